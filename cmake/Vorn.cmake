@@ -1,0 +1,37 @@
+# Helpers for the suite's targets.
+
+set(VORN_HOST_VERSION_RC ${CMAKE_SOURCE_DIR}/platform/vorn/res/HostVersion.rc)
+
+# An executable that can host plug-in modules: it links the stand-in host
+# whole, so that the host's exports are part of it, and carries Vorn's
+# version resource.
+function(add_vorn_host_executable name)
+    add_executable(${name} ${ARGN} ${VORN_HOST_VERSION_RC})
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vornhost>")
+    target_include_directories(${name} PRIVATE
+        $<TARGET_PROPERTY:vornhost,INTERFACE_INCLUDE_DIRECTORIES>)
+    add_dependencies(${name} vornversionstub)
+endfunction()
+
+# A plug-in module: a DLL named NAME.zul in bin/<folder>, exporting main,
+# linked with the host-support library of the given level.
+#   add_zul_module(NAME LEVEL level [FOLDER folder] SOURCES ... )
+function(add_zul_module name)
+    cmake_parse_arguments(ZUL "" "LEVEL;FOLDER" "SOURCES" ${ARGN})
+    if(NOT ZUL_FOLDER)
+        set(ZUL_FOLDER plugins)
+    endif()
+    add_library(${name} SHARED ${ZUL_SOURCES} ${ZUL_MAIN_DEF})
+    target_link_libraries(${name} PRIVATE hostsupport${ZUL_LEVEL})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        SUFFIX ".zul"
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/${ZUL_FOLDER})
+endfunction()
+
+# A test program run once by ctest (under Wine in the 64-bit build).
+function(add_vorn_test name)
+    add_vorn_host_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name})
+endfunction()

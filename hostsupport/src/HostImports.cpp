@@ -1,0 +1,115 @@
+// Binding of the routines that Vorn's executable exports. A plug-in calls
+// them as ordinary functions; each forwards to the export found by name in
+// the executable that loaded the module.
+#include "hostsupport/ZULHost.h"
+
+#include <windows.h>
+
+namespace {
+
+#define ZUL_DECLARE_POINTER(name, result, params) result(ZUL_CDECL* name) params = nullptr;
+struct HostExports {
+    VORN_EXPORT_LIST(ZUL_DECLARE_POINTER)
+};
+#undef ZUL_DECLARE_POINTER
+
+HostExports exports;
+bool bound = false;
+
+template <typename F>
+void bindOne(HMODULE exe, F& slot, const char* name, bool& complete) {
+    slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(exe, name)));
+    if (!slot) complete = false;
+}
+
+// The routines may be used before ZULInit (a test, or a module's static
+// set-up); bind on first use then.
+const HostExports& host() {
+    if (!bound) BindHostExports();
+    return exports;
+}
+
+}  // namespace
+
+bool BindHostExports() {
+    HMODULE exe = GetModuleHandleA(nullptr);
+    bool complete = true;
+#define ZUL_BIND(name, result, params) bindOne(exe, exports.name, #name, complete);
+    VORN_EXPORT_LIST(ZUL_BIND)
+#undef ZUL_BIND
+    bound = true;
+    return complete;
+}
+
+HostHandle NewHandle(int32_t size) {
+    return host().NewHandle ? host().NewHandle(size) : nullptr;
+}
+
+void DisposeHandle(HostHandle h) {
+    if (host().DisposeHandle) host().DisposeHandle(h);
+}
+
+int32_t GetHandleSize(HostHandle h) {
+    return host().GetHandleSize ? host().GetHandleSize(h) : 0;
+}
+
+void SetHandleSize(HostHandle h, int32_t size) {
+    if (host().SetHandleSize) host().SetHandleSize(h, size);
+}
+
+int32_t MemError() {
+    // Without the export no memory routine can have worked.
+    return host().MemError ? host().MemError() : VORN_ERR_NOMEM;
+}
+
+#if ZUL_OLD_LEVEL
+int8_t HGetState(HostHandle h) {
+    return host().HGetState ? host().HGetState(h) : 0;
+}
+
+void HSetState(HostHandle h, int8_t state) {
+    if (host().HSetState) host().HSetState(h, state);
+}
+
+void MoveHHi(HostHandle h) {
+    if (host().MoveHHi) host().MoveHHi(h);
+}
+
+void HLock(HostHandle h) {
+    if (host().HLock) host().HLock(h);
+}
+#endif
+
+void* NewPtr(int32_t size) {
+    return host().NewPtr ? host().NewPtr(size) : nullptr;
+}
+
+void DisposePtr(void* p) {
+    if (host().DisposePtr) host().DisposePtr(p);
+}
+
+uint32_t TickCount() {
+    return host().TickCount ? host().TickCount() : 0;
+}
+
+void* GetVornModule(void* unused) {
+    return host().GetVornModule ? host().GetVornModule(unused) : nullptr;
+}
+
+void* GetZULModule(HostHandle record) {
+    return host().GetZULModule ? host().GetZULModule(record) : nullptr;
+}
+
+void* GetVornClientHWND(void* unused) {
+    return host().GetVornClientHWND ? host().GetVornClientHWND(unused) : nullptr;
+}
+
+intptr_t HandleZULWinMessage(void* module, void* window, uint32_t message, uintptr_t wParam,
+                             intptr_t lParam, int32_t flag) {
+    if (!host().HandleZULWinMessage) return 0;
+    return host().HandleZULWinMessage(module, window, message, wParam, lParam, flag);
+}
+
+void GetWinIndString(void* module, int32_t resourceId, int32_t index, char* buffer) {
+    if (host().GetWinIndString) host().GetWinIndString(module, resourceId, index, buffer);
+}

@@ -1,0 +1,36 @@
+// Loads the probe module of one library level into the stand-in host.
+#pragma once
+
+#include "ProbeMessages.h"
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+inline std::string probePath(const std::string& level) {
+    return vorn::executableFolder() + "testplugins\\probe" + level + ".zul";
+}
+
+inline std::unique_ptr<vorn::ZulModule> loadProbe(const std::string& level) {
+    std::string error;
+    auto module = vorn::ZulModule::load(probePath(level), &error);
+    EXPECT_TRUE(module) << error;
+    return module;
+}
+
+inline const char* const kLevels[] = {"2", "50", "5x", "60", "62"};
+
+class PerLevel : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { vorn::resetHostState(); }
+    void TearDown() override { vorn::resetHostState(); }
+    std::string level() const { return GetParam(); }
+    bool oldLevel() const { return level() == "2" || level() == "50"; }
+};
+
+#define INSTANTIATE_PER_LEVEL(suite) \
+    INSTANTIATE_TEST_SUITE_P(Levels, suite, ::testing::ValuesIn(kLevels))

@@ -1,0 +1,102 @@
+// A test module: it starts as the suite's plug-ins start and answers test
+// messages by calling the library's start-up and record routines, so that
+// tests can watch the library work through the record as Vorn sees it.
+#include "hostsupport/ZULHost.h"
+
+#include "ProbeMessages.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kMinimumVersion = 500;
+constexpr int kErrTooOld = 1;  // STR# 1100 item 1
+
+// Calls HostCallN with the items of the message: item 0 the callback code,
+// item 1 the number of items, then the items.
+ZULResult forwardCallback() {
+    ZULItem it[10] = {};
+    for (int i = 0; i < 10; ++i) it[i] = GetZULItem(i);
+    const int code = static_cast<int>(it[0]);
+    const ZULItem* a = it + 2;
+    switch (static_cast<int>(it[1])) {
+        case 0: return HostCall0(code);
+        case 1: return HostCall1(code, a[0]);
+        case 2: return HostCall2(code, a[0], a[1]);
+        case 3: return HostCall3(code, a[0], a[1], a[2]);
+        case 4: return HostCall4(code, a[0], a[1], a[2], a[3]);
+        case 5: return HostCall5(code, a[0], a[1], a[2], a[3], a[4]);
+        case 6: return HostCall6(code, a[0], a[1], a[2], a[3], a[4], a[5]);
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+        case 8: return HostCall8(code, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+#endif
+        default: return PROBE_BAD_REQUEST;
+    }
+}
+
+ZULResult handle(int message) {
+    switch (message) {
+        case PROBE_ITEM:
+            return static_cast<ZULResult>(GetZULItem(static_cast<int>(GetZULItem(0))));
+        case PROBE_CALLBACK: {
+            const ZULResult r = forwardCallback();
+            const ZULResult seen = GetZULResult();
+            char line[128];
+            std::snprintf(line, sizeof line, "probe: callback gave %lld, GetZULResult %lld\r",
+                          static_cast<long long>(r), static_cast<long long>(seen));
+            ZULHistoryNotice(line);
+            return r;
+        }
+        case PROBE_READ_VERSION:
+            return ReadHostVersion();
+        case PROBE_KEPT_VERSION:
+            return hostVersion;
+        case PROBE_MESSAGE_ROUND_TRIP:
+            SetZULMessage(static_cast<int32_t>(GetZULItem(0)));
+            return GetZULMessage();
+#if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_6_2
+        case PROBE_REF_WORD:
+            SetZULRefWord(static_cast<int32_t>(GetZULItem(0)));
+            return GetZULRefWord();
+#endif
+        case PROBE_STATUS:
+            return GetZULStatus();
+        case PROBE_SET_TYPE:
+            SetZULType(static_cast<int32_t>(GetZULItem(0)));
+            return 0;
+        case PROBE_PREPARE_ONLY:
+            // The record as SetRecHandle leaves it, without a callback.
+            SetRecHandle(static_cast<int>(GetZULItem(0)));
+            return 0;
+        case PROBE_LEVEL:
+            return ZUL_LIBRARY_LEVEL;
+        default:
+            return 0;
+    }
+}
+
+void ZUL_CDECL probeEntry() {
+    const int message = GetZULMessage();
+    if (message == PROBE_PREPARE_ONLY) {
+        // Leaves the record untouched after SetRecHandle for the test to read.
+        handle(message);
+        return;
+    }
+    SetZULResult(handle(message));
+}
+
+}  // namespace
+
+ZUL_MAIN(record) {
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
+    EmptyStartupHook();
+#endif
+    const int version = ZULInit(record);
+    SetZULEntry(probeEntry);
+    if (hostVersion < kMinimumVersion) {
+        SetZULResult(PLUGIN_ERROR_BASE + kErrTooOld);
+        return version;
+    }
+    SetZULResult(0);
+    return version;
+}

@@ -1,0 +1,131 @@
+// vorn.exe: the stand-in application.
+//   vorn.exe [--plugins FOLDER] [MODULE.zul ...] [--batch SCRIPT]
+// loads the modules named and every .zul in the plug-ins folder (by default
+// "plugins" beside the executable), then either runs the script's command
+// lines and prints the history to standard output, or opens its frame.
+#include "vorn/Host.h"
+#include "vorn/Module.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string batchFile;
+    std::string pluginFolder;
+    std::vector<std::string> modules;
+    bool ok = true;
+};
+
+Options parseArguments(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--batch" || arg == "--plugins") && i + 1 < argc) {
+            (arg == "--batch" ? o.batchFile : o.pluginFolder) = argv[++i];
+        } else if (arg.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "vorn: unknown or incomplete option %s\n", arg.c_str());
+            o.ok = false;
+        } else {
+            o.modules.push_back(arg);
+        }
+    }
+    return o;
+}
+
+std::vector<std::string> modulesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*.zul").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return found;
+    do {
+        found.push_back(folder + "\\" + data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return found;
+}
+
+void loadModules(const Options& o, std::vector<std::unique_ptr<vorn::ZulModule>>& loaded) {
+    std::vector<std::string> paths = o.modules;
+    const std::string folder = o.pluginFolder.empty() ? vorn::executableFolder() + "plugins" : o.pluginFolder;
+    for (const std::string& p : modulesIn(folder)) paths.push_back(p);
+    for (const std::string& path : paths) {
+        std::string error;
+        auto module = vorn::ZulModule::load(path, &error);
+        if (!module) {
+            vorn::appendHistory("Could not load a plug-in: " + error + "\r");
+            continue;
+        }
+        if (module->started()) {
+            const auto& r = module->resources();
+            vorn::appendHistory("Loaded " + module->fileName() + ": " +
+                                std::to_string(r.operations.size()) + " operations, " +
+                                std::to_string(r.functions.size()) + " functions.\r");
+        }
+        loaded.push_back(std::move(module));
+    }
+}
+
+bool runScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "vorn: cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
+        const int err = vorn::executeCommand(line.substr(start), true);
+        if (err) vorn::appendHistory("  Error: " + vorn::vornErrorText(err) + "\r");
+    }
+    return true;
+}
+
+void printHistory() {
+    std::string text = vorn::history();
+    for (char& c : text)
+        if (c == '\r') c = '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+int runInteractive() {
+    HWND client = static_cast<HWND>(vorn::clientWindow());
+    if (!client) return 1;
+    HWND frame = GetParent(client);
+    ShowWindow(frame, SW_SHOWDEFAULT);
+    MSG msg;
+    while (IsWindow(frame) && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!TranslateMDISysAccel(client, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseArguments(argc, argv);
+    if (!options.ok) return 2;
+    std::vector<std::unique_ptr<vorn::ZulModule>> modules;
+    loadModules(options, modules);
+    int status = 0;
+    if (!options.batchFile.empty()) {
+        status = runScript(options.batchFile) ? 0 : 1;
+    } else {
+        status = runInteractive();
+    }
+    modules.clear();  // each module gets its cleanup message
+    if (!options.batchFile.empty()) printHistory();
+    return status;
+}

@@ -1,0 +1,92 @@
+// The stand-in for Vorn: the services that the plug-in modules call, and the
+// controls that the application and the tests use to drive it.
+#pragma once
+
+#include "hostsupport/ZULTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class ZulModule;
+
+// ---- clock -----------------------------------------------------------------
+// TickCount: sixtieths of a second. Real time unless a test fixes it.
+uint32_t tickCount();
+void setClock(uint32_t ticks);
+void advanceClock(uint32_t ticks);
+void useRealClock();
+
+// ---- history and command lines ----------------------------------------------
+// The history text: lines end in a carriage return.
+const std::string& history();
+void appendHistory(const std::string& text);
+void clearHistory();
+
+struct CommandLine {
+    int callback = 0;              // 9, 70, 181 or 215
+    std::string text;
+    std::vector<int32_t> options;  // the option words of 181 and 215
+    std::string module;            // file name of the module that sent it
+};
+// Every command line that a module sent, oldest first.
+const std::vector<CommandLine>& commandLog();
+void clearCommandLog();
+// Runs a command line of the host's command language; 0 or an error code.
+int executeCommand(const std::string& command, bool echo);
+
+// ---- the host's version -----------------------------------------------------
+// By default GetVornModule answers with the host executable, whose version
+// resource says 6.2.0. These make it answer with a resource-only module that
+// carries another file version, or none.
+bool setHostVersion(uint16_t major, uint16_t minor, uint16_t fix, uint16_t build = 0);
+bool setHostVersionMissing();
+void useOwnHostVersion();
+void* hostVersionModule();
+
+// ---- error texts ------------------------------------------------------------
+// Vorn's own text for one of its error codes.
+std::string vornErrorText(ZULResult code);
+
+// ---- callbacks --------------------------------------------------------------
+struct CallbackCall {
+    ZulModule& module;
+    int code;
+    std::span<const ZULItem> items;
+};
+using CallbackService = std::function<ZULResult(CallbackCall&)>;
+// Replaces the service of one callback code (tests); an empty function
+// restores the host's own.
+void setCallbackService(int code, CallbackService service);
+
+struct UnsupportedCallback {
+    int code;
+    std::string module;
+};
+const std::vector<UnsupportedCallback>& unsupportedCallbacks();
+void clearUnsupportedCallbacks();
+// Results of the stand-in's own making: a callback it does not serve, and a
+// command its language does not know.
+enum : int32_t { VORN_ERR_CALLBACK_UNSUPPORTED = 9999, VORN_ERR_UNKNOWN_COMMAND = 9998 };
+
+// The host callback that every plug-in record carries.
+extern "C" void ZUL_CDECL vornHostCallback(void* recordOrThreadRecord);
+
+// ---- process ----------------------------------------------------------------
+// The folder of the running executable, with a trailing separator.
+std::string executableFolder();
+// Clears the history and the logs and restores every test setting (clock,
+// host version, callback services, memory failures).
+void resetHostState();
+
+// ---- windows ----------------------------------------------------------------
+// The MDI client window of the host's frame (made, hidden, on first use).
+void* clientWindow();
+
+}  // namespace vorn

@@ -1,0 +1,126 @@
+// The host callback: one table from callback code to host service. A code
+// without a service is answered with a clear error and logged, so that a
+// missing service shows at once.
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/Module.h"
+
+#include <map>
+#include <mutex>
+
+namespace vorn {
+
+void recordCommandLine(CommandLine line);
+
+namespace {
+
+const char* textItem(const CallbackCall& call, size_t i) {
+    return i < call.items.size() ? reinterpret_cast<const char*>(call.items[i]) : nullptr;
+}
+
+int32_t wordItem(const CallbackCall& call, size_t i) {
+    return i < call.items.size() ? static_cast<int32_t>(call.items[i]) : 0;
+}
+
+ZULResult history(CallbackCall& call) {
+    if (const char* text = textItem(call, 0)) appendHistory(text);
+    return 0;
+}
+
+// Command lines: recorded with their options, then executed.
+ZULResult commandLine(CallbackCall& call, size_t optionCount, bool echo) {
+    const char* text = textItem(call, 0);
+    if (!text) return VORN_ERR_NULL_HANDLE;
+    CommandLine line{call.code, text, {}, call.module.fileName()};
+    for (size_t i = 0; i < optionCount; ++i) line.options.push_back(wordItem(call, 1 + i));
+    recordCommandLine(line);
+    return executeCommand(line.text, echo);
+}
+
+const std::map<int, CallbackService>& builtInServices() {
+    static const std::map<int, CallbackService> services = {
+        {CB_HISTORY, history},
+        {CB_COMMAND, [](CallbackCall& c) { return commandLine(c, 0, true); }},
+        {CB_SILENT_COMMAND, [](CallbackCall& c) { return commandLine(c, 0, false); }},
+        {CB_COMMAND2, [](CallbackCall& c) { return commandLine(c, 2, true); }},
+        {CB_COMMAND3, [](CallbackCall& c) { return commandLine(c, 3, true); }},
+    };
+    return services;
+}
+
+std::map<int, CallbackService>& overrides() {
+    static auto* table = new std::map<int, CallbackService>;
+    return *table;
+}
+
+std::vector<UnsupportedCallback>& unsupported() {
+    static auto* log = new std::vector<UnsupportedCallback>;
+    return *log;
+}
+
+ZULResult serve(ZulModule& module, int code, std::span<const ZULItem> items) {
+    CallbackCall call{module, code, items};
+    auto custom = overrides().find(code);
+    if (custom != overrides().end()) return custom->second(call);
+    auto service = builtInServices().find(code);
+    if (service != builtInServices().end()) return service->second(call);
+    unsupported().push_back({code, module.fileName()});
+    appendHistory("Host: callback " + std::to_string(code) + " from " + module.fileName() +
+                  " is not supported.\r");
+    return VORN_ERR_CALLBACK_UNSUPPORTED;
+}
+
+// Copies the items out of a record: the service may move or resize it.
+std::vector<ZULItem> recordItems(HostHandle handle) {
+    const auto* r = reinterpret_cast<const ZULRecord*>(*handle);
+    int n = r->itemCount;
+    const int32_t room = (memory::handleSize(handle) - ZUL_RECORD_HEADER_SIZE) /
+                         static_cast<int32_t>(sizeof(ZULItem));
+    if (n > room) n = room;
+    if (n > ZUL_MAX_ITEMS) n = ZUL_MAX_ITEMS;
+    if (n < 0) n = 0;
+    return std::vector<ZULItem>(r->itemList, r->itemList + n);
+}
+
+}  // namespace
+
+void setCallbackService(int code, CallbackService service) {
+    if (service)
+        overrides()[code] = std::move(service);
+    else
+        overrides().erase(code);
+}
+
+void clearCallbackServices() {
+    overrides().clear();
+}
+
+const std::vector<UnsupportedCallback>& unsupportedCallbacks() {
+    return unsupported();
+}
+
+void clearUnsupportedCallbacks() {
+    unsupported().clear();
+}
+
+extern "C" void ZUL_CDECL vornHostCallback(void* arg) {
+    auto handle = static_cast<HostHandle>(arg);
+    if (ZulModule* module = ZulModule::fromRecord(handle)) {
+        const int code = reinterpret_cast<const ZULRecord*>(*handle)->messageCode;
+        const std::vector<ZULItem> items = recordItems(handle);
+        const ZULResult result = serve(*module, code, items);
+        reinterpret_cast<ZULRecord*>(*handle)->resultCode = result;
+        return;
+    }
+    // Otherwise a record built on a worker thread's stack.
+    auto* tr = static_cast<ThreadCallbackRecord*>(arg);
+    if (!tr || tr->structVersion != THREAD_CALLBACK_RECORD_VERSION) return;
+    ZulModule* module = ZulModule::fromRecord(tr->recordHandle);
+    if (!module) return;
+    const int n = tr->itemCount < 0 ? 0 : (tr->itemCount > ZUL_MAX_ITEMS ? ZUL_MAX_ITEMS
+                                                                         : tr->itemCount);
+    tr->resultCode = serve(*module, tr->messageCode,
+                           std::span<const ZULItem>(tr->itemPointer, static_cast<size_t>(n)));
+}
+
+}  // namespace vorn

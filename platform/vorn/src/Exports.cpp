@@ -1,0 +1,96 @@
+// The routines that Vorn's executable exports to plug-in modules. Every
+// executable that links this library exports them, so it can host modules.
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/Module.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#define VORN_EXPORT extern "C" __declspec(dllexport)
+
+VORN_EXPORT HostHandle ZUL_CDECL NewHandle(int32_t size) {
+    return vorn::memory::newHandle(size);
+}
+
+VORN_EXPORT void ZUL_CDECL DisposeHandle(HostHandle h) {
+    vorn::memory::disposeHandle(h);
+}
+
+VORN_EXPORT int32_t ZUL_CDECL GetHandleSize(HostHandle h) {
+    return vorn::memory::handleSize(h);
+}
+
+VORN_EXPORT void ZUL_CDECL SetHandleSize(HostHandle h, int32_t size) {
+    vorn::memory::setHandleSize(h, size);
+}
+
+VORN_EXPORT int32_t ZUL_CDECL MemError(void) {
+    return vorn::memory::lastError();
+}
+
+VORN_EXPORT int8_t ZUL_CDECL HGetState(HostHandle h) {
+    return vorn::memory::handleState(h);
+}
+
+VORN_EXPORT void ZUL_CDECL HSetState(HostHandle h, int8_t state) {
+    vorn::memory::setHandleState(h, state);
+}
+
+VORN_EXPORT void ZUL_CDECL MoveHHi(HostHandle h) {
+    // Blocks have no zones here; only check the handle.
+    vorn::memory::handleState(h);
+}
+
+VORN_EXPORT void ZUL_CDECL HLock(HostHandle h) {
+    vorn::memory::setHandleState(h, static_cast<int8_t>(vorn::memory::handleState(h) |
+                                                         HOST_HANDLE_LOCKED));
+}
+
+VORN_EXPORT void ZUL_CDECL HUnlock(HostHandle h) {
+    vorn::memory::setHandleState(h, static_cast<int8_t>(vorn::memory::handleState(h) &
+                                                         ~HOST_HANDLE_LOCKED));
+}
+
+VORN_EXPORT void* ZUL_CDECL NewPtr(int32_t size) {
+    return vorn::memory::newPtr(size);
+}
+
+VORN_EXPORT void ZUL_CDECL DisposePtr(void* p) {
+    vorn::memory::disposePtr(p);
+}
+
+VORN_EXPORT uint32_t ZUL_CDECL TickCount(void) {
+    return vorn::tickCount();
+}
+
+VORN_EXPORT void* ZUL_CDECL GetVornModule(void*) {
+    return vorn::hostVersionModule();
+}
+
+VORN_EXPORT void* ZUL_CDECL GetZULModule(HostHandle record) {
+    vorn::ZulModule* module = vorn::ZulModule::fromRecord(record);
+    return module ? module->instance() : nullptr;
+}
+
+VORN_EXPORT void* ZUL_CDECL GetVornClientHWND(void*) {
+    return vorn::clientWindow();
+}
+
+VORN_EXPORT intptr_t ZUL_CDECL HandleZULWinMessage(void*, void*, uint32_t, uintptr_t, intptr_t,
+                                                   int32_t) {
+    // The host claims no message of a plug-in window yet.
+    return 0;
+}
+
+VORN_EXPORT void ZUL_CDECL GetWinIndString(void* instance, int32_t resourceId, int32_t index,
+                                           char* buffer) {
+    if (!buffer) return;
+    auto text = vorn::readIndString(instance, resourceId, index);
+    if (!text) return;  // nothing to copy: the buffer stays as it was
+    const size_t n = text->size() < HOST_IND_STRING_SIZE - 1 ? text->size()
+                                                             : HOST_IND_STRING_SIZE - 1;
+    std::memcpy(buffer, text->data(), n);
+    buffer[n] = '\0';
+}

@@ -1,0 +1,27 @@
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+
+#include <windows.h>
+
+namespace vorn {
+
+void clearCallbackServices();
+
+std::string executableFolder() {
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+void resetHostState() {
+    clearHistory();
+    clearCommandLog();
+    clearUnsupportedCallbacks();
+    clearCallbackServices();
+    useOwnHostVersion();
+    useRealClock();
+    memory::clearFailures();
+}
+
+}  // namespace vorn

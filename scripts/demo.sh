@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the 64-bit target and runs the demo script
+# through the stand-in host, printing its history.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/build.sh" x86_64
+
+. "$ROOT/scripts/wine-env.sh"
+wine_env_start "$ROOT/build/x86_64"
+trap wine_env_stop EXIT
+BIN="$ROOT/build/x86_64/bin"
+# The probe module shows the start-up road of a plug-in beside the suite's own.
+"$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" "$BIN/testplugins/probe5x.zul" \
+    --batch "$ROOT/demo/startup.vorn" "$@"
