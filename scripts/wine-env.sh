@@ -37,6 +37,8 @@ wine_env_start() {
 
 wine_env_stop() {
   local pid
+  # Wine's service processes of this prefix end with its server.
+  "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
   for pid in "${WINE_ENV_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
