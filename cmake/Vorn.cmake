@@ -15,14 +15,22 @@ endfunction()
 
 # A plug-in module: a DLL named NAME.zul in bin/<folder>, exporting main,
 # linked with the host-support library of the given level.
-#   add_zul_module(NAME LEVEL level [FOLDER folder] SOURCES ... )
+#   add_zul_module(NAME LEVEL level [FOLDER folder] [EXPORT_LIBRARY] SOURCES ... )
+# EXPORT_LIBRARY (test modules) links the whole library and exports every
+# routine of it by name.
 function(add_zul_module name)
-    cmake_parse_arguments(ZUL "" "LEVEL;FOLDER" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ZUL "EXPORT_LIBRARY" "LEVEL;FOLDER" "SOURCES" ${ARGN})
     if(NOT ZUL_FOLDER)
         set(ZUL_FOLDER plugins)
     endif()
     add_library(${name} SHARED ${ZUL_SOURCES} ${ZUL_MAIN_DEF})
-    target_link_libraries(${name} PRIVATE hostsupport${ZUL_LEVEL})
+    if(ZUL_EXPORT_LIBRARY)
+        target_link_libraries(${name} PRIVATE
+            "$<LINK_LIBRARY:WHOLE_ARCHIVE,hostsupport${ZUL_LEVEL}>")
+        target_link_options(${name} PRIVATE -Wl,--export-all-symbols)
+    else()
+        target_link_libraries(${name} PRIVATE hostsupport${ZUL_LEVEL})
+    endif()
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         SUFFIX ".zul"

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
@@ -20,6 +22,16 @@ inline std::unique_ptr<vorn::ZulModule> loadProbe(const std::string& level) {
     auto module = vorn::ZulModule::load(probePath(level), &error);
     EXPECT_TRUE(module) << error;
     return module;
+}
+
+// A library routine of the probe, called directly inside the module.
+//   auto copy = probeRoutine<int(TextHandle, char*, int)>(*probe, "CopyHandleText");
+template <typename Signature>
+Signature* probeRoutine(const vorn::ZulModule& module, const char* name) {
+    void* address = reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(module.instance()), name));
+    EXPECT_TRUE(address) << name << " is not exported by " << module.fileName();
+    return reinterpret_cast<Signature*>(address);
 }
 
 inline const char* const kLevels[] = {"2", "50", "5x", "60", "62"};

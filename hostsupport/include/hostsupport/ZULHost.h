@@ -24,6 +24,9 @@
 #define ZUL_MAIN(recordParam) extern "C" int ZUL_CDECL ZULMain(HostHandle recordParam)
 extern "C" int ZUL_CDECL ZULMain(HostHandle record);
 
+// The routines have C names, as Vorn's own interfaces do.
+extern "C" {
+
 // ---------------------------------------------------------------------------
 // Start-up and record access
 // ---------------------------------------------------------------------------
@@ -111,3 +114,5 @@ int ZULCommand(const char* command);
 int ZULSilentCommand(const char* command);
 int ZULCommand2(const char* command, int32_t option1, int32_t option2);
 int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3);
+
+}  // extern "C"

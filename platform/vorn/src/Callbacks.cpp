@@ -5,47 +5,19 @@
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
 
+#include "Services.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
 namespace vorn {
-
-void recordCommandLine(CommandLine line);
-
 namespace {
 
-const char* textItem(const CallbackCall& call, size_t i) {
-    return i < call.items.size() ? reinterpret_cast<const char*>(call.items[i]) : nullptr;
-}
-
-int32_t wordItem(const CallbackCall& call, size_t i) {
-    return i < call.items.size() ? static_cast<int32_t>(call.items[i]) : 0;
-}
-
-ZULResult history(CallbackCall& call) {
-    if (const char* text = textItem(call, 0)) appendHistory(text);
-    return 0;
-}
-
-// Command lines: recorded with their options, then executed.
-ZULResult commandLine(CallbackCall& call, size_t optionCount, bool echo) {
-    const char* text = textItem(call, 0);
-    if (!text) return VORN_ERR_NULL_HANDLE;
-    CommandLine line{call.code, text, {}, call.module.fileName()};
-    for (size_t i = 0; i < optionCount; ++i) line.options.push_back(wordItem(call, 1 + i));
-    recordCommandLine(line);
-    return executeCommand(line.text, echo);
-}
-
-const std::map<int, CallbackService>& builtInServices() {
-    static const std::map<int, CallbackService> services = {
-        {CB_HISTORY, history},
-        {CB_COMMAND, [](CallbackCall& c) { return commandLine(c, 0, true); }},
-        {CB_SILENT_COMMAND, [](CallbackCall& c) { return commandLine(c, 0, false); }},
-        {CB_COMMAND2, [](CallbackCall& c) { return commandLine(c, 2, true); }},
-        {CB_COMMAND3, [](CallbackCall& c) { return commandLine(c, 3, true); }},
-    };
-    return services;
+std::map<int, ServiceProc>& builtInServices() {
+    static auto* table = new std::map<int, ServiceProc>;
+    return *table;
 }
 
 std::map<int, CallbackService>& overrides() {
@@ -83,6 +55,14 @@ std::vector<ZULItem> recordItems(HostHandle handle) {
 }
 
 }  // namespace
+
+ServiceRegistration::ServiceRegistration(int code, ServiceProc service) {
+    if (!builtInServices().emplace(code, service).second) {
+        // Two services for one code is a build mistake: stop at once.
+        std::fprintf(stderr, "host: two services registered for callback %d\n", code);
+        std::abort();
+    }
+}
 
 void setCallbackService(int code, CallbackService service) {
     if (service)

@@ -1,6 +1,9 @@
 // The history area, the log of command lines that modules send, and the
 // entry to the host's command language.
 #include "vorn/Host.h"
+#include "vorn/Module.h"
+
+#include "Services.h"
 
 namespace vorn {
 namespace {
@@ -14,6 +17,27 @@ std::vector<CommandLine>& commands() {
     static auto* log = new std::vector<CommandLine>;
     return *log;
 }
+
+ZULResult serveHistory(CallbackCall& call) {
+    if (const char* text = textItem(call, 0)) appendHistory(text);
+    return 0;
+}
+
+// Command lines: recorded with their option words, then executed.
+ZULResult serveCommandLine(CallbackCall& call, size_t optionCount, bool echo) {
+    const char* text = textItem(call, 0);
+    if (!text) return VORN_ERR_NULL_HANDLE;
+    CommandLine line{call.code, text, {}, call.module.fileName()};
+    for (size_t i = 0; i < optionCount; ++i) line.options.push_back(wordItem(call, 1 + i));
+    commands().push_back(line);
+    return executeCommand(line.text, echo);
+}
+
+VORN_SERVICE(CB_HISTORY, serveHistory);
+VORN_SERVICE(CB_COMMAND, [](CallbackCall& c) { return serveCommandLine(c, 0, true); });
+VORN_SERVICE(CB_SILENT_COMMAND, [](CallbackCall& c) { return serveCommandLine(c, 0, false); });
+VORN_SERVICE(CB_COMMAND2, [](CallbackCall& c) { return serveCommandLine(c, 2, true); });
+VORN_SERVICE(CB_COMMAND3, [](CallbackCall& c) { return serveCommandLine(c, 3, true); });
 
 }  // namespace
 
@@ -37,9 +61,6 @@ void clearCommandLog() {
     commands().clear();
 }
 
-void recordCommandLine(CommandLine line) {
-    commands().push_back(std::move(line));
-}
 
 int executeCommand(const std::string& command, bool echo) {
     if (echo) appendHistory("> " + command + "\r");
