@@ -116,3 +116,7 @@ int ZULCommand2(const char* command, int32_t option1, int32_t option2);
 int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3);
 
 }  // extern "C"
+
+// The library's further routine families.
+#include "hostsupport/NumConvert.h"
+#include "hostsupport/TextUtil.h"
