@@ -7,9 +7,10 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/build.sh" x86_64
 
 . "$ROOT/scripts/wine-env.sh"
-wine_env_start "$ROOT/build/x86_64"
+BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
+wine_env_start "$BUILD"
 trap wine_env_stop EXIT
-BIN="$ROOT/build/x86_64/bin"
+BIN="$BUILD/bin"
 # The probe module shows the start-up road of a plug-in beside the suite's own.
 "$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" "$BIN/testplugins/probe5x.zul" \
     --batch "$ROOT/demo/startup.vorn" "$@"

@@ -8,7 +8,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/build.sh" x86_64
 
 . "$ROOT/scripts/wine-env.sh"
-wine_env_start "$ROOT/build/x86_64"
+BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
+wine_env_start "$BUILD"
 trap wine_env_stop EXIT
-cd "$ROOT/build/x86_64"
+cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)" "$@"
