@@ -113,3 +113,7 @@ intptr_t HandleZULWinMessage(void* module, void* window, uint32_t message, uintp
 void GetWinIndString(void* module, int32_t resourceId, int32_t index, char* buffer) {
     if (host().GetWinIndString) host().GetWinIndString(module, resourceId, index, buffer);
 }
+
+int32_t SetScrapData(int32_t length, uint32_t kind, const void* data) {
+    return host().SetScrapData ? host().SetScrapData(length, kind, data) : VORN_ERR_NOMEM;
+}

@@ -1,24 +1,255 @@
-// History and command lines: thin routines over the host callback.
+// History, command lines, errors, cursors, updates and help: thin routines
+// over the host callback, each with its callback code.
 #include "hostsupport/ZULHost.h"
 
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+enum {
+    CB_PAUSE_UPDATE = 29,
+    CB_RESUME_UPDATE = 30,
+    CB_CURSOR = 33,
+    CB_VORN_ERROR = 46,
+    CB_SPIN_PROCESS = 48,
+    CB_PUT_CMD_LINE = 49,
+    CB_WIN_INFO = 65,
+    CB_DO_UPDATE = 71,
+    CB_OLD_DO_UPDATE = 17,
+    CB_HELP_TOPIC = 175,
+    CB_RECREATION_DIALOG = 176,
+    CB_PROCEDURE_LIST = 177,
+    CB_GET_PROCEDURE = 178,
+    CB_SET_PROCEDURE = 179,
+    CB_ERROR_MESSAGE = 180,
+    CB_CONTEXTUAL_HELP = 185,
+    CB_FIND_USER_FUNCTION = 193,
+    CB_CHECK_USER_FUNCTION = 194,
+    CB_INVOKE_USER_FUNCTION = 195,
+    CB_CALLER_INFO = 214,
+    CB_RT_STACK_INFO = 216,
+};
+
+enum { CURSOR_ARROW = 1, CURSOR_WATCH = 2, CURSOR_IBEAM = 3, CURSOR_HAND = 4, CURSOR_SPIN = 5 };
+
+// SpinCursor acts at most once in this many ticks.
+constexpr uint32_t kSpinInterval = 6;
+uint32_t spinStamp = 0;
+
+int result(ZULResult r) {
+    return static_cast<int>(r);
+}
+
+int cursor(int code) {
+    return result(HostCall1(CB_CURSOR, ToItem(code)));
+}
+
+// The four-character code of text on the clipboard.
+constexpr uint32_t kScrapText = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
+
+}  // namespace
+
 int ZULHistoryNotice(const char* text) {
-    return static_cast<int>(HostCall1(CB_HISTORY, ToItem(text)));
+    return result(HostCall1(CB_HISTORY, ToItem(text)));
+}
+
+int ZULResNotice(int resourceId, int item) {
+    char text[TEXT_BUFFER_SIZE];
+    GetZULIndString(text, resourceId, item);
+    return ZULHistoryNotice(text);
+}
+
+int VornError(const char* title, int32_t code) {
+    return result(HostCall2(CB_VORN_ERROR, ToItem(title), ToItem(code)));
+}
+
+int GetVornErrorMessage(int32_t code, char* text) {
+    const int r = result(HostCall2(CB_ERROR_MESSAGE, ToItem(code), ToItem(text)));
+    if (r != 0 && text) text[0] = '\0';
+    return r;
+}
+
+int WinInfo(int32_t index, int32_t kindMask, char* name, ZULItem* windowRef) {
+    return result(HostCall4(CB_WIN_INFO, ToItem(index), ToItem(kindMask), ToItem(name),
+                            ToItem(windowRef)));
 }
 
 int ZULCommand(const char* command) {
-    return static_cast<int>(HostCall1(CB_COMMAND, ToItem(command)));
+    return result(HostCall1(CB_COMMAND, ToItem(command)));
 }
 
 int ZULSilentCommand(const char* command) {
-    return static_cast<int>(HostCall1(CB_SILENT_COMMAND, ToItem(command)));
+    return result(HostCall1(CB_SILENT_COMMAND, ToItem(command)));
 }
 
+#if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
 int ZULCommand2(const char* command, int32_t option1, int32_t option2) {
-    return static_cast<int>(HostCall3(CB_COMMAND2, ToItem(command), ToItem(option1),
-                                      ToItem(option2)));
+    return result(HostCall3(CB_COMMAND2, ToItem(command), ToItem(option1), ToItem(option2)));
+}
+#endif
+
+#if !ZUL_OLD_LEVEL
+int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3) {
+    return result(HostCall4(CB_COMMAND3, ToItem(command), ToItem(option1), ToItem(option2),
+                            ToItem(option3)));
+}
+#endif
+
+int PutCmdLine(const char* text, int32_t mode) {
+    return result(HostCall2(CB_PUT_CMD_LINE, ToItem(text), ToItem(mode)));
 }
 
-int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3) {
-    return static_cast<int>(HostCall4(CB_COMMAND3, ToItem(command), ToItem(option1),
-                                      ToItem(option2), ToItem(option3)));
+int FinishDialogCmd(const char* command, int destination) {
+    switch (destination) {
+        case FINISH_EXECUTE:
+            return PutCmdLine(command, PUT_CMD_EXECUTE);
+        case FINISH_TO_COMMAND_LINE:
+            return PutCmdLine(command, PUT_CMD_REPLACE);
+        case FINISH_TO_CLIPBOARD:
+            return SetScrapData(static_cast<int32_t>(std::strlen(command)), kScrapText, command);
+        default:
+            return 0;
+    }
 }
+
+void ZULBeep() {
+    MessageBeep(MB_ICONWARNING);
+}
+
+void GetZULIndString(char* buffer, int resourceId, int item) {
+    buffer[0] = '\0';
+    GetWinIndString(GetThisZULModule(), resourceId, item, buffer);
+}
+
+int ArrowCursor() {
+    return cursor(CURSOR_ARROW);
+}
+
+int WatchCursor() {
+    return cursor(CURSOR_WATCH);
+}
+
+int IBeamCursor() {
+    return cursor(CURSOR_IBEAM);
+}
+
+int HandCursor() {
+    return cursor(CURSOR_HAND);
+}
+
+int SpinCursor() {
+    if (TickCount() > spinStamp + kSpinInterval) {
+        const int r = cursor(CURSOR_SPIN);
+        spinStamp = TickCount();
+        return r;
+    }
+    return 0;
+}
+
+int SpinProcess() {
+    return result(HostCall0(CB_SPIN_PROCESS));
+}
+
+int DoUpdate() {
+#if ZUL_OLD_LEVEL
+    if (hostVersion < 200) {
+        int32_t zero = 0;
+        HostCall1(CB_OLD_DO_UPDATE, ToItem(&zero));
+        return 0;
+    }
+#endif
+    HostCall0(CB_DO_UPDATE);
+    return 0;
+}
+
+int PauseUpdate(int32_t* state) {
+    return result(HostCall1(CB_PAUSE_UPDATE, ToItem(state)));
+}
+
+int ResumeUpdate(int32_t* state) {
+    return result(HostCall1(CB_RESUME_UPDATE, ToItem(state)));
+}
+
+int ZULDisplayHelpTopic(const char* title, const char* topic, int32_t flags) {
+    return result(HostCall3(CB_HELP_TOPIC, ToItem(title), ToItem(topic), ToItem(flags)));
+}
+
+#if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
+int ZULSetContextualHelpMessage(void* window, const char* message, const void* rect) {
+    return result(HostCall3(CB_CONTEXTUAL_HELP, ToItem(window), ToItem(message), ToItem(rect)));
+}
+#endif
+
+int DoWindowRecreationDialog(char* windowName) {
+    return result(HostCall1(CB_RECREATION_DIALOG, ToItem(windowName)));
+}
+
+int GetVornProcedureList(TextHandle list, int32_t options) {
+    return result(HostCall2(CB_PROCEDURE_LIST, ToItem(list), ToItem(options)));
+}
+
+int GetVornProcedure(const char* name, TextHandle text, int32_t options) {
+    return result(HostCall3(CB_GET_PROCEDURE, ToItem(name), ToItem(text), ToItem(options)));
+}
+
+int SetVornProcedure(const char* name, TextHandle text, int32_t options) {
+    return result(HostCall3(CB_SET_PROCEDURE, ToItem(name), ToItem(text), ToItem(options)));
+}
+
+#if !ZUL_OLD_LEVEL
+int FindUserFunction(const char* name, void* info) {
+    return result(HostCall2(CB_FIND_USER_FUNCTION, ToItem(name), ToItem(info)));
+}
+
+int CheckUserFunctionForm(void* info, int32_t paramCount, const int32_t* paramTypes,
+                          int32_t* resultType, int32_t requiredResultType) {
+    return result(HostCall5(CB_CHECK_USER_FUNCTION, ToItem(info), ToItem(paramCount),
+                            ToItem(paramTypes), ToItem(resultType), ToItem(requiredResultType)));
+}
+
+int InvokeUserFunction(void* info, void* paramBlock, double* resultValue) {
+    return result(HostCall3(CB_INVOKE_USER_FUNCTION, ToItem(info), ToItem(paramBlock),
+                            ToItem(resultValue)));
+}
+
+int GetVornCallerInfo(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {
+    return result(HostCall4(CB_CALLER_INFO, a, b, c, d));
+}
+
+int GetVornRTStackInfo(ZULItem a, ZULItem b) {
+    return result(HostCall2(CB_RT_STACK_INFO, a, b));
+}
+#endif
+
+int CallbackWrapper22(ZULItem a, ZULItem b) {
+    return result(HostCall2(22, a, b));
+}
+
+int CallbackWrapper163(int32_t* flag) {
+    if (flag) *flag = 1;
+    return result(HostCall1(163, ToItem(flag)));
+}
+
+#if !ZUL_OLD_LEVEL
+int CallbackWrapper204(ZULItem a, ZULItem b) {
+    return result(HostCall2(204, a, b));
+}
+
+int CallbackWrapper213(ZULItem a, ZULItem b) {
+    return result(HostCall2(213, a, b));
+}
+
+int CallbackWrapper220(ZULItem a, ZULItem b, ZULItem c) {
+    return result(HostCall3(220, a, b, c));
+}
+#else
+int CallbackWrapper39(ZULItem a) {
+    return result(HostCall1(39, a));
+}
+
+int CallbackWrapper47(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {
+    return result(HostCall4(47, a, b, c, d));
+}
+#endif

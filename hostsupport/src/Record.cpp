@@ -110,6 +110,18 @@ int ZULInit(HostHandle handle) {
     return hostVersion;
 }
 
+void* GetThisZULModule() {
+    return GetZULModule(recordHandle);
+}
+
+void* GetHostModule() {
+    return GetVornModule(nullptr);
+}
+
+void* GetHostClientWindow() {
+    return GetVornClientHWND(nullptr);
+}
+
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
 void EmptyStartupHook() {}
 #endif

@@ -34,6 +34,9 @@ Signature* probeRoutine(const vorn::ZulModule& module, const char* name) {
     return reinterpret_cast<Signature*>(address);
 }
 
+// The same, typed from the routine's declaration: PROBE_ROUTINE(*probe, SanitizeName).
+#define PROBE_ROUTINE(module, routine) probeRoutine<decltype(routine)>(module, #routine)
+
 inline const char* const kLevels[] = {"2", "50", "5x", "60", "62"};
 
 class PerLevel : public ::testing::TestWithParam<const char*> {
@@ -42,6 +45,21 @@ protected:
     void TearDown() override { vorn::resetHostState(); }
     std::string level() const { return GetParam(); }
     bool oldLevel() const { return level() == "2" || level() == "50"; }
+};
+
+// A per-level test with the probe of its level loaded and started.
+class ProbeTest : public PerLevel {
+protected:
+    void SetUp() override {
+        PerLevel::SetUp();
+        probe = loadProbe(level());
+        ASSERT_TRUE(probe);
+    }
+    void TearDown() override {
+        probe.reset();
+        PerLevel::TearDown();
+    }
+    std::unique_ptr<vorn::ZulModule> probe;
 };
 
 #define INSTANTIATE_PER_LEVEL(suite) \

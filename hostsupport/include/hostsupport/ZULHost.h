@@ -70,6 +70,12 @@ ZULResult HostCall8(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULIte
                     ZULItem f, ZULItem g, ZULItem h);
 #endif
 
+// This plug-in's module (for its resources), Vorn's executable module and
+// Vorn's MDI client window (the owner of alerts and dialogs).
+void* GetThisZULModule();
+void* GetHostModule();
+void* GetHostClientWindow();
+
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
 // Does nothing; the level-2 plug-ins call it first in main.
 void EmptyStartupHook();
@@ -99,6 +105,7 @@ void* GetVornClientHWND(void* unused);
 intptr_t HandleZULWinMessage(void* module, void* window, uint32_t message, uintptr_t wParam,
                              intptr_t lParam, int32_t flag);
 void GetWinIndString(void* module, int32_t resourceId, int32_t index, char* buffer);
+int32_t SetScrapData(int32_t length, uint32_t kind, const void* data);
 
 // Binds the routines above from the executable that loaded this module.
 // ZULInit calls it; it returns false when an export is missing (a routine
@@ -106,14 +113,165 @@ void GetWinIndString(void* module, int32_t resourceId, int32_t index, char* buff
 bool BindHostExports();
 
 // ---------------------------------------------------------------------------
-// Host services (history and command lines)
+// Host services: history, commands, errors, cursors, updates
 // ---------------------------------------------------------------------------
 
 int ZULHistoryNotice(const char* text);
+int ZULResNotice(int resourceId, int item);
+int VornError(const char* title, int32_t code);
+int GetVornErrorMessage(int32_t code, char* text);
+int WinInfo(int32_t index, int32_t kindMask, char* name, ZULItem* windowRef);
 int ZULCommand(const char* command);
 int ZULSilentCommand(const char* command);
+#if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
 int ZULCommand2(const char* command, int32_t option1, int32_t option2);
+#endif
+#if !ZUL_OLD_LEVEL
 int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3);
+#endif
+int PutCmdLine(const char* text, int32_t mode);
+// Destinations of FinishDialogCmd.
+enum { FINISH_EXECUTE = 1, FINISH_TO_COMMAND_LINE = 2, FINISH_TO_CLIPBOARD = 3 };
+// Modes of PutCmdLine.
+enum { PUT_CMD_REPLACE = 1, PUT_CMD_EXECUTE = 3 };
+int FinishDialogCmd(const char* command, int destination);
+void ZULBeep();
+void GetZULIndString(char* buffer, int resourceId, int item);
+
+int ArrowCursor();
+int WatchCursor();
+int IBeamCursor();
+int HandCursor();
+int SpinCursor();
+int SpinProcess();
+int DoUpdate();
+int PauseUpdate(int32_t* state);
+int ResumeUpdate(int32_t* state);
+
+int ZULDisplayHelpTopic(const char* title, const char* topic, int32_t flags);
+#if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
+int ZULSetContextualHelpMessage(void* window, const char* message, const void* rect);
+#endif
+int DoWindowRecreationDialog(char* windowName);
+int GetVornProcedureList(TextHandle list, int32_t options);
+int GetVornProcedure(const char* name, TextHandle text, int32_t options);
+int SetVornProcedure(const char* name, TextHandle text, int32_t options);
+#if !ZUL_OLD_LEVEL
+int FindUserFunction(const char* name, void* info);
+int CheckUserFunctionForm(void* info, int32_t paramCount, const int32_t* paramTypes,
+                          int32_t* resultType, int32_t requiredResultType);
+int InvokeUserFunction(void* info, void* paramBlock, double* result);
+int GetVornCallerInfo(ZULItem a, ZULItem b, ZULItem c, ZULItem d);
+int GetVornRTStackInfo(ZULItem a, ZULItem b);
+#endif
+
+// Services that no plug-in of the suite calls, passed through unchanged.
+int CallbackWrapper22(ZULItem a, ZULItem b);
+int CallbackWrapper163(int32_t* flag);
+#if !ZUL_OLD_LEVEL
+int CallbackWrapper204(ZULItem a, ZULItem b);
+int CallbackWrapper213(ZULItem a, ZULItem b);
+int CallbackWrapper220(ZULItem a, ZULItem b, ZULItem c);
+#else
+int CallbackWrapper39(ZULItem a);
+int CallbackWrapper47(ZULItem a, ZULItem b, ZULItem c, ZULItem d);
+#endif
+
+// ---------------------------------------------------------------------------
+// Variables, names, object lists, colour tables and preferences
+// ---------------------------------------------------------------------------
+
+// Kinds of CreateVariable; VAR_GLOBAL is added for a global variable.
+enum { VAR_STRING = 0, VAR_REAL = 4, VAR_COMPLEX = 5, VAR_GLOBAL = 0x4000 };
+// Name spaces of MakeUniqueName.
+enum { UNIQUE_OBJECT_NAME = 1, UNIQUE_FOLDER_NAME = 5 };
+
+int GetNumVarValue(const char* name, double* real, double* imag);
+int SetNumVarValue(const char* name, const double* real, const double* imag);
+int GetStrVarText(const char* name, char* text);
+TextHandle GetStrVarHandle(const char* name);
+int SetStrVarText(const char* name, const char* text);
+int CreateVariable(const char* name, int32_t kind);
+int VariableList(TextHandle list, const char* match, const char* separator, int32_t types);
+int StringList(TextHandle list, const char* match, const char* separator);
+int SetOrCreateIntVar(const char* name, int32_t value, int global);
+int SetOrCreateNumVar(const char* name, const double* value, int global);
+int SetOrCreateComplexVar(const char* name, const double* real, const double* imag, int global);
+int SetOrCreateStrVar(const char* name, const char* text, int global);
+
+int MakeUniqueName(int32_t nameSpace, const char* baseName, char* name, int32_t* suffix);
+int CheckNameConflict(FolderHandle folder, int32_t kind, const char* name);
+int QuoteNameIfNeeded(char* name);
+int AppendQuotedName(char* text, const char* name);
+int MakeHostLegalName(int liberal, char* name, int32_t maxLength);
+int SanitizeName(char* name, int number);
+int CreateValidDataObjectName(FolderHandle folder, const char* inName, char* outName,
+                              int32_t* suffix, int32_t kind, int liberal, int allowOverwrite,
+                              int inNameIsBaseName, int printMessage, int* nameChanged,
+                              int* doOverwrite);
+
+int WaveList(TextHandle list, const char* match, const char* separator, const char* options);
+int WinList(TextHandle list, const char* match, const char* separator, const char* options);
+int PathList(TextHandle list, const char* match, const char* separator, const char* options);
+int GetPathInfo2(const char* pathName, char* fullPath);
+HostHandle GetNamedFIFO(const char* name);
+int MarkFIFOUpdated(HostHandle fifo);
+
+int GetColorTableName(int32_t index, char* name);
+int FindColorTable(const char* name, void** table);
+int DescribeColorTable(void* table, char* name, int32_t* colorCount);
+int GetColorTableColors(void* table, int32_t first, int32_t last, ZULItem unused,
+                        ColorTableEntry* colors);
+
+int SaveZULPrefsHandle(HostHandle prefs);
+int GetZULPrefsHandle(HostHandle* prefs);
+
+// ---------------------------------------------------------------------------
+// Data folders
+// ---------------------------------------------------------------------------
+
+// Modes of GetFolderPathText: the name, the full path, the full path ending
+// in ":" (ready for an object name). The text buffer holds
+// FOLDER_PATH_BUFFER_SIZE bytes.
+enum { FOLDER_NAME = 0, FOLDER_FULL_PATH = 1, FOLDER_PATH_FOR_NAME = 3 };
+
+int GetFolderPathText(FolderHandle folder, int32_t mode, char* text);
+int GetFolderID(FolderHandle folder, int32_t* id);
+int CallbackWrapper102(ZULItem a, ZULItem b);
+int CallbackWrapper103(ZULItem a, ZULItem b);
+int CallbackWrapper104(ZULItem a, ZULItem b, ZULItem c);
+int GetRootFolder(void* unused, FolderHandle* root);
+int GetCurrentFolder(FolderHandle* folder);
+int SetCurrentFolder(FolderHandle folder);
+int FindFolderByPath(FolderHandle start, const char* path, FolderHandle* folder);
+int FolderFromID(int32_t id, FolderHandle* folder);
+int GetParentFolder(FolderHandle folder, FolderHandle* parent);
+int CountChildFolders(FolderHandle folder, int32_t* count);
+int GetChildFolderAt(FolderHandle folder, int32_t index, FolderHandle* child);
+int GetWaveFolder(WaveHandle wave, FolderHandle* folder);
+int CreateFolder(FolderHandle parent, const char* name, FolderHandle* folder);
+int DeleteFolder(FolderHandle folder);
+int CopyFolder(FolderHandle source, FolderHandle destParent, const char* newName);
+int MoveFolder(FolderHandle folder, FolderHandle newParent);
+int RenameFolder(FolderHandle folder, const char* newName);
+int CountFolderObjects(FolderHandle folder, int32_t kind, int32_t* count);
+int GetFolderObjectAt(FolderHandle folder, int32_t kind, int32_t index, char* name,
+                      FolderObjectValue* value);
+int DeleteFolderObject(FolderHandle folder, int32_t kind, const char* name);
+int MoveFolderObject(FolderHandle folder, int32_t kind, const char* name, FolderHandle dest);
+int RenameFolderObject(FolderHandle folder, int32_t kind, const char* name, const char* newName);
+int CopyFolderObject(FolderHandle folder, int32_t kind, const char* name, FolderHandle dest,
+                     const char* newName, int32_t overwrite);
+int FindFolderObject(FolderHandle folder, const char* name, int32_t* kind,
+                     FolderObjectValue* value);
+int CallbackWrapper160(ZULItem a, ZULItem b, ZULItem c, ZULItem d);
+int ClearDataFolderFlags();
+int GetDataFolderChangesCount();
+int GetDataFolderChangeFlags(FolderHandle folder, int32_t* flags);
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+int CallbackWrapper228(ZULItem a, ZULItem b);
+int CallbackWrapper229(ZULItem a);
+#endif
 
 }  // extern "C"
 

@@ -144,6 +144,54 @@ enum {
     ZUL_RES_STRINGS_MENU = 1101,
 };
 
+// The value of a numeric variable as the folder services report it.
+struct NumVarValue {
+    int32_t numType;  // 4 real, 5 complex
+    int32_t reserved;
+    double real;
+    double imag;
+};
+
+// What GetFolderObjectAt and FindFolderObject store for an object: the
+// handle of a wave, a string variable's text or a data folder, or the value
+// of a numeric variable.
+union FolderObjectValue {
+    HostHandle handle;
+    NumVarValue number;
+};
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(NumVarValue) == 24);
+static_assert(sizeof(FolderObjectValue) == 24);
+#endif
+
+// One entry of a colour table as GetColorTableColors writes it.
+#pragma pack(push, 2)
+struct ColorTableEntry {
+    int16_t index;
+    int16_t reserved;
+    uint16_t red, green, blue;  // 0 to 65535
+};
+#pragma pack(pop)
+static_assert(sizeof(ColorTableEntry) == 10);
+
+// Object kinds of the data-folder and name services.
+enum {
+    OBJ_WAVE = 1,
+    OBJ_NUMVAR = 3,
+    OBJ_STRVAR = 4,
+    OBJ_FOLDER = 11,
+};
+
+// Buffer sizes: names, data-folder paths, file paths, other texts.
+enum {
+    MAX_OBJ_NAME = 31,
+    NAME_BUFFER_SIZE = 32,
+    FOLDER_PATH_BUFFER_SIZE = 401,
+    FILE_PATH_BUFFER_SIZE = 260,
+    TEXT_BUFFER_SIZE = 256,
+};
+
 // Names of the routines that Vorn's executable exports; the library binds
 // them by name from the executable that loaded the module.
 #define VORN_EXPORT_LIST(X)                                                              \
@@ -166,7 +214,8 @@ enum {
     X(HandleZULWinMessage, intptr_t,                                                      \
       (void* module, void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,   \
        int32_t flag))                                                                     \
-    X(GetWinIndString, void, (void* module, int32_t resourceId, int32_t index, char* buffer))
+    X(GetWinIndString, void, (void* module, int32_t resourceId, int32_t index, char* buffer)) \
+    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))
 
 // The state bit of a locked handle in HGetState's answer.
 enum { HOST_HANDLE_LOCKED = 0x80 };

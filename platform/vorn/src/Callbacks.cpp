@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -62,6 +63,15 @@ ServiceRegistration::ServiceRegistration(int code, ServiceProc service) {
         std::fprintf(stderr, "host: two services registered for callback %d\n", code);
         std::abort();
     }
+}
+
+ZULResult fillListHandle(const CallbackCall& call, const std::string& list) {
+    HostHandle h = pointerItem<char*>(call, 0);
+    if (!memory::isLiveHandle(h)) return VORN_ERR_NULL_HANDLE;
+    memory::setHandleSize(h, static_cast<int32_t>(list.size()));
+    if (memory::lastError() != 0) return memory::lastError();
+    if (!list.empty()) std::memcpy(*h, list.data(), list.size());
+    return 0;
 }
 
 void setCallbackService(int code, CallbackService service) {

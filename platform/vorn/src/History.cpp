@@ -1,5 +1,4 @@
-// The history area, the log of command lines that modules send, and the
-// entry to the host's command language.
+// The history area and the log of command lines that modules send.
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -62,10 +61,5 @@ void clearCommandLog() {
 }
 
 
-int executeCommand(const std::string& command, bool echo) {
-    if (echo) appendHistory("> " + command + "\r");
-    // The command language knows no operation yet.
-    return VORN_ERR_UNKNOWN_COMMAND;
-}
 
 }  // namespace vorn

@@ -1,4 +1,5 @@
 #include "vorn/Host.h"
+#include "vorn/Data.h"
 #include "vorn/Memory.h"
 
 #include <windows.h>
@@ -6,6 +7,8 @@
 namespace vorn {
 
 void clearCallbackServices();
+void resetListState();
+void resetMiscState();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -22,6 +25,10 @@ void resetHostState() {
     useOwnHostVersion();
     useRealClock();
     memory::clearFailures();
+    resetListState();
+    resetMiscState();
+    data::resetData();
+    setPreferencesFolder("");
 }
 
 }  // namespace vorn

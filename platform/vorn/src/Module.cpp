@@ -1,5 +1,6 @@
 #include "vorn/Module.h"
 
+#include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
 
@@ -119,6 +120,19 @@ std::string ZulModule::errorText(ZULResult code) const {
         if (k <= resources_.errorTexts.size()) return resources_.errorTexts[k - 1];
     }
     return vornErrorText(code);
+}
+
+bool ZulModule::knowsCommandOrFunction(const std::string& name) {
+    if (isBuiltInName(name)) return true;
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (const auto& [record, module] : r.byRecord) {
+        for (const OperationEntry& op : module->resources_.operations)
+            if (data::namesEqual(op.name, name)) return true;
+        for (const FunctionEntry& fn : module->resources_.functions)
+            if (data::namesEqual(fn.name, name)) return true;
+    }
+    return false;
 }
 
 ZulModule* ZulModule::fromRecord(HostHandle record) {

@@ -5,6 +5,8 @@
 
 #include "vorn/Host.h"
 
+#include <string>
+
 namespace vorn {
 
 using ServiceProc = ZULResult (*)(CallbackCall&);
@@ -26,6 +28,9 @@ template <typename T>
 inline T* pointerItem(const CallbackCall& call, size_t i) {
     return i < call.items.size() ? reinterpret_cast<T*>(call.items[i]) : nullptr;
 }
+
+// Replaces the contents of the list handle in item 0 with the text.
+ZULResult fillListHandle(const CallbackCall& call, const std::string& list);
 
 }  // namespace vorn
 

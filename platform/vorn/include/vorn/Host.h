@@ -40,6 +40,8 @@ const std::vector<CommandLine>& commandLog();
 void clearCommandLog();
 // Runs a command line of the host's command language; 0 or an error code.
 int executeCommand(const std::string& command, bool echo);
+// Whether the command language has an operation or function of that name.
+bool isBuiltInName(const std::string& name);
 
 // ---- the host's version -----------------------------------------------------
 // By default GetVornModule answers with the host executable, whose version
@@ -77,6 +79,52 @@ enum : int32_t { VORN_ERR_CALLBACK_UNSUPPORTED = 9999, VORN_ERR_UNKNOWN_COMMAND 
 
 // The host callback that every plug-in record carries.
 extern "C" void ZUL_CDECL vornHostCallback(void* recordOrThreadRecord);
+
+// ---- what the services record, and settings for tests ----------------------
+struct ReportedError {
+    std::string title;
+    ZULResult code;
+    std::string module;
+};
+// Errors that modules reported through VornError, oldest first.
+const std::vector<ReportedError>& reportedErrors();
+// The command line's text (PutCmdLine).
+const std::string& commandLineText();
+// Cursor codes: 1 arrow, 2 busy, 3 text, 4 hand, 5 spinning.
+int currentCursor();
+int cursorSpins();
+// SpinProcess answers "abort" after this many more calls (-1: never).
+void setAbortAfter(int calls);
+// PauseUpdate minus ResumeUpdate calls.
+int updatesPaused();
+struct HelpRequest {
+    std::string title;
+    std::string topic;
+    int32_t flags;
+};
+const std::vector<HelpRequest>& helpRequests();
+// The clipboard as SetScrapData left it: the four-character kind and bytes.
+struct ClipboardContents {
+    uint32_t kind = 0;
+    std::string bytes;
+};
+const ClipboardContents& clipboard();
+
+// Symbolic paths: a name for a folder on disk. "Vorn" names the folder of
+// the host executable.
+void setSymbolicPath(const std::string& name, const std::string& folder);
+// Windows of the host that the list services report: graphs (3), tables (4).
+struct HostWindow {
+    std::string name;
+    int32_t kind;
+};
+void addHostWindow(const HostWindow& w);
+const std::vector<HostWindow>& hostWindows();
+
+// The folder of the preferences files, one per module (by default
+// "Preferences" beside the executable).
+void setPreferencesFolder(const std::string& folder);
+std::string preferencesFolder();
 
 // ---- process ----------------------------------------------------------------
 // The folder of the running executable, with a trailing separator.

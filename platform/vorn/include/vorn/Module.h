@@ -47,6 +47,9 @@ public:
     std::string errorText(ZULResult code) const;
 
     static ZulModule* fromRecord(HostHandle record);
+    // Whether a loaded module offers an operation or a function of that name,
+    // or the host's command language knows it.
+    static bool knowsCommandOrFunction(const std::string& name);
 
 private:
     ZulModule() = default;

@@ -1,0 +1,166 @@
+// Vorn's data: the tree of data folders under root:, with the waves,
+// numeric variables and string variables that each folder holds, the
+// current data folder, folder IDs and the record of changes.
+#pragma once
+
+#include "hostsupport/ZULTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn::data {
+
+enum ObjectKind : int32_t {
+    KIND_WAVE = 1,
+    KIND_NUMVAR = 3,
+    KIND_STRVAR = 4,
+    KIND_FOLDER = 11,
+};
+
+// Vorn's error codes for the data services.
+enum : int32_t {
+    ERR_NO_WAVE = 2,
+    ERR_DEST_EXISTS = 27,
+    ERR_NO_STRVAR = 95,
+    ERR_PATH_TOO_LONG = 394,
+    ERR_FOLDER_NAME_TAKEN = 396,
+    ERR_NAME_EXPECTED = 458,
+    ERR_NO_FOLDER = 9001,
+    ERR_NO_OBJECT = 9002,
+    ERR_BAD_NAME = 9003,
+    ERR_NAME_IN_USE = 9004,
+    ERR_OBJECT_IN_USE = 9005,
+    ERR_ROOT_FOLDER = 9006,
+    ERR_FOLDER_INTO_ITSELF = 9007,
+    ERR_NO_NUMVAR = 9008,
+    ERR_BAD_KIND = 9009,
+    ERR_NO_SYMBOLIC_PATH = 9010,
+    ERR_NO_COLOR_TABLE = 9011,
+    ERR_PREFS_NOT_SAVED = 9012,
+    ERR_NOT_AN_ERROR = 9013,
+    ERR_INDEX_OUT_OF_RANGE = 414,
+};
+
+// Bits of a folder's change flags.
+enum : uint32_t {
+    CHANGE_OBJECTS = 1,   // an object was made, killed, moved in or out
+    CHANGE_NAMES = 2,     // an object or child folder was renamed
+    CHANGE_VALUES = 4,    // a variable's value or a wave's data changed
+    CHANGE_FOLDERS = 8,   // a child folder was made, killed or moved
+};
+
+enum { MAX_NAME = 31, MAX_PATH_TEXT = 400 };
+
+struct Folder;
+
+struct NumVar {
+    std::string name;
+    double re = 0, im = 0;
+    bool complex = false;
+};
+
+struct StrVar {
+    std::string name;
+    TextHandle text = nullptr;  // the host's handle; never null while the variable lives
+};
+
+struct Wave {
+    std::string name;
+    WaveHandle handle = nullptr;
+    Folder* folder = nullptr;
+    std::string note;
+    std::array<std::string, 5> units;  // dimensions 0 to 3, then the data units
+    bool locked = false;
+    int useCount = 0;  // windows and operations that hold the wave
+};
+
+struct Folder {
+    std::string name;
+    Folder* parent = nullptr;
+    int32_t id = 0;
+    uint32_t changeFlags = 0;
+    std::vector<std::unique_ptr<Folder>> children;   // in order of creation
+    std::vector<std::unique_ptr<Wave>> waves;
+    std::vector<std::unique_ptr<NumVar>> numVars;
+    std::vector<std::unique_ptr<StrVar>> strVars;
+};
+
+// Names are compared without regard to ASCII case.
+bool namesEqual(const std::string& a, const std::string& b);
+// 1 to 31 characters, a letter first, then letters, digits and "_".
+bool isStandardName(const std::string& name);
+// 1 to 31 characters without quotes, colons, semicolons or control characters.
+bool isLiberalName(const std::string& name);
+// The name as it must be written in a command: quoted when not standard.
+std::string quotedName(const std::string& name);
+
+Folder& root();
+Folder& current();
+void setCurrent(Folder& f);
+// Every folder the host knows; null for anything else (a stale reference).
+Folder* validFolder(const void* reference);
+Folder* folderFromId(int32_t id);
+// Mode 0 the name, 1 the full path, 3 the full path ending in ":".
+std::string folderPath(const Folder& f, int mode);
+// A path relative to start (or absolute from root:); null when none.
+Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error);
+bool isAncestorOf(const Folder& ancestor, const Folder& f);
+
+int32_t createFolder(Folder& parent, const std::string& name, Folder** made);
+int32_t deleteFolder(Folder& f);
+int32_t copyFolder(Folder& source, Folder& parent, const std::string& newName);
+int32_t moveFolder(Folder& f, Folder& newParent);
+int32_t renameFolder(Folder& f, const std::string& newName);
+bool folderInUse(const Folder& f);
+
+// Objects of a folder (waves, variables, strings, child folders).
+struct ObjectRef {
+    int32_t kind = 0;
+    Wave* wave = nullptr;
+    NumVar* numVar = nullptr;
+    StrVar* strVar = nullptr;
+    Folder* folder = nullptr;
+    explicit operator bool() const { return kind != 0; }
+};
+ObjectRef findObject(Folder& f, const std::string& name);
+int32_t countObjects(const Folder& f, int32_t kind);
+ObjectRef objectAt(Folder& f, int32_t kind, int32_t index);
+int32_t deleteObject(Folder& f, int32_t kind, const std::string& name);
+int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& dest);
+int32_t renameObject(Folder& f, int32_t kind, const std::string& name,
+                     const std::string& newName);
+int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& dest,
+                   const std::string& newName, bool overwrite);
+// Non-zero when the name is taken in f by something other than an object
+// of the given kind: an object of another kind, or an operation or function.
+bool nameConflict(Folder& f, int32_t kind, const std::string& name);
+
+// Variables of the current data folder.
+NumVar* findNumVar(Folder& f, const std::string& name);
+StrVar* findStrVar(Folder& f, const std::string& name);
+int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** made);
+int32_t createStrVar(Folder& f, const std::string& name, StrVar** made);
+void setStrVarText(StrVar& v, const std::string& text);
+std::string strVarText(const StrVar& v);
+
+// Waves.
+Wave* findWave(Folder& f, const std::string& name);
+Wave* waveFromHandle(const void* handle);
+// sizes: dimension sizes 0 to 3, ending at the first 0.
+int32_t createWave(Folder& f, const std::string& name, int32_t numType,
+                   const std::array<int32_t, 4>& sizes, bool overwrite, Wave** made);
+int32_t deleteWave(Wave& w);
+void noteWaveModified(Wave& w);
+
+// The record of changes since the flags were last cleared.
+void noteChange(Folder& f, uint32_t flags);
+int32_t changesCount();
+void clearChangeFlags();
+
+// Empties the experiment: root: alone and current, IDs from the start.
+void resetData();
+
+}  // namespace vorn::data

@@ -1,0 +1,661 @@
+#include "vorn/Data.h"
+
+#include "vorn/Memory.h"
+#include "vorn/Module.h"
+#include "vorn/WaveHeader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vorn::data {
+namespace {
+
+struct State {
+    std::unique_ptr<Folder> root;
+    Folder* current = nullptr;
+    int32_t nextId = 0;
+    int32_t changes = 0;
+    std::unordered_set<const Folder*> folders;
+    std::unordered_map<const void*, Wave*> waves;
+    std::unordered_map<int32_t, Folder*> byId;
+};
+
+State& state();
+
+char foldCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::unique_ptr<Folder> newFolder(const std::string& name, Folder* parent) {
+    auto f = std::make_unique<Folder>();
+    f->name = name;
+    f->parent = parent;
+    f->id = ++state().nextId;
+    state().folders.insert(f.get());
+    state().byId[f->id] = f.get();
+    return f;
+}
+
+void forgetWave(Wave& w);
+
+// Drops a folder and everything below it from the registries.
+void forgetFolder(Folder& f) {
+    for (auto& child : f.children) forgetFolder(*child);
+    for (auto& w : f.waves) forgetWave(*w);
+    for (auto& s : f.strVars) memory::disposeHandle(s->text);
+    state().folders.erase(&f);
+    state().byId.erase(f.id);
+    if (state().current == &f) state().current = state().root.get();
+}
+
+void disposeWaveData(Wave& w) {
+    if (!w.handle) return;
+    if (waveNumType(w.handle) == 0) {
+        // A text wave holds one text handle per point.
+        auto* slots = reinterpret_cast<TextHandle*>(*w.handle + WAVE_HEADER_SIZE);
+        const int32_t n = wavePoints(w.handle);
+        for (int32_t i = 0; i < n; ++i) memory::disposeHandle(slots[i]);
+    }
+}
+
+void forgetWave(Wave& w) {
+    disposeWaveData(w);
+    state().waves.erase(w.handle);
+    memory::disposeHandle(w.handle);
+    w.handle = nullptr;
+}
+
+State& state() {
+    static State* s = [] {
+        auto* st = new State;
+        return st;
+    }();
+    if (!s->root) {
+        s->root = std::unique_ptr<Folder>(new Folder);
+        s->root->name = "root";
+        s->root->id = ++s->nextId;
+        s->folders.insert(s->root.get());
+        s->byId[s->root->id] = s->root.get();
+        s->current = s->root.get();
+    }
+    return *s;
+}
+
+template <typename T>
+T* findByName(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+    for (const auto& item : list)
+        if (namesEqual(item->name, name)) return item.get();
+    return nullptr;
+}
+
+template <typename T>
+std::unique_ptr<T> takeByName(std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (namesEqual((*it)->name, name)) {
+            std::unique_ptr<T> taken = std::move(*it);
+            list.erase(it);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+bool legalFor(int32_t kind, const std::string& name) {
+    // Waves and folders may have liberal names; variables need standard ones.
+    return (kind == KIND_WAVE || kind == KIND_FOLDER) ? isLiberalName(name)
+                                                      : isStandardName(name);
+}
+
+// Waves, variables and strings share one namespace in a folder.
+bool objectNameTaken(Folder& f, const std::string& name) {
+    return findByName(f.waves, name) || findByName(f.numVars, name) ||
+           findByName(f.strVars, name);
+}
+
+WaveHandle copyWaveHandle(WaveHandle h) {
+    const int32_t size = memory::handleSize(h);
+    WaveHandle copy = memory::handleFromBytes(*h, static_cast<size_t>(size));
+    if (copy && waveNumType(copy) == 0) {
+        auto* slots = reinterpret_cast<TextHandle*>(*copy + WAVE_HEADER_SIZE);
+        const int32_t n = wavePoints(copy);
+        for (int32_t i = 0; i < n; ++i) {
+            if (slots[i])
+                slots[i] = memory::handleFromBytes(*slots[i],
+                                                   static_cast<size_t>(memory::handleSize(slots[i])));
+        }
+    }
+    return copy;
+}
+
+std::unique_ptr<Wave> cloneWave(const Wave& w, const std::string& name, Folder& dest) {
+    auto copy = std::make_unique<Wave>(w);
+    copy->name = name;
+    copy->folder = &dest;
+    copy->locked = false;
+    copy->useCount = 0;
+    copy->handle = copyWaveHandle(w.handle);
+    if (!copy->handle) return nullptr;
+    state().waves[copy->handle] = copy.get();
+    return copy;
+}
+
+std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, Folder* parent) {
+    auto f = newFolder(name, parent);
+    for (const auto& w : src.waves) {
+        auto c = cloneWave(*w, w->name, *f);
+        if (c) f->waves.push_back(std::move(c));
+    }
+    for (const auto& v : src.numVars) f->numVars.push_back(std::make_unique<NumVar>(*v));
+    for (const auto& s : src.strVars) {
+        auto c = std::make_unique<StrVar>();
+        c->name = s->name;
+        c->text = memory::handleFromBytes(*s->text, static_cast<size_t>(memory::handleSize(s->text)));
+        f->strVars.push_back(std::move(c));
+    }
+    for (const auto& child : src.children)
+        f->children.push_back(cloneFolder(*child, child->name, f.get()));
+    return f;
+}
+
+}  // namespace
+
+bool namesEqual(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    return true;
+}
+
+bool isStandardName(const std::string& name) {
+    if (name.empty() || name.size() > MAX_NAME) return false;
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+bool isLiberalName(const std::string& name) {
+    if (name.empty() || name.size() > MAX_NAME) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '"' || c == '\'' || c == ':' || c == ';' || static_cast<unsigned char>(c) < 0x20;
+    });
+}
+
+std::string quotedName(const std::string& name) {
+    return isStandardName(name) ? name : "'" + name + "'";
+}
+
+Folder& root() {
+    return *state().root;
+}
+
+Folder& current() {
+    return *state().current;
+}
+
+void setCurrent(Folder& f) {
+    state().current = &f;
+}
+
+Folder* validFolder(const void* reference) {
+    auto* f = static_cast<const Folder*>(reference);
+    return state().folders.count(f) ? const_cast<Folder*>(f) : nullptr;
+}
+
+Folder* folderFromId(int32_t id) {
+    auto it = state().byId.find(id);
+    return it == state().byId.end() ? nullptr : it->second;
+}
+
+std::string folderPath(const Folder& f, int mode) {
+    if (mode == 0) return f.name;
+    std::string path;
+    for (const Folder* p = &f; p; p = p->parent) {
+        const std::string part = p->parent ? quotedName(p->name) : p->name;
+        path = path.empty() ? part : part + ":" + path;
+    }
+    return mode == 3 ? path + ":" : path;
+}
+
+bool isAncestorOf(const Folder& ancestor, const Folder& f) {
+    for (const Folder* p = &f; p; p = p->parent)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error) {
+    auto fail = [&](int32_t code) -> Folder* {
+        if (error) *error = code;
+        return nullptr;
+    };
+    if (path.size() > MAX_PATH_TEXT) return fail(ERR_PATH_TOO_LONG);
+    // Split at colons outside quotes.
+    std::vector<std::string> parts;
+    std::string part;
+    bool quoted = false;
+    for (char c : path) {
+        if (c == '\'') {
+            quoted = !quoted;
+        } else if (c == ':' && !quoted) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (quoted) return fail(ERR_BAD_NAME);
+    parts.push_back(part);
+
+    Folder* f = &start;
+    size_t i = 0;
+    if (!path.empty() && path[0] != ':' && namesEqual(parts[0], "root")) {
+        f = &root();
+        i = 1;
+    } else if (!path.empty() && path[0] == ':') {
+        i = 1;  // a leading colon only says "relative"
+    }
+    for (; i < parts.size(); ++i) {
+        if (parts[i].empty()) {
+            // "::" climbs to the parent; a trailing colon names the folder.
+            if (i + 1 == parts.size()) break;
+            if (!f->parent) return fail(ERR_NO_FOLDER);
+            f = f->parent;
+            continue;
+        }
+        Folder* child = findByName(f->children, parts[i]);
+        if (!child) return fail(ERR_NO_FOLDER);
+        f = child;
+    }
+    if (error) *error = 0;
+    return f;
+}
+
+int32_t createFolder(Folder& parent, const std::string& name, Folder** made) {
+    if (made) *made = nullptr;
+    if (!isLiberalName(name)) return ERR_BAD_NAME;
+    if (Folder* existing = findByName(parent.children, name)) {
+        if (made) *made = existing;
+        return ERR_FOLDER_NAME_TAKEN;
+    }
+    parent.children.push_back(newFolder(name, &parent));
+    if (made) *made = parent.children.back().get();
+    noteChange(parent, CHANGE_FOLDERS);
+    return 0;
+}
+
+bool folderInUse(const Folder& f) {
+    for (const auto& w : f.waves)
+        if (w->locked || w->useCount > 0) return true;
+    for (const auto& child : f.children)
+        if (folderInUse(*child)) return true;
+    return false;
+}
+
+int32_t deleteFolder(Folder& f) {
+    if (!f.parent) return ERR_ROOT_FOLDER;
+    if (folderInUse(f)) return ERR_OBJECT_IN_USE;
+    Folder& parent = *f.parent;
+    if (isAncestorOf(f, current())) setCurrent(parent);
+    forgetFolder(f);
+    auto& list = parent.children;
+    list.erase(std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &f; }));
+    noteChange(parent, CHANGE_FOLDERS);
+    return 0;
+}
+
+int32_t copyFolder(Folder& source, Folder& parent, const std::string& newName) {
+    const std::string name = newName.empty() ? source.name : newName;
+    if (!isLiberalName(name)) return ERR_BAD_NAME;
+    if (findByName(parent.children, name)) return ERR_FOLDER_NAME_TAKEN;
+    if (isAncestorOf(source, parent)) return ERR_FOLDER_INTO_ITSELF;
+    parent.children.push_back(cloneFolder(source, name, &parent));
+    noteChange(parent, CHANGE_FOLDERS);
+    return 0;
+}
+
+int32_t moveFolder(Folder& f, Folder& newParent) {
+    if (!f.parent) return ERR_ROOT_FOLDER;
+    if (isAncestorOf(f, newParent)) return ERR_FOLDER_INTO_ITSELF;
+    if (f.parent == &newParent) return 0;
+    if (findByName(newParent.children, f.name)) return ERR_FOLDER_NAME_TAKEN;
+    Folder& oldParent = *f.parent;
+    auto& list = oldParent.children;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &f; });
+    std::unique_ptr<Folder> moving = std::move(*it);
+    list.erase(it);
+    moving->parent = &newParent;
+    newParent.children.push_back(std::move(moving));
+    noteChange(oldParent, CHANGE_FOLDERS);
+    noteChange(newParent, CHANGE_FOLDERS);
+    return 0;
+}
+
+int32_t renameFolder(Folder& f, const std::string& newName) {
+    if (!f.parent) return ERR_ROOT_FOLDER;
+    if (!isLiberalName(newName)) return ERR_BAD_NAME;
+    Folder* same = findByName(f.parent->children, newName);
+    if (same && same != &f) return ERR_FOLDER_NAME_TAKEN;
+    f.name = newName;
+    noteChange(*f.parent, CHANGE_NAMES);
+    return 0;
+}
+
+ObjectRef findObject(Folder& f, const std::string& name) {
+    ObjectRef r;
+    if ((r.wave = findByName(f.waves, name))) r.kind = KIND_WAVE;
+    else if ((r.numVar = findByName(f.numVars, name))) r.kind = KIND_NUMVAR;
+    else if ((r.strVar = findByName(f.strVars, name))) r.kind = KIND_STRVAR;
+    else if ((r.folder = findByName(f.children, name))) r.kind = KIND_FOLDER;
+    return r;
+}
+
+int32_t countObjects(const Folder& f, int32_t kind) {
+    switch (kind) {
+        case KIND_WAVE: return static_cast<int32_t>(f.waves.size());
+        case KIND_NUMVAR: return static_cast<int32_t>(f.numVars.size());
+        case KIND_STRVAR: return static_cast<int32_t>(f.strVars.size());
+        case KIND_FOLDER: return static_cast<int32_t>(f.children.size());
+        default: return -1;
+    }
+}
+
+ObjectRef objectAt(Folder& f, int32_t kind, int32_t index) {
+    ObjectRef r;
+    if (index < 0 || index >= countObjects(f, kind)) return r;
+    const auto i = static_cast<size_t>(index);
+    r.kind = kind;
+    switch (kind) {
+        case KIND_WAVE: r.wave = f.waves[i].get(); break;
+        case KIND_NUMVAR: r.numVar = f.numVars[i].get(); break;
+        case KIND_STRVAR: r.strVar = f.strVars[i].get(); break;
+        case KIND_FOLDER: r.folder = f.children[i].get(); break;
+        default: r.kind = 0;
+    }
+    return r;
+}
+
+int32_t deleteObject(Folder& f, int32_t kind, const std::string& name) {
+    switch (kind) {
+        case KIND_WAVE: {
+            Wave* w = findByName(f.waves, name);
+            return w ? deleteWave(*w) : ERR_NO_WAVE;
+        }
+        case KIND_NUMVAR:
+            if (!takeByName(f.numVars, name)) return ERR_NO_NUMVAR;
+            break;
+        case KIND_STRVAR: {
+            auto s = takeByName(f.strVars, name);
+            if (!s) return ERR_NO_STRVAR;
+            memory::disposeHandle(s->text);
+            break;
+        }
+        case KIND_FOLDER: {
+            Folder* child = findByName(f.children, name);
+            return child ? deleteFolder(*child) : ERR_NO_FOLDER;
+        }
+        default: return ERR_BAD_KIND;
+    }
+    noteChange(f, CHANGE_OBJECTS);
+    return 0;
+}
+
+int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& dest) {
+    if (kind == KIND_FOLDER) {
+        Folder* child = findByName(f.children, name);
+        return child ? moveFolder(*child, dest) : ERR_NO_FOLDER;
+    }
+    const ObjectRef found = findObject(f, name);
+    if (found.kind != kind) return kind == KIND_WAVE ? ERR_NO_WAVE : ERR_NO_OBJECT;
+    if (&f == &dest) return 0;
+    if (objectNameTaken(dest, name)) return ERR_NAME_IN_USE;
+    switch (kind) {
+        case KIND_WAVE: {
+            if (found.wave->locked) return ERR_OBJECT_IN_USE;
+            auto w = takeByName(f.waves, name);
+            w->folder = &dest;
+            dest.waves.push_back(std::move(w));
+            break;
+        }
+        case KIND_NUMVAR: dest.numVars.push_back(takeByName(f.numVars, name)); break;
+        case KIND_STRVAR: dest.strVars.push_back(takeByName(f.strVars, name)); break;
+        default: return ERR_BAD_KIND;
+    }
+    noteChange(f, CHANGE_OBJECTS);
+    noteChange(dest, CHANGE_OBJECTS);
+    return 0;
+}
+
+int32_t renameObject(Folder& f, int32_t kind, const std::string& name,
+                     const std::string& newName) {
+    if (kind == KIND_FOLDER) {
+        Folder* child = findByName(f.children, name);
+        return child ? renameFolder(*child, newName) : ERR_NO_FOLDER;
+    }
+    const ObjectRef found = findObject(f, name);
+    if (found.kind != kind) return kind == KIND_WAVE ? ERR_NO_WAVE : ERR_NO_OBJECT;
+    if (!legalFor(kind, newName)) return ERR_BAD_NAME;
+    const ObjectRef other = findObject(f, newName);
+    if (other && other.kind != KIND_FOLDER &&
+        !(other.wave == found.wave && other.numVar == found.numVar &&
+          other.strVar == found.strVar))
+        return ERR_NAME_IN_USE;
+    switch (kind) {
+        case KIND_WAVE: found.wave->name = newName; break;
+        case KIND_NUMVAR: found.numVar->name = newName; break;
+        case KIND_STRVAR: found.strVar->name = newName; break;
+        default: return ERR_BAD_KIND;
+    }
+    noteChange(f, CHANGE_NAMES);
+    return 0;
+}
+
+int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& dest,
+                   const std::string& newName, bool overwrite) {
+    const std::string target = newName.empty() ? name : newName;
+    if (kind == KIND_FOLDER) {
+        Folder* child = findByName(f.children, name);
+        if (!child) return ERR_NO_FOLDER;
+        if (overwrite) {
+            if (Folder* old = findByName(dest.children, target)) {
+                if (old == child || isAncestorOf(*old, dest)) return ERR_FOLDER_INTO_ITSELF;
+                if (int32_t err = deleteFolder(*old)) return err;
+            }
+        }
+        return copyFolder(*child, dest, target);
+    }
+    const ObjectRef found = findObject(f, name);
+    if (found.kind != kind) return kind == KIND_WAVE ? ERR_NO_WAVE : ERR_NO_OBJECT;
+    if (!legalFor(kind, target)) return ERR_BAD_NAME;
+    const ObjectRef existing = findObject(dest, target);
+    if (existing && existing.kind != KIND_FOLDER) {
+        if (!overwrite || existing.kind != kind) return ERR_NAME_IN_USE;
+        if (existing.wave == found.wave && existing.numVar == found.numVar &&
+            existing.strVar == found.strVar)
+            return 0;  // copying an object onto itself changes nothing
+        if (int32_t err = deleteObject(dest, kind, target)) return err;
+    }
+    switch (kind) {
+        case KIND_WAVE: {
+            auto c = cloneWave(*found.wave, target, dest);
+            if (!c) return VORN_ERR_NOMEM;
+            dest.waves.push_back(std::move(c));
+            break;
+        }
+        case KIND_NUMVAR: {
+            auto c = std::make_unique<NumVar>(*found.numVar);
+            c->name = target;
+            dest.numVars.push_back(std::move(c));
+            break;
+        }
+        case KIND_STRVAR: {
+            auto c = std::make_unique<StrVar>();
+            c->name = target;
+            c->text = memory::handleFromBytes(*found.strVar->text,
+                                              static_cast<size_t>(memory::handleSize(found.strVar->text)));
+            if (!c->text) return VORN_ERR_NOMEM;
+            dest.strVars.push_back(std::move(c));
+            break;
+        }
+        default: return ERR_BAD_KIND;
+    }
+    noteChange(dest, CHANGE_OBJECTS);
+    return 0;
+}
+
+bool nameConflict(Folder& f, int32_t kind, const std::string& name) {
+    if (ZulModule::knowsCommandOrFunction(name)) return true;
+    if (kind == KIND_FOLDER) return false;  // folders have a namespace of their own
+    const ObjectRef r = findObject(f, name);
+    return r && r.kind != KIND_FOLDER && r.kind != kind;
+}
+
+NumVar* findNumVar(Folder& f, const std::string& name) {
+    return findByName(f.numVars, name);
+}
+
+StrVar* findStrVar(Folder& f, const std::string& name) {
+    return findByName(f.strVars, name);
+}
+
+int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** made) {
+    if (made) *made = nullptr;
+    if (!isStandardName(name)) return ERR_BAD_NAME;
+    if (NumVar* v = findByName(f.numVars, name)) {
+        // Declaring an existing variable again keeps it (and its value).
+        if (made) *made = v;
+        v->complex = v->complex || complex;
+        return 0;
+    }
+    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
+        return ERR_NAME_IN_USE;
+    auto v = std::make_unique<NumVar>();
+    v->name = name;
+    v->complex = complex;
+    if (made) *made = v.get();
+    f.numVars.push_back(std::move(v));
+    noteChange(f, CHANGE_OBJECTS);
+    return 0;
+}
+
+int32_t createStrVar(Folder& f, const std::string& name, StrVar** made) {
+    if (made) *made = nullptr;
+    if (!isStandardName(name)) return ERR_BAD_NAME;
+    if (StrVar* v = findByName(f.strVars, name)) {
+        if (made) *made = v;
+        return 0;
+    }
+    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
+        return ERR_NAME_IN_USE;
+    auto v = std::make_unique<StrVar>();
+    v->name = name;
+    v->text = memory::newHandle(0);
+    if (!v->text) return VORN_ERR_NOMEM;
+    if (made) *made = v.get();
+    f.strVars.push_back(std::move(v));
+    noteChange(f, CHANGE_OBJECTS);
+    return 0;
+}
+
+void setStrVarText(StrVar& v, const std::string& text) {
+    memory::setHandleSize(v.text, static_cast<int32_t>(text.size()));
+    if (memory::lastError() == 0 && !text.empty()) std::memcpy(*v.text, text.data(), text.size());
+}
+
+std::string strVarText(const StrVar& v) {
+    return memory::handleText(v.text);
+}
+
+Wave* findWave(Folder& f, const std::string& name) {
+    return findByName(f.waves, name);
+}
+
+Wave* waveFromHandle(const void* handle) {
+    auto it = state().waves.find(handle);
+    return it == state().waves.end() ? nullptr : it->second;
+}
+
+int32_t createWave(Folder& f, const std::string& name, int32_t numType,
+                   const std::array<int32_t, 4>& sizes, bool overwrite, Wave** made) {
+    if (made) *made = nullptr;
+    if (!isLiberalName(name)) return ERR_BAD_NAME;
+    const int32_t elementSize = waveElementSize(numType);
+    if (elementSize == 0) return WAVE_ERR_BAD_TYPE;
+    if (Wave* existing = findByName(f.waves, name)) {
+        if (!overwrite) return ERR_DEST_EXISTS;
+        if (existing->locked) return ERR_OBJECT_IN_USE;
+        disposeWaveData(*existing);
+        if (int32_t err = shapeWave(existing->handle, numType, sizes)) return err;
+        noteWaveModified(*existing);
+        if (made) *made = existing;
+        return 0;
+    }
+    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
+        return ERR_NAME_IN_USE;
+    WaveHandle h = memory::newHandle(WAVE_HEADER_SIZE);
+    if (!h) return VORN_ERR_NOMEM;
+    if (int32_t err = shapeWave(h, numType, sizes)) {
+        memory::disposeHandle(h);
+        return err;
+    }
+    auto w = std::make_unique<Wave>();
+    w->name = name;
+    w->handle = h;
+    w->folder = &f;
+    state().waves[h] = w.get();
+    if (made) *made = w.get();
+    f.waves.push_back(std::move(w));
+    noteChange(f, CHANGE_OBJECTS);
+    return 0;
+}
+
+int32_t deleteWave(Wave& w) {
+    if (w.locked || w.useCount > 0) return ERR_OBJECT_IN_USE;
+    Folder& f = *w.folder;
+    forgetWave(w);
+    auto& list = f.waves;
+    list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &w; }));
+    noteChange(f, CHANGE_OBJECTS);
+    return 0;
+}
+
+void noteWaveModified(Wave& w) {
+    bumpWaveStamps(w.handle);
+    noteChange(*w.folder, CHANGE_VALUES);
+}
+
+void noteChange(Folder& f, uint32_t flags) {
+    f.changeFlags |= flags;
+    ++state().changes;
+}
+
+int32_t changesCount() {
+    return state().changes;
+}
+
+void clearChangeFlags() {
+    std::vector<Folder*> stack{&root()};
+    while (!stack.empty()) {
+        Folder* f = stack.back();
+        stack.pop_back();
+        f->changeFlags = 0;
+        for (auto& c : f->children) stack.push_back(c.get());
+    }
+    state().changes = 0;
+}
+
+void resetData() {
+    State& s = state();
+    forgetFolder(*s.root);
+    s.root.reset();
+    s.nextId = 0;
+    s.changes = 0;
+    s.folders.clear();
+    s.waves.clear();
+    s.byId.clear();
+    state();  // makes a fresh root:
+}
+
+}  // namespace vorn::data

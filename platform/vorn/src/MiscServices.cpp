@@ -1,0 +1,142 @@
+// Callbacks of the general host services: errors, the command line,
+// cursors, updates and help.
+#include "vorn/Data.h"
+#include "vorn/Host.h"
+#include "vorn/Module.h"
+
+#include "Services.h"
+
+#include <cstring>
+
+namespace vorn {
+namespace {
+
+struct MiscState {
+    std::vector<ReportedError> errors;
+    std::string commandLine;
+    int cursor = 1;
+    int spins = 0;
+    int abortAfter = -1;
+    int paused = 0;
+    std::vector<HelpRequest> help;
+    ClipboardContents clipboard;
+};
+
+MiscState& misc() {
+    static auto* s = new MiscState;
+    return *s;
+}
+
+enum : int32_t { CURSOR_SPIN = 5, PUT_CMD_EXECUTE = 3 };
+
+ZULResult vornError(CallbackCall& call) {
+    const char* title = textItem(call, 0);
+    const ZULResult code = static_cast<ZULResult>(wordItem(call, 1));
+    misc().errors.push_back({title ? title : "", code, call.module.fileName()});
+    appendHistory(std::string(title ? title : "") + ": " + call.module.errorText(code) + "\r");
+    return 0;
+}
+
+ZULResult errorMessage(CallbackCall& call) {
+    const ZULResult code = static_cast<ZULResult>(wordItem(call, 0));
+    char* out = pointerItem<char>(call, 1);
+    if (!out) return VORN_ERR_NULL_HANDLE;
+    out[0] = '\0';
+    if (code == 0) return data::ERR_NOT_AN_ERROR;
+    const std::string text = call.module.errorText(code);
+    const size_t n = text.size() < TEXT_BUFFER_SIZE - 1 ? text.size() : TEXT_BUFFER_SIZE - 1;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return 0;
+}
+
+ZULResult putCmdLine(CallbackCall& call) {
+    const char* text = textItem(call, 0);
+    if (!text) return VORN_ERR_NULL_HANDLE;
+    if (wordItem(call, 1) == PUT_CMD_EXECUTE) {
+        misc().commandLine.clear();
+        return executeCommand(text, true);
+    }
+    misc().commandLine = text;
+    return 0;
+}
+
+ZULResult cursor(CallbackCall& call) {
+    misc().cursor = wordItem(call, 0);
+    if (misc().cursor == CURSOR_SPIN) ++misc().spins;
+    return 0;
+}
+
+ZULResult spinProcess(CallbackCall&) {
+    ++misc().spins;
+    if (misc().abortAfter < 0) return 0;
+    if (misc().abortAfter == 0) return 1;
+    --misc().abortAfter;
+    return 0;
+}
+
+ZULResult doUpdate(CallbackCall&) {
+    return 0;
+}
+
+ZULResult pauseUpdate(CallbackCall&) {
+    ++misc().paused;
+    return 0;
+}
+
+ZULResult resumeUpdate(CallbackCall&) {
+    if (misc().paused > 0) --misc().paused;
+    return 0;
+}
+
+ZULResult helpTopic(CallbackCall& call) {
+    const char* title = textItem(call, 0);
+    const char* topic = textItem(call, 1);
+    misc().help.push_back({title ? title : "", topic ? topic : "", wordItem(call, 2)});
+    return 0;
+}
+
+ZULResult contextualHelp(CallbackCall&) {
+    return 0;  // the stand-in shows no help tips
+}
+
+VORN_SERVICE(29, pauseUpdate);
+VORN_SERVICE(30, resumeUpdate);
+VORN_SERVICE(33, cursor);
+VORN_SERVICE(46, vornError);
+VORN_SERVICE(48, spinProcess);
+VORN_SERVICE(49, putCmdLine);
+VORN_SERVICE(71, doUpdate);
+VORN_SERVICE(175, helpTopic);
+VORN_SERVICE(180, errorMessage);
+VORN_SERVICE(185, contextualHelp);
+
+}  // namespace
+
+const std::vector<ReportedError>& reportedErrors() { return misc().errors; }
+const std::string& commandLineText() { return misc().commandLine; }
+int currentCursor() { return misc().cursor; }
+int cursorSpins() { return misc().spins; }
+void setAbortAfter(int calls) { misc().abortAfter = calls; }
+int updatesPaused() { return misc().paused; }
+const std::vector<HelpRequest>& helpRequests() { return misc().help; }
+const ClipboardContents& clipboard() { return misc().clipboard; }
+
+void setClipboard(uint32_t kind, const void* data, int32_t length) {
+    misc().clipboard.kind = kind;
+    misc().clipboard.bytes.assign(static_cast<const char*>(data),
+                                  static_cast<size_t>(length > 0 ? length : 0));
+}
+
+void resetMiscState() {
+    misc() = MiscState{};
+}
+
+}  // namespace vorn
+
+extern "C" __declspec(dllexport) int32_t ZUL_CDECL SetScrapData(int32_t length, uint32_t kind,
+                                                                 const void* data) {
+    if (length < 0 || (length > 0 && !data)) return VORN_ERR_NULL_HANDLE;
+    vorn::setClipboard(kind, data, length);
+    return 0;
+}
