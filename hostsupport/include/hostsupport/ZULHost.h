@@ -278,3 +278,5 @@ int CallbackWrapper229(ZULItem a);
 // The library's further routine families.
 #include "hostsupport/NumConvert.h"
 #include "hostsupport/TextUtil.h"
+#include "hostsupport/Waves.h"
+#include "hostsupport/CmdParse.h"

@@ -6,6 +6,7 @@
 #include "ProbeMessages.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +32,74 @@ ZULResult forwardCallback() {
         case 8: return HostCall8(code, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
 #endif
         default: return PROBE_BAD_REQUEST;
+    }
+}
+
+// The external functions. Each takes the packed block: the parameters last
+// first, then the result.
+#pragma pack(push, 1)
+struct SumBlock {
+    double b;
+    double a;
+    double result;
+};
+struct LineBlock {
+    double x;
+    WaveHandle coefficients;
+    double result;
+};
+struct LabelBlock {
+    TextHandle text;
+    TextHandle result;
+};
+struct SafeScaleBlock {
+    double factor;
+    double value;
+    ZULItem vornSlot;
+    double result;
+};
+#pragma pack(pop)
+
+int ZUL_CDECL probeSum(SumBlock* p) {
+    p->result = p->a + p->b;
+    return 0;
+}
+
+// a + b x from a coefficient wave of two 64-bit floats.
+int ZUL_CDECL probeLine(LineBlock* p) {
+    if (!p->coefficients) return 2;
+    double c[2];
+    std::memcpy(c, *p->coefficients + 320, sizeof c);
+    p->result = c[0] + c[1] * p->x;
+    return 0;
+}
+
+// "<text>"; the function owns the text handle it is given.
+int ZUL_CDECL probeLabel(LabelBlock* p) {
+    const int32_t n = p->text ? GetHandleSize(p->text) : 0;
+    TextHandle out = NewHandle(n + 2);
+    if (!out) return VORN_ERR_NOMEM;
+    (*out)[0] = '<';
+    if (n) std::memcpy(*out + 1, *p->text, static_cast<size_t>(n));
+    (*out)[n + 1] = '>';
+    DisposeHandle(p->text);
+    p->result = out;
+    return 0;
+}
+
+int ZUL_CDECL probeSafeScale(SafeScaleBlock* p) {
+    if (p->vornSlot != 0) return PLUGIN_ERROR_BASE + 2;
+    p->result = p->value * p->factor;
+    return 0;
+}
+
+ZULResult functionAddress(int index) {
+    switch (index) {
+        case 0: return reinterpret_cast<ZULResult>(probeSum);
+        case 1: return reinterpret_cast<ZULResult>(probeLine);
+        case 2: return reinterpret_cast<ZULResult>(probeLabel);
+        case 3: return reinterpret_cast<ZULResult>(probeSafeScale);
+        default: return 0;
     }
 }
 
@@ -70,6 +139,8 @@ ZULResult handle(int message) {
             return 0;
         case PROBE_LEVEL:
             return ZUL_LIBRARY_LEVEL;
+        case MSG_FUNCTION_ADDRESS:
+            return functionAddress(static_cast<int>(GetZULItem(0)));
         default:
             return 0;
     }

@@ -1,8 +1,10 @@
 // vorn.exe: the stand-in application.
-//   vorn.exe [--plugins FOLDER] [MODULE.zul ...] [--batch SCRIPT]
+//   vorn.exe [--plugins FOLDER] [MODULE.zul ...] [--batch SCRIPT [--stop-on-error]]
 // loads the modules named and every .zul in the plug-ins folder (by default
 // "plugins" beside the executable), then either runs the script's command
-// lines and prints the history to standard output, or opens its frame.
+// lines and prints the history to standard output, or opens its frame. A
+// failing command line puts its error into the history; the script goes on
+// unless --stop-on-error is given (the exit status is then 1).
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -20,6 +22,7 @@ struct Options {
     std::string batchFile;
     std::string pluginFolder;
     std::vector<std::string> modules;
+    bool stopOnError = false;
     bool ok = true;
 };
 
@@ -29,6 +32,8 @@ Options parseArguments(int argc, char** argv) {
         const std::string arg = argv[i];
         if ((arg == "--batch" || arg == "--plugins") && i + 1 < argc) {
             (arg == "--batch" ? o.batchFile : o.pluginFolder) = argv[++i];
+        } else if (arg == "--stop-on-error") {
+            o.stopOnError = true;
         } else if (arg.rfind("--", 0) == 0) {
             std::fprintf(stderr, "vorn: unknown or incomplete option %s\n", arg.c_str());
             o.ok = false;
@@ -72,7 +77,7 @@ void loadModules(const Options& o, std::vector<std::unique_ptr<vorn::ZulModule>>
     }
 }
 
-bool runScript(const std::string& file) {
+bool runScript(const std::string& file, bool stopOnError) {
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "vorn: cannot read %s\n", file.c_str());
@@ -84,7 +89,10 @@ bool runScript(const std::string& file) {
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
         const int err = vorn::executeCommand(line.substr(start), true);
-        if (err) vorn::appendHistory("  Error: " + vorn::vornErrorText(err) + "\r");
+        if (err) {
+            vorn::appendHistory("  Error: " + vorn::commandErrorText(err) + "\r");
+            if (stopOnError) return false;
+        }
     }
     return true;
 }
@@ -121,7 +129,7 @@ int main(int argc, char** argv) {
     loadModules(options, modules);
     int status = 0;
     if (!options.batchFile.empty()) {
-        status = runScript(options.batchFile) ? 0 : 1;
+        status = runScript(options.batchFile, options.stopOnError) ? 0 : 1;
     } else {
         status = runInteractive();
     }

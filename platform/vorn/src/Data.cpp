@@ -20,6 +20,7 @@ struct State {
     std::unordered_set<const Folder*> folders;
     std::unordered_map<const void*, Wave*> waves;
     std::unordered_map<int32_t, Folder*> byId;
+    int32_t newWaveFormat = WAVE_FORMAT_1;
 };
 
 State& state();
@@ -50,13 +51,25 @@ void forgetFolder(Folder& f) {
     if (state().current == &f) state().current = state().root.get();
 }
 
+TextHandle textSlot(WaveHandle h, int64_t i) {
+    TextHandle t;
+    std::memcpy(&t, waveData(h) + i * static_cast<int64_t>(sizeof t), sizeof t);
+    return t;
+}
+
+void setTextSlot(WaveHandle h, int64_t i, TextHandle t) {
+    std::memcpy(waveData(h) + i * static_cast<int64_t>(sizeof t), &t, sizeof t);
+}
+
 void disposeWaveData(Wave& w) {
     if (!w.handle) return;
     if (waveNumType(w.handle) == 0) {
         // A text wave holds one text handle per point.
-        auto* slots = reinterpret_cast<TextHandle*>(*w.handle + WAVE_HEADER_SIZE);
         const int32_t n = wavePoints(w.handle);
-        for (int32_t i = 0; i < n; ++i) memory::disposeHandle(slots[i]);
+        for (int32_t i = 0; i < n; ++i) {
+            memory::disposeHandle(textSlot(w.handle, i));
+            setTextSlot(w.handle, i, nullptr);
+        }
     }
 }
 
@@ -64,7 +77,9 @@ void forgetWave(Wave& w) {
     disposeWaveData(w);
     state().waves.erase(w.handle);
     memory::disposeHandle(w.handle);
+    memory::disposeHandle(w.note);
     w.handle = nullptr;
+    w.note = nullptr;
 }
 
 State& state() {
@@ -118,12 +133,11 @@ WaveHandle copyWaveHandle(WaveHandle h) {
     const int32_t size = memory::handleSize(h);
     WaveHandle copy = memory::handleFromBytes(*h, static_cast<size_t>(size));
     if (copy && waveNumType(copy) == 0) {
-        auto* slots = reinterpret_cast<TextHandle*>(*copy + WAVE_HEADER_SIZE);
         const int32_t n = wavePoints(copy);
         for (int32_t i = 0; i < n; ++i) {
-            if (slots[i])
-                slots[i] = memory::handleFromBytes(*slots[i],
-                                                   static_cast<size_t>(memory::handleSize(slots[i])));
+            if (TextHandle t = textSlot(copy, i))
+                setTextSlot(copy, i,
+                            memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
         }
     }
     return copy;
@@ -137,6 +151,9 @@ std::unique_ptr<Wave> cloneWave(const Wave& w, const std::string& name, Folder& 
     copy->useCount = 0;
     copy->handle = copyWaveHandle(w.handle);
     if (!copy->handle) return nullptr;
+    if (w.note)
+        copy->note = memory::handleFromBytes(*w.note, static_cast<size_t>(memory::handleSize(w.note)));
+    setWaveStateWord(copy->handle, waveStateWord(copy->handle) & ~WAVE_STATE_LOCKED);
     state().waves[copy->handle] = copy.get();
     return copy;
 }
@@ -586,17 +603,25 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
     if (Wave* existing = findByName(f.waves, name)) {
         if (!overwrite) return ERR_DEST_EXISTS;
         if (existing->locked) return ERR_OBJECT_IN_USE;
+        for (int32_t s : sizes)
+            if (s < 0) return ERR_BAD_SIZES;
         disposeWaveData(*existing);
-        if (int32_t err = shapeWave(existing->handle, numType, sizes)) return err;
+        if (int32_t err = shapeWave(existing->handle, numType, sizes, state().newWaveFormat))
+            return err;
+        existing->units = {};
+        existing->dimTexts = {};
+        setWaveNote(*existing, nullptr);
         noteWaveModified(*existing);
         if (made) *made = existing;
         return 0;
     }
     if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
         return ERR_NAME_IN_USE;
+    for (int32_t s : sizes)
+        if (s < 0) return ERR_BAD_SIZES;
     WaveHandle h = memory::newHandle(WAVE_HEADER_SIZE);
     if (!h) return VORN_ERR_NOMEM;
-    if (int32_t err = shapeWave(h, numType, sizes)) {
+    if (int32_t err = shapeWave(h, numType, sizes, state().newWaveFormat)) {
         memory::disposeHandle(h);
         return err;
     }
@@ -624,6 +649,88 @@ int32_t deleteWave(Wave& w) {
 void noteWaveModified(Wave& w) {
     bumpWaveStamps(w.handle);
     noteChange(*w.folder, CHANGE_VALUES);
+}
+
+int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& sizes,
+                        bool keepData) {
+    if (w.locked) return ERR_WAVE_LOCKED;
+    WaveHandle h = w.handle;
+    const int32_t oldType = waveNumType(h);
+    if (numType == -1) numType = oldType;
+    if (waveElementSize(numType) == 0) return WAVE_ERR_BAD_TYPE;
+    for (int32_t s : sizes)
+        if (s < 0) return ERR_BAD_SIZES;
+
+    // What survives the reshape: the old data, the scaling and the full scale.
+    const int32_t oldPoints = wavePoints(h);
+    const std::vector<char> oldData(waveData(h),
+                                    waveData(h) + static_cast<int64_t>(oldPoints) *
+                                                      waveElementSize(oldType));
+    std::array<double, 4> deltas{}, offsets{};
+    for (int32_t d = 0; d < 4; ++d)
+        waveDimScale(h, d, deltas[static_cast<size_t>(d)], offsets[static_cast<size_t>(d)]);
+    double fs1 = 0, fs2 = 0;
+    const bool fullScale = waveFullScale(h, fs1, fs2);
+    const int32_t stateWord = waveStateWord(h);
+
+    if (int32_t err = shapeWave(h, numType, sizes, waveFormat(h))) return err;
+
+    for (int32_t d = 0; d < 4; ++d)
+        setWaveDimScale(h, d, deltas[static_cast<size_t>(d)], offsets[static_cast<size_t>(d)]);
+    if (fullScale) setWaveFullScale(h, fs1, fs2);
+    setWaveStateWord(h, stateWord);
+
+    const int32_t newPoints = wavePoints(h);
+    const int64_t kept = keepData ? std::min(oldPoints, newPoints) : 0;
+    if (oldType == 0) {
+        for (int64_t i = 0; i < oldPoints; ++i) {
+            TextHandle t;
+            std::memcpy(&t, oldData.data() + i * static_cast<int64_t>(sizeof t), sizeof t);
+            if (numType == 0 && i < kept)
+                setTextSlot(h, i, t);
+            else
+                memory::disposeHandle(t);
+        }
+    } else if (isNumericWaveType(oldType) && isNumericWaveType(numType)) {
+        const bool oldComplex = (oldType & 1) != 0, newComplex = (numType & 1) != 0;
+        for (int64_t i = 0; i < kept; ++i) {
+            const double re = readWaveValue(oldType & ~1, oldData.data(), oldComplex ? 2 * i : i);
+            writeWaveValue(numType & ~1, waveData(h), newComplex ? 2 * i : i, re);
+            if (newComplex && oldComplex)
+                writeWaveValue(numType & ~1, waveData(h), 2 * i + 1,
+                               readWaveValue(oldType & ~1, oldData.data(), 2 * i + 1));
+        }
+    }
+    // Texts of elements that no longer exist go.
+    const auto newSizes = waveDimSizes(h);
+    for (size_t d = 0; d < 4; ++d) {
+        auto& texts = w.dimTexts[d];
+        for (auto it = texts.begin(); it != texts.end();)
+            it = it->first >= newSizes[d] ? texts.erase(it) : std::next(it);
+        if (newSizes[d] == 0) texts.clear();
+    }
+    noteChange(*w.folder, CHANGE_VALUES);
+    return 0;
+}
+
+void setWaveNote(Wave& w, TextHandle note) {
+    if (w.note == note) return;
+    memory::disposeHandle(w.note);
+    w.note = note;
+}
+
+void setWaveLocked(Wave& w, bool locked) {
+    w.locked = locked;
+    const int32_t word = waveStateWord(w.handle);
+    setWaveStateWord(w.handle, locked ? (word | WAVE_STATE_LOCKED) : (word & ~WAVE_STATE_LOCKED));
+}
+
+void setNewWaveFormat(int32_t format) {
+    state().newWaveFormat = format;
+}
+
+int32_t newWaveFormat() {
+    return state().newWaveFormat;
 }
 
 void noteChange(Folder& f, uint32_t flags) {

@@ -1,4 +1,7 @@
+#include "vorn/Data.h"
 #include "vorn/Host.h"
+
+#include "lang/Errors.h"
 
 #include <map>
 
@@ -18,8 +21,32 @@ std::string vornErrorText(ZULResult code) {
         {978, "This routine may only be called from the main thread."},
         {2006, "String too long."},
         {VORN_ERR_UNKNOWN_COMMAND, "Unknown command."},
+        {10, "Too few points."},
+        {17, "No such number type."},
+        {27, "The destination already exists."},
+        {374, "Text waves are not allowed here."},
+        {380, "No such dimension."},
+        {394, "The path is too long."},
+        {396, "The destination already holds a data folder of that name."},
+        {458, "Expected a name."},
+        {1252, "This wave kind holds no numbers."},
+        {1506, "Contradictory destination options."},
+        {data::ERR_NO_FOLDER, "No such data folder."},
+        {data::ERR_NO_OBJECT, "No such object."},
+        {data::ERR_BAD_NAME, "The name is not legal."},
+        {data::ERR_NAME_IN_USE, "The name is already in use."},
+        {data::ERR_OBJECT_IN_USE, "The object is in use."},
+        {data::ERR_ROOT_FOLDER, "The root data folder cannot be changed so."},
+        {data::ERR_FOLDER_INTO_ITSELF, "A data folder cannot go inside itself."},
+        {data::ERR_NO_NUMVAR, "No such numeric variable."},
+        {data::ERR_BAD_KIND, "Unknown object kind."},
+        {data::ERR_NO_SYMBOLIC_PATH, "No such symbolic path."},
+        {data::ERR_NO_COLOR_TABLE, "No such colour table."},
+        {data::ERR_PREFS_NOT_SAVED, "The preferences could not be saved."},
+        {data::ERR_NOT_AN_ERROR, "That is not an error code."},
         {VORN_ERR_CALLBACK_UNSUPPORTED, "The host does not provide this service."},
     };
+    if (const char* text = lang::languageErrorText(static_cast<int32_t>(code))) return text;
     auto it = texts.find(code);
     if (it != texts.end()) return it->second;
     return "Error " + std::to_string(code) + ".";

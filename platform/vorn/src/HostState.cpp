@@ -1,6 +1,7 @@
 #include "vorn/Host.h"
 #include "vorn/Data.h"
 #include "vorn/Memory.h"
+#include "vorn/WaveHeader.h"
 
 #include <windows.h>
 
@@ -28,6 +29,7 @@ void resetHostState() {
     resetListState();
     resetMiscState();
     data::resetData();
+    data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");
 }
 

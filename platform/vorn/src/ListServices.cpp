@@ -59,10 +59,7 @@ bool waveFitsOptions(const Wave& w, const std::string& options) {
         const int value = std::atoi(pair.c_str() + colon + 1);
         const int32_t type = waveNumType(w.handle);
         if (key == "DIMS") {
-            int dims = 0;
-            while (dims < 4 && waveField<int32_t>(w.handle, WAVE_OFF_DIM_SIZES + 4 * dims) > 0)
-                ++dims;
-            if (dims != value) return false;
+            if (waveDimCount(w.handle) != value) return false;
         } else if (key == "TEXT") {
             if ((type == 0) != (value != 0)) return false;
         } else if (key == "CMPLX") {

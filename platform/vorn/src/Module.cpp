@@ -135,6 +135,38 @@ bool ZulModule::knowsCommandOrFunction(const std::string& name) {
     return false;
 }
 
+ZulModule* ZulModule::findFunction(const std::string& name, int& index) {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (const auto& [record, module] : r.byRecord) {
+        if (!module->started_) continue;
+        const auto& list = module->resources_.functions;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (data::namesEqual(list[i].name, name)) {
+                index = static_cast<int>(i);
+                return module;
+            }
+        }
+    }
+    return nullptr;
+}
+
+ZulModule* ZulModule::findOperation(const std::string& name, int& index) {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (const auto& [record, module] : r.byRecord) {
+        if (!module->started_) continue;
+        const auto& list = module->resources_.operations;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (data::namesEqual(list[i].name, name)) {
+                index = static_cast<int>(i);
+                return module;
+            }
+        }
+    }
+    return nullptr;
+}
+
 ZulModule* ZulModule::fromRecord(HostHandle record) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);

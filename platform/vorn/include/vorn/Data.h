@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ enum : int32_t {
     ERR_PREFS_NOT_SAVED = 9012,
     ERR_NOT_AN_ERROR = 9013,
     ERR_INDEX_OUT_OF_RANGE = 414,
+    ERR_TOO_FEW_POINTS = 10,
+    ERR_NO_DIMENSION = 380,
+    ERR_TEXT_WAVE = 412,
+    ERR_NON_NUMERIC_WAVE = 1252,
+    ERR_DEST_OPTIONS = 1506,
+    ERR_NOT_TEXT_WAVE = 9014,   // a text point of a numeric wave
+    ERR_BAD_SIZES = 9015,       // dimension sizes missing or negative
+    ERR_WAVE_LOCKED = 9016,     // the wave is locked against this change
 };
 
 // Bits of a folder's change flags.
@@ -67,13 +76,21 @@ struct StrVar {
     TextHandle text = nullptr;  // the host's handle; never null while the variable lives
 };
 
+// Index of the data units in Wave::units; dimension -1 names them.
+enum { DATA_UNITS = 4 };
+
 struct Wave {
     std::string name;
+    // The wave's block: a header in one of the formats of WaveHeader.h, then
+    // the data (for a text wave one text handle per point, owned here).
     WaveHandle handle = nullptr;
     Folder* folder = nullptr;
-    std::string note;
+    TextHandle note = nullptr;         // owned; null when the wave has no note
     std::array<std::string, 5> units;  // dimensions 0 to 3, then the data units
-    bool locked = false;
+    // Texts kept per dimension: index -1 is the dimension's own text, 0 and
+    // up those of its elements.
+    std::array<std::map<int32_t, std::string>, 4> dimTexts;
+    bool locked = false;  // locked against being killed, reshaped or overwritten
     int useCount = 0;  // windows and operations that hold the wave
 };
 
@@ -149,11 +166,27 @@ std::string strVarText(const StrVar& v);
 // Waves.
 Wave* findWave(Folder& f, const std::string& name);
 Wave* waveFromHandle(const void* handle);
-// sizes: dimension sizes 0 to 3, ending at the first 0.
+// sizes: dimension sizes 0 to 3, ending at the first 0. A wave made anew
+// over an existing one keeps its handle and loses its units, texts and note.
 int32_t createWave(Folder& f, const std::string& name, int32_t numType,
                    const std::array<int32_t, 4>& sizes, bool overwrite, Wave** made);
 int32_t deleteWave(Wave& w);
 void noteWaveModified(Wave& w);
+// Changes a wave's type (-1: keep it) and dimension sizes. With keepData the
+// values stay at their linear index, converted to the new type (text and
+// numbers do not convert: such values are cleared); without, the data are
+// cleared. Scaling, units and the texts of remaining elements stay.
+int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& sizes,
+                        bool keepData);
+// Replaces the note; the wave takes the handle (null: no note).
+void setWaveNote(Wave& w, TextHandle note);
+void setWaveLocked(Wave& w, bool locked);
+
+// Test setting: the header format of waves made from now on (0, 1 or 2; a
+// wave of more than one dimension never gets format 0). resetHostState
+// restores format 1.
+void setNewWaveFormat(int32_t format);
+int32_t newWaveFormat();
 
 // The record of changes since the flags were last cleared.
 void noteChange(Folder& f, uint32_t flags);

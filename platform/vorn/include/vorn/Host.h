@@ -40,6 +40,9 @@ const std::vector<CommandLine>& commandLog();
 void clearCommandLog();
 // Runs a command line of the host's command language; 0 or an error code.
 int executeCommand(const std::string& command, bool echo);
+// The text of a command's error: the module's own text for 10000 + k when
+// a module's operation or function failed last, else Vorn's.
+std::string commandErrorText(int code);
 // Whether the command language has an operation or function of that name.
 bool isBuiltInName(const std::string& name);
 

@@ -50,6 +50,10 @@ public:
     // Whether a loaded module offers an operation or a function of that name,
     // or the host's command language knows it.
     static bool knowsCommandOrFunction(const std::string& name);
+    // The loaded module that offers an external function or an operation of
+    // that name, with its index in the module's list; null when none does.
+    static ZulModule* findFunction(const std::string& name, int& index);
+    static ZulModule* findOperation(const std::string& name, int& index);
 
 private:
     ZulModule() = default;

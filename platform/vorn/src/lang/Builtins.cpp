@@ -1,0 +1,492 @@
+#include "Builtins.h"
+
+#include "Errors.h"
+#include "Evaluator.h"
+#include "Functions.h"
+#include "Interpreter.h"
+#include "vorn/Data.h"
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/WaveHeader.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace vorn::lang {
+namespace {
+
+std::string upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Reads the flags at the cursor ("/O", "/N=10", "/N=(3,4)"), handing each
+// flag's upper-case word to the handler with the cursor after the word.
+int32_t flags(Cursor& c, const std::function<int32_t(const std::string&)>& handle) {
+    while (c.peek() == '/' && c.peekAt(1) != '/') {
+        c.take();
+        std::string word;
+        if (!c.name(word)) return ERR_BAD_FLAG;
+        if (int32_t err = handle(upper(word))) return err;
+    }
+    return 0;
+}
+
+int32_t flagNumber(Cursor& c, double& out) {
+    if (!c.takeIf('=')) return ERR_EXPECTED_EQUALS;
+    Evaluator e(c);
+    return e.flagValue(out);
+}
+
+bool takeComma(Cursor& c) {
+    return c.takeIf(',');
+}
+
+// ---- Make -------------------------------------------------------------------
+
+int32_t makeCommand(Cursor& c) {
+    bool overwrite = false;
+    bool sized = false;
+    std::array<int32_t, 4> sizes{128, 0, 0, 0};
+    int32_t type = 2;
+    bool unsignedType = false, complex = false;
+    int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+        if (f == "O") overwrite = true;
+        else if (f == "D") type = 4;
+        else if (f == "I") type = 32;
+        else if (f == "W") type = 16;
+        else if (f == "B") type = 8;
+        else if (f == "U") unsignedType = true;
+        else if (f == "C") complex = true;
+        else if (f == "T") type = 0;
+        else if (f == "R") type = 2;
+        else if (f == "Y") {
+            double t = 0;
+            if (int32_t e = flagNumber(c, t)) return e;
+            type = static_cast<int32_t>(t);
+        } else if (f == "N") {
+            if (!c.takeIf('=')) return ERR_EXPECTED_EQUALS;
+            sized = true;
+            sizes = {0, 0, 0, 0};
+            Evaluator e(c);
+            if (c.takeIf('(')) {
+                for (size_t d = 0; d < 4; ++d) {
+                    double n = 0;
+                    if (int32_t er = e.number(n)) return er;
+                    sizes[d] = static_cast<int32_t>(n);
+                    if (c.takeIf(')')) break;
+                    if (!takeComma(c)) return ERR_EXPECTED_CLOSE;
+                }
+            } else {
+                double n = 0;
+                if (int32_t er = e.flagValue(n)) return er;
+                sizes[0] = static_cast<int32_t>(n);
+            }
+        } else {
+            return ERR_BAD_FLAG;
+        }
+        return 0;
+    });
+    if (err) return err;
+    if (type != 0) {
+        if (unsignedType) type |= 0x40;
+        if (complex) type |= 1;
+    }
+    std::vector<data::Wave*> made;
+    do {
+        Evaluator e(c);
+        data::Folder* folder = nullptr;
+        std::string name;
+        if (int32_t er = e.folderAndName(folder, name)) return er;
+        // "= {a, b, c}" gives the values and, without /N, the size.
+        std::vector<Value> list;
+        const size_t afterName = c.pos();
+        if (c.takeIf('=') && c.takeIf('{')) {
+            if (!c.takeIf('}')) {
+                for (;;) {
+                    Value v;
+                    if (int32_t er = e.expression(v)) return er;
+                    list.push_back(v);
+                    if (c.takeIf('}')) break;
+                    if (!takeComma(c)) return ERR_EXPECTED_CLOSE;
+                }
+            }
+            if (!sized) sizes = {static_cast<int32_t>(list.size()), 0, 0, 0};
+        } else {
+            c.setPos(afterName);
+        }
+        data::Wave* w = nullptr;
+        if (int32_t er = data::createWave(*folder, name, type, sizes, overwrite, &w)) return er;
+        for (size_t i = 0; i < list.size() && i < static_cast<size_t>(wavePoints(w->handle)); ++i) {
+            if (int32_t er = writeWavePoint(*w, {static_cast<int32_t>(i), 0, 0, 0}, list[i].re,
+                                            list[i].im, &list[i].text))
+                return er;
+        }
+        made.push_back(w);
+    } while (takeComma(c));
+    if (c.takeIf('=')) {
+        // The same expression fills each wave made.
+        const size_t start = c.pos();
+        for (data::Wave* w : made) {
+            c.setPos(start);
+            if (int32_t er = assignWave(*w, c)) return er;
+        }
+    }
+    return 0;
+}
+
+// ---- SetScale -----------------------------------------------------------------
+
+int32_t setScaleCommand(Cursor& c) {
+    bool perPoint = false, inclusive = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f == "P") perPoint = true;
+            else if (f == "I") inclusive = true;
+            else return ERR_BAD_FLAG;
+            return 0;
+        }))
+        return err;
+    std::string dimWord;
+    if (!c.name(dimWord)) return ERR_EXPECTED_NAME;
+    static const std::string kDims = "XYZT";
+    const std::string d = upper(dimWord);
+    const bool dataRange = d == "D";
+    const size_t dim = kDims.find(d);
+    if (!dataRange && (d.size() != 1 || dim == std::string::npos)) return ERR_SYNTAX;
+    Evaluator e(c);
+    double a = 0, b = 0;
+    takeComma(c);
+    if (int32_t err = e.number(a)) return err;
+    if (!takeComma(c)) return ERR_EXPECTED_COMMA;
+    if (int32_t err = e.number(b)) return err;
+    if (!takeComma(c)) return ERR_EXPECTED_COMMA;
+    std::string units;
+    bool hasUnits = false;
+    if (c.peek() == '"') {
+        if (int32_t err = e.string(units)) return err;
+        hasUnits = true;
+        if (!takeComma(c)) return ERR_EXPECTED_COMMA;
+    }
+    do {
+        data::Wave* w = nullptr;
+        if (int32_t err = e.waveReference(w)) return err;
+        WaveHandle h = w->handle;
+        if (dataRange) {
+            setWaveFullScale(h, a, b);
+            if (hasUnits) w->units[4] = units;
+        } else {
+            const int32_t n = waveDimSizes(h)[dim];
+            double delta = b;
+            if (!perPoint) {
+                const int32_t steps = inclusive ? n - 1 : n;
+                delta = steps > 0 ? (b - a) / steps : 1.0;
+            }
+            setWaveDimScale(h, static_cast<int32_t>(dim), delta, a);
+            if (hasUnits) w->units[dim] = units;
+        }
+        data::noteWaveModified(*w);
+    } while (takeComma(c));
+    return 0;
+}
+
+// ---- Variable and String --------------------------------------------------------
+
+int32_t declareVariables(Cursor& c, bool strings) {
+    bool complex = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f == "G") return 0;  // variables live in the current data folder
+            if (f == "C" && !strings) {
+                complex = true;
+                return 0;
+            }
+            return ERR_BAD_FLAG;
+        }))
+        return err;
+    do {
+        std::string name;
+        if (!c.name(name)) return ERR_EXPECTED_NAME;
+        data::Folder& f = data::current();
+        Evaluator e(c);
+        if (strings) {
+            data::StrVar* v = nullptr;
+            if (int32_t err = data::createStrVar(f, name, &v)) return err;
+            if (c.takeIf('=')) {
+                std::string text;
+                if (int32_t err = e.string(text)) return err;
+                data::setStrVarText(*v, text);
+            }
+        } else {
+            data::NumVar* v = nullptr;
+            if (int32_t err = data::createNumVar(f, name, complex, &v)) return err;
+            if (c.takeIf('=')) {
+                Value value;
+                if (int32_t err = e.expression(value)) return err;
+                if (!value.isNumber()) return ERR_EXPECTED_NUMBER;
+                v->re = value.re;
+                v->im = v->complex ? value.im : 0;
+            }
+        }
+        data::noteChange(f, data::CHANGE_VALUES);
+    } while (takeComma(c));
+    return 0;
+}
+
+int32_t variableCommand(Cursor& c) {
+    return declareVariables(c, false);
+}
+
+int32_t stringCommand(Cursor& c) {
+    return declareVariables(c, true);
+}
+
+// ---- Print --------------------------------------------------------------------------
+
+std::string formatNumber(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+int32_t printCommand(Cursor& c) {
+    std::string line;
+    bool first = true;
+    do {
+        Evaluator e(c);
+        Value v;
+        if (int32_t err = e.expression(v)) return err;
+        if (!first) line += "  ";
+        first = false;
+        if (v.isString()) {
+            line += v.text;
+        } else if (v.kind == Value::Kind::Wave) {
+            line += v.wave->name;
+        } else if (v.complex) {
+            line += "(" + formatNumber(v.re) + "," + formatNumber(v.im) + ")";
+        } else {
+            line += formatNumber(v.re);
+        }
+    } while (takeComma(c));
+    appendHistory("  " + line + "\r");
+    return 0;
+}
+
+// ---- Data folders --------------------------------------------------------------------
+
+int32_t newDataFolderCommand(Cursor& c) {
+    bool overwrite = false, makeCurrent = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f == "O") overwrite = true;
+            else if (f == "S") makeCurrent = true;
+            else return ERR_BAD_FLAG;
+            return 0;
+        }))
+        return err;
+    Evaluator e(c);
+    data::Folder* parent = nullptr;
+    std::string name;
+    if (int32_t err = e.folderAndName(parent, name)) return err;
+    data::Folder* made = nullptr;
+    int32_t err = data::createFolder(*parent, name, &made);
+    if (err == data::ERR_FOLDER_NAME_TAKEN && overwrite) err = 0;
+    if (err) return err;
+    if (makeCurrent) data::setCurrent(*made);
+    return 0;
+}
+
+// A data-folder path: "root:a", ":b", "::", "a" or $text.
+int32_t folderPath(Cursor& c, data::Folder*& folder) {
+    std::string path;
+    Evaluator e(c);
+    if (c.peek() == '$') {
+        if (int32_t err = e.nameOrReference(path)) return err;
+    } else {
+        const size_t start = c.pos();
+        while (!c.atEnd() && c.peek() != ',' ) {
+            c.setPos(c.pos() + 1);
+            if (c.peekAt(0) == ' ') break;
+        }
+        path = c.text().substr(start, c.pos() - start);
+        while (!path.empty() && path.front() == ' ') path.erase(path.begin());
+    }
+    int32_t err = 0;
+    folder = data::findFolderByPath(data::current(), path, &err);
+    return folder ? 0 : (err ? err : data::ERR_NO_FOLDER);
+}
+
+int32_t setDataFolderCommand(Cursor& c) {
+    data::Folder* f = nullptr;
+    if (int32_t err = folderPath(c, f)) return err;
+    data::setCurrent(*f);
+    return 0;
+}
+
+int32_t killDataFolderCommand(Cursor& c) {
+    bool quiet = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f != "Z") return ERR_BAD_FLAG;
+            quiet = true;
+            return 0;
+        }))
+        return err;
+    data::Folder* f = nullptr;
+    int32_t err = folderPath(c, f);
+    if (!err) err = data::deleteFolder(*f);
+    return quiet ? 0 : err;
+}
+
+int32_t killObjects(Cursor& c, int32_t kind) {
+    bool quiet = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f != "Z") return ERR_BAD_FLAG;
+            quiet = true;
+            return 0;
+        }))
+        return err;
+    do {
+        Evaluator e(c);
+        data::Folder* folder = nullptr;
+        std::string name;
+        if (int32_t err = e.folderAndName(folder, name)) return err;
+        const int32_t err = data::deleteObject(*folder, kind, name);
+        if (err && !quiet) return err;
+    } while (takeComma(c));
+    return 0;
+}
+
+int32_t killWavesCommand(Cursor& c) {
+    return killObjects(c, data::KIND_WAVE);
+}
+
+int32_t killVariablesCommand(Cursor& c) {
+    return killObjects(c, data::KIND_NUMVAR);
+}
+
+int32_t killStringsCommand(Cursor& c) {
+    return killObjects(c, data::KIND_STRVAR);
+}
+
+int32_t duplicateCommand(Cursor& c) {
+    bool overwrite = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f != "O") return ERR_BAD_FLAG;
+            overwrite = true;
+            return 0;
+        }))
+        return err;
+    Evaluator e(c);
+    data::Wave* source = nullptr;
+    if (int32_t err = e.waveReference(source)) return err;
+    if (!takeComma(c)) return ERR_EXPECTED_COMMA;
+    data::Folder* folder = nullptr;
+    std::string name;
+    if (int32_t err = e.folderAndName(folder, name)) return err;
+    return data::copyObject(*source->folder, data::KIND_WAVE, source->name, *folder, name, overwrite);
+}
+
+int32_t noteCommand(Cursor& c) {
+    bool replace = false;
+    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
+            if (f != "K") return ERR_BAD_FLAG;
+            replace = true;
+            return 0;
+        }))
+        return err;
+    Evaluator e(c);
+    data::Wave* w = nullptr;
+    if (int32_t err = e.waveReference(w)) return err;
+    std::string text;
+    if (takeComma(c)) {
+        if (int32_t err = e.string(text)) return err;
+    }
+    std::string note = (w->note && !replace) ? memory::handleText(w->note) : std::string();
+    if (!text.empty()) note += (note.empty() ? "" : "\r") + text;
+    TextHandle h = memory::handleFromBytes(note.data(), note.size());
+    if (!h) return VORN_ERR_NOMEM;
+    data::setWaveNote(*w, h);
+    return 0;
+}
+
+int32_t executeCommandCommand(Cursor& c) {
+    Evaluator e(c);
+    std::string text;
+    if (int32_t err = e.string(text)) return err;
+    return executeCommand(text, false);
+}
+
+// Commands that only adjust the display of the real Vorn.
+int32_t ignoreArguments(Cursor& c) {
+    c.setPos(c.text().size());
+    return 0;
+}
+
+std::vector<std::string>& recorded() {
+    static auto* list = new std::vector<std::string>;
+    return *list;
+}
+
+// Commands that would draw Vorn's own windows: the text is recorded.
+int32_t recordWindowCommand(Cursor& c) {
+    recorded().push_back(c.text());
+    c.setPos(c.text().size());
+    return 0;
+}
+
+const BuiltInCommand kCommands[] = {
+    {"Make", makeCommand},
+    {"SetScale", setScaleCommand},
+    {"Variable", variableCommand},
+    {"String", stringCommand},
+    {"Print", printCommand},
+    {"NewDataFolder", newDataFolderCommand},
+    {"SetDataFolder", setDataFolderCommand},
+    {"KillDataFolder", killDataFolderCommand},
+    {"KillWaves", killWavesCommand},
+    {"KillVariables", killVariablesCommand},
+    {"KillStrings", killStringsCommand},
+    {"Duplicate", duplicateCommand},
+    {"Note", noteCommand},
+    {"Execute", executeCommandCommand},
+    {"Silent", ignoreArguments},
+    {"PauseUpdate", ignoreArguments},
+    {"DelayUpdate", ignoreArguments},
+    {"ResumeUpdate", ignoreArguments},
+    {"Display", recordWindowCommand},
+    {"AppendToGraph", recordWindowCommand},
+    {"Edit", recordWindowCommand},
+    {"AppendToTable", recordWindowCommand},
+    {"NewImage", recordWindowCommand},
+    {"AppendImage", recordWindowCommand},
+    {"ModifyGraph", recordWindowCommand},
+    {"ModifyImage", recordWindowCommand},
+    {"ModifyTable", recordWindowCommand},
+    {"Label", recordWindowCommand},
+    {"SetAxis", recordWindowCommand},
+    {"TextBox", recordWindowCommand},
+    {"Legend", recordWindowCommand},
+    {"DoWindow", recordWindowCommand},
+};
+
+}  // namespace
+
+const BuiltInCommand* findBuiltInCommand(const std::string& name) {
+    for (const BuiltInCommand& command : kCommands)
+        if (data::namesEqual(command.name, name)) return &command;
+    return nullptr;
+}
+
+}  // namespace vorn::lang
+
+namespace vorn {
+
+const std::vector<std::string>& recordedWindowCommands() {
+    return lang::recorded();
+}
+
+void clearRecordedWindowCommands() {
+    lang::recorded().clear();
+}
+
+}  // namespace vorn

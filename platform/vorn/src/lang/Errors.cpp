@@ -1,0 +1,52 @@
+#include "Errors.h"
+
+#include "Interpreter.h"
+#include "vorn/Host.h"
+#include "vorn/Module.h"
+
+namespace vorn::lang {
+
+const char* languageErrorText(int32_t code) {
+    switch (code) {
+        case ERR_BAD_FLAG: return "Unknown flag.";
+        case ERR_EXPECTED_EQUALS: return "Expected \"=\".";
+        case ERR_NO_STRING_VAR: return "No such string variable.";
+        case ERR_EXPECTED_NAME: return "Expected a name.";
+        case ERR_EXPECTED_EXPRESSION: return "Expected an expression.";
+        case ERR_UNKNOWN_NAME: return "Unknown name.";
+        case ERR_SYNTAX: return "Syntax error.";
+        case ERR_EXPECTED_CLOSE: return "Expected a closing bracket.";
+        case ERR_EXPECTED_NUMBER: return "Expected a number.";
+        case ERR_EXPECTED_STRING: return "Expected a string.";
+        case ERR_UNKNOWN_FUNCTION: return "Unknown function.";
+        case ERR_ARGUMENT_COUNT: return "Wrong number of arguments.";
+        case ERR_EXPECTED_END: return "Expected the end of the command.";
+        case ERR_FUNCTION_FAILED: return "The function failed.";
+        case ERR_EXPECTED_COMMA: return "Expected a comma.";
+        default: return nullptr;
+    }
+}
+
+namespace {
+thread_local ZulModule* lastErrorModule = nullptr;
+}
+
+void setLastErrorModule(ZulModule* module) {
+    lastErrorModule = module;
+}
+
+std::string errorText(int32_t code) {
+    if (code > PLUGIN_ERROR_BASE && lastErrorModule) return lastErrorModule->errorText(code);
+    if (const char* text = languageErrorText(code)) return text;
+    return vornErrorText(code);
+}
+
+}  // namespace vorn::lang
+
+namespace vorn {
+
+std::string commandErrorText(int code) {
+    return lang::errorText(code);
+}
+
+}  // namespace vorn

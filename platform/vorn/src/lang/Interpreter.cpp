@@ -1,0 +1,233 @@
+#include "Interpreter.h"
+
+#include "Builtins.h"
+#include "Errors.h"
+#include "Evaluator.h"
+#include "Functions.h"
+#include "vorn/Data.h"
+#include "vorn/Host.h"
+#include "vorn/Module.h"
+#include "vorn/WaveHeader.h"
+
+#include <cmath>
+#include <vector>
+
+namespace vorn::lang {
+namespace {
+
+// Old-style operations parse through the callbacks while message 3 runs;
+// an operation may run commands of its own, so the cursors nest.
+std::vector<Cursor*>& parseStack() {
+    static auto* stack = new std::vector<Cursor*>;
+    return *stack;
+}
+
+enum : int32_t { CATEGORY_TEMPLATE = 0x40 };
+
+// Splits a command line into statements at ";" outside strings, quotes and
+// brackets; a comment ends the line.
+std::string trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> statements(const std::string& line) {
+    std::vector<std::string> out;
+    std::string current;
+    int depth = 0;
+    bool inString = false, inQuote = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (inString) {
+            current += ch;
+            if (ch == '\\' && i + 1 < line.size()) current += line[++i];
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (inQuote) {
+            current += ch;
+            if (ch == '\'') inQuote = false;
+            continue;
+        }
+        if (ch == '"') inString = true;
+        else if (ch == '\'') inQuote = true;
+        else if (ch == '(' || ch == '[' || ch == '{') ++depth;
+        else if (ch == ')' || ch == ']' || ch == '}') --depth;
+        else if (ch == '|' || (ch == '/' && i + 1 < line.size() && line[i + 1] == '/') ||
+                 ch == '\r' || ch == '\n')
+            break;
+        else if (ch == ';' && depth <= 0) {
+            out.push_back(trimmed(current));
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    out.push_back(trimmed(current));
+    return out;
+}
+
+namespace {
+
+int32_t runOldStyle(ZulModule& module, int index, Cursor& c) {
+    parseStack().push_back(&c);
+    const ZULResult r = module.sendMessage(MSG_COMMAND, {0, static_cast<ZULItem>(index)});
+    parseStack().pop_back();
+    if (r != 0) setLastErrorModule(&module);
+    return static_cast<int32_t>(r);
+}
+
+}  // namespace
+
+int32_t assignWave(data::Wave& w, Cursor& c) {
+    const size_t start = c.pos();
+    WaveHandle h = w.handle;
+    const std::array<int32_t, 4> sizes = waveDimSizes(h);
+    const int dims = waveDimCount(h);
+    const int32_t points = wavePoints(h);
+    const bool text = waveNumType(h) == 0;
+    for (int32_t n = 0; n < points; ++n) {
+        PointContext pc;
+        std::array<int32_t, 4> index{};
+        int32_t rest = n;
+        for (int d = 0; d < dims; ++d) {
+            const auto k = static_cast<size_t>(d);
+            index[k] = rest % sizes[k];
+            rest /= sizes[k];
+            pc.index[k] = index[k];
+            double delta = 1, offset = 0;
+            waveDimScale(h, d, delta, offset);
+            pc.scaled[k] = offset + index[k] * delta;
+        }
+        c.setPos(start);
+        Evaluator e(c, &pc);
+        Value v;
+        if (int32_t err = e.expression(v)) return err;
+        if (text != v.isString()) return text ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
+        if (int32_t err = writeWavePoint(w, index, v.re, v.im, &v.text)) return err;
+    }
+    if (points == 0) {  // still check the expression once
+        Evaluator e(c);
+        Value v;
+        if (int32_t err = e.expression(v)) return err;
+    }
+    data::noteWaveModified(w);
+    return 0;
+}
+
+namespace {
+
+int32_t assignPoint(data::Wave& w, Cursor& c) {
+    std::array<int32_t, 4> index{};
+    int dims = 0;
+    while (c.peekAt(0) == '[') {
+        if (dims == 4) return ERR_SYNTAX;
+        c.setPos(c.pos() + 1);
+        double i = 0;
+        Evaluator e(c);
+        if (int32_t err = e.number(i)) return err;
+        if (!c.takeIf(']')) return ERR_EXPECTED_CLOSE;
+        if (!std::isfinite(i)) return ERR_INDEX_RANGE;
+        index[static_cast<size_t>(dims++)] = static_cast<int32_t>(std::floor(i + 0.5));
+    }
+    if (!c.takeIf('=')) return ERR_EXPECTED_EQUALS;
+    Evaluator e(c);
+    Value v;
+    if (int32_t err = e.expression(v)) return err;
+    if ((waveNumType(w.handle) == 0) != v.isString())
+        return v.isString() ? ERR_EXPECTED_NUMBER : ERR_EXPECTED_STRING;
+    if (int32_t err = writeWavePoint(w, index, v.re, v.im, &v.text)) return err;
+    data::noteWaveModified(w);
+    return 0;
+}
+
+// "name = expression" for a variable or a wave, "wave[i] = expression", or
+// a bare expression such as a function call.
+int32_t assignment(Cursor& c) {
+    const size_t start = c.pos();
+    Evaluator e(c);
+    data::Folder* folder = nullptr;
+    std::string name;
+    if (e.folderAndName(folder, name) == 0) {
+        const data::ObjectRef r = data::findObject(*folder, name);
+        if (r.kind == data::KIND_WAVE) {
+            if (c.peekAt(0) == '[') return assignPoint(*r.wave, c);
+            if (c.takeIf('=')) return assignWave(*r.wave, c);
+        } else if (r.kind == data::KIND_NUMVAR && c.peek() == '=' && c.peekAt(1) != '=') {
+            c.take();
+            Value v;
+            if (int32_t err = e.expression(v)) return err;
+            if (!v.isNumber()) return ERR_EXPECTED_NUMBER;
+            r.numVar->re = v.re;
+            r.numVar->im = r.numVar->complex ? v.im : 0;
+            data::noteChange(*folder, data::CHANGE_VALUES);
+            return 0;
+        } else if (r.kind == data::KIND_STRVAR && c.peek() == '=' && c.peekAt(1) != '=') {
+            c.take();
+            std::string text;
+            if (int32_t err = e.string(text)) return err;
+            data::setStrVarText(*r.strVar, text);
+            data::noteChange(*folder, data::CHANGE_VALUES);
+            return 0;
+        } else if (!r && c.peek() == '=' && c.peekAt(1) != '=') {
+            return ERR_UNKNOWN_NAME;
+        }
+    }
+    c.setPos(start);
+    Value ignored;
+    return e.expression(ignored);
+}
+
+}  // namespace
+
+Cursor* parseCursor() {
+    return parseStack().empty() ? nullptr : parseStack().back();
+}
+
+int32_t runStatement(Cursor& c) {
+    setLastErrorModule(nullptr);
+    if (c.atEnd()) return 0;
+    const size_t start = c.pos();
+    std::string word;
+    if (c.name(word)) {
+        if (const BuiltInCommand* command = findBuiltInCommand(word)) {
+            if (int32_t err = command->run(c)) return err;
+            return c.atEnd() ? 0 : ERR_EXPECTED_END;
+        }
+        int index = -1;
+        if (ZulModule* m = ZulModule::findOperation(word, index)) {
+            const OperationEntry& op = m->resources().operations[static_cast<size_t>(index)];
+            const int32_t err = (op.category & CATEGORY_TEMPLATE)
+                                    ? runTemplateOperation(*m, index, c)
+                                    : runOldStyle(*m, index, c);
+            if (err != 0) setLastErrorModule(m);
+            return err;
+        }
+    }
+    c.setPos(start);
+    if (int32_t err = assignment(c)) return err;
+    return c.atEnd() ? 0 : ERR_EXPECTED_END;
+}
+
+}  // namespace vorn::lang
+
+namespace vorn {
+
+bool isBuiltInName(const std::string& name) {
+    return lang::findBuiltInCommand(name) != nullptr || lang::isBuiltInFunction(name);
+}
+
+int executeCommand(const std::string& command, bool echo) {
+    if (echo) appendHistory("> " + command + "\r");
+    for (const std::string& statement : lang::statements(command)) {
+        lang::Cursor c(statement);
+        if (int32_t err = lang::runStatement(c)) return err;
+    }
+    return 0;
+}
+
+}  // namespace vorn

@@ -1,0 +1,130 @@
+// The host's command language: commands typed as a user types them.
+#include "vorn/Data.h"
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/Module.h"
+#include "vorn/WaveHeader.h"
+
+#include "lang/Builtins.h"
+#include "lang/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace vorn;
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetHostState();
+        clearRecordedWindowCommands();
+    }
+    void TearDown() override { resetHostState(); }
+
+    // Runs a command and returns what it printed (without the echo).
+    std::string run(const std::string& command) {
+        clearHistory();
+        const int err = executeCommand(command, false);
+        EXPECT_EQ(err, 0) << command << ": " << commandErrorText(err);
+        return history();
+    }
+
+    double point(const std::string& wave, int32_t i) {
+        data::Wave* w = data::findWave(data::current(), wave);
+        EXPECT_TRUE(w) << wave;
+        if (!w) return -1;
+        double v = 0;
+        std::memcpy(&v, waveData(w->handle) + 8 * i, sizeof v);
+        return v;
+    }
+};
+
+TEST_F(LanguageTest, MakeFillsWavesFromExpressionsAndLists) {
+    run("Make/O/D/N=5 w = p * 2");
+    EXPECT_EQ(point("w", 4), 8);
+    EXPECT_EQ(run("Print sum(w), numpnts(w)"), "  20  5\r");
+    run("Make/O/D lst = {1.5, 2, 3}");
+    EXPECT_EQ(run("Print numpnts(lst), lst[0]"), "  3  1.5\r");
+    run("Make/O/D/N=(3,4) m = p + 10*q");
+    EXPECT_EQ(run("Print m[2][3], DimSize(m, 1)"), "  32  4\r");
+    run("SetScale/P x 1, 0.5, \"s\", w");
+    run("w = x");
+    EXPECT_EQ(point("w", 2), 2);
+    EXPECT_EQ(run("Print DimOffset(w, 0), DimDelta(w, 0)"), "  1  0.5\r");
+    run("w[1] = -7");
+    EXPECT_EQ(point("w", 1), -7);
+    EXPECT_EQ(executeCommand("w[5] = 1", false), lang::ERR_INDEX_RANGE);
+    EXPECT_EQ(executeCommand("Make lst", false), data::ERR_DEST_EXISTS);
+}
+
+TEST_F(LanguageTest, IntegerWavesStoreByVornsRules) {
+    run("Make/O/W/N=3 s16 = {70000, -1.5, 2.9}");
+    data::Wave* w = data::findWave(data::current(), "s16");
+    ASSERT_TRUE(w);
+    int16_t v[3];
+    std::memcpy(v, waveData(w->handle), sizeof v);
+    EXPECT_EQ(v[0], 4464);
+    EXPECT_EQ(v[1], -1);
+    EXPECT_EQ(v[2], 2);
+}
+
+TEST_F(LanguageTest, VariablesStringsAndOperators) {
+    EXPECT_EQ(run("Variable v = 3, u = 2^3; String s = \"ab\" + \"cd\"; Print v*2 + u, s"),
+              "  14  abcd\r");
+    EXPECT_EQ(run("Print (1 < 2) && !(3 == 4), -v, 7/2, strlen(s), num2str(0.25)"),
+              "  1  -3  3.5  4  0.25\r");
+    run("v = v + 1");
+    EXPECT_EQ(data::findNumVar(data::root(), "v")->re, 4);
+    run("s = \"x\\ty\"");
+    EXPECT_EQ(data::strVarText(*data::findStrVar(data::root(), "s")), "x\ty");
+    EXPECT_EQ(executeCommand("Print nothing", false), lang::ERR_UNKNOWN_NAME);
+    EXPECT_EQ(executeCommand("Print (1", false), lang::ERR_EXPECTED_CLOSE);
+    EXPECT_EQ(executeCommand("Print 1 + \"a\"", false), lang::ERR_EXPECTED_NUMBER);
+    EXPECT_EQ(executeCommand("NoSuchOperation 1", false), lang::ERR_UNKNOWN_NAME);
+}
+
+TEST_F(LanguageTest, DataFoldersAndObjects) {
+    run("NewDataFolder/S sub; Make/O/N=4 a; Variable k = 1");
+    EXPECT_EQ(&data::current(), data::findFolderByPath(data::root(), "root:sub", nullptr));
+    run("SetDataFolder ::");
+    EXPECT_EQ(&data::current(), &data::root());
+    EXPECT_EQ(run("Print numpnts(root:sub:a), numpnts(:sub:a)"), "  4  4\r");
+    run("Duplicate/O root:sub:a, copy; Note copy, \"first\"; Note copy, \"second\"");
+    data::Wave* copy = data::findWave(data::root(), "copy");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(memory::handleText(copy->note), "first\rsecond");
+    run("KillWaves copy; KillDataFolder root:sub");
+    EXPECT_FALSE(data::findWave(data::root(), "copy"));
+    EXPECT_EQ(data::root().children.size(), 0u);
+    EXPECT_EQ(executeCommand("KillWaves nothing", false), data::ERR_NO_WAVE);
+    EXPECT_EQ(executeCommand("KillWaves/Z nothing", false), 0);
+}
+
+TEST_F(LanguageTest, StatementsExecuteAndWindowCommandsAreRecorded) {
+    run("Execute \"Variable/G fromText = 5\"; Silent 1; PauseUpdate");
+    EXPECT_EQ(data::findNumVar(data::root(), "fromText")->re, 5);
+    run("Make/O w; Display w vs w // a comment");
+    ASSERT_EQ(recordedWindowCommands().size(), 1u);
+    EXPECT_EQ(recordedWindowCommands()[0], "Display w vs w");
+}
+
+TEST_F(LanguageTest, ExternalFunctionsOfAModule) {
+    std::string error;
+    auto probe = ZulModule::load(executableFolder() + "testplugins\\probe5x.zul", &error);
+    ASSERT_TRUE(probe) << error;
+    const memory::Ledger before = memory::ledger();
+    run("Make/O/D coef = {1, 2}");
+    EXPECT_EQ(run("Print ProbeSum(2, 3), ProbeLine(coef, 3), ProbeSafeScale(4, 2)"), "  5  7  8\r");
+    EXPECT_EQ(run("Print ProbeLabel(\"a\" + \"b\")"), "  <ab>\r");
+    EXPECT_EQ(executeCommand("Print ProbeSum(1)", false), lang::ERR_ARGUMENT_COUNT);
+    EXPECT_EQ(executeCommand("Print ProbeLine(2, 3)", false), lang::ERR_EXPECTED_WAVE);
+    run("KillWaves coef");
+    const memory::Ledger after = memory::ledger();
+    EXPECT_EQ(after.handles, before.handles);  // every text handle was disposed of
+    EXPECT_EQ(after.misuses, before.misuses);
+}
+
+}  // namespace
