@@ -31,6 +31,12 @@ wine_env_start() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINE64" wineboot --init </dev/null >/dev/null 2>&1 || true
   fi
+  # Without a window manager on the display, Wine waits two seconds for each
+  # window it hides unless its windows are unmanaged.
+  if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      </dev/null >/dev/null 2>&1 || true
+  fi
   # Start Wine's service processes now, away from any caller's pipes.
   "$WINE64" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 }

@@ -278,5 +278,6 @@ int CallbackWrapper229(ZULItem a);
 // The library's further routine families.
 #include "hostsupport/NumConvert.h"
 #include "hostsupport/TextUtil.h"
+#include "hostsupport/Operations.h"
 #include "hostsupport/Waves.h"
 #include "hostsupport/CmdParse.h"

@@ -125,6 +125,8 @@ int runInteractive() {
 int main(int argc, char** argv) {
     const Options options = parseArguments(argc, argv);
     if (!options.ok) return 2;
+    // A script runs unattended: modal windows it did not expect are cancelled.
+    if (!options.batchFile.empty()) vorn::answerDialogsFromScript();
     std::vector<std::unique_ptr<vorn::ZulModule>> modules;
     loadModules(options, modules);
     int status = 0;

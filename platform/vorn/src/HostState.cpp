@@ -26,6 +26,8 @@ void resetHostState() {
     useOwnHostVersion();
     useRealClock();
     memory::clearFailures();
+    clearDialogScript();
+    answerDialogsFromScript();
     resetListState();
     resetMiscState();
     data::resetData();

@@ -129,6 +129,31 @@ const std::vector<HostWindow>& hostWindows();
 void setPreferencesFolder(const std::string& folder);
 std::string preferencesFolder();
 
+// ---- scripted answers to modal windows -------------------------------------
+// Every modal dialog, alert or file dialog that appears on the host's
+// thread while answers are scripted is answered from the script, so that
+// no test ever waits for a person. An answer sets texts, chooses pop-up
+// entries and checks buttons, then presses a button.
+struct DialogAnswer {
+    std::vector<std::pair<int, std::string>> texts;  // control id, text to type
+    std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
+    std::vector<std::pair<int, bool>> checks;        // button id, checked
+    std::string fileName;  // for the file dialogs: the path to choose
+    int button = 1;        // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...)
+};
+struct SeenDialog {
+    std::string title;
+    std::string message;  // the static text of an alert
+    std::string className;
+    bool scripted;  // answered from the script (else cancelled as unexpected)
+};
+// Starts answering: from now on every modal window takes the next scripted
+// answer, or is cancelled (and noted) when the script is empty.
+void answerDialogsFromScript();
+void scriptDialogAnswer(const DialogAnswer& answer);
+const std::vector<SeenDialog>& seenDialogs();
+void clearDialogScript();
+
 // ---- process ----------------------------------------------------------------
 // The folder of the running executable, with a trailing separator.
 std::string executableFolder();

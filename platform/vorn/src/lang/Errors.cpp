@@ -23,6 +23,8 @@ const char* languageErrorText(int32_t code) {
         case ERR_EXPECTED_END: return "Expected the end of the command.";
         case ERR_FUNCTION_FAILED: return "The function failed.";
         case ERR_EXPECTED_COMMA: return "Expected a comma.";
+        case ERR_NOT_PARSING: return "No command is being parsed.";
+        case ERR_BAD_ITEM: return "A parse service was called without its output.";
         default: return nullptr;
     }
 }
