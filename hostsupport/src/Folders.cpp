@@ -2,6 +2,8 @@
 // path lookup's fallback for Vorn versions before 3.01.
 #include "hostsupport/ZULHost.h"
 
+#include "ThreadCheck.h"
+
 #include <cstring>
 
 namespace {
@@ -184,14 +186,17 @@ int CallbackWrapper160(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {
 }
 
 int ClearDataFolderFlags() {
+    ZUL_MAIN_THREAD_ONLY("ClearDataFolderFlags", 0);
     return result(HostCall0(CB_CLEAR_FLAGS));
 }
 
 int GetDataFolderChangesCount() {
+    ZUL_MAIN_THREAD_ONLY("GetDataFolderChangesCount", 0);
     return result(HostCall0(CB_CHANGES_COUNT));
 }
 
 int GetDataFolderChangeFlags(FolderHandle folder, int32_t* flags) {
+    ZUL_MAIN_THREAD_ONLY("GetDataFolderChangeFlags", 0);
     return result(HostCall2(CB_CHANGE_FLAGS, ToItem(folder), ToItem(flags)));
 }
 

@@ -117,3 +117,44 @@ void GetWinIndString(void* module, int32_t resourceId, int32_t index, char* buff
 int32_t SetScrapData(int32_t length, uint32_t kind, const void* data) {
     return host().SetScrapData ? host().SetScrapData(length, kind, data) : VORN_ERR_NOMEM;
 }
+
+void* QVGetMenuFromModule(void* module, int32_t resourceId) {
+    return host().QVGetMenuFromModule ? host().QVGetMenuFromModule(module, resourceId) : nullptr;
+}
+
+int32_t insertmenuitem(void* menu, int32_t afterItem, const char* text) {
+    return host().insertmenuitem ? host().insertmenuitem(menu, afterItem, text) : 0;
+}
+
+int32_t setmenuitemtext(void* menu, int32_t item, const char* text) {
+    return host().setmenuitemtext ? host().setmenuitemtext(menu, item, text) : 0;
+}
+
+int32_t CountMItems(void* menu) {
+    return host().CountMItems ? host().CountMItems(menu) : 0;
+}
+
+int32_t DeleteMenuItem(void* menu, int32_t item) {
+    return host().DeleteMenuItem ? host().DeleteMenuItem(menu, item) : 0;
+}
+
+int32_t SetStandardFileWinPath(const char* path) {
+    return host().SetStandardFileWinPath ? host().SetStandardFileWinPath(path) : VORN_ERR_NOMEM;
+}
+
+int32_t GetStandardFileWinPath(char* folder) {
+    if (!host().GetStandardFileWinPath) {
+        if (folder) folder[0] = '\0';
+        return VORN_ERR_NOMEM;
+    }
+    return host().GetStandardFileWinPath(folder);
+}
+
+int32_t QVGetLastError(void) {
+    return host().QVGetLastError ? host().QVGetLastError() : VORN_ERR_NOMEM;
+}
+
+int32_t WindowsErrorToVornError(int32_t windowsError) {
+    return host().WindowsErrorToVornError ? host().WindowsErrorToVornError(windowsError)
+                                          : VORN_ERR_NOMEM;
+}

@@ -2,6 +2,8 @@
 // over the host callback, each with its callback code.
 #include "hostsupport/ZULHost.h"
 
+#include "ThreadCheck.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -56,52 +58,65 @@ int ZULHistoryNotice(const char* text) {
 }
 
 int ZULResNotice(int resourceId, int item) {
+    ZUL_MAIN_THREAD_ONLY("ZULResNotice", 0);
     char text[TEXT_BUFFER_SIZE];
     GetZULIndString(text, resourceId, item);
     return ZULHistoryNotice(text);
 }
 
 int VornError(const char* title, int32_t code) {
+    ZUL_MAIN_THREAD_ONLY("VornError", 0);
     return result(HostCall2(CB_VORN_ERROR, ToItem(title), ToItem(code)));
 }
 
 int GetVornErrorMessage(int32_t code, char* text) {
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+    if (!OnMainThread() && text) text[0] = '\0';
+#endif
+    ZUL_MAIN_THREAD_ONLY("GetVornErrorMessage", VORN_ERR_NOT_MAIN_THREAD);
     const int r = result(HostCall2(CB_ERROR_MESSAGE, ToItem(code), ToItem(text)));
     if (r != 0 && text) text[0] = '\0';
     return r;
 }
 
 int WinInfo(int32_t index, int32_t kindMask, char* name, ZULItem* windowRef) {
+    ZUL_MAIN_THREAD_ONLY("WinInfo", 0);
     return result(HostCall4(CB_WIN_INFO, ToItem(index), ToItem(kindMask), ToItem(name),
                             ToItem(windowRef)));
 }
 
 int ZULCommand(const char* command) {
+    ZUL_MAIN_THREAD_ONLY("ZULCommand", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall1(CB_COMMAND, ToItem(command)));
 }
 
 int ZULSilentCommand(const char* command) {
+    ZUL_MAIN_THREAD_ONLY("ZULSilentCommand", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall1(CB_SILENT_COMMAND, ToItem(command)));
 }
 
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
 int ZULCommand2(const char* command, int32_t option1, int32_t option2) {
+    ZUL_MAIN_THREAD_ONLY("ZULCommand2", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall3(CB_COMMAND2, ToItem(command), ToItem(option1), ToItem(option2)));
 }
 #endif
 
 #if !ZUL_OLD_LEVEL
 int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3) {
+    ZUL_MAIN_THREAD_ONLY("ZULCommand3", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall4(CB_COMMAND3, ToItem(command), ToItem(option1), ToItem(option2),
                             ToItem(option3)));
 }
 #endif
 
 int PutCmdLine(const char* text, int32_t mode) {
+    ZUL_MAIN_THREAD_ONLY("PutCmdLine", 0);
     return result(HostCall2(CB_PUT_CMD_LINE, ToItem(text), ToItem(mode)));
 }
 
 int FinishDialogCmd(const char* command, int destination) {
+    ZUL_MAIN_THREAD_ONLY("FinishDialogCmd", 0);
     switch (destination) {
         case FINISH_EXECUTE:
             return PutCmdLine(command, PUT_CMD_EXECUTE);
@@ -115,31 +130,38 @@ int FinishDialogCmd(const char* command, int destination) {
 }
 
 void ZULBeep() {
+    ZUL_MAIN_THREAD_ONLY("ZULBeep", );
     MessageBeep(MB_ICONWARNING);
 }
 
 void GetZULIndString(char* buffer, int resourceId, int item) {
     buffer[0] = '\0';
+    ZUL_MAIN_THREAD_ONLY("GetZULIndString", );
     GetWinIndString(GetThisZULModule(), resourceId, item, buffer);
 }
 
 int ArrowCursor() {
+    ZUL_MAIN_THREAD_ONLY("ArrowCursor", 0);
     return cursor(CURSOR_ARROW);
 }
 
 int WatchCursor() {
+    ZUL_MAIN_THREAD_ONLY("WatchCursor", 0);
     return cursor(CURSOR_WATCH);
 }
 
 int IBeamCursor() {
+    ZUL_MAIN_THREAD_ONLY("IBeamCursor", 0);
     return cursor(CURSOR_IBEAM);
 }
 
 int HandCursor() {
+    ZUL_MAIN_THREAD_ONLY("HandCursor", 0);
     return cursor(CURSOR_HAND);
 }
 
 int SpinCursor() {
+    ZUL_MAIN_THREAD_ONLY("SpinCursor", 0);
     if (TickCount() > spinStamp + kSpinInterval) {
         const int r = cursor(CURSOR_SPIN);
         spinStamp = TickCount();
@@ -149,10 +171,15 @@ int SpinCursor() {
 }
 
 int SpinProcess() {
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+    // From Vorn 6.20 on the callback is made in any thread.
+    if (hostVersion < 620) ZUL_MAIN_THREAD_ONLY("SpinProcess", -1);
+#endif
     return result(HostCall0(CB_SPIN_PROCESS));
 }
 
 int DoUpdate() {
+    ZUL_MAIN_THREAD_ONLY("DoUpdate", VORN_ERR_NOT_MAIN_THREAD);
 #if ZUL_OLD_LEVEL
     if (hostVersion < 200) {
         int32_t zero = 0;
@@ -165,36 +192,44 @@ int DoUpdate() {
 }
 
 int PauseUpdate(int32_t* state) {
+    ZUL_MAIN_THREAD_ONLY("PauseUpdate", 0);
     return result(HostCall1(CB_PAUSE_UPDATE, ToItem(state)));
 }
 
 int ResumeUpdate(int32_t* state) {
+    ZUL_MAIN_THREAD_ONLY("ResumeUpdate", 0);
     return result(HostCall1(CB_RESUME_UPDATE, ToItem(state)));
 }
 
 int ZULDisplayHelpTopic(const char* title, const char* topic, int32_t flags) {
+    ZUL_MAIN_THREAD_ONLY("ZULDisplayHelpTopic", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall3(CB_HELP_TOPIC, ToItem(title), ToItem(topic), ToItem(flags)));
 }
 
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
 int ZULSetContextualHelpMessage(void* window, const char* message, const void* rect) {
+    ZUL_MAIN_THREAD_ONLY("ZULSetContextualHelpMessage", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall3(CB_CONTEXTUAL_HELP, ToItem(window), ToItem(message), ToItem(rect)));
 }
 #endif
 
 int DoWindowRecreationDialog(char* windowName) {
+    ZUL_MAIN_THREAD_ONLY("DoWindowRecreationDialog", 0);
     return result(HostCall1(CB_RECREATION_DIALOG, ToItem(windowName)));
 }
 
 int GetVornProcedureList(TextHandle list, int32_t options) {
+    ZUL_MAIN_THREAD_ONLY("GetVornProcedureList", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall2(CB_PROCEDURE_LIST, ToItem(list), ToItem(options)));
 }
 
 int GetVornProcedure(const char* name, TextHandle text, int32_t options) {
+    ZUL_MAIN_THREAD_ONLY("GetVornProcedure", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall3(CB_GET_PROCEDURE, ToItem(name), ToItem(text), ToItem(options)));
 }
 
 int SetVornProcedure(const char* name, TextHandle text, int32_t options) {
+    ZUL_MAIN_THREAD_ONLY("SetVornProcedure", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall3(CB_SET_PROCEDURE, ToItem(name), ToItem(text), ToItem(options)));
 }
 
@@ -215,10 +250,12 @@ int InvokeUserFunction(void* info, void* paramBlock, double* resultValue) {
 }
 
 int GetVornCallerInfo(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {
+    ZUL_MAIN_THREAD_ONLY("GetVornCallerInfo", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall4(CB_CALLER_INFO, a, b, c, d));
 }
 
 int GetVornRTStackInfo(ZULItem a, ZULItem b) {
+    ZUL_MAIN_THREAD_ONLY("GetVornRTStackInfo", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall2(CB_RT_STACK_INFO, a, b));
 }
 #endif

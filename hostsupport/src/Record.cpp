@@ -2,15 +2,30 @@
 // the library reaches Vorn through InvokeHostCallback.
 #include "hostsupport/ZULHost.h"
 
+#include "ThreadCheck.h"
+
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 int hostVersion = 0;
 
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+bool threadSafeMode = false;
+#endif
+
 namespace {
 
 HostHandle recordHandle = nullptr;
+
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+DWORD mainThreadId = 0;
+uint32_t lastEmergencyTick = 0;
+bool emergencyShown = false;
+constexpr uint32_t kEmergencyInterval = 3600;  // one minute of ticks
+constexpr int CB_THREAD_SAFE_CALLBACKS = 221;
+#endif
 
 // The record is relocatable: dereference the handle at every access.
 ZULRecord* record() {
@@ -71,6 +86,23 @@ bool prepareRecord(int n) {
 }
 
 ZULResult callWithItems(int code, const ZULItem* items, int n) {
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+    if (threadSafeMode) {
+        // A record and an item array of this call's own, on this thread's
+        // stack: the shared record is left alone.
+        ZULItem copies[ZUL_MAX_ITEMS] = {};
+        for (int i = 0; i < n; ++i) copies[i] = items[i];
+        ThreadCallbackRecord tcr{};
+        tcr.structVersion = THREAD_CALLBACK_RECORD_VERSION;
+        tcr.recordHandle = recordHandle;
+        tcr.messageCode = code;
+        tcr.itemCount = n;
+        tcr.itemPointer = copies;
+        ZULHostCallbackProc callback = record()->hostCallback;
+        callback(&tcr);
+        return tcr.resultCode;
+    }
+#endif
     if (!prepareRecord(n)) return VORN_ERR_NOMEM;
     for (int i = 0; i < n; ++i) record()->itemList[i] = items[i];
     return InvokeHostCallback(code);
@@ -106,9 +138,54 @@ int ReadHostVersion() {
 int ZULInit(HostHandle handle) {
     recordHandle = handle;
     BindHostExports();
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+    // The thread that starts the module is Vorn's main thread.
+    if (mainThreadId == 0) mainThreadId = GetCurrentThreadId();
+    MainThreadCheck("ZULInit");
+#endif
     hostVersion = ReadHostVersion();
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+    if (hostVersion >= 620 && !threadSafeMode &&
+        HostCall1(CB_THREAD_SAFE_CALLBACKS, ToItem(1)) == 0)
+        threadSafeMode = true;
+#endif
     return hostVersion;
 }
+
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+bool OnMainThread() {
+    return GetCurrentThreadId() == mainThreadId;
+}
+
+int MainThreadCheck(const char* routineName) {
+    if (OnMainThread()) return 1;
+    const uint32_t now = TickCount();
+    if (!emergencyShown || now - lastEmergencyTick >= kEmergencyInterval) {
+        emergencyShown = true;
+        lastEmergencyTick = now;
+        char text[TEXT_BUFFER_SIZE];
+        std::snprintf(text, sizeof text, "BUG: %s is not threadsafe.\r", routineName);
+        EmergencyAlert(text);
+    }
+    return 0;
+}
+
+void EmergencyAlert(const char* text) {
+    MessageBoxA(nullptr, text, "Emergency", MB_OK);
+}
+
+int CallbackWrapper222(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {
+    return static_cast<int>(HostCall4(222, a, b, c, d));
+}
+
+int CallbackWrapper224(ZULItem a, ZULItem b) {
+    return static_cast<int>(HostCall2(224, a, b));
+}
+
+int CallbackWrapper225(ZULItem a) {
+    return static_cast<int>(HostCall1(225, a));
+}
+#endif
 
 void* GetThisZULModule() {
     return GetZULModule(recordHandle);
@@ -127,26 +204,32 @@ void EmptyStartupHook() {}
 #endif
 
 void SetZULType(int32_t flags) {
+    ZUL_MAIN_THREAD_WARN("SetZULType");
     record()->typeFlags = flags;
 }
 
 void SetZULEntry(ZULEntryProc entry) {
+    ZUL_MAIN_THREAD_WARN("SetZULEntry");
     record()->entryRoutine = entry;
 }
 
 void SetZULResult(ZULResult code) {
+    ZUL_MAIN_THREAD_WARN("SetZULResult");
     record()->resultCode = code;
 }
 
 ZULResult GetZULResult() {
+    ZUL_MAIN_THREAD_WARN("GetZULResult");
     return record()->resultCode;
 }
 
 void SetZULMessage(int32_t code) {
+    ZUL_MAIN_THREAD_WARN("SetZULMessage");
     record()->messageCode = static_cast<int16_t>(code & 0xFFFF);
 }
 
 int GetZULMessage() {
+    ZUL_MAIN_THREAD_WARN("GetZULMessage");
     return record()->messageCode;
 }
 
@@ -161,10 +244,12 @@ int32_t GetZULRefWord() {
 #endif
 
 int32_t GetZULStatus() {
+    ZUL_MAIN_THREAD_WARN("GetZULStatus");
     return record()->statusWord;
 }
 
 ZULItem GetZULItem(int index) {
+    ZUL_MAIN_THREAD_WARN("GetZULItem");
     const ZULRecord* r = record();
     if (index < 0 || index >= r->itemCount || index >= ZUL_MAX_ITEMS) return 0;
     return r->itemList[index];

@@ -1,6 +1,8 @@
 // Variables, names, object lists, colour tables and preferences.
 #include "hostsupport/ZULHost.h"
 
+#include "ThreadCheck.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -99,11 +101,13 @@ int CreateVariable(const char* name, int32_t kind) {
 }
 
 int VariableList(TextHandle list, const char* match, const char* separator, int32_t types) {
+    ZUL_MAIN_THREAD_ONLY("VariableList", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall4(CB_VARIABLE_LIST, ToItem(list), ToItem(match), ToItem(separator),
                             ToItem(types)));
 }
 
 int StringList(TextHandle list, const char* match, const char* separator) {
+    ZUL_MAIN_THREAD_ONLY("StringList", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall3(CB_STRING_LIST, ToItem(list), ToItem(match), ToItem(separator)));
 }
 
@@ -184,29 +188,35 @@ int SanitizeName(char* name, int number) {
 }
 
 int WaveList(TextHandle list, const char* match, const char* separator, const char* options) {
+    ZUL_MAIN_THREAD_ONLY("WaveList", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall4(CB_WAVE_LIST, ToItem(list), ToItem(match), ToItem(separator),
                             ToItem(options)));
 }
 
 int WinList(TextHandle list, const char* match, const char* separator, const char* options) {
+    ZUL_MAIN_THREAD_ONLY("WinList", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall4(CB_WIN_LIST, ToItem(list), ToItem(match), ToItem(separator),
                             ToItem(options)));
 }
 
 int PathList(TextHandle list, const char* match, const char* separator, const char* options) {
+    ZUL_MAIN_THREAD_ONLY("PathList", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall4(CB_PATH_LIST, ToItem(list), ToItem(match), ToItem(separator),
                             ToItem(options)));
 }
 
 int GetPathInfo2(const char* pathName, char* fullPath) {
+    ZUL_MAIN_THREAD_ONLY("GetPathInfo2", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall2(CB_PATH_INFO, ToItem(pathName), ToItem(fullPath)));
 }
 
 HostHandle GetNamedFIFO(const char* name) {
+    ZUL_MAIN_THREAD_ONLY("GetNamedFIFO", nullptr);
     return reinterpret_cast<HostHandle>(HostCall1(CB_NAMED_FIFO, ToItem(name)));
 }
 
 int MarkFIFOUpdated(HostHandle fifo) {
+    ZUL_MAIN_THREAD_ONLY("MarkFIFOUpdated", 0);
     return result(HostCall1(CB_FIFO_UPDATED, ToItem(fifo)));
 }
 
@@ -234,10 +244,12 @@ int GetColorTableColors(void* table, int32_t first, int32_t last, ZULItem unused
 }
 
 int SaveZULPrefsHandle(HostHandle prefs) {
+    ZUL_MAIN_THREAD_ONLY("SaveZULPrefsHandle", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall1(CB_SAVE_PREFS, ToItem(prefs)));
 }
 
 int GetZULPrefsHandle(HostHandle* prefs) {
     *prefs = nullptr;
+    ZUL_MAIN_THREAD_ONLY("GetZULPrefsHandle", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall1(CB_GET_PREFS, ToItem(prefs)));
 }

@@ -76,6 +76,23 @@ void* GetThisZULModule();
 void* GetHostModule();
 void* GetHostClientWindow();
 
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+// The main-thread check: true on the thread that first called ZULInit.
+bool OnMainThread();
+// 1 on the main thread; otherwise 0, after an emergency alert naming the
+// routine (at most one a minute).
+int MainThreadCheck(const char* routineName);
+// A message box without owner, titled "Emergency".
+void EmergencyAlert(const char* text);
+// Whether Vorn accepted callbacks through records on the callers' stacks.
+extern bool threadSafeMode;
+// The code of a routine refused off the main thread.
+enum { VORN_ERR_NOT_MAIN_THREAD = 978 };
+int CallbackWrapper222(ZULItem a, ZULItem b, ZULItem c, ZULItem d);
+int CallbackWrapper224(ZULItem a, ZULItem b);
+int CallbackWrapper225(ZULItem a);
+#endif
+
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
 // Does nothing; the level-2 plug-ins call it first in main.
 void EmptyStartupHook();
@@ -106,6 +123,19 @@ intptr_t HandleZULWinMessage(void* module, void* window, uint32_t message, uintp
                              intptr_t lParam, int32_t flag);
 void GetWinIndString(void* module, int32_t resourceId, int32_t index, char* buffer);
 int32_t SetScrapData(int32_t length, uint32_t kind, const void* data);
+// Menus: item numbers count from 1; insertmenuitem puts the new item after
+// the given one (0: first).
+void* QVGetMenuFromModule(void* module, int32_t resourceId);
+int32_t insertmenuitem(void* menu, int32_t afterItem, const char* text);
+int32_t setmenuitemtext(void* menu, int32_t item, const char* text);
+int32_t CountMItems(void* menu);
+int32_t DeleteMenuItem(void* menu, int32_t item);
+// The folder that Vorn's file dialogs last used (buffers of 260 bytes).
+int32_t SetStandardFileWinPath(const char* path);
+int32_t GetStandardFileWinPath(char* folder);
+// Vorn's code for the calling thread's last Windows error, and for a given one.
+int32_t QVGetLastError(void);
+int32_t WindowsErrorToVornError(int32_t windowsError);
 
 // Binds the routines above from the executable that loaded this module.
 // ZULInit calls it; it returns false when an export is missing (a routine
@@ -278,6 +308,9 @@ int CallbackWrapper229(ZULItem a);
 // The library's further routine families.
 #include "hostsupport/NumConvert.h"
 #include "hostsupport/TextUtil.h"
+#include "hostsupport/Menus.h"
+#include "hostsupport/Files.h"
+#include "hostsupport/Dialogs.h"
 #include "hostsupport/Operations.h"
 #include "hostsupport/Waves.h"
 #include "hostsupport/CmdParse.h"

@@ -215,7 +215,16 @@ enum {
       (void* module, void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,   \
        int32_t flag))                                                                     \
     X(GetWinIndString, void, (void* module, int32_t resourceId, int32_t index, char* buffer)) \
-    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))
+    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))                \
+    X(QVGetMenuFromModule, void*, (void* module, int32_t resourceId))                         \
+    X(insertmenuitem, int32_t, (void* menu, int32_t afterItem, const char* text))             \
+    X(setmenuitemtext, int32_t, (void* menu, int32_t item, const char* text))                 \
+    X(CountMItems, int32_t, (void* menu))                                                    \
+    X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                   \
+    X(SetStandardFileWinPath, int32_t, (const char* path))                                   \
+    X(GetStandardFileWinPath, int32_t, (char* folder))                                       \
+    X(QVGetLastError, int32_t, (void))                                                       \
+    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))
 
 // The state bit of a locked handle in HGetState's answer.
 enum { HOST_HANDLE_LOCKED = 0x80 };

@@ -9,7 +9,8 @@
 //       routine with that option word), INTEGER, FLAGNUM, STRING, STRHANDLE,
 //       WAVE, WAVENAME, NUMVAR, STRVAR, FOLDER, FOLDEROPT (option 1),
 //       KEYWORD (the words LINE and TRIANGLE), ATEND, CHECK, FLAG (letters
-//       A, B and W).
+//       A, B and W). PEEK and ATEND look at what follows the next step's
+//       word, which is read first: "PEEK NUMBER 12" peeks before the 12.
 //   ParseFlags [/B[=n]] [/K=n] [/N=name] [/T=text] [/W=(l,t,r,b)] [/X=path]
 //       A flag loop as the plug-ins write it; /B sets bit 1 of a flag word
 //       that starts as 0x100.
@@ -198,11 +199,18 @@ int runStep(int step, Report& report, int32_t& shapeIndex) {
 
 int parseArgs(Report& report) {
     int32_t shapeIndex = 7;  // KEYWORD's index, kept from step to step
+    std::string prefixes;    // PEEK and ATEND steps waiting for the next step word
     for (;;) {
         int32_t step = -1;
         const int err = ParseCmdKeyword(kSteps, &step);
+        for (char prefix : prefixes) runStep(prefix, report, shapeIndex);
+        prefixes.clear();
         if (err == CMD_AT_END) return 0;
         if (err != 0) return report.fail("step", err);
+        if (step == PEEK || step == ATEND) {
+            prefixes += static_cast<char>(step);
+            continue;
+        }
         if (const int code = runStep(step, report, shapeIndex)) return code;
     }
 }

@@ -31,8 +31,9 @@ std::vector<UnsupportedCallback>& unsupported() {
     return *log;
 }
 
-ZULResult serve(ZulModule& module, int code, std::span<const ZULItem> items) {
-    CallbackCall call{module, code, items};
+ZULResult serve(ZulModule& module, int code, std::span<const ZULItem> items,
+                bool threadRecord = false) {
+    CallbackCall call{module, code, items, threadRecord};
     auto custom = overrides().find(code);
     if (custom != overrides().end()) return custom->second(call);
     auto service = builtInServices().find(code);
@@ -110,7 +111,7 @@ extern "C" void ZUL_CDECL vornHostCallback(void* arg) {
     const int n = tr->itemCount < 0 ? 0 : (tr->itemCount > ZUL_MAX_ITEMS ? ZUL_MAX_ITEMS
                                                                          : tr->itemCount);
     tr->resultCode = serve(*module, tr->messageCode,
-                           std::span<const ZULItem>(tr->itemPointer, static_cast<size_t>(n)));
+                           std::span<const ZULItem>(tr->itemPointer, static_cast<size_t>(n)), true);
 }
 
 }  // namespace vorn

@@ -4,8 +4,16 @@
 
 #include "Services.h"
 
+#include <mutex>
+
 namespace vorn {
 namespace {
+
+// Worker threads of thread-safe modules write to the history too.
+std::mutex& historyLock() {
+    static auto* m = new std::mutex;
+    return *m;
+}
 
 std::string& historyText() {
     static std::string* text = new std::string;
@@ -40,15 +48,18 @@ VORN_SERVICE(CB_COMMAND3, [](CallbackCall& c) { return serveCommandLine(c, 3, tr
 
 }  // namespace
 
-const std::string& history() {
+std::string history() {
+    std::lock_guard guard(historyLock());
     return historyText();
 }
 
 void appendHistory(const std::string& text) {
+    std::lock_guard guard(historyLock());
     historyText() += text;
 }
 
 void clearHistory() {
+    std::lock_guard guard(historyLock());
     historyText().clear();
 }
 

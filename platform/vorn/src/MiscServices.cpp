@@ -20,6 +20,7 @@ struct MiscState {
     int paused = 0;
     std::vector<HelpRequest> help;
     ClipboardContents clipboard;
+    bool refuseThreadSafe = false;
 };
 
 MiscState& misc() {
@@ -100,7 +101,15 @@ ZULResult contextualHelp(CallbackCall&) {
     return 0;  // the stand-in shows no help tips
 }
 
+// A module asks to make its callbacks through records on its callers'
+// stacks, so that its worker threads can call back safely: granted unless a
+// test says otherwise.
+ZULResult threadSafeCallbacks(CallbackCall&) {
+    return misc().refuseThreadSafe ? 1 : 0;
+}
+
 VORN_SERVICE(29, pauseUpdate);
+VORN_SERVICE(221, threadSafeCallbacks);
 VORN_SERVICE(30, resumeUpdate);
 VORN_SERVICE(33, cursor);
 VORN_SERVICE(46, vornError);
@@ -128,8 +137,21 @@ void setClipboard(uint32_t kind, const void* data, int32_t length) {
                                   static_cast<size_t>(length > 0 ? length : 0));
 }
 
+void refuseThreadSafeCallbacks(bool refuse) {
+    misc().refuseThreadSafe = refuse;
+}
+
 void resetMiscState() {
-    misc() = MiscState{};
+    MiscState& m = misc();
+    m.errors.clear();
+    m.commandLine.clear();
+    m.cursor = 1;
+    m.spins = 0;
+    m.abortAfter = -1;
+    m.paused = 0;
+    m.help.clear();
+    m.clipboard = ClipboardContents{};
+    m.refuseThreadSafe = false;
 }
 
 }  // namespace vorn

@@ -7,14 +7,17 @@
 #include <windows.h>
 
 #include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 
 namespace vorn {
 namespace {
 
 struct Script {
-    HHOOK hook = nullptr;
-    DWORD thread = 0;
+    std::mutex lock;  // dialogs may appear on several threads
+    std::map<DWORD, HHOOK> hooks;
     std::deque<DialogAnswer> answers;
     std::vector<SeenDialog> seen;
     std::set<HWND> answered;
@@ -80,17 +83,20 @@ void apply(HWND dialog, const DialogAnswer& a) {
 
 void answer(HWND w) {
     Script& s = script();
-    if (className(w) != "#32770" || s.answered.count(w)) return;
-    s.answered.insert(w);
-    SeenDialog seen{windowText(w), staticText(w), className(w), !s.answers.empty()};
-    s.seen.push_back(seen);
-    if (!s.answers.empty()) {
-        const DialogAnswer a = s.answers.front();
-        s.answers.pop_front();
-        apply(w, a);
-    } else {
-        PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (className(w) != "#32770") return;
+    std::optional<DialogAnswer> a;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.answered.count(w)) return;
+        s.answered.insert(w);
+        s.seen.push_back(SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty()});
+        if (!s.answers.empty()) {
+            a = s.answers.front();
+            s.answers.pop_front();
+        }
     }
+    if (a) apply(w, *a);
+    else PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 // A dialog is answered as soon as it has set itself up, before it is shown.
@@ -101,31 +107,44 @@ LRESULT CALLBACK afterMessageHook(int code, WPARAM wParam, LPARAM lParam) {
         if (m->message == WM_INITDIALOG) {
             answer(m->hwnd);
         } else if (m->message == WM_NCDESTROY) {
+            std::lock_guard guard(s.lock);
             s.answered.erase(m->hwnd);
         }
     }
-    return CallNextHookEx(s.hook, code, wParam, lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
 
 void answerDialogsFromScript() {
     Script& s = script();
-    if (s.hook && s.thread == GetCurrentThreadId()) return;
-    if (s.hook) UnhookWindowsHookEx(s.hook);
-    s.thread = GetCurrentThreadId();
-    s.hook = SetWindowsHookExA(WH_CALLWNDPROCRET, afterMessageHook, nullptr, s.thread);
+    std::lock_guard guard(s.lock);
+    const DWORD thread = GetCurrentThreadId();
+    if (s.hooks.count(thread)) return;
+    s.hooks[thread] = SetWindowsHookExA(WH_CALLWNDPROCRET, afterMessageHook, nullptr, thread);
+}
+
+void stopAnsweringDialogsOnThisThread() {
+    Script& s = script();
+    std::lock_guard guard(s.lock);
+    auto it = s.hooks.find(GetCurrentThreadId());
+    if (it == s.hooks.end()) return;
+    UnhookWindowsHookEx(it->second);
+    s.hooks.erase(it);
 }
 
 void scriptDialogAnswer(const DialogAnswer& answer) {
+    std::lock_guard guard(script().lock);
     script().answers.push_back(answer);
 }
 
-const std::vector<SeenDialog>& seenDialogs() {
+std::vector<SeenDialog> seenDialogs() {
+    std::lock_guard guard(script().lock);
     return script().seen;
 }
 
 void clearDialogScript() {
+    std::lock_guard guard(script().lock);
     script().answers.clear();
     script().seen.clear();
 }

@@ -25,7 +25,7 @@ void useRealClock();
 
 // ---- history and command lines ----------------------------------------------
 // The history text: lines end in a carriage return.
-const std::string& history();
+std::string history();
 void appendHistory(const std::string& text);
 void clearHistory();
 
@@ -64,6 +64,7 @@ struct CallbackCall {
     ZulModule& module;
     int code;
     std::span<const ZULItem> items;
+    bool threadRecord = false;  // made through a record on the caller's stack
 };
 using CallbackService = std::function<ZULResult(CallbackCall&)>;
 // Replaces the service of one callback code (tests); an empty function
@@ -129,6 +130,9 @@ const std::vector<HostWindow>& hostWindows();
 void setPreferencesFolder(const std::string& folder);
 std::string preferencesFolder();
 
+// Whether the host refuses a module's request for thread-safe callbacks.
+void refuseThreadSafeCallbacks(bool refuse);
+
 // ---- scripted answers to modal windows -------------------------------------
 // Every modal dialog, alert or file dialog that appears on the host's
 // thread while answers are scripted is answered from the script, so that
@@ -147,11 +151,14 @@ struct SeenDialog {
     std::string className;
     bool scripted;  // answered from the script (else cancelled as unexpected)
 };
-// Starts answering: from now on every modal window takes the next scripted
-// answer, or is cancelled (and noted) when the script is empty.
+// Starts answering on the calling thread: from now on every modal window of
+// that thread takes the next scripted answer, or is cancelled (and noted)
+// when the script is empty. A worker thread that may show windows calls it
+// for itself, and stops before it ends.
 void answerDialogsFromScript();
+void stopAnsweringDialogsOnThisThread();
 void scriptDialogAnswer(const DialogAnswer& answer);
-const std::vector<SeenDialog>& seenDialogs();
+std::vector<SeenDialog> seenDialogs();
 void clearDialogScript();
 
 // ---- process ----------------------------------------------------------------

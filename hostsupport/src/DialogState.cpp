@@ -1,0 +1,3 @@
+#include "hostsupport/ZULHost.h"
+
+int settingItemText = 0;
