@@ -2,6 +2,8 @@
 // and wave ranges, each one call of the host callback.
 #include "hostsupport/ZULHost.h"
 
+#include "ThreadCheck.h"
+
 namespace {
 
 enum {
@@ -23,6 +25,7 @@ int result(ZULResult r) {
 int RegisterOperation(const char* templateText, const char* numVarNames,
                       const char* strVarNames, int32_t blockSize, ZULOperationProc execute,
                       int32_t options) {
+    ZUL_MAIN_THREAD_ONLY("RegisterOperation", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall6(CB_REGISTER_OPERATION, ToItem(templateText), ToItem(numVarNames),
                             ToItem(strVarNames), ToItem(blockSize),
                             reinterpret_cast<ZULItem>(execute), ToItem(options)));

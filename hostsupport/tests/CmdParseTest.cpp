@@ -321,6 +321,13 @@ TEST_P(CmdParseTest, LoaderFlags) {
     });
 }
 
+// Services called without the memory they write into fail; the command
+// goes on.
+TEST_P(CmdParseTest, ServicesWithoutOutputFail) {
+    expectCases({{"ParseArgs nullitems name x", 0,
+                  "nullitems=9051,9051,9051,9051,9051,9051,9051 name=x"}});
+}
+
 // Outside a command the services have nothing to parse.
 TEST_P(CmdParseTest, NoCommandBeingParsed) {
     double v = 3;

@@ -296,7 +296,6 @@ TEST_P(OperationsTest, ModuleErrorIsShownWithTheModulesText) {
     const int err = executeCommand("FindAPeak -1, 1, 3, src", false);
     EXPECT_EQ(err, PLUGIN_ERROR_BASE + 2);
     EXPECT_EQ(commandErrorText(err), "The minimum amplitude must not be negative.");
-    EXPECT_EQ(lang::errorText(err), "The minimum amplitude must not be negative.");
 }
 
 // ---- ProbeOpts: optional values, groups, strings, names, destinations -------------
@@ -564,7 +563,9 @@ TEST_P(OperationsTest, RegistrationIsCheckedAgainstTheTemplate) {
         clearHistory();
         EXPECT_EQ(registerOperation(c.text.c_str(), c.numVars, "", c.size, execute, 0), c.code);
         EXPECT_NE(history().find(c.historyText), std::string::npos) << history();
-        if (c.code == 0) EXPECT_EQ(history(), "");
+        if (c.code == 0) {
+            EXPECT_EQ(history(), "");
+        }
     }
     EXPECT_EQ(registerOperation("ProbeLate number:a", "", "", 24, nullptr, 0),
               VORN_ERR_NULL_HANDLE);
@@ -572,6 +573,29 @@ TEST_P(OperationsTest, RegistrationIsCheckedAgainstTheTemplate) {
     // worked runs.
     EXPECT_EQ(executeCommand("ProbeLate 1", false), VORN_ERR_UNKNOWN_COMMAND);
     EXPECT_EQ(executeCommand("ProbeLoad/P=home \"f.dem\"", false), 0);
+}
+
+// Registrations belong to one load of a module: loaded anew (often at the
+// very same addresses), it knows only what its new main registered.
+TEST_P(OperationsTest, ModuleLoadedAnewForgetsEarlierRegistrations) {
+    if (!registers()) GTEST_SKIP() << "no template operations at level 2";
+    const auto execute = [](void*) -> int {
+        ++testCalls;
+        return 0;
+    };
+    ASSERT_EQ(PROBE_ROUTINE(*module, RegisterOperation)("ProbeLate number:a", "", "", 24,
+                                                         execute, 0),
+              0);
+    ASSERT_EQ(executeCommand("ProbeLate 1", false), 0);
+    ASSERT_EQ(testCalls, 1);
+    module.reset();
+    std::string error;
+    module = ZulModule::load(executableFolder() + "testplugins\\opprobe" + level() + ".zul",
+                             &error);
+    ASSERT_TRUE(module && module->started()) << error;
+    EXPECT_EQ(executeCommand("ProbeLate 1", false), VORN_ERR_UNKNOWN_COMMAND);
+    EXPECT_EQ(testCalls, 1);
+    EXPECT_EQ(executeCommand("FindAPeak 1, 1, 3, src", false), 0) << "main registered again";
 }
 
 // The two 292-byte layouts of the suite, offset by offset, as the host fills

@@ -5,7 +5,15 @@
 
 namespace {
 
-using RecordTest = PerLevel;
+// The record protocol as the classic path shows it: at level 6.2 the host
+// refuses the stack records here (they have tests of their own).
+class RecordTest : public PerLevel {
+protected:
+    void SetUp() override {
+        PerLevel::SetUp();
+        vorn::refuseThreadSafeCallbacks(true);
+    }
+};
 
 TEST_P(RecordTest, ItemsAreReadOnlyBelowTheItemCount) {
     auto probe = loadProbe(level());

@@ -74,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndFormats, WavesTest,
                                             ::testing::ValuesIn(kFormats)),
                          caseName);
 
+// Routines that only levels 2 and 5.0 have, or only the later levels.
+class OldLevelWavesTest : public WavesTest {};
+class NewLevelWavesTest : public WavesTest {};
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndFormats, OldLevelWavesTest,
+                         ::testing::Combine(::testing::Values("2", "50"),
+                                            ::testing::ValuesIn(kFormats)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(LevelsAndFormats, NewLevelWavesTest,
+                         ::testing::Combine(::testing::Values("5x", "60", "62"),
+                                            ::testing::ValuesIn(kFormats)),
+                         caseName);
+
 // ---- header formats ------------------------------------------------------------
 
 TEST_P(WavesTest, HostMakesTheChosenFormat) {
@@ -558,8 +571,7 @@ TEST_P(WavesTest, SizeArraysReachVornWithElevenEntries) {
     EXPECT_EQ(seen, (std::vector<int32_t>{5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_P(WavesTest, LockStateAndPassThroughServices) {
-    if (oldLevel()) GTEST_SKIP() << "levels 2 and 5.0 have neither";
+TEST_P(NewLevelWavesTest, LockStateAndPassThroughServices) {
     WaveHandle w = make("locked", NT_FP64, {3, 0, 0, 0});
     ASSERT_EQ(PROBE_ROUTINE(*probe, SetWaveLockState)(w, 1), 0);
     EXPECT_NE(PROBE_ROUTINE(*probe, GetWaveLockState)(w), 0);
@@ -612,8 +624,7 @@ TEST_P(WavesTest, LockStateAndPassThroughServices) {
 
 // ---- wave lists (levels 2 and 5.0) -------------------------------------------------
 
-TEST_P(WavesTest, LockWaveListWithAndWithoutStates) {
-    if (!oldLevel()) GTEST_SKIP() << "only levels 2 and 5.0 have wave lists";
+TEST_P(OldLevelWavesTest, LockWaveListWithAndWithoutStates) {
     auto lock = probeRoutine<LockWaveListProc>(*probe, "LockWaveList");
     auto unlock = probeRoutine<UnlockWaveListProc>(*probe, "UnlockWaveList");
     WaveHandle a = make("a", NT_FP32, {5, 0, 0, 0});
@@ -647,8 +658,7 @@ TEST_P(WavesTest, LockWaveListWithAndWithoutStates) {
 
 // ---- imitations for old Vorn versions (levels 2 and 5.0) ----------------------------
 
-TEST_P(WavesTest, OldVornImitations) {
-    if (!oldLevel()) GTEST_SKIP() << "only levels 2 and 5.0 imitate old Vorn versions";
+TEST_P(OldLevelWavesTest, OldVornImitations) {
     WaveHandle line = make("line", NT_FP64, {4, 0, 0, 0});
     struct Version {
         uint16_t major, minor;
@@ -712,8 +722,7 @@ TEST_P(WavesTest, OldVornImitations) {
     }
 }
 
-TEST_P(WavesTest, OldVornUnitsOfOldHeaders) {
-    if (!oldLevel()) GTEST_SKIP() << "only levels 2 and 5.0 imitate old Vorn versions";
+TEST_P(OldLevelWavesTest, OldVornUnitsOfOldHeaders) {
     reloadAs(2, 5, 0);
     WaveHandle w = make("w", NT_FP64, {4, 0, 0, 0});
     std::vector<int> asked;

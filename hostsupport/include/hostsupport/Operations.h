@@ -316,7 +316,8 @@ extern "C" {
 // Registers a template operation (callback 187); call it from main after
 // ZULInit. The variable lists name the output variables, each name ended by
 // ";" ("V_Flag;V_peakX;"), or are empty. The suite passes 0 as options.
-// Returns 0 or Vorn's error code, which main makes its start-up result.
+// Returns 0 or Vorn's error code, which main makes its start-up result; at
+// level 6.2, 978 off Vorn's main thread.
 int RegisterOperation(const char* templateText, const char* numVarNames,
                       const char* strVarNames, int32_t blockSize, ZULOperationProc execute,
                       int32_t options);

@@ -14,17 +14,17 @@ unsigned char keptBlock[1024];
 int keptSize = 0;
 int executeCalls = 0;
 
-void keep(const void* block, int size) {
-    keptSize = size < static_cast<int>(sizeof keptBlock) ? size : static_cast<int>(sizeof keptBlock);
-    std::memcpy(keptBlock, block, static_cast<size_t>(keptSize));
-    ++executeCalls;
-}
-
 void ZUL_CDECL entry() {
     SetZULResult(0);
 }
 
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
+
+void keep(const void* block, int size) {
+    keptSize = size < static_cast<int>(sizeof keptBlock) ? size : static_cast<int>(sizeof keptBlock);
+    std::memcpy(keptBlock, block, static_cast<size_t>(keptSize));
+    ++executeCalls;
+}
 
 // ---- FindAPeak ------------------------------------------------------------------
 

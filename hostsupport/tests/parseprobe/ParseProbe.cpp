@@ -9,8 +9,10 @@
 //       routine with that option word), INTEGER, FLAGNUM, STRING, STRHANDLE,
 //       WAVE, WAVENAME, NUMVAR, STRVAR, FOLDER, FOLDEROPT (option 1),
 //       KEYWORD (the words LINE and TRIANGLE), ATEND, CHECK, FLAG (letters
-//       A, B and W). PEEK and ATEND look at what follows the next step's
-//       word, which is read first: "PEEK NUMBER 12" peeks before the 12.
+//       A, B and W), NULLITEMS (the results of the services that write into
+//       the caller's memory, called without it). PEEK and ATEND look at what
+//       follows the next step's word, which is read first: "PEEK NUMBER 12"
+//       peeks before the 12.
 //   ParseFlags [/B[=n]] [/K=n] [/N=name] [/T=text] [/W=(l,t,r,b)] [/X=path]
 //       A flag loop as the plug-ins write it; /B sets bit 1 of a flag word
 //       that starts as 0x100.
@@ -88,12 +90,15 @@ std::string waveName(WaveHandle wave) {
 const char* const kSteps[] = {"PEEK", "TAKE", "NAME", "NUMBER", "OPT1", "OPT2", "OPT16",
                               "OPT17", "INTEGER", "FLAGNUM", "STRING", "STRHANDLE", "WAVE",
                               "WAVENAME", "NUMVAR", "STRVAR", "FOLDER", "FOLDEROPT",
-                              "KEYWORD", "ATEND", "CHECK", "FLAG", ""};
+                              "KEYWORD", "ATEND", "CHECK", "FLAG", "NULLITEMS", ""};
 enum Step { PEEK, TAKE, NAME, NUMBER, OPT1, OPT2, OPT16, OPT17, INTEGER, FLAGNUM, STRING,
             STRHANDLE, WAVE, WAVENAME, NUMVAR, STRVAR, FOLDER, FOLDEROPT, KEYWORD, ATEND,
-            CHECK, FLAG };
+            CHECK, FLAG, NULLITEMS };
 const char* const kShapes[] = {"LINE", "TRIANGLE", ""};
 const int32_t kNumberOptions[] = {1, 2, 16, 17};
+const int kOutputServices[] = {CB_FLAG_NUMBER, CB_PARSE_NAME, CB_PARSE_NUMBER,
+                               CB_PARSE_INTEGER, CB_PARSE_STRING, CB_PARSE_NUMBER_OPT,
+                               CB_PARSE_FOLDER_AND_NAME};
 
 // One step of ParseArgs: 0, or the code that ends the command.
 int runStep(int step, Report& report, int32_t& shapeIndex) {
@@ -191,6 +196,16 @@ int runStep(int step, Report& report, int32_t& shapeIndex) {
             const int letter = NextFlagLetter("ABW");
             if (letter < 0) return report.fail(what, VORN_ERR_BAD_FLAG, ":" + std::to_string(letter));
             report.add(what, character(letter));
+            return 0;
+        }
+        case NULLITEMS: {
+            // Each service that writes into the caller's memory, given none.
+            std::string results;
+            for (int code : kOutputServices) {
+                if (!results.empty()) results += ',';
+                results += std::to_string(HostCall3(code, 0, 0, 0));
+            }
+            report.add(what, results);
             return 0;
         }
         default: return report.fail(what, VORN_ERR_BAD_KEYWORD);

@@ -105,13 +105,14 @@ void printHistory() {
     std::fflush(stdout);
 }
 
+// The MDI application: the frame with its menu bar (the modules' menus
+// installed as they loaded), the history pane and the command line.
 int runInteractive() {
+    HWND frame = static_cast<HWND>(vorn::openApplicationFrame());
+    if (!frame) return 1;
     HWND client = static_cast<HWND>(vorn::clientWindow());
-    if (!client) return 1;
-    HWND frame = GetParent(client);
-    ShowWindow(frame, SW_SHOWDEFAULT);
     MSG msg;
-    while (IsWindow(frame) && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (!TranslateMDISysAccel(client, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

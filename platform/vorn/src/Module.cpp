@@ -80,11 +80,13 @@ std::unique_ptr<ZulModule> ZulModule::load(const std::string& path, std::string*
         appendHistory("Plug-in " + m->fileName_ + " did not start: " +
                       m->errorText(m->startResult_) + "\r");
     }
+    if (m->started_) installModuleMenus(*m);
     return m;
 }
 
 ZulModule::~ZulModule() {
     if (started_) sendMessage(MSG_CLEANUP);
+    removeModuleMenus(*this);
     if (instance_) FreeLibrary(static_cast<HMODULE>(instance_));
     if (record_) {
         {

@@ -40,19 +40,18 @@ std::string className(HWND w) {
     return name;
 }
 
+BOOL CALLBACK findStaticText(HWND child, LPARAM out) {
+    if (lstrcmpiA(className(child).c_str(), "Static") != 0) return TRUE;
+    std::string text = windowText(child);
+    if (text.empty()) return TRUE;
+    *reinterpret_cast<std::string*>(out) = text;
+    return FALSE;
+}
+
 // The text of an alert: its first static control with text.
 std::string staticText(HWND dialog) {
     std::string found;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM out) -> BOOL {
-            if (lstrcmpiA(className(child).c_str(), "Static") != 0) return TRUE;
-            std::string text = windowText(child);
-            if (text.empty()) return TRUE;
-            *reinterpret_cast<std::string*>(out) = text;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(dialog, findStaticText, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -84,6 +83,10 @@ void apply(HWND dialog, const DialogAnswer& a) {
 void answer(HWND w) {
     Script& s = script();
     if (className(w) != "#32770") return;
+    // A dialog inside another window is part of that window, not a modal
+    // window of its own: the child that an Explorer-style file dialog makes
+    // for its hook, the pages of a tab control.
+    if (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) return;
     std::optional<DialogAnswer> a;
     {
         std::lock_guard guard(s.lock);

@@ -172,4 +172,65 @@ void resetHostState();
 // The MDI client window of the host's frame (made, hidden, on first use).
 void* clientWindow();
 
+// ---- menus and the application frame ----------------------------------------
+// Vorn's own menus carry numbers, which the modules' ZMI1 items name.
+enum HostMenuNumber : int {
+    HOST_MENU_FILE = 1,
+    HOST_MENU_EDIT = 2,
+    HOST_MENU_ANALYSIS = 5,
+    HOST_MENU_WINDOWS = 6,
+    HOST_MENU_NEW = 58,  // "New" in the Windows menu
+};
+// Results of the menu routines that the executable exports.
+enum : int32_t { VORN_ERR_NO_SUCH_MENU = 9997, VORN_ERR_NO_SUCH_MENU_ITEM = 9996 };
+
+// Installs a started module's menus: each ZMN1 menu goes into the menu bar,
+// each ZMI1 item into the host menu it names (a submenu ID makes it the
+// module's menu of that ID). Loading a module does this; unloading undoes it.
+void installModuleMenus(ZulModule& module);
+void removeModuleMenus(ZulModule& module);
+
+// The frame window (made, hidden, with the MDI client) and the menu bar.
+void* frameWindow();
+void* menuBar();
+// A host menu by its number; null when there is none.
+void* hostMenu(int number);
+// A module's installed menu of a resource ID and its run-time ID (the
+// item 0 of message 10); null and 0 when the module installed none.
+void* installedMenu(const ZulModule& module, int resourceId);
+int32_t installedMenuId(const ZulModule& module, int resourceId);
+// The item texts of a menu as they are shown ("-" for a separator), and
+// the titles of the menu bar.
+std::vector<std::string> menuItemTexts(void* menu);
+std::vector<std::string> menuBarTitles();
+// Opens a menu as the user's click does: the frame gets WM_INITMENUPOPUP
+// (and every module with menus or windows message 11).
+bool openMenu(void* menu);
+// Chooses an item (from 1) of a menu as the user's click does: the menu
+// opens, then the frame gets the choice. False, with nothing chosen, when
+// there is no such item or it is a separator, a submenu or disabled.
+bool chooseMenuItem(void* menu, int item);
+bool chooseModuleMenuItem(const ZulModule& module, int resourceId, int item);
+bool chooseHostMenuItem(int number, int item);
+
+// Host menu items that send a window message (521 to 548) to the front
+// plug-in window; modules enable them with callback 69 when asked by
+// message 11. Each opening of a menu starts them disabled again.
+struct WindowCommandItem {
+    int32_t code = 0;
+    bool enabled = false;
+    std::string text;
+    int32_t option = 0;
+};
+std::optional<WindowCommandItem> windowCommandItem(int32_t code);
+
+// What modules reported about their windows (callback 210): the last status
+// of a window (0 when none), and the plug-in window activated last and not
+// since deactivated, hidden or destroyed.
+int32_t pluginWindowStatus(void* window);
+void* frontPluginWindow();
+
+// vorn.exe: gives the frame its history pane and command line and shows it.
+void* openApplicationFrame();
+
 }  // namespace vorn

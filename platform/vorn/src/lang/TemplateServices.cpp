@@ -118,10 +118,18 @@ ZULResult registerOperation(CallbackCall& call) {
     r->record = call.module.recordHandle();
     r->instance = call.module.instance();
     r->path = call.module.path();
+    r->afterStart = call.module.started();
 
     RegistrationStore& s = store();
     std::lock_guard guard(s.lock);
     dropUnloaded(s.list);
+    // A module in its main whose identity already made registrations after
+    // a start is a new load at the same addresses: forget the old load's.
+    if (!call.module.started() &&
+        std::any_of(s.list.begin(), s.list.end(), [&](const auto& old) {
+            return sameModule(*old, call.module) && old->afterStart;
+        }))
+        std::erase_if(s.list, [&](const auto& old) { return sameModule(*old, call.module); });
     std::erase_if(s.list, [&](const auto& old) {
         return sameModule(*old, call.module) && data::namesEqual(old->layout.name, name);
     });

@@ -11,7 +11,8 @@
 //
 // Command syntax (what users type), for the template above:
 //   Name/G=3/H/M={1, 2} 4+5, "text", wave
-// - Flag values end at a blank, as with the built-in commands; values in a
+// - Flag values end at a blank or at the next flag, as with the built-in
+//   commands ("/S=\"a\"/I=2" holds two flags); values in a
 //   "{ }" group and parameters are whole expressions separated by commas.
 // - A wave range is a wave name, optionally followed by a range:
 //     src          the whole wave: range-given 0, points 0 to n-1
@@ -324,6 +325,38 @@ int32_t readRange(Cursor& c, data::Wave& w, size_t offset, CallState& s) {
     return 0;
 }
 
+// The text of a flag's value: up to a blank or the next flag, outside quotes
+// and brackets ("/S=\"a\"/X" ends before "/X").
+std::string flagToken(Cursor& c) {
+    c.skipSpaces();
+    const std::string& t = c.text();
+    size_t i = c.pos();
+    int depth = 0;
+    bool quoted = false;
+    for (; i < t.size(); ++i) {
+        const char ch = t[i];
+        if (quoted) {
+            if (ch == '\\') ++i;
+            else if (ch == '"') quoted = false;
+            continue;
+        }
+        if (ch == '"') {
+            quoted = true;
+        } else if (ch == '(' || ch == '[') {
+            ++depth;
+        } else if (ch == ')' || ch == ']') {
+            if (depth == 0) break;
+            --depth;
+        } else if (depth == 0 && (ch == ' ' || ch == '\t' || ch == '/' || ch == ',' ||
+                                  ch == ';' || ch == '}' || ch == '|')) {
+            break;
+        }
+    }
+    std::string out = t.substr(c.pos(), i - c.pos());
+    c.setPos(i);
+    return out;
+}
+
 // Reads one value into the block; *setWord gets what its set word holds.
 // Flag values end at a blank; other values are whole expressions.
 int32_t readValue(const TemplateItem& item, const TemplateValue& v, bool flagStyle, Cursor& c,
@@ -339,7 +372,14 @@ int32_t readValue(const TemplateItem& item, const TemplateValue& v, bool flagSty
         }
         case ValueType::String: {
             std::string text;
-            if (int32_t err = e.string(text)) return err;
+            if (flagStyle) {
+                Cursor token(flagToken(c));
+                Evaluator te(token);
+                if (int32_t err = te.string(text)) return err;
+                if (!token.atEnd()) return ERR_EXPECTED_END;
+            } else if (int32_t err = e.string(text)) {
+                return err;
+            }
             TextHandle h = memory::handleFromBytes(text.data(), text.size());
             if (!h) return VORN_ERR_NOMEM;
             put(s.block, v.offset, h);

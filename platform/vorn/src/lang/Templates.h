@@ -82,6 +82,10 @@ struct Registration {
     HostHandle record = nullptr;
     void* instance = nullptr;
     std::string path;
+    // Made after the module had started (not from its main). When main
+    // registers again under the same identity, such a registration shows
+    // that the module was loaded anew, and the old ones are dropped.
+    bool afterStart = false;
 
     OperationTemplate layout;
     std::vector<std::string> numOutputs;
