@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -466,6 +467,7 @@ TEST_P(OperationsTest, StringHandlesAreDisposedUnlessTheRoutineTookThem) {
 
 double lateValue = 0;
 int lateResults[6];
+int lateWorkerResult = 0;
 double lateSeenBefore = 0;
 std::string lateStrSeenBefore;
 decltype(&SetOutputNumVar) lateSetNum = nullptr;
@@ -482,6 +484,10 @@ int ZUL_CDECL executeLate(void* block) {
     if (lateValue == 2) {  // outputs go to the folder current when they are set
         data::Folder* sub = nullptr;
         if (data::createFolder(data::current(), "sub", &sub) == 0) data::setCurrent(*sub);
+    }
+    if (lateValue == 4) {  // another thread has no running operation
+        std::thread worker([] { lateWorkerResult = lateSetNum("V_late", -1); });
+        worker.join();
     }
     lateResults[0] = lateSetNum("V_late", lateValue * 10);
     lateResults[1] = lateSetNum("v_LATE", lateValue * 10 + 1);  // names ignore case
@@ -523,6 +529,11 @@ TEST_P(OperationsTest, OutputVariablesAreMadeBeforeTheCallAndSetByName) {
     EXPECT_EQ(numVar(*sub, "V_late"), 21);
     EXPECT_EQ(numVar(*run, "V_late"), 31);
     data::setCurrent(*run);
+
+    // A worker thread of the routine is not the operation.
+    ASSERT_EQ(executeCommand("ProbeLate 4", false), 0);
+    EXPECT_EQ(lateWorkerResult, data::ERR_NO_NUMVAR);
+    EXPECT_EQ(numVar(*run, "V_late"), 41);
 
     // Outside a running operation there are no output variables.
     EXPECT_EQ(lateSetNum("V_late", 5), data::ERR_NO_NUMVAR);

@@ -282,6 +282,14 @@ const std::map<int32_t, int32_t>& windowsErrorTable() {
 }
 
 }  // namespace
+
+void resetStandardFilePath() {
+    RememberedFolder& r = remembered();
+    std::lock_guard guard(r.lock);
+    r.folder.clear();
+    r.set = false;
+}
+
 }  // namespace vorn
 
 // The folder that the file dialogs last used: a folder is remembered as it

@@ -10,6 +10,7 @@ namespace vorn {
 void clearCallbackServices();
 void resetListState();
 void resetMiscState();
+void resetStandardFilePath();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -30,6 +31,7 @@ void resetHostState() {
     answerDialogsFromScript();
     resetListState();
     resetMiscState();
+    resetStandardFilePath();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

@@ -30,8 +30,15 @@ RegistrationStore& store() {
     return *s;
 }
 
-std::vector<RunningOperation*>& runningStack() {
-    static auto* stack = new std::vector<RunningOperation*>;
+// Operations run on the main thread, but a module's worker thread may call
+// the output services meanwhile: the stack is read under its lock.
+struct RunningStack {
+    std::mutex lock;
+    std::vector<RunningOperation*> list;
+};
+
+RunningStack& runningStack() {
+    static auto* stack = new RunningStack;
     return *stack;
 }
 
@@ -140,9 +147,7 @@ ZULResult registerOperation(CallbackCall& call) {
 // The running operation of the calling module on the calling thread.
 RunningOperation* callersOperation(const CallbackCall& call) {
     RunningOperation* op = runningOperation();
-    if (!op || op->module != &call.module || op->thread != std::this_thread::get_id())
-        return nullptr;
-    return op;
+    return op && op->module == &call.module ? op : nullptr;
 }
 
 bool listed(const std::vector<std::string>& names, const char* name) {
@@ -266,15 +271,22 @@ std::shared_ptr<const Registration> findRegistration(const ZulModule& module,
 }
 
 RunningOperation* runningOperation() {
-    return runningStack().empty() ? nullptr : runningStack().back();
+    RunningStack& s = runningStack();
+    std::lock_guard guard(s.lock);
+    if (s.list.empty() || s.list.back()->thread != std::this_thread::get_id()) return nullptr;
+    return s.list.back();
 }
 
 void pushRunningOperation(RunningOperation* op) {
-    runningStack().push_back(op);
+    RunningStack& s = runningStack();
+    std::lock_guard guard(s.lock);
+    s.list.push_back(op);
 }
 
 void popRunningOperation() {
-    runningStack().pop_back();
+    RunningStack& s = runningStack();
+    std::lock_guard guard(s.lock);
+    s.list.pop_back();
 }
 
 const std::vector<DestinationTie>& destinationTies() {

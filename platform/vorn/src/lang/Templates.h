@@ -118,6 +118,8 @@ struct RunningOperation {
     std::thread::id thread;
     std::vector<Destination> destinations;
 };
+// The innermost running operation when it runs on the calling thread (the
+// only thread that may touch it); null otherwise.
 RunningOperation* runningOperation();
 void pushRunningOperation(RunningOperation* op);
 void popRunningOperation();
