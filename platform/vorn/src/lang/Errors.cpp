@@ -25,6 +25,9 @@ const char* languageErrorText(int32_t code) {
         case ERR_EXPECTED_COMMA: return "Expected a comma.";
         case ERR_NOT_PARSING: return "No command is being parsed.";
         case ERR_BAD_ITEM: return "A parse service was called without its output.";
+        case ERR_TEMPLATE_BLOCK_SIZE:
+            return "The operation's parameter block does not match its template.";
+        case ERR_NO_SUCH_DESTINATION: return "No destination of the operation has that reference.";
         default: return nullptr;
     }
 }

@@ -3,6 +3,8 @@
 // of the operation calls that are running.
 #pragma once
 
+#include "Errors.h"
+
 #include "hostsupport/ZULTypes.h"
 
 #include <cstddef>
@@ -21,15 +23,6 @@ struct Folder;
 }
 
 namespace vorn::lang {
-
-// Errors of the template layer that have no other code.
-enum : int32_t {
-    // A registration whose block size is not the one its template lays out.
-    ERR_TEMPLATE_BLOCK_SIZE = 9050,
-    // A destination reference word that no destination of the running
-    // operation carries.
-    ERR_NO_SUCH_DESTINATION = 9051,
-};
 
 enum class ValueType { Number, String, Wave, Name, FolderAndName, WaveRange };
 
