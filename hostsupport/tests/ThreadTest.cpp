@@ -3,6 +3,8 @@
 #include "ProbeFixture.h"
 
 #include "hostsupport/ZULHost.h"
+#include "vorn/Data.h"
+#include "vorn/WaveHeader.h"
 
 #include <atomic>
 #include <string>
@@ -121,6 +123,29 @@ TEST_F(ThreadTest, MainThreadOnlyRoutinesRefuseOnWorkersWithOneAlertAMinute) {
     onWorker([&] { waveList(list, "*", ";", ""); });
     EXPECT_EQ(emergencies(), 2);
     memory::disposeHandle(list);
+}
+
+// A wave whose header the library cannot read is asked of Vorn, from a
+// worker thread through a record on that thread's stack.
+TEST_F(ThreadTest, WaveQueriesFromWorkersGoThroughTheStackRecord) {
+    data::setNewWaveFormat(WAVE_FORMAT_2);
+    data::Wave* w = nullptr;
+    ASSERT_EQ(data::createWave(data::root(), "w", 4, {37, 0, 0, 0}, false, &w), 0);
+    auto probe = loadProbe("62");
+    auto points = PROBE_ROUTINE(*probe, GetWavePointCount);
+    std::atomic<int> fromWorkerRecords{0};
+    std::atomic<int> calls{0};
+    setCallbackService(35, [&](CallbackCall& call) -> ZULResult {
+        ++calls;
+        if (call.threadRecord) ++fromWorkerRecords;
+        return wavePoints(reinterpret_cast<WaveHandle>(call.items[0]));
+    });
+    int32_t seen = 0;
+    onWorker([&] { seen = points(w->handle); });
+    EXPECT_EQ(seen, 37);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fromWorkerRecords, 1);
+    EXPECT_EQ(emergencies(), 0);  // wave routines carry no main-thread check
 }
 
 TEST_F(ThreadTest, ThreadSafeModeNeedsVorn620AndItsConsent) {
