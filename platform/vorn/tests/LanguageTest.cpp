@@ -76,6 +76,7 @@ TEST_F(LanguageTest, VariablesStringsAndOperators) {
               "  14  abcd\r");
     EXPECT_EQ(run("Print (1 < 2) && !(3 == 4), -v, 7/2, strlen(s), num2str(0.25)"),
               "  1  -3  3.5  4  0.25\r");
+    EXPECT_EQ(run("Print -2^2, 2^-1, 2^3^2, -(1-3)^2"), "  -4  0.5  512  -4\r");
     run("v = v + 1");
     EXPECT_EQ(data::findNumVar(data::root(), "v")->re, 4);
     run("s = \"x\\ty\"");

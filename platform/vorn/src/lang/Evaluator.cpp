@@ -137,14 +137,14 @@ int32_t Evaluator::additive(Value& v) {
 }
 
 int32_t Evaluator::multiplicative(Value& v) {
-    if (int32_t err = power(v)) return err;
+    if (int32_t err = unary(v)) return err;
     for (;;) {
         const char op = c_.peek();
         if (op != '*' && op != '/') return 0;
         if (op == '/' && c_.peekAt(1) == '/') return 0;  // a comment
         c_.take();
         Value rhs;
-        if (int32_t err = power(rhs)) return err;
+        if (int32_t err = unary(rhs)) return err;
         if (needNumber(v) || needNumber(rhs)) return ERR_EXPECTED_NUMBER;
         if (!v.complex && !rhs.complex) {
             v.re = op == '*' ? v.re * rhs.re : v.re / rhs.re;
@@ -163,12 +163,13 @@ int32_t Evaluator::multiplicative(Value& v) {
     }
 }
 
+// The power binds tighter than a sign: -x^2 is -(x^2), and 2^-1 is 0.5.
 int32_t Evaluator::power(Value& v) {
-    if (int32_t err = unary(v)) return err;
+    if (int32_t err = primary(v)) return err;
     if (c_.peek() != '^') return 0;
     c_.take();
     Value rhs;
-    if (int32_t err = power(rhs)) return err;  // right-associative
+    if (int32_t err = unary(rhs)) return err;  // right-associative
     if (needNumber(v) || needNumber(rhs)) return ERR_EXPECTED_NUMBER;
     v.re = std::pow(v.re, rhs.re);
     return 0;
@@ -188,7 +189,7 @@ int32_t Evaluator::unary(Value& v) {
         }
         return 0;
     }
-    return primary(v);
+    return power(v);
 }
 
 int32_t Evaluator::primary(Value& v) {

@@ -1,0 +1,477 @@
+// The Interpolate dialog: the user picks the source waves, the type and its
+// options and the destinations; the dialog shows the Interpolate2 command
+// those choices make, or why they make none, and runs it, puts it on the
+// command line or copies it to the clipboard.
+#include "EndNodesDialog.h"
+#include "Interpolate.h"
+#include "InterpolateErrors.h"
+#include "InterpolatePrefs.h"
+#include "InterpolateResources.h"
+#include "RunRules.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace interp {
+namespace {
+
+// The record of the dialog that is open (it lives on the stack of
+// DoInterpolateMenuItem).
+InterpolatePrefs* gPrefs = nullptr;
+
+constexpr char kTypeList[] = "Linear;Cubic Spline;Smoothing Spline";
+constexpr char kPreaverageList[] = "Off;On";
+constexpr char kEndNodesList[] = "None;By extrapolation;From input data;Explicit nodes";
+constexpr char kDestXList[] = "Evenly Spaced;Evenly Spaced +;Log Spaced;From Dest Wave";
+constexpr char kCalculated[] = "_calculated_";
+constexpr char kDefault[] = "_default_";
+constexpr char kNone[] = "_none_";
+constexpr char kConstant[] = "_constant_";
+constexpr char kNoXDest[] = ":No X Dest:";
+
+enum { COMMAND_SIZE = 1024, MESSAGE_SIZE = HOST_IND_STRING_SIZE };
+
+// The text pop-ups and the record's text of each.
+struct TextPopup {
+    int item;
+    char* (*text)(InterpolatePrefs&);
+};
+const TextPopup kTextPopups[] = {
+    {IDC_Y_DATA, [](InterpolatePrefs& p) { return p.yData; }},
+    {IDC_X_DATA, [](InterpolatePrefs& p) { return p.xData; }},
+    {IDC_Y_DEST, [](InterpolatePrefs& p) { return p.yDest; }},
+    {IDC_X_DEST, [](InterpolatePrefs& p) { return p.xDest; }},
+    {IDC_STD_DEV, [](InterpolatePrefs& p) { return p.stdDev; }},
+};
+
+void copyText(char* out, const char* in) {
+    std::strncpy(out, in, PREFS_TEXT_SIZE - 1);
+    out[PREFS_TEXT_SIZE - 1] = '\0';
+}
+
+int popupItem(HWND dialog, int item) {
+    int selection = 1;
+    GetPopupSelection(dialog, item, &selection, nullptr);
+    return selection;
+}
+
+void popupText(HWND dialog, int item, char* text) {
+    int selection = 1;
+    GetPopupSelection(dialog, item, &selection, text);
+}
+
+void storePopupText(HWND dialog, int item, char* recordText) {
+    char text[DIALOG_TEXT_BUFFER_SIZE];
+    popupText(dialog, item, text);
+    copyText(recordText, text);
+}
+
+void storePopupTexts(HWND dialog) {
+    for (const TextPopup& p : kTextPopups) storePopupText(dialog, p.item, p.text(*gPrefs));
+}
+
+void selectStoredTexts(HWND dialog) {
+    for (const TextPopup& p : kTextPopups) {
+        const char* text = p.text(*gPrefs);
+        if (text[0]) SelectPopupByText(dialog, p.item, text);
+    }
+}
+
+// The wave pop-ups: Y data holds only waves; the others keep their fixed
+// first entries.
+int fillWavePopups(HWND dialog) {
+    const char* options = gPrefs->fromTarget ? "WIN:" : "";
+    struct Fill {
+        int item;
+        int keep;
+        const char* options;
+    };
+    const Fill fills[] = {{IDC_Y_DATA, 0, options},
+                          {IDC_X_DATA, 1, options},
+                          {IDC_Y_DEST, 1, options},
+                          {IDC_X_DEST, 2, options},
+                          {IDC_STD_DEV, 2, ""}};
+    for (const Fill& f : fills) {
+        TrimPopupItems(dialog, f.item, f.keep);
+        if (int err = FillPopupWithWaves(dialog, f.item, "*", f.options, f.keep)) return err;
+        SelectPopupItem(dialog, f.item, 1);
+    }
+    return 0;
+}
+
+int checkDestXChoice(HWND dialog) {
+    char xDest[DIALOG_TEXT_BUFFER_SIZE];
+    popupText(dialog, IDC_X_DEST, xDest);
+    const bool none = std::strcmp(xDest, kNone) == 0;
+    const int item = popupItem(dialog, IDC_DEST_X);
+    if (item == 2 && none) return ERR_EVEN_PLUS_NEEDS_X_DEST;
+    if (item == 3 && none) return ERR_LOG_NEEDS_X_DEST;
+    return 0;
+}
+
+void showItem(HWND dialog, int item, bool show) {
+    if (show) ShowItemWindow(dialog, item);
+    else HideItemWindow(dialog, item);
+}
+
+void showItems(HWND dialog, int first, int last, bool show) {
+    for (int item = first; item <= last; ++item) showItem(dialog, item, show);
+}
+
+void updateInterpolateControls(HWND dialog) {
+    const int type = popupItem(dialog, IDC_TYPE);
+    SetItemEnabled(dialog, IDC_NATURAL, type == TYPE_ITEM_CUBIC);
+    SetItemEnabled(dialog, IDC_MATCH_FIRST, type == TYPE_ITEM_CUBIC);
+    if (type == TYPE_ITEM_SMOOTHING) {
+        showItems(dialog, IDC_PREAVERAGE_LABEL, IDC_SET_END_NODES, false);
+        showItems(dialog, IDC_SMOOTHING_LABEL, IDC_STD_DEV, true);
+        char stdDev[DIALOG_TEXT_BUFFER_SIZE];
+        popupText(dialog, IDC_STD_DEV, stdDev);
+        showItem(dialog, IDC_STD_DEV_CONSTANT, std::strcmp(stdDev, kConstant) == 0);
+        return;
+    }
+    showItems(dialog, IDC_SMOOTHING_LABEL, IDC_STD_DEV_CONSTANT, false);
+    showItems(dialog, IDC_PREAVERAGE_LABEL, IDC_PREAVERAGE, true);
+    if (popupItem(dialog, IDC_PREAVERAGE) == PREAVERAGE_ON) {
+        showItems(dialog, IDC_NODES_LABEL, IDC_END_NODES, true);
+        showItem(dialog, IDC_SET_END_NODES,
+                 popupItem(dialog, IDC_END_NODES) == END_NODES_EXPLICIT);
+    } else {
+        showItems(dialog, IDC_NODES_LABEL, IDC_SET_END_NODES, false);
+    }
+}
+
+// The checks of the names the command would use, compared without regard
+// to ASCII case; the fixed texts take part as they read.
+int checkDialogNames(const char* xDest, const char* xData, const char* yData, const char* yDest,
+                     const char* stdDev) {
+    auto same = [](const char* a, const char* b) { return CompareTextNoCase(a, b) == 0; };
+    if (same(xData, yData)) return ERR_SOURCES_NOT_DISTINCT;
+    if (same(xDest, yDest)) return ERR_DESTS_NOT_DISTINCT;
+    if (same(xData, xDest) || same(xData, yDest) || same(yData, yDest) || same(yData, xDest))
+        return ERR_SOURCE_IS_DEST;
+    if (stdDev[0] && (same(stdDev, xDest) || same(stdDev, yDest))) return ERR_STD_DEV_IS_DEST;
+    return 0;
+}
+
+void appendf(char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendf(char* command, const char* format, ...) {
+    const std::size_t used = std::strlen(command);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(command + used, COMMAND_SIZE - used, format, args);
+    va_end(args);
+}
+
+// Builds the command into `command`; -1 when the choices make none, with
+// the reason (possibly empty) in `message`.
+int buildInterpolateCommand(HWND dialog, char* command, char* message) {
+    command[0] = '\0';
+    message[0] = '\0';
+    auto fail = [&](int code) {
+        GetZULIndString(message, ZUL_RES_ID, code - PLUGIN_ERROR_BASE);
+        return -1;
+    };
+    auto bug = [&](const char* text) {
+        std::snprintf(message, MESSAGE_SIZE, "%s", text);
+        return -1;
+    };
+
+    char yData[DIALOG_TEXT_BUFFER_SIZE], xData[DIALOG_TEXT_BUFFER_SIZE];
+    char yDestChoice[DIALOG_TEXT_BUFFER_SIZE], xDestChoice[DIALOG_TEXT_BUFFER_SIZE];
+    char stdDevChoice[DIALOG_TEXT_BUFFER_SIZE];
+    popupText(dialog, IDC_Y_DATA, yData);
+    popupText(dialog, IDC_X_DATA, xData);
+    popupText(dialog, IDC_Y_DEST, yDestChoice);
+    popupText(dialog, IDC_X_DEST, xDestChoice);
+    popupText(dialog, IDC_STD_DEV, stdDevChoice);
+
+    if (!yData[0]) return -1;
+    WaveHandle yWave = FindWaveByName(yData);
+    if (!yWave) return bug("Bug: yDataWave");
+    if (int err = checkDestXChoice(dialog)) return fail(err);
+    const int32_t n = GetWavePointCount(yWave);
+    if (int err = CheckSourceNumType(GetWaveNumType(yWave))) return fail(err);
+    const bool hasXData = std::strcmp(xData, kCalculated) != 0;
+    if (hasXData) {
+        WaveHandle xWave = FindWaveByName(xData);
+        if (!xWave) return bug("Bug: xDataWave");
+        if (GetWavePointCount(xWave) != n) return fail(ERR_X_LENGTH);
+        if (int err = CheckSourceNumType(GetWaveNumType(xWave))) return fail(err);
+    }
+
+    const int type = popupItem(dialog, IDC_TYPE);
+    // Explicit end nodes are a list, which only the old-style Interpolate
+    // reads (Interpolate2's /J takes a number): with them the dialog writes
+    // that form, whose X data follow the Y data as /X=.
+    const bool explicitNodes = type != TYPE_ITEM_SMOOTHING &&
+                               popupItem(dialog, IDC_PREAVERAGE) == PREAVERAGE_ON &&
+                               popupItem(dialog, IDC_END_NODES) == END_NODES_EXPLICIT;
+    appendf(command, "%s/T=%d", explicitNodes ? "Interpolate" : "Interpolate2", type);
+    int32_t points = 0;
+    if (GetItemLong(dialog, IDC_DEST_POINTS, &points) != 0 || points < 2)
+        return fail(ERR_TOO_FEW_DEST_POINTS);
+    gPrefs->destPoints = points;
+    appendf(command, "/N=%d", static_cast<int>(points));
+    if (type == TYPE_ITEM_CUBIC) {
+        if (IsButtonSet(dialog, IDC_MATCH_FIRST)) appendf(command, "/E=1");
+        else if (IsButtonSet(dialog, IDC_NATURAL)) appendf(command, "/E=2");
+    }
+    const int destX = popupItem(dialog, IDC_DEST_X);
+    if (destX >= 2 && destX <= 4) appendf(command, "/I=%d", destX - 1);
+
+    const char* stdDevName = "";
+    if (type == TYPE_ITEM_SMOOTHING) {
+        double factor = 0.0;
+        if (GetItemDouble(dialog, IDC_SMOOTHING, &factor) != 0) return fail(ERR_BAD_SMOOTHING_FACTOR);
+        if (int err = CheckSmoothingFactor(factor)) return fail(err);
+        gPrefs->smoothingFactor = factor;
+        appendf(command, "/F=%g", factor);
+        if (std::strcmp(stdDevChoice, kConstant) == 0) {
+            double sd = 0.0;
+            if (GetItemDouble(dialog, IDC_STD_DEV_CONSTANT, &sd) != 0 || !std::isfinite(sd))
+                return fail(ERR_NO_STD_DEV_CONSTANT);
+            gPrefs->stdDevConstant = sd;
+            appendf(command, "/S=%g", sd);
+        } else if (std::strcmp(stdDevChoice, kNone) != 0 && stdDevChoice[0]) {
+            WaveHandle sdWave = FindWaveByName(stdDevChoice);
+            if (!sdWave) return bug("Bug: stdDevData");
+            if (int err = CheckSourceNumType(GetWaveNumType(sdWave))) return fail(err);
+            if (GetWavePointCount(sdWave) != n) return fail(ERR_STD_DEV_LENGTH);
+            appendf(command, "/SWAV=");
+            AppendQuotedName(command, stdDevChoice);
+            stdDevName = stdDevChoice;
+        }
+    } else if (popupItem(dialog, IDC_PREAVERAGE) == PREAVERAGE_ON) {
+        const int32_t iType = type == TYPE_ITEM_LINEAR ? INTERP_LINEAR : INTERP_CUBIC_SPLINE;
+        int32_t nodes = 0;
+        if (GetItemLong(dialog, IDC_NODES, &nodes) != 0)
+            return fail(iType == INTERP_LINEAR ? ERR_LINEAR_AVERAGING_NODES
+                                               : ERR_SPLINE_AVERAGING_NODES);
+        if (int err = CheckAveragingNodes(iType, nodes)) return fail(err);
+        gPrefs->averagingNodes = nodes;
+        appendf(command, "/A=%d", static_cast<int>(nodes));
+        switch (popupItem(dialog, IDC_END_NODES)) {
+            case END_NODES_NONE: appendf(command, "/J=0"); break;
+            case END_NODES_EXTRAPOLATE: appendf(command, "/J=1"); break;
+            case END_NODES_FROM_DATA: appendf(command, "/J=2"); break;
+            case END_NODES_EXPLICIT:
+                appendf(command, "/J={(%g,%g),(%g,%g)}", gPrefs->endNodes[0], gPrefs->endNodes[1],
+                        gPrefs->endNodes[2], gPrefs->endNodes[3]);
+                break;
+            default: break;
+        }
+    }
+
+    char yDest[NAME_BUFFER_SIZE + 8];
+    if (std::strcmp(yDestChoice, kDefault) == 0) {
+        if (MakeYDestName(type, yData, yDest) != 0) return fail(ERR_Y_DEST_NAME_TOO_LONG);
+    } else {
+        std::snprintf(yDest, sizeof yDest, "%s", yDestChoice);
+    }
+    appendf(command, "/Y=");
+    AppendQuotedName(command, yDest);
+
+    char xDest[NAME_BUFFER_SIZE + 8];
+    if (std::strcmp(xDestChoice, kNone) == 0) {
+        std::snprintf(xDest, sizeof xDest, "%s", kNoXDest);
+    } else {
+        if (std::strcmp(xDestChoice, kDefault) == 0) {
+            if (MakeXDestName(type, hasXData ? xData : nullptr, yDest, xDest) != 0)
+                return fail(ERR_X_DEST_NAME_TOO_LONG);
+        } else {
+            std::snprintf(xDest, sizeof xDest, "%s", xDestChoice);
+        }
+        appendf(command, "/X=");
+        AppendQuotedName(command, xDest);
+    }
+
+    appendf(command, " ");
+    if (explicitNodes) {
+        AppendQuotedName(command, yData);
+        if (hasXData) {
+            appendf(command, " /X=");
+            AppendQuotedName(command, xData);
+        }
+    } else {
+        if (hasXData) {
+            AppendQuotedName(command, xData);
+            appendf(command, ", ");
+        }
+        AppendQuotedName(command, yData);
+    }
+
+    if (int err = checkDialogNames(xDest, xData, yData, yDest, stdDevName)) return fail(err);
+    return 0;
+}
+
+void showInterpolateCommand(HWND dialog) {
+    char command[COMMAND_SIZE], message[MESSAGE_SIZE];
+    const bool ok = buildInterpolateCommand(dialog, command, message) == 0;
+    for (int item : {IDC_DO_IT, IDC_TO_CMD_LINE, IDC_TO_CLIP, IDC_SET_END_NODES})
+        SetItemEnabled(dialog, item, ok);
+    if (ok) {
+        SetItemText(dialog, IDC_COMMAND, command);
+    } else if (message[0]) {
+        char framed[MESSAGE_SIZE + 16];
+        std::snprintf(framed, sizeof framed, "*** %s ***", message);
+        SetItemText(dialog, IDC_COMMAND, framed);
+    } else {
+        SetItemText(dialog, IDC_COMMAND, "");
+    }
+}
+
+bool initInterpolateDialog(HWND dialog) {
+    InitPopupFromList(dialog, IDC_TYPE, 0, kTypeList, 1);
+    InitPopupFromList(dialog, IDC_PREAVERAGE, 0, kPreaverageList, 1);
+    InitPopupFromList(dialog, IDC_END_NODES, 0, kEndNodesList, 1);
+    InitPopupFromList(dialog, IDC_DEST_X, 0, kDestXList, 1);
+    InitPopupFromList(dialog, IDC_X_DATA, 0, kCalculated, 1);
+    InitPopupFromList(dialog, IDC_Y_DEST, 0, kDefault, 1);
+    InitPopupFromList(dialog, IDC_X_DEST, 0, "_none_;_default_", 1);
+    InitPopupFromList(dialog, IDC_STD_DEV, 0, "_none_;_constant_", 1);
+
+    SetItemLong(dialog, IDC_DEST_POINTS, gPrefs->destPoints);
+    SetItemCheck(dialog, IDC_FROM_TARGET, gPrefs->fromTarget ? 1 : 0);
+    if (fillWavePopups(dialog) != 0) return false;
+    selectStoredTexts(dialog);
+    storePopupTexts(dialog);
+
+    SelectPopupItem(dialog, IDC_TYPE, gPrefs->typeItem);
+    SelectPopupItem(dialog, IDC_PREAVERAGE, gPrefs->preaverageItem);
+    SelectPopupItem(dialog, IDC_END_NODES, gPrefs->endNodesItem);
+    SelectPopupItem(dialog, IDC_DEST_X, gPrefs->destXItem);
+    SetItemLong(dialog, IDC_NODES, gPrefs->averagingNodes);
+    SetItemDouble(dialog, IDC_SMOOTHING, &gPrefs->smoothingFactor);
+    SetItemDouble(dialog, IDC_STD_DEV_CONSTANT, &gPrefs->stdDevConstant);
+    SelectRadioInRange(dialog, IDC_NATURAL, IDC_MATCH_FIRST, gPrefs->endPointsRadio);
+
+    if (checkDestXChoice(dialog) != 0) {
+        SelectPopupItem(dialog, IDC_DEST_X, 1);
+        gPrefs->destXItem = 1;
+    }
+    updateInterpolateControls(dialog);
+    return true;
+}
+
+void setEndNodes(HWND dialog) {
+    char xData[DIALOG_TEXT_BUFFER_SIZE], yData[DIALOG_TEXT_BUFFER_SIZE];
+    popupText(dialog, IDC_X_DATA, xData);
+    popupText(dialog, IDC_Y_DATA, yData);
+    WaveHandle yWave = FindWaveByName(yData);
+    WaveHandle xWave = std::strcmp(xData, kCalculated) != 0 ? FindWaveByName(xData) : nullptr;
+    if (yWave) RunEndNodesDialog(dialog, xWave, yWave, gPrefs->endNodes);
+}
+
+// The action of an item other than the four that end the dialog.
+void itemAction(HWND dialog, int item) {
+    switch (item) {
+        case IDC_HELP_BUTTON:
+            ZULDisplayHelpTopic("Interpolate Help", "Interpolate ZUL", 1);
+            break;
+        case IDC_TYPE:
+            gPrefs->typeItem = static_cast<int16_t>(popupItem(dialog, IDC_TYPE));
+            break;
+        case IDC_Y_DATA:
+        case IDC_X_DATA:
+        case IDC_Y_DEST:
+        case IDC_X_DEST:
+        case IDC_STD_DEV:
+            for (const TextPopup& p : kTextPopups)
+                if (p.item == item) storePopupText(dialog, item, p.text(*gPrefs));
+            break;
+        case IDC_FROM_TARGET:
+            gPrefs->fromTarget = static_cast<int16_t>(FlipItemCheck(dialog, IDC_FROM_TARGET) ? 1 : 0);
+            fillWavePopups(dialog);
+            selectStoredTexts(dialog);
+            if (gPrefs->fromTarget) storePopupTexts(dialog);
+            break;
+        case IDC_NATURAL:
+        case IDC_MATCH_FIRST:
+            SelectRadioInRange(dialog, IDC_NATURAL, IDC_MATCH_FIRST, item);
+            gPrefs->endPointsRadio = static_cast<int16_t>(item);
+            break;
+        case IDC_DEST_X:
+            gPrefs->destXItem = static_cast<int16_t>(popupItem(dialog, IDC_DEST_X));
+            break;
+        case IDC_PREAVERAGE:
+            gPrefs->preaverageItem = static_cast<int16_t>(popupItem(dialog, IDC_PREAVERAGE));
+            break;
+        case IDC_END_NODES:
+            gPrefs->endNodesItem = static_cast<int16_t>(popupItem(dialog, IDC_END_NODES));
+            break;
+        case IDC_SET_END_NODES:
+            setEndNodes(dialog);
+            break;
+        default:
+            break;
+    }
+    updateInterpolateControls(dialog);
+}
+
+// Do It, To Cmd Line, To Clip: the command goes where the button says. A
+// command that cannot be built goes nowhere and the dialog stays.
+bool finishWithCommand(HWND dialog, int item) {
+    char command[COMMAND_SIZE], message[MESSAGE_SIZE];
+    if (buildInterpolateCommand(dialog, command, message) != 0) return false;
+    const int mode = item == IDC_DO_IT      ? FINISH_EXECUTE
+                     : item == IDC_TO_CMD_LINE ? FINISH_TO_COMMAND_LINE
+                                               : FINISH_TO_CLIPBOARD;
+    FinishDialogCmd(command, mode);
+    return true;
+}
+
+INT_PTR CALLBACK interpolateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            PlaceWindowInClient(dialog, nullptr);
+            if (!initInterpolateDialog(dialog)) {
+                EndDialog(dialog, IDC_CANCEL);
+                return TRUE;
+            }
+            showInterpolateCommand(dialog);
+            SetFocus(GetDlgItem(dialog, IDC_TYPE));
+            return FALSE;
+        case WM_COMMAND: {
+            const int item = LOWORD(wParam);
+            const int code = HIWORD(wParam);
+            if (item >= IDC_DO_IT && item <= IDC_TO_CLIP) {
+                if (item != IDC_CANCEL && !finishWithCommand(dialog, item)) {
+                    MessageBeep(0);
+                    return TRUE;
+                }
+                storePopupTexts(dialog);
+                SaveInterpolatePrefs(*gPrefs);
+                EndDialog(dialog, item);
+                return TRUE;
+            }
+            if (IsItemHitNotification(dialog, item, code)) {
+                itemAction(dialog, item);
+                showInterpolateCommand(dialog);
+            }
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+int DoInterpolateMenuItem() {
+    InterpolatePrefs prefs;
+    LoadInterpolatePrefs(&prefs);
+    InterpolatePrefs* outer = gPrefs;
+    gPrefs = &prefs;
+    DialogBoxParamA(static_cast<HINSTANCE>(GetThisZULModule()), MAKEINTRESOURCEA(IDD_INTERPOLATE),
+                    static_cast<HWND>(GetHostClientWindow()), interpolateDialogProc, 0);
+    gPrefs = outer;
+    return 0;
+}
+
+}  // namespace interp

@@ -1,0 +1,230 @@
+#include "NodeMath.h"
+
+#include "RunRules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace interp {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool isFinite(double v) {
+    return std::isfinite(v);
+}
+
+}  // namespace
+
+void HeapSortKeyed(int32_t count, double* keys, double* companion1, double* companion2) {
+    if (count < 2) return;
+    // Positions count from 1.
+    double* k = keys - 1;
+    double* c1 = companion1 ? companion1 - 1 : nullptr;
+    double* c2 = companion2 ? companion2 - 1 : nullptr;
+    auto move = [&](int32_t to, int32_t from) {
+        k[to] = k[from];
+        if (c1) c1[to] = c1[from];
+        if (c2) c2[to] = c2[from];
+    };
+    int32_t l = count / 2 + 1;
+    int32_t ir = count;
+    for (;;) {
+        // Lift an entry out: while the heap is being built the one at l,
+        // then the one at ir, whose place the top of the heap takes.
+        const int32_t from = l > 1 ? --l : ir;
+        const double liftedKey = k[from];
+        const double lifted1 = c1 ? c1[from] : 0.0;
+        const double lifted2 = c2 ? c2[from] : 0.0;
+        if (from == ir && l == 1) {
+            move(ir, 1);
+            if (--ir == 1) {
+                k[1] = liftedKey;
+                if (c1) c1[1] = lifted1;
+                if (c2) c2[1] = lifted2;
+                return;
+            }
+        }
+        int32_t i = l;
+        int32_t j = l + l;
+        while (j <= ir) {
+            if (j < ir && k[j + 1] > k[j]) ++j;
+            if (k[j] > liftedKey) {
+                move(i, j);
+                i = j;
+                j += j;
+            } else {
+                break;
+            }
+        }
+        k[i] = liftedKey;
+        if (c1) c1[i] = lifted1;
+        if (c2) c2[i] = lifted2;
+    }
+}
+
+int32_t RemoveInvalidPoints(double* x, double* y, double* sd, int32_t count, bool logMode) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!isFinite(x[i]) || !isFinite(y[i]) || !isFinite(sd[i])) continue;
+        if (logMode && !(x[i] > 0.0)) continue;
+        x[kept] = x[i];
+        y[kept] = y[i];
+        sd[kept] = sd[i];
+        ++kept;
+    }
+    return kept;
+}
+
+bool FindEndPoints(const double* x, const double* y, int32_t count, double* firstX,
+                   double* firstY, double* lastX, double* lastY) {
+    int32_t first = 0;
+    while (first < count && !(isFinite(x[first]) && isFinite(y[first]))) ++first;
+    int32_t last = count - 1;
+    while (last >= 0 && !(isFinite(x[last]) && isFinite(y[last]))) --last;
+    if (first >= count || last < 0) return false;
+    *firstX = x[first];
+    *firstY = y[first];
+    *lastX = x[last];
+    *lastY = y[last];
+    return true;
+}
+
+double AveragingBinWidth(const double* x, int32_t count, int32_t type, int32_t destXMode,
+                         int32_t na, const double* overrideWidth) {
+    const double range = std::fabs(x[count - 1] - x[0]);
+    double x0 = 0.0;
+    if (type != INTERP_LINEAR && destXMode != DEST_X_LOG && destXMode != DEST_X_FROM_DEST)
+        x0 = range / count / 100.0;
+    double d = na > 1 ? range / na : 0.0;
+    if (x0 > d) d = x0;
+    if (overrideWidth) d = *overrideWidth;
+    return d;
+}
+
+double LogAveragingBinWidth(const double* x, int32_t count, int32_t na,
+                            const double* overrideWidth) {
+    if (!(x[count - 1] > 0.0)) return 0.0;
+    double w = na > 1 ? (std::log10(x[count - 1]) - std::log10(x[0])) / na : 0.0;
+    if (overrideWidth) w = *overrideWidth;
+    return w;
+}
+
+void PreAverageNodes(double* x, double* y, double* sd, int32_t* countInOut, int32_t type,
+                     int32_t destXMode, int32_t na, const double* overrideWidth) {
+    const int32_t count = *countInOut;
+    if (count < 2) return;
+    const bool logMode = destXMode == DEST_X_LOG;
+    double d = 0.0, w = 0.0, upper = 0.0;
+    if (logMode) {
+        w = LogAveragingBinWidth(x, count, na, overrideWidth);
+        upper = std::pow(10.0, std::log10(x[0]) + w);
+    } else {
+        d = AveragingBinWidth(x, count, type, destXMode, na, overrideWidth);
+    }
+
+    bool marked = false;
+    int32_t binFirst = 0;
+    double binStart = x[0];
+    double sumX = x[0], sumY = y[0], sumSD = sd[0];
+    // Closes the bin that ends at position binLast.
+    auto closeBin = [&](int32_t binLast) {
+        const int32_t members = binLast - binFirst + 1;
+        if (members < 2) return;
+        for (int32_t i = binFirst; i < binLast; ++i) x[i] = y[i] = sd[i] = kNaN;
+        x[binLast] = sumX / members;
+        y[binLast] = sumY / members;
+        sd[binLast] = sumSD / members;
+        marked = true;
+    };
+    for (int32_t i = 1; i < count; ++i) {
+        const bool last = i == count - 1;
+        bool belongs;
+        if (!logMode) {
+            belongs = std::fabs(x[i] - binStart) <= d;
+        } else if (w == 0.0) {
+            belongs = x[i] == binStart;
+        } else {
+            belongs = last || x[i] < upper;
+            if (!belongs) upper = std::pow(10.0, std::log10(upper) + w);
+        }
+        if (belongs) {
+            sumX += x[i];
+            sumY += y[i];
+            sumSD += sd[i];
+            if (last) closeBin(i);
+        } else {
+            closeBin(i - 1);
+            if (!last) {
+                binFirst = i;
+                binStart = x[i];
+                sumX = x[i];
+                sumY = y[i];
+                sumSD = sd[i];
+            }
+        }
+    }
+    if (marked) *countInOut = RemoveInvalidPoints(x, y, sd, count, logMode);
+}
+
+int32_t AppendExtraNodes(double* x, double* y, double* sd, int32_t count, const double* extraX,
+                         const double* extraY, int32_t extraCount) {
+    for (int32_t i = 0; i < extraCount; ++i) {
+        if (!isFinite(extraX[i]) || !isFinite(extraY[i])) continue;
+        x[count] = extraX[i];
+        y[count] = extraY[i];
+        sd[count] = 0.0;
+        ++count;
+    }
+    HeapSortKeyed(count, x, y, sd);
+    return count;
+}
+
+void FillDefaultStdDev(const double* y, double* sd, int32_t count, double constant) {
+    double value = constant;
+    if (std::isnan(constant)) {
+        double lo = y[0], hi = y[0];
+        for (int32_t i = 1; i < count; ++i) {
+            if (y[i] < lo) lo = y[i];
+            if (y[i] > hi) hi = y[i];
+        }
+        value = 0.05 * (hi - lo);
+    }
+    for (int32_t i = 0; i < count; ++i) sd[i] = value;
+}
+
+void LinearInterpolate(int32_t count, const double* x, const double* y, const double* destX,
+                       int32_t m, double* destY) {
+    auto line = [&](int32_t i, double xv) {
+        return y[i] + (xv - x[i]) * (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
+    };
+    int32_t j = 0;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        for (; j < m && destX[j] < x[i + 1]; ++j) destY[j] = line(i, destX[j]);
+    }
+    // At or beyond the last node (and any NaN left over): the last segment.
+    for (; j < m; ++j) destY[j] = line(count - 2, destX[j]);
+}
+
+void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m,
+                       double* destX) {
+    if (m < 1) return;
+    if (mode == DEST_X_LOG) {
+        double g = std::log10(nodeX[0]);
+        const double step = (std::log10(nodeX[count - 1]) - g) / (m - 1);
+        for (int32_t i = 0; i < m; ++i) {
+            destX[i] = std::pow(10.0, g);
+            g += step;
+        }
+        return;
+    }
+    const int32_t k = mode == DEST_X_EVEN_PLUS ? m - count : m;
+    const double step = k > 1 ? (nodeX[count - 1] - nodeX[0]) / (k - 1) : 0.0;
+    for (int32_t i = 0; i < k; ++i) destX[i] = i * step + nodeX[0];
+    if (mode == DEST_X_EVEN_PLUS) {
+        for (int32_t i = 0; i < count; ++i) destX[k + i] = nodeX[i];
+        HeapSortKeyed(m, destX, nullptr, nullptr);
+    }
+}
+
+}  // namespace interp

@@ -1,0 +1,63 @@
+// Node preparation and the plain interpolation of Interpolate: sorting,
+// dropping unusable points, merging neighbouring nodes into averaged ones,
+// extra end nodes, default standard deviations, linear interpolation and the
+// computed destination x lists. Arrays of doubles only; nothing here knows
+// waves.
+#pragma once
+
+#include <cstdint>
+
+namespace interp {
+
+// Sorts count keys ascending in place and moves the companions' entries
+// with them (companion2 may be null). Heap sort: equal keys end in no
+// particular order.
+void HeapSortKeyed(int32_t count, double* keys, double* companion1, double* companion2);
+
+// Drops every point whose x, y or standard deviation is NaN or infinite,
+// and in log mode every point whose x is not above 0; the rest keep their
+// order. Returns the number kept.
+int32_t RemoveInvalidPoints(double* x, double* y, double* sd, int32_t count, bool logMode);
+
+// The first and the last point whose x and y are both finite; false when
+// there is none.
+bool FindEndPoints(const double* x, const double* y, int32_t count, double* firstX,
+                   double* firstY, double* lastX, double* lastY);
+
+// Replaces runs of neighbouring nodes (sorted by x) by their means: runs
+// within a bin width in x (even spacing) or in decades (log mode, destXMode
+// 3). na is the requested node count (0: none requested). overrideWidth,
+// when not null, replaces the computed bin width. count is updated.
+void PreAverageNodes(double* x, double* y, double* sd, int32_t* count, int32_t type,
+                     int32_t destXMode, int32_t na, const double* overrideWidth);
+
+// The bin widths that PreAverageNodes uses.
+double AveragingBinWidth(const double* x, int32_t count, int32_t type, int32_t destXMode,
+                         int32_t na, const double* overrideWidth);
+double LogAveragingBinWidth(const double* x, int32_t count, int32_t na,
+                            const double* overrideWidth);
+
+// Adds the extra nodes whose x and y are both finite at the end of the
+// arrays with standard deviation 0, then sorts all nodes by x; returns the
+// new count.
+int32_t AppendExtraNodes(double* x, double* y, double* sd, int32_t count, const double* extraX,
+                         const double* extraY, int32_t extraCount);
+
+// Every standard deviation becomes the constant when it is not NaN, else
+// 5 % of the range of y.
+void FillDefaultStdDev(const double* y, double* sd, int32_t count, double constant);
+
+// Piecewise-linear interpolation through count >= 2 nodes at m ascending
+// destination x; values outside the nodes continue the end segments.
+void LinearInterpolate(int32_t count, const double* x, const double* y, const double* destX,
+                       int32_t m, double* destY);
+
+// Destination x lists computed from the nodes:
+//   DEST_X_EVEN: m evenly spaced values from the first to the last node;
+//   DEST_X_EVEN_PLUS: m - count evenly spaced values (at least 2) and every
+//     node's x, sorted ascending;
+//   DEST_X_LOG: m values spaced evenly in log10 from the first node on.
+void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m,
+                       double* destX);
+
+}  // namespace interp

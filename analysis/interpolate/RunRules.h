@@ -1,0 +1,51 @@
+// The rules of an interpolation run that need no host: value checks, the
+// number types a source may have, and the names of destination waves.
+#pragma once
+
+#include <cstdint>
+
+namespace interp {
+
+enum InterpolationType : int32_t {
+    INTERP_LINEAR = 1,
+    INTERP_CUBIC_SPLINE = 2,
+    INTERP_SMOOTHING_SPLINE = 3,
+};
+
+enum DestXMode : int32_t {
+    DEST_X_EVEN = 1,       // evenly spaced from the first to the last node
+    DEST_X_EVEN_PLUS = 2,  // evenly spaced, plus every node's x
+    DEST_X_LOG = 3,        // logarithmically spaced
+    DEST_X_FROM_DEST = 4,  // the x of an existing destination wave
+};
+
+// A number of a flag taken as an integer: truncated toward zero, held to the
+// 32-bit range; a NaN becomes INT32_MIN, so that every range check refuses it.
+int32_t TruncateToInt32(double value);
+
+// 10032 unless 0 <= f <= 1e6; a NaN is refused too.
+int CheckSmoothingFactor(double f);
+// 10021 for complex, 374 for text, 0 for the real number types, else 10022.
+int CheckSourceNumType(int32_t numType);
+// 2 for linear, 4 for the splines.
+int32_t MinInputPoints(int32_t type);
+// 0 for 0; else 10017 (linear) or 10018 (splines) outside their ranges.
+int CheckAveragingNodes(int32_t type, int32_t count);
+
+// "_L", "_CS" or "_SS".
+const char* TypeSuffix(int32_t type);
+// Appends the type's suffix to a name buffer of 32 bytes; false, with the
+// name unchanged, when the result would be longer than 31 characters.
+bool AppendTypeSuffix(int32_t type, char* name);
+// The Y destination's default name: the Y source's name and the suffix;
+// 0 or 10016.
+int MakeYDestName(int32_t type, const char* ySourceName, char* out);
+// The X destination's default name: the X source's name and the suffix when
+// there is an X source (xSourceName not null), else the Y destination's
+// name followed by "x"; 0 or 10015.
+int MakeXDestName(int32_t type, const char* xSourceName, const char* yDestName, char* out);
+// The name of a node wave of the debug report: a base too long for the
+// suffix keeps its first 20 and last 11 - length(suffix) characters.
+void MakeNodeWaveName(const char* base, const char* suffix, char* out);
+
+}  // namespace interp

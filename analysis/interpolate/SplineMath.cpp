@@ -1,0 +1,328 @@
+#include "SplineMath.h"
+
+#include "WorkMemory.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace interp {
+namespace {
+
+// The left end of the interval that EvalCubicSpline used last.
+int32_t splineIntervalCache = 0;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+void ResetSplineIntervalCache() {
+    splineIntervalCache = 0;
+}
+
+int32_t SplineIntervalCache() {
+    return splineIntervalCache;
+}
+
+// ---- cubic spline ------------------------------------------------------------
+
+void CubicSplineSecondDerivs(bool natural, const double* x, const double* y, int32_t n, double yp1,
+                             double ypn, double* y2, double* u) {
+    if (natural) {
+        y2[0] = u[0] = 0.0;
+    } else {
+        const double h0 = x[1] - x[0];
+        y2[0] = -0.5;
+        u[0] = (3.0 / h0) * ((y[1] - y[0]) / h0 - yp1);
+    }
+    // Forward elimination of the tridiagonal system.
+    for (int32_t i = 1; i < n - 1; ++i) {
+        const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        const double p = sig * y2[i - 1] + 2.0;
+        y2[i] = (sig - 1.0) / p;
+        const double d = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6.0 * d / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    double qn = 0.0, un = 0.0;
+    if (!natural) {
+        const double hn = x[n - 1] - x[n - 2];
+        qn = 0.5;
+        un = (3.0 / hn) * (ypn - (y[n - 1] - y[n - 2]) / hn);
+    }
+    y2[n - 1] = (un - qn * u[n - 2]) / (qn * y2[n - 2] + 1.0);
+    // Back substitution.
+    for (int32_t k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+}
+
+double EvalCubicSpline(const double* x, const double* y, const double* y2, int32_t n, double xv) {
+    int32_t k = splineIntervalCache;
+    if (k > n - 2) k = n - 2;
+    if (k < 0) k = 0;
+    // Comparisons with a NaN fail, which leaves both searches where they are.
+    while (k > 0 && xv < x[k]) --k;
+    while (k < n - 2 && xv >= x[k + 1]) ++k;
+    splineIntervalCache = k;
+    const double h = x[k + 1] - x[k];
+    const double a = (x[k + 1] - xv) / h;
+    const double b = (xv - x[k]) / h;
+    return a * y[k] + b * y[k + 1] + ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * (h * h) / 6.0;
+}
+
+int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
+                           const double* destX, double* destY) {
+    double yp1 = 0.0, ypn = 0.0;
+    if (!natural) {
+        yp1 = (y[1] - y[0]) / (x[1] - x[0]);
+        ypn = (y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]);
+    }
+    double* work = AllocDoubles(2 * static_cast<std::size_t>(n));
+    if (!work) return MATH_NO_MEMORY;
+    double* y2 = work;
+    double* u = work + n;
+    CubicSplineSecondDerivs(natural, x, y, n, yp1, ypn, y2, u);
+    ResetSplineIntervalCache();
+    for (int32_t i = 0; i < m; ++i) destY[i] = EvalCubicSpline(x, y, y2, n, destX[i]);
+    FreeDoubles(work);
+    return MATH_OK;
+}
+
+// ---- smoothing spline -----------------------------------------------------------
+
+int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const double* yIn,
+                               const double* sdIn, int32_t m, const double* destX, double* destY,
+                               double* pOut, double* residualOut) {
+    const std::size_t len = static_cast<std::size_t>(n) + 2;
+    double* block = AllocDoubles(11 * len);
+    if (!block) return MATH_NO_MEMORY;
+    std::memset(block, 0, 11 * len * sizeof(double));
+    double* a = block;
+    double* b = a + len;
+    double* c = b + len;
+    double* d = c + len;
+    double* r = d + len;
+    double* r1 = r + len;
+    double* r2 = r1 + len;
+    double* t = r2 + len;
+    double* t1 = t + len;
+    double* u = t1 + len;
+    double* v = u + len;
+    // Nodes are numbered from 1 here; positions 0 and n + 1 are guards.
+    const double* x = xIn - 1;
+    const double* y = yIn - 1;
+    const double* sd = sdIn - 1;
+
+    double p = 0.0;
+    double h = x[2] - x[1];
+    double f = (y[2] - y[1]) / h;
+    double g = 0.0, e = 0.0;
+    for (int32_t i = 2; i <= n - 1; ++i) {
+        g = h;
+        h = x[i + 1] - x[i];
+        e = f;
+        f = (y[i + 1] - y[i]) / h;
+        a[i] = f - e;
+        t[i] = 2.0 * (g + h) / 3.0;
+        t1[i] = h / 3.0;
+        r2[i] = sd[i - 1] / g;
+        r[i] = sd[i + 1] / h;
+        r1[i] = -sd[i] / g - sd[i] / h;
+    }
+    for (int32_t i = 2; i <= n - 1; ++i) {
+        b[i] = r[i] * r[i] + r1[i] * r1[i] + r2[i] * r2[i];
+        c[i] = r[i] * r1[i + 1] + r1[i] * r2[i + 1];
+        d[i] = r[i] * r2[i + 2];
+    }
+    // One solve at the current p: factor p Q'D^2Q + T (pentadiagonal), solve
+    // for u, and form the residuals v and their weighted sum of squares e.
+    auto solve = [&]() {
+        f = g = h = 0.0;
+        for (int32_t i = 2; i <= n - 1; ++i) {
+            r1[i - 1] = f * r[i - 1];
+            r2[i - 2] = g * r[i - 2];
+            r[i] = 1.0 / (p * b[i] + t[i] - f * r1[i - 1] - g * r2[i - 2]);
+            u[i] = a[i] - r1[i - 1] * u[i - 1] - r2[i - 2] * u[i - 2];
+            f = p * c[i] + t1[i] - h * r1[i - 1];
+            g = h;
+            h = d[i] * p;
+        }
+        for (int32_t i = n - 1; i >= 2; --i) u[i] = r[i] * u[i] - r1[i] * u[i + 1] - r2[i] * u[i + 2];
+        e = 0.0;
+        h = 0.0;
+        for (int32_t i = 1; i <= n - 1; ++i) {
+            g = h;
+            h = (u[i + 1] - u[i]) / (x[i + 1] - x[i]);
+            v[i] = (h - g) * sd[i] * sd[i];
+            e += v[i] * (h - g);
+        }
+        v[n] = -h * sd[n] * sd[n];
+        e -= v[n] * h;
+    };
+    // After a solve: h = e - p f, where -2 f is the derivative of e by p,
+    // so that the residual e p^2 grows with p at the rate 2 p h.
+    auto slope = [&]() {
+        f = 0.0;
+        h = (v[2] - v[1]) / (x[2] - x[1]);
+        for (int32_t i = 2; i <= n - 1; ++i) {
+            g = h;
+            h = (v[i + 1] - v[i]) / (x[i + 1] - x[i]);
+            g = h - g - r1[i - 1] * r[i - 1] - r2[i - 2] * r[i - 2];
+            f += g * r[i] * g;
+            r[i] = g;
+        }
+        h = e - p * f;
+    };
+
+    // Reinsch's Newton steps on p from 0 upward, until the residual reaches
+    // S or stops growing. Where the residual flattens and rises again a step
+    // can carry it past S; p is then refined between the last p below S and
+    // the one above, so that the residual at exit is S (the conditions are
+    // written so that a NaN also ends the iteration).
+    constexpr int kMaxSteps = 200;
+    const double tolerance = 1e-12 * S;
+    double f2 = -S;
+    double pLow = 0.0, pHigh = 0.0;
+    bool bracketed = false;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        solve();
+        const double previous = f2;
+        f2 = e * p * p;
+        if (!(std::fabs(f2 - S) > tolerance)) break;
+        if (!bracketed) {
+            if (!(f2 > previous)) break;
+            if (f2 < S) {
+                slope();
+                if (!(h > 0.0)) break;
+                pLow = p;
+                p += (S - f2) / ((std::sqrt(S / e) + p) * h);
+                continue;
+            }
+            bracketed = true;
+        }
+        if (f2 < S) pLow = p;
+        else pHigh = p;
+        if (!(pHigh - pLow > 1e-9 * pHigh)) break;
+        slope();
+        double next = p + (S - f2) / (2.0 * p * h);
+        if (!(next > pLow && next < pHigh)) next = 0.5 * (pLow + pHigh);
+        p = next;
+    }
+    if (pOut) *pOut = p;
+    if (residualOut) *residualOut = f2;
+
+    // The coefficients of the cubic of each interval.
+    for (int32_t i = 1; i <= n; ++i) {
+        a[i] = y[i] - p * v[i];
+        c[i] = u[i];
+    }
+    for (int32_t i = 1; i <= n - 1; ++i) {
+        h = x[i + 1] - x[i];
+        d[i] = (c[i + 1] - c[i]) / (3.0 * h);
+        b[i] = (a[i + 1] - a[i]) / h - (h * d[i] + c[i]) * h;
+    }
+    // Evaluation; the interval index only moves forward.
+    int32_t j = 1;
+    for (int32_t k = 0; k < m; ++k) {
+        const double xv = destX[k];
+        // A NaN leaves the index where it is.
+        if (xv >= x[1]) {
+            while (j < n && xv >= x[j + 1]) ++j;
+        }
+        double value;
+        if (j < n) {
+            const double dx = xv - x[j];
+            value = ((d[j] * dx + c[j]) * dx + b[j]) * dx + a[j];
+        } else if (xv == x[n]) {
+            value = a[n];
+        } else {
+            const double dx = xv - x[n - 1];
+            value = ((d[n - 1] * dx + c[n - 1]) * dx + b[n - 1]) * dx + a[n - 1];
+        }
+        destY[k] = value;
+    }
+    FreeDoubles(block);
+    return MATH_OK;
+}
+
+// ---- Neville's scheme ------------------------------------------------------------
+
+void NevilleEndValue(const double* xa, const double* ya, int32_t count, double xv, double* value,
+                     double* error) {
+    enum { kMaxPoints = 20 };
+    if (count > kMaxPoints || count < 1) {
+        *value = kNaN;
+        *error = kNaN;
+        return;
+    }
+    double ct[kMaxPoints], dt[kMaxPoints];
+    int32_t nearest = 0;
+    double best = std::fabs(xv - xa[0]);
+    for (int32_t i = 0; i < count; ++i) {
+        const double dist = std::fabs(xv - xa[i]);
+        if (dist < best) {
+            best = dist;
+            nearest = i;
+        }
+        ct[i] = ya[i];
+        dt[i] = ya[i];
+    }
+    // The estimate is the polynomial through a run of points that starts
+    // just after position `below`; each column widens the run by one point,
+    // to the right (ct) or to the left (dt).
+    double estimate = ya[nearest];
+    int32_t below = nearest - 1;
+    double correction = 0.0;
+    for (int32_t m = 1; m < count; ++m) {
+        for (int32_t i = 0; i < count - m; ++i) {
+            const double ho = xa[i] - xv;
+            const double hp = xa[i + m] - xv;
+            const double w = ct[i + 1] - dt[i];
+            double den = ho - hp;
+            if (den == 0.0) {
+                *value = kNaN;
+                *error = kNaN;
+                return;
+            }
+            den = w / den;
+            dt[i] = hp * den;
+            ct[i] = ho * den;
+        }
+        if (2 * (below + 1) < count - m) {
+            correction = ct[below + 1];
+        } else {
+            correction = dt[below];
+            --below;
+        }
+        estimate += correction;
+    }
+    *value = estimate;
+    *error = correction;
+}
+
+void AddExtrapolatedEndNodes(double* x, double* y, double* sd, int32_t* nodeCount, double firstX,
+                             double lastX) {
+    int32_t k = *nodeCount;
+    const double e = (lastX - firstX) / k / 100.0;
+    double value = 0.0, error = 0.0;
+    if (x[0] - firstX > e) {
+        NevilleEndValue(x, y, 4, firstX, &value, &error);
+        for (int32_t i = k; i > 0; --i) {
+            x[i] = x[i - 1];
+            y[i] = y[i - 1];
+            sd[i] = sd[i - 1];
+        }
+        x[0] = firstX;
+        y[0] = value;
+        sd[0] = (sd[1] + sd[2] + sd[3] + sd[4]) / 4.0;
+        ++k;
+    }
+    if (lastX - x[k - 1] > e) {
+        NevilleEndValue(x + k - 4, y + k - 4, 4, lastX, &value, &error);
+        x[k] = lastX;
+        y[k] = value;
+        sd[k] = (sd[k - 1] + sd[k - 2] + sd[k - 3] + sd[k - 4]) / 4.0;
+        ++k;
+    }
+    *nodeCount = k;
+}
+
+}  // namespace interp

@@ -1,0 +1,475 @@
+// The two command forms: start-up and resources, the flags and their error
+// codes, and the runs' results through the stand-in host.
+#include "InterpolateFixture.h"
+#include "References.h"
+
+#include "vorn/Resources.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace interptest;
+
+namespace {
+
+// ---- start-up and resources -----------------------------------------------------
+
+TEST_F(InterpolateTest, ResourcesAreThoseVornReads) {
+    const auto& r = module->resources();
+    ASSERT_EQ(r.operations.size(), 2u);
+    EXPECT_EQ(r.operations[0].name, "Interpolate");
+    EXPECT_EQ(r.operations[0].category, 0x0022);
+    EXPECT_EQ(r.operations[1].name, "Interpolate2");
+    EXPECT_EQ(r.operations[1].category, 0x0062);
+    ASSERT_TRUE(r.info);
+    EXPECT_EQ(r.info->words, (std::array<uint16_t, 5>{4, 0, 0, 0, 0}));
+    // 38 texts; the two empty strings after them read as the list's end.
+    ASSERT_EQ(r.errorTexts.size(), 38u);
+    const auto errors = vorn::rawResource(module->instance(), "STR#", 1100);
+    ASSERT_TRUE(errors && errors->size() > 4);
+    const std::string tail(errors->end() - 5, errors->end());
+    EXPECT_EQ(tail, std::string(">.\0\0\0", 5));
+    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 40);
+    EXPECT_EQ(r.errorTexts[0], "Number of points must be >= 2.");
+    EXPECT_EQ(r.errorTexts[21], "Interpolate can not handle this wave\xD5s numeric type.");
+    EXPECT_EQ(r.errorTexts[37], "Expected /S=(std dev constant) or /S=<stdDevWaveName>.");
+
+    const auto zmi = vorn::rawResource(module->instance(), "ZMI1", 1100);
+    ASSERT_TRUE(zmi);
+    const std::string text = "Interpolate...";
+    std::vector<uint8_t> want = {5, 0};
+    want.insert(want.end(), text.begin(), text.end());
+    for (uint8_t b : {0, 0, 0, 1, 0, 0, 0}) want.push_back(b);
+    EXPECT_EQ(*zmi, want);
+
+    EXPECT_EQ(vorn::readIndString(module->instance(), 1, 1),
+              "Performs linear, cubic spline, or smoothing spline interpolation on a source wave "
+              "or XY pair of waves.");
+    EXPECT_EQ(vorn::readIndString(module->instance(), 1, 2),
+              "Not available because the current data folder contains no waves.");
+    // The two dialogs: their control counts and sizes in dialog units.
+    struct Dialog {
+        int id, controls, width, height;
+    };
+    const char* dialogType = reinterpret_cast<const char*>(static_cast<uintptr_t>(5));
+    for (const Dialog d : {Dialog{1258, 37, 393, 193}, Dialog{1259, 11, 292, 98}}) {
+        const auto bytes = vorn::rawResource(module->instance(), dialogType, d.id);
+        ASSERT_TRUE(bytes && bytes->size() > 18) << d.id;
+        auto word = [&](size_t at) { return (*bytes)[at] | ((*bytes)[at + 1] << 8); };
+        EXPECT_EQ(word(8), d.controls) << d.id;
+        EXPECT_EQ(word(14), d.width) << d.id;
+        EXPECT_EQ(word(16), d.height) << d.id;
+    }
+    EXPECT_EQ(module->errorText(10009), "1 = linear, 2 = cubic spline, 3 = smoothing spline.");
+}
+
+TEST_F(InterpolateTest, AVornOlderThan600GetsTheModulesCodeAndNoOperation) {
+    module.reset();
+    ASSERT_TRUE(vorn::setHostVersion(5, 9, 9));
+    std::string error;
+    module = vorn::ZulModule::load(interpolatePath(), &error);
+    ASSERT_TRUE(module) << error;
+    EXPECT_EQ(module->startResult(), 10014);
+    EXPECT_EQ(module->mainReturn(), 1);
+    makeWave("wave0", std::vector<double>(10, 1.0));
+    EXPECT_NE(run("Interpolate2 wave0"), 0);
+    EXPECT_FALSE(find("wave0_CS"));
+}
+
+// ---- flags ------------------------------------------------------------------------
+
+struct FlagCase {
+    const char* flags;
+    int code;
+};
+
+// Every check of a flag, on both forms (the old-style form takes the same
+// letters).
+const FlagCase kFlagErrors[] = {
+    {"/T=0", 10009},       {"/T=4", 10009},      {"/T=-1", 10009},     {"/N=1", 10001},
+    {"/N=-5", 10001},      {"/E=3", 10002},      {"/E=0", 10002},      {"/J=3", 10024},
+    {"/J=-1", 10024},      {"/F=-1", 10032},     {"/F=2e6", 10032},    {"/F=(0/0)", 10032},
+    {"/I=4", 10025},       {"/I=-1", 10025},     {"/T=1/A=1", 10017},  {"/T=1/A=10001", 10017},
+    {"/A=3", 10018},       {"/T=3/A=10001", 10018}, {"/I=2", 10026},
+    {"/T=2/N=1.9", 10001},
+};
+
+TEST_F(InterpolateTest, FlagErrorsOnBothForms) {
+    runOk("Make/O/N=150 wave0 = sin(p/10)");
+    for (const FlagCase& c : kFlagErrors) {
+        for (const char* op : {"Interpolate2", "Interpolate"}) {
+            const std::string command = std::string(op) + c.flags + " wave0";
+            EXPECT_EQ(run(command), c.code) << command;
+        }
+    }
+    // Nothing was made by any of them.
+    for (const char* name : {"wave0_L", "wave0_CS", "wave0_SS"}) EXPECT_FALSE(find(name)) << name;
+    EXPECT_EQ(vorn::commandErrorText(10032), "Expected a number from 0 to 1e6.");
+}
+
+TEST_F(InterpolateTest, AcceptedFlagValuesRun) {
+    runOk("Make/O/N=150 wave0 = sin(p/10)");
+    for (const char* flags : {"/T=1", "/T=2/E=1", "/T=2/E=2", "/T=3/F=0", "/T=3/F=1e6", "/I",
+                              "/I=0", "/J=0/A=20", "/J=1/A=20", "/J=2/A=20", "/T=3/S=0.1",
+                              "/Z=1", "/N=2", "/T=2.9"}) {
+        for (const char* op : {"Interpolate2", "Interpolate"}) {
+            const std::string command = std::string(op) + flags + " wave0";
+            EXPECT_EQ(run(command), 0) << command << ": " << vorn::commandErrorText(run(command));
+        }
+    }
+}
+
+TEST_F(InterpolateTest, OldStyleParsingErrors) {
+    runOk("Make/O/N=150 wave0 = sin(p/10)");
+    runOk("Make/O/D/N=150 sd = 0.1");
+    std::string pairs32, pairs33;
+    for (int i = 0; i < 33; ++i) {
+        std::string pair = (i ? "," : "") + std::string("(") + std::to_string(-100 - i) + ",0)";
+        if (i < 32) pairs32 += pair;
+        pairs33 += pair;
+    }
+    struct Case {
+        std::string command;
+        int code;
+    };
+    const Case table[] = {
+        {"Interpolate/J={" + pairs33 + "} wave0", 10023},
+        {"Interpolate/J={" + pairs32 + "} wave0", 0},
+        {"Interpolate/J={(1,2),(3,4)}/J={" + pairs32.substr(pairs32.find("),(") + 2) + "} wave0",
+         10023},
+        {"Interpolate/J={1,2} wave0", 98},
+        {"Interpolate/J={(1,2)(3,4)} wave0", 159},
+        {"Interpolate/T wave0", 11},
+        {"Interpolate/T2 wave0", 9},
+        {"Interpolate/N wave0", 11},
+        {"Interpolate/Q wave0", 9},
+        {"Interpolate/T=3/S=\"x\" wave0", 10038},
+        {"Interpolate/T=3/S=sdMissing wave0", 10034},
+        {"Interpolate/T=2/S=sdMissing wave0", 0},
+        {"Interpolate/T=3/S=sd/Y=sd wave0", 10037},
+        {"Interpolate/X=dd/Y=dd wave0", 10011},
+        {"Interpolate/X=dd/Y=DD wave0", 10011},
+        {"Interpolate missing", 2},
+        {"Interpolate wave0 /X=missing", 2},
+        {"Interpolate wave0 /X", 11},
+        {"Interpolate wave0 /Y=a", 9},
+        {"Interpolate wave0 extra", -1},  // any error: the command does not end there
+    };
+    for (const Case& c : table) {
+        if (c.code < 0) EXPECT_NE(run(c.command), 0) << c.command;
+        else EXPECT_EQ(run(c.command), c.code) << c.command;
+    }
+    // The refused commands made nothing.
+    EXPECT_FALSE(find("dd"));
+    EXPECT_EQ(values("sd"), std::vector<double>(150, 0.1));
+}
+
+TEST_F(InterpolateTest, ANameTooLongForTheSuffixIsRefused) {
+    const std::string name29(29, 'w');
+    runOk("Make/O/N=20 " + name29 + " = p");
+    for (const char* op : {"Interpolate2", "Interpolate"}) {
+        EXPECT_EQ(run(std::string(op) + " " + name29), 10016) << op;
+        EXPECT_EQ(run(std::string(op) + "/T=1 " + name29), 0) << op;  // "_L" still fits
+    }
+    EXPECT_TRUE(find(name29 + "_L"));
+}
+
+// ---- points, types and results -------------------------------------------------------
+
+TEST_F(InterpolateTest, DestinationPointCountDefaultsToTheInputOrTwoHundred) {
+    struct Case {
+        int inputs;
+        size_t outputs;
+    };
+    for (const Case c : {Case{150, 200}, Case{500, 500}, Case{200, 200}, Case{201, 201}}) {
+        runOk("Make/O/N=" + std::to_string(c.inputs) + " wave0 = sin(p/10)");
+        runOk("Interpolate2 wave0");
+        EXPECT_EQ(values("wave0_CS").size(), c.outputs) << c.inputs;
+        runOk("Interpolate/T=1 wave0");
+        EXPECT_EQ(values("wave0_L").size(), c.outputs) << c.inputs;
+    }
+}
+
+TEST_F(InterpolateTest, AnExistingFloat32DestinationStaysFloat32) {
+    runOk("Make/O/N=150 wave0 = sin(p/10)");
+    struct Case {
+        const char* make;
+        int32_t type;
+    };
+    for (const Case c : {Case{"Make/O/N=7 dest", 2}, Case{"Make/O/D/N=7 dest", 4},
+                         Case{"Make/O/W/N=7 dest", 4}, Case{"Make/O/I/N=7 dest", 4},
+                         Case{"Make/O/C/N=7 dest", 4}}) {
+        runOk(c.make);
+        runOk("Interpolate2/N=50/Y=dest wave0");
+        EXPECT_EQ(numType("dest"), c.type) << c.make;
+        EXPECT_EQ(values("dest").size(), 50u);
+    }
+    runOk("KillWaves dest");
+    runOk("Interpolate2/N=50/Y=dest wave0");
+    EXPECT_EQ(numType("dest"), 4);
+}
+
+TEST_F(InterpolateTest, LinearAndCubicResultsAndTheScalingOfTheDestination) {
+    // A line: linear and both cubic splines give it exactly.
+    std::vector<double> line;
+    for (int i = 0; i < 10; ++i) line.push_back(3 - 2 * (1 + 0.5 * i));
+    makeWave("line", line);
+    runOk("SetScale/P x 1, 0.5, line");
+    for (const char* flags : {"/T=1", "/T=2/E=1", "/T=2/E=2"}) {
+        runOk(std::string("Interpolate2/N=19/Y=out") + flags + " line");
+        const std::vector<double> out = values("out");
+        ASSERT_EQ(out.size(), 19u);
+        double delta = 0, offset = 0;
+        xScale("out", delta, offset);
+        EXPECT_DOUBLE_EQ(offset, 1);
+        EXPECT_DOUBLE_EQ(delta, 0.25);
+        for (int i = 0; i < 19; ++i) EXPECT_NEAR(out[i], 3 - 2 * (1 + 0.25 * i), 1e-12) << flags;
+    }
+
+    // A curve through uneven X: the cubic spline solved from its definition.
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 12; ++i) {
+        xs.push_back(i * i * 0.1);
+        ys.push_back(std::sin(xs.back()));
+    }
+    makeWave("xs", xs);
+    makeWave("ys", ys);
+    const ReferenceSpline natural(xs, ys, true);
+    const ReferenceSpline matched(xs, ys, false, (ys[1] - ys[0]) / (xs[1] - xs[0]),
+                                  (ys[11] - ys[10]) / (xs[11] - xs[10]));
+    runOk("Interpolate2/E=2/N=41/Y=cn xs, ys");
+    runOk("Interpolate/E=1/N=41/Y=cm ys /X=xs");
+    const std::vector<double> cn = values("cn"), cm = values("cm");
+    ASSERT_EQ(cn.size(), 41u);
+    ASSERT_EQ(cm.size(), 41u);
+    for (int i = 0; i < 41; ++i) {
+        const double x = xs[11] * i / 40;
+        EXPECT_LT(relativeError(cn[i], natural(x)), 1e-9) << x;
+        EXPECT_LT(relativeError(cm[i], matched(x)), 1e-9) << x;
+    }
+}
+
+TEST_F(InterpolateTest, SmoothingSplineRunsWithAConstantOrAWaveOfDeviations) {
+    runOk("Make/O/N=100 noisy = sin(p/8) + 0.05*cos(p*7)");
+    runOk("Make/O/D/N=100 sdw = 0.05");
+    runOk("Interpolate2/T=3/S=0.05/N=100/Y=a noisy");
+    runOk("Interpolate2/T=3/SWAV=sdw/N=100/Y=b noisy");
+    runOk("Interpolate/T=3/S=sdw/N=100/Y=c noisy");
+    const std::vector<double> a = values("a"), b = values("b"), c = values("c"),
+                              y = values("noisy");
+    ASSERT_EQ(a.size(), 100u);
+    double residual = 0;
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_NEAR(a[i], b[i], 1e-12);
+        EXPECT_NEAR(b[i], c[i], 1e-12);
+        residual += std::pow((y[i] - a[i]) / 0.05, 2);
+    }
+    // Smoothing factor 1 times 100 nodes.
+    EXPECT_NEAR(residual, 100.0, 1e-6);
+    // Wrong length of the deviations: 10035.
+    runOk("Make/O/N=99 sdShort = 0.05");
+    EXPECT_EQ(run("Interpolate2/T=3/SWAV=sdShort noisy"), 10035);
+}
+
+TEST_F(InterpolateTest, CleaningAndPointCountErrors) {
+    runOk("Make/O/N=3 three = p");
+    EXPECT_EQ(run("Interpolate2 three"), 10013);
+    EXPECT_EQ(run("Interpolate2/T=1 three"), 0);
+    makeWave("mostlyNaN", {1, kNaN, kNaN, 2, kNaN, kNaN, kNaN, 3, kNaN, kNaN});
+    EXPECT_EQ(run("Interpolate2 mostlyNaN"), 10019);
+    makeWave("xlog", {-2, -1, 0, 1, 2, 3, 4, 5});
+    makeWave("ylog", {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(run("Interpolate2/I=2/X=xout xlog, ylog"), 0);  // 5 positive x left
+    makeWave("xlog2", {-2, -1, 0, 1, 2, 3, -4, -5});
+    EXPECT_EQ(run("Interpolate2/I=2/X=xout2 xlog2, ylog"), 10031);
+    EXPECT_FALSE(find("xout2"));
+    makeWave("xShort", {1, 2, 3});
+    EXPECT_EQ(run("Interpolate2 xShort, ylog"), 10008);
+    runOk("Make/O/T/N=10 words");
+    EXPECT_EQ(run("Interpolate2 words"), 374);
+    runOk("Make/O/C/N=10 cplx");
+    EXPECT_EQ(run("Interpolate2 cplx"), 10021);
+}
+
+TEST_F(InterpolateTest, EqualXAreAveragedIntoOneNode) {
+    makeWave("xe", {0, 1, 1, 2});
+    makeWave("ye", {0, 1, 3, 4});
+    runOk("Interpolate2/T=1/N=5/Y=le/X=lx xe, ye");
+    EXPECT_EQ(values("lx"), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    EXPECT_EQ(values("le"), (std::vector<double>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(InterpolateTest, LogSpacingNeedsAnXDestinationAndEvenPlusFallsBack) {
+    runOk("Make/O/N=50 wave0 = sqrt(p + 1)");
+    runOk("SetScale/P x 1, 1, wave0");
+    EXPECT_EQ(run("Interpolate2/I=2 wave0"), 10026);
+    runOk("Interpolate2/I=2/N=3/X=lx/Y=ly wave0");
+    const std::vector<double> lx = values("lx");
+    ASSERT_EQ(lx.size(), 3u);
+    EXPECT_NEAR(lx[0], 1, 1e-12);
+    EXPECT_NEAR(lx[1], std::sqrt(50.0), 1e-12);
+    EXPECT_NEAR(lx[2], 50, 1e-12);
+    // Evenly spaced plus without an X destination: evenly spaced, with the
+    // Y destination scaled.
+    runOk("Interpolate2/I=1/N=11/Y=ev wave0");
+    double delta = 0, offset = 0;
+    xScale("ev", delta, offset);
+    EXPECT_DOUBLE_EQ(offset, 1);
+    EXPECT_DOUBLE_EQ(delta, 4.9);
+}
+
+// ---- the mended faults -----------------------------------------------------------------
+
+TEST_F(InterpolateTest, ADestinationThatNamesASourceLeavesTheSourceAlone) {
+    runOk("Make/O/N=150 wave0 = sin(p/10)");
+    runOk("Make/O/N=150 xw = p*2");
+    runOk("Make/O/N=150 sdw = 0.1");
+    const std::vector<double> y0 = values("wave0"), x0 = values("xw"), s0 = values("sdw");
+    struct Case {
+        const char* command;
+        int code;
+    };
+    const Case cases[] = {
+        {"Interpolate2/Y=wave0 wave0", 10012},
+        {"Interpolate2/Y=WAVE0 wave0", 10012},
+        {"Interpolate/Y=wave0 wave0", 10012},
+        {"Interpolate2/X=xw xw, wave0", 10012},
+        {"Interpolate2/X=xw/Y=out xw, wave0", 10012},
+        {"Interpolate2/X=wave0/Y=out xw, wave0", 10012},
+        {"Interpolate2/Y=xw xw, wave0", 10012},
+        {"Interpolate/X=xw/Y=out wave0 /X=xw", 10012},
+        {"Interpolate2/X=same/Y=same wave0", 10011},
+        {"Interpolate2/T=3/SWAV=sdw/Y=sdw wave0", 10037},
+        {"Interpolate2/T=3/SWAV=sdw/X=sdw wave0", 10037},
+        {"Interpolate2 wave0, wave0", 10010},
+        {"Interpolate/N=10 wave0 /X=wave0", 10010},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.command), c.code) << c.command;
+        EXPECT_EQ(values("wave0"), y0) << c.command;
+        EXPECT_EQ(values("xw"), x0) << c.command;
+        EXPECT_EQ(values("sdw"), s0) << c.command;
+    }
+    EXPECT_FALSE(find("out"));
+    EXPECT_FALSE(find("same"));
+}
+
+TEST_F(InterpolateTest, EvenPlusCountsTheCleanedNodes) {
+    // 8 points of which 3 are NaN: 5 nodes. Even plus needs two even values
+    // besides the nodes; with one it is simply even; with none it is refused.
+    makeWave("yn", {0, 1, kNaN, 4, kNaN, 9, kNaN, 16});
+    struct Case {
+        int points;
+        int code;
+        std::vector<double> x;
+    };
+    const Case cases[] = {
+        {7, 0, {0, 0, 1, 3, 5, 7, 7}},
+        {6, 0, {0, 1.4, 2.8, 4.2, 5.6, 7}},
+        {5, 18, {}},
+        {4, 18, {}},
+        {9, 0, {0, 0, 1, 7.0 / 3, 3, 14.0 / 3, 5, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "Interpolate2/T=1/I=1/N=" + std::to_string(c.points) +
+                                    "/X=px/Y=py yn";
+        runOk("KillWaves/Z px, py");
+        EXPECT_EQ(run(command), c.code) << command;
+        if (c.code != 0) {
+            EXPECT_FALSE(find("py")) << command;
+            continue;
+        }
+        const std::vector<double> px = values("px");
+        ASSERT_EQ(px.size(), c.x.size()) << command;
+        for (size_t i = 0; i < px.size(); ++i) EXPECT_NEAR(px[i], c.x[i], 1e-12) << command;
+    }
+}
+
+TEST_F(InterpolateTest, TheDebugReportPrintsItsCounts) {
+    runOk("Make/O/N=150 wave0 = sin(p/10)");
+    vorn::clearHistory();
+    runOk("Interpolate2/B=1/A=50 wave0");
+    const std::string h = vorn::history();
+    EXPECT_NE(h.find("Number of input points = 150, number of nodes = 52\r"), std::string::npos)
+        << h;
+    EXPECT_NE(h.find("Node data stored in wave0_Nx and wave0_Ny\r"), std::string::npos) << h;
+    const std::vector<double> nx = values("wave0_Nx");
+    ASSERT_EQ(nx.size(), 52u);
+    EXPECT_EQ(values("wave0_Ny").size(), 52u);
+    EXPECT_EQ(nx[0], 0);
+    EXPECT_EQ(nx[1], 1);  // the mean of the first bin, 0 to 2
+    EXPECT_EQ(nx[51], 149);
+
+    struct Case {
+        const char* command;
+        int nodes;
+    };
+    const Case cases[] = {
+        {"Interpolate2/B=1/A=50/J=0 wave0", 50},
+        {"Interpolate2/B=1/A=50/T=3 wave0", 50},
+        {"Interpolate/B/A=50 wave0", 52},
+        {"Interpolate/B=0/A=50 wave0", -1},
+        {"Interpolate2/B=1 wave0", 150},
+    };
+    for (const Case& c : cases) {
+        vorn::clearHistory();
+        runOk(c.command);
+        const std::string text = vorn::history();
+        if (c.nodes < 0) {
+            EXPECT_EQ(text.find("number of nodes"), std::string::npos) << c.command;
+        } else {
+            EXPECT_NE(text.find("number of nodes = " + std::to_string(c.nodes) + "\r"),
+                      std::string::npos)
+                << c.command << ": " << text;
+        }
+    }
+    // The bin width override: 0 merges only equal x; a negative value is ignored.
+    runOk("Variable/G gInterpolateMinDX_HR = 0");
+    vorn::clearHistory();
+    runOk("Interpolate2/B=1/A=50 wave0");
+    EXPECT_NE(vorn::history().find("number of nodes = 150\r"), std::string::npos);
+    runOk("gInterpolateMinDX_HR = -1");
+    vorn::clearHistory();
+    runOk("Interpolate2/B=1/A=50 wave0");
+    EXPECT_NE(vorn::history().find("number of nodes = 52\r"), std::string::npos);
+
+    // A long source name: the node waves keep its first 20 and last 8 characters.
+    const std::string name = "abcdefghijklmnopqrstuvwxyz01234";
+    runOk("Make/O/N=20 " + name + " = p");
+    runOk("Interpolate2/T=1/B=1/Y=short " + name);
+    EXPECT_TRUE(find(name.substr(0, 20) + name.substr(23) + "_Nx"));
+    EXPECT_TRUE(find(name.substr(0, 20) + name.substr(23) + "_Ny"));
+}
+
+TEST_F(InterpolateTest, XFromADestinationWaveSkipsItsNaNs) {
+    runOk("Make/O/N=11 src = 2*x + 1");
+    makeWave("xd", {9, kNaN, 1, 4, kNaN});
+    runOk("Interpolate2/T=1/I=3/X=xd/Y=yd src");
+    const std::vector<double> yd = values("yd"), xd = values("xd");
+    ASSERT_EQ(yd.size(), 5u);
+    EXPECT_TRUE(std::isnan(yd[1]));
+    EXPECT_TRUE(std::isnan(yd[4]));
+    EXPECT_TRUE(std::isnan(xd[1]));
+    // The finite x, sorted ascending, fill the other points in order.
+    EXPECT_EQ(xd[0], 1);
+    EXPECT_EQ(xd[2], 4);
+    EXPECT_EQ(xd[3], 9);
+    EXPECT_EQ(yd[0], 3);
+    EXPECT_EQ(yd[2], 9);
+    EXPECT_EQ(yd[3], 19);
+    // A descending X destination keeps its order.
+    makeWave("xdown", {8, 6, 2});
+    runOk("Interpolate2/T=1/I=3/X=xdown/Y=ydown src");
+    EXPECT_EQ(values("ydown"), (std::vector<double>{17, 13, 5}));
+    // Mode 4 with an X destination of integers is refused.
+    makeWave("xint", {1, 2, 3}, 16);
+    EXPECT_EQ(run("Interpolate2/T=1/I=3/X=xint/Y=yint src"), 10030);
+    EXPECT_FALSE(find("yint"));
+    // Without an X destination: the Y destination's own scaling.
+    runOk("Make/O/N=4 ys4");
+    runOk("SetScale/P x 10, -2, ys4");
+    runOk("Interpolate2/T=1/I=3/Y=ys4 src");
+    EXPECT_EQ(values("ys4"), (std::vector<double>{21, 17, 13, 9}));
+}
+
+}  // namespace

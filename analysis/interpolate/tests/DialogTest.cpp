@@ -1,0 +1,298 @@
+// The Interpolate dialog driven as a user would, through scripted answers
+// on an Xvfb display, and its preferences.
+#include "InterpolateFixture.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace interptest;
+
+namespace {
+
+// What a test's message hook saw of a dialog just before a press of "Do It"
+// reached it.
+struct Inspection {
+    bool seen = false;
+    std::string command;
+    bool doItEnabled = true;
+    bool toCmdLineEnabled = true;
+    bool toClipEnabled = true;
+};
+Inspection inspection;
+HHOOK messageHook = nullptr;
+
+std::string title(HWND w) {
+    char text[256] = "";
+    GetWindowTextA(w, text, sizeof text);
+    return text;
+}
+
+// Watches the messages that the dialogs' loops take from the queue:
+// - "Do It" reaching the Interpolate dialog: notes the command box and the
+//   buttons' states, then presses Cancel (a refused Do It leaves the dialog
+//   open);
+// - "Load From Input Data Set" in the end-node dialog: presses OK after it;
+// - OK in the end-node dialog: presses "To Cmd Line" in its owner after it.
+LRESULT CALLBACK watchMessages(int code, WPARAM removed, LPARAM lParam) {
+    if (code == HC_ACTION && removed == PM_REMOVE) {
+        const MSG* m = reinterpret_cast<const MSG*>(lParam);
+        if (m->message == WM_COMMAND) {
+            const int item = LOWORD(m->wParam);
+            const std::string name = title(m->hwnd);
+            if (name == "Interpolate" && item == 1 && !inspection.seen) {
+                char text[1024] = "";
+                GetDlgItemTextA(m->hwnd, 5, text, sizeof text);
+                inspection.seen = true;
+                inspection.command = text;
+                inspection.doItEnabled = IsWindowEnabled(GetDlgItem(m->hwnd, 1));
+                inspection.toCmdLineEnabled = IsWindowEnabled(GetDlgItem(m->hwnd, 3));
+                inspection.toClipEnabled = IsWindowEnabled(GetDlgItem(m->hwnd, 4));
+                PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            } else if (name == "Specify End Nodes" && item == 11) {
+                PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            } else if (name == "Specify End Nodes" && item == IDOK) {
+                PostMessageA(GetWindow(m->hwnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(3, BN_CLICKED), 0);
+            }
+        }
+    }
+    return CallNextHookEx(messageHook, code, removed, lParam);
+}
+
+class DialogTest : public InterpolateTest {
+protected:
+    void SetUp() override {
+        InterpolateTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        prefsFolder = vorn::executableFolder() + "interp-prefs-" + info->name();
+        vorn::setPreferencesFolder(prefsFolder);
+        DeleteFileA(prefsFile().c_str());
+        vorn::clearDialogScript();
+        vorn::answerDialogsFromScript();
+        inspection = Inspection{};
+        messageHook = SetWindowsHookExA(WH_GETMESSAGE, watchMessages, nullptr, GetCurrentThreadId());
+        runOk("Make/O/N=150 wave0 = sin(p/10)");
+    }
+    void TearDown() override {
+        UnhookWindowsHookEx(messageHook);
+        vorn::stopAnsweringDialogsOnThisThread();
+        vorn::clearDialogScript();
+        InterpolateTest::TearDown();
+    }
+
+    std::string prefsFile() const { return prefsFolder + "\\interpolate.zul.prefs"; }
+
+    std::string prefsBytes() const {
+        std::ifstream in(prefsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Chooses "Interpolate..." in Vorn's menu 5, as a click does.
+    void chooseInterpolate() {
+        const auto items = vorn::menuItemTexts(vorn::hostMenu(5));
+        int index = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == "Interpolate...") index = static_cast<int>(i) + 1;
+        ASSERT_GT(index, 0) << "no Interpolate... item";
+        ASSERT_TRUE(vorn::chooseHostMenuItem(5, index));
+    }
+
+    // Opens the dialog with one scripted answer and returns what went to
+    // the command line.
+    std::string commandLineAfter(vorn::DialogAnswer answer) {
+        answer.button = 3;  // To Cmd Line
+        vorn::scriptDialogAnswer(answer);
+        chooseInterpolate();
+        return vorn::commandLineText();
+    }
+
+    std::string prefsFolder;
+};
+
+TEST_F(DialogTest, CubicSplineWithDefaultsBuildsTheCommand) {
+    vorn::DialogAnswer answer;
+    answer.choices = {{8, 1}};  // Cubic Spline
+    EXPECT_EQ(commandLineAfter(answer), "Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0");
+    const auto seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Interpolate");
+    EXPECT_TRUE(seen[0].scripted);
+    EXPECT_FALSE(find("wave0_CS")) << "To Cmd Line runs nothing";
+}
+
+TEST_F(DialogTest, FirstUseIsASmoothingSplineAndChoicesBuildTheirFlags) {
+    struct Case {
+        std::vector<std::pair<int, int>> choices;
+        std::vector<std::pair<int, std::string>> texts;
+        std::string command;
+    };
+    const Case cases[] = {
+        {{}, {}, "Interpolate2/T=3/N=200/F=1/Y=wave0_SS wave0"},
+        {{{8, 0}}, {{22, "57"}}, "Interpolate2/T=1/N=57/Y=wave0_L wave0"},
+        {{{8, 0}, {26, 1}}, {{28, "30"}}, "Interpolate2/T=1/N=200/A=30/J=2/Y=wave0_L wave0"},
+        {{{8, 1}, {26, 1}, {31, 0}}, {}, "Interpolate2/T=2/N=200/E=2/A=20/J=0/Y=wave0_CS wave0"},
+        {{{8, 1}, {17, 1}, {24, 2}}, {},
+         "Interpolate2/T=2/N=200/E=2/I=2/Y=wave0_CS/X=wave0_CSx wave0"},
+        {{{8, 2}, {36, 1}}, {{37, "0.25"}, {34, "2.5"}},
+         "Interpolate2/T=3/N=200/F=2.5/S=0.25/Y=wave0_SS wave0"},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(prefsFile().c_str());
+        vorn::DialogAnswer answer;
+        answer.choices = c.choices;
+        answer.texts = c.texts;
+        EXPECT_EQ(commandLineAfter(answer), c.command);
+    }
+}
+
+TEST_F(DialogTest, LogSpacedWithoutAnXDestinationShowsTheErrorAndDisablesDoIt) {
+    vorn::DialogAnswer answer;
+    answer.choices = {{8, 1}, {24, 2}};  // Cubic Spline, Log Spaced; X destination "_none_"
+    answer.button = 1;                   // Do It
+    vorn::scriptDialogAnswer(answer);
+    chooseInterpolate();
+    ASSERT_TRUE(inspection.seen);
+    EXPECT_EQ(inspection.command, "*** Log spacing requires an X destination wave. ***");
+    EXPECT_FALSE(inspection.doItEnabled);
+    EXPECT_FALSE(inspection.toCmdLineEnabled);
+    EXPECT_FALSE(inspection.toClipEnabled);
+    // The refused Do It ran nothing; Cancel ended the dialog.
+    EXPECT_FALSE(find("wave0_CS"));
+    EXPECT_EQ(vorn::commandLineText(), "");
+
+    // The stored choice cannot be shown again as it was: the next dialog
+    // starts evenly spaced.
+    vorn::DialogAnswer again;
+    EXPECT_EQ(commandLineAfter(again), "Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0");
+}
+
+TEST_F(DialogTest, DoItExecutesTheCommandAndToClipCopiesIt) {
+    vorn::DialogAnswer answer;
+    answer.choices = {{8, 1}};
+    answer.button = 1;
+    vorn::scriptDialogAnswer(answer);
+    vorn::clearHistory();
+    chooseInterpolate();
+    vorn::data::Wave* made = find("wave0_CS");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(vorn::wavePoints(made->handle), 200);
+    EXPECT_NE(vorn::history().find("Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0"), std::string::npos)
+        << vorn::history();
+
+    vorn::DialogAnswer clip;
+    clip.choices = {{8, 0}};
+    clip.button = 4;
+    vorn::scriptDialogAnswer(clip);
+    chooseInterpolate();
+    EXPECT_EQ(vorn::clipboard().bytes.substr(0, 38), "Interpolate2/T=1/N=200/Y=wave0_L wave0");
+}
+
+TEST_F(DialogTest, NamesThatClashShowTheirError) {
+    runOk("Make/O/N=150 other = p");
+    runOk("Make/O/N=10 shortX = p");
+    struct Case {
+        std::vector<std::pair<int, int>> choices;
+        std::string shown;
+    };
+    // Pop-up entries from 0: X data "_calculated_", other, shortX, wave0;
+    // Y destination "_default_", other, shortX, wave0.
+    const Case cases[] = {
+        {{{8, 1}, {15, 3}}, "*** The source and destination waves must be distinct. ***"},
+        {{{8, 1}, {12, 3}}, "*** The x and y source waves must be distinct. ***"},
+        {{{8, 1}, {12, 2}}, "*** The X wave must have same length as the Y wave. ***"},
+        {{{8, 1}, {15, 1}, {17, 2}}, "*** The x and y destination waves must be distinct. ***"},
+        {{{8, 1}, {24, 1}}, "*** Even spacing + requires an X destination wave. ***"},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(prefsFile().c_str());
+        inspection = Inspection{};
+        vorn::DialogAnswer answer;
+        answer.choices = {{10, 2}};  // Y data wave0 (other, shortX, wave0)
+        answer.choices.insert(answer.choices.end(), c.choices.begin(), c.choices.end());
+        answer.button = 1;
+        vorn::scriptDialogAnswer(answer);
+        chooseInterpolate();
+        ASSERT_TRUE(inspection.seen);
+        EXPECT_EQ(inspection.command, c.shown);
+        EXPECT_FALSE(inspection.doItEnabled);
+    }
+    EXPECT_EQ(values("wave0").size(), 150u);
+}
+
+TEST_F(DialogTest, ExplicitEndNodesComeFromTheEndNodeDialog) {
+    makeWave("wv", {kNaN, 1, 4, 9, 16, 25, 36, kNaN});
+    runOk("SetScale/P x 2, 0.5, wv");
+    vorn::DialogAnswer main;
+    // Y data wv (wave0, wv), Cubic Spline, pre-averaging On, explicit end
+    // nodes; then "Set End Nodes...".
+    main.choices = {{10, 1}, {8, 1}, {26, 1}, {31, 3}};
+    main.button = 32;
+    vorn::DialogAnswer nodes;
+    nodes.button = 11;  // Load From Input Data Set (the test's hook then presses OK)
+    vorn::scriptDialogAnswer(main);
+    vorn::scriptDialogAnswer(nodes);
+    chooseInterpolate();
+    EXPECT_EQ(vorn::commandLineText(),
+              "Interpolate/T=2/N=200/E=2/A=20/J={(2.5,1),(5,36)}/Y=wv_CS wv");
+    const auto seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].title, "Specify End Nodes");
+
+    // Typed values go through OK; the record keeps them.
+    vorn::DialogAnswer main2;
+    main2.choices = {{26, 1}, {31, 3}};
+    main2.button = 32;
+    vorn::DialogAnswer typed;
+    typed.texts = {{4, "-1"}, {6, "0.5"}, {8, "7"}, {10, "2e3"}};
+    typed.button = IDOK;
+    vorn::scriptDialogAnswer(main2);
+    vorn::scriptDialogAnswer(typed);
+    chooseInterpolate();
+    EXPECT_EQ(vorn::commandLineText(),
+              "Interpolate/T=2/N=200/E=2/A=20/J={(-1,0.5),(7,2000)}/Y=wv_CS wv");
+    // The command runs: the explicit nodes extend the spline.
+    const std::string command = vorn::commandLineText();
+    runOk(command);
+    EXPECT_EQ(values("wv_CS").size(), 200u);
+}
+
+TEST_F(DialogTest, PreferencesAreKeptAcrossLoads) {
+    vorn::DialogAnswer answer;
+    answer.choices = {{8, 0}, {24, 0}};
+    answer.texts = {{22, "321"}};
+    answer.button = 2;  // Cancel also keeps the choices
+    vorn::scriptDialogAnswer(answer);
+    chooseInterpolate();
+    const std::string bytes = prefsBytes();
+    ASSERT_EQ(bytes.size(), 232u);
+    auto word = [&](size_t at) {
+        return static_cast<int>(static_cast<uint8_t>(bytes[at]) |
+                                (static_cast<uint8_t>(bytes[at + 1]) << 8));
+    };
+    EXPECT_EQ(word(0), 5);     // version
+    EXPECT_EQ(word(2), 1);     // linear
+    EXPECT_EQ(word(6), 18);    // natural ends
+    EXPECT_EQ(word(10), 321);  // destination points
+    EXPECT_EQ(std::string(bytes.c_str() + 14), "wave0");
+    EXPECT_EQ(std::string(bytes.c_str() + 110), "_none_");
+    EXPECT_EQ(word(144), 20);
+    EXPECT_EQ(word(148), 3);
+
+    module.reset();
+    load();
+    EXPECT_EQ(commandLineAfter({}), "Interpolate2/T=1/N=321/Y=wave0_L wave0");
+
+    // A record of another version is ignored.
+    std::string old = bytes;
+    old[0] = 4;
+    {
+        std::ofstream out(prefsFile(), std::ios::binary | std::ios::trunc);
+        out.write(old.data(), static_cast<std::streamsize>(old.size()));
+    }
+    EXPECT_EQ(commandLineAfter({}), "Interpolate2/T=3/N=200/F=1/Y=wave0_SS wave0");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// EstimatePeakSizes /B=baseline /E=edges /X=xWave edgePct, maxWidth,
+// boxWidth, npks, centres, peak, amplitudes, widths: for each of npks known
+// peak centres the amplitude of the smoothed data, the two edges at edgePct
+// percent of it and the width between them.
+#include "RidgelErrors.h"
+#include "RidgelOps.h"
+
+#include <cstdint>
+
+namespace ridgel {
+namespace {
+
+constexpr char kScratchEdgesName[] = "W_EstimateEdges";
+
+struct PeakSizeWaves {
+    WaveHandle base, x, edges, centres, peak, amplitudes, widths;
+};
+
+int EstimatePeakSizesCore(const PeakSizeWaves& w, double edgePct, double maxWidth, int32_t box,
+                          int32_t npks) {
+    if (!w.peak) return ERR_NO_WAVE;
+    PeakSizeArrays arrays;
+    GetWaveXScale(w.peak, &arrays.delta, &arrays.offset, nullptr, nullptr);
+    const WaveHandle list[7] = {w.peak, w.base, w.x, w.edges, w.centres, w.amplitudes, w.widths};
+    LockedWaves locked(list, 7);
+    arrays.peak = locked.Array(0);
+    arrays.base = locked.Array(1);
+    arrays.x = locked.Array(2);
+    arrays.edges = locked.Array(3);
+    arrays.centres = locked.Array(4);
+    arrays.amplitudes = locked.Array(5);
+    arrays.widths = locked.Array(6);
+    PeakSizeQuery query;
+    query.edgePct = edgePct;
+    query.maxWidth = maxWidth;
+    query.boxWidth = box;
+    query.npks = npks;
+    return EstimateSizes(arrays, query, AbortCheck{PollAbort, nullptr});
+}
+
+// A flag's wave: given means it must exist and hold real floats.
+int FlagWave(int32_t present, WaveHandle wave, WaveHandle* out) {
+    *out = nullptr;
+    if (!present) return 0;
+    if (!wave) return ERR_NO_WAVE;
+    if (int err = CheckFloatWave(wave)) return err;
+    *out = wave;
+    return 0;
+}
+
+// A required wave that must exist, hold real floats and have at least
+// `least` points (else `shortCode`).
+int ListWave(WaveHandle wave, int64_t least, int shortCode) {
+    if (!wave) return ERR_NO_WAVE;
+    if (int err = CheckFloatWave(wave)) return err;
+    if (GetWavePointCount(wave) < least) return shortCode;
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int ZUL_CDECL ExecuteEstimatePeakSizes(void* params) {
+    const EstimatePeakSizesBlock& p = *static_cast<const EstimatePeakSizesBlock*>(params);
+    PeakSizeWaves w{};
+    if (int err = FlagWave(p.basePresent, p.wBaseH, &w.base)) return err;
+    if (int err = FlagWave(p.edgesPresent, p.wEdgesH, &w.edges)) return err;
+    if (int err = FlagWave(p.xPresent, p.wXH, &w.x)) return err;
+
+    const double edgePct = p.edgePct;
+    if (edgePct < 1 || edgePct > 99) return ERR_BAD_EDGE_PERCENT;
+    const int32_t box = TruncateToInt(p.boxWidth);
+    if (box < 1) return ERR_BAD_BOX_WIDTH;
+    const int32_t npks = TruncateToInt(p.npks);
+    if (npks < 1) return ERR_BAD_PEAK_COUNT;
+
+    w.centres = p.wPkCtrsH;
+    if (int err = ListWave(w.centres, npks, ERR_CENTRES_TOO_SHORT)) return err;
+
+    w.peak = p.wPeakH;
+    if (!w.peak) return ERR_NO_WAVE;
+    if (int err = CheckFloatWave(w.peak)) return err;
+    const int32_t points = GetWavePointCount(w.peak);
+    if (w.base && GetWavePointCount(w.base) != points) return ERR_BASE_LENGTH;
+    if (w.x && GetWavePointCount(w.x) != points) return ERR_X_LENGTH;
+
+    w.amplitudes = p.wAmplsH;
+    if (int err = ListWave(w.amplitudes, npks, ERR_AMPLITUDES_TOO_SHORT)) return err;
+    w.widths = p.wWidthsH;
+    if (int err = ListWave(w.widths, npks, ERR_WIDTHS_TOO_SHORT)) return err;
+
+    // Without /E the edges go to a scratch wave of the current data folder,
+    // which lives on after the call only when it was there before.
+    const int64_t edgeCount = 2 * static_cast<int64_t>(npks);
+    bool keepEdges = true;
+    if (w.edges) {
+        if (GetWavePointCount(w.edges) < edgeCount) return ERR_EDGES_TOO_SHORT;
+    } else {
+        keepEdges = FindWaveByName(kScratchEdgesName) != nullptr;
+        if (edgeCount > INT32_MAX) return ERR_NOMEM;
+        if (int err = CreateWave1D(&w.edges, kScratchEdgesName, static_cast<int32_t>(edgeCount),
+                                   NT_FP64, 1))
+            return err;
+    }
+
+    const int err = EstimatePeakSizesCore(w, edgePct, p.maxWidth, box, npks);
+
+    NoteWaveModified(w.edges);
+    if (!keepEdges) DeleteWave(w.edges);
+    NoteWaveModified(w.amplitudes);
+    NoteWaveModified(w.widths);
+    return err;
+}
+
+}  // namespace ridgel

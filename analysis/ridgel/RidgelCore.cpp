@@ -1,0 +1,265 @@
+#include "RidgelCore.h"
+
+#include "BoxWindow.h"
+#include "RidgelErrors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ridgel {
+namespace {
+
+// Calls f with the series data - base typed by the arrays' number types.
+template <typename Data, typename F>
+auto WithBaseOf(const FloatArray& data, const FloatArray& base, F& f) {
+    const Data* d = static_cast<const Data*>(data.data);
+    if (!base.Present()) return f(Series<Data, NoBase>{d, nullptr, data.n});
+    if (base.type == FLOAT32)
+        return f(Series<Data, float>{d, static_cast<const float*>(base.data), data.n});
+    return f(Series<Data, double>{d, static_cast<const double*>(base.data), data.n});
+}
+
+template <typename F>
+auto WithSeries(const FloatArray& data, const FloatArray& base, F&& f) {
+    if (data.type == FLOAT32) return WithBaseOf<float>(data, base, f);
+    return WithBaseOf<double>(data, base, f);
+}
+
+// ---- smoothing -----------------------------------------------------------------
+
+template <typename S, typename Out>
+void Smooth(const S& s, Out* dest, int64_t w, double* held) {
+    const int64_t n = s.n;
+    if (n <= 0) return;
+    BoxWindow<S> window(s);
+    double value = window.CentreAt(0, w);
+    if (!held) {
+        for (int64_t i = 0; i < n - 1; ++i) {
+            dest[i] = static_cast<Out>(value);
+            value = window.Step(+1);
+        }
+        dest[n - 1] = static_cast<Out>(value);
+        return;
+    }
+    // Smoothing in place: the window centred on i still reads the points
+    // from i - h on, so the result for i may be stored only once the window
+    // has moved h + 1 points further. Until then it waits in a ring.
+    const int64_t h = (w - 1) / 2;
+    const int64_t ring = std::min(h + 1, n);
+    for (int64_t i = 0; i < n; ++i) {
+        if (i > 0) value = window.Step(+1);
+        const int64_t ready = i - (h + 1);
+        if (ready >= 0) dest[ready] = static_cast<Out>(held[ready % ring]);
+        held[i % ring] = value;
+    }
+    for (int64_t j = std::max<int64_t>(0, n - (h + 1)); j < n; ++j)
+        dest[j] = static_cast<Out>(held[j % ring]);
+}
+
+// ---- the peak search -------------------------------------------------------------
+
+template <typename S>
+PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
+    PeakResult result;
+    const int64_t start = std::max<int64_t>(q.start, 1);
+    const int64_t end = std::min<int64_t>(q.end, s.n - 1);
+    if (end - start < 3) {
+        result.code = ERR_TOO_FEW_POINTS;
+        return result;
+    }
+    const int g = q.step < 0 ? -1 : +1;
+    const int64_t w = BoxPoints(q.boxWidth);
+    int64_t p = g > 0 ? start : end;
+
+    // Smoothed values from p - 2g to p + 2g, and the derivatives at p - g,
+    // p and p + g taken in the direction of the walk.
+    BoxWindow<S> window(s);
+    const double m0 = window.CentreAt(p - 2 * g, w);
+    const double m1 = window.Step(g);
+    double m2 = window.Step(g);
+    double m3 = window.Step(g);
+    double m4 = window.Step(g);
+    double da = g * (m2 - m0);
+    double db = g * (m3 - m1);
+    double dc = g * (m4 - m2);
+
+    const bool anyLevel = std::isnan(q.minAmp);
+    for (int64_t left = end - start + 1; left > 0; --left) {
+        const double m5 = window.Step(g);
+        if (abort()) {
+            result.code = ERR_ABORTED;
+            return result;
+        }
+        const bool level = anyLevel || (q.positive ? (m2 >= q.minAmp && m3 >= q.minAmp)
+                                                   : (m2 <= q.minAmp && m3 <= q.minAmp));
+        if (level && dc * db <= 0) {
+            // The derivative changes sign between p and p + g: the peak lies
+            // where its linear interpolation is zero, confirmed by the
+            // curvature there (the second differences at p and p + g,
+            // weighted by nearness).
+            const double e0 = g * (dc - da);
+            double point, e;
+            if (db == 0) {
+                point = static_cast<double>(p);
+                e = e0;
+            } else {
+                point = static_cast<double>(p) + g * db / (db - dc);
+                const double e1 = g * (g * (m5 - m3) - db);
+                e = std::fabs(point - static_cast<double>(p)) * e1 +
+                    std::fabs(static_cast<double>(p + g) - point) * e0;
+            }
+            if (q.positive ? e < 0 : e > 0) {
+                result.found = true;
+                result.point = point;
+                return result;
+            }
+        }
+        m2 = m3;
+        m3 = m4;
+        m4 = m5;
+        da = db;
+        db = dc;
+        dc = g * (m4 - m2);
+        p += g;
+    }
+    return result;
+}
+
+// ---- the peak size estimate ------------------------------------------------------
+
+template <typename S>
+int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortCheck abort) {
+    const int64_t n = s.n;
+    const int64_t w = BoxPoints(q.boxWidth);
+    const int64_t npks = q.npks;
+    const auto xOf = [&](int64_t point) {
+        return a.x.Present() ? a.x.Get(point)
+                             : a.offset + static_cast<double>(point) * a.delta;
+    };
+
+    const int order = (npks > 1 && a.centres.Get(1) < a.centres.Get(0)) ? -1 : +1;
+    int64_t previousCentre = -1;
+    for (int64_t h = 0; h < npks; ++h) {
+        const int64_t k = RoundPoint(a.centres.Get(h));
+        if (k < 0 || k > n - 1) return ERR_CENTRE_OUTSIDE;
+        const double kx = xOf(k);
+        const int64_t next = h + 1 < npks ? RoundPoint(a.centres.Get(h + 1)) : -1;
+
+        BoxWindow<S> atCentre(s);
+        const double amplitude = atCentre.CentreAt(k, w);
+        a.amplitudes.Set(h, amplitude);
+        const double level = amplitude * q.edgePct * 0.01;
+
+        // Walks out from the centre, first towards the next centre of the
+        // list, then towards the previous one, until the smoothed data cross
+        // the level, the walk meets the neighbouring centre (edge -1), the
+        // data end, or half the maximum width is reached.
+        for (int j = 0; j < 2; ++j) {
+            if (abort()) return ERR_ABORTED;
+            const int d = j == 0 ? order : -order;
+            const int64_t neighbour = j == 0 ? next : previousCentre;
+            BoxWindow<S> window = atCentre;
+            double prev = a.amplitudes.Get(h);
+            int64_t candidate = k;
+            int64_t at = k + d;
+            double distance = 0;
+            while (at >= 0 && at <= n - 1 && distance < q.maxWidth / 2) {
+                const double value = window.Step(d);
+                if (candidate == neighbour) {
+                    candidate = -1;
+                    break;
+                }
+                if ((value - level) * (prev - level) < 0) {
+                    candidate = at;
+                    break;
+                }
+                prev = value;
+                candidate = at;
+                distance = std::fabs(kx - xOf(at));
+                at += d;
+            }
+            a.edges.Set(2 * h + j, static_cast<double>(candidate));
+        }
+        previousCentre = k;
+    }
+
+    // Edges that ran into a neighbour's centre: the midpoint between the two
+    // centres, or the neighbour's own edge on this side when it lies nearer.
+    const auto nearer = [](double centre, double mid, double edge) {
+        return edge >= 0 && std::fabs(centre - mid) > std::fabs(centre - edge);
+    };
+    const auto clampPoint = [n](double value) {
+        return std::clamp<int64_t>(RoundPoint(value), 0, n - 1);
+    };
+    for (int64_t h = 0; h < npks; ++h) {
+        if (abort()) return ERR_ABORTED;
+        const double centre = a.centres.Get(h);
+        if (a.edges.Get(2 * h) < 0 && h + 1 < npks) {
+            double mid = (centre + a.centres.Get(h + 1)) * 0.5;
+            const double other = a.edges.Get(2 * h + 3);
+            if (nearer(centre, mid, other)) mid = other;
+            a.edges.Set(2 * h, mid);
+        }
+        if (a.edges.Get(2 * h + 1) < 0 && h > 0) {
+            double mid = (centre + a.centres.Get(h - 1)) * 0.5;
+            const double other = a.edges.Get(2 * h - 2);
+            if (nearer(centre, mid, other)) mid = other;
+            a.edges.Set(2 * h + 1, mid);
+        }
+        const double e0 = a.edges.Get(2 * h), e1 = a.edges.Get(2 * h + 1);
+        const double width = a.x.Present()
+                                 ? std::fabs(a.x.Get(clampPoint(e1)) - a.x.Get(clampPoint(e0)))
+                                 : std::fabs((e1 - e0) * a.delta);
+        a.widths.Set(h, width);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int64_t RoundPoint(double value) {
+    constexpr double kFar = 4611686018427387904.0;  // 2^62
+    if (std::isnan(value)) return std::numeric_limits<int64_t>::min();
+    const double shifted = value + 0.5;
+    if (shifted >= kFar) return static_cast<int64_t>(kFar);
+    if (shifted <= -kFar) return -static_cast<int64_t>(kFar);
+    return static_cast<int64_t>(shifted);
+}
+
+int64_t ScratchForSmoothing(int64_t n, int64_t boxWidth) {
+    const int64_t h = (BoxPoints(boxWidth) - 1) / 2;
+    return std::max<int64_t>(1, std::min(h + 1, n));
+}
+
+void SmoothSeries(const FloatArray& source, const FloatArray& dest, int64_t boxWidth,
+                  double* scratch) {
+    const int64_t w = BoxPoints(boxWidth);
+    WithSeries(source, FloatArray{}, [&](const auto& series) {
+        if (dest.type == FLOAT32)
+            Smooth(series, static_cast<float*>(dest.data), w, scratch);
+        else
+            Smooth(series, static_cast<double*>(dest.data), w, scratch);
+        return 0;
+    });
+}
+
+PeakResult SearchPeak(const FloatArray& source, const FloatArray& base, const PeakQuery& query,
+                      AbortCheck abort) {
+    return WithSeries(source, base,
+                      [&](const auto& series) { return Search(series, query, abort); });
+}
+
+int EstimateSizes(const PeakSizeArrays& arrays, const PeakSizeQuery& query, AbortCheck abort) {
+    return WithSeries(arrays.peak, arrays.base,
+                      [&](const auto& series) { return Estimate(series, arrays, query, abort); });
+}
+
+}  // namespace ridgel

@@ -1,0 +1,216 @@
+// The computations without the host: the sliding box window against window
+// means summed directly (also with NaN, infinities and values that overflow
+// a running sum), smoothing in place, the abort paths of the walks, and the
+// conversions of block numbers to points.
+#include "RidgelFixture.h"
+
+#include "BoxWindow.h"
+#include "RidgelCore.h"
+#include "RidgelErrors.h"
+
+#include <limits>
+
+namespace {
+
+using namespace ridgeltest;
+using ridgel::BoxWindow;
+using ridgel::FloatArray;
+using ridgel::NoBase;
+using ridgel::Series;
+
+TEST(BoxPointsTest, WidthsCountWholeOddWindows) {
+    const std::pair<int64_t, int64_t> cases[] = {{1, 1}, {2, 3}, {3, 3},  {4, 5},
+                                                 {5, 5}, {-1, 1}, {-4, 5}, {0, 1}};
+    for (const auto& [box, points] : cases) EXPECT_EQ(ridgel::BoxPoints(box), points) << box;
+}
+
+TEST(BlockNumbersTest, TruncationAndRounding) {
+    const std::pair<double, int32_t> truncations[] = {
+        {2.9, 2},         {-2.9, -2},       {0.99, 0},
+        {kNaN, 0},        {1e10, INT32_MAX}, {-1e10, INT32_MIN},
+        {kInf, INT32_MAX}, {-kInf, INT32_MIN}, {2147483646.5, 2147483646},
+    };
+    for (const auto& [value, expected] : truncations)
+        EXPECT_EQ(ridgel::TruncateToInt(value), expected) << value;
+    const std::pair<double, int64_t> roundings[] = {
+        {-0.5, 0}, {-1.0, 0}, {-1.5, -1}, {-1.6, -1}, {2.5, 3},
+        {2.49, 2}, {49.4, 49}, {49.6, 50}, {kNaN, std::numeric_limits<int64_t>::min()},
+        {1e300, int64_t{1} << 62}, {-1e300, -(int64_t{1} << 62)},
+    };
+    for (const auto& [value, expected] : roundings)
+        EXPECT_EQ(ridgel::RoundPoint(value), expected) << value;
+}
+
+// Places a window anywhere (also wholly outside the data) and slides it
+// along a wandering path; every value must be the mean of its window summed
+// directly.
+TEST(BoxWindowTest, SlidingWindowEqualsTheDirectMeanAlongAnyPath) {
+    struct Case {
+        const char* what;
+        size_t n;
+        int64_t w;
+        std::vector<std::pair<size_t, double>> put;
+    };
+    const Case cases[] = {
+        {"one point wide", 40, 1, {}},
+        {"narrow", 40, 3, {}},
+        {"wide", 40, 15, {}},
+        {"wider than the data", 40, 101, {}},
+        {"one point of data", 1, 5, {}},
+        {"NaN", 60, 5, {{30, kNaN}}},
+        {"infinities", 60, 7, {{20, kInf}, {40, -kInf}}},
+        {"both infinities in one window", 60, 9, {{30, kInf}, {33, -kInf}}},
+        {"at both ends", 60, 5, {{0, kNaN}, {59, -kInf}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> v = noise(c.n, 11);
+        for (const auto& [i, x] : c.put) v[i] = x;
+        const Series<double, NoBase> s{v.data(), nullptr, static_cast<int64_t>(v.size())};
+        const int64_t n = static_cast<int64_t>(c.n);
+        uint32_t seed = 3;
+        for (int64_t start : {int64_t{0}, n / 2, n - 1, -c.w - 3, n + c.w + 2}) {
+            BoxWindow<Series<double, NoBase>> window(s);
+            int64_t k = start;
+            ASSERT_TRUE(near(window.CentreAt(k, c.w), windowMean(v, k, c.w), 1e-13)) << k;
+            for (int i = 0; i < 300; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const int step = (seed >> 16) % 3 == 0 ? -1 : +1;  // drifts upwards
+                k += step;
+                const double got = window.Step(step);
+                ASSERT_TRUE(near(got, windowMean(v, k, c.w), 1e-13))
+                    << "centre " << k << " after " << i << " steps from " << start;
+            }
+        }
+    }
+}
+
+TEST(BoxWindowTest, BaselineIsSubtractedPointByPoint) {
+    const std::vector<double> data = noise(50, 1);
+    std::vector<float> base(50);
+    for (size_t i = 0; i < base.size(); ++i) base[i] = static_cast<float>(0.1 * static_cast<double>(i));
+    std::vector<double> net(50);
+    for (size_t i = 0; i < net.size(); ++i) net[i] = data[i] - static_cast<double>(base[i]);
+    const Series<double, float> s{data.data(), base.data(), 50};
+    BoxWindow<Series<double, float>> window(s);
+    EXPECT_TRUE(near(window.CentreAt(0, 7), windowMean(net, 0, 7), 1e-14));
+    for (int64_t k = 1; k < 60; ++k)
+        EXPECT_TRUE(near(window.Step(+1), windowMean(net, k, 7), 1e-14)) << k;
+}
+
+// After a value too large for the others to register, or a run that
+// overflows the sum, the window returns to the exact mean of what it holds.
+TEST(BoxWindowTest, LargeValuesLeaveNoResidueBehind) {
+    struct Case {
+        const char* what;
+        std::vector<double> big;
+    };
+    const Case cases[] = {
+        {"1e16 among small integers", {1e16}},
+        {"of both signs", {1e20, -3e19}},
+        {"overflowing", {1e308, 1e308, 1e308}},
+        {"overflowing downwards", {-1e308, -1e308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> v(40);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<double>(i % 4);
+        for (size_t i = 0; i < c.big.size(); ++i) v[10 + i] = c.big[i];
+        const Series<double, NoBase> s{v.data(), nullptr, 40};
+        BoxWindow<Series<double, NoBase>> window(s);
+        window.CentreAt(0, 5);
+        for (int64_t k = 1; k < 40; ++k) {
+            const double got = window.Step(+1);
+            if (k >= 8 && k <= 12 + static_cast<int64_t>(c.big.size())) {
+                EXPECT_TRUE(std::isfinite(got)) << k;
+                continue;
+            }
+            EXPECT_EQ(got, windowMean(v, k, 5)) << k;
+        }
+        // The windows over an overflowing run still give the finite mean.
+        const double expected = (v[8] / 5 + v[9] / 5) + (v[10] / 5 + v[11] / 5) + v[12] / 5;
+        EXPECT_TRUE(near(window.CentreAt(10, 5), expected, 1e-12));
+    }
+}
+
+TEST(SmoothSeriesTest, InPlaceEqualsSmoothingIntoAnotherArray) {
+    const int64_t boxes[] = {1, 2, 3, 6, 25, 199, 200, 1000000000};
+    for (int64_t box : boxes) {
+        SCOPED_TRACE(box);
+        for (size_t n : {size_t{1}, size_t{2}, size_t{7}, size_t{200}}) {
+            std::vector<double> v = noise(n, static_cast<uint32_t>(box));
+            if (n > 5) v[n / 2] = kNaN;
+            std::vector<double> apart(n), inPlace = v;
+            ridgel::SmoothSeries(FloatArray{v.data(), ridgel::FLOAT64, static_cast<int64_t>(n)},
+                                 FloatArray{apart.data(), ridgel::FLOAT64, static_cast<int64_t>(n)},
+                                 box, nullptr);
+            std::vector<double> held(
+                static_cast<size_t>(ridgel::ScratchForSmoothing(static_cast<int64_t>(n), box)));
+            EXPECT_LE(held.size(), n);
+            const FloatArray same{inPlace.data(), ridgel::FLOAT64, static_cast<int64_t>(n)};
+            ridgel::SmoothSeries(same, same, box, held.data());
+            const int64_t w = ridgel::BoxPoints(box);
+            for (size_t i = 0; i < n; ++i) {
+                EXPECT_TRUE(near(apart[i], windowMean(v, static_cast<int64_t>(i), w), 1e-13)) << i;
+                EXPECT_TRUE(near(inPlace[i], apart[i], 0)) << i;
+            }
+        }
+    }
+}
+
+bool abortAfter(void* context) {
+    int& left = *static_cast<int*>(context);
+    return left-- <= 0;
+}
+
+TEST(AbortTest, WalksStopWhenAsked) {
+    std::vector<double> v(100);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = -(static_cast<double>(i) - 60.5) * (static_cast<double>(i) - 60.5);
+    const FloatArray data{v.data(), ridgel::FLOAT64, 100};
+    ridgel::PeakQuery q;
+    q.minAmp = kNaN;
+    q.start = 0;
+    q.end = 99;
+    for (int allowed : {0, 10, 58}) {
+        int left = allowed;
+        const ridgel::PeakResult r = ridgel::SearchPeak(data, FloatArray{}, q, {abortAfter, &left});
+        EXPECT_EQ(r.code, ridgel::ERR_ABORTED) << allowed;
+        EXPECT_FALSE(r.found);
+    }
+    int left = 60;  // the peak is accepted at the 60th position
+    const ridgel::PeakResult r = ridgel::SearchPeak(data, FloatArray{}, q, {abortAfter, &left});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(near(r.point, 60.5, 1e-12));
+
+    std::vector<double> centres = {30, 60}, amplitudes = {0, 0}, widths = {-1, -1},
+                        edges = {-9, -9, -9, -9};
+    ridgel::PeakSizeArrays a;
+    a.peak = data;
+    a.centres = FloatArray{centres.data(), ridgel::FLOAT64, 2};
+    a.amplitudes = FloatArray{amplitudes.data(), ridgel::FLOAT64, 2};
+    a.widths = FloatArray{widths.data(), ridgel::FLOAT64, 2};
+    a.edges = FloatArray{edges.data(), ridgel::FLOAT64, 4};
+    ridgel::PeakSizeQuery sq;
+    sq.npks = 2;
+    sq.maxWidth = 1000;
+    // The test runs before each edge walk and before each peak's second pass.
+    struct Case {
+        int allowed;
+        std::vector<double> amplitudes;
+        int edgesWritten;
+    };
+    const Case cases[] = {{0, {v[30], 0}, 0}, {1, {v[30], 0}, 1}, {3, {v[30], v[60]}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allowed);
+        amplitudes = {0, 0};
+        edges = {-9, -9, -9, -9};
+        int budget = c.allowed;
+        EXPECT_EQ(ridgel::EstimateSizes(a, sq, {abortAfter, &budget}), ridgel::ERR_ABORTED);
+        EXPECT_EQ(amplitudes, c.amplitudes);
+        for (int e = 0; e < 4; ++e)
+            EXPECT_EQ(edges[static_cast<size_t>(e)] != -9, e < c.edgesWritten) << "edge " << e;
+        EXPECT_EQ(widths, (std::vector<double>{-1, -1}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// EstimatePeakSizes through the host's command line: the edges and widths of
+// sampled Gaussians against their analytic half-level crossings, peaks whose
+// edges run into each other, the maximum width, the scratch edges wave, and
+// the table of checks.
+#include "RidgelFixture.h"
+
+#include "RidgelErrors.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace ridgeltest;
+
+class EstimatePeakSizesTest : public RidgelTest {
+protected:
+    void expectValues(const std::string& wave, const std::vector<double>& expected,
+                      double tol = 0) {
+        const std::vector<double> got = values(wave);
+        ASSERT_GE(got.size(), expected.size()) << wave;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(near(got[i], expected[i], tol)) << wave << "[" << i << "]";
+    }
+};
+
+// A Gaussian of amplitude 10 and width sigma sampled at the integers: with
+// box 1 the level at pct percent of the peak value is crossed between the
+// points at c +- sigma * sqrt(2 ln(100 / pct)), so the edges are the first
+// points beyond those.
+TEST_F(EstimatePeakSizesTest, GaussianEdgesAreTheFirstPointsBelowTheLevel) {
+    struct Case {
+        double centre;  // an integer: the sampled maximum is 10
+        double sigma;
+        double pct;
+        const char* xMode;  // "scale": delta 0.2, offset 3; "wave": X = p^2 / 10
+    };
+    const Case cases[] = {
+        {50, 5, 50, "scale"}, {50, 5, 50, "wave"},  {40, 3.3, 25, "scale"},
+        {61, 8, 80, "wave"},  {30, 2, 10, "scale"}, {70, 6.5, 60, "scale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "centre " << c.centre << ", sigma " << c.sigma
+                                          << ", " << c.pct << "%, X by " << c.xMode);
+        const std::string sigma = std::to_string(c.sigma);
+        runOk("Make/O/D/N=101 g = 10 * exp(-((p - " + std::to_string(c.centre) + ")^2) / (2 * " +
+              sigma + "^2))");
+        runOk("SetScale/P x 3, 0.2, \"\", g");
+        runOk("Make/O/D/N=101 gx = p^2 / 10");
+        makeWave("ctr", {c.centre + 0.3});  // rounds to the sampled maximum
+        makeWave("amp", {0});
+        makeWave("wid", {0});
+        makeWave("edg", {0, 0});
+        const bool xWave = std::string(c.xMode) == "wave";
+        runOk(std::string("EstimatePeakSizes/E=edg") + (xWave ? "/X=gx " : " ") +
+              std::to_string(c.pct) + ", 1000, 1, 1, ctr, g, amp, wid");
+
+        const double s = c.sigma * std::sqrt(2 * std::log(100 / c.pct));
+        const double right = std::floor(c.centre + s) + 1;
+        const double left = std::ceil(c.centre - s) - 1;
+        expectValues("amp", {10}, 1e-15);
+        expectValues("edg", {right, left});
+        const double width = xWave ? (right * right - left * left) / 10 : (right - left) * 0.2;
+        expectValues("wid", {width}, 1e-12);
+    }
+}
+
+// With a wider box the amplitude is the box average at the centre and the
+// edges are where the box averages cross the level, found here by summing
+// each window directly.
+TEST_F(EstimatePeakSizesTest, BoxAveragedGaussianWithBaseline) {
+    for (int box : {3, 4, 9}) {
+        SCOPED_TRACE(box);
+        runOk("Make/O/D/N=80 g = 10 * exp(-((p - 37)^2) / 50) + 0.05 * p + 3");
+        runOk("Make/O/N=80 base = 0.05 * p + 3");
+        std::vector<double> net = values("g");
+        const std::vector<double> b = values("base");
+        for (size_t i = 0; i < net.size(); ++i) net[i] -= b[i];
+        makeWave("ctr", {37});
+        makeWave("amp", {0});
+        makeWave("wid", {0});
+        runOk("EstimatePeakSizes/B=base 40, 1000, " + std::to_string(box) +
+              ", 1, ctr, g, amp, wid");
+
+        const int64_t w = pointsOfBox(box);
+        const double amplitude = windowMean(net, 37, w);
+        const double level = 0.4 * amplitude;
+        int64_t right = 38, left = 36;
+        while (right < 79 && windowMean(net, right, w) >= level) ++right;
+        while (left > 0 && windowMean(net, left, w) >= level) --left;
+        ASSERT_LT(right, 79);
+        ASSERT_GT(left, 0);
+        expectValues("amp", {amplitude}, 1e-12);
+        expectValues("wid", {static_cast<double>(right - left)}, 0);
+    }
+}
+
+// Peaks listed in both orders; the first edge of each lies towards the next
+// centre of the list.
+TEST_F(EstimatePeakSizesTest, EdgesThatRunIntoANeighbourAreShared) {
+    // Point:                    0  1  2  3  4  5  6  7  8  9 10 11 12  13 14
+    const std::vector<double> nearEdge = {0, 0, 0, 0, 1, 4, 3, 3, 3, 6, 7, 8, 10, 4, 0};
+    const std::vector<double> noEdge = {0, 0, 0, 0, 1, 6, 5, 5, 5, 6, 7, 8, 10, 4, 0};
+    struct Case {
+        const char* what;
+        const std::vector<double>* data;
+        std::vector<double> centres, edges, amplitudes, widths;
+        bool xWave;
+    };
+    const Case cases[] = {
+        // Peak 0's right walk meets centre 12; peak 1's own left edge (8)
+        // lies nearer to 5 than the midpoint 8.5 does.
+        {"the neighbour's edge", &nearEdge, {5, 12}, {8, 4, 13, 8}, {4, 10}, {2, 2.5}, false},
+        {"listed downwards", &nearEdge, {12, 5}, {8, 13, 4, 8}, {10, 4}, {2.5, 2}, false},
+        // Both walks meet the other centre (a value at the level is no
+        // crossing): both get the midpoint.
+        {"the midpoint", &noEdge, {5, 12}, {8.5, 4, 13, 8.5}, {6, 10}, {2.25, 2.25}, false},
+        {"the midpoint in X", &noEdge, {5, 12}, {8.5, 4, 13, 8.5}, {6, 10}, {65, 88}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeWave("d", *c.data);
+        runOk("SetScale/P x 100, 0.5, \"\", d");
+        runOk("Make/O/D/N=15 dx = p^2");
+        makeWave("ctr", c.centres);
+        makeWave("amp", {0, 0}, 2);
+        makeWave("wid", {0, 0}, 2);
+        makeWave("edg", {0, 0, 0, 0, -7});
+        runOk(std::string("EstimatePeakSizes/E=edg") + (c.xWave ? "/X=dx" : "") +
+              " 50, 1000, 1, 2, ctr, d, amp, wid");
+        expectValues("edg", c.edges);
+        EXPECT_EQ(values("edg")[4], -7) << "points after 2 * npks are left alone";
+        expectValues("amp", c.amplitudes);
+        expectValues("wid", c.widths);
+    }
+}
+
+TEST_F(EstimatePeakSizesTest, WalksStopAtHalfTheMaximumWidthOrTheEnds) {
+    std::vector<double> plateau(30, 5);
+    plateau[10] = 6;  // never falls to half of 6
+    makeWave("d", plateau);
+    makeWave("dx", [] {
+        std::vector<double> x(30);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = 0.5 * static_cast<double>(i * i);
+        return x;
+    }());
+    struct Case {
+        const char* maxWidth;
+        double delta;
+        bool xWave;
+        double right, left;
+    };
+    const Case cases[] = {
+        {"6", 1, false, 13, 7},      // stops once 3 from the centre
+        {"7", 1, false, 14, 6},
+        {"6", 0.5, false, 16, 4},    // distances are in X
+        {"0", 1, false, 10, 10},
+        {"NaN", 1, false, 10, 10},
+        {"1000", 1, false, 29, 0},   // the ends of the data
+        {"40", 1, true, 12, 7},      // X = p^2 / 2: 22 from X(10) at 12, 25.5 at 7
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.maxWidth << " / " << c.delta);
+        runOk("SetScale/P x 0, " + std::to_string(c.delta) + ", \"\", d");
+        makeWave("ctr", {10});
+        makeWave("amp", {0});
+        makeWave("wid", {0});
+        makeWave("edg", {0, 0});
+        runOk(std::string("EstimatePeakSizes/E=edg") + (c.xWave ? "/X=dx " : " ") + "50, " +
+              c.maxWidth + ", 1, 1, ctr, d, amp, wid");
+        expectValues("edg", {c.right, c.left});
+    }
+}
+
+TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
+    runOk("Make/O/D/N=60 g = 10 * exp(-((p - 30)^2) / 32)");
+    makeWave("ctr", {30});
+    makeWave("amp", {0});
+    makeWave("wid", {0});
+    runOk("EstimatePeakSizes 50, 1000, 1, 1, ctr, g, amp, wid");
+    EXPECT_FALSE(findWave("W_EstimateEdges")) << "a scratch wave made by the call is killed";
+    const double width = values("wid")[0];
+    EXPECT_EQ(width, 10) << "first points beyond 30 +- 4.71";
+
+    runOk("Make/O/N=1 W_EstimateEdges = 99");
+    runOk("EstimatePeakSizes 50, 1000, 1, 1, ctr, g, amp, wid");
+    ASSERT_TRUE(findWave("W_EstimateEdges"));
+    EXPECT_EQ(typeOf("W_EstimateEdges"), 4) << "remade as 64-bit floats";
+    EXPECT_EQ(values("W_EstimateEdges"), (std::vector<double>{35, 25}));
+
+    // A failing estimate kills its scratch wave too, and keeps what it had
+    // written for the peaks before the failure.
+    runOk("KillWaves W_EstimateEdges");
+    makeWave("ctr2", {30, -1.6});
+    makeWave("amp2", {0, 0});
+    makeWave("wid2", {-3, -3});
+    EXPECT_EQ(run("EstimatePeakSizes 50, 1000, 1, 2, ctr2, g, amp2, wid2"),
+              ridgel::ERR_CENTRE_OUTSIDE);
+    EXPECT_FALSE(findWave("W_EstimateEdges"));
+    EXPECT_EQ(values("amp2"), (std::vector<double>{10, 0}));
+    EXPECT_EQ(values("wid2"), (std::vector<double>{-3, -3})) << "widths come in the second pass";
+}
+
+TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
+    runOk("Make/O/D/N=50 pk = 10 * exp(-((p - 20)^2) / 18)");
+    runOk("Make/O/D/N=50 base = 0");
+    runOk("Make/O/D/N=50 xw = p");
+    runOk("Make/O/D/N=49 base49, xw49");
+    runOk("Make/O/D ctr = {20, 40}, ctrLow = {-1, 40}, ctrOut = {-1.6, 40}, ctrHigh = {49.4, 40}");
+    runOk("Make/O/D ctrOver = {20, 49.6}, ctr1 = {20}");
+    runOk("Make/O/D amp = {-5, -5}, wid = {-5, -5}, edg = {-5, -5, -5, -5}");
+    runOk("Make/O/D amp1 = {-5}, wid1 = {-5}, edg3 = {-5, -5, -5}");
+    runOk("Make/O/C/N=50 cplx");
+    runOk("Make/O/I/N=50 int32w");
+    runOk("Make/O/T/N=50 txt");
+    struct Case {
+        const char* flags;
+        const char* numbers;  // edgePct, maxWidth, boxWidth, npks
+        const char* waves;    // centres, peak, amplitudes, widths
+        int code;
+    };
+    const char* all = "ctr, pk, amp, wid";
+    const Case cases[] = {
+        {"/B=cplx", "50, 100, 1, 2", all, ridgel::ERR_NOT_FLOAT_WAVE},
+        {"/B=txt", "50, 100, 1, 2", all, ridgel::ERR_TEXT_WAVE},
+        {"/E=int32w", "50, 100, 1, 2", all, ridgel::ERR_NOT_FLOAT_WAVE},
+        {"/X=cplx", "50, 100, 1, 2", all, ridgel::ERR_NOT_FLOAT_WAVE},
+        {"", "0.5, 100, 1, 2", all, ridgel::ERR_BAD_EDGE_PERCENT},
+        {"", "100, 100, 1, 2", all, ridgel::ERR_BAD_EDGE_PERCENT},
+        {"", "99.5, 100, 1, 2", all, ridgel::ERR_BAD_EDGE_PERCENT},
+        {"", "-50, 100, 1, 2", all, ridgel::ERR_BAD_EDGE_PERCENT},
+        {"", "50, 100, 0, 2", all, ridgel::ERR_BAD_BOX_WIDTH},
+        {"", "50, 100, 0.5, 2", all, ridgel::ERR_BAD_BOX_WIDTH},
+        {"", "50, 100, 1, 0", all, ridgel::ERR_BAD_PEAK_COUNT},
+        {"", "50, 100, 1, 0.9", all, ridgel::ERR_BAD_PEAK_COUNT},
+        {"", "50, 100, 1, NaN", all, ridgel::ERR_BAD_PEAK_COUNT},
+        {"", "50, 100, 1, 3", all, ridgel::ERR_CENTRES_TOO_SHORT},
+        {"", "50, 100, 1, 2", "ctr1, pk, amp, wid", ridgel::ERR_CENTRES_TOO_SHORT},
+        {"", "50, 100, 1, 2", "txt, pk, amp, wid", ridgel::ERR_TEXT_WAVE},
+        {"", "50, 100, 1, 2", "ctr, cplx, amp, wid", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"/B=base49", "50, 100, 1, 2", all, ridgel::ERR_BASE_LENGTH},
+        {"/X=xw49", "50, 100, 1, 2", all, ridgel::ERR_X_LENGTH},
+        {"/B=base49/X=xw49", "50, 100, 1, 2", all, ridgel::ERR_BASE_LENGTH},
+        {"", "50, 100, 1, 2", "ctr, pk, amp1, wid", ridgel::ERR_AMPLITUDES_TOO_SHORT},
+        {"", "50, 100, 1, 2", "ctr, pk, int32w, wid", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"", "50, 100, 1, 2", "ctr, pk, amp, wid1", ridgel::ERR_WIDTHS_TOO_SHORT},
+        {"", "50, 100, 1, 2", "ctr, pk, amp, txt", ridgel::ERR_TEXT_WAVE},
+        {"/E=edg3", "50, 100, 1, 2", all, ridgel::ERR_EDGES_TOO_SHORT},
+        // In order: flags, edge percentage, box, count, centres, peak,
+        // amplitudes, widths, edges.
+        {"/B=cplx", "0, 100, 0, 0", "txt, txt, txt, txt", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"", "0, 100, 0, 0", "txt, txt, txt, txt", ridgel::ERR_BAD_EDGE_PERCENT},
+        {"", "50, 100, 0, 0", "txt, txt, txt, txt", ridgel::ERR_BAD_BOX_WIDTH},
+        {"", "50, 100, 1, 0", "txt, txt, txt, txt", ridgel::ERR_BAD_PEAK_COUNT},
+        {"", "50, 100, 1, 2", "ctr1, txt, txt, txt", ridgel::ERR_CENTRES_TOO_SHORT},
+        {"/X=xw49", "50, 100, 1, 2", "ctr, pk, txt, txt", ridgel::ERR_X_LENGTH},
+        {"/E=edg3", "50, 100, 1, 2", "ctr, pk, amp1, txt", ridgel::ERR_AMPLITUDES_TOO_SHORT},
+        {"/E=edg3", "50, 100, 1, 2", "ctr, pk, amp, wid1", ridgel::ERR_WIDTHS_TOO_SHORT},
+    };
+    for (const Case& c : cases) {
+        const std::string command =
+            std::string("EstimatePeakSizes") + c.flags + " " + c.numbers + ", " + c.waves;
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run(command), c.code);
+        EXPECT_EQ(values("amp"), (std::vector<double>{-5, -5}));
+        EXPECT_EQ(values("wid"), (std::vector<double>{-5, -5}));
+        EXPECT_EQ(values("edg"), (std::vector<double>{-5, -5, -5, -5}));
+        EXPECT_FALSE(findWave("W_EstimateEdges"));
+    }
+
+    // Centres are rounded to points: -1 rounds to 0 and passes; -1.6 and
+    // 49.6 lie outside the 50 points.
+    struct Centre {
+        const char* wave;
+        int code;
+    };
+    const Centre centres[] = {
+        {"ctrLow", 0}, {"ctrHigh", 0}, {"ctrOut", ridgel::ERR_CENTRE_OUTSIDE},
+        {"ctrOver", ridgel::ERR_CENTRE_OUTSIDE},
+    };
+    for (const Centre& c : centres) {
+        SCOPED_TRACE(c.wave);
+        EXPECT_EQ(run(std::string("EstimatePeakSizes 50, 100, 1, 2, ") + c.wave + ", pk, amp, wid"),
+                  c.code);
+    }
+    EXPECT_EQ(vorn::commandErrorText(ridgel::ERR_CENTRE_OUTSIDE),
+              "A peak center was less than 0 or greater than the number of points in the peak "
+              "wave - 1");
+    // A NaN edge percentage passes its check (and no level is ever crossed).
+    runOk("EstimatePeakSizes/E=edg NaN, 6, 1, 2, ctr, pk, amp, wid");
+    EXPECT_EQ(values("edg"), (std::vector<double>{23, 17, 43, 37}));
+}
+
+}  // namespace

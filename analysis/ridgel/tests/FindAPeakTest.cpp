@@ -1,0 +1,198 @@
+// FindAPeak through the host's command line: the fractional peak positions of
+// sampled parabolas (whose vertices are known exactly, and which a box
+// average only lowers), ranges in points and X and both directions, the
+// level test, baselines, non-finite data, the outputs and every check.
+#include "RidgelFixture.h"
+
+#include "RidgelErrors.h"
+
+namespace {
+
+using namespace ridgeltest;
+
+class FindAPeakTest : public RidgelTest {
+protected:
+    void expectNotFound(double offset, double delta) {
+        EXPECT_EQ(numVar("V_Flag"), 1);
+        EXPECT_EQ(numVar("V_peakP"), -1);
+        EXPECT_EQ(numVar("V_peakX"), offset - delta) << "the X of point -1";
+    }
+};
+
+TEST_F(FindAPeakTest, ParabolaPeakIsFoundAtItsVertex) {
+    struct Case {
+        const char* make;
+        const char* command;
+        double peak;
+        double tol;
+    };
+    // Two peaks of heights 5 (at 20.3) and 10 (at 70.6), a V-shaped valley
+    // between them.
+    const char* twoPeaks = "Make/O/D/N=100 src = max(5 - (p - 20.3)^2, 10 - (p - 70.6)^2)";
+    const Case cases[] = {
+        {"Make/O/D/N=100 src = -((p - 10.3)^2)", "FindAPeak -100, 1, 1, src", 10.3, 1e-12},
+        {"Make/O/D/N=100 src = -((p - 10.3)^2)", "FindAPeak NaN, 1, 3, src", 10.3, 1e-12},
+        {"Make/O/D/N=100 src = -((p - 10.3)^2)", "FindAPeak -100, 1, 4, src", 10.3, 1e-12},
+        {"Make/O/N=100 src = -((p - 10.3)^2)", "FindAPeak -100, 1, 3, src", 10.3, 1e-5},
+        {"Make/O/D/N=100 src = -((p - 57.85)^2)", "FindAPeak -100, 1, 9, src", 57.85, 1e-11},
+        {"Make/O/D/N=100 src = (p - 20.7)^2 + 1", "FindAPeak 30, 2, 1, src", 20.7, 1e-12},
+        {"Make/O/D/N=100 src = (p - 20.7)^2 + 1", "FindAPeak NaN, 2, 5, src", 20.7, 1e-12},
+        {"Make/O/D/N=100 src = (p - 20.7)^2 + 1", "FindAPeak 30, 2.9, 1, src", 20.7, 1e-12},
+        {twoPeaks, "FindAPeak NaN, 1, 1, src", 20.3, 1e-12},
+        {twoPeaks, "FindAPeak 4.5, 1, 1, src", 20.3, 1e-12},
+        {twoPeaks, "FindAPeak 7, 1, 1, src", 70.6, 1e-12},
+        {twoPeaks, "FindAPeak NaN, 1, 1, src[99, 0]", 70.6, 1e-12},
+        {twoPeaks, "FindAPeak NaN, 1, 1, src[50, 1]", 20.3, 1e-12},
+        {twoPeaks, "FindAPeak NaN, 1, 1, src[30, 99]", 70.6, 1e-12},
+        {twoPeaks, "FindAPeak NaN, 1, 3, src[18, 99]", 20.3, 1e-12},
+        // An exact integer vertex: the derivative is zero at the first point
+        // tested.
+        {"Make/O/D src = {0, 1, 2, 3, 2, 1, 0, 0, 0, 0, 0}", "FindAPeak NaN, 1, 1, src[3, 10]", 3,
+         0},
+        {"Make/O/D src = {0, 1, 2, 3, 2, 1, 0, 0, 0, 0, 0}", "FindAPeak NaN, 1, 1, src", 3, 0},
+        // Missing values far from the peak blind the search only near them.
+        {"Make/O/D/N=100 src = -((p - 30.3)^2); src[5] = NaN", "FindAPeak NaN, 1, 3, src", 30.3,
+         1e-12},
+        {"Make/O/D/N=100 src = -((p - 30.3)^2); src[5] = NaN; src[6] = NaN",
+         "FindAPeak -1000, 1, 1, src", 30.3, 1e-12},
+        {"Make/O/N=100 src = -((p - 30.3)^2); src[2] = NaN", "FindAPeak -1000, 1, 4, src", 30.3,
+         1e-5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.make) + " / " + c.command);
+        runOk(c.make);
+        runOk("SetScale/P x 4, 0.5, \"s\", src");
+        runOk(c.command);
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_TRUE(near(numVar("V_peakP"), c.peak, c.tol));
+        EXPECT_TRUE(near(numVar("V_peakX"), 4 + 0.5 * c.peak, c.tol));
+    }
+}
+
+TEST_F(FindAPeakTest, BaselineIsSubtractedBeforeTheLevelTest) {
+    runOk("Make/O/D/N=100 src = max(5 - (p - 20.3)^2, 10 - (p - 70.6)^2)");
+    runOk("Make/O/D/N=100 flat = 2");
+    runOk("Make/O/D/N=100 tilt = p / 10");
+    runOk("Make/O/N=100 flat32 = 2");
+    struct Case {
+        const char* command;
+        double peak;
+    };
+    const Case cases[] = {
+        {"FindAPeak 4, 1, 1, src", 20.3},
+        {"FindAPeak/B=flat 4, 1, 1, src", 70.6},
+        {"FindAPeak/B=flat32 4, 1, 1, src", 70.6},
+        {"FindAPeak/B=flat 2.5, 1, 1, src", 20.3},
+        // A linear baseline moves the vertex of a parabola by half its slope.
+        {"FindAPeak/B=tilt NaN, 1, 1, src", 20.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        runOk(c.command);
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_TRUE(near(numVar("V_peakP"), c.peak, 1e-12));
+    }
+    // A baseline that is the source leaves nothing to find.
+    runOk("FindAPeak/B=src NaN, 1, 1, src");
+    expectNotFound(0, 1);
+}
+
+TEST_F(FindAPeakTest, NoPeakLeavesTheNotFoundOutputs) {
+    struct Case {
+        const char* make;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Make/O/D/N=50 src = -p", "FindAPeak NaN, 1, 1, src"},
+        {"Make/O/D/N=50 src = p", "FindAPeak NaN, 2, 1, src"},
+        {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak 1, 1, 1, src"},   // too low
+        {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak NaN, 2, 1, src[1, 30]"}, // wrong polarity
+        {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak NaN, 1, 1, src[15, 49]"},
+        {"Make/O/D/N=50 src = NaN", "FindAPeak NaN, 1, 1, src"},
+        {"Make/O/D/N=50 src = 7", "FindAPeak NaN, 1, 1, src"},  // flat: no curvature
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.make) + " / " + c.command);
+        runOk(c.make);
+        runOk("SetScale/P x 2, 0.25, \"\", src");
+        runOk(c.command);
+        expectNotFound(2, 0.25);
+    }
+}
+
+TEST_F(FindAPeakTest, RangesOfFewerThanFourPointsAreRefused) {
+    runOk("Make/O/D/N=20 src = -((p - 10.3)^2)");
+    runOk("SetScale/P x 1, 2, \"\", src");
+    struct Case {
+        const char* command;
+        int code;
+    };
+    const Case cases[] = {
+        {"FindAPeak NaN, 1, 1, src[10, 13]", 0},  // four points
+        {"FindAPeak NaN, 1, 1, src[13, 10]", 0},
+        {"FindAPeak NaN, 1, 1, src[10, 12]", ridgel::ERR_TOO_FEW_POINTS},
+        {"FindAPeak NaN, 1, 1, src[0, 4]", 0},  // point 0 is never the start
+        {"FindAPeak NaN, 1, 1, src[0, 3]", ridgel::ERR_TOO_FEW_POINTS},
+        {"FindAPeak NaN, 1, 1, src[16, 40]", 0},  // clipped to 16..19
+        {"FindAPeak NaN, 1, 1, src[17, 40]", ridgel::ERR_TOO_FEW_POINTS},
+        {"FindAPeak NaN, 1, 1, src(21, 29)", 0},  // X 21..29 is points 10..14
+        {"FindAPeak NaN, 1, 1, src(21, 25)", ridgel::ERR_TOO_FEW_POINTS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(run(c.command), c.code);
+        if (c.code) expectNotFound(1, 2);
+    }
+    runOk("Make/O/D/N=4 four = p");
+    EXPECT_EQ(run("FindAPeak NaN, 1, 1, four"), ridgel::ERR_TOO_FEW_POINTS);
+    EXPECT_EQ(vorn::commandErrorText(ridgel::ERR_TOO_FEW_POINTS),
+              "Too few points in wave or wave range; need more than three points!");
+    runOk("Make/O/D/N=5 five = -((p - 2.5)^2)");
+    runOk("FindAPeak NaN, 1, 1, five");
+}
+
+TEST_F(FindAPeakTest, ChecksComeFirstAndWriteNothing) {
+    runOk("Make/O/D/N=20 src = -((p - 10.3)^2)");
+    runOk("Make/O/D/N=19 short");
+    runOk("Make/O/C/N=20 cplx");
+    runOk("Make/O/W/N=20 int16w");
+    runOk("Make/O/T/N=20 txt");
+    runOk("Make/O/D/N=20 base = 0");
+    runOk("FindAPeak NaN, 1, 1, src");
+    ASSERT_TRUE(near(numVar("V_peakP"), 10.3, 1e-12));
+    struct Case {
+        const char* command;
+        int code;
+    };
+    const Case cases[] = {
+        {"FindAPeak NaN, 3, 1, src", ridgel::ERR_BAD_POLARITY},
+        {"FindAPeak NaN, 0, 1, src", ridgel::ERR_BAD_POLARITY},
+        {"FindAPeak NaN, -1, 1, src", ridgel::ERR_BAD_POLARITY},
+        {"FindAPeak NaN, NaN, 1, src", ridgel::ERR_BAD_POLARITY},
+        {"FindAPeak NaN, 1, 0, src", ridgel::ERR_BAD_BOX_WIDTH},
+        {"FindAPeak NaN, 1, -3, src", ridgel::ERR_BAD_BOX_WIDTH},
+        {"FindAPeak/B=short NaN, 1, 1, src", ridgel::ERR_BASE_LENGTH},
+        {"FindAPeak NaN, 1, 1, cplx", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"FindAPeak NaN, 1, 1, int16w", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"FindAPeak NaN, 1, 1, txt", ridgel::ERR_TEXT_WAVE},
+        {"FindAPeak/B=cplx NaN, 1, 1, src", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"FindAPeak/B=txt NaN, 1, 1, src", ridgel::ERR_TEXT_WAVE},
+        // In order: baseline, polarity, box width, source, range, length.
+        {"FindAPeak/B=cplx NaN, 3, 0, txt", ridgel::ERR_NOT_FLOAT_WAVE},
+        {"FindAPeak/B=base NaN, 3, 0, txt", ridgel::ERR_BAD_POLARITY},
+        {"FindAPeak/B=base NaN, 1, 0, txt", ridgel::ERR_BAD_BOX_WIDTH},
+        {"FindAPeak/B=short NaN, 1, 1, txt", ridgel::ERR_TEXT_WAVE},
+        {"FindAPeak/B=short NaN, 1, 1, src[NaN, 5]", 414},  // Vorn's code for the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(run(c.command), c.code);
+        EXPECT_EQ(numVar("V_Flag"), 0) << "the outputs of the last search stay";
+        EXPECT_TRUE(near(numVar("V_peakP"), 10.3, 1e-12));
+    }
+    EXPECT_EQ(run("FindAPeak NaN, 3, 1, src"), ridgel::ERR_BAD_POLARITY);
+    EXPECT_EQ(vorn::commandErrorText(ridgel::ERR_BAD_POLARITY),
+              "Polarity parameter must be 1 (positive) or 2 (negative)");
+}
+
+}  // namespace
