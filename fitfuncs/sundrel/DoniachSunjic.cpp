@@ -1,0 +1,345 @@
+// The Doniach-Sunjic computations. Every function sums Simpson's rule over
+// a grid u_j = -R + j * delta (j = 0 ... M, M even) of the line at x - P - u_j
+// times the Gaussian exp(-u_j^2 / (2 sigma^2)), and normalises by
+// delta / (sigma * 7.51988): the 1/3 of Simpson's rule and the Gaussian's
+// unit area (7.51988 is 3 sqrt(2 pi) rounded, 2.35482 is 2 sqrt(2 ln 2)
+// rounded; the rounded values are the model's).
+#include "DoniachSunjic.h"
+
+#include "../shell/FitErrors.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace sundrel {
+
+namespace {
+
+constexpr double kFwhmPerSigma = 2.35482;
+constexpr double kSimpsonGaussNorm = 7.51988;
+constexpr double kAsymmetryAngle = 1.5708;
+constexpr double kStepFraction = 0.2;
+constexpr double kRangeInSigmas = 4;
+// M + 2 must still be a 32-bit integer.
+constexpr double kMaxIntervals = 2147483647.0 - 2;
+
+enum GridKind {
+    OWN_GRID,       // each peak on a grid of its own
+    SHARED_WIDTHS,  // one gamma, alpha and G for all peaks, one grid
+    SHARED_GAUSS,   // one G, gamma and alpha per peak, one grid
+    COMMON_GRID,    // everything per peak, one grid, sigma per peak
+};
+
+// Where the coefficients of peak k (from 1) start: base + (k - 1) * group.
+// The shared values sit just before base.
+struct Layout {
+    int base;
+    int group;
+    bool background;
+    bool relative;  // peaks after the first at P1 - offset
+    GridKind grid;
+    bool single;    // one peak whatever the wave's length
+};
+
+constexpr Layout kLayouts[SHAPE_COUNT] = {
+    {2, 5, true, false, OWN_GRID, true},         // dsgn
+    {0, 5, false, false, OWN_GRID, true},        // dsgnnb
+    {5, 2, true, false, SHARED_WIDTHS, false},   // dsgnmBas
+    {3, 2, false, false, SHARED_WIDTHS, false},  // dsgnmBasnb
+    {5, 2, true, true, SHARED_WIDTHS, false},    // dsgnmEas
+    {3, 2, false, true, SHARED_WIDTHS, false},   // dsgnmEasnb
+    {3, 4, true, false, SHARED_GAUSS, false},    // dsgnmBgs
+    {1, 4, false, false, SHARED_GAUSS, false},   // dsgnmBgsnb
+    {3, 4, true, true, SHARED_GAUSS, false},     // dsgnmEgs
+    {1, 4, false, true, SHARED_GAUSS, false},    // dsgnmEgsnb
+    {2, 5, true, false, COMMON_GRID, false},     // dsgnmBad1
+    {0, 5, false, false, COMMON_GRID, false},    // dsgnmBad1nb
+    {2, 5, true, true, COMMON_GRID, false},      // dsgnmEad1
+    {0, 5, false, true, COMMON_GRID, false},     // dsgnmEad1nb
+    {2, 5, true, false, OWN_GRID, false},        // dsgnmBad2
+    {3, 7, true, false, OWN_GRID, false},        // dsgnmBad2d
+    {0, 5, false, false, OWN_GRID, false},       // dsgnmBad2nb
+    {2, 5, true, true, OWN_GRID, false},         // dsgnmEad2
+    {0, 5, false, true, OWN_GRID, false},        // dsgnmEad2nb
+};
+
+// The line with its constants worked out once.
+struct Line {
+    double gamma = 1;
+    double angle = 0;      // 1.5708 alpha
+    double beta = 1;       // 1 - alpha
+    double cosAngle = 1;
+    double halfBeta = 0.5;
+
+    Line() = default;
+    Line(double g, double alpha)
+        : gamma(g), angle(kAsymmetryAngle * alpha), beta(1 - alpha),
+          cosAngle(std::cos(angle)), halfBeta(beta / 2) {}
+
+    double operator()(double s) const {
+        const double t = 2 * s / gamma;
+        return std::cos(angle + beta * std::atan(t)) / (cosAngle * std::pow(1 + t * t, halfBeta));
+    }
+};
+
+struct Peak {
+    double gamma, alpha, fwhm, height, position;
+    double rate, amplitude;  // dsgnmBad2d only
+};
+
+struct Grid {
+    double delta;
+    double start;  // -R
+    int32_t intervals;
+
+    double at(int32_t j) const { return start + j * delta; }
+    double weight(int32_t j) const {
+        if (j == 0 || j == intervals) return 1;
+        return (j & 1) ? 4 : 2;
+    }
+};
+
+// Lays the grid for a step and a half range; false when it cannot be laid.
+bool layGrid(double delta, double halfRange, Grid& grid) {
+    if (!(delta > 0) || !(halfRange > 0)) return false;
+    const double count = std::ceil(2 * halfRange / delta);
+    if (!(count <= kMaxIntervals)) return false;
+    int32_t m = static_cast<int32_t>(count);
+    m = m + 2 - (m % 2);
+    grid = {delta, -halfRange, m};
+    return true;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+template <typename T>
+class Model {
+public:
+    Model(const Layout& layout, const T* w, int32_t peaks)
+        : layout_(layout), w_(w), peaks_(peaks) {}
+
+    double c(int i) const { return static_cast<double>(w_[i]); }
+
+    // Peak k (from 1), its position absolute.
+    Peak peak(int k) const {
+        const int g = layout_.base + (k - 1) * layout_.group;
+        Peak p{};
+        switch (layout_.grid) {
+            case SHARED_WIDTHS:
+                p.gamma = c(layout_.base - 3);
+                p.alpha = c(layout_.base - 2);
+                p.fwhm = c(layout_.base - 1);
+                p.height = c(g);
+                p.position = c(g + 1);
+                break;
+            case SHARED_GAUSS:
+                p.fwhm = c(layout_.base - 1);
+                p.gamma = c(g);
+                p.alpha = c(g + 1);
+                p.height = c(g + 2);
+                p.position = c(g + 3);
+                break;
+            default:
+                p.gamma = c(g);
+                p.alpha = c(g + 1);
+                p.fwhm = c(g + 2);
+                p.height = c(g + 3);
+                p.position = c(g + 4);
+                if (layout_.group == 7) {
+                    p.rate = c(g + 5);
+                    p.amplitude = c(g + 6);
+                }
+                break;
+        }
+        if (layout_.relative && k > 1) p.position = firstPosition() - p.position;
+        return p;
+    }
+
+    double firstPosition() const {
+        const int offset = layout_.grid == SHARED_WIDTHS ? 1 : layout_.grid == SHARED_GAUSS ? 3 : 4;
+        return c(layout_.base + offset);
+    }
+
+    // The i-th peak (from 0) in summation order: from the highest number
+    // down to 1, or in the relative functions 1 first, then n down to 2.
+    int peakInOrder(int i) const {
+        if (layout_.relative) return i == 0 ? 1 : peaks_ - i + 1;
+        return peaks_ - i;
+    }
+
+    double evaluate(double x, double d) const {
+        double sum;
+        switch (layout_.grid) {
+            case SHARED_WIDTHS: sum = sharedWidths(x); break;
+            case SHARED_GAUSS: sum = sharedGauss(x); break;
+            case COMMON_GRID: sum = commonGrid(x); break;
+            default: sum = ownGrids(x, d); break;
+        }
+        if (!layout_.background) return sum;
+        sum = sum + c(0) + c(1) * (x - firstPosition());
+        if (layout_.group == 7) sum = sum + c(2) * d;
+        return sum;
+    }
+
+private:
+    // One peak convolved on its own grid.
+    static double ownGridPeak(const Peak& p, double x) {
+        const double sigma = p.fwhm / kFwhmPerSigma;
+        const double step = kStepFraction * (p.fwhm <= p.gamma ? p.fwhm : p.gamma);
+        Grid grid;
+        if (!layGrid(step, kRangeInSigmas * sigma, grid)) return kNaN;
+        const Line line(p.gamma, p.alpha);
+        const double twoSigmaSq = 2 * sigma * sigma;
+        const double height = std::fabs(p.height);
+        const double at = x - p.position;
+        double s = 0;
+        for (int32_t j = 0; j <= grid.intervals; ++j) {
+            const double u = grid.at(j);
+            s += grid.weight(j) * height * line(at - u) * std::exp(-u * u / twoSigmaSq);
+        }
+        return s * grid.delta / (sigma * kSimpsonGaussNorm);
+    }
+
+    double ownGrids(double x, double d) const {
+        double sum = 0;
+        for (int i = 0; i < peaks_; ++i) {
+            const Peak p = peak(peakInOrder(i));
+            double value = ownGridPeak(p, x);
+            if (layout_.group == 7) value *= p.amplitude * (1 - std::exp(-p.rate * p.amplitude * d));
+            sum += value;
+        }
+        return sum;
+    }
+
+    double sharedWidths(double x) const {
+        const Peak first = peak(1);
+        const double gamma = first.gamma, fwhm = first.fwhm;
+        const double sigma = fwhm / kFwhmPerSigma;
+        Grid grid;
+        if (!layGrid(kStepFraction * (fwhm <= gamma ? fwhm : gamma), kRangeInSigmas * sigma, grid))
+            return kNaN;
+        const Line line(gamma, first.alpha);
+        const double twoSigmaSq = 2 * sigma * sigma;
+        double total = 0;
+        for (int32_t j = 0; j <= grid.intervals; ++j) {
+            const double u = grid.at(j);
+            double lines = 0;
+            for (int i = 0; i < peaks_; ++i) {
+                const Peak p = peak(peakInOrder(i));
+                lines += std::fabs(p.height) * line(x - p.position - u);
+            }
+            total += grid.weight(j) * lines * std::exp(-u * u / twoSigmaSq);
+        }
+        return total * grid.delta / (sigma * kSimpsonGaussNorm);
+    }
+
+    // Per-peak tables, indexed by peak number from 1.
+    struct Tables {
+        Line line[kMaxTabledPeaks + 1];
+        double height[kMaxTabledPeaks + 1];
+        double position[kMaxTabledPeaks + 1];
+        double fwhm[kMaxTabledPeaks + 1];
+        double sigma[kMaxTabledPeaks + 1];
+        double twoSigmaSq[kMaxTabledPeaks + 1];
+        double sum[kMaxTabledPeaks + 1];
+    };
+
+    void fillTables(Tables& t) const {
+        for (int k = 1; k <= peaks_; ++k) {
+            const Peak p = peak(k);
+            t.line[k] = Line(p.gamma, p.alpha);
+            t.height[k] = std::fabs(p.height);
+            t.position[k] = p.position;
+            t.fwhm[k] = p.fwhm;
+            t.sigma[k] = p.fwhm / kFwhmPerSigma;
+            t.twoSigmaSq[k] = 2 * t.sigma[k] * t.sigma[k];
+            t.sum[k] = 0;
+        }
+    }
+
+    double sharedGauss(double x) const {
+        Tables t{};
+        fillTables(t);
+        const double fwhm = c(layout_.base - 1);
+        double smallest = fwhm;
+        for (int k = 1; k <= peaks_; ++k)
+            if (t.line[k].gamma < smallest) smallest = t.line[k].gamma;
+        const double sigma = fwhm / kFwhmPerSigma;
+        Grid grid;
+        if (!layGrid(kStepFraction * smallest, kRangeInSigmas * sigma, grid)) return kNaN;
+        const double twoSigmaSq = 2 * sigma * sigma;
+        double total = 0;
+        for (int32_t j = 0; j <= grid.intervals; ++j) {
+            const double u = grid.at(j);
+            double lines = 0;
+            for (int i = 0; i < peaks_; ++i) {
+                const int k = peakInOrder(i);
+                lines += t.height[k] * t.line[k](x - t.position[k] - u);
+            }
+            total += grid.weight(j) * lines * std::exp(-u * u / twoSigmaSq);
+        }
+        return total * grid.delta / (sigma * kSimpsonGaussNorm);
+    }
+
+    double commonGrid(double x) const {
+        Tables t{};
+        fillTables(t);
+        double smallest = t.line[1].gamma;
+        double widest = t.fwhm[1];
+        for (int k = 1; k <= peaks_; ++k) {
+            if (t.line[k].gamma < smallest) smallest = t.line[k].gamma;
+            if (t.fwhm[k] < smallest) smallest = t.fwhm[k];
+            if (t.fwhm[k] > widest) widest = t.fwhm[k];
+        }
+        // Four full widths of the widest Gaussian, not four of its sigmas.
+        Grid grid;
+        if (!layGrid(kStepFraction * smallest, kRangeInSigmas * widest, grid)) return kNaN;
+        for (int32_t j = 0; j <= grid.intervals; ++j) {
+            const double u = grid.at(j);
+            const double weight = grid.weight(j);
+            for (int i = 0; i < peaks_; ++i) {
+                const int k = peakInOrder(i);
+                t.sum[k] += weight * t.height[k] * t.line[k](x - t.position[k] - u) *
+                            std::exp(-u * u / t.twoSigmaSq[k]);
+            }
+        }
+        double total = 0;
+        for (int i = 0; i < peaks_; ++i) {
+            const int k = peakInOrder(i);
+            total += t.sum[k] * grid.delta / (t.sigma[k] * kSimpsonGaussNorm);
+        }
+        return total;
+    }
+
+    const Layout& layout_;
+    const T* w_;
+    int peaks_;
+};
+
+}  // namespace
+
+double LineKernel(double s, double gamma, double alpha) {
+    return Line(gamma, alpha)(s);
+}
+
+int32_t MinimumCount(Shape shape) {
+    const Layout& layout = kLayouts[shape];
+    return layout.base + layout.group;
+}
+
+template <typename T>
+int Evaluate(Shape shape, const T* w, int32_t count, double x, double d, double* value) {
+    const Layout& layout = kLayouts[shape];
+    if (count < MinimumCount(shape)) return fitshell::FIT_ERR_TOO_FEW_POINTS;
+    const int32_t peaks = layout.single ? 1 : (count - layout.base) / layout.group;
+    const bool tabled = layout.grid == SHARED_GAUSS || layout.grid == COMMON_GRID;
+    if (tabled && peaks > kMaxTabledPeaks) return fitshell::FIT_ERR_TOO_MANY_PEAKS;
+    *value = Model<T>(layout, w, peaks).evaluate(x, d);
+    return fitshell::FIT_OK;
+}
+
+template int Evaluate<float>(Shape, const float*, int32_t, double, double, double*);
+template int Evaluate<double>(Shape, const double*, int32_t, double, double, double*);
+
+}  // namespace sundrel
