@@ -11,6 +11,4 @@ BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 wine_env_start "$BUILD"
 trap wine_env_stop EXIT
 BIN="$BUILD/bin"
-# The probe module shows the start-up road of a plug-in beside the suite's own.
-"$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" "$BIN/testplugins/probe5x.zul" \
-    --batch "$ROOT/demo/startup.vorn" "$@"
+"$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" --batch "$ROOT/demo/startup.vorn" "$@"
