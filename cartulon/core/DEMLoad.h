@@ -1,0 +1,69 @@
+// The loader behind DEMLoadWave: a USGS digital elevation model in its
+// native form of fixed-width ASCII records (record A, a record B per
+// profile, an optional record C) read into one elevation wave with the
+// header in its note.
+#pragma once
+
+#include "DEMWave.h"
+#include "GISLoad.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cartulon {
+
+class DEMLoad : public GISLoad {
+public:
+    DEMLoad();
+    ~DEMLoad();
+
+    int ParseParams(const LoadOperationParams* params) override;
+    int CheckFileName() override;
+    std::string FlagLetters() override;
+    int CheckWaveType() override;
+    int Load() override;
+    int WrongFileError() override;
+
+    // Replaces the first D or d by E, so that Fortran-style exponents read.
+    static void ExponentDToE(std::string& text);
+
+private:
+    int NextRecord();
+    int ReadField(std::string* destination, int width);
+    int ReadRecordA();
+    int ReadRecordC();
+    bool SetupProjections();
+    int MakeDEMWave();
+    int ReadProfiles();
+    void DiscardOutputs();
+    void TrimTrailingBlanks(char* buffer);
+    void ReportWithFileName(const std::string& text);
+    void NoteLine(const std::string& key, const std::string& value);
+
+    bool transposeRC = false;
+    bool flipVertical = false;
+    char lineBuffer[1026] = {};
+    int32_t linePosition = 0;
+    int32_t lineLength = 0;
+    std::string title;
+    std::string sectionalIndicator;
+    int32_t nativeDatum = -1;
+    int32_t nativeProjectionCode = -1;
+    int32_t nativeZone = 0;
+    std::unique_ptr<DEMWave> demWave;
+    std::string noteText;
+    int32_t rowCount = 0;
+    int32_t columnCount = 0;
+    FILE* file = nullptr;
+    double maxY = 0, minY = 0, minX = 0;
+    double cellHeight = 0, cellWidth = 0, zResolution = 0;
+    double minElevation = 0, maxElevation = 0;
+    double fillValue = 0;
+    bool hasFillValue = false;
+    std::vector<double> cornerX, cornerY;
+    bool hasAccuracyRecord = false;
+};
+
+}  // namespace cartulon

@@ -1,0 +1,244 @@
+#include "DEMWave.h"
+
+#include "CartulonErrors.h"
+#include "GISHelpers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace cartulon {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The spacing of count points from first to last; a single point (or an
+// extent of no width) keeps the native spacing.
+double Step(double first, double last, int32_t count, double nativeStep) {
+    if (count < 2 || !(last > first)) return nativeStep;
+    return (last - first) / (count - 1);
+}
+
+// A grid position that the round trip through the projections moved just
+// off a grid line (GCTP's inverse iterations stop within millimetres) is
+// put on it, so that a point of the native grid keeps its value and the
+// edge rows and columns are not lost.
+double SnapToGrid(double f, int32_t count) {
+    constexpr double kTolerance = 1e-4;  // of a cell
+    const double nearest = std::nearbyint(f);
+    if (std::fabs(f - nearest) <= kTolerance) {
+        if (nearest >= 0 && nearest <= count - 1) return nearest;
+    }
+    return f;
+}
+
+}  // namespace
+
+double PositiveInfinity() {
+    return std::numeric_limits<double>::infinity();
+}
+
+DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_t overWrite_,
+                 int32_t numType_, bool flip, bool transpose, const GridProjection* native,
+                 const GridProjection* target)
+    : name(name_),
+      rowCount(rows),
+      columnCount(columns),
+      overWrite(overWrite_),
+      numType(numType_),
+      flipVertical(flip),
+      transposeRC(transpose),
+      extentMinX(PositiveInfinity()),
+      extentMaxX(-PositiveInfinity()),
+      extentMinY(PositiveInfinity()),
+      extentMaxY(-PositiveInfinity()) {
+    switch (numType) {
+    case 2:
+    case 4: voidValue = kNaN; break;
+    case 16: voidValue = 36863.0; break;
+    case 32: voidValue = 2415919103.0; break;
+    default: {
+        char line[80];
+        std::snprintf(line, sizeof line, "DEMWave: got unexpected wave type: %d\r",
+                      static_cast<int>(numType));
+        ZULHistoryNotice(line);
+        voidValue = kNaN;
+        numType = 2;
+    }
+    }
+    if (rowCount < 1 || columnCount < 1) throw static_cast<int>(ERR_DEM_BAD_NUMBER);
+    const int64_t cells = static_cast<int64_t>(rowCount) * columnCount;
+    if (cells > INT32_MAX) throw static_cast<int>(ERR_DEM_TOO_LARGE);
+    int err = 0;
+    if (native && target) {
+        if (cells * 8 > INT32_MAX) throw static_cast<int>(ERR_DEM_TOO_LARGE);
+        nativeProjection = native->Clone();
+        targetProjection = target->Clone();
+        if (!nativeProjection || !targetProjection) throw 1;
+        resampling = 1;
+        grid = static_cast<double*>(NewPtr(static_cast<int32_t>(cells * 8)));
+        if (!grid) throw 1;
+        const int32_t sizes[4] = {1, 0, 0, 0};
+        err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
+    } else {
+        const int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
+                                  transposeRC ? columnCount : rowCount, 0, 0};
+        err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
+    }
+    if (err) {
+        if (grid) DisposePtr(grid);
+        grid = nullptr;
+        throw err;
+    }
+}
+
+DEMWave::~DEMWave() {
+    if (grid) DisposePtr(grid);
+}
+
+int DEMWave::SetRowColumnScaling(double x0, double dx, double y0, double dy) {
+    const int32_t columnDim = transposeRC ? 1 : 0;
+    const int32_t rowDim = transposeRC ? 0 : 1;
+    if (int err = SetWaveDimScale(wave, columnDim, &dx, &x0)) return err;
+    double offset = y0, delta = dy;
+    if (flipVertical) {
+        offset = y0 + (rowCount - 1) * dy;
+        delta = -dy;
+    }
+    return SetWaveDimScale(wave, rowDim, &delta, &offset);
+}
+
+int DEMWave::SetScaling(double zMin, double zMax, double x0, double dx, double y0, double dy) {
+    if (resampling) {
+        minElevation = zMin;
+        maxElevation = zMax;
+        originX = x0;
+        cellWidth = dx;
+        originY = y0;
+        cellHeight = dy;
+        return 0;
+    }
+    SetWaveXScale(wave, nullptr, nullptr, &zMax, &zMin);
+    return SetRowColumnScaling(x0, dx, y0, dy);
+}
+
+int DEMWave::StoreAt(int32_t column, int32_t r, double value) {
+    const int32_t indices[4] = {transposeRC ? r : column, transposeRC ? column : r, 0, 0};
+    const double v[2] = {std::isnan(value) ? voidValue : value, 0};
+    return SetWavePointValue(wave, indices, v);
+}
+
+int DEMWave::SetValue(int32_t row, int32_t column, double value) {
+    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount) return -1;
+    if (resampling) {
+        const int64_t index = static_cast<int64_t>(row) * columnCount + column;
+        grid[index] = value;
+        if (!std::isnan(value)) {
+            const double x = originX + column * cellWidth;
+            const double y = originY + (rowCount - 1 - row) * cellHeight;
+            extentMinX = std::fmin(extentMinX, x);
+            extentMaxX = std::fmax(extentMaxX, x);
+            extentMinY = std::fmin(extentMinY, y);
+            extentMaxY = std::fmax(extentMaxY, y);
+        }
+        return 0;
+    }
+    if (!wave) return -1;
+    return StoreAt(column, flipVertical ? row : rowCount - 1 - row, value);
+}
+
+int DEMWave::SizeWave() {
+    const int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
+                              transposeRC ? columnCount : rowCount, 0, 0};
+    return SetWaveDimSizes(wave, -1, sizes);
+}
+
+int DEMWave::Finish() {
+    if (!resampling || !wave) return 0;
+    // Every cell void: there is nothing to place.
+    if (!(extentMinX <= extentMaxX && extentMinY <= extentMaxY)) return ERR_NOTHING_TO_RESAMPLE;
+    double tx0 = PositiveInfinity(), tx1 = -PositiveInfinity();
+    double ty0 = PositiveInfinity(), ty1 = -PositiveInfinity();
+    const double cornerX[4] = {extentMinX, extentMinX, extentMaxX, extentMaxX};
+    const double cornerY[4] = {extentMinY, extentMaxY, extentMinY, extentMaxY};
+    for (int i = 0; i < 4; ++i) {
+        double lon, lat, x, y;
+        if (!nativeProjection->ToGeographic(cornerX[i], cornerY[i], &lon, &lat)) continue;
+        if (!targetProjection->FromGeographic(lon, lat, &x, &y)) continue;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        tx0 = std::fmin(tx0, x);
+        tx1 = std::fmax(tx1, x);
+        ty0 = std::fmin(ty0, y);
+        ty1 = std::fmax(ty1, y);
+    }
+    // No corner converts: the target grid has no extent.
+    if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_NOTHING_TO_RESAMPLE;
+
+    if (int err = SizeWave()) return err;
+    SetWaveXScale(wave, nullptr, nullptr, &maxElevation, &minElevation);
+    // The target grid's first and last points lie on the extent's edges, so
+    // that a grid resampled into its own projection comes back unchanged.
+    const double tdx = Step(tx0, tx1, columnCount, cellWidth);
+    const double tdy = Step(ty0, ty1, rowCount, cellHeight);
+    if (int err = SetRowColumnScaling(tx0, tdx, ty0, tdy)) return err;
+
+    const auto cell = [&](int32_t c, int32_t southRow) {
+        return grid[static_cast<int64_t>(rowCount - 1 - southRow) * columnCount + c];
+    };
+    for (int32_t i = 0; i < columnCount; ++i) {
+        const double tx = tx0 + i * tdx;
+        if (SpinProcess()) return ERR_USER_ABORT;
+        for (int32_t j = 0; j < rowCount; ++j) {
+            const double ty = ty0 + j * tdy;
+            double v = voidValue;
+            double lon, lat, nx, ny;
+            if (targetProjection->ToGeographic(tx, ty, &lon, &lat) &&
+                nativeProjection->FromGeographic(lon, lat, &nx, &ny)) {
+                const double fx = SnapToGrid((nx - originX) / cellWidth, columnCount);
+                const double fy = SnapToGrid((ny - originY) / cellHeight, rowCount);
+                if (fx >= 0 && fx <= columnCount - 1 && fy >= 0 && fy <= rowCount - 1) {
+                    // A sample on the last column or row uses that column or
+                    // row twice, with weight 0 on the second: nothing outside
+                    // the grid is read.
+                    const int32_t c = static_cast<int32_t>(std::floor(fx));
+                    const int32_t r = static_cast<int32_t>(std::floor(fy));
+                    const double a = fx - c, b = fy - r;
+                    const int32_t c1 = c + 1 < columnCount ? c + 1 : c;
+                    const int32_t r1 = r + 1 < rowCount ? r + 1 : r;
+                    // Neighbours of weight 0 take no part, so that a sample
+                    // on a grid point is that point's value even beside a
+                    // void cell.
+                    const double w[4] = {(1 - a) * (1 - b), a * (1 - b), (1 - a) * b, a * b};
+                    const double n[4] = {cell(c, r), cell(c1, r), cell(c, r1), cell(c1, r1)};
+                    double sum = 0;
+                    bool isVoid = false;
+                    for (int q = 0; q < 4; ++q) {
+                        if (w[q] == 0) continue;
+                        if (std::isnan(n[q])) isVoid = true;
+                        sum += w[q] * n[q];
+                    }
+                    if (!isVoid) v = sum;
+                }
+            }
+            const int32_t s = flipVertical ? rowCount - 1 - j : j;
+            if (int err = StoreAt(i, s, v)) return err;
+        }
+    }
+    return 0;
+}
+
+void DEMWave::SetNoteFromString(const std::string& text) {
+    TextHandle note = nullptr;
+    if (StringToHandle(text, &note) == 0) SetNote(note);
+}
+
+void DEMWave::SetNote(TextHandle note) {
+    if (!wave) {
+        DisposeHandle(note);
+        return;
+    }
+    if (SetWaveNoteHandle(wave, note) != 0) DisposeHandle(note);
+}
+
+}  // namespace cartulon

@@ -1,0 +1,69 @@
+// The elevation grid both DEM loaders fill: values arrive by grid row
+// (counted from the north edge) and column in the file's own coordinates.
+// Without reprojection each goes straight into a two-dimensional wave,
+// flipped and transposed as asked; with reprojection the values are kept
+// in a temporary grid that Finish resamples into the target projection.
+#pragma once
+
+#include "GridProjection.h"
+
+#include "hostsupport/ZULHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace cartulon {
+
+class DEMWave {
+public:
+    // Makes the wave in the current data folder; throws the error code (an
+    // int) when it cannot. Projections are copied; both or none.
+    DEMWave(const std::string& name, int32_t rowCount, int32_t columnCount, int32_t overWrite,
+            int32_t numType, bool flipVertical, bool transposeRC,
+            const GridProjection* nativeProjection, const GridProjection* targetProjection);
+    ~DEMWave();
+
+    DEMWave(const DEMWave&) = delete;
+    DEMWave& operator=(const DEMWave&) = delete;
+
+    void SetFillValue(double value) { voidValue = value; }
+    int SetScaling(double zMin, double zMax, double x0, double dx, double y0, double dy);
+    // Row 0 is the northernmost grid row; NaN marks a void cell. -1 for a
+    // cell outside the grid.
+    int SetValue(int32_t row, int32_t column, double value);
+    int Finish();
+    void SetNoteFromString(const std::string& text);
+    void SetNote(TextHandle note);
+
+    WaveHandle Wave() const { return wave; }
+    const std::string& Name() const { return name; }
+    // The wave was killed by the loader: nothing more is done to it.
+    void ForgetWave() { wave = nullptr; }
+
+private:
+    int StoreAt(int32_t column, int32_t southRow, double value);
+    int SizeWave();
+    int SetRowColumnScaling(double x0, double dx, double y0, double dy);
+
+    std::string name;
+    int32_t rowCount;
+    int32_t columnCount;
+    int32_t overWrite;
+    int32_t numType;
+    WaveHandle wave = nullptr;
+    double voidValue;
+    bool flipVertical;
+    bool transposeRC;
+    std::unique_ptr<GridProjection> nativeProjection;
+    std::unique_ptr<GridProjection> targetProjection;
+    int32_t resampling = 0;
+    double* grid = nullptr;
+    double minElevation = 0, maxElevation = 0;
+    double originX = 0, cellWidth = 1, originY = 0, cellHeight = 1;
+    double extentMinX, extentMaxX, extentMinY, extentMaxY;
+};
+
+double PositiveInfinity();
+
+}  // namespace cartulon

@@ -1,0 +1,229 @@
+#include "GISLoad.h"
+
+#include "CartulonErrors.h"
+#include "GISHelpers.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace cartulon {
+
+namespace {
+
+// Paths of folders as Vorn gives them can be longer than a file path.
+constexpr int kFolderBufferSize = 1024;
+
+}  // namespace
+
+int32_t TruncateToInt32(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+GISLoad::GISLoad() = default;
+
+GISLoad::~GISLoad() = default;
+
+std::string GISLoad::FlagLetters() {
+    return "PQODIANWFM";
+}
+
+int GISLoad::WrongFileError() {
+    return ERR_WRONG_FILE_TYPE;
+}
+
+int GISLoad::ParseParams(const LoadOperationParams* p) {
+    if (p->aPresent && p->aNameSet) baseName = std::string(p->aBaseName, strnlen(p->aBaseName, NAME_BUFFER_SIZE));
+    if (p->dPresent) numType = 4;
+    if (p->fPresent) {
+        useDataFolder = true;
+        if (p->fNameSet) {
+            defaultFolderName.clear();
+            dataFolderName.assign(p->dataFolderName, strnlen(p->dataFolderName, NAME_BUFFER_SIZE));
+        }
+    }
+    if (p->iPresent) interactive = 1;
+    if (p->mPresent) {
+        projectionCode = TruncateToInt32(p->projection);
+        datumCode = TruncateToInt32(p->datum);
+        if (p->zoneSet) zoneNumber = p->zone;
+        if (p->unitsSet) unitsNumber = p->unitsCode;
+    }
+    if (p->nPresent) {
+        overWrite = 1;
+        if (p->nNameSet) baseName.assign(p->nBaseName, strnlen(p->nBaseName, NAME_BUFFER_SIZE));
+    }
+    if (p->oPresent) overWrite = 1;
+    std::string pathName;
+    if (p->pPresent) {
+        pathName.assign(p->pathName, strnlen(p->pathName, NAME_BUFFER_SIZE));
+        if (!pathName.empty()) {
+            char folder[kFolderBufferSize] = "";
+            if (int err = GetPathInfo2(pathName.c_str(), folder)) return err;
+        }
+    }
+    if (p->qPresent) quiet = true;
+    if (p->wPresent) useFileTitle = true;
+    std::string fileText;
+    if (p->filePresent) {
+        char buffer[FILE_PATH_BUFFER_SIZE] = "";
+        if (int err = CopyHandleText(p->fileParamH, buffer, FILE_PATH_BUFFER_SIZE - 1)) return err;
+        fileText = buffer;
+    }
+    return ResolveFile(pathName, fileText);
+}
+
+int GISLoad::ResolveFile(const std::string& symbolicPath, const std::string& fileText) {
+    char full[FILE_PATH_BUFFER_SIZE] = "";
+    if (BuildFullFilePath(symbolicPath.c_str(), fileText.c_str(), full) != 0) interactive = 1;
+    if (!FileExistsAt(full)) interactive = 1;
+    char folder[kFolderBufferSize] = "";
+    char name[TEXT_BUFFER_SIZE] = "";
+    if (SplitFullPath(full, folder, name) != 0) {
+        interactive = 1;
+        folder[0] = '\0';
+        name[0] = '\0';
+    }
+    if (!symbolicPath.empty()) symbolicPathName = symbolicPath;
+    folderPath = folder;
+    fileName = name;
+    return 0;
+}
+
+int GISLoad::ChooseFile(const std::string& folder, const std::string&,
+                        const std::string& prompt) {
+    char full[FILE_PATH_BUFFER_SIZE] = "";
+    const int result = GISOpenFileDialog(prompt.c_str(), dialogFilter, nullptr, folder.c_str(), full);
+    if (result != 0) return result;
+    char chosenFolder[kFolderBufferSize] = "";
+    char name[TEXT_BUFFER_SIZE] = "";
+    if (int err = SplitFullPath(full, chosenFolder, name)) return err;
+    folderPath = chosenFolder;
+    fileName = name;
+    return 0;
+}
+
+int GISLoad::ReportLoading() {
+    if (!quiet) ZULHistoryNotice(("Loading GIS data from " + folderPath + fileName + "\r").c_str());
+    return 0;
+}
+
+int GISLoad::SetOutputVariables(int error, bool withWaveNames) {
+    FolderHandle before = nullptr;
+    bool moved = false;
+    if (outputFolder && GetCurrentFolder(&before) == 0) {
+        moved = SetCurrentFolder(outputFolder) == 0;
+    }
+    int err = SetOutputStrVar("S_path", folderPath.c_str());
+    if (!err && withWaveNames) err = SetOutputStrVar("S_waveNames", waveNameList.c_str());
+    if (!err) err = SetOutputStrVar("S_fileName", fileName.c_str());
+    if (!err) err = SetOutputNumVar("V_flag", error ? 0.0 : static_cast<double>(waveCount));
+    if (moved) SetCurrentFolder(before);
+    return err;
+}
+
+int GISLoad::Execute(const LoadOperationParams* params) {
+    FolderHandle startFolder = nullptr;
+    const bool haveStart = GetCurrentFolder(&startFolder) == 0;
+    int err = ParseParams(params);
+    if (!err && interactive) {
+        if (ChooseFile(folderPath, extensionList, dialogPrompt) != 0) err = -1;
+    }
+    if (!err) {
+        ReportLoading();
+        err = Load();
+        SetOutputVariables(err, true);
+    }
+    if (haveStart) SetCurrentFolder(startFolder);
+    return err;
+}
+
+void GISLoad::SetDefaultFolderName(const std::string& text) {
+    const std::string first = text.substr(0, MAX_OBJ_NAME);
+    char out[NAME_BUFFER_SIZE] = "";
+    int32_t suffix = 0;
+    int changed = 0, overwrite = 0;
+    CreateValidDataObjectName(nullptr, first.c_str(), out, &suffix, OBJ_FOLDER, 1, 1, 0, 0,
+                              &changed, &overwrite);
+    defaultFolderName = out;
+}
+
+int GISLoad::RenameOutputDataFolder(const std::string& name) {
+    if (!outputFolder) return 0;
+    char own[kFolderBufferSize] = "";
+    if (int err = GetFolderPathText(outputFolder, 0, own)) return err;
+    if (CompareTextNoCase(own, name.c_str()) == 0) return 0;
+    return RenameFolder(outputFolder, name.c_str());
+}
+
+bool GISLoad::MakeTargetProjection() {
+    if (datumCode < 0 || datumCode > 23) return false;
+    switch (projectionCode) {
+    case 1:
+        targetProjection = MakeGridProjection(PROJ_GEOGRAPHIC, datumCode, 0, 4);
+        return targetProjection != nullptr;
+    case 2:
+    case 3: {
+        const int32_t zone = TruncateToInt32(zoneNumber);
+        const int32_t units = TruncateToInt32(unitsNumber);
+        if (units != 1 && units != 2 && units != 5) return false;
+        targetProjection = MakeGridProjection(projectionCode == 2 ? PROJ_UTM : PROJ_STATE_PLANE,
+                                              datumCode, zone, units);
+        return targetProjection != nullptr;
+    }
+    default:
+        return true;  // no reprojection
+    }
+}
+
+void GISLoad::SaveCurrentDataFolder() {
+    if (GetCurrentFolder(&savedFolder) != 0) savedFolder = nullptr;
+}
+
+int GISLoad::MakeOutputDataFolder() {
+    const std::string name = !dataFolderName.empty() ? dataFolderName : defaultFolderName;
+    if (name.empty()) return ERR_NO_FOLDER_NAME;
+    FolderHandle folder = nullptr;
+    if (FindFolderByPath(nullptr, name.c_str(), &folder) != 0 || !folder) {
+        if (int err = CreateFolder(nullptr, name.c_str(), &folder)) return err;
+        createdOutputFolder = true;
+    }
+    outputFolder = folder;
+    return SetCurrentFolder(outputFolder);
+}
+
+void GISLoad::RestoreDataFolder() {
+    if (savedFolder) SetCurrentFolder(savedFolder);
+}
+
+int GISLoad::SetDataFolderPathVariable(const char* variableName) {
+    char text[kFolderBufferSize] = "";
+    if (int err = GetFolderPathText(nullptr, 3, text)) return err;
+    if (useDataFolder) {
+        const std::string name = !dataFolderName.empty() ? dataFolderName : defaultFolderName;
+        AppendQuotedName(text, name.c_str());
+        std::strcat(text, ":");
+    }
+    return SetOrCreateStrVar(variableName, text, 1);
+}
+
+void GISLoad::DiscardOutputDataFolder() {
+    if (!outputFolder || !createdOutputFolder) return;
+    FolderHandle current = nullptr;
+    if (GetCurrentFolder(&current) == 0 && current == outputFolder) {
+        if (savedFolder) SetCurrentFolder(savedFolder);
+        else return;
+    }
+    int32_t waves = 0, vars = 0, strs = 0, folders = 0;
+    CountFolderObjects(outputFolder, OBJ_WAVE, &waves);
+    CountFolderObjects(outputFolder, OBJ_NUMVAR, &vars);
+    CountFolderObjects(outputFolder, OBJ_STRVAR, &strs);
+    CountChildFolders(outputFolder, &folders);
+    if (waves || vars || strs || folders) return;
+    if (DeleteFolder(outputFolder) == 0) {
+        outputFolder = nullptr;
+        createdOutputFolder = false;
+    }
+}
+
+}  // namespace cartulon

@@ -1,0 +1,91 @@
+// The base of Cartulon's file loaders: the settings of the shared flags, the
+// parameter block read into them, the file found (or chosen in the open-file
+// dialog), the history line, the output data folder, the target projection
+// of /M and the output variables. One loader lives on the stack of an
+// execute routine for one operation call.
+#pragma once
+
+#include "GridProjection.h"
+#include "LoadParams.h"
+
+#include "hostsupport/ZULHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace cartulon {
+
+class GISLoad {
+public:
+    GISLoad();
+    // Not virtual: each execute routine destroys its loader through its own
+    // class.
+    ~GISLoad();
+
+    GISLoad(const GISLoad&) = delete;
+    GISLoad& operator=(const GISLoad&) = delete;
+
+    virtual int ParseParams(const LoadOperationParams* params);
+    virtual int ChooseFile(const std::string& folder, const std::string& extensions,
+                           const std::string& prompt);
+    virtual int CheckFileName() = 0;
+    virtual std::string FlagLetters();
+    virtual int CheckWaveType() = 0;
+    virtual int Load() = 0;
+    virtual int SetOutputVariables(int error, bool withWaveNames);
+    virtual int ReportLoading();
+    virtual int WrongFileError();
+    // The whole operation call. The data folder current at the start is
+    // current again when it returns, whatever happened.
+    virtual int Execute(const LoadOperationParams* params);
+    virtual void SetDefaultFolderName(const std::string& text);
+    virtual int RenameOutputDataFolder(const std::string& name);
+
+    void SetNumType(int32_t type) { numType = type; }
+    bool IsInteractive() const { return interactive != 0; }
+    int ResolveFile(const std::string& symbolicPath, const std::string& fileText);
+    bool MakeTargetProjection();
+    void SaveCurrentDataFolder();
+    int MakeOutputDataFolder();
+    void RestoreDataFolder();
+    int SetDataFolderPathVariable(const char* variableName);
+    // Removes an output data folder that this call made, when it is empty
+    // (a load that failed leaves nothing behind).
+    void DiscardOutputDataFolder();
+
+protected:
+    bool quiet = false;
+    int32_t overWrite = 0;
+    int32_t interactive = 0;
+    bool useFileTitle = false;
+    int32_t numType = 0;
+    int32_t waveCount = 0;
+    bool useDataFolder = false;
+    std::string fileName;
+    std::string symbolicPathName;
+    std::string folderPath;
+    std::string baseName;
+    std::string waveNameList;
+    std::string extensionList;
+    std::string dialogFilter;
+    std::string dialogPrompt;
+    std::string defaultFolderName;
+    std::string dataFolderName;
+    FolderHandle outputFolder = nullptr;
+    FolderHandle savedFolder = nullptr;
+    int32_t projectionCode = 0;
+    int32_t datumCode = 0;
+    double zoneNumber = 0;
+    double unitsNumber = 0;
+    std::unique_ptr<GridProjection> nativeProjection;
+    std::unique_ptr<GridProjection> targetProjection;
+
+    bool createdOutputFolder = false;
+};
+
+// A 64-bit float from the block truncated toward zero to a 32-bit integer;
+// values beyond its range (and NaN) give INT32_MIN, which no code accepts.
+int32_t TruncateToInt32(double value);
+
+}  // namespace cartulon

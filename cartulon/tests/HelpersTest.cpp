@@ -1,0 +1,77 @@
+// The loaders' text helpers and the open-file filter, which call no Vorn
+// service.
+#include "GISText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace cartulon;
+
+TEST(TextHelpers, Trimming) {
+    struct Case {
+        std::string in, left, right, none;
+    };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {"   ", "", "", ""},
+        {"  two words \t", "two words \t", "  two words", "twowords"},
+        {"\r\nQUAD NAME, 7.5 MIN\v\f", "QUAD NAME, 7.5 MIN\v\f", "\r\nQUAD NAME, 7.5 MIN",
+         "QUADNAME,7.5MIN"},
+        {"x", "x", "x", "x"},
+    };
+    for (const Case& c : cases) {
+        std::string l = c.in, r = c.in, n = c.in;
+        TrimLeft(l);
+        TrimRight(r);
+        RemoveAllSpaces(n);
+        EXPECT_EQ(l, c.left) << "[" << c.in << "]";
+        EXPECT_EQ(r, c.right) << "[" << c.in << "]";
+        EXPECT_EQ(n, c.none) << "[" << c.in << "]";
+    }
+}
+
+TEST(TextHelpers, CaseFreeSearchAndComparison) {
+    EXPECT_EQ(FindNoCase("Digital Elevation Model", "ELEVATION"), 8);
+    EXPECT_EQ(FindNoCase("Digital Elevation Model", "digital"), 0);
+    EXPECT_EQ(FindNoCase("Digital Elevation Model", "GRID"), -1);
+    EXPECT_EQ(FindNoCase("", "A"), -1);
+    struct Case {
+        const char *a, *b;
+        int result;
+    };
+    const Case cases[] = {{"data.dem", ".DEM", 1},  {".dem", ".DEM", 0},  {"abc", "ABD", -1},
+                          {"abc", "ab", 1},         {"", "", 0},          {"[", "a", 1}};
+    // '[' (0x5B) lies after 'A' (0x41) once 'a' is folded: ASCII order of the
+    // folded characters.
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;
+    std::string text = "Mixed case 7.5'";
+    UpperCase(text);
+    EXPECT_EQ(text, "MIXED CASE 7.5'");
+}
+
+TEST(TextHelpers, DialogFilterAlwaysEndsInADoubleZero) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"DEM Files (*.dem)\1*.dem\1All Files (*.*)\1*.*\1"s,
+         "DEM Files (*.dem)\0*.dem\0All Files (*.*)\0*.*\0\0"s},
+        // The last item without its separator still ends the list properly.
+        {"DLG Files\1*.do;*.opt;*.dlg"s, "DLG Files\0*.do;*.opt;*.dlg\0\0"s},
+        {""s, "All Files (*.*)\0*.*\0\0"s},
+    };
+    for (const Case& c : cases) {
+        const std::string got = MakeDialogFilter(c.in);
+        EXPECT_EQ(got, c.out);
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[got.size() - 1], '\0');
+        EXPECT_EQ(got[got.size() - 2], '\0');
+    }
+}
+
+}  // namespace
