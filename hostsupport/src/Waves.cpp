@@ -622,45 +622,56 @@ int WriteTypedPoint(int32_t numType, void* data, int32_t linearIndex, const doub
     return 0;
 }
 
-int GetWavePointValue(WaveHandle wave, const int32_t* indices, double* value) {
+namespace {
+
+// A point that the library reaches in the wave's block: its number type,
+// the data address and its linear index. False when the wave must be asked
+// of Vorn; otherwise *err holds 0 or the error of the point.
+bool directPoint(WaveHandle wave, const int32_t* indices, int32_t& numType, char*& data,
+                 int32_t& index, int& err) {
+    err = 0;
     if (isFormat1(wave)) {
-        const int32_t numType = field<int16_t>(wave, kType1);
+        numType = field<int16_t>(wave, kType1);
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-        if (numType == NT_TEXT) return VORN_ERR_TEXT_WAVE;
-        if (isNonNumericKind(numType)) return VORN_ERR_NON_NUMERIC_KIND;
+        if (numType == NT_TEXT) err = VORN_ERR_TEXT_WAVE;
+        else if (isNonNumericKind(numType)) err = VORN_ERR_NON_NUMERIC_KIND;
+        if (err) return true;
 #endif
-        int32_t index = 0;
-        if (int err = LinearIndexFromDims(wave, indices, &index)) return err;
-        return ReadTypedPoint(numType, *wave + kData1, index, value);
+        err = LinearIndexFromDims(wave, indices, &index);
+        data = *wave + kData1;
+        return true;
     }
 #if ZUL_OLD_LEVEL
     if (isFormat0(wave)) {
+        // One dimension: the first index is the point.
         if (indices[0] < 0 || indices[0] >= field<int32_t>(wave, kPoints0))
-            return VORN_ERR_INDEX_RANGE;
-        return ReadTypedPoint(field<int16_t>(wave, kType0), *wave + kData0, indices[0], value);
+            err = VORN_ERR_INDEX_RANGE;
+        numType = field<int16_t>(wave, kType0);
+        data = *wave + kData0;
+        index = indices[0];
+        return true;
     }
 #endif
+    return false;
+}
+
+}  // namespace
+
+int GetWavePointValue(WaveHandle wave, const int32_t* indices, double* value) {
+    int32_t numType = 0, index = 0;
+    char* data = nullptr;
+    int err = 0;
+    if (directPoint(wave, indices, numType, data, index, err))
+        return err ? err : ReadTypedPoint(numType, data, index, value);
     return result(HostCall3(CB_GET_POINT, ToItem(wave), ToItem(indices), ToItem(value)));
 }
 
 int SetWavePointValue(WaveHandle wave, const int32_t* indices, const double* value) {
-    if (isFormat1(wave)) {
-        const int32_t numType = field<int16_t>(wave, kType1);
-#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-        if (numType == NT_TEXT) return VORN_ERR_TEXT_WAVE;
-        if (isNonNumericKind(numType)) return VORN_ERR_NON_NUMERIC_KIND;
-#endif
-        int32_t index = 0;
-        if (int err = LinearIndexFromDims(wave, indices, &index)) return err;
-        return WriteTypedPoint(numType, *wave + kData1, index, value);
-    }
-#if ZUL_OLD_LEVEL
-    if (isFormat0(wave)) {
-        if (indices[0] < 0 || indices[0] >= field<int32_t>(wave, kPoints0))
-            return VORN_ERR_INDEX_RANGE;
-        return WriteTypedPoint(field<int16_t>(wave, kType0), *wave + kData0, indices[0], value);
-    }
-#endif
+    int32_t numType = 0, index = 0;
+    char* data = nullptr;
+    int err = 0;
+    if (directPoint(wave, indices, numType, data, index, err))
+        return err ? err : WriteTypedPoint(numType, data, index, value);
     return result(HostCall3(CB_SET_POINT, ToItem(wave), ToItem(indices), ToItem(value)));
 }
 

@@ -35,6 +35,19 @@ int32_t flags(Cursor& c, const std::function<int32_t(const std::string&)>& handl
     return 0;
 }
 
+// Flags that only switch something on: each word sets its bool.
+int32_t switchFlags(Cursor& c, std::initializer_list<std::pair<const char*, bool*>> known) {
+    return flags(c, [&](const std::string& f) -> int32_t {
+        for (const auto& [word, target] : known) {
+            if (f == word) {
+                *target = true;
+                return 0;
+            }
+        }
+        return ERR_BAD_FLAG;
+    });
+}
+
 int32_t flagNumber(Cursor& c, double& out) {
     if (!c.takeIf('=')) return ERR_EXPECTED_EQUALS;
     Evaluator e(c);
@@ -142,13 +155,7 @@ int32_t makeCommand(Cursor& c) {
 
 int32_t setScaleCommand(Cursor& c) {
     bool perPoint = false, inclusive = false;
-    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f == "P") perPoint = true;
-            else if (f == "I") inclusive = true;
-            else return ERR_BAD_FLAG;
-            return 0;
-        }))
-        return err;
+    if (int32_t err = switchFlags(c, {{"P", &perPoint}, {"I", &inclusive}})) return err;
     std::string dimWord;
     if (!c.name(dimWord)) return ERR_EXPECTED_NAME;
     static const std::string kDims = "XYZT";
@@ -277,13 +284,7 @@ int32_t printCommand(Cursor& c) {
 
 int32_t newDataFolderCommand(Cursor& c) {
     bool overwrite = false, makeCurrent = false;
-    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f == "O") overwrite = true;
-            else if (f == "S") makeCurrent = true;
-            else return ERR_BAD_FLAG;
-            return 0;
-        }))
-        return err;
+    if (int32_t err = switchFlags(c, {{"O", &overwrite}, {"S", &makeCurrent}})) return err;
     Evaluator e(c);
     data::Folder* parent = nullptr;
     std::string name;
@@ -325,12 +326,7 @@ int32_t setDataFolderCommand(Cursor& c) {
 
 int32_t killDataFolderCommand(Cursor& c) {
     bool quiet = false;
-    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f != "Z") return ERR_BAD_FLAG;
-            quiet = true;
-            return 0;
-        }))
-        return err;
+    if (int32_t err = switchFlags(c, {{"Z", &quiet}})) return err;
     data::Folder* f = nullptr;
     int32_t err = folderPath(c, f);
     if (!err) err = data::deleteFolder(*f);
@@ -339,12 +335,7 @@ int32_t killDataFolderCommand(Cursor& c) {
 
 int32_t killObjects(Cursor& c, int32_t kind) {
     bool quiet = false;
-    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f != "Z") return ERR_BAD_FLAG;
-            quiet = true;
-            return 0;
-        }))
-        return err;
+    if (int32_t err = switchFlags(c, {{"Z", &quiet}})) return err;
     do {
         Evaluator e(c);
         data::Folder* folder = nullptr;
@@ -370,12 +361,7 @@ int32_t killStringsCommand(Cursor& c) {
 
 int32_t duplicateCommand(Cursor& c) {
     bool overwrite = false;
-    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f != "O") return ERR_BAD_FLAG;
-            overwrite = true;
-            return 0;
-        }))
-        return err;
+    if (int32_t err = switchFlags(c, {{"O", &overwrite}})) return err;
     Evaluator e(c);
     data::Wave* source = nullptr;
     if (int32_t err = e.waveReference(source)) return err;
@@ -388,12 +374,7 @@ int32_t duplicateCommand(Cursor& c) {
 
 int32_t noteCommand(Cursor& c) {
     bool replace = false;
-    if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f != "K") return ERR_BAD_FLAG;
-            replace = true;
-            return 0;
-        }))
-        return err;
+    if (int32_t err = switchFlags(c, {{"K", &replace}})) return err;
     Evaluator e(c);
     data::Wave* w = nullptr;
     if (int32_t err = e.waveReference(w)) return err;
