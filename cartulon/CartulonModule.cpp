@@ -3,6 +3,7 @@
 // stack, runs it and destroys it. No menus, windows or functions.
 #include "CartulonErrors.h"
 #include "DEMLoad.h"
+#include "DLGOLoad.h"
 #include "LoadParams.h"
 
 #include "hostsupport/ZULHost.h"
@@ -24,12 +25,13 @@ int ZUL_CDECL ExecuteDEMLoadWave(void* block) {
     return loader.Execute(static_cast<const LoadOperationParams*>(block));
 }
 
-// The SDTS and DLG loaders are not part of this build.
-int ZUL_CDECL ExecuteDEMSDTSLoadWave(void*) {
-    return ERR_LOADER_NOT_AVAILABLE;
+int ZUL_CDECL ExecuteDLGOLoadWave(void* block) {
+    DLGOLoad loader;
+    return loader.Execute(static_cast<const LoadOperationParams*>(block));
 }
 
-int ZUL_CDECL ExecuteDLGOLoadWave(void*) {
+// The SDTS loaders are not part of this build.
+int ZUL_CDECL ExecuteDEMSDTSLoadWave(void*) {
     return ERR_LOADER_NOT_AVAILABLE;
 }
 

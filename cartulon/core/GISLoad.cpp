@@ -4,6 +4,7 @@
 #include "GISHelpers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace cartulon {
@@ -224,6 +225,80 @@ void GISLoad::DiscardOutputDataFolder() {
         outputFolder = nullptr;
         createdOutputFolder = false;
     }
+}
+
+namespace {
+
+// A copy of the note for one wave, which then owns it.
+int GiveNoteCopy(WaveHandle wave, TextHandle note) {
+    if (!note) return 0;
+    const int32_t size = GetHandleSize(note);
+    TextHandle copy = NewHandle(size);
+    if (!copy) return 1;
+    if (size > 0) std::memcpy(*copy, *note, static_cast<size_t>(size));
+    if (int err = SetWaveNoteHandle(wave, copy)) {
+        DisposeHandle(copy);
+        return err;
+    }
+    return 0;
+}
+
+int ReportWaveFailure(const char* name, int err, bool quiet) {
+    if (!quiet) {
+        char message[TEXT_BUFFER_SIZE] = "";
+        GetVornErrorMessage(err, message);
+        char line[TEXT_BUFFER_SIZE + 2 * NAME_BUFFER_SIZE];
+        std::snprintf(line, sizeof line, "Failed to make wave '%s': %s\r", name, message);
+        ZULHistoryNotice(line);
+    }
+    return err;
+}
+
+int MakeOneWave(char* name, WaveHandle* wave, int32_t points, TextHandle note, int32_t numType,
+                int32_t overWrite, bool quiet) {
+    *wave = nullptr;
+    name[MAX_OBJ_NAME] = '\0';
+    int err = MakeHostLegalName(1, name, MAX_OBJ_NAME);
+    if (!err) err = CreateWave1D(wave, name, points, numType, overWrite);
+    if (!err && !*wave) err = 1;
+    if (!err) err = GiveNoteCopy(*wave, note);
+    if (err) return ReportWaveFailure(name, err, quiet);
+    return 0;
+}
+
+}  // namespace
+
+int MakeXYWavePair(char* xName, WaveHandle* xWave, char* yName, WaveHandle* yWave,
+                   int32_t points, TextHandle note, int32_t numType, int32_t overWrite,
+                   bool quiet) {
+    *yWave = nullptr;
+    if (int err = MakeOneWave(xName, xWave, points, note, numType, overWrite, quiet)) return err;
+    return MakeOneWave(yName, yWave, points, note, numType, overWrite, quiet);
+}
+
+int MakeXYWavePairStd(const std::string& xName, WaveHandle* xWave, const std::string& yName,
+                      WaveHandle* yWave, int32_t points, TextHandle note, int32_t numType,
+                      int32_t overWrite, bool quiet) {
+    char x[NAME_BUFFER_SIZE] = "";
+    char y[NAME_BUFFER_SIZE] = "";
+    std::strncpy(x, xName.c_str(), MAX_OBJ_NAME);
+    std::strncpy(y, yName.c_str(), MAX_OBJ_NAME);
+    return MakeXYWavePair(x, xWave, y, yWave, points, note, numType, overWrite, quiet) == 0;
+}
+
+int MakeWaveList(const std::vector<std::string>& names, const std::vector<int32_t>& numTypes,
+                 std::vector<WaveHandle>* waves, int32_t points, TextHandle note,
+                 int32_t overWrite, bool quiet) {
+    int count = 0;
+    for (size_t i = 0; i < names.size() && i < numTypes.size(); ++i) {
+        char name[NAME_BUFFER_SIZE] = "";
+        std::strncpy(name, names[i].c_str(), MAX_OBJ_NAME);
+        WaveHandle wave = nullptr;
+        if (MakeOneWave(name, &wave, points, note, numTypes[i], overWrite, quiet)) break;
+        waves->push_back(wave);
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace cartulon

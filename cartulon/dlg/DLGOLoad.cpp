@@ -1,0 +1,402 @@
+#include "DLGOLoad.h"
+
+#include "CartulonErrors.h"
+#include "GISHelpers.h"
+#include "GISText.h"
+
+#include "hostsupport/Files.h"
+#include "hostsupport/Waves.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <sstream>
+
+namespace cartulon {
+
+namespace {
+
+// Vorn's code for a flag that this operation does not take.
+constexpr int kFlagNotAllowed = 9;
+// Vorn's code for a complex number type where none may be.
+constexpr int kComplexNotAllowed = 101;
+
+constexpr int32_t kNameBase = 27;  // characters of the base name in a wave name
+
+// The Vorn text handle of the note, released on every way out of a load.
+class NoteGuard {
+public:
+    explicit NoteGuard(TextHandle h) : handle(h) {}
+    ~NoteGuard() {
+        if (handle) DisposeHandle(handle);
+    }
+    NoteGuard(const NoteGuard&) = delete;
+    NoteGuard& operator=(const NoteGuard&) = delete;
+    TextHandle handle;
+};
+
+// The whole file, read at once and closed again.
+int ReadWholeFile(const std::string& path, std::string* contents) {
+    FILE* f = nullptr;
+    if (int err = OpenFileStream(path.c_str(), 0, &f)) return err;
+    if (!f) return 1;
+    char chunk[65536];
+    int err = 0;
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        contents->append(chunk, n);
+        if (n < sizeof chunk) {
+            if (std::ferror(f)) err = 603;
+            break;
+        }
+    }
+    CloseFileStream(f);
+    return err;
+}
+
+std::string FormatInt(const char* format, int32_t value) {
+    char text[TEXT_BUFFER_SIZE];
+    std::snprintf(text, sizeof text, format, static_cast<int>(value));
+    return text;
+}
+
+bool TypeIs(const std::string& recordType, char upper) {
+    return recordType.size() == 1 &&
+           (recordType[0] == upper || recordType[0] == static_cast<char>(upper - 'A' + 'a'));
+}
+
+int DecimalDigits(int32_t value) {
+    int digits = 1;
+    for (int64_t v = value < 0 ? -static_cast<int64_t>(value) : value; v >= 10; v /= 10) ++digits;
+    return digits;
+}
+
+}  // namespace
+
+DLGOLoad::DLGOLoad() {
+    extensionList = ".do;.opt;.dlg;";
+    dialogFilter = std::string("DLG Files (*.do, *.opt, *.dlg)") + '\1' + "*.do;*.opt;*.dlg" +
+                   '\1' + "All Files (*.*)" + '\1' + "*.*" + '\1';
+    dialogPrompt = "Select a USGS DLG file to load";
+}
+
+DLGOLoad::~DLGOLoad() = default;
+
+std::string DLGOLoad::FlagLetters() {
+    return GISLoad::FlagLetters() + "Y";
+}
+
+int DLGOLoad::WrongFileError() {
+    return ERR_DLG_OPTIONAL_ONLY;
+}
+
+int DLGOLoad::CheckFileName() {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos) return ERR_DLG_OPTIONAL_ONLY;
+    const std::string extension = fileName.substr(dot);
+    if (extension == ".do" || extension == ".dlg" || extension == ".opt") return 0;
+    return ERR_DLG_OPTIONAL_ONLY;
+}
+
+int DLGOLoad::CheckWaveType() {
+    if (numType & NT_CMPLX) return kComplexNotAllowed;
+    if (!(numType & NT_FP32) && !(numType & NT_FP64)) return ERR_DLG_WAVE_TYPE;
+    return 0;
+}
+
+int DLGOLoad::ParseParams(const LoadOperationParams* p) {
+    SetNumType(NT_FP32);
+    if (p->lPresent || p->vPresent || p->xPresent) return kFlagNotAllowed;
+    if (p->yPresent) {
+        numType = TruncateToInt32(p->numType);
+        if (int err = CheckWaveType()) return err;
+    }
+    return GISLoad::ParseParams(p);
+}
+
+std::string DLGOLoad::ThemeCode(const std::string& name) {
+    static const struct {
+        const char* letters;
+        const char* code;
+    } kThemes[] = {{"HYPS", "HP"}, {"HYDR", "HY"}, {"VEG", "SC"},  {"NON-", "NV"},
+                   {"BOUN", "BD"}, {"SURV", "SM"}, {"ROAD", "RD"}, {"RAIL", "RR"},
+                   {"PIPE", "MT"}, {"MANM", "MS"}, {"PUBL", "PL"}};
+    for (const auto& theme : kThemes) {
+        const std::string first = name.substr(0, std::strlen(theme.letters));
+        if (CompareTextNoCase(first.c_str(), theme.letters) == 0) return theme.code;
+    }
+    return {};
+}
+
+std::string DLGOLoad::TitleBaseName(const DLGHeader& header) {
+    const DLGCategory category = header.GetCategory(0);
+    std::string name = header.dlgName;
+    TrimRight(name);
+    const size_t keep = static_cast<size_t>(24 - DecimalDigits(category.lineCount));
+    if (name.size() > keep) name.resize(keep);
+    if (header.sourceScale == 100000) name += header.sectionalIndicator;
+    return name + ThemeCode(category.name);
+}
+
+TextHandle DescribeDLGHeader(const DLGHeader& h) {
+    char number[64];
+    std::snprintf(number, sizeof number, "%g", h.resolution);
+    std::string text = h.dlgName + "\r";
+    text += "Sectional Indicator: " + h.sectionalIndicator + "\r";
+    text += h.banner + "\r";
+    text += "Original Source Material Date: " + h.sourceDate + "\r";
+    text += "Date Qualifier:" + h.dateQualifier + "\r";
+    text += FormatInt("Original Source Material Scale: %d\r", h.sourceScale);
+    text += FormatInt("Level Code: %d\r", h.levelCode);
+    text += FormatInt("Ground Reference System (1 is UTM): %d\r", h.referenceSystem);
+    text += FormatInt("Ground Reference System Zone: %d\r", h.referenceZone);
+    text += FormatInt("Ground Reference System Units (2 is meters): %d\r", h.referenceUnits);
+    text += std::string("Ground distance resolution from map scale: ") + number + "\r";
+    text += FormatInt("Number of file to map transformation parameters: %d\r",
+                      h.transformParamCount);
+    text += FormatInt("Horizontal datum code. (Zero: NAD27, One: NAD83): %d\r", h.horizontalDatum);
+    text += FormatInt("Vertical datum code (Zero: datum 29, One: datum 87): %d\r", h.verticalDatum);
+    TextHandle handle = nullptr;
+    if (StringToHandle(text, &handle) != 0) return nullptr;
+    return handle;
+}
+
+void DLGOLoad::Report(const std::string& line, bool evenWhenQuiet) {
+    if (!quiet || evenWhenQuiet) ZULHistoryNotice(line.c_str());
+}
+
+bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
+    if (projectionCode == 0) return true;
+    if (!MakeTargetProjection()) return false;
+    if (!targetProjection) return true;  // a code that asks for no reprojection
+    int32_t datum = 0;
+    if (header.horizontalDatum == 0) {
+        datum = 13;  // NAD 27
+    } else if (header.horizontalDatum == 1) {
+        datum = 14;  // NAD 83
+    } else {
+        Report(FormatInt("DLGOLoadWave: Unknown code for horizontal datum read from file header: %d\r",
+                         header.horizontalDatum));
+        return false;
+    }
+    if (header.referenceSystem != 1) {
+        Report(FormatInt("Unknown code for projection system read from file header: %d\r",
+                         header.referenceSystem));
+        return false;
+    }
+    nativeProjection = MakeGridProjection(PROJ_UTM, datum, header.referenceZone, 2);
+    if (!nativeProjection) {
+        Report("DLGOLoadWave: Failed to initialize the native projection system for this data "
+               "file.\r");
+        targetProjection.reset();
+        return false;
+    }
+    return true;
+}
+
+int DLGOLoad::ReadContents(std::istream& in, const DLGCategory& category, Contents* c) {
+    struct Group {
+        const char* what;
+        char letter;
+        int32_t count;
+    };
+    const Group pointGroups[] = {{"node", 'N', category.nodeCount},
+                                 {"area", 'A', category.areaCount}};
+    for (int g = 0; g < 2; ++g) {
+        std::vector<DLGPointElement>& list = g == 0 ? c->nodes : c->areas;
+        for (int32_t i = 0; i < pointGroups[g].count; ++i) {
+            DLGPointElement e;
+            const DLGStatus status = ReadDLGPointElement(in, e);
+            if (status == DLG_END_OF_FILE) {
+                Report(std::string("DLGOLoadWave: The file ends before ") +
+                       pointGroups[g].what +
+                       FormatInt(" record %d of those its header declares\r", i + 1));
+                return ERR_LOADER_FAILED;
+            }
+            if (status != DLG_OK) {
+                Report("DLGOLoadWave: An attribute record is too short for its attribute pairs\r");
+                return ERR_LOADER_FAILED;
+            }
+            if (!TypeIs(e.recordType, pointGroups[g].letter)) {
+                Report(std::string("DLGOLoadWave: Expected a ") + pointGroups[g].what +
+                       " record but found the record type '" + e.recordType + "'\r");
+                return ERR_LOADER_FAILED;
+            }
+            list.push_back(std::move(e));
+        }
+    }
+    for (int32_t i = 0; i < category.lineCount; ++i) {
+        DLGLine line;
+        const DLGStatus status = ReadDLGLine(in, line);
+        if (status == DLG_END_OF_FILE) {
+            Report(FormatInt("DLGOLoadWave: The file ends before line record %d of those its "
+                             "header declares\r",
+                             i + 1));
+            return ERR_LOADER_FAILED;
+        }
+        if (status != DLG_OK) {
+            Report("DLGOLoadWave: An attribute record is too short for its attribute pairs\r");
+            return ERR_LOADER_FAILED;
+        }
+        if (!TypeIs(line.recordType, 'L')) {
+            Report("DLGOLoadWave: Expected a line record but found the record type '" +
+                   line.recordType + "'\r");
+            return ERR_LOADER_FAILED;
+        }
+        c->lines.push_back(std::move(line));
+    }
+    return 0;
+}
+
+void DLGOLoad::Project(double* x, double* y) {
+    if (projectionCode == 0 || !nativeProjection || !targetProjection) return;
+    double lon = 0, lat = 0;
+    if (nativeProjection->ToGeographic(*x, *y, &lon, &lat) &&
+        targetProjection->FromGeographic(lon, lat, x, y))
+        return;
+    *x = *y = std::numeric_limits<double>::quiet_NaN();
+    ++unprojectedPoints;
+}
+
+void DLGOLoad::StorePoint(WaveHandle wave, int32_t type, int32_t index, double value) {
+    if (type == NT_FP32) {
+        static_cast<float*>(GetWaveDataPtr(wave))[index] = static_cast<float>(value);
+    } else if (type == NT_FP64) {
+        static_cast<double*>(GetWaveDataPtr(wave))[index] = value;
+    } else {
+        const int32_t indices[4] = {index, 0, 0, 0};
+        const double v[2] = {value, 0};
+        SetWavePointValue(wave, indices, v);
+    }
+}
+
+int DLGOLoad::MakePair(const std::string& xName, const std::string& yName,
+                       const std::vector<DLGPoint>& points, TextHandle note) {
+    char x[NAME_BUFFER_SIZE] = "";
+    char y[NAME_BUFFER_SIZE] = "";
+    std::strncpy(x, xName.c_str(), MAX_OBJ_NAME);
+    std::strncpy(y, yName.c_str(), MAX_OBJ_NAME);
+    WaveHandle xWave = nullptr, yWave = nullptr;
+    const int32_t count = static_cast<int32_t>(points.size());
+    const int err = MakeXYWavePair(x, &xWave, y, &yWave, count, note, numType, overWrite, quiet);
+    if (xWave) madeWaves.push_back(xWave);
+    if (yWave) madeWaves.push_back(yWave);
+    if (err) return err;
+    waveNameList += std::string(x) + ";" + y + ";";
+    waveCount += 2;
+    const int32_t xType = GetWaveNumType(xWave);
+    const int32_t yType = GetWaveNumType(yWave);
+    for (int32_t i = 0; i < count; ++i) {
+        double px = points[static_cast<size_t>(i)].x;
+        double py = points[static_cast<size_t>(i)].y;
+        Project(&px, &py);
+        StorePoint(xWave, xType, i, px);
+        StorePoint(yWave, yType, i, py);
+    }
+    NoteWaveModified(xWave);
+    NoteWaveModified(yWave);
+    return 0;
+}
+
+void DLGOLoad::DiscardOutputs() {
+    for (WaveHandle w : madeWaves) DeleteWave(w);
+    madeWaves.clear();
+    waveNameList.clear();
+    waveCount = 0;
+    RestoreDataFolder();
+    DiscardOutputDataFolder();
+}
+
+int DLGOLoad::Load() {
+    if (fileName.empty()) {
+        Report("BUG: DLGO Loader entered with no file name selected\r");
+        return ERR_LOADER_FAILED;
+    }
+    const std::string path = folderPath + fileName;
+    std::string bytes;
+    if (ReadWholeFile(path, &bytes) != 0) {
+        Report("DLGOLoadWave: Error opening file: " + path + "\r");
+        return ERR_LOADER_FAILED;
+    }
+    std::istringstream in(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    DLGHeader header;
+    if (ReadDLGHeader(in, header) != DLG_OK) {
+        Report("DLGOLoadWave: Exception loading DLG header\r");
+        return ERR_LOADER_FAILED;
+    }
+    NoteGuard note(DescribeDLGHeader(header));
+    const DLGCategory category = header.GetCategory(0);
+    if (FindNoCase(header.banner, "DLG") < 0) {
+        Report("DLGOLoadWave: Could not find 'DLG' in the file banner record\r", true);
+        return ERR_LOADER_FAILED;
+    }
+    if (header.categoryCount <= 0 || category.nodeCount < 0 || category.areaCount < 0 ||
+        category.lineCount < 0) {
+        Report("DLGOLoadWave: Read bad information from file header. Maybe this is not a DLG-O "
+               "file.\r",
+               true);
+        return ERR_LOADER_FAILED;
+    }
+
+    // Every element is read before anything is made.
+    Contents contents;
+    if (int err = ReadContents(in, category, &contents)) return err;
+
+    if (useDataFolder) {
+        SaveCurrentDataFolder();
+        if (useFileTitle) {
+            SetDefaultFolderName(header.sectionalIndicator.empty()
+                                     ? header.dlgName
+                                     : header.dlgName + "_" + header.sectionalIndicator);
+        } else {
+            SetDefaultFolderName(fileName);
+        }
+        MakeOutputDataFolder();  // on failure the waves go to the current folder
+    }
+    const std::string base = useFileTitle ? TitleBaseName(header) : baseName;
+    if (note.handle &&
+        AppendStringToHandle("Theme: " + category.name + "\r", note.handle) != 0) {
+        DisposeHandle(note.handle);
+        note.handle = nullptr;
+    }
+    if (!MakeNativeProjection(header)) {
+        DiscardOutputs();
+        return ERR_LOADER_FAILED;
+    }
+
+    const std::string cut = base.substr(0, kNameBase);
+    std::vector<DLGPoint> points;
+    int err = 0;
+    for (int g = 0; g < 2 && !err; ++g) {
+        const std::vector<DLGPointElement>& list = g == 0 ? contents.nodes : contents.areas;
+        points.clear();
+        points.reserve(list.size());
+        for (const DLGPointElement& e : list) points.push_back(e.position);
+        const char* kind = g == 0 ? "NO" : "AR";
+        err = MakePair(cut + kind + "_X", cut + kind + "_Y", points, note.handle);
+    }
+    for (size_t i = 0; i < contents.lines.size() && !err; ++i) {
+        const std::string s = std::to_string(i);
+        const std::string stem =
+            base.substr(0, static_cast<size_t>(kNameBase) - std::min<size_t>(s.size(), kNameBase)) +
+            "LI" + s;
+        err = MakePair(stem + "_X", stem + "_Y", contents.lines[i].coordinates, note.handle);
+    }
+    if (err) {
+        DiscardOutputs();
+        return err;
+    }
+    if (unprojectedPoints > 0) {
+        Report(FormatInt("DLGOLoadWave: %d points could not be reprojected and hold NaN\r",
+                         unprojectedPoints));
+    }
+    if (useDataFolder) RestoreDataFolder();
+    SetDataFolderPathVariable("S_DLG_DataFolder");
+    return 0;
+}
+
+}  // namespace cartulon
