@@ -548,24 +548,29 @@ bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned ch
     const size_t end = length;
     size_t cur = 0;
 
+    // The bytes of the next value: a fixed width, or up to the unit
+    // terminator (or the field's end). False when a fixed width overruns.
+    auto cell = [&](size_t w, size_t& take, size_t& next) -> bool {
+        if (w > 0) {
+            if (w > end - cur) return false;
+            take = w;
+            next = cur + w;
+            return true;
+        }
+        const void* ut = std::memchr(data + cur, kUnitTerminator, end - cur);
+        take = ut ? static_cast<size_t>(static_cast<const unsigned char*>(ut) - (data + cur)) : end - cur;
+        next = ut ? cur + take + 1 : end;
+        return true;
+    };
+
     if (desc.labels.empty()) {
         // Elementary field: one subfield per format item, without mnemonics.
         sc_Field f(desc.tag, desc.name);
         size_t count = desc.formats.empty() ? 1 : desc.formats.size();
         for (size_t i = 0; i < count; ++i) {
             const FormatItem& item = desc.formats.empty() ? kDelimitedText : desc.formats[i];
-            size_t w = item.width;
-            size_t take, next;
-            if (w > 0) {
-                if (w > end - cur)
-                    return false;
-                take = w;
-                next = cur + w;
-            } else {
-                const void* ut = std::memchr(data + cur, kUnitTerminator, end - cur);
-                take = ut ? static_cast<size_t>(static_cast<const unsigned char*>(ut) - (data + cur)) : end - cur;
-                next = ut ? cur + take + 1 : end;
-            }
+            size_t take = 0, next = 0;
+            if (!cell(item.width, take, next)) return false;
             sc_Subfield s("", "");
             decodeValue(item, data + cur, take, s);
             f.subfields().push_back(std::move(s));
@@ -591,17 +596,8 @@ bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned ch
             size_t w = item.width;
             if (w == 0 && conv && (item.type == 'B' || item.type == 'b'))
                 w = conv->naturalWidth();
-            size_t take, next;
-            if (w > 0) {
-                if (w > end - cur)
-                    return false;
-                take = w;
-                next = cur + w;
-            } else {
-                const void* ut = std::memchr(data + cur, kUnitTerminator, end - cur);
-                take = ut ? static_cast<size_t>(static_cast<const unsigned char*>(ut) - (data + cur)) : end - cur;
-                next = ut ? cur + take + 1 : end;
-            }
+            size_t take = 0, next = 0;
+            if (!cell(w, take, next)) return false;
             sc_Subfield s(mnemonic, desc.attributeLabels ? label : mnemonic);
             if (conv) {
                 s.setRaw(std::string(reinterpret_cast<const char*>(data + cur), take));
