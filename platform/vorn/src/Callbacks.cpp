@@ -31,6 +31,12 @@ std::vector<UnsupportedCallback>& unsupported() {
     return *log;
 }
 
+// Worker threads of thread-safe modules may meet an unserved code too.
+std::mutex& unsupportedLock() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
 ZULResult serve(ZulModule& module, int code, std::span<const ZULItem> items,
                 bool threadRecord = false) {
     CallbackCall call{module, code, items, threadRecord};
@@ -38,7 +44,10 @@ ZULResult serve(ZulModule& module, int code, std::span<const ZULItem> items,
     if (custom != overrides().end()) return custom->second(call);
     auto service = builtInServices().find(code);
     if (service != builtInServices().end()) return service->second(call);
-    unsupported().push_back({code, module.fileName()});
+    {
+        std::lock_guard guard(unsupportedLock());
+        unsupported().push_back({code, module.fileName()});
+    }
     appendHistory("Host: callback " + std::to_string(code) + " from " + module.fileName() +
                   " is not supported.\r");
     return VORN_ERR_CALLBACK_UNSUPPORTED;
@@ -91,6 +100,7 @@ const std::vector<UnsupportedCallback>& unsupportedCallbacks() {
 }
 
 void clearUnsupportedCallbacks() {
+    std::lock_guard guard(unsupportedLock());
     unsupported().clear();
 }
 
