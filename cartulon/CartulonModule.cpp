@@ -5,6 +5,7 @@
 #include "DEMLoad.h"
 #include "DLGOLoad.h"
 #include "LoadParams.h"
+#include "SDTSDEMLoad.h"
 
 #include "hostsupport/ZULHost.h"
 
@@ -30,10 +31,12 @@ int ZUL_CDECL ExecuteDLGOLoadWave(void* block) {
     return loader.Execute(static_cast<const LoadOperationParams*>(block));
 }
 
-// The SDTS loaders are not part of this build.
-int ZUL_CDECL ExecuteDEMSDTSLoadWave(void*) {
-    return ERR_LOADER_NOT_AVAILABLE;
+int ZUL_CDECL ExecuteDEMSDTSLoadWave(void* block) {
+    SDTSDEMLoad loader;
+    return loader.Execute(static_cast<const LoadOperationParams*>(block));
 }
+
+// The SDTS line-graph loader is not part of this build.
 
 int ZUL_CDECL ExecuteDLGSDTSLoadWave(void*) {
     return ERR_LOADER_NOT_AVAILABLE;

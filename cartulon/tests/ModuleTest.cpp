@@ -203,7 +203,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
 
 TEST_F(ModuleTest, LoadersNotInThisBuildAnswerTheirOwnError) {
     ASSERT_EQ(run("Variable V_flag=77"), 0);
-    for (const char* name : {"DEMSDTSLoadWave", "DLGSDTSLoadWave"}) {
+    for (const char* name : {"DLGSDTSLoadWave"}) {
         const int err = run(std::string(name) + "/Q \"C:\\\\nothing\\\\CATD.DDF\"");
         EXPECT_EQ(err, cartulon::ERR_LOADER_NOT_AVAILABLE) << name;
         EXPECT_EQ(vorn::commandErrorText(err),

@@ -1,0 +1,412 @@
+#include "SDTSDEMLoad.h"
+
+#include "CartulonErrors.h"
+#include "GISHelpers.h"
+#include "GISText.h"
+
+#include "sdts/sc_Record.h"
+#include "sdts/sio_8211.h"
+
+#include "hostsupport/TextUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
+
+namespace cartulon {
+
+SDTSDEMLoad::SDTSDEMLoad() {
+    extensionList = "CATD.DDF;";
+    dialogFilter = "DEM SDTS Files (*CATD.DDF)";
+}
+
+SDTSDEMLoad::~SDTSDEMLoad() = default;
+
+std::string SDTSDEMLoad::FlagLetters() {
+    return GISLoad::FlagLetters() + "YXVL";
+}
+
+int SDTSDEMLoad::WrongFileError() {
+    return ERR_NOT_SDTS_CATALOG;
+}
+
+int SDTSDEMLoad::CheckFileName() {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot < 4) return ERR_NOT_SDTS_CATALOG;
+    const std::string tail = fileName.substr(dot - 4);
+    return CompareTextNoCase(tail.c_str(), "CATD.DDF") == 0 ? 0 : ERR_NOT_SDTS_CATALOG;
+}
+
+int SDTSDEMLoad::CheckWaveType() {
+    if (numType & 0x01) return ERR_DEM_COMPLEX;
+    if (numType & 0x08) return ERR_DEM_BYTE;
+    if (numType & 0x40) return ERR_DEM_UNSIGNED;
+    return 0;
+}
+
+int SDTSDEMLoad::ParseParams(const LoadOperationParams* p) {
+    SetNumType(2);
+    if (p->lPresent) {
+        fillValue = p->fillNum;
+        hasFillValue = true;
+    }
+    if (p->vPresent) flipVertical = true;
+    if (p->xPresent) transposeRC = true;
+    if (p->yPresent) {
+        numType = TruncateToInt32(p->numType);
+        if (int err = CheckWaveType()) return err;
+    }
+    return GISLoad::ParseParams(p);
+}
+
+bool SDTSDEMLoad::IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
+void SDTSDEMLoad::ReportOpenFailure(const std::string& moduleFile) {
+    if (!quiet) ZULHistoryNotice(("Error opening file:" + moduleFile + "\r").c_str());
+}
+
+template <class Builder>
+bool SDTSDEMLoad::ReadFirstRecord(const std::string& moduleFile, bool report,
+                                  std::unique_ptr<Builder>* out) {
+    std::ifstream in;
+    if (IsPlainFileName(moduleFile)) in.open(folderPath + moduleFile, std::ios::binary);
+    if (!in.is_open()) {
+        if (report) ReportOpenFailure(moduleFile);
+        return false;
+    }
+    sio_8211Reader reader(in, nullptr);
+    sio_8211ForwardIterator it(reader);
+    sc_Record record;
+    it.get(record);  // an empty record gives a builder whose getters fail
+    out->reset(new Builder(record));
+    return true;
+}
+
+bool SDTSDEMLoad::ReadCatalog() {
+    std::ifstream in(folderPath + fileName, std::ios::binary);
+    if (!in.is_open()) return false;
+    static const char* const kNames[] = {"XREF", "IREF", "IDEN", "SPDM", "DDOM",
+                                         "DDSH", "RSDF", "CATS", "CEL0"};
+    std::string* const targets[] = {&xrefModuleFile, &irefModuleFile, &identModuleFile,
+                                    &spatialDomainModuleFile, &domainModuleFile,
+                                    &schemaModuleFile, &rasterModuleFile, nullptr,
+                                    &cellModuleFile};
+    sio_8211Reader reader(in, nullptr);
+    sc_Record record;
+    for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
+        if (!it.get(record)) continue;
+        sb_CatalogDir entry(record);
+        std::string name, file;
+        entry.getNAME(name);
+        entry.getFILE(file);
+        TrimRight(name);
+        for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
+            if (CompareNoCase(name, kNames[i]) != 0) continue;
+            // A module must be a plain file of the transfer's own folder.
+            if (!IsPlainFileName(file)) {
+                if (!quiet)
+                    ZULHistoryNotice(("The catalog names a module file outside its folder: \"" +
+                                      file + "\"\r")
+                                         .c_str());
+                return false;
+            }
+            if (targets[i]) *targets[i] = file;
+            break;
+        }
+    }
+    return true;
+}
+
+bool SDTSDEMLoad::ReadRasterDefinition() {
+    return ReadFirstRecord(rasterModuleFile, true, &rasterRecord);
+}
+
+bool SDTSDEMLoad::ReadInternalSpatialReference() {
+    return ReadFirstRecord(irefModuleFile, true, &irefRecord);
+}
+
+bool SDTSDEMLoad::ReadExternalSpatialReference() {
+    return ReadFirstRecord(xrefModuleFile, true, &xrefRecord);
+}
+
+bool SDTSDEMLoad::ReadSchema() {
+    return ReadFirstRecord(schemaModuleFile, true, &schemaRecord);
+}
+
+bool SDTSDEMLoad::ReadIdentification() {
+    return ReadFirstRecord(identModuleFile, false, &identRecord);
+}
+
+bool SDTSDEMLoad::ReadSpatialDomain() {
+    if (!ReadFirstRecord(spatialDomainModuleFile, true, &spatialDomainRecord)) return false;
+    // The four corners SW, NW, NE, SE are needed; fewer is a damaged module.
+    if (spatialDomainRecord->getDomainSpatialAddress().size() < 4) {
+        if (!quiet)
+            ZULHistoryNotice(("Fewer than four corner points in file:" +
+                              spatialDomainModuleFile + "\r")
+                                 .c_str());
+        return false;
+    }
+    return true;
+}
+
+bool SDTSDEMLoad::ReadDomain() {
+    std::ifstream in;
+    if (IsPlainFileName(domainModuleFile)) in.open(folderPath + domainModuleFile, std::ios::binary);
+    if (!in.is_open()) {
+        ReportOpenFailure(domainModuleFile);
+        return false;
+    }
+    sio_8211Reader reader(in, nullptr);
+    sc_Record record;
+    for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
+        if (!it.get(record)) continue;
+        sb_DataDictDom dom(record);
+        std::string rava;
+        int32_t value = 0;
+        dom.getRAVA(rava);
+        dom.getDVAL(value);
+        if (rava == "MIN")
+            minElevation = value;
+        else if (rava == "MAX")
+            maxElevation = value;
+        else
+            specialValues.push_back(static_cast<int16_t>(static_cast<uint16_t>(value & 0xffff)));
+    }
+    return true;
+}
+
+std::string SDTSDEMLoad::ShortTitle() const {
+    std::string title;
+    if (identRecord) identRecord->getTITL(title);
+    if (!title.empty()) title.pop_back();
+    TrimRight(title);
+    return title;
+}
+
+int32_t SDTSDEMLoad::RowCount() const {
+    int32_t v = 0;
+    if (rasterRecord) rasterRecord->getRWXT(v);
+    return v;
+}
+
+int32_t SDTSDEMLoad::ColumnCount() const {
+    int32_t v = 0;
+    if (rasterRecord) rasterRecord->getCLXT(v);
+    return v;
+}
+
+bool SDTSDEMLoad::IsValidElevation(int16_t value) const {
+    return std::find(specialValues.begin(), specialValues.end(), value) == specialValues.end();
+}
+
+bool SDTSDEMLoad::MakeNativeProjection() {
+    if (projectionCode == 0) return true;
+    if (!MakeTargetProjection()) return false;
+    std::string hdat, rsnm, zoneText;
+    xrefRecord->getHDAT(hdat);
+    xrefRecord->getRSNM(rsnm);
+    xrefRecord->getZONE(zoneText);
+    static const struct {
+        const char* code;
+        int datum;
+    } kDatums[] = {{"NAS", 13}, {"WGC", 22}, {"WGE", 23}, {"NAX", 14}, {"OHD", 15}, {"PRD", 18}};
+    int datum = -1;
+    for (const auto& d : kDatums)
+        if (CompareNoCase(hdat, d.code) == 0) {
+            datum = d.datum;
+            break;
+        }
+    if (datum < 0) return false;
+    int kind, units;
+    if (CompareNoCase(rsnm, "GEO") == 0) {
+        kind = PROJ_GEOGRAPHIC;
+        units = 3;
+    } else if (CompareNoCase(rsnm, "UTM") == 0) {
+        kind = PROJ_UTM;
+        units = 2;
+    } else if (CompareNoCase(rsnm, "SPCS") == 0) {
+        kind = PROJ_STATE_PLANE;
+        units = 1;
+    } else {
+        return false;
+    }
+    size_t i = 0;
+    while (i < zoneText.size() && std::isspace(static_cast<unsigned char>(zoneText[i]))) ++i;
+    bool negative = false;
+    if (i < zoneText.size() && (zoneText[i] == '+' || zoneText[i] == '-'))
+        negative = zoneText[i++] == '-';
+    long zone = 0;
+    while (i < zoneText.size() && std::isdigit(static_cast<unsigned char>(zoneText[i])) &&
+           zone < 100000000)
+        zone = zone * 10 + (zoneText[i++] - '0');
+    if (negative) zone = -zone;
+    nativeProjection = MakeGridProjection(kind, datum, static_cast<int>(zone), units);
+    if (!nativeProjection) {
+        targetProjection.reset();
+        return false;
+    }
+    return true;
+}
+
+int SDTSDEMLoad::MakeElevationWave() {
+    if (useFileTitle)
+        baseName = ShortTitle().substr(0, 31);
+    else if (baseName.empty())
+        baseName = "DEMWave";
+    char legal[NAME_BUFFER_SIZE] = "";
+    int32_t suffix = 0;
+    int changed = 0, willOverwrite = 0;
+    CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(), legal, &suffix,
+                              OBJ_WAVE, 1, overWrite, 0, 0, &changed, &willOverwrite);
+    try {
+        demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
+                                            flipVertical, transposeRC, nativeProjection.get(),
+                                            targetProjection.get());
+    } catch (int err) {
+        return err;
+    }
+    if (hasFillValue) demWave->SetFillValue(fillValue);
+    waveNameList += std::string(legal) + ";";
+    ++waveCount;
+    return 0;
+}
+
+TextHandle SDTSDEMLoad::MakeWaveNote() {
+    TextHandle h = NewHandle(0);
+    if (!h) return nullptr;
+    std::string titl, daid, mpdt, dcdt, unit, rsnm, hdat, vdat, zone;
+    int32_t scal = 0;
+    double xhrs = 0, yhrs = 0;
+    identRecord->getTITL(titl);
+    identRecord->getDAID(daid);
+    identRecord->getMPDT(mpdt);
+    identRecord->getDCDT(dcdt);
+    identRecord->getSCAL(scal);
+    schemaRecord->getUNIT(unit);
+    irefRecord->getXHRS(xhrs);
+    irefRecord->getYHRS(yhrs);
+    xrefRecord->getRSNM(rsnm);
+    xrefRecord->getHDAT(hdat);
+    xrefRecord->getVDAT(vdat);
+    xrefRecord->getZONE(zone);
+    const auto& pts = spatialDomainRecord->getDomainSpatialAddress();
+    bool ok = AppendStringToHandle("TITLE=" + titl + "\r", h) == 0 &&
+              AppendKeyIntToHandle("SCALE=", scal, "\r", h) == 0 &&
+              AppendStringToHandle("DATASETID=" + daid + "\r", h) == 0 &&
+              AppendStringToHandle("SOURCE_DATE=" + mpdt + "\r", h) == 0 &&
+              AppendStringToHandle("SDTS_DATE=" + dcdt + "\r", h) == 0 &&
+              AppendStringToHandle("ELEVATION_UNITS=" + unit + "\r", h) == 0 &&
+              AppendKeyIntToHandle("MINELEVATION=", minElevation, "\r", h) == 0 &&
+              AppendKeyIntToHandle("MAXELEVATION=", maxElevation, "\r", h) == 0 &&
+              AppendKeyRealToHandle("CELLWIDTH=", xhrs, 0, "\r", h) == 0 &&
+              AppendKeyRealToHandle("CELLHEIGHT=", yhrs, 0, "\r", h) == 0 &&
+              AppendStringToHandle("PROJECTION=" + rsnm + "\r", h) == 0 &&
+              AppendStringToHandle("HORIZONTAL_DATUM=" + hdat + "\r", h) == 0 &&
+              AppendStringToHandle("VERTICAL_DATUM=" + vdat + "\r", h) == 0 &&
+              AppendStringToHandle("ZONE=" + zone + "\r", h) == 0;
+    static const char* const kCorners[] = {"SW", "NW", "NE", "SE"};
+    for (size_t i = 0; ok && i < 4 && i < pts.size(); ++i) {
+        const std::string k = std::string("BOUNDARY_") + kCorners[i];
+        ok = AppendKeyRealToHandle((k + "_X=").c_str(), pts[i].first, 2, "\r", h) == 0 &&
+             AppendKeyRealToHandle((k + "_Y=").c_str(), pts[i].second, 2, "\r", h) == 0;
+    }
+    if (!ok) {
+        DisposeHandle(h);
+        return nullptr;
+    }
+    return h;
+}
+
+bool SDTSDEMLoad::ReadCells() {
+    std::ifstream in;
+    if (IsPlainFileName(cellModuleFile)) in.open(folderPath + cellModuleFile, std::ios::binary);
+    if (!in.is_open()) {
+        ReportOpenFailure(cellModuleFile);
+        return false;
+    }
+    sio_8211Converter_BI16 converter;
+    sio_8211_converter_dictionary converters{{"ELEVATION", &converter}};
+    sio_8211Reader reader(in, &converters);
+    const int32_t columns = ColumnCount();
+    int32_t row = 0;
+    sc_Record record;
+    bool stop = false;
+    for (sio_8211ForwardIterator it(reader); !it.done() && !stop; ++it, ++row) {
+        if (!it.get(record)) continue;
+        int32_t column = 0;
+        for (const sc_Field& field : record.fields()) {
+            if (stop) break;
+            if (field.getMnemonic() != "CVLS") continue;
+            for (const sc_Subfield& sub : field.subfields()) {
+                // Cells past the row's last column are dropped: they must not
+                // land in the next row of the grid.
+                if (column >= columns) break;
+                int32_t v = 0;
+                double elevation;
+                if (sub.getI(v) && IsValidElevation(static_cast<int16_t>(v & 0xffff)))
+                    elevation = static_cast<double>(v);
+                else
+                    SetDoubleNaN(&elevation);  // void, fill, or not an integer
+                if (demWave->SetValue(row, column, elevation) != 0) {
+                    stop = true;
+                    break;
+                }
+                ++column;
+            }
+        }
+    }
+    return true;
+}
+
+int SDTSDEMLoad::LoadSteps() {
+    if (!ReadCatalog()) {
+        if (!quiet) ZULHistoryNotice(("Unable to read CATD file:" + fileName + "\r").c_str());
+        return ERR_LOADER_FAILED;
+    }
+    if (!ReadRasterDefinition() || !ReadInternalSpatialReference() ||
+        !ReadExternalSpatialReference() || !ReadDomain() || !ReadSchema() ||
+        !ReadSpatialDomain() || !ReadIdentification())
+        return ERR_LOADER_FAILED;
+    if (useDataFolder) {
+        SaveCurrentDataFolder();
+        savedFolderForLoad = true;
+        SetDefaultFolderName(useFileTitle ? ShortTitle() : fileName);
+        MakeOutputDataFolder();  // on failure the wave goes to the current folder
+    }
+    if (!MakeNativeProjection()) return ERR_LOADER_FAILED;
+    if (int err = MakeElevationWave()) return err;
+    demWave->SetNote(MakeWaveNote());
+    const auto& pts = spatialDomainRecord->getDomainSpatialAddress();
+    double x0 = pts[0].first, y0 = pts[0].second;
+    for (size_t i = 1; i < 4; ++i) {
+        x0 = std::min(x0, pts[i].first);
+        y0 = std::min(y0, pts[i].second);
+    }
+    double xhrs = 0, yhrs = 0;
+    irefRecord->getXHRS(xhrs);
+    irefRecord->getYHRS(yhrs);
+    demWave->SetScaling(minElevation, maxElevation, x0, xhrs, y0, yhrs);
+    if (!ReadCells()) return ERR_LOADER_FAILED;
+    if (demWave->Finish() != 0) return ERR_LOADER_FAILED;
+    return 0;
+}
+
+int SDTSDEMLoad::Load() {
+    if (CheckFileName() != 0) return WrongFileError();
+    const int err = LoadSteps();
+    // The folder current when the load began is current again, also after
+    // a failure.
+    if (savedFolderForLoad) RestoreDataFolder();
+    if (err) return err;
+    SetDataFolderPathVariable("S_DEM_DataFolder");
+    return 0;
+}
+
+}  // namespace cartulon

@@ -1,0 +1,76 @@
+// DEMSDTSLoadWave: an elevation grid from an SDTS raster transfer, a folder
+// of ISO 8211 modules listed by a catalog module (…CATD.DDF).
+#pragma once
+
+#include "DEMWave.h"
+#include "GISLoad.h"
+
+#include "sdts/sb_Modules.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cartulon {
+
+class SDTSDEMLoad : public GISLoad {
+public:
+    SDTSDEMLoad();
+    ~SDTSDEMLoad();
+
+    int ParseParams(const LoadOperationParams* params) override;
+    int CheckFileName() override;
+    std::string FlagLetters() override;
+    int CheckWaveType() override;
+    int Load() override;
+    int WrongFileError() override;
+
+    // True for a name that stays inside the transfer's folder: not empty, no
+    // folder separators or drive colons, not "." or "..", no control bytes.
+    static bool IsPlainFileName(const std::string& name);
+
+    bool ReadCatalog();
+    bool ReadRasterDefinition();
+    bool ReadInternalSpatialReference();
+    bool ReadExternalSpatialReference();
+    bool ReadDomain();
+    bool ReadSchema();
+    bool ReadSpatialDomain();
+    bool ReadIdentification();
+    bool MakeNativeProjection();
+    int MakeElevationWave();
+    TextHandle MakeWaveNote();
+    bool ReadCells();
+    bool IsValidElevation(int16_t value) const;
+    std::string ShortTitle() const;
+    int32_t RowCount() const;
+    int32_t ColumnCount() const;
+
+private:
+    int LoadSteps();
+    void ReportOpenFailure(const std::string& moduleFile);
+    template <class Builder>
+    bool ReadFirstRecord(const std::string& moduleFile, bool report, std::unique_ptr<Builder>* out);
+
+    bool transposeRC = false;
+    bool flipVertical = false;
+    double fillValue = 0;
+    bool hasFillValue = false;
+    std::unique_ptr<DEMWave> demWave;
+    std::string cellModuleFile, schemaModuleFile, domainModuleFile, irefModuleFile,
+        rasterModuleFile, spatialDomainModuleFile, xrefModuleFile, identModuleFile;
+    std::unique_ptr<sb_DataDictSchema> schemaRecord;
+    std::unique_ptr<sb_ExtSpatialRef> xrefRecord;
+    std::unique_ptr<sb_IntSpatialRef> irefRecord;
+    std::unique_ptr<sb_RasterDefn> rasterRecord;
+    std::unique_ptr<sb_SpatialDom> spatialDomainRecord;
+    std::unique_ptr<sb_Ident> identRecord;
+    // Zero unless the domain module gives a MIN or MAX record.
+    int32_t minElevation = 0;
+    int32_t maxElevation = 0;
+    std::vector<int16_t> specialValues;
+    bool savedFolderForLoad = false;
+};
+
+}  // namespace cartulon
