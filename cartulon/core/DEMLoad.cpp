@@ -102,28 +102,6 @@ int DEMLoad::CheckFileName() {
     return CompareNoCase(fileName.substr(dot), ".DEM") == 0 ? 0 : ERR_NOT_DEM_EXTENSION;
 }
 
-int DEMLoad::CheckWaveType() {
-    if (numType & 0x01) return ERR_DEM_COMPLEX;
-    if (numType & 0x08) return ERR_DEM_BYTE;
-    if (numType & 0x40) return ERR_DEM_UNSIGNED;
-    return 0;
-}
-
-int DEMLoad::ParseParams(const LoadOperationParams* p) {
-    SetNumType(2);
-    if (p->lPresent) {
-        fillValue = p->fillNum;
-        hasFillValue = true;
-    }
-    if (p->vPresent) flipVertical = true;
-    if (p->xPresent) transposeRC = true;
-    if (p->yPresent) {
-        numType = TruncateToInt32(p->numType);
-        if (int err = CheckWaveType()) return err;
-    }
-    return GISLoad::ParseParams(p);
-}
-
 void DEMLoad::TrimTrailingBlanks(char* buffer) {
     size_t n = std::strlen(buffer);
     while (n > 0 && buffer[n - 1] == ' ') buffer[--n] = '\0';

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "DEMWave.h"
-#include "GISLoad.h"
+#include "ElevationLoad.h"
 
 #include <cstdio>
 #include <memory>
@@ -14,15 +14,13 @@
 
 namespace cartulon {
 
-class DEMLoad : public GISLoad {
+class DEMLoad : public ElevationLoad {
 public:
     DEMLoad();
     ~DEMLoad();
 
-    int ParseParams(const LoadOperationParams* params) override;
     int CheckFileName() override;
     std::string FlagLetters() override;
-    int CheckWaveType() override;
     int Load() override;
     int WrongFileError() override;
 
@@ -42,8 +40,6 @@ private:
     void ReportWithFileName(const std::string& text);
     void NoteLine(const std::string& key, const std::string& value);
 
-    bool transposeRC = false;
-    bool flipVertical = false;
     char lineBuffer[1026] = {};
     int32_t linePosition = 0;
     int32_t lineLength = 0;
@@ -60,8 +56,6 @@ private:
     double maxY = 0, minY = 0, minX = 0;
     double cellHeight = 0, cellWidth = 0, zResolution = 0;
     double minElevation = 0, maxElevation = 0;
-    double fillValue = 0;
-    bool hasFillValue = false;
     std::vector<double> cornerX, cornerY;
     bool hasAccuracyRecord = false;
 };

@@ -38,28 +38,6 @@ int SDTSDEMLoad::CheckFileName() {
     return CompareTextNoCase(tail.c_str(), "CATD.DDF") == 0 ? 0 : ERR_NOT_SDTS_CATALOG;
 }
 
-int SDTSDEMLoad::CheckWaveType() {
-    if (numType & 0x01) return ERR_DEM_COMPLEX;
-    if (numType & 0x08) return ERR_DEM_BYTE;
-    if (numType & 0x40) return ERR_DEM_UNSIGNED;
-    return 0;
-}
-
-int SDTSDEMLoad::ParseParams(const LoadOperationParams* p) {
-    SetNumType(2);
-    if (p->lPresent) {
-        fillValue = p->fillNum;
-        hasFillValue = true;
-    }
-    if (p->vPresent) flipVertical = true;
-    if (p->xPresent) transposeRC = true;
-    if (p->yPresent) {
-        numType = TruncateToInt32(p->numType);
-        if (int err = CheckWaveType()) return err;
-    }
-    return GISLoad::ParseParams(p);
-}
-
 bool SDTSDEMLoad::IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char c : name)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DEMWave.h"
-#include "GISLoad.h"
+#include "ElevationLoad.h"
 
 #include "sdts/sb_Modules.h"
 
@@ -14,15 +14,13 @@
 
 namespace cartulon {
 
-class SDTSDEMLoad : public GISLoad {
+class SDTSDEMLoad : public ElevationLoad {
 public:
     SDTSDEMLoad();
     ~SDTSDEMLoad();
 
-    int ParseParams(const LoadOperationParams* params) override;
     int CheckFileName() override;
     std::string FlagLetters() override;
-    int CheckWaveType() override;
     int Load() override;
     int WrongFileError() override;
 
@@ -53,10 +51,6 @@ private:
     template <class Builder>
     bool ReadFirstRecord(const std::string& moduleFile, bool report, std::unique_ptr<Builder>* out);
 
-    bool transposeRC = false;
-    bool flipVertical = false;
-    double fillValue = 0;
-    bool hasFillValue = false;
     std::unique_ptr<DEMWave> demWave;
     std::string cellModuleFile, schemaModuleFile, domainModuleFile, irefModuleFile,
         rasterModuleFile, spatialDomainModuleFile, xrefModuleFile, identModuleFile;
