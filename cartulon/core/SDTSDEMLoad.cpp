@@ -3,6 +3,7 @@
 #include "CartulonErrors.h"
 #include "GISHelpers.h"
 #include "GISText.h"
+#include "SDTSTransfer.h"
 
 #include "sdts/sc_Record.h"
 #include "sdts/sio_8211.h"
@@ -38,13 +39,6 @@ int SDTSDEMLoad::CheckFileName() {
     return CompareTextNoCase(tail.c_str(), "CATD.DDF") == 0 ? 0 : ERR_NOT_SDTS_CATALOG;
 }
 
-bool SDTSDEMLoad::IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
-    return true;
-}
-
 void SDTSDEMLoad::ReportOpenFailure(const std::string& moduleFile) {
     if (!quiet) ZULHistoryNotice(("Error opening file:" + moduleFile + "\r").c_str());
 }
@@ -53,8 +47,7 @@ template <class Builder>
 bool SDTSDEMLoad::ReadFirstRecord(const std::string& moduleFile, bool report,
                                   std::unique_ptr<Builder>* out) {
     std::ifstream in;
-    if (IsPlainFileName(moduleFile)) in.open(folderPath + moduleFile, std::ios::binary);
-    if (!in.is_open()) {
+    if (!OpenModuleFile(folderPath, moduleFile, in)) {
         if (report) ReportOpenFailure(moduleFile);
         return false;
     }
@@ -136,8 +129,7 @@ bool SDTSDEMLoad::ReadSpatialDomain() {
 
 bool SDTSDEMLoad::ReadDomain() {
     std::ifstream in;
-    if (IsPlainFileName(domainModuleFile)) in.open(folderPath + domainModuleFile, std::ios::binary);
-    if (!in.is_open()) {
+    if (!OpenModuleFile(folderPath, domainModuleFile, in)) {
         ReportOpenFailure(domainModuleFile);
         return false;
     }
@@ -191,16 +183,7 @@ bool SDTSDEMLoad::MakeNativeProjection() {
     xrefRecord->getHDAT(hdat);
     xrefRecord->getRSNM(rsnm);
     xrefRecord->getZONE(zoneText);
-    static const struct {
-        const char* code;
-        int datum;
-    } kDatums[] = {{"NAS", 13}, {"WGC", 22}, {"WGE", 23}, {"NAX", 14}, {"OHD", 15}, {"PRD", 18}};
-    int datum = -1;
-    for (const auto& d : kDatums)
-        if (CompareNoCase(hdat, d.code) == 0) {
-            datum = d.datum;
-            break;
-        }
+    const int32_t datum = SDTSDatumCode(hdat);
     if (datum < 0) return false;
     int kind, units;
     if (CompareNoCase(rsnm, "GEO") == 0) {
@@ -215,17 +198,8 @@ bool SDTSDEMLoad::MakeNativeProjection() {
     } else {
         return false;
     }
-    size_t i = 0;
-    while (i < zoneText.size() && std::isspace(static_cast<unsigned char>(zoneText[i]))) ++i;
-    bool negative = false;
-    if (i < zoneText.size() && (zoneText[i] == '+' || zoneText[i] == '-'))
-        negative = zoneText[i++] == '-';
-    long zone = 0;
-    while (i < zoneText.size() && std::isdigit(static_cast<unsigned char>(zoneText[i])) &&
-           zone < 100000000)
-        zone = zone * 10 + (zoneText[i++] - '0');
-    if (negative) zone = -zone;
-    nativeProjection = MakeGridProjection(kind, datum, static_cast<int>(zone), units);
+    const int32_t zone = SDTSZoneNumber(zoneText);
+    nativeProjection = MakeGridProjection(kind, datum, zone, units);
     if (!nativeProjection) {
         targetProjection.reset();
         return false;
@@ -304,8 +278,7 @@ TextHandle SDTSDEMLoad::MakeWaveNote() {
 
 bool SDTSDEMLoad::ReadCells() {
     std::ifstream in;
-    if (IsPlainFileName(cellModuleFile)) in.open(folderPath + cellModuleFile, std::ios::binary);
-    if (!in.is_open()) {
+    if (!OpenModuleFile(folderPath, cellModuleFile, in)) {
         ReportOpenFailure(cellModuleFile);
         return false;
     }

@@ -24,10 +24,6 @@ public:
     int Load() override;
     int WrongFileError() override;
 
-    // True for a name that stays inside the transfer's folder: not empty, no
-    // folder separators or drive colons, not "." or "..", no control bytes.
-    static bool IsPlainFileName(const std::string& name);
-
     bool ReadCatalog();
     bool ReadRasterDefinition();
     bool ReadInternalSpatialReference();

@@ -1,0 +1,48 @@
+#include "SDTSTransfer.h"
+
+#include "GISText.h"
+
+#include <cctype>
+
+namespace cartulon {
+
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
+bool OpenModuleFile(const std::string& folder, const std::string& file, std::ifstream& in) {
+    if (in.is_open()) in.close();
+    if (IsPlainFileName(file)) in.open(folder + file, std::ios::binary);
+    return in.is_open();
+}
+
+int32_t SDTSDatumCode(const std::string& hdat) {
+    static const struct {
+        const char* name;
+        int32_t datum;
+    } kDatums[] = {{"NAS", 13},          {"NAX", 14},         {"Puerto Rico", 18},
+                   {"Old Hawaiian", 15}, {"OHD", 15},         {"PRD", 18},
+                   {"WGC", 22},          {"WGE", 23}};
+    for (const auto& d : kDatums)
+        if (CompareNoCase(hdat, d.name) == 0) return d.datum;
+    return -1;
+}
+
+int32_t SDTSZoneNumber(const std::string& zone) {
+    size_t i = 0;
+    while (i < zone.size() && std::isspace(static_cast<unsigned char>(zone[i]))) ++i;
+    bool negative = false;
+    if (i < zone.size() && (zone[i] == '+' || zone[i] == '-')) negative = zone[i++] == '-';
+    int32_t value = 0;
+    // Zones have at most three digits; a longer run stops growing.
+    while (i < zone.size() && std::isdigit(static_cast<unsigned char>(zone[i]))) {
+        if (value < 100000000) value = value * 10 + (zone[i] - '0');
+        ++i;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace cartulon

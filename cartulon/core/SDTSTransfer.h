@@ -1,0 +1,31 @@
+// What the two SDTS loaders share about a transfer: the rule for the module
+// file names that a catalog gives, the horizontal datums of the external
+// spatial reference and its zone text.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace cartulon {
+
+// True for a name that stays inside the transfer's folder: not empty, no
+// folder separators or drive colons, not "." or "..", no control bytes.
+// A catalog is outside input; its FILE values must not reach other files.
+bool IsPlainFileName(const std::string& name);
+
+// Opens folder + file for binary reading when the file name is plain; false
+// (and `in` closed) otherwise or when it does not open.
+bool OpenModuleFile(const std::string& folder, const std::string& file, std::ifstream& in);
+
+// The datum code of an HDAT text (ASCII case ignored), -1 when unknown:
+// NAS 13 (NAD27), NAX 14 (NAD83), OHD or Old Hawaiian 15, PRD or Puerto Rico
+// 18, WGC 22 (WGS72), WGE 23 (WGS84).
+int32_t SDTSDatumCode(const std::string& hdat);
+
+// A ZONE text read as a decimal integer: leading white space and a sign
+// allowed, the reading stops at the first other character; 0 when there is
+// no number.
+int32_t SDTSZoneNumber(const std::string& zone);
+
+}  // namespace cartulon
