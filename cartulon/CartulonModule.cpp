@@ -6,6 +6,7 @@
 #include "DLGOLoad.h"
 #include "LoadParams.h"
 #include "SDTSDEMLoad.h"
+#include "SDTSDLGLoad.h"
 
 #include "hostsupport/ZULHost.h"
 
@@ -21,25 +22,37 @@ void ZUL_CDECL ZULEntry() {
     SetZULResult(0);
 }
 
+// Runs one load on a loader of its own. Nothing may cross into Vorn: a
+// failure the loader did not catch itself (no memory while parsing or while
+// setting the outputs) ends the call as a failed load, with the starting data
+// folder current again.
+template <class Loader>
+int RunLoader(void* block) {
+    FolderHandle startFolder = nullptr;
+    const bool haveStart = GetCurrentFolder(&startFolder) == 0;
+    try {
+        Loader loader;
+        return loader.Execute(static_cast<const LoadOperationParams*>(block));
+    } catch (...) {
+        if (haveStart) SetCurrentFolder(startFolder);
+        return ERR_LOADER_FAILED;
+    }
+}
+
 int ZUL_CDECL ExecuteDEMLoadWave(void* block) {
-    DEMLoad loader;
-    return loader.Execute(static_cast<const LoadOperationParams*>(block));
+    return RunLoader<DEMLoad>(block);
 }
 
 int ZUL_CDECL ExecuteDLGOLoadWave(void* block) {
-    DLGOLoad loader;
-    return loader.Execute(static_cast<const LoadOperationParams*>(block));
+    return RunLoader<DLGOLoad>(block);
 }
 
 int ZUL_CDECL ExecuteDEMSDTSLoadWave(void* block) {
-    SDTSDEMLoad loader;
-    return loader.Execute(static_cast<const LoadOperationParams*>(block));
+    return RunLoader<SDTSDEMLoad>(block);
 }
 
-// The SDTS line-graph loader is not part of this build.
-
-int ZUL_CDECL ExecuteDLGSDTSLoadWave(void*) {
-    return ERR_LOADER_NOT_AVAILABLE;
+int ZUL_CDECL ExecuteDLGSDTSLoadWave(void* block) {
+    return RunLoader<SDTS_DLGLoad>(block);
 }
 
 int Register(const char* templateText, ZULOperationProc execute) {

@@ -23,7 +23,6 @@ enum CartulonError : int {
     ERR_DEM_PROFILE_OUTSIDE = 10017,
     ERR_DEM_TOO_LARGE = 10018,
     ERR_NOTHING_TO_RESAMPLE = 10019,
-    ERR_LOADER_NOT_AVAILABLE = 10020,
 };
 
 }  // namespace cartulon

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace cartulon {
 
@@ -177,6 +178,23 @@ bool GISLoad::MakeTargetProjection() {
     }
 }
 
+void GISLoad::ReprojectPoint(double* x, double* y, int32_t* unprojected) const {
+    if (projectionCode == 0 || !nativeProjection || !targetProjection) return;
+    double lon = 0, lat = 0;
+    if (nativeProjection->ToGeographic(*x, *y, &lon, &lat) &&
+        targetProjection->FromGeographic(lon, lat, x, y))
+        return;
+    *x = *y = std::numeric_limits<double>::quiet_NaN();
+    ++*unprojected;
+}
+
+void GISLoad::ReportUnprojectedPoints(const char* operation, int32_t count) const {
+    if (quiet || count <= 0) return;
+    const std::string line = std::string(operation) + ": " + std::to_string(count) +
+                             " points could not be reprojected and hold NaN\r";
+    ZULHistoryNotice(line.c_str());
+}
+
 void GISLoad::SaveCurrentDataFolder() {
     if (GetCurrentFolder(&savedFolder) != 0) savedFolder = nullptr;
 }
@@ -199,6 +217,12 @@ void GISLoad::RestoreDataFolder() {
 
 int GISLoad::SetDataFolderPathVariable(const char* variableName) {
     char text[kFolderBufferSize] = "";
+    if (outputFolder) {
+        // The folder as it is now: a load may have renamed it since it was
+        // made under the /F name.
+        if (int err = GetFolderPathText(outputFolder, 3, text)) return err;
+        return SetOrCreateStrVar(variableName, text, 1);
+    }
     if (int err = GetFolderPathText(nullptr, 3, text)) return err;
     if (useDataFolder) {
         const std::string name = !dataFolderName.empty() ? dataFolderName : defaultFolderName;

@@ -56,6 +56,15 @@ public:
     void DiscardOutputDataFolder();
 
 protected:
+    // Carries a point from the native to the target projection when /M asked
+    // for a reprojection and both projections were made; otherwise leaves it
+    // as it is. A point that either projection refuses becomes NaN (x and y)
+    // and is counted in *unprojected.
+    void ReprojectPoint(double* x, double* y, int32_t* unprojected) const;
+    // The history line (unless quiet) after a load that stored points as NaN
+    // because they could not be reprojected; nothing when the count is 0.
+    void ReportUnprojectedPoints(const char* operation, int32_t count) const;
+
     bool quiet = false;
     int32_t overWrite = 0;
     int32_t interactive = 0;

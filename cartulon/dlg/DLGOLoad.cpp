@@ -250,13 +250,7 @@ int DLGOLoad::ReadContents(std::istream& in, const DLGCategory& category, Conten
 }
 
 void DLGOLoad::Project(double* x, double* y) {
-    if (projectionCode == 0 || !nativeProjection || !targetProjection) return;
-    double lon = 0, lat = 0;
-    if (nativeProjection->ToGeographic(*x, *y, &lon, &lat) &&
-        targetProjection->FromGeographic(lon, lat, x, y))
-        return;
-    *x = *y = std::numeric_limits<double>::quiet_NaN();
-    ++unprojectedPoints;
+    ReprojectPoint(x, y, &unprojectedPoints);
 }
 
 void DLGOLoad::StorePoint(WaveHandle wave, int32_t type, int32_t index, double value) {
@@ -390,10 +384,7 @@ int DLGOLoad::Load() {
         DiscardOutputs();
         return err;
     }
-    if (unprojectedPoints > 0) {
-        Report(FormatInt("DLGOLoadWave: %d points could not be reprojected and hold NaN\r",
-                         unprojectedPoints));
-    }
+    ReportUnprojectedPoints("DLGOLoadWave", unprojectedPoints);
     if (useDataFolder) RestoreDataFolder();
     SetDataFolderPathVariable("S_DLG_DataFolder");
     return 0;

@@ -46,7 +46,6 @@ const std::vector<std::string> kErrorTexts = {
     "A profile of the DEM file starts outside the rows of the elevation grid.",
     "The DEM grid is too large to be held in memory.",
     "No elevation of the DEM could be placed in the target projection.",
-    "This loader is not available in this version of Cartulon.",
 };
 
 const char* const kOperations[] = {"DEMLoadWave", "DEMSDTSLoadWave", "DLGOLoadWave",
@@ -198,17 +197,6 @@ TEST_F(ModuleTest, NeedsVorn500) {
             EXPECT_EQ(static_cast<bool>(vorn::lang::findRegistration(*module, name)),
                       c.result == 0)
                 << name;
-    }
-}
-
-TEST_F(ModuleTest, LoadersNotInThisBuildAnswerTheirOwnError) {
-    ASSERT_EQ(run("Variable V_flag=77"), 0);
-    for (const char* name : {"DLGSDTSLoadWave"}) {
-        const int err = run(std::string(name) + "/Q \"C:\\\\nothing\\\\CATD.DDF\"");
-        EXPECT_EQ(err, cartulon::ERR_LOADER_NOT_AVAILABLE) << name;
-        EXPECT_EQ(vorn::commandErrorText(err),
-                  "This loader is not available in this version of Cartulon.");
-        EXPECT_EQ(numVar("V_flag"), 77) << name;
     }
 }
 
