@@ -26,7 +26,7 @@ struct AttCode {
     const char* label;
 };
 
-struct AttSpec {
+struct AttEntry {
     const char* label;  // looked up padded to 18 characters
     AttKind kind;
     uint8_t bit = 0;    // a flag's bit, or a code's lowest bit
@@ -40,7 +40,7 @@ struct AttSpec {
     bool matched = false;          // a secondary record is matched on it
 };
 
-struct AttKeySpec {
+struct AttKeyEntry {
     const char* module;
     const char* labels[2];  // the text attributes the key carries; unused ones null
 };
@@ -49,9 +49,9 @@ struct AttKeySpec {
 
 struct SDTS_AttTable {
     const char* field;
-    const AttSpec* specs;
-    size_t specCount;
-    const AttKeySpec* keys;
+    const AttEntry* entries;
+    size_t entryCount;
+    const AttKeyEntry* keys;
     size_t keyCount;
 };
 
@@ -59,48 +59,48 @@ namespace {
 
 constexpr const char* kAngle = "%ld\xB0";  // the degree sign of the Windows ANSI code page
 
-constexpr AttSpec Text(const char* label) {
-    AttSpec s{label, AttKind::Text};
+constexpr AttEntry Text(const char* label) {
+    AttEntry s{label, AttKind::Text};
     return s;
 }
-constexpr AttSpec Flag(const char* label, uint8_t bit) {
-    AttSpec s{label, AttKind::Flag};
+constexpr AttEntry Flag(const char* label, uint8_t bit) {
+    AttEntry s{label, AttKind::Flag};
     s.bit = bit;
     return s;
 }
 template <size_t N>
-constexpr AttSpec Code(const char* label, uint8_t firstBit, uint8_t lastBit,
+constexpr AttEntry Code(const char* label, uint8_t firstBit, uint8_t lastBit,
                        const AttCode (&codes)[N]) {
-    AttSpec s{label, AttKind::Code};
+    AttEntry s{label, AttKind::Code};
     s.bit = firstBit;
     s.width = static_cast<uint8_t>(lastBit - firstBit + 1);
     s.codes = codes;
     s.codeCount = static_cast<uint8_t>(N);
     return s;
 }
-constexpr AttSpec Number(AttKind kind, const char* label, double absent, const char* format) {
-    AttSpec s{label, kind};
+constexpr AttEntry Number(AttKind kind, const char* label, double absent, const char* format) {
+    AttEntry s{label, kind};
     s.absent = absent;
     s.format = format;
     return s;
 }
-constexpr AttSpec Integer(const char* label, double absent, const char* format) {
+constexpr AttEntry Integer(const char* label, double absent, const char* format) {
     return Number(AttKind::Integer, label, absent, format);
 }
-constexpr AttSpec Real(const char* label, double absent, const char* format) {
+constexpr AttEntry Real(const char* label, double absent, const char* format) {
     return Number(AttKind::Real, label, absent, format);
 }
-constexpr AttSpec WrittenAs(AttSpec s, const char* name) {
+constexpr AttEntry WrittenAs(AttEntry s, const char* name) {
     s.name = name;
     return s;
 }
 // A secondary record's code text: matched on, not written.
-constexpr AttSpec MatchedOn(AttSpec s) {
+constexpr AttEntry MatchedOn(AttEntry s) {
     s.matched = true;
     s.described = false;
     return s;
 }
-constexpr AttSpec NotWritten(AttSpec s) {
+constexpr AttEntry NotWritten(AttEntry s) {
     s.described = false;
     return s;
 }
@@ -108,9 +108,9 @@ constexpr AttSpec NotWritten(AttSpec s) {
 // Flags and codes must fit the flag word without sharing a bit, and every
 // code number must fit its bits.
 template <size_t N>
-constexpr bool FlagWordFits(const AttSpec (&specs)[N]) {
+constexpr bool FlagWordFits(const AttEntry (&entries)[N]) {
     uint64_t used = 0;
-    for (const AttSpec& s : specs) {
+    for (const AttEntry& s : entries) {
         if (s.kind != AttKind::Flag && s.kind != AttKind::Code) continue;
         const unsigned width = s.kind == AttKind::Flag ? 1u : s.width;
         if (width == 0 || s.bit + width > 32) return false;
@@ -123,13 +123,13 @@ constexpr bool FlagWordFits(const AttSpec (&specs)[N]) {
 }
 
 template <size_t N>
-constexpr SDTS_AttTable Table(const char* field, const AttSpec (&specs)[N]) {
-    return {field, specs, N, nullptr, 0};
+constexpr SDTS_AttTable Table(const char* field, const AttEntry (&entries)[N]) {
+    return {field, entries, N, nullptr, 0};
 }
 template <size_t N, size_t K>
-constexpr SDTS_AttTable Table(const char* field, const AttSpec (&specs)[N],
-                              const AttKeySpec (&keys)[K]) {
-    return {field, specs, N, keys, K};
+constexpr SDTS_AttTable Table(const char* field, const AttEntry (&entries)[N],
+                              const AttKeyEntry (&keys)[K]) {
+    return {field, entries, N, keys, K};
 }
 
 // ---- Code letters ----
@@ -162,19 +162,19 @@ constexpr AttCode kArrfStatus[] = {
 constexpr AttCode kArrfAccess[] = {{"P", "PRIVATE"}, {"G", "US GOVT."}};
 
 // ---- Primary classes: attributes in reading order ----
-constexpr AttSpec kABDF[] = {
+constexpr AttEntry kABDF[] = {
     Text("ENTITY_LABEL"),          Flag("CIVIL_TOWNSHIP", 0),  Flag("CITY", 1),
     Flag("NATIONAL_FOREST", 2),    Flag("WILDERNESS_AREA", 3), Flag("AHUPUAA", 4),
     Flag("HAWAIIAN_HOMESTEAD", 5), Flag("FEDERALLY_ADMIN", 6), Flag("IN_DISPUTE", 7),
     Text("STATE"),                 Text("COUNTY"),             Text("TOWNSHIP_CODE"),
     Flag("PHOTOREVISED", 8),       Text("MONUMENT_NUMBER"),    Flag("BEST_ESTIMATE", 9)};
-constexpr AttKeySpec kABDFKeys[] = {{"BFPC", {"STATE", "COUNTY"}}, {"BFPS", {"STATE", nullptr}}};
+constexpr AttKeyEntry kABDFKeys[] = {{"BFPC", {"STATE", "COUNTY"}}, {"BFPS", {"STATE", nullptr}}};
 
-constexpr AttSpec kABDM[] = {Integer("AGENCY", -1, "%ld")};
+constexpr AttEntry kABDM[] = {Integer("AGENCY", -1, "%ld")};
 
-constexpr AttSpec kACOI[] = {Text("COINCIDENT")};
+constexpr AttEntry kACOI[] = {Text("COINCIDENT")};
 
-constexpr AttSpec kAHPF[] = {
+constexpr AttEntry kAHPF[] = {
     Text("ENTITY_LABEL"),       Flag("SUPPLEMENTARY", 0),
     Flag("AMENDED", 1),         Flag("APPROXIMATE", 2),
     WrittenAs(Flag("DEPRESSION", 3), "DEPESSION"),
@@ -182,11 +182,11 @@ constexpr AttSpec kAHPF[] = {
     Flag("BEST_ESTIMATE", 6),   Text("SPOT_CATEGORY"),
     Flag("PHOTOREVISED", 7)};
 
-constexpr AttSpec kAHPR[] = {Real("ELEVATION", -9999.99, "%g meters")};
+constexpr AttEntry kAHPR[] = {Real("ELEVATION", -9999.99, "%g meters")};
 
-constexpr AttSpec kAHPT[] = {Real("ELEVATION", -9999.99, "%g feet")};
+constexpr AttEntry kAHPT[] = {Real("ELEVATION", -9999.99, "%g feet")};
 
-constexpr AttSpec kAHYF[] = {
+constexpr AttEntry kAHYF[] = {
     Text("ENTITY_LABEL"),
     Flag("PHOTOREVISED", 0),
     Code("RELATION_TO_GROUND", 1, 2, kAhyfRelation),
@@ -207,7 +207,7 @@ constexpr AttSpec kAHYF[] = {
     Real("RIVER_MILE", -999.9, "%g MILES"),
     Flag("BEST_ESTIMATE", 18)};
 
-constexpr AttSpec kAMSF[] = {
+constexpr AttEntry kAMSF[] = {
     Text("ENTITY_LABEL"),
     Code("RELATION_TO_GROUND", 0, 1, kAmsfRelation),
     Code("OPERATIONAL_STATUS", 2, 3, kAmsfStatus),
@@ -226,10 +226,10 @@ constexpr AttSpec kAMSF[] = {
     Flag("BEST_ESTIMATE", 17),
     Text("STATE"),
     Text("POPULATED_PLACE")};
-constexpr AttKeySpec kAMSFKeys[] = {{"BFPS", {"STATE", nullptr}},
+constexpr AttKeyEntry kAMSFKeys[] = {{"BFPS", {"STATE", nullptr}},
                                     {"BMSP", {"POPULATED_PLACE", nullptr}}};
 
-constexpr AttSpec kAMTF[] = {
+constexpr AttEntry kAMTF[] = {
     Text("ENTITY_LABEL"),
     Code("RELATION_TO_GROUND", 0, 1, kAmtfRelation),
     Code("OPERATIONAL_STATUS", 2, 3, kAmtfStatus),
@@ -241,12 +241,12 @@ constexpr AttSpec kAMTF[] = {
     Flag("BEST_ESTIMATE", 8),
     Text("STATE"),
     Text("AIRPORT")};
-constexpr AttKeySpec kAMTFKeys[] = {{"BFPS", {"STATE", nullptr}}, {"BMTA", {"AIRPORT", nullptr}}};
+constexpr AttKeyEntry kAMTFKeys[] = {{"BFPS", {"STATE", nullptr}}, {"BMTA", {"AIRPORT", nullptr}}};
 
-constexpr AttSpec kANVF[] = {
+constexpr AttEntry kANVF[] = {
     Text("ENTITY_LABEL"), Flag("PHOTOREVISED", 0), Flag("BEST_ESTIMATE", 1)};
 
-constexpr AttSpec kAPLF[] = {
+constexpr AttEntry kAPLF[] = {
     Text("ENTITY_LABEL"),
     Flag("ID_IN_FIELD", 0),
     Flag("WITH_HORIZONTAL", 1),
@@ -260,9 +260,9 @@ constexpr AttSpec kAPLF[] = {
     Text("LAND_GRANT"),
     Text("MONUMENT_NUMBER"),
     Flag("BEST_ESTIMATE", 5)};
-constexpr AttKeySpec kAPLFKeys[] = {{"BGRL", {"LAND_GRANT", nullptr}}};
+constexpr AttKeyEntry kAPLFKeys[] = {{"BGRL", {"LAND_GRANT", nullptr}}};
 
-constexpr AttSpec kARDF[] = {
+constexpr AttEntry kARDF[] = {
     Text("ENTITY_LABEL"),
     Flag("ARBITRARY_EXT", 0),
     Code("RELATION_TO_GROUND", 1, 3, kArdfRelation),
@@ -279,9 +279,9 @@ constexpr AttSpec kARDF[] = {
     Integer("ROAD_WIDTH", -99, "%ld feet"),
     Flag("BEST_ESTIMATE", 16)};
 
-constexpr AttSpec kARDM[] = {Text("ROUTE_NUMBER"), Text("ROUTE_TYPE")};
+constexpr AttEntry kARDM[] = {Text("ROUTE_NUMBER"), Text("ROUTE_TYPE")};
 
-constexpr AttSpec kARRF[] = {
+constexpr AttEntry kARRF[] = {
     Text("ENTITY_LABEL"),
     Code("RELATION_TO_GROUND", 0, 1, kArrfRelation),
     Code("VERTICAL_RELATION", 2, 3, kOverUnder),
@@ -298,21 +298,21 @@ constexpr AttSpec kARRF[] = {
     Integer("ROTATION_ANGLE", -99, kAngle),
     Flag("BEST_ESTIMATE", 15)};
 
-constexpr AttSpec kASCF[] = {Text("ENTITY_LABEL"), Flag("BEST_ESTIMATE", 0)};
+constexpr AttEntry kASCF[] = {Text("ENTITY_LABEL"), Flag("BEST_ESTIMATE", 0)};
 
-constexpr AttSpec kASMF[] = {
+constexpr AttEntry kASMF[] = {
     Text("ENTITY_LABEL"), Text("STATE"), Text("COUNTY"), Real("ELEVATION", 9999.99, "%g")};
 
 // ---- Secondary classes: members in reading order ----
-constexpr AttSpec kBFPC[] = {
+constexpr AttEntry kBFPC[] = {
     MatchedOn(Text("STATE")), MatchedOn(Text("COUNTY")), Text("AREA_NAME")};
-constexpr AttSpec kBFPS[] = {MatchedOn(Text("STATE")), Text("STATE_NAME")};
-constexpr AttSpec kBGRL[] = {MatchedOn(Text("LAND_GRANT")), Text("LAND_GRANT_NAME")};
+constexpr AttEntry kBFPS[] = {MatchedOn(Text("STATE")), Text("STATE_NAME")};
+constexpr AttEntry kBGRL[] = {MatchedOn(Text("LAND_GRANT")), Text("LAND_GRANT_NAME")};
 // Described in the reverse reading order: POPULATION, then POP_PLACE_NAME.
-constexpr AttSpec kBMSP[] = {MatchedOn(Text("POPULATED_PLACE")), Text("POP_PLACE_NAME"),
+constexpr AttEntry kBMSP[] = {MatchedOn(Text("POPULATED_PLACE")), Text("POP_PLACE_NAME"),
                              NotWritten(Text("COUNTY")),
                              Number(AttKind::Count, "POPULATION", -1, "%ld")};
-constexpr AttSpec kBMTA[] = {MatchedOn(Text("AIRPORT")), Text("AIRPORT_NAME")};
+constexpr AttEntry kBMTA[] = {MatchedOn(Text("AIRPORT")), Text("AIRPORT_NAME")};
 
 static_assert(FlagWordFits(kABDF) && FlagWordFits(kAHPF) && FlagWordFits(kAHYF) &&
                   FlagWordFits(kAMSF) && FlagWordFits(kAMTF) && FlagWordFits(kANVF) &&
@@ -326,33 +326,33 @@ bool IsNumber(AttKind kind) {
     return kind == AttKind::Integer || kind == AttKind::Real || kind == AttKind::Count;
 }
 
-std::string FormatNumber(const AttSpec& spec, double value) {
+std::string FormatNumber(const AttEntry& entry, double value) {
     char text[96];
-    if (spec.kind == AttKind::Real)
-        std::snprintf(text, sizeof text, spec.format, value);
+    if (entry.kind == AttKind::Real)
+        std::snprintf(text, sizeof text, entry.format, value);
     else
-        std::snprintf(text, sizeof text, spec.format, static_cast<long>(value));
+        std::snprintf(text, sizeof text, entry.format, static_cast<long>(value));
     return text;
 }
 
 // The value text of an attribute, empty when it has none.
-std::string ValueText(const AttSpec& spec, uint32_t flags, const std::string& text,
+std::string ValueText(const AttEntry& entry, uint32_t flags, const std::string& text,
                       double number) {
-    switch (spec.kind) {
+    switch (entry.kind) {
         case AttKind::Text:
             return text;
         case AttKind::Flag:
-            return (flags >> spec.bit) & 1u ? "Y" : "";
+            return (flags >> entry.bit) & 1u ? "Y" : "";
         case AttKind::Code: {
-            const uint32_t code = (flags >> spec.bit) & ((1u << spec.width) - 1u);
-            return code >= 1 && code <= spec.codeCount ? spec.codes[code - 1].label : "";
+            const uint32_t code = (flags >> entry.bit) & ((1u << entry.width) - 1u);
+            return code >= 1 && code <= entry.codeCount ? entry.codes[code - 1].label : "";
         }
         case AttKind::Count:
-            return number >= 0 ? FormatNumber(spec, number) : "";
+            return number >= 0 ? FormatNumber(entry, number) : "";
         case AttKind::Integer:
         case AttKind::Real:
             // Not a number is never taken for a value.
-            return !std::isnan(number) && number != spec.absent ? FormatNumber(spec, number) : "";
+            return !std::isnan(number) && number != entry.absent ? FormatNumber(entry, number) : "";
     }
     return "";
 }
@@ -383,20 +383,20 @@ const SDTS_AttTable kBMTAAttributes = Table("ATTS", kBMTA);
 
 SDTS_TableAttRecord::SDTS_TableAttRecord(const sc_Record& record, const SDTS_AttTable& table)
     : SDTS_AttRecord(record), table(table) {
-    for (size_t i = 0; i < table.specCount; ++i) {
-        const AttSpec& spec = table.specs[i];
-        if (spec.kind == AttKind::Text) texts.emplace_back();
-        if (IsNumber(spec.kind)) numbers.push_back(spec.absent);
+    for (size_t i = 0; i < table.entryCount; ++i) {
+        const AttEntry& entry = table.entries[i];
+        if (entry.kind == AttKind::Text) texts.emplace_back();
+        if (IsNumber(entry.kind)) numbers.push_back(entry.absent);
     }
     const sc_Field* field = record.findField(table.field);
     if (!field) return;
 
     size_t textSlot = 0, numberSlot = 0;
-    for (size_t i = 0; i < table.specCount; ++i) {
-        const AttSpec& spec = table.specs[i];
-        const sc_Subfield* subfield = field->findSubfield(AttLookupName(spec.label));
+    for (size_t i = 0; i < table.entryCount; ++i) {
+        const AttEntry& entry = table.entries[i];
+        const sc_Subfield* subfield = field->findSubfield(AttLookupName(entry.label));
         std::string text;
-        switch (spec.kind) {
+        switch (entry.kind) {
             case AttKind::Text:
                 if (subfield && subfield->getA(text)) {
                     TrimTrailingBlanks(text);
@@ -405,13 +405,13 @@ SDTS_TableAttRecord::SDTS_TableAttRecord(const sc_Record& record, const SDTS_Att
                 ++textSlot;
                 break;
             case AttKind::Flag:
-                if (subfield && subfield->getA(text) && text == "Y") flags |= 1u << spec.bit;
+                if (subfield && subfield->getA(text) && text == "Y") flags |= 1u << entry.bit;
                 break;
             case AttKind::Code:
                 if (!subfield || !subfield->getA(text)) break;
-                for (uint32_t c = 0; c < spec.codeCount; ++c) {
-                    if (text == spec.codes[c].letter) {
-                        flags |= (c + 1) << spec.bit;
+                for (uint32_t c = 0; c < entry.codeCount; ++c) {
+                    if (text == entry.codes[c].letter) {
+                        flags |= (c + 1) << entry.bit;
                         break;
                     }
                 }
@@ -433,22 +433,22 @@ SDTS_TableAttRecord::SDTS_TableAttRecord(const sc_Record& record, const SDTS_Att
 
 void SDTS_TableAttRecord::Describe(SDTS_AttPairs& pairs) const {
     size_t textSlot = texts.size(), numberSlot = numbers.size();
-    for (size_t i = table.specCount; i-- > 0;) {
-        const AttSpec& spec = table.specs[i];
-        const std::string& text = spec.kind == AttKind::Text ? texts[--textSlot] : kNoText;
-        const double number = IsNumber(spec.kind) ? numbers[--numberSlot] : 0;
-        if (!spec.described) continue;
-        std::string value = ValueText(spec, flags, text, number);
-        if (!value.empty()) pairs.emplace_back(spec.name ? spec.name : spec.label, std::move(value));
+    for (size_t i = table.entryCount; i-- > 0;) {
+        const AttEntry& entry = table.entries[i];
+        const std::string& text = entry.kind == AttKind::Text ? texts[--textSlot] : kNoText;
+        const double number = IsNumber(entry.kind) ? numbers[--numberSlot] : 0;
+        if (!entry.described) continue;
+        std::string value = ValueText(entry, flags, text, number);
+        if (!value.empty()) pairs.emplace_back(entry.name ? entry.name : entry.label, std::move(value));
     }
 }
 
 const std::string& SDTS_TableAttRecord::TextOf(const char* label) const {
     size_t textSlot = 0;
-    for (size_t i = 0; i < table.specCount; ++i) {
-        const AttSpec& spec = table.specs[i];
-        if (spec.kind != AttKind::Text) continue;
-        if (std::strcmp(spec.label, label) == 0) return texts[textSlot];
+    for (size_t i = 0; i < table.entryCount; ++i) {
+        const AttEntry& entry = table.entries[i];
+        if (entry.kind != AttKind::Text) continue;
+        if (std::strcmp(entry.label, label) == 0) return texts[textSlot];
         ++textSlot;
     }
     return kNoText;
@@ -459,7 +459,7 @@ void SDTS_TableAttRecord::CollectKeys(std::vector<SDTS_AttKey>& keys) const {
     // Terms stay in the working key, so a later key carries the earlier ones.
     SDTS_AttKey working{table.keys[0].module, {}};
     for (size_t k = 0; k < table.keyCount; ++k) {
-        const AttKeySpec& key = table.keys[k];
+        const AttKeyEntry& key = table.keys[k];
         bool present = true;
         for (const char* label : key.labels)
             if (label && TextOf(label).empty()) present = false;
@@ -477,13 +477,13 @@ void SDTS_TableAttRecord::CollectKeys(std::vector<SDTS_AttKey>& keys) const {
 bool SDTS_TableAttRecord::Matches(const std::vector<SDTS_AttKeyTerm>& terms) const {
     bool matchesAny = false;
     size_t textSlot = 0;
-    for (size_t i = 0; i < table.specCount; ++i) {
-        const AttSpec& spec = table.specs[i];
-        if (spec.kind != AttKind::Text) continue;
+    for (size_t i = 0; i < table.entryCount; ++i) {
+        const AttEntry& entry = table.entries[i];
+        if (entry.kind != AttKind::Text) continue;
         const std::string& text = texts[textSlot++];
-        if (!spec.matched) continue;
+        if (!entry.matched) continue;
         // Only the secondary label and the value count; other terms are ignored.
-        const std::string lookup = AttLookupName(spec.label);
+        const std::string lookup = AttLookupName(entry.label);
         bool counted = false;
         for (const SDTS_AttKeyTerm& term : terms)
             if (term.secondaryLabel == lookup && term.value == text) counted = true;
