@@ -12,10 +12,40 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 
 namespace cartulon {
+
+namespace {
+
+// False (with a history line unless quiet) when the cell module opens but is
+// too small to hold rows x columns cells. Every cell is a 16-bit value of the
+// module: a raster larger than the module could hold comes from a damaged
+// raster definition, and its wave (or resampling grid) would take memory for
+// nothing. Sizes no grid can have are left to DEMWave to refuse with its own
+// codes, and a cell module that does not open to the cell step to report.
+bool CellModuleCanHold(const std::string& folder, const std::string& file, int64_t rows,
+                       int64_t columns, bool quiet) {
+    if (rows < 1 || columns < 1 || rows * columns > INT32_MAX) return true;
+    std::ifstream in;
+    if (!OpenModuleFile(folder, file, in)) return true;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && rows * columns <= size / 2) return true;
+    if (!quiet) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "The raster of %lld rows and %lld columns is larger than file:",
+                      static_cast<long long>(rows), static_cast<long long>(columns));
+        ZULHistoryNotice((line + file + "\r").c_str());
+    }
+    return false;
+}
+
+}  // namespace
 
 SDTSDEMLoad::SDTSDEMLoad() {
     extensionList = "CATD.DDF;";
@@ -99,7 +129,17 @@ bool SDTSDEMLoad::ReadRasterDefinition() {
 }
 
 bool SDTSDEMLoad::ReadInternalSpatialReference() {
-    return ReadFirstRecord(irefModuleFile, true, &irefRecord);
+    if (!ReadFirstRecord(irefModuleFile, true, &irefRecord)) return false;
+    // The cell width and height scale the grid: a damaged module whose
+    // sizes are missing, 0, negative or not numbers is refused rather than
+    // giving a wave whose scaling is meaningless.
+    double xhrs = 0, yhrs = 0;
+    if (!irefRecord->getXHRS(xhrs) || !irefRecord->getYHRS(yhrs) || !std::isfinite(xhrs) ||
+        !std::isfinite(yhrs) || xhrs <= 0 || yhrs <= 0) {
+        if (!quiet) ZULHistoryNotice(("No cell size in file:" + irefModuleFile + "\r").c_str());
+        return false;
+    }
+    return true;
 }
 
 bool SDTSDEMLoad::ReadExternalSpatialReference() {
@@ -148,6 +188,12 @@ bool SDTSDEMLoad::ReadDomain() {
             maxElevation = value;
         else
             specialValues.push_back(static_cast<int16_t>(static_cast<uint16_t>(value & 0xffff)));
+    }
+    // A damaged module may have lost its void or fill record, whose cells
+    // would then load as elevations: the load fails instead.
+    if (reader.failed()) {
+        if (!quiet) ZULHistoryNotice(("Damaged record in file:" + domainModuleFile + "\r").c_str());
+        return false;
     }
     return true;
 }
@@ -287,6 +333,7 @@ bool SDTSDEMLoad::ReadCells() {
     sio_8211Reader reader(in, &converters);
     const int32_t columns = ColumnCount();
     int32_t row = 0;
+    int64_t stored = 0;
     sc_Record record;
     bool stop = false;
     for (sio_8211ForwardIterator it(reader); !it.done() && !stop; ++it, ++row) {
@@ -309,9 +356,19 @@ bool SDTSDEMLoad::ReadCells() {
                     stop = true;
                     break;
                 }
+                ++stored;
                 ++column;
             }
         }
+    }
+    // A module that ends (or breaks off) before every cell of the raster was
+    // given would leave cells that were never read, holding 0 as if it were
+    // an elevation: the load fails instead. Records beyond the last row, and
+    // damage after it, do not matter.
+    if (stored < static_cast<int64_t>(RowCount()) * columns) {
+        const char* why = reader.failed() ? "Damaged record in file:" : "Too few cells in file:";
+        if (!quiet) ZULHistoryNotice((why + cellModuleFile + "\r").c_str());
+        return false;
     }
     return true;
 }
@@ -323,7 +380,8 @@ int SDTSDEMLoad::LoadSteps() {
     }
     if (!ReadRasterDefinition() || !ReadInternalSpatialReference() ||
         !ReadExternalSpatialReference() || !ReadDomain() || !ReadSchema() ||
-        !ReadSpatialDomain() || !ReadIdentification())
+        !ReadSpatialDomain() || !ReadIdentification() ||
+        !CellModuleCanHold(folderPath, cellModuleFile, RowCount(), ColumnCount(), quiet))
         return ERR_LOADER_FAILED;
     if (useDataFolder) {
         SaveCurrentDataFolder();
@@ -355,7 +413,11 @@ int SDTSDEMLoad::Load() {
     // The folder current when the load began is current again, also after
     // a failure.
     if (savedFolderForLoad) RestoreDataFolder();
-    if (err) return err;
+    if (err) {
+        // An output folder this call made and left empty goes again.
+        DiscardOutputDataFolder();
+        return err;
+    }
     SetDataFolderPathVariable("S_DEM_DataFolder");
     return 0;
 }
