@@ -124,16 +124,39 @@ int SDTS_DLGLoad::LoadPointFamily(const char* letters, int32_t count) {
     struct Family {
         const char* letters;
         bool (SDTS_DLGLoad::*reader)(WaveHandle, WaveHandle, WaveHandle);
+        std::string SDTS_DLGLoad::*file;
         const char* failure;
     };
     static const Family kFamilies[] = {
-        {"AR", &SDTS_DLGLoad::ReadAreaPoints, "Error reading areas.\r"},
-        {"EN", &SDTS_DLGLoad::ReadEntityPoints, "Error reading degenerate lines.\r"},
-        {"NO", &SDTS_DLGLoad::ReadNodes, "Error reading nodes.\r"}};
+        {"AR", &SDTS_DLGLoad::ReadAreaPoints, &SDTS_DLGLoad::areaPointModuleFile,
+         "Error reading areas.\r"},
+        {"EN", &SDTS_DLGLoad::ReadEntityPoints, &SDTS_DLGLoad::entityPointModuleFile,
+         "Error reading degenerate lines.\r"},
+        {"NO", &SDTS_DLGLoad::ReadNodes, &SDTS_DLGLoad::nodeModuleFile,
+         "Error reading nodes.\r"}};
     const Family* chosen = nullptr;
     for (const Family& f : kFamilies)
         if (std::strcmp(f.letters, letters) == 0) chosen = &f;
     if (!chosen) return ERR_LOADER_FAILED;
+
+    // The count comes from the statistics module, the records from the
+    // family's own module. Every record takes at least one byte of its file,
+    // so a count beyond the file's size cannot be right; taken as it is, it
+    // would make waves of up to gigabytes of points that no record fills.
+    const std::string& file = this->*chosen->file;
+    int64_t bytes = -1;  // a module that does not open holds no record
+    {
+        std::ifstream in;
+        if (OpenModule(file, in) && in.seekg(0, std::ios::end)) bytes = in.tellg();
+    }
+    if (count > bytes) {
+        const int32_t bound = static_cast<int32_t>(std::max<int64_t>(bytes, 0));
+        if (bytes >= 0)
+            Report(file + " is too short for the " + std::to_string(count) +
+                   " records its transfer statistics count; its waves get " +
+                   std::to_string(bound) + " points.\r");
+        count = bound;
+    }
 
     const std::string stem = baseName.substr(0, kNameBase) + letters;
     const std::vector<std::string> names = {stem + "_X", stem + "_Y", stem + "AT"};
@@ -169,17 +192,29 @@ bool SDTS_DLGLoad::ReadNodes(WaveHandle x, WaveHandle y, WaveHandle text) {
 // each record for entity points and nodes (an abort ends the reading), and
 // for nodes also before each field (an abort there ends the record's walk;
 // the record is stored as far as it was read). The waves are as long as
-// the transfer statistics say; records beyond their end are not read.
+// the transfer statistics say (at most as long as the module file has
+// bytes); records beyond their end are not read.
 bool SDTS_DLGLoad::ReadPointModule(const std::string& file, PointFamily family, WaveHandle x,
                                    WaveHandle y, WaveHandle text) {
+    const int32_t length = GetWavePointCount(x);
+    // Points that no record gives hold NaN, not a made-up position.
+    const auto unlocated = [&](int32_t from) {
+        for (int32_t k = from; k < length; ++k) {
+            StoreValue(x, k, kNaN);
+            StoreValue(y, k, kNaN);
+        }
+        NoteWaveModified(x);
+        NoteWaveModified(y);
+    };
     std::ifstream in;
-    if (!OpenModule(file, in)) return false;
     const std::unique_ptr<sio_8211Converter> converter = CoordinateConverter(irefRecord.get());
-    if (!converter) return false;
+    if (!OpenModule(file, in) || !converter) {
+        unlocated(0);
+        return false;
+    }
     const sio_8211_converter_dictionary converters = {{"X", converter.get()},
                                                       {"Y", converter.get()}};
     sio_8211Reader reader(in, &converters);
-    const int32_t length = GetWavePointCount(x);
     const std::string polygonModule = "PC" + moduleSuffix;
     bool aborted = false;
     bool damaged = false;
@@ -244,18 +279,15 @@ bool SDTS_DLGLoad::ReadPointModule(const std::string& file, PointFamily family, 
             item += "AREA ID=" + std::to_string(point.area.recordID) + ";";
         StoreText(text, i, item);
     }
-    // Points that no record gave (the module ended or broke off before the
-    // counted records, or the reading stopped) hold NaN, not a made-up
-    // position.
-    for (int32_t k = i; k < length; ++k) {
-        StoreValue(x, k, kNaN);
-        StoreValue(y, k, kNaN);
-    }
+    // The module ended or broke off before the counted records, or the
+    // reading stopped.
+    unlocated(i);
+    const int32_t counted = family == PointFamily::Area     ? areaPointRecordCount
+                            : family == PointFamily::Entity ? entityPointRecordCount
+                                                            : nodeRecordCount;
     if (!aborted && !damaged && i < length)
-        Report(file + " holds " + std::to_string(i) + " of the " + std::to_string(length) +
+        Report(file + " holds " + std::to_string(i) + " of the " + std::to_string(counted) +
                " records its transfer statistics count; the other points hold NaN.\r");
-    NoteWaveModified(x);
-    NoteWaveModified(y);
     NoteWaveModified(text);
     return !aborted && !damaged;
 }

@@ -6,6 +6,7 @@
 #include "SDTSAttRecordClasses.h"
 #include "SDTSAttributes.h"
 
+#include "CartulonFixture.h"
 #include "Iso8211Writer.h"
 
 #include <gtest/gtest.h>
@@ -33,18 +34,7 @@ std::string Padded(const std::string& label) {
 
 std::string WriteModuleFile(const std::string& bytes) {
     static int serial = 0;
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "cartulon_att_files\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string path = folder + "ATT" + std::to_string(++serial) + ".DDF";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_TRUE(f) << path;
-    if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return path;
+    return cartulontest::writeFile("ATT" + std::to_string(++serial) + ".DDF", bytes);
 }
 
 // A subfield of the attribute field: its label, its format control ("A",
