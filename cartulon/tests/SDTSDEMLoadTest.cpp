@@ -724,7 +724,7 @@ size_t peakWorkingSet() {
 // Each damaged transfer fails with its code and a history line that says
 // why, the starting folder current again, V_flag 0, no leaked memory, and no
 // large allocation. The wave stays when the damage shows only after it was
-// made (Part 7.107: the cell module is read last).
+// made (the cell module is read last).
 TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
     const std::string folder = transferFolder("damaged");
     const Modules good = standardModules();
@@ -815,7 +815,7 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
          set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 2}})),
          failed, "Too few cells in file:TESTCEL0.DDF\r", true},
         // More rows than the raster has, or damage after its last row, do not
-        // matter (Part 7.107: the rows beyond the grid are not read).
+        // matter: the rows beyond the grid are not read.
         {"CEL0 a row too many",
          set("TESTCEL0.DDF", fixture::makeCEL0({{110, 120, 130}, {210, -1, 230}, {-2, 320, 330},
                                                 {410, 420, 430}, {510, 520, 530}})),
@@ -859,8 +859,9 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
          "No cell size in file:TESTIREF.DDF\r", false},
         {"empty IREF", set("TESTIREF.DDF", ""), failed, "No cell size in file:TESTIREF.DDF\r",
          false},
-        // The scale factors and origins are not applied (Part 7.107, Load step
-        // 8): 0 or NaN there loads as the good transfer does.
+        // The loader takes the grid from the cell sizes and the corner points,
+        // not from the scale factors and origins: 0 or NaN there loads as the
+        // good transfer does.
         {"scale factors 0", set("TESTIREF.DDF", iref(0, 0, 0, 0, 30, 30)), 0, "", true},
         {"scale factors NaN", set("TESTIREF.DDF", iref(nan, nan, nan, nan, 30, 30)), 0, "", true},
     };
