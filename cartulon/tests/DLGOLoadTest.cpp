@@ -394,6 +394,9 @@ TEST_F(DLGOLoadTest, MutatedFilesNeverCrash) {
         }
         EXPECT_EQ(&vorn::data::current(), &vorn::data::root());
     }
+    std::printf("[ DLG-O    ] %d mutated files loaded, %d refused\n", loaded, refused);
+    RecordProperty("loaded", loaded);
+    RecordProperty("refused", refused);
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
     const vorn::memory::Ledger ledger = vorn::memory::ledger();
