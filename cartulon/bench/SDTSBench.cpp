@@ -2,6 +2,7 @@
 // DEMSDTSLoadWave, without and with reprojection: the median, fastest and
 // slowest of the runs. Reports; asserts nothing.
 //   cartulon_sdts_bench.exe [runs]   (default 5)
+#include "BenchSupport.h"
 #include "Iso8211Writer.h"
 
 #include "vorn/Data.h"
@@ -12,7 +13,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -67,22 +67,12 @@ std::map<std::string, std::string> transfer() {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::string error;
-    auto module = vorn::ZulModule::load(vorn::executableFolder() + "plugins\\cartulon.zul", &error);
-    if (!module || !module->started()) {
-        std::printf("cannot load cartulon.zul: %s\n", error.c_str());
-        return 1;
-    }
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "cartulon_sdts_bench";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const auto module = bench::loadCartulon();
+    if (!module) return 1;
+    const std::string folder = bench::scratchFolder("cartulon_sdts_bench");
     size_t bytes = 0;
     for (const auto& [name, data] : transfer()) {
-        FILE* f = std::fopen((folder + "\\" + name).c_str(), "wb");
-        if (!f) return 1;
-        std::fwrite(data.data(), 1, data.size(), f);
-        std::fclose(f);
+        if (!bench::writeBytes(folder + "\\" + name, data)) return 1;
         bytes += data.size();
     }
     vorn::setSymbolicPath("sdtsbench", folder);
@@ -92,16 +82,15 @@ int main(int argc, char** argv) {
                               "/O/Q/M={1,13}"}) {
         std::vector<double> seconds;
         for (int i = 0; i < runs; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const int err = vorn::executeCommand(
-                std::string("DEMSDTSLoadWave") + flags + "/P=sdtsbench \"BENCCATD.DDF\"", false);
-            const auto t1 = std::chrono::steady_clock::now();
+            int err = 0;
+            const double s = bench::timeCommand(
+                std::string("DEMSDTSLoadWave") + flags + "/P=sdtsbench \"BENCCATD.DDF\"", &err);
             if (err) {
                 std::printf("%s: error %d\n%s", flags, err, vorn::history().c_str());
                 status = 1;
                 break;
             }
-            seconds.push_back(std::chrono::duration<double>(t1 - t0).count());
+            seconds.push_back(s);
         }
         vorn::clearHistory();
         if (seconds.empty()) continue;
