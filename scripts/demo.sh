@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the 64-bit target and runs the demo script
-# through the stand-in host, printing its history.
+# through the stand-in host, printing its history. The files the script loads
+# through Cartulon are generated first; their folder is the symbolic path
+# "cartdemo".
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
@@ -11,4 +13,6 @@ BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 wine_env_start "$BUILD"
 trap wine_env_stop EXIT
 BIN="$BUILD/bin"
-"$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" --batch "$ROOT/demo/startup.vorn" "$@"
+CARTDEMO="$("$WINE64" "$BIN/cartulon_demo_data.exe" | tr -d '\r')"
+"$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" --path "cartdemo=$CARTDEMO" \
+  --batch "$ROOT/demo/startup.vorn" "$@"

@@ -1,10 +1,13 @@
 // vorn.exe: the stand-in application.
-//   vorn.exe [--plugins FOLDER] [MODULE.zul ...] [--batch SCRIPT [--stop-on-error]]
+//   vorn.exe [--plugins FOLDER] [--path NAME=FOLDER ...] [MODULE.zul ...]
+//            [--batch SCRIPT [--stop-on-error]]
 // loads the modules named and every .zul in the plug-ins folder (by default
 // "plugins" beside the executable), then either runs the script's command
 // lines and prints the history to standard output, or opens its frame. A
 // failing command line puts its error into the history; the script goes on
-// unless --stop-on-error is given (the exit status is then 1).
+// unless --stop-on-error is given (the exit status is then 1). Each --path
+// names a folder for the commands' /P= flags, as the symbolic paths of Vorn
+// do.
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,6 +26,7 @@ struct Options {
     std::string batchFile;
     std::string pluginFolder;
     std::vector<std::string> modules;
+    std::vector<std::pair<std::string, std::string>> paths;  // symbolic name, folder
     bool stopOnError = false;
     bool ok = true;
 };
@@ -32,6 +37,20 @@ Options parseArguments(int argc, char** argv) {
         const std::string arg = argv[i];
         if ((arg == "--batch" || arg == "--plugins") && i + 1 < argc) {
             (arg == "--batch" ? o.batchFile : o.pluginFolder) = argv[++i];
+        } else if (arg == "--path" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const size_t eq = value.find('=');
+            std::string folder = eq == std::string::npos ? std::string() : value.substr(eq + 1);
+            // A trailing separator is dropped, except after a drive ("C:\\").
+            while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
+                   folder[folder.size() - 2] != ':')
+                folder.pop_back();
+            if (eq == 0 || eq == std::string::npos || folder.empty()) {
+                std::fprintf(stderr, "vorn: --path needs NAME=FOLDER, not %s\n", value.c_str());
+                o.ok = false;
+            } else {
+                o.paths.emplace_back(value.substr(0, eq), folder);
+            }
         } else if (arg == "--stop-on-error") {
             o.stopOnError = true;
         } else if (arg.rfind("--", 0) == 0) {
@@ -129,6 +148,7 @@ int main(int argc, char** argv) {
     // A script runs unattended: modal windows it did not expect are cancelled.
     if (!options.batchFile.empty()) vorn::answerDialogsFromScript();
     std::vector<std::unique_ptr<vorn::ZulModule>> modules;
+    for (const auto& [name, folder] : options.paths) vorn::setSymbolicPath(name, folder);
     loadModules(options, modules);
     int status = 0;
     if (!options.batchFile.empty()) {

@@ -1,0 +1,109 @@
+// Writes the files the demo loads through Cartulon into one folder, made
+// under the temporary folder, and prints that folder (with a trailing
+// separator) as its only line of output.
+//   cartulon_demo_data.exe
+// The files:
+//   demo.dem      a USGS native DEM, 61 x 61 profiles of 30 m cells
+//   demo.do       a DLG in optional format (nodes, areas, three lines)
+//   DEMOCATD.DDF  an SDTS raster DEM transfer of 5 x 4 cells (modules DEMO*)
+//   HYDRCATD.DDF  an SDTS DLG transfer of one hydrography layer (modules HYDR*)
+#include "DemGenerator.h"
+#include "DlgGenerator.h"
+#include "Iso8211Writer.h"
+#include "SdtsDlgGenerator.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "cartulon_demo_data: cannot write %s\n", path.c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The raster transfer: UTM zone 18 on NAD 27, 30 m cells from (500000,
+// 4000000); rows from north to south, one void cell (-32767).
+std::map<std::string, std::string> sdtsDem() {
+    const std::vector<std::vector<int16_t>> rows = {{412, 418, 431, 440, 436},
+                                                    {405, 411, -32767, 433, 429},
+                                                    {398, 402, 414, 421, 419},
+                                                    {390, 395, 401, 408, 410}};
+    return {
+        {"DEMOCATD.DDF",
+         fixture::makeCATD({{"IDEN", "DEMOIDEN.DDF"}, {"IREF", "DEMOIREF.DDF"},
+                            {"XREF", "DEMOXREF.DDF"}, {"SPDM", "DEMOSPDM.DDF"},
+                            {"DDDF", "DEMODDDF.DDF"}, {"DDOM", "DEMODDOM.DDF"},
+                            {"DDSH", "DEMODDSH.DDF"}, {"RSDF", "DEMORSDF.DDF"},
+                            {"CATS", "DEMOCATS.DDF"}, {"CEL0", "DEMOCEL0.DDF"}})},
+        {"DEMOIDEN.DDF",
+         fixture::makeIDEN("DEMO RIDGE, ST", "SDTS DEMO", "1993", "19970101", 24000)},
+        {"DEMOIREF.DDF", fixture::makeIREF(1, 1, 0, 0, 30, 30)},
+        {"DEMOXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", "18")},
+        {"DEMOSPDM.DDF", fixture::makeSPDM({{500000, 4000000}, {500000, 4000090},
+                                            {500120, 4000090}, {500120, 4000000}})},
+        {"DEMODDDF.DDF", fixture::makeDDDF()},
+        {"DEMODDOM.DDF",
+         fixture::makeDDOM({{"MIN", 390}, {"MAX", 440}, {"VOID", -32767}, {"FILL", -32766}})},
+        {"DEMODDSH.DDF", fixture::makeDDSH("METERS")},
+        {"DEMORSDF.DDF", fixture::makeRSDF(static_cast<int>(rows.size()),
+                                           static_cast<int>(rows[0].size()))},
+        {"DEMOCATS.DDF", fixture::makeCATS("Raster", "G2", "DEM")},
+        {"DEMOCEL0.DDF", fixture::makeCEL0(rows)},
+    };
+}
+
+// The DLG transfer: the generator's one-layer hydrography transfer with a
+// second line, from node 2 to a third node.
+sdtsdlggen::Transfer sdtsDlg() {
+    sdtsdlggen::Transfer t;
+    t.prefix = "HYDR";
+    t.catalogFile = "HYDRCATD.DDF";
+    t.iden.title = "DEMO RIDGE, ST / HYDROGRAPHY";
+    t.iden.daid = "SDTS DLG DEMO";
+    sdtsdlggen::Layer& layer = t.layers[0];
+    layer.nodes.push_back({3, {{500300, 4000150}}, {}, {}});
+    layer.lines.push_back({2,
+                           {{500100, 4000100}, {500180, 4000110}, {500240, 4000140},
+                            {500300, 4000150}},
+                           {{"AHYF", 2}},
+                           1,
+                           2,
+                           2,
+                           3});
+    return t;
+}
+
+}  // namespace
+
+int main() {
+    char temp[MAX_PATH] = "";
+    if (!GetTempPathA(MAX_PATH, temp)) return 1;
+    const std::string folder = std::string(temp) + "cartulon_demo\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+
+    demgen::DemFile dem = demgen::regularDem(61, 61);
+    dem.title = "DEMO RIDGE QUAD";
+    dlggen::DlgFile dlg = dlggen::sampleDlg();
+
+    std::map<std::string, std::string> files = {
+        {"demo.dem", demgen::buildDem(dem, demgen::Layout::LineBreaks)},
+        {"demo.do", dlggen::build(dlg, dlggen::Layout::LineBreaks)},
+    };
+    for (auto& entry : sdtsDem()) files.insert(std::move(entry));
+    for (auto& entry : sdtsdlggen::buildTransfer(sdtsDlg())) files.insert(std::move(entry));
+    for (const auto& [name, bytes] : files)
+        if (!writeFile(folder + name, bytes)) return 1;
+    std::printf("%s\n", folder.c_str());
+    return 0;
+}
