@@ -50,6 +50,8 @@ TEST_F(LanguageTest, MakeFillsWavesFromExpressionsAndLists) {
     EXPECT_EQ(run("Print numpnts(lst), lst[0]"), "  3  1.5\r");
     run("Make/O/D/N=(3,4) m = p + 10*q");
     EXPECT_EQ(run("Print m[2][3], DimSize(m, 1)"), "  32  4\r");
+    // Every point of a matrix counts, not only its first column.
+    EXPECT_EQ(run("Print sum(m), mean(m)"), "  192  16\r");
     run("SetScale/P x 1, 0.5, \"s\", w");
     run("w = x");
     EXPECT_EQ(point("w", 2), 2);

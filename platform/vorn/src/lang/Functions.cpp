@@ -10,6 +10,7 @@
 #include "vorn/WaveHeader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -79,17 +80,24 @@ BuiltIn dimensionField(DimField field) {
             }};
 }
 
-// Sum over the points of a numeric wave.
+// Sum over every point of a numeric wave, of any number of dimensions (the
+// first dimension varies fastest).
 int32_t waveSum(const Args& a, double& sum, int32_t& count) {
     if (a[0].kind != Value::Kind::Wave) return ERR_EXPECTED_WAVE;
     const data::Wave& w = *a[0].wave;
     if (waveNumType(w.handle) == 0) return ERR_EXPECTED_NUMBER;
+    const auto sizes = waveDimSizes(w.handle);
     count = wavePoints(w.handle);
     sum = 0;
+    std::array<int32_t, 4> index = {0, 0, 0, 0};
     for (int32_t i = 0; i < count; ++i) {
         double re = 0, im = 0;
-        readWavePoint(w, {i, 0, 0, 0}, re, im, nullptr);
+        readWavePoint(w, index, re, im, nullptr);
         sum += re;
+        for (size_t d = 0; d < index.size(); ++d) {
+            if (++index[d] < std::max<int32_t>(sizes[d], 1)) break;
+            index[d] = 0;
+        }
     }
     return 0;
 }
