@@ -249,7 +249,11 @@ bool SDTS_DLGLoad::ReadPointModule(const std::string& file, PointFamily family, 
             } else if (tag == "ATID") {
                 if (family != PointFamily::Area) point.attributes.push_back(ReadForeignId(field));
             } else if (tag == "ARID" && family != PointFamily::Node) {
-                point.area = ReadForeignId(field);
+                // An area point's last ARID names its polygon (id -1 without
+                // an RCID); an entity point's area id comes only from an ARID
+                // that has one.
+                const sb_ForeignID area = ReadForeignId(field);
+                if (family == PointFamily::Area || area.recordID != -1) point.area = area;
             }
         }
 

@@ -511,13 +511,6 @@ int32_t SDTS_DLGLoad::NativeZone() const {
 bool SDTS_DLGLoad::MakeNativeProjection() {
     if (projectionCode == 0) return true;
     if (!MakeTargetProjection()) return false;
-    if (!targetProjection) {
-        // A /M projection code without a projection: the load runs without
-        // reprojection, as for every layer after this one.
-        projectionCode = 0;
-        nativeProjection.reset();
-        return true;
-    }
     const int32_t datum = NativeDatumCode();
     const int32_t code = NativeProjectionCode();
     const int32_t zone = NativeZone();
@@ -530,6 +523,13 @@ bool SDTS_DLGLoad::MakeNativeProjection() {
         Report("Failed initializing the data file native projection system.\r");
         targetProjection.reset();
         return false;
+    }
+    if (!targetProjection) {
+        // A /M projection code that names no projection: the load runs
+        // without reprojection, as does every layer after this one.
+        projectionCode = 0;
+        nativeProjection.reset();
+        return true;
     }
     // A target that is the transfer's own system changes nothing: keep the
     // coordinates exactly as stored rather than round-trip them.

@@ -262,7 +262,8 @@ TEST_F(SDTSDLGFeaturesTest, AnAreaPointTakesTheAttributesOfItsPolygon) {
 TEST_F(SDTSDLGFeaturesTest, EntityPointsAndNodesNameEveryAttributeRecord) {
     Transfer t = bareTransfer();
     Layer& l = t.layers[0];
-    l.entityPoints = {{1, {{1, 1}}, {{"AHYF", 1}, {"AHYF", 2}}, {{"PC01", 3}}},
+    // An ARID without a record id does not undo the area of an earlier one.
+    l.entityPoints = {{1, {{1, 1}}, {{"AHYF", 1}, {"AHYF", 2}}, {{"PC01", 3}, {"PC01", sdtsdlggen::kEmpty}}},
                       {2, {{1, 1}}, {}, {}}};
     // The generator writes ARID after ATID: the node's ATID is not its last
     // field, and a node has no area item.
