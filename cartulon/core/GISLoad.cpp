@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace cartulon {
 
@@ -133,7 +134,14 @@ int GISLoad::Execute(const LoadOperationParams* params) {
     }
     if (!err) {
         ReportLoading();
-        err = Load();
+        try {
+            err = Load();
+        } catch (const std::bad_alloc&) {
+            // The load cannot go on; the call still ends as every failed
+            // load does, with its output variables.
+            if (!quiet) ZULHistoryNotice("Not enough memory to load the file.\r");
+            err = ERR_LOADER_FAILED;
+        }
         SetOutputVariables(err, true);
     }
     if (haveStart) SetCurrentFolder(startFolder);

@@ -169,7 +169,6 @@ void DLGOLoad::Report(const std::string& line, bool evenWhenQuiet) {
 bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
     if (projectionCode == 0) return true;
     if (!MakeTargetProjection()) return false;
-    if (!targetProjection) return true;  // a code that asks for no reprojection
     int32_t datum = 0;
     if (header.horizontalDatum == 0) {
         datum = 13;  // NAD 27
@@ -192,6 +191,9 @@ bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
         targetProjection.reset();
         return false;
     }
+    // A /M code that names no projection: the header has been checked, and
+    // nothing is reprojected.
+    if (!targetProjection) nativeProjection.reset();
     return true;
 }
 
@@ -365,20 +367,26 @@ int DLGOLoad::Load() {
     const std::string cut = base.substr(0, kNameBase);
     std::vector<DLGPoint> points;
     int err = 0;
-    for (int g = 0; g < 2 && !err; ++g) {
-        const std::vector<DLGPointElement>& list = g == 0 ? contents.nodes : contents.areas;
-        points.clear();
-        points.reserve(list.size());
-        for (const DLGPointElement& e : list) points.push_back(e.position);
-        const char* kind = g == 0 ? "NO" : "AR";
-        err = MakePair(cut + kind + "_X", cut + kind + "_Y", points, note.handle);
-    }
-    for (size_t i = 0; i < contents.lines.size() && !err; ++i) {
-        const std::string s = std::to_string(i);
-        const std::string stem =
-            base.substr(0, static_cast<size_t>(kNameBase) - std::min<size_t>(s.size(), kNameBase)) +
-            "LI" + s;
-        err = MakePair(stem + "_X", stem + "_Y", contents.lines[i].coordinates, note.handle);
+    // Out of memory while the waves are made: the waves made so far go too.
+    try {
+        for (int g = 0; g < 2 && !err; ++g) {
+            const std::vector<DLGPointElement>& list = g == 0 ? contents.nodes : contents.areas;
+            points.clear();
+            points.reserve(list.size());
+            for (const DLGPointElement& e : list) points.push_back(e.position);
+            const char* kind = g == 0 ? "NO" : "AR";
+            err = MakePair(cut + kind + "_X", cut + kind + "_Y", points, note.handle);
+        }
+        for (size_t i = 0; i < contents.lines.size() && !err; ++i) {
+            const std::string s = std::to_string(i);
+            const size_t room =
+                static_cast<size_t>(kNameBase) - std::min<size_t>(s.size(), kNameBase);
+            const std::string stem = base.substr(0, room) + "LI" + s;
+            err = MakePair(stem + "_X", stem + "_Y", contents.lines[i].coordinates, note.handle);
+        }
+    } catch (...) {
+        DiscardOutputs();
+        throw;
     }
     if (err) {
         DiscardOutputs();

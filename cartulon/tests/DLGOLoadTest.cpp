@@ -244,16 +244,21 @@ TEST_F(DLGOLoadTest, Reprojection) {
         {"horizontal datum 2", [](DlgFile& f) { f.horizontalDatum = 2; },
          "DLGOLoadWave: Unknown code for horizontal datum read from file header: 2\r"},
     };
+    // A /M code that names no projection (7) still has the header checked.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        vorn::data::resetData();
-        vorn::clearHistory();
+        for (const char* flags : {"/A=g/M={1,13}", "/A=g/M={7,13}"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + flags);
+            vorn::data::resetData();
+            vorn::clearHistory();
+            DlgFile f = dlggen::sampleDlg();
+            c.edit(f);
+            EXPECT_EQ(loadDlg(f, flags), cartulon::ERR_LOADER_FAILED);
+            EXPECT_NE(vorn::history().find(c.historyLine), std::string::npos) << vorn::history();
+            EXPECT_FALSE(findWave("gNO_X"));
+            EXPECT_EQ(numVar("V_flag"), 0);
+        }
         DlgFile f = dlggen::sampleDlg();
         c.edit(f);
-        EXPECT_EQ(loadDlg(f, "/A=g/M={1,13}"), cartulon::ERR_LOADER_FAILED);
-        EXPECT_NE(vorn::history().find(c.historyLine), std::string::npos) << vorn::history();
-        EXPECT_FALSE(findWave("gNO_X"));
-        EXPECT_EQ(numVar("V_flag"), 0);
         ASSERT_EQ(loadDlg(f, "/A=g/D"), 0) << "without /M the file loads as stored";
         EXPECT_EQ(wave("gNO_X")[0], 500010.0);
     }
