@@ -63,10 +63,7 @@ int SDTSDEMLoad::WrongFileError() {
 }
 
 int SDTSDEMLoad::CheckFileName() {
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || dot < 4) return ERR_NOT_SDTS_CATALOG;
-    const std::string tail = fileName.substr(dot - 4);
-    return CompareTextNoCase(tail.c_str(), "CATD.DDF") == 0 ? 0 : ERR_NOT_SDTS_CATALOG;
+    return IsCatalogFileName(fileName) ? 0 : ERR_NOT_SDTS_CATALOG;
 }
 
 void SDTSDEMLoad::ReportOpenFailure(const std::string& moduleFile) {
@@ -81,11 +78,7 @@ bool SDTSDEMLoad::ReadFirstRecord(const std::string& moduleFile, bool report,
         if (report) ReportOpenFailure(moduleFile);
         return false;
     }
-    sio_8211Reader reader(in, nullptr);
-    sio_8211ForwardIterator it(reader);
-    sc_Record record;
-    it.get(record);  // an empty record gives a builder whose getters fail
-    out->reset(new Builder(record));
+    *out = ReadFirstModuleRecord<Builder>(in, nullptr);
     return true;
 }
 

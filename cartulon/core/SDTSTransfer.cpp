@@ -19,6 +19,12 @@ bool OpenModuleFile(const std::string& folder, const std::string& file, std::ifs
     return in.is_open();
 }
 
+bool IsCatalogFileName(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot < 4) return false;
+    return CompareNoCase(fileName.substr(dot - 4), "CATD.DDF") == 0;
+}
+
 int32_t SDTSDatumCode(const std::string& hdat) {
     static const struct {
         const char* name;

@@ -3,8 +3,11 @@
 // spatial reference and its zone text.
 #pragma once
 
+#include "sdts/sio_8211.h"
+
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace cartulon {
@@ -17,6 +20,22 @@ bool IsPlainFileName(const std::string& name);
 // Opens folder + file for binary reading when the file name is plain; false
 // (and `in` closed) otherwise or when it does not open.
 bool OpenModuleFile(const std::string& folder, const std::string& file, std::ifstream& in);
+
+// True for a catalog file name: it ends, ASCII case ignored, in CATD.DDF,
+// with the four letters before its last point ("AB12CATD.DDF").
+bool IsCatalogFileName(const std::string& fileName);
+
+// The builder of a module's first data record, read from an open stream;
+// a module without a readable record gives a builder whose getters fail.
+template <class Builder>
+std::unique_ptr<Builder> ReadFirstModuleRecord(std::istream& in,
+                                               const sio_8211_converter_dictionary* converters) {
+    sio_8211Reader reader(in, converters);
+    sio_8211ForwardIterator it(reader);
+    sc_Record record;
+    it.get(record);
+    return std::make_unique<Builder>(record);
+}
 
 // The datum code of an HDAT text (ASCII case ignored), -1 when unknown:
 // NAS 13 (NAD27), NAX 14 (NAD83), OHD or Old Hawaiian 15, PRD or Puerto Rico

@@ -52,9 +52,7 @@ int SDTS_DLGLoad::ParseParams(const LoadOperationParams* params) {
 }
 
 int SDTS_DLGLoad::CheckFileName() {
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || dot < 4) return ERR_DLG_OPTIONAL_ONLY;
-    return SameNoCase(fileName.substr(dot - 4), "CATD.DDF") ? 0 : ERR_DLG_OPTIONAL_ONLY;
+    return IsCatalogFileName(fileName) ? 0 : ERR_DLG_OPTIONAL_ONLY;
 }
 
 int SDTS_DLGLoad::WrongFileError() {
@@ -92,11 +90,7 @@ bool SDTS_DLGLoad::ReadFirstRecord(const std::string& file, std::unique_ptr<Buil
                                    const sio_8211_converter_dictionary* converters) {
     std::ifstream in;
     if (!OpenModule(file, in)) return false;
-    sio_8211Reader reader(in, converters);
-    sio_8211ForwardIterator it(reader);
-    sc_Record record;
-    it.get(record);  // a module without records gives a builder whose getters fail
-    *out = std::make_unique<Builder>(record);
+    *out = ReadFirstModuleRecord<Builder>(in, converters);
     return true;
 }
 

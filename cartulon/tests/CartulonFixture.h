@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,14 @@ inline std::string quoted(const std::string& path) {
     return out + "\"";
 }
 
+// A wave's dimension sizes, values and the scaling of its first two
+// dimensions.
+struct Grid {
+    std::array<int32_t, 4> sizes{};
+    std::vector<double> values;
+    double x0 = 0, dx = 0, y0 = 0, dy = 0;
+};
+
 class CartulonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,6 +111,16 @@ protected:
         const char* data = vorn::waveData(w->handle);
         for (int32_t i = 0; i < n; ++i) out.push_back(vorn::readWaveValue(type, data, i));
         return out;
+    }
+
+    Grid grid(vorn::data::Wave* w) {
+        Grid g;
+        if (!w) return g;
+        g.sizes = vorn::waveDimSizes(w->handle);
+        g.values = values(w);
+        vorn::waveDimScale(w->handle, 0, g.dx, g.x0);
+        vorn::waveDimScale(w->handle, 1, g.dy, g.y0);
+        return g;
     }
 
     std::string note(vorn::data::Wave* w) {

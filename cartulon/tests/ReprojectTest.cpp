@@ -13,26 +13,13 @@ using namespace cartulontest;
 using demgen::Layout;
 using demgen::DemFile;
 
-struct Loaded {
-    std::array<int32_t, 4> sizes{};
-    std::vector<double> values;
-    double x0 = 0, dx = 0, y0 = 0, dy = 0;
-};
-
 using ReprojectTest = CartulonTest;
 
 class Reproject : public CartulonTest {
 protected:
-    Loaded loadAs(const DemFile& s, const std::string& flags) {
-        Loaded out;
+    Grid loadAs(const DemFile& s, const std::string& flags) {
         EXPECT_EQ(load(s, flags + "/O/D"), 0) << flags << "\n" << vorn::history();
-        vorn::data::Wave* w = findWave("DEMWave");
-        if (!w) return out;
-        out.sizes = vorn::waveDimSizes(w->handle);
-        out.values = values(w);
-        vorn::waveDimScale(w->handle, 0, out.dx, out.x0);
-        vorn::waveDimScale(w->handle, 1, out.dy, out.y0);
-        return out;
+        return grid(findWave("DEMWave"));
     }
 };
 
@@ -46,12 +33,12 @@ DemFile gridWithVoid() {
 
 TEST_F(Reproject, IntoItsOwnProjectionGivesTheSameGrid) {
     const DemFile s = gridWithVoid();
-    const Loaded plain = loadAs(s, "");
+    const Grid plain = loadAs(s, "");
     for (const char* flags : {"/M={2,13,17,2}", "/M={2,13,17,2}/V", "/M={2,13,17,2}/X"}) {
         SCOPED_TRACE(flags);
         const std::string f = flags;
-        const Loaded same = loadAs(s, flags);
-        const Loaded ref = f.find("/V") != std::string::npos || f.find("/X") != std::string::npos
+        const Grid same = loadAs(s, flags);
+        const Grid ref = f.find("/V") != std::string::npos || f.find("/X") != std::string::npos
                                ? loadAs(s, f.substr(f.find('}') + 1))
                                : plain;
         ASSERT_EQ(same.sizes, ref.sizes);
@@ -73,8 +60,8 @@ TEST_F(Reproject, IntoItsOwnProjectionGivesTheSameGrid) {
 
 TEST_F(Reproject, CodesThatAskForNoReprojectionLoadAsWithout) {
     const DemFile s = gridWithVoid();
-    const Loaded plain = loadAs(s, "");
-    const Loaded seven = loadAs(s, "/M={7,13}");
+    const Grid plain = loadAs(s, "");
+    const Grid seven = loadAs(s, "/M={7,13}");
     EXPECT_EQ(seven.sizes, plain.sizes);
     EXPECT_EQ(seven.x0, plain.x0);
     EXPECT_EQ(seven.y0, plain.y0);
@@ -87,7 +74,7 @@ TEST_F(Reproject, CodesThatAskForNoReprojectionLoadAsWithout) {
 TEST_F(Reproject, IntoGeographicDegreesAndAnotherDatum) {
     const DemFile s = demgen::regularDem(5, 6);
     // Easting 500000 lies on zone 17's central meridian, 81 degrees west.
-    const Loaded geo = loadAs(s, "/M={1,13}");
+    const Grid geo = loadAs(s, "/M={1,13}");
     EXPECT_EQ(geo.sizes, (std::array<int32_t, 4>{5, 6, 0, 0}));
     EXPECT_NEAR(geo.x0, -81.0, 1e-7);
     EXPECT_GT(geo.y0, 36.10);
@@ -95,8 +82,8 @@ TEST_F(Reproject, IntoGeographicDegreesAndAnotherDatum) {
     // 30 m is about 0.00027 degrees of latitude.
     EXPECT_NEAR(geo.dy, 30.0 / 111000.0, 0.00001);
 
-    const Loaded nad27 = loadAs(s, "/M={2,13,17,2}");
-    const Loaded nad83 = loadAs(s, "/M={2,14,17,2}");
+    const Grid nad27 = loadAs(s, "/M={2,13,17,2}");
+    const Grid nad83 = loadAs(s, "/M={2,14,17,2}");
     const double shiftNorth = nad83.y0 - nad27.y0, shiftEast = nad83.x0 - nad27.x0;
     EXPECT_GT(std::hypot(shiftNorth, shiftEast), 1.0) << "the datum moves the grid";
     EXPECT_LT(std::hypot(shiftNorth, shiftEast), 300.0);

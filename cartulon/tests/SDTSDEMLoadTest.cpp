@@ -104,25 +104,8 @@ bool same(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
-// A wave's dimension sizes, values and the scaling of its first two
-// dimensions.
-struct Grid {
-    std::array<int32_t, 4> sizes{};
-    std::vector<double> values;
-    double x0 = 0, dx = 0, y0 = 0, dy = 0;
-};
-
 class SDTSDEMLoadTest : public CartulonTest {
 protected:
-    Grid grid(vorn::data::Wave* w) {
-        Grid g;
-        if (!w) return g;
-        g.sizes = vorn::waveDimSizes(w->handle);
-        g.values = values(w);
-        vorn::waveDimScale(w->handle, 0, g.dx, g.x0);
-        vorn::waveDimScale(w->handle, 1, g.dy, g.y0);
-        return g;
-    }
     // A folder "sub" of root, made current: the folder a load starts in.
     vorn::data::Folder* startInSub() {
         vorn::data::Folder* sub = vorn::data::findFolderByPath(vorn::data::root(), "sub", nullptr);
