@@ -314,3 +314,4 @@ int CallbackWrapper229(ZULItem a);
 #include "hostsupport/Operations.h"
 #include "hostsupport/Waves.h"
 #include "hostsupport/CmdParse.h"
+#include "hostsupport/Scoped.h"

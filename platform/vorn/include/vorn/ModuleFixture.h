@@ -1,0 +1,204 @@
+// The test fixture of the plug-in modules: a real .zul loaded into the
+// stand-in host as Vorn loads it, driven through its commands and
+// functions, with helpers that make waves, read waves, notes and variables
+// back, and answer the module's modal windows from a script.
+//
+//   class RidgelTest : public vorn::test::ModuleFixture {
+//   protected:
+//       RidgelTest() : ModuleFixture("ridgel.zul") {}
+//   };
+//
+// Header-only: every test program that links vornhost can use it.
+#pragma once
+
+#include "vorn/Data.h"
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/Module.h"
+#include "vorn/WaveHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn::test {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The path of a module in the plug-ins folder beside the test program.
+inline std::string pluginPath(const std::string& fileName) {
+    return executableFolder() + "plugins\\" + fileName;
+}
+
+// Loads and starts a module; null (with a test failure) when it cannot be
+// loaded. Whether it started is the caller's to check: some tests expect
+// a refusal.
+inline std::unique_ptr<ZulModule> loadModule(const std::string& path) {
+    std::string error;
+    std::unique_ptr<ZulModule> module = ZulModule::load(path, &error);
+    EXPECT_TRUE(module) << path << ": " << error;
+    return module;
+}
+
+// The host as a fresh start finds it: no data beyond root:, no history,
+// every test setting restored.
+inline void resetHost() {
+    resetHostState();
+    data::resetData();
+}
+
+// Runs a command line; 0 or its error code.
+inline int run(const std::string& command) { return executeCommand(command, false); }
+
+// A text written as a string literal of the command language.
+inline std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// ---- waves ------------------------------------------------------------------
+// A wave of the current data folder; null when there is none.
+inline data::Wave* findWave(const std::string& name) {
+    return data::findWave(data::current(), name);
+}
+
+// Makes (or remakes) a one-dimensional wave of a number type holding the
+// values, converted by the host's rules; a complex type gets the values as
+// its real parts, and type 0 makes a text wave of that many empty points.
+inline WaveHandle makeWave(const std::string& name, const std::vector<double>& values,
+                           int32_t numType = 4) {
+    data::Wave* wave = nullptr;
+    const int32_t n = static_cast<int32_t>(values.size());
+    const int32_t err = data::createWave(data::current(), name, numType, {n, 0, 0, 0}, true, &wave);
+    EXPECT_EQ(err, 0) << "making " << name;
+    if (err || !wave) return nullptr;
+    if (numType != 0) {
+        const int32_t slots = (numType & 1) ? 2 : 1;
+        for (int32_t i = 0; i < n; ++i)
+            writeWaveValue(numType & ~1, waveData(wave->handle), int64_t{i} * slots, values[i]);
+    }
+    return wave->handle;
+}
+
+// Every value of a real numeric wave, as doubles (a complex wave gives its
+// real and imaginary parts in turn).
+inline std::vector<double> waveValues(const data::Wave* wave) {
+    std::vector<double> out;
+    if (!wave) return out;
+    const int32_t type = waveNumType(wave->handle);
+    const int64_t slots = int64_t{wavePoints(wave->handle)} * ((type & 1) ? 2 : 1);
+    const char* bytes = waveData(wave->handle);
+    out.reserve(static_cast<size_t>(slots));
+    for (int64_t i = 0; i < slots; ++i) out.push_back(readWaveValue(type & ~1, bytes, i));
+    return out;
+}
+
+inline std::vector<double> waveValues(const std::string& name) {
+    const data::Wave* wave = findWave(name);
+    EXPECT_TRUE(wave) << "no wave " << name;
+    return waveValues(wave);
+}
+
+// The number type of a wave; -1 when there is none.
+inline int32_t waveType(const std::string& name) {
+    const data::Wave* wave = findWave(name);
+    return wave ? waveNumType(wave->handle) : -1;
+}
+
+// A wave's note; empty when it has none.
+inline std::string waveNote(const data::Wave* wave) {
+    if (!wave || !wave->note) return {};
+    return std::string(*wave->note, static_cast<size_t>(memory::handleSize(wave->note)));
+}
+
+// A wave's dimension sizes, values and the scaling of its first two
+// dimensions.
+struct Grid {
+    std::array<int32_t, 4> sizes{};
+    std::vector<double> values;
+    double x0 = 0, dx = 0, y0 = 0, dy = 0;
+};
+
+inline Grid waveGrid(const data::Wave* wave) {
+    Grid g;
+    if (!wave) return g;
+    g.sizes = waveDimSizes(wave->handle);
+    g.values = waveValues(wave);
+    waveDimScale(wave->handle, 0, g.dx, g.x0);
+    waveDimScale(wave->handle, 1, g.dy, g.y0);
+    return g;
+}
+
+// ---- variables --------------------------------------------------------------
+// Variables of the current data folder.
+inline bool hasNumVar(const std::string& name) {
+    return data::findNumVar(data::current(), name) != nullptr;
+}
+inline double numVar(const std::string& name) {
+    const data::NumVar* v = data::findNumVar(data::current(), name);
+    EXPECT_TRUE(v) << "no variable " << name;
+    return v ? v->re : kNaN;
+}
+inline bool hasStrVar(const std::string& name) {
+    return data::findStrVar(data::current(), name) != nullptr;
+}
+inline std::string strVar(const std::string& name) {
+    const data::StrVar* v = data::findStrVar(data::current(), name);
+    EXPECT_TRUE(v) << "no string " << name;
+    return v ? data::strVarText(*v) : "<none>";
+}
+
+// ---- the fixture ------------------------------------------------------------
+// Each test starts from a fresh host with the module loaded and started,
+// and every modal window it opens is answered from the dialog script (an
+// unscripted one is cancelled and noted), so that no test waits for a
+// person.
+class ModuleFixture : public ::testing::Test {
+protected:
+    explicit ModuleFixture(std::string moduleFile) : moduleFile_(std::move(moduleFile)) {}
+
+    void SetUp() override {
+        resetHost();
+        answerDialogsFromScript();
+        loadAgain();
+    }
+    void TearDown() override {
+        clearDialogScript();
+        stopAnsweringDialogsOnThisThread();
+        module.reset();
+        resetHost();
+    }
+
+    // Unloads the module (when loaded) and loads and starts it again.
+    void loadAgain() {
+        module.reset();
+        module = loadModule(pluginPath(moduleFile_));
+        ASSERT_TRUE(module);
+        ASSERT_TRUE(module->started()) << history();
+    }
+
+    // Runs a command that must succeed.
+    static void runOk(const std::string& command) {
+        const int err = run(command);
+        ASSERT_EQ(err, 0) << command << ": " << commandErrorText(err) << "\n" << history();
+    }
+
+    std::unique_ptr<ZulModule> module;
+
+private:
+    std::string moduleFile_;
+};
+
+}  // namespace vorn::test
