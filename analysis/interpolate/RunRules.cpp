@@ -19,14 +19,6 @@ void copyName(const char* in, char* out) {
 
 }  // namespace
 
-int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return INT32_MIN;
-    const double t = std::trunc(value);
-    if (t <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    if (t >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    return static_cast<int32_t>(t);
-}
-
 int CheckSmoothingFactor(double f) {
     return (f >= 0.0 && f <= 1e6) ? 0 : ERR_BAD_SMOOTHING_FACTOR;
 }

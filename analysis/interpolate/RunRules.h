@@ -19,9 +19,6 @@ enum DestXMode : int32_t {
     DEST_X_FROM_DEST = 4,  // the x of an existing destination wave
 };
 
-// A number of a flag taken as an integer: truncated toward zero, held to the
-// 32-bit range; a NaN becomes INT32_MIN, so that every range check refuses it.
-int32_t TruncateToInt32(double value);
 
 // 10032 unless 0 <= f <= 1e6; a NaN is refused too.
 int CheckSmoothingFactor(double f);

@@ -18,11 +18,6 @@ constexpr int kFolderBufferSize = 1024;
 
 }  // namespace
 
-int32_t TruncateToInt32(double value) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 GISLoad::GISLoad() = default;
 
 GISLoad::~GISLoad() = default;

@@ -94,9 +94,6 @@ protected:
     bool createdOutputFolder = false;
 };
 
-// A 64-bit float from the block truncated toward zero to a 32-bit integer;
-// values beyond its range (and NaN) give INT32_MIN, which no code accepts.
-int32_t TruncateToInt32(double value);
 
 // Makes a pair of one-dimensional waves in the current data folder. Each
 // name (a NAME_BUFFER_SIZE buffer) is made a legal wave name in place first;

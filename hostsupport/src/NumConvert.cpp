@@ -358,4 +358,11 @@ double RoundHalfAway(double x) {
     return x - t >= 0.5 ? t + 1.0 : t + 0.0;  // + 0.0: -0 gives +0, as floor(-0 + 0.5)
 }
 
+int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return INT32_MIN;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(value);  // the conversion truncates toward zero
+}
+
 }  // extern "C"

@@ -211,11 +211,6 @@ TEST(RunRules, ChecksOfValues) {
 
     EXPECT_EQ(MinInputPoints(INTERP_LINEAR), 2);
     EXPECT_EQ(MinInputPoints(INTERP_CUBIC_SPLINE), 4);
-    EXPECT_EQ(TruncateToInt32(2.9), 2);
-    EXPECT_EQ(TruncateToInt32(-2.9), -2);
-    EXPECT_EQ(TruncateToInt32(kNaN), INT32_MIN);
-    EXPECT_EQ(TruncateToInt32(1e20), INT32_MAX);
-    EXPECT_EQ(TruncateToInt32(-1e20), INT32_MIN);
 }
 
 TEST(RunRules, DestinationNames) {

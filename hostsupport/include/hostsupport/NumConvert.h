@@ -97,4 +97,8 @@ void ScaleClipRoundArray(ScaleClipRoundParams params);
 // The integer nearest to x, halves rounded away from zero.
 double RoundHalfAway(double x);
 
+// A number taken as a 32-bit integer by truncation toward zero; values
+// beyond the range give its nearest end, NaN gives INT32_MIN.
+int32_t TruncateToInt32(double value);
+
 }  // extern "C"

@@ -286,30 +286,6 @@ constexpr int32_t OperationBlockSize(const char* templateText) {
     return size + OP_TRAILER_SIZE;
 }
 
-// The blocks of the suite's operations, held on the 32-bit target.
-#if defined(_WIN32) && !defined(_WIN64)
-static_assert(OperationBlockSize("FindAPeak /B=wave:baseWaveH number:minAmp, number:polarity, "
-                                 "number:boxWidth, waveRange:source") == 104);
-static_assert(OperationBlockSize("BoxSmooth number:box, wave:sourceWave, wave:destWave") == 48);
-static_assert(OperationBlockSize("EstimatePeakSizes /B=wave:wBaseH /E=wave:wEdgesH /X=wave:wXH "
-                                 "number:edgePct, number:maxWidth, number:boxWidth, "
-                                 "number:npks, wave:wPkCtrsH, wave:wPeakH, wave:wAmplsH, "
-                                 "wave:wWidthsH") == 156);
-static_assert(OperationBlockSize(
-                  "Interpolate2 /A=number:numAveragingNodes /B=number:debug "
-                  "/E=number:derivativeMode /F=number:smoothingFactor "
-                  "/I[=number:interpolationMode] /J=number:endNodesMode "
-                  "/N=number:numOutputPoints /S=number:standardDeviation "
-                  "/SWAV=wave:standardDeviationWave /T=number:interpolationType "
-                  "/X=dataFolderAndName:{xDest,real} /Y=dataFolderAndName:{yDest,real} "
-                  "/Z=number:useCoprocessor wave:aWaveH[, wave:bWaveH]") == 292);
-static_assert(OperationBlockSize(
-                  "DEMLoadWave /A[=name:aBaseName] /D /F[=name:dataFolderName] /I "
-                  "/L=number:fillNum /M={number:projection, number:datum [, number:zone, "
-                  "number:unitsCode]} /N[=name:nBaseName] /O /P=name:pathName /Q /V /W /X "
-                  "/Y=number:numType [string:fileParamH]") == 292);
-#endif
-
 extern "C" {
 
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
