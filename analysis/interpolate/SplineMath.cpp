@@ -132,10 +132,16 @@ int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const dou
         c[i] = r[i] * r1[i + 1] + r1[i] * r2[i + 1];
         d[i] = r[i] * r2[i + 2];
     }
-    // One solve at the current p: factor p Q'D^2Q + T (pentadiagonal), solve
-    // for u, and form the residuals v and their weighted sum of squares e.
-    auto solve = [&]() {
-        f = g = h = 0.0;
+    // Reinsch's Newton steps on p, from 0 upward. Each step factors
+    // p Q'D^2Q + T (pentadiagonal), solves for u, and forms the residuals v
+    // and their weighted sum of squares e; the iteration ends as soon as the
+    // residual f2 = e p^2 reaches S, stops growing, or the step's divisor
+    // h = e - p f is no longer positive. f, g and h carry over from one step
+    // to the next, where they meet only the zero guards. The conditions are
+    // written so that a NaN also ends the iteration: with equal x among the
+    // nodes the sums are NaN, and the steps would otherwise never end.
+    double f2 = -S;
+    for (;;) {
         for (int32_t i = 2; i <= n - 1; ++i) {
             r1[i - 1] = f * r[i - 1];
             r2[i - 2] = g * r[i - 2];
@@ -156,10 +162,13 @@ int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const dou
         }
         v[n] = -h * sd[n] * sd[n];
         e -= v[n] * h;
-    };
-    // After a solve: h = e - p f, where -2 f is the derivative of e by p,
-    // so that the residual e p^2 grows with p at the rate 2 p h.
-    auto slope = [&]() {
+
+        g = f2;
+        f2 = e * p * p;
+        if (!(f2 < S) || !(f2 > g)) break;
+
+        // h = e - p f, where -2 f is the derivative of e by p, so that the
+        // residual e p^2 grows with p at the rate 2 p h.
         f = 0.0;
         h = (v[2] - v[1]) / (x[2] - x[1]);
         for (int32_t i = 2; i <= n - 1; ++i) {
@@ -170,41 +179,8 @@ int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const dou
             r[i] = g;
         }
         h = e - p * f;
-    };
-
-    // Reinsch's Newton steps on p from 0 upward, until the residual reaches
-    // S or stops growing. Where the residual flattens and rises again a step
-    // can carry it past S; p is then refined between the last p below S and
-    // the one above, so that the residual at exit is S (the conditions are
-    // written so that a NaN also ends the iteration).
-    constexpr int kMaxSteps = 200;
-    const double tolerance = 1e-12 * S;
-    double f2 = -S;
-    double pLow = 0.0, pHigh = 0.0;
-    bool bracketed = false;
-    for (int step = 0; step < kMaxSteps; ++step) {
-        solve();
-        const double previous = f2;
-        f2 = e * p * p;
-        if (!(std::fabs(f2 - S) > tolerance)) break;
-        if (!bracketed) {
-            if (!(f2 > previous)) break;
-            if (f2 < S) {
-                slope();
-                if (!(h > 0.0)) break;
-                pLow = p;
-                p += (S - f2) / ((std::sqrt(S / e) + p) * h);
-                continue;
-            }
-            bracketed = true;
-        }
-        if (f2 < S) pLow = p;
-        else pHigh = p;
-        if (!(pHigh - pLow > 1e-9 * pHigh)) break;
-        slope();
-        double next = p + (S - f2) / (2.0 * p * h);
-        if (!(next > pLow && next < pHigh)) next = 0.5 * (pLow + pHigh);
-        p = next;
+        if (!(h > 0.0)) break;
+        p += (S - f2) / ((std::sqrt(S / e) + p) * h);
     }
     if (pOut) *pOut = p;
     if (residualOut) *residualOut = f2;

@@ -252,23 +252,34 @@ TEST_F(InterpolateTest, LinearAndCubicResultsAndTheScalingOfTheDestination) {
 TEST_F(InterpolateTest, SmoothingSplineRunsWithAConstantOrAWaveOfDeviations) {
     runOk("Make/O/N=100 noisy = sin(p/8) + 0.05*cos(p*7)");
     runOk("Make/O/D/N=100 sdw = 0.05");
-    runOk("Interpolate2/T=3/S=0.05/N=100/Y=a noisy");
-    runOk("Interpolate2/T=3/SWAV=sdw/N=100/Y=b noisy");
-    runOk("Interpolate/T=3/S=sdw/N=100/Y=c noisy");
-    const std::vector<double> a = values("a"), b = values("b"), c = values("c"),
-                              y = values("noisy");
-    ASSERT_EQ(a.size(), 100u);
-    double residual = 0;
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_NEAR(a[i], b[i], 1e-12);
-        EXPECT_NEAR(b[i], c[i], 1e-12);
-        residual += std::pow((y[i] - a[i]) / 0.05, 2);
+    const std::vector<double> y = values("noisy");
+    std::vector<double> x(100);
+    for (int i = 0; i < 100; ++i) x[i] = i;
+    // 100 nodes, 100 destination points on them; the factor times the node
+    // count is S. At factor 1 and 3 a Newton step carries the residual past
+    // S, and the run keeps that step's curve.
+    for (double factor : {0.2, 1.0, 3.0}) {
+        const std::string f = "/F=" + std::to_string(factor);
+        runOk("Interpolate2/T=3/S=0.05" + f + "/N=100/Y=a noisy");
+        runOk("Interpolate2/T=3/SWAV=sdw" + f + "/N=100/Y=b noisy");
+        runOk("Interpolate/T=3/S=sdw" + f + "/N=100/Y=c noisy");
+        const std::vector<double> a = values("a"), b = values("b"), c = values("c");
+        const std::vector<double> want =
+            referenceSmoothingSpline(factor * 100, x, y, std::vector<double>(100, 0.05), x).values;
+        ASSERT_EQ(a.size(), 100u);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_LT(relativeError(a[i], want[i]), 1e-12) << factor << " " << i;
+            EXPECT_EQ(a[i], b[i]);
+            EXPECT_EQ(b[i], c[i]);
+        }
     }
-    // Smoothing factor 1 times 100 nodes.
-    EXPECT_NEAR(residual, 100.0, 1e-6);
     // Wrong length of the deviations: 10035.
     runOk("Make/O/N=99 sdShort = 0.05");
     EXPECT_EQ(run("Interpolate2/T=3/SWAV=sdShort noisy"), 10035);
+    // An explicit end node on a data point gives two nodes with equal x, and
+    // NaN in the smoothing spline's sums: the run still ends.
+    runOk("Interpolate/T=3/J={(0,1)}/N=20/Y=d noisy");
+    EXPECT_EQ(values("d").size(), 20u);
 }
 
 TEST_F(InterpolateTest, CleaningAndPointCountErrors) {

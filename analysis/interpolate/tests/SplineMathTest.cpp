@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -104,17 +105,6 @@ TEST(CubicSpline, IntervalSearchFollowsAndResetsItsCache) {
     EXPECT_EQ(SplineIntervalCache(), 10);
 }
 
-// The smoothing spline's weighted residual sum of squares at the nodes.
-double weightedResidual(const std::vector<double>& y, const std::vector<double>& sd,
-                        const std::vector<double>& s) {
-    double sum = 0;
-    for (size_t i = 0; i < y.size(); ++i) {
-        const double r = (y[i] - s[i]) / sd[i];
-        sum += r * r;
-    }
-    return sum;
-}
-
 void noisyNodes(int n, std::vector<double>& x, std::vector<double>& y, std::vector<double>& sd) {
     x.resize(n);
     y.resize(n);
@@ -157,43 +147,56 @@ TEST(SmoothingSpline, NodesWithoutNoiseAreMatched) {
     for (int i = 0; i < 20; ++i) EXPECT_NEAR(out[i], y[i], 1e-12);
 }
 
-TEST(SmoothingSpline, TheWeightedResidualEqualsSAtExit) {
-    for (int n : {10, 50, 400}) {
-        for (double factor : {0.3, 1.0, 2.0}) {
-            std::vector<double> x, y, sd;
-            noisyNodes(n, x, y, sd);
-            const double S = factor * n;
-            std::vector<double> atNodes(n);
-            double p = 0, f2 = 0;
-            ASSERT_EQ(SmoothingSplineInterpolate(S, n, x.data(), y.data(), sd.data(), n, x.data(),
-                                                 atNodes.data(), &p, &f2),
-                      0);
-            EXPECT_GT(p, 0.0);
-            const double residual = weightedResidual(y, sd, atNodes);
-            EXPECT_NEAR(residual / S, 1.0, 1e-8) << "n=" << n << " S=" << S;
-            EXPECT_NEAR(f2 / S, 1.0, 1e-8);
+// Random node sets (uneven spacing, noise of random size, constant or
+// varying deviations, now and then deviations of 0) and smoothing factors,
+// evaluated inside and beyond the nodes: the kernel gives the values, the
+// last p and the residual of Reinsch's method step by step. Where a Newton
+// step carries the residual past S the method stops there; a few cases in
+// every hundred do so, and the table must hold some of them.
+TEST(SmoothingSpline, MatchesReinschsMethodOverRandomCases) {
+    unsigned state = 2024;
+    auto uniform = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    int overshooting = 0;
+    for (int c = 0; c < 400; ++c) {
+        const int n = 4 + static_cast<int>(uniform() * 60);
+        std::vector<double> x(n), y(n), sd(n);
+        double v = uniform() * 4 - 2;
+        const double noise = 0.02 + uniform() * 0.5, frequency = 0.2 + uniform() * 3;
+        const bool constantSd = uniform() < 0.5, someExact = uniform() < 0.1;
+        const double sd0 = 0.01 + uniform() * 0.3;
+        for (int i = 0; i < n; ++i) {
+            v += 0.05 + uniform() * 1.5;
+            x[i] = v;
+            y[i] = 2 * std::sin(frequency * v) + noise * (uniform() * 2 - 1);
+            sd[i] = constantSd ? sd0 : 0.01 + uniform() * 0.3;
+            if (someExact && uniform() < 0.2) sd[i] = 0;
         }
-    }
-}
+        const double S = (uniform() < 0.1 ? 0.0 : uniform() * 3) * n;
+        const double span = x[n - 1] - x[0];
+        std::vector<double> dest = grid(x[0] - 0.1 * span, x[n - 1] + 0.1 * span, 97);
+        dest.insert(dest.end(), x.begin(), x.end());
+        std::sort(dest.begin(), dest.end());
 
-TEST(SmoothingSpline, TheResidualReachesSAlsoWhereItFlattensOnTheWay) {
-    // Noise of one deviation at a high frequency: the residual rises to
-    // about n / 2 as the noise is removed, flattens, and rises again as the
-    // signal itself is flattened; Newton steps from below overshoot there.
-    const int n = 100;
-    std::vector<double> x(n), y(n), sd(n, 0.05);
-    for (int i = 0; i < n; ++i) {
-        x[i] = i;
-        y[i] = std::sin(i / 8.0) + 0.05 * std::cos(i * 7.0);
-    }
-    for (double S : {20.0, 80.0, 100.0, 300.0, 1000.0}) {
-        std::vector<double> atNodes(n);
-        double p = 0;
-        ASSERT_EQ(SmoothingSplineInterpolate(S, n, x.data(), y.data(), sd.data(), n, x.data(),
-                                             atNodes.data(), &p),
+        const interptest::ReferenceSmoothing want =
+            interptest::referenceSmoothingSpline(S, x, y, sd, dest);
+        ASSERT_TRUE(want.ended) << "case " << c;
+        std::vector<double> out(dest.size());
+        double p = -1, f2 = -1;
+        ASSERT_EQ(SmoothingSplineInterpolate(S, n, x.data(), y.data(), sd.data(),
+                                             static_cast<int32_t>(dest.size()), dest.data(),
+                                             out.data(), &p, &f2),
                   0);
-        EXPECT_NEAR(weightedResidual(y, sd, atNodes) / S, 1.0, 1e-8) << S;
+        EXPECT_LT(relativeError(p, want.p), 1e-12) << "case " << c;
+        EXPECT_LT(relativeError(f2, want.f2), 1e-12) << "case " << c;
+        for (size_t i = 0; i < dest.size(); ++i)
+            EXPECT_LT(relativeError(out[i], want.values[i]), 1e-12)
+                << "case " << c << " x=" << dest[i];
+        if (want.f2 > S * (1 + 1e-6)) ++overshooting;
     }
+    EXPECT_GE(overshooting, 4);
 }
 
 TEST(SmoothingSpline, ALargerFactorGivesASmootherCurve) {
@@ -213,14 +216,27 @@ TEST(SmoothingSpline, ALargerFactorGivesASmootherCurve) {
     EXPECT_GT(r2, r3);
 }
 
-TEST(SmoothingSpline, ANaNFactorEndsTheIteration) {
-    std::vector<double> x, y, sd;
-    noisyNodes(30, x, y, sd);
-    std::vector<double> out(30);
-    // The command forms refuse a NaN factor; the kernel itself still stops.
-    EXPECT_EQ(SmoothingSplineInterpolate(NAN, 30, x.data(), y.data(), sd.data(), 30, x.data(),
-                                         out.data()),
-              0);
+// A NaN in the sums would keep the Newton steps going for ever (no
+// comparison with a NaN holds): a NaN factor, or two nodes with equal x (an
+// explicit end node on a data point), must end the iteration.
+TEST(SmoothingSpline, ANaNEndsTheIteration) {
+    struct Case {
+        const char* what;
+        double S;
+        int sameAs;  // node 1 takes the x of this node (-1: none)
+    };
+    const Case cases[] = {{"NaN factor", NAN, -1}, {"equal x at the start", 30, 0},
+                          {"equal x inside", 30, 2}};
+    for (const Case& c : cases) {
+        std::vector<double> x, y, sd;
+        noisyNodes(30, x, y, sd);
+        if (c.sameAs >= 0) x[1] = x[c.sameAs];
+        std::vector<double> out(30);
+        EXPECT_EQ(SmoothingSplineInterpolate(c.S, 30, x.data(), y.data(), sd.data(), 30, x.data(),
+                                             out.data()),
+                  0)
+            << c.what;
+    }
 }
 
 // A cubic polynomial and its values.
