@@ -5,18 +5,15 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 SRC="$ROOT/analysis/interpolate"
-OUT="${VORN_BUILD_ROOT:-$ROOT/build}/native-bench"
+OUT="${VORN_BUILD_ROOT:-$ROOT/build}/bench-analysis/interpolate"
 
 if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'install ok installed'; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends g++ libbenchmark-dev
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends g++ cmake libbenchmark-dev
 fi
 
-mkdir -p "$OUT"
-g++ -std=c++20 -O2 -Wall -Wextra -I"$SRC" \
-  "$SRC/bench/InterpolateBench.cpp" "$SRC/SplineMath.cpp" "$SRC/NodeMath.cpp" \
-  "$SRC/RunRules.cpp" "$SRC/WorkMemory.cpp" \
-  -o "$OUT/interpolate_bench" -lbenchmark -lpthread
+cmake -S "$SRC/bench" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build "$OUT" -j "$(nproc)" >/dev/null
 "$OUT/interpolate_bench" --benchmark_counters_tabular=true "$@"
