@@ -67,13 +67,13 @@ TEST_F(InterpolateTest, AVornOlderThan600GetsTheModulesCodeAndNoOperation) {
     module.reset();
     ASSERT_TRUE(vorn::setHostVersion(5, 9, 9));
     std::string error;
-    module = vorn::ZulModule::load(interpolatePath(), &error);
+    module = vorn::ZulModule::load(pluginPath("interpolate.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 10014);
     EXPECT_EQ(module->mainReturn(), 1);
     makeWave("wave0", std::vector<double>(10, 1.0));
     EXPECT_NE(run("Interpolate2 wave0"), 0);
-    EXPECT_FALSE(find("wave0_CS"));
+    EXPECT_FALSE(findWave("wave0_CS"));
 }
 
 // ---- flags ------------------------------------------------------------------------
@@ -103,7 +103,7 @@ TEST_F(InterpolateTest, FlagErrorsOnBothForms) {
         }
     }
     // Nothing was made by any of them.
-    for (const char* name : {"wave0_L", "wave0_CS", "wave0_SS"}) EXPECT_FALSE(find(name)) << name;
+    for (const char* name : {"wave0_L", "wave0_CS", "wave0_SS"}) EXPECT_FALSE(findWave(name)) << name;
     EXPECT_EQ(vorn::commandErrorText(10032), "Expected a number from 0 to 1e6.");
 }
 
@@ -160,8 +160,8 @@ TEST_F(InterpolateTest, OldStyleParsingErrors) {
         else EXPECT_EQ(run(c.command), c.code) << c.command;
     }
     // The refused commands made nothing.
-    EXPECT_FALSE(find("dd"));
-    EXPECT_EQ(values("sd"), std::vector<double>(150, 0.1));
+    EXPECT_FALSE(findWave("dd"));
+    EXPECT_EQ(waveValues("sd"), std::vector<double>(150, 0.1));
 }
 
 TEST_F(InterpolateTest, ANameTooLongForTheSuffixIsRefused) {
@@ -171,7 +171,7 @@ TEST_F(InterpolateTest, ANameTooLongForTheSuffixIsRefused) {
         EXPECT_EQ(run(std::string(op) + " " + name29), 10016) << op;
         EXPECT_EQ(run(std::string(op) + "/T=1 " + name29), 0) << op;  // "_L" still fits
     }
-    EXPECT_TRUE(find(name29 + "_L"));
+    EXPECT_TRUE(findWave(name29 + "_L"));
 }
 
 // ---- points, types and results -------------------------------------------------------
@@ -184,9 +184,9 @@ TEST_F(InterpolateTest, DestinationPointCountDefaultsToTheInputOrTwoHundred) {
     for (const Case c : {Case{150, 200}, Case{500, 500}, Case{200, 200}, Case{201, 201}}) {
         runOk("Make/O/N=" + std::to_string(c.inputs) + " wave0 = sin(p/10)");
         runOk("Interpolate2 wave0");
-        EXPECT_EQ(values("wave0_CS").size(), c.outputs) << c.inputs;
+        EXPECT_EQ(waveValues("wave0_CS").size(), c.outputs) << c.inputs;
         runOk("Interpolate/T=1 wave0");
-        EXPECT_EQ(values("wave0_L").size(), c.outputs) << c.inputs;
+        EXPECT_EQ(waveValues("wave0_L").size(), c.outputs) << c.inputs;
     }
 }
 
@@ -201,12 +201,12 @@ TEST_F(InterpolateTest, AnExistingFloat32DestinationStaysFloat32) {
                          Case{"Make/O/C/N=7 dest", 4}}) {
         runOk(c.make);
         runOk("Interpolate2/N=50/Y=dest wave0");
-        EXPECT_EQ(numType("dest"), c.type) << c.make;
-        EXPECT_EQ(values("dest").size(), 50u);
+        EXPECT_EQ(waveType("dest"), c.type) << c.make;
+        EXPECT_EQ(waveValues("dest").size(), 50u);
     }
     runOk("KillWaves dest");
     runOk("Interpolate2/N=50/Y=dest wave0");
-    EXPECT_EQ(numType("dest"), 4);
+    EXPECT_EQ(waveType("dest"), 4);
 }
 
 TEST_F(InterpolateTest, LinearAndCubicResultsAndTheScalingOfTheDestination) {
@@ -217,12 +217,11 @@ TEST_F(InterpolateTest, LinearAndCubicResultsAndTheScalingOfTheDestination) {
     runOk("SetScale/P x 1, 0.5, line");
     for (const char* flags : {"/T=1", "/T=2/E=1", "/T=2/E=2"}) {
         runOk(std::string("Interpolate2/N=19/Y=out") + flags + " line");
-        const std::vector<double> out = values("out");
+        const std::vector<double> out = waveValues("out");
         ASSERT_EQ(out.size(), 19u);
-        double delta = 0, offset = 0;
-        xScale("out", delta, offset);
-        EXPECT_DOUBLE_EQ(offset, 1);
-        EXPECT_DOUBLE_EQ(delta, 0.25);
+        const Grid scale = waveGrid(findWave("out"));
+        EXPECT_DOUBLE_EQ(scale.x0, 1);
+        EXPECT_DOUBLE_EQ(scale.dx, 0.25);
         for (int i = 0; i < 19; ++i) EXPECT_NEAR(out[i], 3 - 2 * (1 + 0.25 * i), 1e-12) << flags;
     }
 
@@ -239,7 +238,7 @@ TEST_F(InterpolateTest, LinearAndCubicResultsAndTheScalingOfTheDestination) {
                                   (ys[11] - ys[10]) / (xs[11] - xs[10]));
     runOk("Interpolate2/E=2/N=41/Y=cn xs, ys");
     runOk("Interpolate/E=1/N=41/Y=cm ys /X=xs");
-    const std::vector<double> cn = values("cn"), cm = values("cm");
+    const std::vector<double> cn = waveValues("cn"), cm = waveValues("cm");
     ASSERT_EQ(cn.size(), 41u);
     ASSERT_EQ(cm.size(), 41u);
     for (int i = 0; i < 41; ++i) {
@@ -252,7 +251,7 @@ TEST_F(InterpolateTest, LinearAndCubicResultsAndTheScalingOfTheDestination) {
 TEST_F(InterpolateTest, SmoothingSplineRunsWithAConstantOrAWaveOfDeviations) {
     runOk("Make/O/N=100 noisy = sin(p/8) + 0.05*cos(p*7)");
     runOk("Make/O/D/N=100 sdw = 0.05");
-    const std::vector<double> y = values("noisy");
+    const std::vector<double> y = waveValues("noisy");
     std::vector<double> x(100);
     for (int i = 0; i < 100; ++i) x[i] = i;
     // 100 nodes, 100 destination points on them; the factor times the node
@@ -263,7 +262,7 @@ TEST_F(InterpolateTest, SmoothingSplineRunsWithAConstantOrAWaveOfDeviations) {
         runOk("Interpolate2/T=3/S=0.05" + f + "/N=100/Y=a noisy");
         runOk("Interpolate2/T=3/SWAV=sdw" + f + "/N=100/Y=b noisy");
         runOk("Interpolate/T=3/S=sdw" + f + "/N=100/Y=c noisy");
-        const std::vector<double> a = values("a"), b = values("b"), c = values("c");
+        const std::vector<double> a = waveValues("a"), b = waveValues("b"), c = waveValues("c");
         const std::vector<double> want =
             referenceSmoothingSpline(factor * 100, x, y, std::vector<double>(100, 0.05), x).values;
         ASSERT_EQ(a.size(), 100u);
@@ -279,7 +278,7 @@ TEST_F(InterpolateTest, SmoothingSplineRunsWithAConstantOrAWaveOfDeviations) {
     // An explicit end node on a data point gives two nodes with equal x, and
     // NaN in the smoothing spline's sums: the run still ends.
     runOk("Interpolate/T=3/J={(0,1)}/N=20/Y=d noisy");
-    EXPECT_EQ(values("d").size(), 20u);
+    EXPECT_EQ(waveValues("d").size(), 20u);
 }
 
 TEST_F(InterpolateTest, CleaningAndPointCountErrors) {
@@ -293,7 +292,7 @@ TEST_F(InterpolateTest, CleaningAndPointCountErrors) {
     EXPECT_EQ(run("Interpolate2/I=2/X=xout xlog, ylog"), 0);  // 5 positive x left
     makeWave("xlog2", {-2, -1, 0, 1, 2, 3, -4, -5});
     EXPECT_EQ(run("Interpolate2/I=2/X=xout2 xlog2, ylog"), 10031);
-    EXPECT_FALSE(find("xout2"));
+    EXPECT_FALSE(findWave("xout2"));
     makeWave("xShort", {1, 2, 3});
     EXPECT_EQ(run("Interpolate2 xShort, ylog"), 10008);
     runOk("Make/O/T/N=10 words");
@@ -306,8 +305,8 @@ TEST_F(InterpolateTest, EqualXAreAveragedIntoOneNode) {
     makeWave("xe", {0, 1, 1, 2});
     makeWave("ye", {0, 1, 3, 4});
     runOk("Interpolate2/T=1/N=5/Y=le/X=lx xe, ye");
-    EXPECT_EQ(values("lx"), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
-    EXPECT_EQ(values("le"), (std::vector<double>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(waveValues("lx"), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    EXPECT_EQ(waveValues("le"), (std::vector<double>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(InterpolateTest, LogSpacingNeedsAnXDestinationAndEvenPlusFallsBack) {
@@ -315,7 +314,7 @@ TEST_F(InterpolateTest, LogSpacingNeedsAnXDestinationAndEvenPlusFallsBack) {
     runOk("SetScale/P x 1, 1, wave0");
     EXPECT_EQ(run("Interpolate2/I=2 wave0"), 10026);
     runOk("Interpolate2/I=2/N=3/X=lx/Y=ly wave0");
-    const std::vector<double> lx = values("lx");
+    const std::vector<double> lx = waveValues("lx");
     ASSERT_EQ(lx.size(), 3u);
     EXPECT_NEAR(lx[0], 1, 1e-12);
     EXPECT_NEAR(lx[1], std::sqrt(50.0), 1e-12);
@@ -323,10 +322,9 @@ TEST_F(InterpolateTest, LogSpacingNeedsAnXDestinationAndEvenPlusFallsBack) {
     // Evenly spaced plus without an X destination: evenly spaced, with the
     // Y destination scaled.
     runOk("Interpolate2/I=1/N=11/Y=ev wave0");
-    double delta = 0, offset = 0;
-    xScale("ev", delta, offset);
-    EXPECT_DOUBLE_EQ(offset, 1);
-    EXPECT_DOUBLE_EQ(delta, 4.9);
+    const Grid scale = waveGrid(findWave("ev"));
+    EXPECT_DOUBLE_EQ(scale.x0, 1);
+    EXPECT_DOUBLE_EQ(scale.dx, 4.9);
 }
 
 // ---- the mended faults -----------------------------------------------------------------
@@ -335,7 +333,7 @@ TEST_F(InterpolateTest, ADestinationThatNamesASourceLeavesTheSourceAlone) {
     runOk("Make/O/N=150 wave0 = sin(p/10)");
     runOk("Make/O/N=150 xw = p*2");
     runOk("Make/O/N=150 sdw = 0.1");
-    const std::vector<double> y0 = values("wave0"), x0 = values("xw"), s0 = values("sdw");
+    const std::vector<double> y0 = waveValues("wave0"), x0 = waveValues("xw"), s0 = waveValues("sdw");
     struct Case {
         const char* command;
         int code;
@@ -357,12 +355,12 @@ TEST_F(InterpolateTest, ADestinationThatNamesASourceLeavesTheSourceAlone) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.command), c.code) << c.command;
-        EXPECT_EQ(values("wave0"), y0) << c.command;
-        EXPECT_EQ(values("xw"), x0) << c.command;
-        EXPECT_EQ(values("sdw"), s0) << c.command;
+        EXPECT_EQ(waveValues("wave0"), y0) << c.command;
+        EXPECT_EQ(waveValues("xw"), x0) << c.command;
+        EXPECT_EQ(waveValues("sdw"), s0) << c.command;
     }
-    EXPECT_FALSE(find("out"));
-    EXPECT_FALSE(find("same"));
+    EXPECT_FALSE(findWave("out"));
+    EXPECT_FALSE(findWave("same"));
 }
 
 TEST_F(InterpolateTest, EvenPlusCountsTheCleanedNodes) {
@@ -387,10 +385,10 @@ TEST_F(InterpolateTest, EvenPlusCountsTheCleanedNodes) {
         runOk("KillWaves/Z px, py");
         EXPECT_EQ(run(command), c.code) << command;
         if (c.code != 0) {
-            EXPECT_FALSE(find("py")) << command;
+            EXPECT_FALSE(findWave("py")) << command;
             continue;
         }
-        const std::vector<double> px = values("px");
+        const std::vector<double> px = waveValues("px");
         ASSERT_EQ(px.size(), c.x.size()) << command;
         for (size_t i = 0; i < px.size(); ++i) EXPECT_NEAR(px[i], c.x[i], 1e-12) << command;
     }
@@ -404,9 +402,9 @@ TEST_F(InterpolateTest, TheDebugReportPrintsItsCounts) {
     EXPECT_NE(h.find("Number of input points = 150, number of nodes = 52\r"), std::string::npos)
         << h;
     EXPECT_NE(h.find("Node data stored in wave0_Nx and wave0_Ny\r"), std::string::npos) << h;
-    const std::vector<double> nx = values("wave0_Nx");
+    const std::vector<double> nx = waveValues("wave0_Nx");
     ASSERT_EQ(nx.size(), 52u);
-    EXPECT_EQ(values("wave0_Ny").size(), 52u);
+    EXPECT_EQ(waveValues("wave0_Ny").size(), 52u);
     EXPECT_EQ(nx[0], 0);
     EXPECT_EQ(nx[1], 1);  // the mean of the first bin, 0 to 2
     EXPECT_EQ(nx[51], 149);
@@ -448,15 +446,15 @@ TEST_F(InterpolateTest, TheDebugReportPrintsItsCounts) {
     const std::string name = "abcdefghijklmnopqrstuvwxyz01234";
     runOk("Make/O/N=20 " + name + " = p");
     runOk("Interpolate2/T=1/B=1/Y=short " + name);
-    EXPECT_TRUE(find(name.substr(0, 20) + name.substr(23) + "_Nx"));
-    EXPECT_TRUE(find(name.substr(0, 20) + name.substr(23) + "_Ny"));
+    EXPECT_TRUE(findWave(name.substr(0, 20) + name.substr(23) + "_Nx"));
+    EXPECT_TRUE(findWave(name.substr(0, 20) + name.substr(23) + "_Ny"));
 }
 
 TEST_F(InterpolateTest, XFromADestinationWaveSkipsItsNaNs) {
     runOk("Make/O/N=11 src = 2*x + 1");
     makeWave("xd", {9, kNaN, 1, 4, kNaN});
     runOk("Interpolate2/T=1/I=3/X=xd/Y=yd src");
-    const std::vector<double> yd = values("yd"), xd = values("xd");
+    const std::vector<double> yd = waveValues("yd"), xd = waveValues("xd");
     ASSERT_EQ(yd.size(), 5u);
     EXPECT_TRUE(std::isnan(yd[1]));
     EXPECT_TRUE(std::isnan(yd[4]));
@@ -471,16 +469,16 @@ TEST_F(InterpolateTest, XFromADestinationWaveSkipsItsNaNs) {
     // A descending X destination keeps its order.
     makeWave("xdown", {8, 6, 2});
     runOk("Interpolate2/T=1/I=3/X=xdown/Y=ydown src");
-    EXPECT_EQ(values("ydown"), (std::vector<double>{17, 13, 5}));
+    EXPECT_EQ(waveValues("ydown"), (std::vector<double>{17, 13, 5}));
     // Mode 4 with an X destination of integers is refused.
     makeWave("xint", {1, 2, 3}, 16);
     EXPECT_EQ(run("Interpolate2/T=1/I=3/X=xint/Y=yint src"), 10030);
-    EXPECT_FALSE(find("yint"));
+    EXPECT_FALSE(findWave("yint"));
     // Without an X destination: the Y destination's own scaling.
     runOk("Make/O/N=4 ys4");
     runOk("SetScale/P x 10, -2, ys4");
     runOk("Interpolate2/T=1/I=3/Y=ys4 src");
-    EXPECT_EQ(values("ys4"), (std::vector<double>{21, 17, 13, 9}));
+    EXPECT_EQ(waveValues("ys4"), (std::vector<double>{21, 17, 13, 9}));
 }
 
 }  // namespace

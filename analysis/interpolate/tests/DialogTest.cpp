@@ -70,16 +70,12 @@ protected:
         prefsFolder = vorn::executableFolder() + "interp-prefs-" + info->name();
         vorn::setPreferencesFolder(prefsFolder);
         DeleteFileA(prefsFile().c_str());
-        vorn::clearDialogScript();
-        vorn::answerDialogsFromScript();
         inspection = Inspection{};
         messageHook = SetWindowsHookExA(WH_GETMESSAGE, watchMessages, nullptr, GetCurrentThreadId());
         runOk("Make/O/N=150 wave0 = sin(p/10)");
     }
     void TearDown() override {
         UnhookWindowsHookEx(messageHook);
-        vorn::stopAnsweringDialogsOnThisThread();
-        vorn::clearDialogScript();
         InterpolateTest::TearDown();
     }
 
@@ -120,7 +116,7 @@ TEST_F(DialogTest, CubicSplineWithDefaultsBuildsTheCommand) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Interpolate");
     EXPECT_TRUE(seen[0].scripted);
-    EXPECT_FALSE(find("wave0_CS")) << "To Cmd Line runs nothing";
+    EXPECT_FALSE(findWave("wave0_CS")) << "To Cmd Line runs nothing";
 }
 
 TEST_F(DialogTest, FirstUseIsASmoothingSplineAndChoicesBuildTheirFlags) {
@@ -160,7 +156,7 @@ TEST_F(DialogTest, LogSpacedWithoutAnXDestinationShowsTheErrorAndDisablesDoIt) {
     EXPECT_FALSE(inspection.toCmdLineEnabled);
     EXPECT_FALSE(inspection.toClipEnabled);
     // The refused Do It ran nothing; Cancel ended the dialog.
-    EXPECT_FALSE(find("wave0_CS"));
+    EXPECT_FALSE(findWave("wave0_CS"));
     EXPECT_EQ(vorn::commandLineText(), "");
 
     // The stored choice cannot be shown again as it was: the next dialog
@@ -176,7 +172,7 @@ TEST_F(DialogTest, DoItExecutesTheCommandAndToClipCopiesIt) {
     vorn::scriptDialogAnswer(answer);
     vorn::clearHistory();
     chooseInterpolate();
-    vorn::data::Wave* made = find("wave0_CS");
+    vorn::data::Wave* made = findWave("wave0_CS");
     ASSERT_TRUE(made);
     EXPECT_EQ(vorn::wavePoints(made->handle), 200);
     EXPECT_NE(vorn::history().find("Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0"), std::string::npos)
@@ -219,7 +215,7 @@ TEST_F(DialogTest, NamesThatClashShowTheirError) {
         EXPECT_EQ(inspection.command, c.shown);
         EXPECT_FALSE(inspection.doItEnabled);
     }
-    EXPECT_EQ(values("wave0").size(), 150u);
+    EXPECT_EQ(waveValues("wave0").size(), 150u);
 }
 
 TEST_F(DialogTest, ExplicitEndNodesComeFromTheEndNodeDialog) {
@@ -256,7 +252,7 @@ TEST_F(DialogTest, ExplicitEndNodesComeFromTheEndNodeDialog) {
     // The command runs: the explicit nodes extend the spline.
     const std::string command = vorn::commandLineText();
     runOk(command);
-    EXPECT_EQ(values("wv_CS").size(), 200u);
+    EXPECT_EQ(waveValues("wv_CS").size(), 200u);
 }
 
 TEST_F(DialogTest, PreferencesAreKeptAcrossLoads) {
@@ -281,8 +277,7 @@ TEST_F(DialogTest, PreferencesAreKeptAcrossLoads) {
     EXPECT_EQ(word(144), 20);
     EXPECT_EQ(word(148), 3);
 
-    module.reset();
-    load();
+    loadAgain();
     EXPECT_EQ(commandLineAfter({}), "Interpolate2/T=1/N=321/Y=wave0_L wave0");
 
     // A record of another version is ignored.

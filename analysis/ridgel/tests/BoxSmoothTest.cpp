@@ -21,7 +21,7 @@ protected:
     // source's values as stored.
     void expectWindowMeans(const std::vector<double>& source, const std::string& dest, int box,
                            double tol) {
-        const std::vector<double> got = values(dest);
+        const std::vector<double> got = waveValues(dest);
         ASSERT_EQ(got.size(), source.size());
         const int64_t w = pointsOfBox(box);
         for (size_t i = 0; i < got.size(); ++i)
@@ -44,9 +44,9 @@ TEST_F(BoxSmoothTest, EqualsTheShrinkingWindowMean) {
         makeWave("src", v, c.sourceType);
         makeWave("dst", {9, 9, 9}, c.destType);
         runOk("BoxSmooth " + std::to_string(c.box) + ", src, dst");
-        EXPECT_EQ(typeOf("dst"), c.destType) << "the destination keeps its number type";
+        EXPECT_EQ(waveType("dst"), c.destType) << "the destination keeps its number type";
         // The reference is formed from the values as the source holds them.
-        const std::vector<double> stored = values("src");
+        const std::vector<double> stored = waveValues("src");
         expectWindowMeans(stored, "dst", c.box, c.destType == 2 ? 2e-7 : 1e-12);
     }
 }
@@ -55,7 +55,7 @@ TEST_F(BoxSmoothTest, EdgesAverageOnlyThePointsThatExist) {
     makeWave("src", {1, 2, 4, 8, 16, 32});
     makeWave("dst2", {});
     runOk("BoxSmooth 2, src, dst2");
-    const std::vector<double> got = values("dst2");
+    const std::vector<double> got = waveValues("dst2");
     const std::vector<double> expected = {1.5, 7.0 / 3, 14.0 / 3, 28.0 / 3, 56.0 / 3, 24};
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(near(got[i], expected[i], 1e-15)) << i;
@@ -67,7 +67,7 @@ TEST_F(BoxSmoothTest, SmoothingInPlaceUsesTheOriginalValues) {
         for (int32_t type : {2, 4}) {
             std::vector<double> v = noise(300, static_cast<uint32_t>(box));
             makeWave("w", v, type);
-            const std::vector<double> stored = values("w");
+            const std::vector<double> stored = waveValues("w");
             runOk("BoxSmooth " + std::to_string(box) + ", w, w");
             expectWindowMeans(stored, "w", box, type == 2 ? 2e-7 : 1e-12);
         }
@@ -99,7 +99,7 @@ TEST_F(BoxSmoothTest, NonFiniteValuesStayInTheirWindows) {
             for (const auto& [i, x] : c.put) v[i] = x;
             makeWave("src", v, type);
             makeWave("dst", {}, type);
-            const std::vector<double> stored = values("src");
+            const std::vector<double> stored = waveValues("src");
             runOk("BoxSmooth " + std::to_string(c.box) + ", src, dst");
             expectWindowMeans(stored, "dst", c.box, 1e-6);
             runOk("BoxSmooth " + std::to_string(c.box) + ", src, src");
@@ -130,7 +130,7 @@ TEST_F(BoxSmoothTest, HugeValuesLeaveNoResidue) {
         makeWave("src", v);
         makeWave("dst", {});
         runOk("BoxSmooth 5, src, dst");
-        const std::vector<double> got = values("dst");
+        const std::vector<double> got = waveValues("dst");
         for (size_t i = 0; i < got.size(); ++i) {
             if (i >= 18 && i <= 21 + count) {
                 EXPECT_TRUE(std::isfinite(got[i])) << "the mean of finite values is finite, " << i;
@@ -145,13 +145,13 @@ TEST_F(BoxSmoothTest, DestinationTakesTheSourceLength) {
     makeWave("src", {1, 2, 3, 4, 5, 6, 7});
     makeWave("longer", std::vector<double>(40, 9), 2);
     runOk("BoxSmooth 3, src, longer");
-    EXPECT_EQ(values("longer").size(), 7u);
-    EXPECT_EQ(typeOf("longer"), 2);
+    EXPECT_EQ(waveValues("longer").size(), 7u);
+    EXPECT_EQ(waveType("longer"), 2);
     makeWave("empty", {});
     runOk("BoxSmooth 3, empty, longer");
-    EXPECT_EQ(values("longer").size(), 0u);
+    EXPECT_EQ(waveValues("longer").size(), 0u);
     runOk("BoxSmooth 3, empty, empty");
-    EXPECT_EQ(values("empty").size(), 0u);
+    EXPECT_EQ(waveValues("empty").size(), 0u);
 }
 
 TEST_F(BoxSmoothTest, ChecksEveryParameter) {
@@ -178,13 +178,13 @@ TEST_F(BoxSmoothTest, ChecksEveryParameter) {
         {"BoxSmooth 3, cplx, txt", ridgel::ERR_NOT_FLOAT_WAVE},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.command), c.code) << c.command;
-    EXPECT_EQ(values("dst"), std::vector<double>(5, 0)) << "nothing was written";
+    EXPECT_EQ(waveValues("dst"), std::vector<double>(5, 0)) << "nothing was written";
     EXPECT_EQ(vorn::commandErrorText(ridgel::ERR_BAD_BOX_WIDTH),
               "BoxWidth parameter (number of points to average) must be integer greater than "
               "zero");
     // A fractional box counts by its whole part.
     runOk("BoxSmooth 2.9, src, dst");
-    EXPECT_EQ(values("dst")[0], 1.5);
+    EXPECT_EQ(waveValues("dst")[0], 1.5);
 }
 
 }  // namespace

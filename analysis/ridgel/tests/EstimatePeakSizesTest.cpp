@@ -16,7 +16,7 @@ class EstimatePeakSizesTest : public RidgelTest {
 protected:
     void expectValues(const std::string& wave, const std::vector<double>& expected,
                       double tol = 0) {
-        const std::vector<double> got = values(wave);
+        const std::vector<double> got = waveValues(wave);
         ASSERT_GE(got.size(), expected.size()) << wave;
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_TRUE(near(got[i], expected[i], tol)) << wave << "[" << i << "]";
@@ -72,8 +72,8 @@ TEST_F(EstimatePeakSizesTest, BoxAveragedGaussianWithBaseline) {
         SCOPED_TRACE(box);
         runOk("Make/O/D/N=80 g = 10 * exp(-((p - 37)^2) / 50) + 0.05 * p + 3");
         runOk("Make/O/N=80 base = 0.05 * p + 3");
-        std::vector<double> net = values("g");
-        const std::vector<double> b = values("base");
+        std::vector<double> net = waveValues("g");
+        const std::vector<double> b = waveValues("base");
         for (size_t i = 0; i < net.size(); ++i) net[i] -= b[i];
         makeWave("ctr", {37});
         makeWave("amp", {0});
@@ -128,7 +128,7 @@ TEST_F(EstimatePeakSizesTest, EdgesThatRunIntoANeighbourAreShared) {
         runOk(std::string("EstimatePeakSizes/E=edg") + (c.xWave ? "/X=dx" : "") +
               " 50, 1000, 1, 2, ctr, d, amp, wid");
         expectValues("edg", c.edges);
-        EXPECT_EQ(values("edg")[4], -7) << "points after 2 * npks are left alone";
+        EXPECT_EQ(waveValues("edg")[4], -7) << "points after 2 * npks are left alone";
         expectValues("amp", c.amplitudes);
         expectValues("wid", c.widths);
     }
@@ -178,14 +178,14 @@ TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
     makeWave("wid", {0});
     runOk("EstimatePeakSizes 50, 1000, 1, 1, ctr, g, amp, wid");
     EXPECT_FALSE(findWave("W_EstimateEdges")) << "a scratch wave made by the call is killed";
-    const double width = values("wid")[0];
+    const double width = waveValues("wid")[0];
     EXPECT_EQ(width, 10) << "first points beyond 30 +- 4.71";
 
     runOk("Make/O/N=1 W_EstimateEdges = 99");
     runOk("EstimatePeakSizes 50, 1000, 1, 1, ctr, g, amp, wid");
     ASSERT_TRUE(findWave("W_EstimateEdges"));
-    EXPECT_EQ(typeOf("W_EstimateEdges"), 4) << "remade as 64-bit floats";
-    EXPECT_EQ(values("W_EstimateEdges"), (std::vector<double>{35, 25}));
+    EXPECT_EQ(waveType("W_EstimateEdges"), 4) << "remade as 64-bit floats";
+    EXPECT_EQ(waveValues("W_EstimateEdges"), (std::vector<double>{35, 25}));
 
     // A failing estimate kills its scratch wave too, and keeps what it had
     // written for the peaks before the failure.
@@ -196,8 +196,8 @@ TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
     EXPECT_EQ(run("EstimatePeakSizes 50, 1000, 1, 2, ctr2, g, amp2, wid2"),
               ridgel::ERR_CENTRE_OUTSIDE);
     EXPECT_FALSE(findWave("W_EstimateEdges"));
-    EXPECT_EQ(values("amp2"), (std::vector<double>{10, 0}));
-    EXPECT_EQ(values("wid2"), (std::vector<double>{-3, -3})) << "widths come in the second pass";
+    EXPECT_EQ(waveValues("amp2"), (std::vector<double>{10, 0}));
+    EXPECT_EQ(waveValues("wid2"), (std::vector<double>{-3, -3})) << "widths come in the second pass";
 }
 
 TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
@@ -261,9 +261,9 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
             std::string("EstimatePeakSizes") + c.flags + " " + c.numbers + ", " + c.waves;
         SCOPED_TRACE(command);
         EXPECT_EQ(run(command), c.code);
-        EXPECT_EQ(values("amp"), (std::vector<double>{-5, -5}));
-        EXPECT_EQ(values("wid"), (std::vector<double>{-5, -5}));
-        EXPECT_EQ(values("edg"), (std::vector<double>{-5, -5, -5, -5}));
+        EXPECT_EQ(waveValues("amp"), (std::vector<double>{-5, -5}));
+        EXPECT_EQ(waveValues("wid"), (std::vector<double>{-5, -5}));
+        EXPECT_EQ(waveValues("edg"), (std::vector<double>{-5, -5, -5, -5}));
         EXPECT_FALSE(findWave("W_EstimateEdges"));
     }
 
@@ -287,7 +287,7 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
               "wave - 1");
     // A NaN edge percentage passes its check (and no level is ever crossed).
     runOk("EstimatePeakSizes/E=edg NaN, 6, 1, 2, ctr, pk, amp, wid");
-    EXPECT_EQ(values("edg"), (std::vector<double>{23, 17, 43, 37}));
+    EXPECT_EQ(waveValues("edg"), (std::vector<double>{23, 17, 43, 37}));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(ModuleTest, RegistrationSendsTheTemplatesAndStopsAtTheFirstFailure) {
         return failing && text.rfind(failing, 0) == 0 ? 4321 : 0;
     });
     std::string error;
-    module = vorn::ZulModule::load(ridgelPath(), &error);
+    module = vorn::ZulModule::load(pluginPath("ridgel.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 0);
     ASSERT_EQ(seen.size(), 3u);
@@ -152,7 +152,7 @@ TEST_F(ModuleTest, RegistrationSendsTheTemplatesAndStopsAtTheFirstFailure) {
     module.reset();
     seen.clear();
     failing = "FindAPeak";
-    module = vorn::ZulModule::load(ridgelPath(), &error);
+    module = vorn::ZulModule::load(pluginPath("ridgel.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 4321);
     EXPECT_EQ(module->mainReturn(), 0);
@@ -172,7 +172,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         module.reset();
         ASSERT_TRUE(vorn::setHostVersion(c.major, c.minor, c.fix));
         std::string error;
-        module = vorn::ZulModule::load(ridgelPath(), &error);
+        module = vorn::ZulModule::load(pluginPath("ridgel.zul"), &error);
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         EXPECT_EQ(module->mainReturn(), 0);
@@ -247,8 +247,8 @@ TEST_F(ModuleTest, MissingWavesAreVornsError2) {
         c.clear(e);
         EXPECT_EQ(execute("EstimatePeakSizes", &e), ridgel::ERR_NO_WAVE) << c.what;
     }
-    EXPECT_EQ(values("two"), (std::vector<double>{1, 2})) << "nothing was written";
-    EXPECT_EQ(values("b"), std::vector<double>(6, 0));
+    EXPECT_EQ(waveValues("two"), (std::vector<double>{1, 2})) << "nothing was written";
+    EXPECT_EQ(waveValues("b"), std::vector<double>(6, 0));
 }
 
 // The waves are locked while their data are used and left as they were,

@@ -1,30 +1,18 @@
-// Ridgel loaded into the stand-in host as Vorn loads it, with helpers that
-// make waves from values, read them back and read output variables.
+// Ridgel loaded into the stand-in host as Vorn loads it, through the
+// modules' shared fixture, with the references its tests compute results by.
 #pragma once
 
-#include "vorn/Data.h"
-#include "vorn/Host.h"
-#include "vorn/Module.h"
-#include "vorn/WaveHeader.h"
+#include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace ridgeltest {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-inline std::string ridgelPath() {
-    return vorn::executableFolder() + "plugins\\ridgel.zul";
-}
+using namespace vorn::test;
 
 // The mean of the points of [k - (w - 1) / 2, k + (w - 1) / 2] that exist,
 // summed directly; the first or last value when none exists.
@@ -67,89 +55,9 @@ inline ::testing::AssertionResult near(double actual, double expected, double to
     return ::testing::AssertionFailure() << actual << " instead of " << expected;
 }
 
-class RidgelTest : public ::testing::Test {
+class RidgelTest : public ModuleFixture {
 protected:
-    void SetUp() override {
-        vorn::resetHostState();
-        vorn::data::resetData();
-        std::string error;
-        module = vorn::ZulModule::load(ridgelPath(), &error);
-        ASSERT_TRUE(module) << error;
-        ASSERT_TRUE(module->started()) << vorn::history();
-    }
-    void TearDown() override {
-        module.reset();
-        vorn::data::resetData();
-        vorn::resetHostState();
-    }
-
-    // Runs a command; 0 or its error code.
-    int run(const std::string& command) { return vorn::executeCommand(command, false); }
-    void runOk(const std::string& command) {
-        const int err = run(command);
-        ASSERT_EQ(err, 0) << command << ": " << vorn::commandErrorText(err);
-    }
-
-    // Makes (or remakes) a one-dimensional wave of 32- or 64-bit floats.
-    vorn::data::Wave* makeWave(const std::string& name, const std::vector<double>& values,
-                               int32_t type = 4) {
-        vorn::data::Wave* w = nullptr;
-        const int32_t err = vorn::data::createWave(
-            vorn::data::current(), name, type,
-            {static_cast<int32_t>(values.size()), 0, 0, 0}, true, &w);
-        EXPECT_EQ(err, 0) << name;
-        if (err) return nullptr;
-        char* data = vorn::waveData(w->handle);
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (type == 2) {
-                const float f = static_cast<float>(values[i]);
-                std::memcpy(data + 4 * i, &f, 4);
-            } else {
-                std::memcpy(data + 8 * i, &values[i], 8);
-            }
-        }
-        return w;
-    }
-
-    vorn::data::Wave* findWave(const std::string& name) {
-        return vorn::data::findWave(vorn::data::current(), name);
-    }
-
-    int32_t typeOf(const std::string& name) {
-        vorn::data::Wave* w = findWave(name);
-        EXPECT_TRUE(w) << name;
-        return w ? vorn::waveNumType(w->handle) : -1;
-    }
-
-    // The values of a 32- or 64-bit float wave.
-    std::vector<double> values(const std::string& name) {
-        vorn::data::Wave* w = findWave(name);
-        EXPECT_TRUE(w) << name;
-        if (!w) return {};
-        const int32_t n = vorn::wavePoints(w->handle);
-        const int32_t type = vorn::waveNumType(w->handle);
-        EXPECT_TRUE(type == 2 || type == 4) << name << " has type " << type;
-        std::vector<double> out(static_cast<size_t>(n));
-        const char* data = vorn::waveData(w->handle);
-        for (int32_t i = 0; i < n; ++i) {
-            if (type == 2) {
-                float f;
-                std::memcpy(&f, data + 4 * i, 4);
-                out[static_cast<size_t>(i)] = f;
-            } else {
-                std::memcpy(&out[static_cast<size_t>(i)], data + 8 * i, 8);
-            }
-        }
-        return out;
-    }
-
-    double numVar(const std::string& name) {
-        vorn::data::NumVar* v = vorn::data::findNumVar(vorn::data::current(), name);
-        EXPECT_TRUE(v) << name;
-        return v ? v->re : -12345;
-    }
-
-    std::unique_ptr<vorn::ZulModule> module;
+    RidgelTest() : ModuleFixture("ridgel.zul") {}
 };
 
 }  // namespace ridgeltest
