@@ -104,14 +104,18 @@ int fillWavePopups(HWND dialog) {
     return 0;
 }
 
+// Evenly spaced plus and log spacing need an X destination.
+int checkDestXChoice(int destXItem, const char* xDestText) {
+    const bool none = std::strcmp(xDestText, kNone) == 0;
+    if (destXItem == 2 && none) return ERR_EVEN_PLUS_NEEDS_X_DEST;
+    if (destXItem == 3 && none) return ERR_LOG_NEEDS_X_DEST;
+    return 0;
+}
+
 int checkDestXChoice(HWND dialog) {
     char xDest[DIALOG_TEXT_BUFFER_SIZE];
     popupText(dialog, IDC_X_DEST, xDest);
-    const bool none = std::strcmp(xDest, kNone) == 0;
-    const int item = popupItem(dialog, IDC_DEST_X);
-    if (item == 2 && none) return ERR_EVEN_PLUS_NEEDS_X_DEST;
-    if (item == 3 && none) return ERR_LOG_NEEDS_X_DEST;
-    return 0;
+    return checkDestXChoice(popupItem(dialog, IDC_DEST_X), xDest);
 }
 
 void showItem(HWND dialog, int item, bool show) {
@@ -168,10 +172,80 @@ void appendf(char* command, const char* format, ...) {
     va_end(args);
 }
 
-// Builds the command into `command`; -1 when the choices make none, with
-// the reason (possibly empty) in `message`.
-int buildInterpolateCommand(HWND dialog, char* command, char* message) {
-    command[0] = '\0';
+// ---- the command: the controls are read into a record, the record is
+// checked, and only a record that passed every check is written out.
+
+enum StdDevKind { STD_DEV_NONE, STD_DEV_CONSTANT, STD_DEV_WAVE };
+
+// Numbers that passed their checks; the dialog's record keeps those.
+enum {
+    CHECKED_POINTS = 1,
+    CHECKED_FACTOR = 2,
+    CHECKED_STD_DEV = 4,
+    CHECKED_NODES = 8,
+};
+
+struct CommandChoices {
+    // What the controls hold.
+    int type = TYPE_ITEM_LINEAR;
+    int destX = 1;
+    int preaverage = PREAVERAGE_OFF;
+    int endNodes = END_NODES_NONE;
+    bool natural = false, matchFirst = false;
+    char yData[DIALOG_TEXT_BUFFER_SIZE] = "";
+    char xData[DIALOG_TEXT_BUFFER_SIZE] = "";
+    char yDestChoice[DIALOG_TEXT_BUFFER_SIZE] = "";
+    char xDestChoice[DIALOG_TEXT_BUFFER_SIZE] = "";
+    char stdDevChoice[DIALOG_TEXT_BUFFER_SIZE] = "";
+    bool pointsRead = false, factorRead = false, stdDevRead = false, nodesRead = false;
+    int32_t points = 0, nodes = 0;
+    double factor = 0.0, stdDevConstant = 0.0;
+    double endNodeValues[4] = {};  // set in the end-node dialog
+    // Added by the checks: the destination names the command uses (the X
+    // destination reads ":No X Dest:" when there is none) and the numbers
+    // that passed.
+    char yDest[NAME_BUFFER_SIZE + 8] = "";
+    char xDest[NAME_BUFFER_SIZE + 8] = "";
+    unsigned checked = 0;
+
+    bool hasXData() const { return std::strcmp(xData, kCalculated) != 0; }
+    bool hasXDest() const { return std::strcmp(xDestChoice, kNone) != 0; }
+    bool preaveraging() const { return type != TYPE_ITEM_SMOOTHING && preaverage == PREAVERAGE_ON; }
+    // Explicit end nodes are a list, which only the old-style Interpolate
+    // reads (Interpolate2's /J takes a number): with them the dialog writes
+    // that form, whose X data follow the Y data as /X=.
+    bool explicitNodes() const { return preaveraging() && endNodes == END_NODES_EXPLICIT; }
+    StdDevKind stdDevKind() const {
+        if (std::strcmp(stdDevChoice, kConstant) == 0) return STD_DEV_CONSTANT;
+        if (std::strcmp(stdDevChoice, kNone) == 0 || !stdDevChoice[0]) return STD_DEV_NONE;
+        return STD_DEV_WAVE;
+    }
+};
+
+CommandChoices readCommandChoices(HWND dialog) {
+    CommandChoices c;
+    c.type = popupItem(dialog, IDC_TYPE);
+    c.destX = popupItem(dialog, IDC_DEST_X);
+    c.preaverage = popupItem(dialog, IDC_PREAVERAGE);
+    c.endNodes = popupItem(dialog, IDC_END_NODES);
+    c.natural = IsButtonSet(dialog, IDC_NATURAL);
+    c.matchFirst = IsButtonSet(dialog, IDC_MATCH_FIRST);
+    popupText(dialog, IDC_Y_DATA, c.yData);
+    popupText(dialog, IDC_X_DATA, c.xData);
+    popupText(dialog, IDC_Y_DEST, c.yDestChoice);
+    popupText(dialog, IDC_X_DEST, c.xDestChoice);
+    popupText(dialog, IDC_STD_DEV, c.stdDevChoice);
+    c.pointsRead = GetItemLong(dialog, IDC_DEST_POINTS, &c.points) == 0;
+    c.nodesRead = GetItemLong(dialog, IDC_NODES, &c.nodes) == 0;
+    c.factorRead = GetItemDouble(dialog, IDC_SMOOTHING, &c.factor) == 0;
+    c.stdDevRead = GetItemDouble(dialog, IDC_STD_DEV_CONSTANT, &c.stdDevConstant) == 0;
+    std::memcpy(c.endNodeValues, gPrefs->endNodes, sizeof c.endNodeValues);
+    return c;
+}
+
+// Checks the choices in the order the command uses them: 0, or -1 with the
+// reason in `message` (empty while no Y data is chosen).
+int checkCommandChoices(CommandChoices& c, char* message) {
     message[0] = '\0';
     auto fail = [&](int code) {
         GetZULIndString(message, ZUL_RES_ID, code - PLUGIN_ERROR_BASE);
@@ -182,132 +256,140 @@ int buildInterpolateCommand(HWND dialog, char* command, char* message) {
         return -1;
     };
 
-    char yData[DIALOG_TEXT_BUFFER_SIZE], xData[DIALOG_TEXT_BUFFER_SIZE];
-    char yDestChoice[DIALOG_TEXT_BUFFER_SIZE], xDestChoice[DIALOG_TEXT_BUFFER_SIZE];
-    char stdDevChoice[DIALOG_TEXT_BUFFER_SIZE];
-    popupText(dialog, IDC_Y_DATA, yData);
-    popupText(dialog, IDC_X_DATA, xData);
-    popupText(dialog, IDC_Y_DEST, yDestChoice);
-    popupText(dialog, IDC_X_DEST, xDestChoice);
-    popupText(dialog, IDC_STD_DEV, stdDevChoice);
-
-    if (!yData[0]) return -1;
-    WaveHandle yWave = FindWaveByName(yData);
+    if (!c.yData[0]) return -1;
+    WaveHandle yWave = FindWaveByName(c.yData);
     if (!yWave) return bug("Bug: yDataWave");
-    if (int err = checkDestXChoice(dialog)) return fail(err);
+    if (int err = checkDestXChoice(c.destX, c.xDestChoice)) return fail(err);
     const int32_t n = GetWavePointCount(yWave);
     if (int err = CheckSourceNumType(GetWaveNumType(yWave))) return fail(err);
-    const bool hasXData = std::strcmp(xData, kCalculated) != 0;
-    if (hasXData) {
-        WaveHandle xWave = FindWaveByName(xData);
+    if (c.hasXData()) {
+        WaveHandle xWave = FindWaveByName(c.xData);
         if (!xWave) return bug("Bug: xDataWave");
         if (GetWavePointCount(xWave) != n) return fail(ERR_X_LENGTH);
         if (int err = CheckSourceNumType(GetWaveNumType(xWave))) return fail(err);
     }
 
-    const int type = popupItem(dialog, IDC_TYPE);
-    // Explicit end nodes are a list, which only the old-style Interpolate
-    // reads (Interpolate2's /J takes a number): with them the dialog writes
-    // that form, whose X data follow the Y data as /X=.
-    const bool explicitNodes = type != TYPE_ITEM_SMOOTHING &&
-                               popupItem(dialog, IDC_PREAVERAGE) == PREAVERAGE_ON &&
-                               popupItem(dialog, IDC_END_NODES) == END_NODES_EXPLICIT;
-    appendf(command, "%s/T=%d", explicitNodes ? "Interpolate" : "Interpolate2", type);
-    int32_t points = 0;
-    if (GetItemLong(dialog, IDC_DEST_POINTS, &points) != 0 || points < 2)
-        return fail(ERR_TOO_FEW_DEST_POINTS);
-    gPrefs->destPoints = points;
-    appendf(command, "/N=%d", static_cast<int>(points));
-    if (type == TYPE_ITEM_CUBIC) {
-        if (IsButtonSet(dialog, IDC_MATCH_FIRST)) appendf(command, "/E=1");
-        else if (IsButtonSet(dialog, IDC_NATURAL)) appendf(command, "/E=2");
-    }
-    const int destX = popupItem(dialog, IDC_DEST_X);
-    if (destX >= 2 && destX <= 4) appendf(command, "/I=%d", destX - 1);
+    if (!c.pointsRead || c.points < 2) return fail(ERR_TOO_FEW_DEST_POINTS);
+    c.checked |= CHECKED_POINTS;
 
-    const char* stdDevName = "";
-    if (type == TYPE_ITEM_SMOOTHING) {
-        double factor = 0.0;
-        if (GetItemDouble(dialog, IDC_SMOOTHING, &factor) != 0) return fail(ERR_BAD_SMOOTHING_FACTOR);
-        if (int err = CheckSmoothingFactor(factor)) return fail(err);
-        gPrefs->smoothingFactor = factor;
-        appendf(command, "/F=%g", factor);
-        if (std::strcmp(stdDevChoice, kConstant) == 0) {
-            double sd = 0.0;
-            if (GetItemDouble(dialog, IDC_STD_DEV_CONSTANT, &sd) != 0 || !std::isfinite(sd))
+    if (c.type == TYPE_ITEM_SMOOTHING) {
+        if (!c.factorRead) return fail(ERR_BAD_SMOOTHING_FACTOR);
+        if (int err = CheckSmoothingFactor(c.factor)) return fail(err);
+        c.checked |= CHECKED_FACTOR;
+        if (c.stdDevKind() == STD_DEV_CONSTANT) {
+            if (!c.stdDevRead || !std::isfinite(c.stdDevConstant))
                 return fail(ERR_NO_STD_DEV_CONSTANT);
-            gPrefs->stdDevConstant = sd;
-            appendf(command, "/S=%g", sd);
-        } else if (std::strcmp(stdDevChoice, kNone) != 0 && stdDevChoice[0]) {
-            WaveHandle sdWave = FindWaveByName(stdDevChoice);
+            c.checked |= CHECKED_STD_DEV;
+        } else if (c.stdDevKind() == STD_DEV_WAVE) {
+            WaveHandle sdWave = FindWaveByName(c.stdDevChoice);
             if (!sdWave) return bug("Bug: stdDevData");
             if (int err = CheckSourceNumType(GetWaveNumType(sdWave))) return fail(err);
             if (GetWavePointCount(sdWave) != n) return fail(ERR_STD_DEV_LENGTH);
-            appendf(command, "/SWAV=");
-            AppendQuotedName(command, stdDevChoice);
-            stdDevName = stdDevChoice;
         }
-    } else if (popupItem(dialog, IDC_PREAVERAGE) == PREAVERAGE_ON) {
-        const int32_t iType = type == TYPE_ITEM_LINEAR ? INTERP_LINEAR : INTERP_CUBIC_SPLINE;
-        int32_t nodes = 0;
-        if (GetItemLong(dialog, IDC_NODES, &nodes) != 0)
+    } else if (c.preaveraging()) {
+        const int32_t iType = c.type == TYPE_ITEM_LINEAR ? INTERP_LINEAR : INTERP_CUBIC_SPLINE;
+        if (!c.nodesRead)
             return fail(iType == INTERP_LINEAR ? ERR_LINEAR_AVERAGING_NODES
                                                : ERR_SPLINE_AVERAGING_NODES);
-        if (int err = CheckAveragingNodes(iType, nodes)) return fail(err);
-        gPrefs->averagingNodes = nodes;
-        appendf(command, "/A=%d", static_cast<int>(nodes));
-        switch (popupItem(dialog, IDC_END_NODES)) {
+        if (int err = CheckAveragingNodes(iType, c.nodes)) return fail(err);
+        c.checked |= CHECKED_NODES;
+    }
+
+    if (std::strcmp(c.yDestChoice, kDefault) == 0) {
+        if (MakeYDestName(c.type, c.yData, c.yDest) != 0) return fail(ERR_Y_DEST_NAME_TOO_LONG);
+    } else {
+        std::snprintf(c.yDest, sizeof c.yDest, "%s", c.yDestChoice);
+    }
+    if (!c.hasXDest()) {
+        std::snprintf(c.xDest, sizeof c.xDest, "%s", kNoXDest);
+    } else if (std::strcmp(c.xDestChoice, kDefault) == 0) {
+        if (MakeXDestName(c.type, c.hasXData() ? c.xData : nullptr, c.yDest, c.xDest) != 0)
+            return fail(ERR_X_DEST_NAME_TOO_LONG);
+    } else {
+        std::snprintf(c.xDest, sizeof c.xDest, "%s", c.xDestChoice);
+    }
+
+    const char* stdDevName = c.stdDevKind() == STD_DEV_WAVE ? c.stdDevChoice : "";
+    if (int err = checkDialogNames(c.xDest, c.xData, c.yData, c.yDest, stdDevName))
+        return fail(err);
+    return 0;
+}
+
+// The dialog's record keeps every number that passed its check, also when
+// a later check failed.
+void rememberCheckedNumbers(const CommandChoices& c, InterpolatePrefs& prefs) {
+    if (c.checked & CHECKED_POINTS) prefs.destPoints = c.points;
+    if (c.checked & CHECKED_FACTOR) prefs.smoothingFactor = c.factor;
+    if (c.checked & CHECKED_STD_DEV) prefs.stdDevConstant = c.stdDevConstant;
+    if (c.checked & CHECKED_NODES) prefs.averagingNodes = c.nodes;
+}
+
+// The command of checked choices: the flags follow the operation's name
+// without spaces, then one space and the source waves.
+void formatInterpolateCommand(const CommandChoices& c, char* command) {
+    command[0] = '\0';
+    appendf(command, "%s/T=%d", c.explicitNodes() ? "Interpolate" : "Interpolate2", c.type);
+    appendf(command, "/N=%d", static_cast<int>(c.points));
+    if (c.type == TYPE_ITEM_CUBIC) {
+        if (c.matchFirst) appendf(command, "/E=1");
+        else if (c.natural) appendf(command, "/E=2");
+    }
+    if (c.destX >= 2 && c.destX <= 4) appendf(command, "/I=%d", c.destX - 1);
+
+    if (c.type == TYPE_ITEM_SMOOTHING) {
+        appendf(command, "/F=%g", c.factor);
+        if (c.stdDevKind() == STD_DEV_CONSTANT) {
+            appendf(command, "/S=%g", c.stdDevConstant);
+        } else if (c.stdDevKind() == STD_DEV_WAVE) {
+            appendf(command, "/SWAV=");
+            AppendQuotedName(command, c.stdDevChoice);
+        }
+    } else if (c.preaveraging()) {
+        appendf(command, "/A=%d", static_cast<int>(c.nodes));
+        switch (c.endNodes) {
             case END_NODES_NONE: appendf(command, "/J=0"); break;
             case END_NODES_EXTRAPOLATE: appendf(command, "/J=1"); break;
             case END_NODES_FROM_DATA: appendf(command, "/J=2"); break;
             case END_NODES_EXPLICIT:
-                appendf(command, "/J={(%g,%g),(%g,%g)}", gPrefs->endNodes[0], gPrefs->endNodes[1],
-                        gPrefs->endNodes[2], gPrefs->endNodes[3]);
+                appendf(command, "/J={(%g,%g),(%g,%g)}", c.endNodeValues[0], c.endNodeValues[1],
+                        c.endNodeValues[2], c.endNodeValues[3]);
                 break;
             default: break;
         }
     }
 
-    char yDest[NAME_BUFFER_SIZE + 8];
-    if (std::strcmp(yDestChoice, kDefault) == 0) {
-        if (MakeYDestName(type, yData, yDest) != 0) return fail(ERR_Y_DEST_NAME_TOO_LONG);
-    } else {
-        std::snprintf(yDest, sizeof yDest, "%s", yDestChoice);
-    }
     appendf(command, "/Y=");
-    AppendQuotedName(command, yDest);
-
-    char xDest[NAME_BUFFER_SIZE + 8];
-    if (std::strcmp(xDestChoice, kNone) == 0) {
-        std::snprintf(xDest, sizeof xDest, "%s", kNoXDest);
-    } else {
-        if (std::strcmp(xDestChoice, kDefault) == 0) {
-            if (MakeXDestName(type, hasXData ? xData : nullptr, yDest, xDest) != 0)
-                return fail(ERR_X_DEST_NAME_TOO_LONG);
-        } else {
-            std::snprintf(xDest, sizeof xDest, "%s", xDestChoice);
-        }
+    AppendQuotedName(command, c.yDest);
+    if (c.hasXDest()) {
         appendf(command, "/X=");
-        AppendQuotedName(command, xDest);
+        AppendQuotedName(command, c.xDest);
     }
 
     appendf(command, " ");
-    if (explicitNodes) {
-        AppendQuotedName(command, yData);
-        if (hasXData) {
+    if (c.explicitNodes()) {
+        AppendQuotedName(command, c.yData);
+        if (c.hasXData()) {
             appendf(command, " /X=");
-            AppendQuotedName(command, xData);
+            AppendQuotedName(command, c.xData);
         }
     } else {
-        if (hasXData) {
-            AppendQuotedName(command, xData);
+        if (c.hasXData()) {
+            AppendQuotedName(command, c.xData);
             appendf(command, ", ");
         }
-        AppendQuotedName(command, yData);
+        AppendQuotedName(command, c.yData);
     }
+}
 
-    if (int err = checkDialogNames(xDest, xData, yData, yDest, stdDevName)) return fail(err);
-    return 0;
+// Builds the command into `command`; -1 when the choices make none, with
+// the reason (possibly empty) in `message`.
+int buildInterpolateCommand(HWND dialog, char* command, char* message) {
+    command[0] = '\0';
+    CommandChoices choices = readCommandChoices(dialog);
+    const int result = checkCommandChoices(choices, message);
+    rememberCheckedNumbers(choices, *gPrefs);
+    if (result == 0) formatInterpolateCommand(choices, command);
+    return result;
 }
 
 void showInterpolateCommand(HWND dialog) {
