@@ -255,6 +255,56 @@ TEST_F(DialogTest, ExplicitEndNodesComeFromTheEndNodeDialog) {
     EXPECT_EQ(waveValues("wv_CS").size(), 200u);
 }
 
+// Both dialogs made from the module's resources: each label, button and
+// check box is wide enough for its text in the dialog's font, and the
+// command box shows two lines (a command with long names takes two).
+INT_PTR CALLBACK plainDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, EveryTextFitsItsControl) {
+    for (int id : {1258, 1259}) {
+        HWND dialog = CreateDialogParamA(static_cast<HINSTANCE>(module->instance()),
+                                         MAKEINTRESOURCEA(id), nullptr, plainDialogProc, 0);
+        ASSERT_TRUE(dialog) << id;
+        HDC dc = GetDC(dialog);
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        int checked = 0;
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char cls[32] = "", text[256] = "";
+            GetClassNameA(c, cls, sizeof cls);
+            GetWindowTextA(c, text, sizeof text);
+            RECT r{};
+            GetClientRect(c, &r);
+            const int item = GetDlgCtrlID(c);
+            if (id == 1258 && item == 5) {
+                EXPECT_GE(r.bottom, 2 * metrics.tmHeight) << "the command box shows two lines";
+                continue;
+            }
+            if (!text[0] || (std::strcmp(cls, "Static") != 0 && std::strcmp(cls, "Button") != 0))
+                continue;
+            const LONG style = GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
+            if (std::strcmp(cls, "Button") == 0 && style == BS_GROUPBOX) continue;
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+            int room = r.right;
+            if (std::strcmp(cls, "Button") == 0)
+                room -= (style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON)
+                            ? 4
+                            : GetSystemMetrics(SM_CXMENUCHECK) + 4;
+            EXPECT_LE(size.cx, room) << id << " item " << item << " \"" << text << "\"";
+            ++checked;
+        }
+        EXPECT_GT(checked, 5) << id;
+        SelectObject(dc, oldFont);
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+    }
+}
+
 TEST_F(DialogTest, PreferencesAreKeptAcrossLoads) {
     vorn::DialogAnswer answer;
     answer.choices = {{8, 0}, {24, 0}};
