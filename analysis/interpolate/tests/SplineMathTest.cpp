@@ -161,7 +161,9 @@ TEST(SmoothingSpline, MatchesReinschsMethodOverRandomCases) {
     };
     int overshooting = 0;
     for (int c = 0; c < 400; ++c) {
-        const int n = 4 + static_cast<int>(uniform() * 60);
+        // Mostly small sets, every tenth one of some hundreds of nodes.
+        const int n = c % 10 == 9 ? 100 + static_cast<int>(uniform() * 400)
+                                  : 4 + static_cast<int>(uniform() * 60);
         std::vector<double> x(n), y(n), sd(n);
         double v = uniform() * 4 - 2;
         const double noise = 0.02 + uniform() * 0.5, frequency = 0.2 + uniform() * 3;
