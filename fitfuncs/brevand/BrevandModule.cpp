@@ -1,7 +1,7 @@
 // Brevand's module: 22 multi-peak fit functions and three functions of
 // plain numbers behind the shell. Direct calls (message 14) are refused.
-#include "../peakmath/PeakMath.h"
-#include "../shell/FitShell.h"
+#include "PeakMath.h"
+#include "FitShell.h"
 #include "BrevandFits.h"
 
 namespace {

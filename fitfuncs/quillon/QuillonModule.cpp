@@ -1,5 +1,5 @@
 // Quillon's module: fourteen Gaussian and step fit functions behind the shell.
-#include "../shell/FitShell.h"
+#include "FitShell.h"
 #include "QuillonShapes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Built a second time with KESSALY_BUILD set as Kessaly: the same functions
 // but dsgnmBad2d, declared safe for Vorn's worker threads, whose blocks carry
 // Vorn's slot before the result, and a start-up that needs Vorn 6.20.
-#include "../shell/FitShell.h"
+#include "FitShell.h"
 #include "DoniachSunjic.h"
 
 #ifndef KESSALY_BUILD

@@ -1,5 +1,5 @@
 // Tessom's module: five peak shapes that fill a whole Y wave per call.
-#include "../shell/FitShell.h"
+#include "FitShell.h"
 #include "TessomShapes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Quillon's Gaussian and step shapes, through the stand-in host.
 #include "FitModules.h"
-#include "quillon/QuillonShapes.h"
+#include "QuillonShapes.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // the modules Sundrel and Kessaly in the stand-in host.
 #include "FitModules.h"
 #include "References.h"
-#include "shell/FitErrors.h"
-#include "sundrel/DoniachSunjic.h"
+#include "FitErrors.h"
+#include "DoniachSunjic.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Brevand's multi-peak fit functions, through the stand-in host.
 #include "FitModules.h"
 #include "References.h"
-#include "brevand/BrevandFits.h"
-#include "shell/FitErrors.h"
+#include "BrevandFits.h"
+#include "FitErrors.h"
 
 #include <cmath>
 
