@@ -1,52 +1,21 @@
-// Loading the fit modules into the stand-in host, making coefficient waves,
-// and calling external functions through their packed parameter blocks as
-// Vorn's curve fitter does.
+// The fit modules' part of the module fixture: the parameter blocks in
+// which Vorn passes an external function's arguments, and calls of a
+// module's functions through the addresses that message 15 answers, as
+// Vorn's curve fitter makes them. Loading modules, the host's state and
+// waves are the stand-in host's fixture's.
 #pragma once
 
-#include "vorn/Data.h"
-#include "vorn/Host.h"
-#include "vorn/Module.h"
-#include "vorn/WaveHeader.h"
+#include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
+#include <initializer_list>
 
 namespace fittest {
 
-inline std::unique_ptr<vorn::ZulModule> loadModule(const std::string& name) {
-    std::string error;
-    auto module = vorn::ZulModule::load(vorn::executableFolder() + "plugins\\" + name + ".zul",
-                                        &error);
-    EXPECT_TRUE(module) << name << ": " << error;
-    return module;
-}
-
-// A wave of the given number type holding the values (converted by the
-// host's rules); 0 makes a text wave of that many points.
-inline WaveHandle makeWave(const std::string& name, int32_t numType,
-                           const std::vector<double>& values) {
-    vorn::data::Wave* wave = nullptr;
-    const int32_t n = static_cast<int32_t>(values.size());
-    EXPECT_EQ(vorn::data::createWave(vorn::data::current(), name, numType, {n, 0, 0, 0}, true,
-                                     &wave),
-              0);
-    if (!wave) return nullptr;
-    if (numType != 0) {
-        const int32_t slots = (numType & 1) ? 2 : 1;
-        for (int32_t i = 0; i < n; ++i)
-            vorn::writeWaveValue(numType & ~1, vorn::waveData(wave->handle), i * slots, values[i]);
-    }
-    return wave->handle;
-}
-
-inline double readPoint(WaveHandle wave, int32_t i) {
-    return vorn::readWaveValue(vorn::waveNumType(wave) & ~1, vorn::waveData(wave), i);
-}
+using namespace vorn::test;
 
 // The parameter blocks, written for the handle type of this build (the
 // shipped 32-bit build has 4-byte handles and slots).
@@ -116,6 +85,22 @@ inline Outcome callWaveX(vorn::ZulModule& module, int index, WaveHandle wave, do
     WaveXBlock block{x, wave, 12345.0};
     const int code = functionAt(module, index)(&block);
     return {code, block.result};
+}
+
+// Calls of f(coefficient wave, x) that must fail: each with its code and
+// exactly the failure bits in the result.
+struct Failure {
+    WaveHandle wave;
+    int code;
+};
+
+inline void expectFailures(vorn::ZulModule& module, int index, double x,
+                           std::initializer_list<Failure> failures) {
+    for (const Failure& f : failures) {
+        const Outcome o = callWaveX(module, index, f.wave, x);
+        EXPECT_EQ(o.code, f.code) << "function " << index;
+        EXPECT_EQ(o.bits(), kFailureBits) << "function " << index;
+    }
 }
 
 }  // namespace fittest
