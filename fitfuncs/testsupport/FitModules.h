@@ -1,14 +1,16 @@
-// The fit modules' part of the module fixture: the parameter blocks in
-// which Vorn passes an external function's arguments, and calls of a
+// The fit modules' part of the module fixture: the layout of the parameter
+// blocks in which Vorn passes an external function's arguments, and calls of a
 // module's functions through the addresses that message 15 answers, as
 // Vorn's curve fitter makes them. Loading modules, the host's state and
 // waves are the stand-in host's fixture's.
 #pragma once
 
+#include "FitShell.h"
 #include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -17,48 +19,35 @@ namespace fittest {
 
 using namespace vorn::test;
 
-// The parameter blocks, written for the handle type of this build (the
-// shipped 32-bit build has 4-byte handles and slots).
-#pragma pack(push, 1)
-struct WaveXBlock {
-    double x;
-    WaveHandle wave;
-    double result;
-};
-struct WaveXDBlock {
-    double d;
-    double x;
-    WaveHandle wave;
-    double result;
-};
-struct SafeWaveXBlock {
-    double x;
-    WaveHandle wave;
-    ZULItem hostSlot;
-    double result;
-};
-struct AllAtOnceBlock {
-    WaveHandle xWave;
-    WaveHandle yWave;
-    WaveHandle pWave;
-    double result;
-};
-struct TwoNumberBlock {
-    double y;
-    double x;
-    double result;
-};
-struct ThreeNumberBlock {
-    double p3;
-    double p2;
-    double p1;
-    double result;
-};
-#pragma pack(pop)
-static_assert(offsetof(WaveXBlock, result) == 8 + sizeof(WaveHandle));
-static_assert(offsetof(WaveXDBlock, result) == 16 + sizeof(WaveHandle));
-static_assert(offsetof(SafeWaveXBlock, result) == 8 + sizeof(WaveHandle) + sizeof(ZULItem));
-static_assert(offsetof(AllAtOnceBlock, result) == 3 * sizeof(WaveHandle));
+// The parameter blocks are the shell's, written once for both builds; here
+// each field's offset is held against the packed layout Vorn builds, with
+// handles and Vorn's slot of this build's size (4 bytes in the shipped
+// 32-bit build).
+using fitshell::AllAtOnceBlock;
+using fitshell::SafeWaveXBlock;
+using fitshell::ThreeNumberBlock;
+using fitshell::TwoNumberBlock;
+using fitshell::WaveXBlock;
+using fitshell::WaveXDBlock;
+
+constexpr size_t kHandle = sizeof(WaveHandle);
+static_assert(offsetof(WaveXBlock, coefficients) == 8 &&
+              offsetof(WaveXBlock, result) == 8 + kHandle && sizeof(WaveXBlock) == 16 + kHandle);
+static_assert(offsetof(WaveXDBlock, x) == 8 && offsetof(WaveXDBlock, coefficients) == 16 &&
+              offsetof(WaveXDBlock, result) == 16 + kHandle &&
+              sizeof(WaveXDBlock) == 24 + kHandle);
+static_assert(offsetof(SafeWaveXBlock, coefficients) == 8 &&
+              offsetof(SafeWaveXBlock, hostSlot) == 8 + kHandle &&
+              offsetof(SafeWaveXBlock, result) == 8 + kHandle + sizeof(ZULItem) &&
+              sizeof(SafeWaveXBlock) == 16 + kHandle + sizeof(ZULItem));
+static_assert(offsetof(TwoNumberBlock, first) == 8 && offsetof(TwoNumberBlock, result) == 16 &&
+              sizeof(TwoNumberBlock) == 24);
+static_assert(offsetof(ThreeNumberBlock, p2) == 8 && offsetof(ThreeNumberBlock, p1) == 16 &&
+              offsetof(ThreeNumberBlock, result) == 24 && sizeof(ThreeNumberBlock) == 32);
+static_assert(offsetof(AllAtOnceBlock, yWave) == kHandle &&
+              offsetof(AllAtOnceBlock, coefficients) == 2 * kHandle &&
+              offsetof(AllAtOnceBlock, result) == 3 * kHandle &&
+              sizeof(AllAtOnceBlock) == 8 + 3 * kHandle);
 
 using ExternalProc = int(ZUL_CDECL*)(void*);
 
