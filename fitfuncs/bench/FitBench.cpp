@@ -1,8 +1,8 @@
 // Evaluations per second of the Voigt kernel, of ten-peak Doniach-Sunjic
 // functions, and of Tessom's fill of a whole wave of 1,000,000 points.
-#include "peakmath/PeakMath.h"
-#include "sundrel/DoniachSunjic.h"
-#include "tessom/TessomShapes.h"
+#include "PeakMath.h"
+#include "DoniachSunjic.h"
+#include "TessomShapes.h"
 
 #include <benchmark/benchmark.h>
 

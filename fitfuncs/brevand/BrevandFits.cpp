@@ -3,8 +3,8 @@
 // follow the baseline's values.
 #include "BrevandFits.h"
 
-#include "../peakmath/PeakMath.h"
-#include "../shell/FitErrors.h"
+#include "PeakMath.h"
+#include "FitErrors.h"
 
 #include <cmath>
 

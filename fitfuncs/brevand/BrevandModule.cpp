@@ -1,7 +1,7 @@
 // Brevand's module: 22 multi-peak fit functions and three functions of
 // plain numbers behind the shell. Direct calls (message 14) are refused.
-#include "../peakmath/PeakMath.h"
-#include "../shell/FitShell.h"
+#include "PeakMath.h"
+#include "FitShell.h"
 #include "BrevandFits.h"
 
 namespace {
@@ -14,14 +14,10 @@ constexpr ZULResult kDirectCallRefused = PLUGIN_ERROR_BASE + 4;
 
 template <brevand::Function f>
 int ZUL_CDECL fitFunction(void* raw) {
-    WaveXBlock* block = static_cast<WaveXBlock*>(raw);
-    const double x = block->x;
-    double value = 0;
-    const int code =
-        WithCoefficients(block->coefficients, &value, [x](const auto* w, int32_t count, double* out) {
-            return brevand::Evaluate(f, w, count, x, out);
-        });
-    return Finish(block, code, value);
+    return EvaluateWaveX<WaveXBlock>(raw, [](const auto* w, int32_t count, double x, double,
+                                             double* value) {
+        return brevand::Evaluate(f, w, count, x, value);
+    });
 }
 
 int ZUL_CDECL voigt(void* raw) {
@@ -75,10 +71,5 @@ static_assert(sizeof kFunctions / sizeof kFunctions[0] == FUNCTION_COUNT);
 
 }  // namespace
 
-const fitshell::ModuleFunctions fitshell::kModuleFunctions = {kFunctions, brevand::FUNCTION_COUNT,
-                                                              kDirectCallRefused};
-
-ZUL_MAIN(record) {
-    fitshell::StartFitModule(record, 200);
-    return 0;
-}
+const fitshell::FitModule fitshell::kFitModule = {kFunctions, brevand::FUNCTION_COUNT, 200,
+                                                  START_PLAIN, kDirectCallRefused};

@@ -1,5 +1,5 @@
 // Quillon's module: fourteen Gaussian and step fit functions behind the shell.
-#include "../shell/FitShell.h"
+#include "FitShell.h"
 #include "QuillonShapes.h"
 
 namespace {
@@ -9,24 +9,18 @@ using namespace fitshell;
 // Quillon's own error 4: "coefficient wave is too short".
 constexpr int kErrTooShort = PLUGIN_ERROR_BASE + 4;
 
+// The wave's length is tested before its number type.
 template <quillon::Shape shape>
 int ZUL_CDECL function(void* raw) {
     WaveXBlock* block = static_cast<WaveXBlock*>(raw);
     const WaveHandle wave = block->coefficients;
-    const double x = block->x;
-    double value = 0;
-    int code;
-    if (!wave) {
-        code = FIT_ERR_NO_WAVE;
-    } else if (GetWavePointCount(wave) < quillon::MinimumCount(shape)) {
-        code = kErrTooShort;
-    } else {
-        code = WithCoefficients(wave, &value, [x](const auto* w, int32_t, double* out) {
-            *out = quillon::Evaluate(shape, w, x);
-            return 0;
-        });
-    }
-    return Finish(block, code, value);
+    if (wave && GetWavePointCount(wave) < quillon::MinimumCount(shape))
+        return Finish(block, kErrTooShort, 0);
+    return EvaluateWaveX<WaveXBlock>(raw, [](const auto* w, int32_t, double x, double,
+                                             double* value) {
+        *value = quillon::Evaluate(shape, w, x);
+        return 0;
+    });
 }
 
 constexpr ExternalFunction kFunctions[] = {
@@ -42,11 +36,5 @@ static_assert(sizeof kFunctions / sizeof kFunctions[0] == quillon::SHAPE_COUNT);
 
 }  // namespace
 
-const fitshell::ModuleFunctions fitshell::kModuleFunctions = {kFunctions,
-                                                              quillon::SHAPE_COUNT, 0};
-
-ZUL_MAIN(record) {
-    EmptyStartupHook();
-    fitshell::StartFitModule(record, 200);
-    return 0;
-}
+const fitshell::FitModule fitshell::kFitModule = {kFunctions, quillon::SHAPE_COUNT, 200,
+                                                  START_AFTER_STARTUP_HOOK, 0};

@@ -20,15 +20,36 @@ namespace fitshell {
 // code, and writes the block's result on every path.
 typedef int(ZUL_CDECL* ExternalFunction)(void* block);
 
+// How a module's main starts it. Each kind is declared only at the library
+// levels whose routines it calls.
+enum StartKind {
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
+    // EmptyStartupHook, then as START_PLAIN.
+    START_AFTER_STARTUP_HOOK,
+#endif
+    // ZULInit, SetZULEntry, then the record's result 10001 when Vorn's
+    // version number is below the minimum, else 0; main returns 0.
+    START_PLAIN,
+#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
+    // The thread-safe build: from the minimum version on as START_PLAIN.
+    // Below it main returns 978 off Vorn's main thread and leaves the
+    // record's result alone; on the main thread it sets Vorn's own 163 and
+    // returns 1.
+    START_THREAD_SAFE,
+#endif
+};
+
 // What a module tells its shell.
-struct ModuleFunctions {
+struct FitModule {
     const ExternalFunction* functions;  // in the order of the ZULF list
     int count;
+    int minimumVersion;  // Vorn's version number, major * 100 + minor * 10 + fix
+    StartKind start;
     // The answer to a direct call (message 14): 0, or the module's refusal.
     ZULResult directCallAnswer;
 };
-// Defined by each module.
-extern const ModuleFunctions kModuleFunctions;
+// Defined by each module. The shell defines the module's main from it.
+extern const FitModule kFitModule;
 
 // Item 0 of the current message as a function index, and the address of
 // that function; 0 for an index that names none.
@@ -37,10 +58,6 @@ ZULResult FunctionAddressForIndex();
 // The message entry: message 15 is answered with a function's address,
 // message 14 with the module's direct-call answer, anything else with 0.
 extern "C" void ZUL_CDECL ZULEntry();
-
-// The common start-up: ZULInit, SetZULEntry, and the record's result
-// 10001 when Vorn's version number is below the minimum, else 0.
-void StartFitModule(HostHandle record, int minimumVersion);
 
 // The failure value of a numeric result: every bit but the sign set.
 inline double FailureValue() {
@@ -71,6 +88,25 @@ inline int WithCoefficients(WaveHandle wave, double* value, Compute compute) {
         case 2: return compute(static_cast<const float*>(GetWaveDataPtr(wave)), count, value);
         default: return FIT_ERR_NOT_FLOAT;
     }
+}
+
+// The body of an external function f(coefficient wave, x) and of its
+// variants (Block: WaveXBlock, WaveXDBlock, SafeWaveXBlock): the wave's
+// values as WithCoefficients hands them, x, and d (0 where the block has
+// none) go to compute(values, count, x, d, &value), which returns 0 or an
+// error code; the block's result is written on every path.
+template <typename Block, typename Compute>
+inline int EvaluateWaveX(void* raw, Compute compute) {
+    Block* block = static_cast<Block*>(raw);
+    const double x = block->x;
+    double d = 0;
+    if constexpr (requires { block->d; }) d = block->d;
+    double value = 0;
+    const int code =
+        WithCoefficients(block->coefficients, &value, [&](const auto* w, int32_t count, double* out) {
+            return compute(w, count, x, d, out);
+        });
+    return Finish(block, code, value);
 }
 
 #pragma pack(push, 1)

@@ -6,7 +6,7 @@
 // rounded; the rounded values are the model's).
 #include "DoniachSunjic.h"
 
-#include "../shell/FitErrors.h"
+#include "FitErrors.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Tessom's module: five peak shapes that fill a whole Y wave per call.
-#include "../shell/FitShell.h"
+#include "FitShell.h"
 #include "TessomShapes.h"
 
 namespace {
@@ -71,10 +71,5 @@ static_assert(sizeof kFunctions / sizeof kFunctions[0] == tessom::SHAPE_COUNT);
 
 }  // namespace
 
-const fitshell::ModuleFunctions fitshell::kModuleFunctions = {kFunctions, tessom::SHAPE_COUNT,
-                                                              0};
-
-ZUL_MAIN(record) {
-    fitshell::StartFitModule(record, 600);
-    return 0;
-}
+const fitshell::FitModule fitshell::kFitModule = {kFunctions, tessom::SHAPE_COUNT, 600,
+                                                  START_PLAIN, 0};

@@ -3,7 +3,7 @@
 // wave X. Host-free: the module checks the waves and passes their data.
 #pragma once
 
-#include "../peakmath/PeakMath.h"
+#include "PeakMath.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Brevand's multi-peak fit functions, through the stand-in host.
 #include "FitModules.h"
 #include "References.h"
-#include "brevand/BrevandFits.h"
-#include "shell/FitErrors.h"
+#include "BrevandFits.h"
+#include "FitErrors.h"
 
 #include <cmath>
 
@@ -10,26 +10,17 @@ namespace {
 
 using namespace fittest;
 
-class Brevand : public ::testing::Test {
+class Brevand : public ModuleFixture {
 protected:
-    void SetUp() override {
-        vorn::resetHostState();
-        module = loadModule("brevand");
-        ASSERT_TRUE(module);
-    }
-    void TearDown() override {
-        module.reset();
-        vorn::resetHostState();
-    }
+    Brevand() : ModuleFixture("brevand.zul") {}
     Outcome fit(int index, const std::vector<double>& w, double x) {
-        return callWaveX(*module, index, makeWave("cw", 4, w), x);
+        return callWaveX(*module, index, makeWave("cw", w), x);
     }
     double value(int index, const std::vector<double>& w, double x) {
         const Outcome o = fit(index, w, x);
         EXPECT_EQ(o.code, 0);
         return o.value;
     }
-    std::unique_ptr<vorn::ZulModule> module;
 };
 
 TEST_F(Brevand, ExamplesOfTheFunctions) {
@@ -42,9 +33,8 @@ TEST_F(Brevand, ExamplesOfTheFunctions) {
     EXPECT_DOUBLE_EQ(value(brevand::LORENTZIAN_FIT_1WIDTH, {0, 4, 8, 0, 8, 10}, 0),
                      8.0 / 4 + 8.0 / 104);
     // Through the command language too.
-    ASSERT_EQ(vorn::executeCommand("Make/O/D g = {1, 2, 5, 3}; Variable gv = GaussFit(g, 8)", false),
-              0);
-    EXPECT_DOUBLE_EQ(vorn::data::findNumVar(vorn::data::root(), "gv")->re, 1 + 2 / std::exp(1.0));
+    runOk("Make/O/D g = {1, 2, 5, 3}; Variable gv = GaussFit(g, 8)");
+    EXPECT_DOUBLE_EQ(numVar("gv"), 1 + 2 / std::exp(1.0));
 }
 
 // Shared values and baselines: each function against the sum of its peak
@@ -133,25 +123,17 @@ TEST_F(Brevand, LengthsAndFailures) {
     for (const Short& s : {Short{brevand::GAUSS_FIT, 0}, Short{brevand::GAUSS_FIT_BL, 5},
                            Short{brevand::VOIGT_FIT_1SHAPE_1WIDTH, 2},
                            Short{brevand::EXP_CONV_EXP_FIT_1SHAPE_BL, 6}}) {
-        const Outcome o = fit(s.index, std::vector<double>(s.length, 1), 0);
-        EXPECT_EQ(o.code, fitshell::FIT_ERR_TOO_FEW_POINTS) << s.index;
-        EXPECT_EQ(o.bits(), kFailureBits);
+        expectFailures(*module, s.index, 0,
+                       {{makeWave("cw", std::vector<double>(s.length, 1)),
+                         fitshell::FIT_ERR_TOO_FEW_POINTS}});
     }
-    struct Failure {
-        WaveHandle wave;
-        int code;
-    };
-    const Failure failures[] = {{nullptr, 10002},
-                                {makeWave("i32", 0x20, {1, 2, 5, 3}), 10003},
-                                {makeWave("cplx", 3, {1, 2, 5, 3}), 10003},
-                                {makeWave("text", 0, {1, 2, 5, 3}), 10003}};
-    for (const Failure& f : failures) {
-        const Outcome o = callWaveX(*module, brevand::GAUSS_FIT, f.wave, 1);
-        EXPECT_EQ(o.code, f.code);
-        EXPECT_EQ(o.bits(), kFailureBits);
-    }
+    expectFailures(*module, brevand::GAUSS_FIT, 1,
+                   {{nullptr, 10002},
+                    {makeWave("i32", {1, 2, 5, 3}, 0x20), 10003},
+                    {makeWave("cplx", {1, 2, 5, 3}, 3), 10003},
+                    {makeWave("text", {1, 2, 5, 3}, 0), 10003}});
     // A float wave reads the same values.
-    EXPECT_EQ(callWaveX(*module, brevand::GAUSS_FIT, makeWave("f", 2, {1, 2, 5, 4}), 5).value, 3);
+    EXPECT_EQ(callWaveX(*module, brevand::GAUSS_FIT, makeWave("f", {1, 2, 5, 4}, 2), 5).value, 3);
 }
 
 TEST_F(Brevand, ShellAndResources) {
@@ -173,7 +155,7 @@ TEST_F(Brevand, ShellAndResources) {
     module.reset();
     vorn::resetHostState();
     ASSERT_TRUE(vorn::setHostVersion(1, 9, 9));
-    EXPECT_EQ(loadModule("brevand")->startResult(), 10001);
+    EXPECT_EQ(loadModule(pluginPath("brevand.zul"))->startResult(), 10001);
 }
 
 }  // namespace

@@ -11,17 +11,9 @@ using fitref::kPi;
 
 enum { GAUSS, LORENTZIAN, VOIGT, EMG, EXP_CONV_EXP };
 
-class Tessom : public ::testing::Test {
+class Tessom : public ModuleFixture {
 protected:
-    void SetUp() override {
-        vorn::resetHostState();
-        module = loadModule("tessom");
-        ASSERT_TRUE(module);
-    }
-    void TearDown() override {
-        module.reset();
-        vorn::resetHostState();
-    }
+    Tessom() : ModuleFixture("tessom.zul") {}
     Outcome call(int index, WaveHandle pw, WaveHandle yw, WaveHandle xw) {
         AllAtOnceBlock block{xw, yw, pw, 12345.0};
         const int code = functionAt(*module, index)(&block);
@@ -29,16 +21,13 @@ protected:
     }
     // Fills a 64-bit Y over the given x values and returns Y.
     std::vector<double> fill(int index, const std::vector<double>& w, const std::vector<double>& xs) {
-        const WaveHandle xw = makeWave("xw", 4, xs);
-        const WaveHandle yw = makeWave("yw", 4, std::vector<double>(xs.size(), -7));
-        const Outcome o = call(index, makeWave("pw", 4, w), yw, xw);
+        const WaveHandle xw = makeWave("xw", xs);
+        const WaveHandle yw = makeWave("yw", std::vector<double>(xs.size(), -7));
+        const Outcome o = call(index, makeWave("pw", w), yw, xw);
         EXPECT_EQ(o.code, 0);
         EXPECT_EQ(o.value, 0);
-        std::vector<double> y;
-        for (size_t i = 0; i < xs.size(); ++i) y.push_back(readPoint(yw, static_cast<int32_t>(i)));
-        return y;
+        return waveValues("yw");
     }
-    std::unique_ptr<vorn::ZulModule> module;
 };
 
 TEST_F(Tessom, ExamplesOfTheShapes) {
@@ -106,15 +95,17 @@ TEST_F(Tessom, MixedPrecisionWaves) {
     const auto reference = fill(GAUSS, {5, 2, 3}, xs);
     for (int32_t xType : {2, 4}) {
         for (int32_t yType : {2, 4}) {
-            const WaveHandle xw = makeWave("xw", xType, xs);
-            const WaveHandle yw = makeWave("yw", yType, std::vector<double>(xs.size(), 0));
-            ASSERT_EQ(call(GAUSS, makeWave("pw", 4, {5, 2, 3}), yw, xw).code, 0);
+            const WaveHandle xw = makeWave("xw", xs, xType);
+            const WaveHandle yw = makeWave("yw", std::vector<double>(xs.size(), 0), yType);
+            ASSERT_EQ(call(GAUSS, makeWave("pw", {5, 2, 3}), yw, xw).code, 0);
+            const std::vector<double> y = waveValues("yw");
+            ASSERT_EQ(y.size(), xs.size());
             for (size_t i = 0; i < xs.size(); ++i) {
                 const double x = xType == 2 ? static_cast<float>(xs[i]) : xs[i];
                 const double u = (x - 5) / 2;
                 double expected = 3 * std::exp(-u * u);
                 if (yType == 2) expected = static_cast<float>(expected);
-                EXPECT_EQ(readPoint(yw, static_cast<int32_t>(i)), expected) << xType << yType;
+                EXPECT_EQ(y[i], expected) << xType << yType;
             }
         }
     }
@@ -122,49 +113,52 @@ TEST_F(Tessom, MixedPrecisionWaves) {
 }
 
 TEST_F(Tessom, FailuresInTheirOrderLeaveYAlone) {
-    const WaveHandle x100 = makeWave("x100", 4, std::vector<double>(100, 1));
-    const WaveHandle y100 = makeWave("y100", 4, std::vector<double>(100, 9));
-    const WaveHandle y99 = makeWave("y99", 4, std::vector<double>(99, 9));
-    const WaveHandle xComplex = makeWave("xc", 5, std::vector<double>(100, 1));
-    const WaveHandle xInt = makeWave("xi", 0x20, std::vector<double>(100, 1));
-    const WaveHandle p3 = makeWave("p3", 4, {0, 1, 1});
-    const WaveHandle p4 = makeWave("p4", 4, {0, 1, 1, 1});
-    const WaveHandle pText = makeWave("ptext", 0, {0, 0, 0});
-    const WaveHandle pInt = makeWave("pint", 0x10, {5, 2, 3});
+    const WaveHandle x100 = makeWave("x100", std::vector<double>(100, 1));
+    makeWave("y100", std::vector<double>(100, 9));
+    makeWave("y99", std::vector<double>(99, 9));
+    const WaveHandle xComplex = makeWave("xc", std::vector<double>(100, 1), 5);
+    const WaveHandle xInt = makeWave("xi", std::vector<double>(100, 1), 0x20);
+    const WaveHandle p3 = makeWave("p3", {0, 1, 1});
+    const WaveHandle p4 = makeWave("p4", {0, 1, 1, 1});
+    const WaveHandle pText = makeWave("ptext", {0, 0, 0}, 0);
+    const WaveHandle pInt = makeWave("pint", {5, 2, 3}, 0x10);
     struct Case {
         int index;
-        WaveHandle p, y, x;
+        WaveHandle p;
+        const char* y;  // the Y wave's name; none when null
+        WaveHandle x;
         int code;
     };
     const Case cases[] = {
-        {GAUSS, nullptr, y100, x100, 10002},
+        {GAUSS, nullptr, "y100", x100, 10002},
         {GAUSS, p3, nullptr, x100, 10002},
-        {GAUSS, p3, y100, nullptr, 10002},
-        {GAUSS, p3, y99, xComplex, 10005},  // complex before the counts
-        {GAUSS, p3, y100, xInt, 10003},
-        {GAUSS, p3, y99, x100, 10004},
-        {GAUSS, p4, y100, x100, 10006},
-        {VOIGT, p3, y100, x100, 10006},
-        {GAUSS, p3, y99, makeWave("x99", 4, std::vector<double>(99, 1)), 0},
+        {GAUSS, p3, "y100", nullptr, 10002},
+        {GAUSS, p3, "y99", xComplex, 10005},  // complex before the counts
+        {GAUSS, p3, "y100", xInt, 10003},
+        {GAUSS, p3, "y99", x100, 10004},
+        {GAUSS, p4, "y100", x100, 10006},
+        {VOIGT, p3, "y100", x100, 10006},
+        {GAUSS, p3, "y99", makeWave("x99", std::vector<double>(99, 1)), 0},
         // A text coefficient wave is refused, not evaluated as zeros.
-        {GAUSS, pText, y100, x100, 412},
+        {GAUSS, pText, "y100", x100, 412},
     };
     for (const Case& c : cases) {
-        const Outcome o = call(c.index, c.p, c.y, c.x);
+        const vorn::data::Wave* y = c.y ? findWave(c.y) : nullptr;
+        const Outcome o = call(c.index, c.p, y ? y->handle : nullptr, c.x);
         EXPECT_EQ(o.code, c.code);
         if (c.code != 0) {
             EXPECT_EQ(o.bits(), kFailureBits);
-            if (c.y) {
-                EXPECT_EQ(readPoint(c.y, 0), 9);
+            if (y) {
+                EXPECT_EQ(waveValues(y)[0], 9) << c.y;
             }
         }
     }
     // An integer coefficient wave converts.
-    const WaveHandle yw = makeWave("yw", 4, {0});
-    EXPECT_EQ(call(GAUSS, pInt, yw, makeWave("xw", 4, {7})).code, 0);
-    EXPECT_DOUBLE_EQ(readPoint(yw, 0), 3 / std::exp(1.0));
+    const WaveHandle yw = makeWave("yw", {0});
+    EXPECT_EQ(call(GAUSS, pInt, yw, makeWave("xw", {7})).code, 0);
+    EXPECT_DOUBLE_EQ(waveValues("yw")[0], 3 / std::exp(1.0));
     // Empty X and Y pass.
-    EXPECT_EQ(call(GAUSS, p3, makeWave("ye", 4, {}), makeWave("xe", 4, {})).code, 0);
+    EXPECT_EQ(call(GAUSS, p3, makeWave("ye", {}), makeWave("xe", {})).code, 0);
 }
 
 TEST_F(Tessom, ShellResourcesAndVersion) {
@@ -184,7 +178,7 @@ TEST_F(Tessom, ShellResourcesAndVersion) {
     for (auto [minor, result] : {std::pair{9, 10001}, std::pair{0, 0}}) {
         vorn::resetHostState();
         ASSERT_TRUE(minor == 9 ? vorn::setHostVersion(5, 9, 9) : vorn::setHostVersion(6, 0, 0));
-        auto m = loadModule("tessom");
+        auto m = loadModule(pluginPath("tessom.zul"));
         EXPECT_EQ(m->startResult(), result);
         EXPECT_EQ(m->mainReturn(), 0);
     }

@@ -1,5 +1,5 @@
 // The peak-shape kernels of both plug-ins against independent references.
-#include "peakmath/PeakMath.h"
+#include "PeakMath.h"
 #include "References.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Quillon's Gaussian and step shapes, through the stand-in host.
 #include "FitModules.h"
-#include "quillon/QuillonShapes.h"
+#include "QuillonShapes.h"
 
 #include <windows.h>
 
@@ -10,37 +10,27 @@ namespace {
 
 using namespace fittest;
 
-class Quillon : public ::testing::Test {
+class Quillon : public ModuleFixture {
 protected:
-    void SetUp() override {
-        vorn::resetHostState();
-        module = loadModule("quillon");
-        ASSERT_TRUE(module);
-    }
-    void TearDown() override {
-        module.reset();
-        vorn::resetHostState();
-    }
+    Quillon() : ModuleFixture("quillon.zul") {}
     double value(const char* command) {
-        EXPECT_EQ(vorn::executeCommand(std::string("Variable q = ") + command, false), 0)
-            << command;
-        return vorn::data::findNumVar(vorn::data::root(), "q")->re;
+        EXPECT_EQ(run(std::string("Variable q = ") + command), 0) << command;
+        return numVar("q");
     }
-    std::unique_ptr<vorn::ZulModule> module;
 };
 
 TEST_F(Quillon, ExamplesThroughTheCommandLanguage) {
-    ASSERT_EQ(vorn::executeCommand("Make/O/D w = {99, 2, 5, 4}", false), 0);
+    runOk("Make/O/D w = {99, 2, 5, 4}");
     EXPECT_EQ(value("gaus1(w, 5)"), 2);
     // Half maximum at +-HWB/2, to the precision of 4 ln 2 in seven digits.
     EXPECT_NEAR(value("gaus1(w, 3)"), 1, 1e-6);
     EXPECT_NEAR(value("gaus1(w, 7)"), 1, 1e-6);
-    ASSERT_EQ(vorn::executeCommand("Make/O/D s = {0, 3, 10, 2, 0}", false), 0);
+    runOk("Make/O/D s = {0, 3, 10, 2, 0}");
     EXPECT_NEAR(value("step1(s, 10)"), 1.5, 1e-15);
     EXPECT_NEAR(value("step1(s, -100)"), 3, 1e-12);
     EXPECT_NEAR(value("step1(s, 100)"), 0, 1e-12);
     // A slope that cancels the step at x = 0.
-    ASSERT_EQ(vorn::executeCommand("Make/O/D s = {0, 3, 10, 2, 0.1}", false), 0);
+    runOk("Make/O/D s = {0, 3, 10, 2, 0.1}");
     EXPECT_EQ(value("step1(s, 0)"), 0);
 }
 
@@ -65,7 +55,7 @@ TEST_F(Quillon, EveryFunctionSumsItsComponents) {
     };
     std::vector<double> w(17);
     for (size_t i = 0; i < w.size(); ++i) w[i] = 0.3 + 0.17 * static_cast<double>(i);
-    const WaveHandle wave = makeWave("cw", 4, w);
+    const WaveHandle wave = makeWave("cw", w);
     const double x = 3.1;
     const double p1 = w[2], p2 = p1 + w[7];
     const double c1 = G(x, w[1], p1, w[3]) + S(x, w[4], p1, w[3], w[5]);
@@ -101,7 +91,7 @@ TEST_F(Quillon, EveryFunctionSumsItsComponents) {
     // w[0] never counts.
     std::vector<double> other = w;
     other[0] = -1e6;
-    const WaveHandle otherWave = makeWave("ow", 4, other);
+    const WaveHandle otherWave = makeWave("ow", other);
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(callWaveX(*module, i, otherWave, x).value, callWaveX(*module, i, wave, x).value);
 }
@@ -111,24 +101,16 @@ TEST_F(Quillon, FailuresInTheirOrder) {
     for (int i = 0; i < 14; ++i) {
         const std::vector<double> enough(static_cast<size_t>(minimum[i]), 1.0);
         const std::vector<double> fewer(static_cast<size_t>(minimum[i] - 1), 1.0);
-        EXPECT_EQ(callWaveX(*module, i, makeWave("ok", 2, enough), 1).code, 0) << i;
-        struct Failure {
-            WaveHandle wave;
-            int code;
-        };
-        const Failure failures[] = {
-            {nullptr, 10002},
-            {makeWave("short", 4, fewer), 10004},
-            // Too short and of a wrong type: the length is tested first.
-            {makeWave("shortint", 0x20, fewer), 10004},
-            {makeWave("int", 0x20, enough), 10003},
-            {makeWave("cplx", 3, enough), 10003},
-        };
-        for (const Failure& f : failures) {
-            const Outcome o = callWaveX(*module, i, f.wave, 1);
-            EXPECT_EQ(o.code, f.code) << i;
-            EXPECT_EQ(o.bits(), kFailureBits) << i;
-        }
+        EXPECT_EQ(callWaveX(*module, i, makeWave("ok", enough, 2), 1).code, 0) << i;
+        expectFailures(*module, i, 1,
+                       {
+                           {nullptr, 10002},
+                           {makeWave("short", fewer), 10004},
+                           // Too short and of a wrong type: the length is tested first.
+                           {makeWave("shortint", fewer, 0x20), 10004},
+                           {makeWave("int", enough, 0x20), 10003},
+                           {makeWave("cplx", enough, 3), 10003},
+                       });
     }
     EXPECT_EQ(module->errorText(10004), "coefficient wave is too short");
 }
@@ -153,7 +135,7 @@ TEST_F(Quillon, ShellAndResources) {
     module.reset();
     vorn::resetHostState();
     ASSERT_TRUE(vorn::setHostVersion(1, 9, 9));
-    EXPECT_EQ(loadModule("quillon")->startResult(), 10001);
+    EXPECT_EQ(loadModule(pluginPath("quillon.zul"))->startResult(), 10001);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // the modules Sundrel and Kessaly in the stand-in host.
 #include "FitModules.h"
 #include "References.h"
-#include "shell/FitErrors.h"
-#include "sundrel/DoniachSunjic.h"
+#include "FitErrors.h"
+#include "DoniachSunjic.h"
 
 #include <windows.h>
 
@@ -181,10 +181,10 @@ TEST(DoniachSunjic, ShortWavesTablesAndDegenerateGrids) {
 
 using namespace fittest;
 
-class SundrelModules : public ::testing::Test {
+// Sundrel loaded and started; the tests of Kessaly load it beside it.
+class SundrelModules : public ModuleFixture {
 protected:
-    void SetUp() override { vorn::resetHostState(); }
-    void TearDown() override { vorn::resetHostState(); }
+    SundrelModules() : ModuleFixture("sundrel.zul") {}
 };
 
 const char* const kSundrelNames[] = {
@@ -202,9 +202,9 @@ const char* const kKessalyNames[] = {
 const int kKessalyToSundrel[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18};
 
 TEST_F(SundrelModules, ResourcesDeclareTheFunctions) {
-    auto sundrel = loadModule("sundrel");
-    auto kessaly = loadModule("kessaly");
-    ASSERT_TRUE(sundrel && kessaly);
+    vorn::ZulModule* sundrel = module.get();
+    auto kessaly = loadModule(pluginPath("kessaly.zul"));
+    ASSERT_TRUE(kessaly);
     const auto& s = sundrel->resources();
     ASSERT_EQ(s.functions.size(), 19u);
     for (size_t i = 0; i < 19; ++i) {
@@ -252,30 +252,31 @@ TEST_F(SundrelModules, ResourcesDeclareTheFunctions) {
 
 TEST_F(SundrelModules, VersionGates) {
     struct Case {
-        const char* module;
+        const char* file;
         uint16_t major, minor, fix;
         ZULResult result;
         int mainReturn;
     };
-    const Case cases[] = {{"sundrel", 1, 9, 9, 10001, 0}, {"sundrel", 2, 0, 0, 0, 0},
-                          {"kessaly", 6, 1, 9, 163, 1},   {"kessaly", 6, 2, 0, 0, 0}};
+    const Case cases[] = {{"sundrel.zul", 1, 9, 9, 10001, 0}, {"sundrel.zul", 2, 0, 0, 0, 0},
+                          {"kessaly.zul", 6, 1, 9, 163, 1},   {"kessaly.zul", 6, 2, 0, 0, 0}};
+    module.reset();
     for (const Case& c : cases) {
         vorn::resetHostState();
         ASSERT_TRUE(vorn::setHostVersion(c.major, c.minor, c.fix));
-        auto m = loadModule(c.module);
+        auto m = loadModule(pluginPath(c.file));
         ASSERT_TRUE(m);
-        EXPECT_EQ(m->startResult(), c.result) << c.module << c.major << c.minor << c.fix;
-        EXPECT_EQ(m->mainReturn(), c.mainReturn) << c.module;
+        EXPECT_EQ(m->startResult(), c.result) << c.file << c.major << c.minor << c.fix;
+        EXPECT_EQ(m->mainReturn(), c.mainReturn) << c.file;
     }
     // A version that cannot be read counts as too old.
     vorn::resetHostState();
     ASSERT_TRUE(vorn::setHostVersionMissing());
-    EXPECT_EQ(loadModule("sundrel")->startResult(), 10001);
+    EXPECT_EQ(loadModule(pluginPath("sundrel.zul"))->startResult(), 10001);
 }
 
 TEST_F(SundrelModules, KessalyTooOldOffTheMainThreadLeavesTheResult) {
     ASSERT_TRUE(vorn::setHostVersion(6, 1, 9));
-    auto kessaly = loadModule("kessaly");
+    auto kessaly = loadModule(pluginPath("kessaly.zul"));
     ASSERT_TRUE(kessaly);
     ASSERT_EQ(kessaly->startResult(), 163);
     kessaly->record().resultCode = 777;
@@ -296,10 +297,13 @@ TEST_F(SundrelModules, KessalyTooOldOffTheMainThreadLeavesTheResult) {
 }
 
 TEST_F(SundrelModules, FunctionAddressMessage) {
-    for (const char* name : {"sundrel", "kessaly"}) {
-        auto m = loadModule(name);
-        ASSERT_TRUE(m);
-        const int count = name[0] == 's' ? 19 : 18;
+    auto kessaly = loadModule(pluginPath("kessaly.zul"));
+    ASSERT_TRUE(kessaly);
+    struct Case {
+        vorn::ZulModule* m;
+        int count;
+    };
+    for (const auto& [m, count] : {Case{module.get(), 19}, Case{kessaly.get(), 18}}) {
         const ZULResult first = m->sendMessage(MSG_FUNCTION_ADDRESS, {0});
         EXPECT_NE(first, 0);
         EXPECT_NE(m->sendMessage(MSG_FUNCTION_ADDRESS, {static_cast<ZULItem>(count - 1)}), 0);
@@ -313,13 +317,12 @@ TEST_F(SundrelModules, FunctionAddressMessage) {
 }
 
 TEST_F(SundrelModules, CallsAndFailures) {
-    auto sundrel = loadModule("sundrel");
-    ASSERT_TRUE(sundrel);
+    vorn::ZulModule* sundrel = module.get();
     const std::vector<double> coefficients = {0.1, 0.02, 0.5, 0.1, 0.7, 1.0, 2.0};
     const double expected = eval(DSGN, coefficients, 2.2);
     // Single and double precision waves, through the block.
     for (int32_t type : {2, 4}) {
-        const Outcome ok = callWaveX(*sundrel, 0, makeWave("c", type, coefficients), 2.2);
+        const Outcome ok = callWaveX(*sundrel, 0, makeWave("c", coefficients, type), 2.2);
         EXPECT_EQ(ok.code, 0);
         if (type == 4) {
             EXPECT_EQ(ok.value, expected);
@@ -328,51 +331,41 @@ TEST_F(SundrelModules, CallsAndFailures) {
         }
     }
     // Failures, each with exactly the failure bits.
-    struct Failure {
-        WaveHandle wave;
-        int code;
-    };
-    const Failure failures[] = {
-        {nullptr, 10002},
-        {makeWave("i32", 0x20, coefficients), 10003},
-        {makeWave("cplx", 5, coefficients), 10003},
-        {makeWave("text", 0, coefficients), 10003},
-        {makeWave("short", 4, {0.1, 0.02, 0.5, 0.1, 0.7, 1.0}), fitshell::FIT_ERR_TOO_FEW_POINTS},
-    };
-    for (const Failure& f : failures) {
-        const Outcome o = callWaveX(*sundrel, 0, f.wave, 2.2);
-        EXPECT_EQ(o.code, f.code);
-        EXPECT_EQ(o.bits(), kFailureBits);
-    }
+    expectFailures(*sundrel, 0, 2.2,
+                   {
+                       {nullptr, 10002},
+                       {makeWave("i32", coefficients, 0x20), 10003},
+                       {makeWave("cplx", coefficients, 5), 10003},
+                       {makeWave("text", coefficients, 0), 10003},
+                       {makeWave("short", {0.1, 0.02, 0.5, 0.1, 0.7, 1.0}),
+                        fitshell::FIT_ERR_TOO_FEW_POINTS},
+                   });
     // dsgnmBad2d: d at 0, x at 8, the wave at 16, the result after it.
     const std::vector<double> w2d = {0.2, 0.1, 0.05, 0.4, 0.1, 0.6, 1.5, 2.0, 2.0, 3.0};
-    WaveXDBlock block{0.0, 2.2, makeWave("w2d", 4, w2d), 0};
+    WaveXDBlock block{0.0, 2.2, makeWave("w2d", w2d), 0};
     EXPECT_EQ(functionAt(*sundrel, 15)(&block), 0);
     EXPECT_EQ(block.result, 0.2 + 0.1 * (2.2 - 2.0));
     block.d = 0.5;
     EXPECT_EQ(functionAt(*sundrel, 15)(&block), 0);
     EXPECT_EQ(block.result, eval(DSGNM_BAD2D, w2d, 2.2, 0.5));
     // From the command language, as a user calls it.
-    ASSERT_EQ(vorn::executeCommand("Make/O/D cw = {0.1, 0.02, 0.5, 0.1, 0.7, 1.0, 2.0}; "
-                                   "Variable v = dsgn(cw, 2.2)",
-                                   false),
-              0);
-    EXPECT_EQ(vorn::data::findNumVar(vorn::data::root(), "v")->re, expected);
+    runOk("Make/O/D cw = {0.1, 0.02, 0.5, 0.1, 0.7, 1.0, 2.0}; Variable v = dsgn(cw, 2.2)");
+    EXPECT_EQ(numVar("v"), expected);
 }
 
 // Every Kessaly function on eight threads at once gives exactly what one
 // thread gives, and leaves Vorn's slot in its block alone.
 TEST_F(SundrelModules, KessalyIsSafeOnWorkerThreads) {
-    auto kessaly = loadModule("kessaly");
-    auto sundrel = loadModule("sundrel");
-    ASSERT_TRUE(kessaly && sundrel);
+    auto kessaly = loadModule(pluginPath("kessaly.zul"));
+    ASSERT_TRUE(kessaly);
+    vorn::ZulModule* sundrel = module.get();
     std::vector<double> w = {0.1, 0.02};
     for (int k = 0; k < 4; ++k) {
         // Positive values: every layout reads them as a valid model.
         const double peak[] = {0.4 + 0.1 * k, 0.05 * (k + 1), 0.6, 1.0 + k, 1.0 + 0.7 * k};
         w.insert(w.end(), peak, peak + 5);
     }
-    const WaveHandle wave = makeWave("kw", 4, w);
+    const WaveHandle wave = makeWave("kw", w);
     const std::vector<double> xs = {0.0, 0.9, 1.7, 2.6, 3.3};
     constexpr ZULItem kSentinel = static_cast<ZULItem>(0x5A5A5A5A);
 
@@ -413,8 +406,8 @@ TEST_F(SundrelModules, KessalyIsSafeOnWorkerThreads) {
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(slotsTouched, 0);
     // Called from an expression the host passes its slot too.
-    ASSERT_EQ(vorn::executeCommand("Variable kv = Kessaly(kw, 0.9)", false), 0);
-    EXPECT_EQ(vorn::data::findNumVar(vorn::data::root(), "kv")->re, expected[1]);
+    runOk("Variable kv = Kessaly(kw, 0.9)");
+    EXPECT_EQ(numVar("kv"), expected[1]);
 }
 
 }  // namespace
