@@ -353,10 +353,10 @@ bool DEMLoad::SetupProjections() {
     if (!MakeTargetProjection()) return false;
     if (!targetProjection) return true;  // a code that asks for no reprojection
     switch (nativeProjectionCode) {
-    case 0: nativeProjection = MakeGridProjection(PROJ_GEOGRAPHIC, nativeDatum, 0, 3); break;
-    case 1: nativeProjection = MakeGridProjection(PROJ_UTM, nativeDatum, nativeZone, 2); break;
+    case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
+    case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
     case 2:
-        nativeProjection = MakeGridProjection(PROJ_STATE_PLANE, nativeDatum, nativeZone, 1);
+        nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
         break;
     default: return false;
     }

@@ -5,7 +5,7 @@
 // in a temporary grid that Finish resamples into the target projection.
 #pragma once
 
-#include "GridProjection.h"
+#include "Projection.h"
 
 #include "hostsupport/ZULHost.h"
 
@@ -21,7 +21,7 @@ public:
     // int) when it cannot. Projections are copied; both or none.
     DEMWave(const std::string& name, int32_t rowCount, int32_t columnCount, int32_t overWrite,
             int32_t numType, bool flipVertical, bool transposeRC,
-            const GridProjection* nativeProjection, const GridProjection* targetProjection);
+            const Projection* nativeProjection, const Projection* targetProjection);
     ~DEMWave();
 
     DEMWave(const DEMWave&) = delete;
@@ -55,8 +55,8 @@ private:
     double voidValue;
     bool flipVertical;
     bool transposeRC;
-    std::unique_ptr<GridProjection> nativeProjection;
-    std::unique_ptr<GridProjection> targetProjection;
+    std::unique_ptr<Projection> nativeProjection;
+    std::unique_ptr<Projection> targetProjection;
     int32_t resampling = 0;
     double* grid = nullptr;
     double minElevation = 0, maxElevation = 0;

@@ -165,15 +165,15 @@ bool GISLoad::MakeTargetProjection() {
     if (datumCode < 0 || datumCode > 23) return false;
     switch (projectionCode) {
     case 1:
-        targetProjection = MakeGridProjection(PROJ_GEOGRAPHIC, datumCode, 0, 4);
+        targetProjection = MakeProjection(kSystemGeographic, datumCode, 0, 4);
         return targetProjection != nullptr;
     case 2:
     case 3: {
         const int32_t zone = TruncateToInt32(zoneNumber);
         const int32_t units = TruncateToInt32(unitsNumber);
         if (units != 1 && units != 2 && units != 5) return false;
-        targetProjection = MakeGridProjection(projectionCode == 2 ? PROJ_UTM : PROJ_STATE_PLANE,
-                                              datumCode, zone, units);
+        targetProjection = MakeProjection(projectionCode == 2 ? kSystemUTM : kSystemStatePlane,
+                                          datumCode, zone, units);
         return targetProjection != nullptr;
     }
     default:
@@ -183,9 +183,9 @@ bool GISLoad::MakeTargetProjection() {
 
 void GISLoad::ReprojectPoint(double* x, double* y, int32_t* unprojected) const {
     if (projectionCode == 0 || !nativeProjection || !targetProjection) return;
-    double lon = 0, lat = 0;
-    if (nativeProjection->ToGeographic(*x, *y, &lon, &lat) &&
-        targetProjection->FromGeographic(lon, lat, x, y))
+    double latitude = 0, longitude = 0;
+    if (nativeProjection->ToGeographic(*x, *y, latitude, longitude) &&
+        targetProjection->FromGeographic(latitude, longitude, *x, *y))
         return;
     *x = *y = std::numeric_limits<double>::quiet_NaN();
     ++*unprojected;

@@ -184,7 +184,7 @@ bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
                          header.referenceSystem));
         return false;
     }
-    nativeProjection = MakeGridProjection(PROJ_UTM, datum, header.referenceZone, 2);
+    nativeProjection = MakeProjection(kSystemUTM, datum, header.referenceZone, 2);
     if (!nativeProjection) {
         Report("DLGOLoadWave: Failed to initialize the native projection system for this data "
                "file.\r");
