@@ -142,7 +142,7 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
             return 0;
         }));
     std::string error;
-    module = vorn::ZulModule::load(cartulonPath(), &error);
+    module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 0);
     ASSERT_EQ(seen.size(), 4u);
@@ -165,7 +165,7 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
     module.reset();
     seen.clear();
     failing = "DEMSDTSLoadWave";
-    module = vorn::ZulModule::load(cartulonPath(), &error);
+    module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 4321);
     EXPECT_EQ(module->mainReturn(), 0);
@@ -190,7 +190,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         module.reset();
         ASSERT_TRUE(vorn::setHostVersion(c.major, c.minor, c.fix));
         std::string error;
-        module = vorn::ZulModule::load(cartulonPath(), &error);
+        module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         for (const char* name : kOperations)

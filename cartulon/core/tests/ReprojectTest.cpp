@@ -19,7 +19,7 @@ class Reproject : public CartulonTest {
 protected:
     Grid loadAs(const DemFile& s, const std::string& flags) {
         EXPECT_EQ(load(s, flags + "/O/D"), 0) << flags << "\n" << vorn::history();
-        return grid(findWave("DEMWave"));
+        return waveGrid(findWave("DEMWave"));
     }
 };
 
