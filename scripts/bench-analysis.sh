@@ -2,8 +2,8 @@
 # Speed of the analysis plug-ins' computations, built natively (the machine's
 # own compiler, optimised) and timed with Google Benchmark: points per second
 # appear as items_per_second. Ridgel's BoxSmooth and FindAPeak run over
-# 10,000,000 points; Interpolate's kernels follow through its own script when
-# it is there. Extra arguments go to each benchmark program (for example
+# 10,000,000 points; Interpolate's kernels follow through its own script.
+# Extra arguments go to each benchmark program (for example
 # --benchmark_filter=BoxSmooth).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,7 +24,5 @@ cmake --build "$BUILD/ridgel" -j "$(nproc)" >/dev/null
 echo "== Ridgel"
 "$BUILD/ridgel/ridgel_bench" --benchmark_counters_tabular=true "$@"
 
-if [ -f "$ROOT/scripts/bench-interpolate.sh" ]; then
-  echo "== Interpolate"
-  bash "$ROOT/scripts/bench-interpolate.sh" "$@"
-fi
+echo "== Interpolate"
+bash "$ROOT/scripts/bench-interpolate.sh" "$@"
