@@ -463,7 +463,12 @@ int DEMLoad::Load() {
     if (!err && !SetupProjections()) err = ERR_LOADER_FAILED;
     if (!err) err = MakeDEMWave();
     if (!err) err = ReadProfiles();
-    if (!err) err = demWave->Finish();
+    if (!err) {
+        err = demWave->Finish();
+        if (err == ERR_LOADER_FAILED && !quiet)
+            ZULHistoryNotice(
+                "DEMLoadWave: no elevation could be placed in the target projection\r");
+    }
     if (err && err != ERR_USER_ABORT) {
         // A damaged file or a failed step leaves no partial outputs.
         DiscardOutputs();

@@ -157,7 +157,7 @@ int DEMWave::SizeWave() {
 int DEMWave::Finish() {
     if (!resampling || !wave) return 0;
     // Every cell void: there is nothing to place.
-    if (!(extentMinX <= extentMaxX && extentMinY <= extentMaxY)) return ERR_NOTHING_TO_RESAMPLE;
+    if (!(extentMinX <= extentMaxX && extentMinY <= extentMaxY)) return ERR_LOADER_FAILED;
     double tx0 = PositiveInfinity(), tx1 = -PositiveInfinity();
     double ty0 = PositiveInfinity(), ty1 = -PositiveInfinity();
     const double cornerX[4] = {extentMinX, extentMinX, extentMaxX, extentMaxX};
@@ -173,7 +173,7 @@ int DEMWave::Finish() {
         ty1 = std::fmax(ty1, y);
     }
     // No corner converts: the target grid has no extent.
-    if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_NOTHING_TO_RESAMPLE;
+    if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_LOADER_FAILED;
 
     if (int err = SizeWave()) return err;
     SetWaveXScale(wave, nullptr, nullptr, &maxElevation, &minElevation);

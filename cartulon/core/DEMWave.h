@@ -32,6 +32,9 @@ public:
     // Row 0 is the northernmost grid row; NaN marks a void cell. -1 for a
     // cell outside the grid.
     int SetValue(int32_t row, int32_t column, double value);
+    // Resamples into the target projection when reprojecting. 0, Vorn's
+    // code, ERR_USER_ABORT, or ERR_LOADER_FAILED when no elevation has a
+    // place in the target projection (the loader says so in the history).
     int Finish();
     void SetNoteFromString(const std::string& text);
     void SetNote(TextHandle note);

@@ -44,8 +44,6 @@ const std::vector<std::string> kErrorTexts = {
     "The DEM file holds a value that is not a valid number, or a grid with no polygon sides, "
     "columns, rows or cell size.",
     "A profile of the DEM file starts outside the rows of the elevation grid.",
-    "The DEM grid is too large to be held in memory.",
-    "No elevation of the DEM could be placed in the target projection.",
 };
 
 const char* const kOperations[] = {"DEMLoadWave", "DEMSDTSLoadWave", "DLGOLoadWave",
