@@ -28,13 +28,11 @@ void ZUL_CDECL ZULEntry() {
 // folder current again.
 template <class Loader>
 int RunLoader(void* block) {
-    FolderHandle startFolder = nullptr;
-    const bool haveStart = GetCurrentFolder(&startFolder) == 0;
+    ScopedCurrentFolder start;
     try {
         Loader loader;
         return loader.Execute(static_cast<const LoadOperationParams*>(block));
     } catch (...) {
-        if (haveStart) SetCurrentFolder(startFolder);
         return ERR_LOADER_FAILED;
     }
 }

@@ -1,6 +1,8 @@
 // Cartulon's own result codes: 10000 + k is text k of STR# 1100.
 #pragma once
 
+#include "hostsupport/ZULTypes.h"
+
 namespace cartulon {
 
 enum CartulonError : int {
@@ -21,8 +23,11 @@ enum CartulonError : int {
     ERR_BAD_PROJECTION_CODE = 10015,
     ERR_DEM_BAD_NUMBER = 10016,
     ERR_DEM_PROFILE_OUTSIDE = 10017,
-    ERR_DEM_TOO_LARGE = 10018,
-    ERR_NOTHING_TO_RESAMPLE = 10019,
+
+    // Not a text of this module: a grid too large to be held in memory ends
+    // the load with Vorn's own code for a failure of memory, which Vorn shows
+    // with its own text.
+    ERR_DEM_TOO_LARGE = VORN_ERR_NOMEM,
 };
 
 }  // namespace cartulon

@@ -353,10 +353,10 @@ bool DEMLoad::SetupProjections() {
     if (!MakeTargetProjection()) return false;
     if (!targetProjection) return true;  // a code that asks for no reprojection
     switch (nativeProjectionCode) {
-    case 0: nativeProjection = MakeGridProjection(PROJ_GEOGRAPHIC, nativeDatum, 0, 3); break;
-    case 1: nativeProjection = MakeGridProjection(PROJ_UTM, nativeDatum, nativeZone, 2); break;
+    case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
+    case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
     case 2:
-        nativeProjection = MakeGridProjection(PROJ_STATE_PLANE, nativeDatum, nativeZone, 1);
+        nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
         break;
     default: return false;
     }
@@ -463,7 +463,12 @@ int DEMLoad::Load() {
     if (!err && !SetupProjections()) err = ERR_LOADER_FAILED;
     if (!err) err = MakeDEMWave();
     if (!err) err = ReadProfiles();
-    if (!err) err = demWave->Finish();
+    if (!err) {
+        err = demWave->Finish();
+        if (err == ERR_LOADER_FAILED && !quiet)
+            ZULHistoryNotice(
+                "DEMLoadWave: no elevation could be placed in the target projection\r");
+    }
     if (err && err != ERR_USER_ABORT) {
         // A damaged file or a failed step leaves no partial outputs.
         DiscardOutputs();

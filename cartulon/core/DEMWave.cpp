@@ -40,8 +40,8 @@ double PositiveInfinity() {
 }
 
 DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_t overWrite_,
-                 int32_t numType_, bool flip, bool transpose, const GridProjection* native,
-                 const GridProjection* target)
+                 int32_t numType_, bool flip, bool transpose, const Projection* native,
+                 const Projection* target)
     : name(name_),
       rowCount(rows),
       columnCount(columns),
@@ -157,15 +157,15 @@ int DEMWave::SizeWave() {
 int DEMWave::Finish() {
     if (!resampling || !wave) return 0;
     // Every cell void: there is nothing to place.
-    if (!(extentMinX <= extentMaxX && extentMinY <= extentMaxY)) return ERR_NOTHING_TO_RESAMPLE;
+    if (!(extentMinX <= extentMaxX && extentMinY <= extentMaxY)) return ERR_LOADER_FAILED;
     double tx0 = PositiveInfinity(), tx1 = -PositiveInfinity();
     double ty0 = PositiveInfinity(), ty1 = -PositiveInfinity();
     const double cornerX[4] = {extentMinX, extentMinX, extentMaxX, extentMaxX};
     const double cornerY[4] = {extentMinY, extentMaxY, extentMinY, extentMaxY};
     for (int i = 0; i < 4; ++i) {
-        double lon, lat, x, y;
-        if (!nativeProjection->ToGeographic(cornerX[i], cornerY[i], &lon, &lat)) continue;
-        if (!targetProjection->FromGeographic(lon, lat, &x, &y)) continue;
+        double lat, lon, x, y;
+        if (!nativeProjection->ToGeographic(cornerX[i], cornerY[i], lat, lon)) continue;
+        if (!targetProjection->FromGeographic(lat, lon, x, y)) continue;
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         tx0 = std::fmin(tx0, x);
         tx1 = std::fmax(tx1, x);
@@ -173,7 +173,7 @@ int DEMWave::Finish() {
         ty1 = std::fmax(ty1, y);
     }
     // No corner converts: the target grid has no extent.
-    if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_NOTHING_TO_RESAMPLE;
+    if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_LOADER_FAILED;
 
     if (int err = SizeWave()) return err;
     SetWaveXScale(wave, nullptr, nullptr, &maxElevation, &minElevation);
@@ -192,9 +192,9 @@ int DEMWave::Finish() {
         for (int32_t j = 0; j < rowCount; ++j) {
             const double ty = ty0 + j * tdy;
             double v = voidValue;
-            double lon, lat, nx, ny;
-            if (targetProjection->ToGeographic(tx, ty, &lon, &lat) &&
-                nativeProjection->FromGeographic(lon, lat, &nx, &ny)) {
+            double lat, lon, nx, ny;
+            if (targetProjection->ToGeographic(tx, ty, lat, lon) &&
+                nativeProjection->FromGeographic(lat, lon, nx, ny)) {
                 const double fx = SnapToGrid((nx - originX) / cellWidth, columnCount);
                 const double fy = SnapToGrid((ny - originY) / cellHeight, rowCount);
                 if (fx >= 0 && fx <= columnCount - 1 && fy >= 0 && fy <= rowCount - 1) {

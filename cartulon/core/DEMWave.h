@@ -5,7 +5,7 @@
 // in a temporary grid that Finish resamples into the target projection.
 #pragma once
 
-#include "GridProjection.h"
+#include "Projection.h"
 
 #include "hostsupport/ZULHost.h"
 
@@ -21,7 +21,7 @@ public:
     // int) when it cannot. Projections are copied; both or none.
     DEMWave(const std::string& name, int32_t rowCount, int32_t columnCount, int32_t overWrite,
             int32_t numType, bool flipVertical, bool transposeRC,
-            const GridProjection* nativeProjection, const GridProjection* targetProjection);
+            const Projection* nativeProjection, const Projection* targetProjection);
     ~DEMWave();
 
     DEMWave(const DEMWave&) = delete;
@@ -32,6 +32,9 @@ public:
     // Row 0 is the northernmost grid row; NaN marks a void cell. -1 for a
     // cell outside the grid.
     int SetValue(int32_t row, int32_t column, double value);
+    // Resamples into the target projection when reprojecting. 0, Vorn's
+    // code, ERR_USER_ABORT, or ERR_LOADER_FAILED when no elevation has a
+    // place in the target projection (the loader says so in the history).
     int Finish();
     void SetNoteFromString(const std::string& text);
     void SetNote(TextHandle note);
@@ -55,8 +58,8 @@ private:
     double voidValue;
     bool flipVertical;
     bool transposeRC;
-    std::unique_ptr<GridProjection> nativeProjection;
-    std::unique_ptr<GridProjection> targetProjection;
+    std::unique_ptr<Projection> nativeProjection;
+    std::unique_ptr<Projection> targetProjection;
     int32_t resampling = 0;
     double* grid = nullptr;
     double minElevation = 0, maxElevation = 0;

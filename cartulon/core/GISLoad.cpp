@@ -107,22 +107,18 @@ int GISLoad::ReportLoading() {
 }
 
 int GISLoad::SetOutputVariables(int error, bool withWaveNames) {
-    FolderHandle before = nullptr;
-    bool moved = false;
-    if (outputFolder && GetCurrentFolder(&before) == 0) {
-        moved = SetCurrentFolder(outputFolder) == 0;
-    }
+    // The variables are made in the output data folder when there is one.
+    ScopedCurrentFolder keep;
+    if (outputFolder && keep.Saved()) keep.Enter(outputFolder);
     int err = SetOutputStrVar("S_path", folderPath.c_str());
     if (!err && withWaveNames) err = SetOutputStrVar("S_waveNames", waveNameList.c_str());
     if (!err) err = SetOutputStrVar("S_fileName", fileName.c_str());
     if (!err) err = SetOutputNumVar("V_flag", error ? 0.0 : static_cast<double>(waveCount));
-    if (moved) SetCurrentFolder(before);
     return err;
 }
 
 int GISLoad::Execute(const LoadOperationParams* params) {
-    FolderHandle startFolder = nullptr;
-    const bool haveStart = GetCurrentFolder(&startFolder) == 0;
+    ScopedCurrentFolder start;
     int err = ParseParams(params);
     if (!err && interactive) {
         if (ChooseFile(folderPath, extensionList, dialogPrompt) != 0) err = -1;
@@ -139,7 +135,6 @@ int GISLoad::Execute(const LoadOperationParams* params) {
         }
         SetOutputVariables(err, true);
     }
-    if (haveStart) SetCurrentFolder(startFolder);
     return err;
 }
 
@@ -165,15 +160,15 @@ bool GISLoad::MakeTargetProjection() {
     if (datumCode < 0 || datumCode > 23) return false;
     switch (projectionCode) {
     case 1:
-        targetProjection = MakeGridProjection(PROJ_GEOGRAPHIC, datumCode, 0, 4);
+        targetProjection = MakeProjection(kSystemGeographic, datumCode, 0, 4);
         return targetProjection != nullptr;
     case 2:
     case 3: {
         const int32_t zone = TruncateToInt32(zoneNumber);
         const int32_t units = TruncateToInt32(unitsNumber);
         if (units != 1 && units != 2 && units != 5) return false;
-        targetProjection = MakeGridProjection(projectionCode == 2 ? PROJ_UTM : PROJ_STATE_PLANE,
-                                              datumCode, zone, units);
+        targetProjection = MakeProjection(projectionCode == 2 ? kSystemUTM : kSystemStatePlane,
+                                          datumCode, zone, units);
         return targetProjection != nullptr;
     }
     default:
@@ -183,9 +178,9 @@ bool GISLoad::MakeTargetProjection() {
 
 void GISLoad::ReprojectPoint(double* x, double* y, int32_t* unprojected) const {
     if (projectionCode == 0 || !nativeProjection || !targetProjection) return;
-    double lon = 0, lat = 0;
-    if (nativeProjection->ToGeographic(*x, *y, &lon, &lat) &&
-        targetProjection->FromGeographic(lon, lat, x, y))
+    double latitude = 0, longitude = 0;
+    if (nativeProjection->ToGeographic(*x, *y, latitude, longitude) &&
+        targetProjection->FromGeographic(latitude, longitude, *x, *y))
         return;
     *x = *y = std::numeric_limits<double>::quiet_NaN();
     ++*unprojected;
@@ -260,13 +255,11 @@ namespace {
 int GiveNoteCopy(WaveHandle wave, TextHandle note) {
     if (!note) return 0;
     const int32_t size = GetHandleSize(note);
-    TextHandle copy = NewHandle(size);
+    OwnedHandle copy(NewHandle(size));
     if (!copy) return 1;
-    if (size > 0) std::memcpy(*copy, *note, static_cast<size_t>(size));
-    if (int err = SetWaveNoteHandle(wave, copy)) {
-        DisposeHandle(copy);
-        return err;
-    }
+    if (size > 0) std::memcpy(*copy.Get(), *note, static_cast<size_t>(size));
+    if (int err = SetWaveNoteHandle(wave, copy.Get())) return err;
+    copy.Release();
     return 0;
 }
 

@@ -5,7 +5,7 @@
 // execute routine for one operation call.
 #pragma once
 
-#include "GridProjection.h"
+#include "Projection.h"
 #include "LoadParams.h"
 
 #include "hostsupport/ZULHost.h"
@@ -88,8 +88,8 @@ protected:
     int32_t datumCode = 0;
     double zoneNumber = 0;
     double unitsNumber = 0;
-    std::unique_ptr<GridProjection> nativeProjection;
-    std::unique_ptr<GridProjection> targetProjection;
+    std::unique_ptr<Projection> nativeProjection;
+    std::unique_ptr<Projection> targetProjection;
 
     bool createdOutputFolder = false;
 };

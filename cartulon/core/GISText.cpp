@@ -1,11 +1,17 @@
 #include "GISText.h"
 
+#include <cstdlib>
+
 namespace cartulon {
 
 namespace {
 
 char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 }  // namespace
@@ -55,6 +61,53 @@ int CompareNoCase(std::string a, std::string b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+int32_t FieldInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT64_C(0x100000000)) value = INT64_C(0x100000000);  // held, not wrapped
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+double FieldReal(const std::string& text, bool* whole) {
+    // Only the form digits, point, digits, exponent is a number here (no
+    // hexadecimal, infinity or NaN texts).
+    size_t i = 0;
+    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    }
+    size_t end = digits ? i : start;
+    if (digits && i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) ++j;
+            end = j;
+        }
+    }
+    if (whole) {
+        size_t k = end;
+        while (k < text.size() && IsWhiteSpace(text[k])) ++k;
+        *whole = k == text.size();
+    }
+    if (!digits) return 0.0;
+    return std::strtod(text.substr(start, end - start).c_str(), nullptr);
 }
 
 std::string MakeDialogFilter(const std::string& filter) {

@@ -287,4 +287,30 @@ GctpSetup StatePlaneProjection::Setup() const
     return setup;
 }
 
+std::unique_ptr<Projection> MakeProjection(std::int32_t system, std::int32_t datum,
+                                           std::int32_t zone, std::int32_t units)
+{
+    if (!FindDatum(datum))
+        return nullptr;
+    switch (system) {
+    case kSystemGeographic:
+        return std::make_unique<GeographicProjection>(datum, units, kSameDatum, kUnitDegrees);
+    case kSystemUTM: {
+        auto utm = std::make_unique<UTMProjection>(zone, datum, units, kSameDatum, kUnitDegrees);
+        if (zone == 0 || utm->Zone() != zone)
+            return nullptr;
+        return utm;
+    }
+    case kSystemStatePlane: {
+        auto plane =
+            std::make_unique<StatePlaneProjection>(zone, datum, units, kSameDatum, kUnitDegrees);
+        if (zone == 0 || plane->Zone() != zone)
+            return nullptr;
+        return plane;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace cartulon

@@ -170,4 +170,13 @@ private:
     StatePlaneZone zone_;
 };
 
+// A projection of a system code (kSystemGeographic, kSystemUTM,
+// kSystemStatePlane) on a datum, in the units given, whose geographic side
+// is the same datum in arc degrees: the form in which the loaders make both
+// their native and their target projections. Null when the datum has no row
+// in the datum table or when the class would not keep the zone (a UTM zone
+// must also be non-zero: zone 0 would take the zone from a reference point).
+std::unique_ptr<Projection> MakeProjection(std::int32_t system, std::int32_t datum,
+                                           std::int32_t zone, std::int32_t units);
+
 }  // namespace cartulon

@@ -226,19 +226,19 @@ bool SDTSDEMLoad::MakeNativeProjection() {
     if (datum < 0) return false;
     int kind, units;
     if (CompareNoCase(rsnm, "GEO") == 0) {
-        kind = PROJ_GEOGRAPHIC;
+        kind = kSystemGeographic;
         units = 3;
     } else if (CompareNoCase(rsnm, "UTM") == 0) {
-        kind = PROJ_UTM;
+        kind = kSystemUTM;
         units = 2;
     } else if (CompareNoCase(rsnm, "SPCS") == 0) {
-        kind = PROJ_STATE_PLANE;
+        kind = kSystemStatePlane;
         units = 1;
     } else {
         return false;
     }
     const int32_t zone = SDTSZoneNumber(zoneText);
-    nativeProjection = MakeGridProjection(kind, datum, zone, units);
+    nativeProjection = MakeProjection(kind, datum, zone, units);
     if (!nativeProjection) {
         targetProjection.reset();
         return false;

@@ -24,18 +24,6 @@ constexpr int kComplexNotAllowed = 101;
 
 constexpr int32_t kNameBase = 27;  // characters of the base name in a wave name
 
-// The Vorn text handle of the note, released on every way out of a load.
-class NoteGuard {
-public:
-    explicit NoteGuard(TextHandle h) : handle(h) {}
-    ~NoteGuard() {
-        if (handle) DisposeHandle(handle);
-    }
-    NoteGuard(const NoteGuard&) = delete;
-    NoteGuard& operator=(const NoteGuard&) = delete;
-    TextHandle handle;
-};
-
 // The whole file, read at once and closed again.
 int ReadWholeFile(const std::string& path, std::string* contents) {
     FILE* f = nullptr;
@@ -184,7 +172,7 @@ bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
                          header.referenceSystem));
         return false;
     }
-    nativeProjection = MakeGridProjection(PROJ_UTM, datum, header.referenceZone, 2);
+    nativeProjection = MakeProjection(kSystemUTM, datum, header.referenceZone, 2);
     if (!nativeProjection) {
         Report("DLGOLoadWave: Failed to initialize the native projection system for this data "
                "file.\r");
@@ -324,7 +312,8 @@ int DLGOLoad::Load() {
         Report("DLGOLoadWave: Exception loading DLG header\r");
         return ERR_LOADER_FAILED;
     }
-    NoteGuard note(DescribeDLGHeader(header));
+    // Each wave gets a copy of the note; this one goes on every way out.
+    OwnedHandle note(DescribeDLGHeader(header));
     const DLGCategory category = header.GetCategory(0);
     if (FindNoCase(header.banner, "DLG") < 0) {
         Report("DLGOLoadWave: Could not find 'DLG' in the file banner record\r", true);
@@ -354,11 +343,8 @@ int DLGOLoad::Load() {
         MakeOutputDataFolder();  // on failure the waves go to the current folder
     }
     const std::string base = useFileTitle ? TitleBaseName(header) : baseName;
-    if (note.handle &&
-        AppendStringToHandle("Theme: " + category.name + "\r", note.handle) != 0) {
-        DisposeHandle(note.handle);
-        note.handle = nullptr;
-    }
+    if (note && AppendStringToHandle("Theme: " + category.name + "\r", note.Get()) != 0)
+        note.Reset();
     if (!MakeNativeProjection(header)) {
         DiscardOutputs();
         return ERR_LOADER_FAILED;
@@ -375,14 +361,14 @@ int DLGOLoad::Load() {
             points.reserve(list.size());
             for (const DLGPointElement& e : list) points.push_back(e.position);
             const char* kind = g == 0 ? "NO" : "AR";
-            err = MakePair(cut + kind + "_X", cut + kind + "_Y", points, note.handle);
+            err = MakePair(cut + kind + "_X", cut + kind + "_Y", points, note.Get());
         }
         for (size_t i = 0; i < contents.lines.size() && !err; ++i) {
             const std::string s = std::to_string(i);
             const size_t room =
                 static_cast<size_t>(kNameBase) - std::min<size_t>(s.size(), kNameBase);
             const std::string stem = base.substr(0, room) + "LI" + s;
-            err = MakePair(stem + "_X", stem + "_Y", contents.lines[i].coordinates, note.handle);
+            err = MakePair(stem + "_X", stem + "_Y", contents.lines[i].coordinates, note.Get());
         }
     } catch (...) {
         DiscardOutputs();

@@ -1,7 +1,8 @@
 #include "DLGRecords.h"
 
+#include "GISText.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace cartulon {
@@ -34,14 +35,14 @@ bool TextField(const std::string& record, size_t first, size_t width, std::strin
 bool IntField(const std::string& record, size_t first, size_t width, int32_t* out) {
     std::string f;
     if (!TextField(record, first, width, &f)) return false;
-    *out = DLGInteger(f);
+    *out = FieldInteger(f);
     return true;
 }
 
 bool RealField(const std::string& record, size_t first, size_t width, double* out) {
     std::string f;
     if (!TextField(record, first, width, &f)) return false;
-    *out = DLGReal(f);
+    *out = FieldReal(f);
     return true;
 }
 
@@ -60,14 +61,6 @@ bool ReadBlankedRecord(std::istream& in, char (&record)[kDLGRecordLength + 1]) {
     const size_t n = std::strlen(line);
     std::memcpy(record, line, n);
     return true;
-}
-
-bool IsSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 }  // namespace
@@ -157,52 +150,10 @@ bool ReadTextLine(std::istream& in, std::string& destination, int n) {
     return true;
 }
 
-int32_t DLGInteger(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT64_C(0x100000000)) value = INT64_C(0x100000000);  // held, not wrapped
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-double DLGReal(const std::string& text) {
-    // Only the form digits, point, digits, exponent is a number here (no
-    // hexadecimal, infinity or NaN texts).
-    size_t i = 0;
-    while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    size_t end = i;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) ++j;
-            end = j;
-        }
-    }
-    return std::strtod(text.substr(start, end - start).c_str(), nullptr);
-}
-
 double DecodeFortranReal(const std::string& text) {
     std::string copy = text;
     std::replace(copy.begin(), copy.end(), 'D', 'E');
-    return DLGReal(copy);
+    return FieldReal(copy);
 }
 
 DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& h) {
@@ -290,17 +241,17 @@ DLGStatus ReadDLGPointElement(std::istream& in, DLGPointElement& e) {
     char r[kDLGRecordLength + 1];
     if (!ReadBlankedRecord(in, r)) return DLG_END_OF_FILE;
     e.recordType = BufferField(r, 0, 1);
-    e.id = DLGInteger(BufferField(r, 1, 6));
-    e.position.x = DLGReal(BufferField(r, 6, 12));
-    e.position.y = DLGReal(BufferField(r, 18, 12));
-    const int32_t lineIdCount = DLGInteger(BufferField(r, 36, 6));
-    const int32_t attributeCount = DLGInteger(BufferField(r, 48, 6));
-    if (e.recordType == "A") e.islandCount = DLGInteger(BufferField(r, 60, 6));
+    e.id = FieldInteger(BufferField(r, 1, 6));
+    e.position.x = FieldReal(BufferField(r, 6, 12));
+    e.position.y = FieldReal(BufferField(r, 18, 12));
+    const int32_t lineIdCount = FieldInteger(BufferField(r, 36, 6));
+    const int32_t attributeCount = FieldInteger(BufferField(r, 48, 6));
+    if (e.recordType == "A") e.islandCount = FieldInteger(BufferField(r, 60, 6));
     if (lineIdCount > 0) {
         Reserve(e.lineIds, lineIdCount);
         for (int32_t k = 0; k < lineIdCount; ++k) {
             if (k % 12 == 0 && !ReadBlankedRecord(in, r)) return DLG_END_OF_FILE;
-            e.lineIds.push_back(DLGInteger(BufferField(r, static_cast<size_t>(k % 12) * 6, 6)));
+            e.lineIds.push_back(FieldInteger(BufferField(r, static_cast<size_t>(k % 12) * 6, 6)));
         }
     }
     return ReadDLGAttributes(in, e, attributeCount);
@@ -315,21 +266,21 @@ DLGStatus ReadDLGLine(std::istream& in, DLGLine& line) {
     char r[kDLGRecordLength + 1];
     if (!ReadBlankedRecord(in, r)) return DLG_END_OF_FILE;
     line.recordType = BufferField(r, 0, 1);
-    line.id = DLGInteger(BufferField(r, 1, 6));
-    line.startNode = DLGInteger(BufferField(r, 6, 6));
-    line.endNode = DLGInteger(BufferField(r, 12, 6));
-    line.leftArea = DLGInteger(BufferField(r, 18, 6));
-    line.rightArea = DLGInteger(BufferField(r, 24, 6));
-    const int32_t pairCount = DLGInteger(BufferField(r, 42, 6));
-    const int32_t attributeCount = DLGInteger(BufferField(r, 48, 6));
+    line.id = FieldInteger(BufferField(r, 1, 6));
+    line.startNode = FieldInteger(BufferField(r, 6, 6));
+    line.endNode = FieldInteger(BufferField(r, 12, 6));
+    line.leftArea = FieldInteger(BufferField(r, 18, 6));
+    line.rightArea = FieldInteger(BufferField(r, 24, 6));
+    const int32_t pairCount = FieldInteger(BufferField(r, 42, 6));
+    const int32_t attributeCount = FieldInteger(BufferField(r, 48, 6));
     if (pairCount > 0) {
         Reserve(line.coordinates, pairCount);
         for (int32_t k = 0; k < pairCount; ++k) {
             if (k % 3 == 0 && !ReadBlankedRecord(in, r)) return DLG_END_OF_FILE;
             const size_t column = static_cast<size_t>(k % 3) * 24;
             DLGPoint p;
-            p.x = DLGReal(BufferField(r, column, 12));
-            p.y = DLGReal(BufferField(r, column + 12, 12));
+            p.x = FieldReal(BufferField(r, column, 12));
+            p.y = FieldReal(BufferField(r, column + 12, 12));
             line.coordinates.push_back(p);
         }
     }

@@ -125,12 +125,6 @@ bool ReadTextLine(std::istream& in, std::string& destination, int n);
 // A real whose exponent may be written with an upper-case D.
 double DecodeFortranReal(const std::string& text);
 
-// Numbers of fixed-column fields: leading white space, an optional sign,
-// digits up to the first other character (0 when there are none). Integers
-// beyond 32 bits are held at the nearest limit.
-int32_t DLGInteger(const std::string& text);
-double DLGReal(const std::string& text);
-
 DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& header);
 DLGStatus ReadDLGPointElement(std::istream& in, DLGPointElement& element);
 DLGStatus ReadDLGLine(std::istream& in, DLGLine& line);

@@ -82,18 +82,17 @@ void StoreValue(WaveHandle wave, int32_t index, double value) {
 // The text of a point; without memory for its handle the point's text stays
 // empty.
 void StoreText(WaveHandle wave, int32_t index, const std::string& text) {
-    TextHandle handle = nullptr;
-    if (StringToHandle(text, &handle) != 0) return;
+    OwnedHandle handle;
+    if (StringToHandle(text, handle.Out()) != 0) return;
     const int32_t indices[4] = {index, 0, 0, 0};
-    SetTextWavePoint(wave, indices, handle);
-    DisposeHandle(handle);
+    SetTextWavePoint(wave, indices, handle.Get());
 }
 
 // Gives a wave its own handle holding the note; none when there is no memory.
 void GiveNote(WaveHandle wave, const std::string& note) {
-    TextHandle handle = nullptr;
-    if (StringToHandle(note, &handle) != 0) return;
-    if (SetWaveNoteHandle(wave, handle) != 0) DisposeHandle(handle);
+    OwnedHandle handle;
+    if (StringToHandle(note, handle.Out()) != 0) return;
+    if (SetWaveNoteHandle(wave, handle.Get()) == 0) handle.Release();
 }
 
 // What the walk of one point record found.

@@ -510,9 +510,9 @@ bool SDTS_DLGLoad::MakeNativeProjection() {
     const int32_t zone = NativeZone();
     nativeProjection.reset();
     if (code == 0)
-        nativeProjection = MakeGridProjection(PROJ_GEOGRAPHIC, datum, 0, 4);
+        nativeProjection = MakeProjection(kSystemGeographic, datum, 0, 4);
     else if (code == 1)
-        nativeProjection = MakeGridProjection(PROJ_UTM, datum, zone, 2);
+        nativeProjection = MakeProjection(kSystemUTM, datum, zone, 2);
     if (!nativeProjection) {
         Report("Failed initializing the data file native projection system.\r");
         targetProjection.reset();

@@ -44,8 +44,6 @@ const std::vector<std::string> kErrorTexts = {
     "The DEM file holds a value that is not a valid number, or a grid with no polygon sides, "
     "columns, rows or cell size.",
     "A profile of the DEM file starts outside the rows of the elevation grid.",
-    "The DEM grid is too large to be held in memory.",
-    "No elevation of the DEM could be placed in the target projection.",
 };
 
 const char* const kOperations[] = {"DEMLoadWave", "DEMSDTSLoadWave", "DLGOLoadWave",
@@ -142,7 +140,7 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
             return 0;
         }));
     std::string error;
-    module = vorn::ZulModule::load(cartulonPath(), &error);
+    module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 0);
     ASSERT_EQ(seen.size(), 4u);
@@ -165,7 +163,7 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
     module.reset();
     seen.clear();
     failing = "DEMSDTSLoadWave";
-    module = vorn::ZulModule::load(cartulonPath(), &error);
+    module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
     ASSERT_TRUE(module) << error;
     EXPECT_EQ(module->startResult(), 4321);
     EXPECT_EQ(module->mainReturn(), 0);
@@ -190,7 +188,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         module.reset();
         ASSERT_TRUE(vorn::setHostVersion(c.major, c.minor, c.fix));
         std::string error;
-        module = vorn::ZulModule::load(cartulonPath(), &error);
+        module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         for (const char* name : kOperations)

@@ -501,7 +501,10 @@ int MakeLoaderWave(int nameNumber, char* name, int32_t points, int32_t flags, Wa
     const int32_t overwrite = (flags & LOADER_WAVE_OVERWRITE) ? 1 : 0;
     const bool quiet = (flags & LOADER_WAVE_QUIET) != 0;
     int err = CreateWave1D(wave, name, points, numType, overwrite);
-    if (err == VORN_ERR_ILLEGAL_NAME || err == VORN_ERR_NAME_IN_USE) {
+    // Any failure but no memory (1) and a wave that exists and may not be
+    // overwritten (27) counts as a refusal of the name, whatever code Vorn
+    // gives for it: the name is repaired and tried once more.
+    if (err != 0 && err != VORN_ERR_NOMEM && err != VORN_ERR_DEST_EXISTS) {
         // "X_" and a whole name, then the NUL; SanitizeName cuts it to a name.
         char repaired[2 + MAX_OBJ_NAME + 1];
         std::snprintf(repaired, sizeof repaired, "X_%.*s", static_cast<int>(MAX_OBJ_NAME), name);

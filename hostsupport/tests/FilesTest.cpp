@@ -556,12 +556,15 @@ struct LoaderWaveCase {
     bool renamed;
 };
 
-TEST_P(FilesTest, MakeLoaderWaveRepairsOnlyRefusedNames) {
+TEST_P(FilesTest, MakeLoaderWaveRepairsTheNameUnlessMemoryOrAnExistingWaveFailed) {
     auto make = PROBE_ROUTINE(*probe, MakeLoaderWave);
     auto numType = PROBE_ROUTINE(*probe, GetWaveNumType);
+    // Only no memory (1) and an existing wave (27) end the call at once;
+    // every other code, the stand-in's own name codes or any other that a
+    // host gives for a name it refuses, is retried under a repaired name.
     const LoaderWaveCase cases[] = {
-        {data::ERR_BAD_NAME, true}, {data::ERR_NAME_IN_USE, true}, {1, false},
-        {27, false}, {2006, false},
+        {data::ERR_BAD_NAME, true}, {data::ERR_NAME_IN_USE, true}, {2006, true},
+        {1, false}, {27, false},
     };
     for (const LoaderWaveCase& c : cases) {
         SCOPED_TRACE(c.firstFailure);

@@ -34,11 +34,6 @@ enum {
     VORN_ERR_FILE_EOF = 610,
 };
 
-// Vorn's codes for a name it refuses: an illegal name, and a name that
-// something else already has. A loader wave is retried under a repaired
-// name only for these.
-enum { VORN_ERR_ILLEGAL_NAME = 9003, VORN_ERR_NAME_IN_USE = 9004 };
-
 // Modes of SetFileStreamPos.
 enum { FILE_POS_FROM_START = -1, FILE_POS_FROM_CURRENT = 0, FILE_POS_FROM_END = 1 };
 
@@ -160,10 +155,11 @@ int BuildFullFilePath(const char* symbolicPath, const char* fileName, char* full
 // ---------------------------------------------------------------------------
 
 // Makes a one-dimensional wave of 32-bit or 64-bit floats (flags above).
-// When Vorn refuses the name (an illegal name, or one already taken), the
-// wave is made as "X_" plus the name, repaired with SanitizeName using
-// nameNumber, and the new name is copied into name (NAME_BUFFER_SIZE bytes).
-// Other failures are returned as they are.
+// When the first attempt fails with any code but 1 (no memory) and 27 (a
+// wave of that name exists and may not be overwritten), the wave is made as
+// "X_" plus the name, repaired with SanitizeName using nameNumber, and on
+// success the new name is copied into name (NAME_BUFFER_SIZE bytes). The
+// result of the last attempt is returned.
 int MakeLoaderWave(int nameNumber, char* name, int32_t points, int32_t flags, WaveHandle* wave);
 // Sets S_path (only when the folder of fullPath exists), S_fileName,
 // S_waveNames and V_flag: as operation outputs when asOperationOutputs is

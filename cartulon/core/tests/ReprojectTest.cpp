@@ -19,7 +19,7 @@ class Reproject : public CartulonTest {
 protected:
     Grid loadAs(const DemFile& s, const std::string& flags) {
         EXPECT_EQ(load(s, flags + "/O/D"), 0) << flags << "\n" << vorn::history();
-        return grid(findWave("DEMWave"));
+        return waveGrid(findWave("DEMWave"));
     }
 };
 
@@ -132,11 +132,17 @@ TEST_F(Reproject, AGridWithNoCornerInTheTargetIsAnError) {
     }
     s.cellWidth = s.cellHeight = "0.300000E+02";
     ASSERT_EQ(load(s, "/O"), 0) << "without /M it loads";
-    EXPECT_EQ(load(s, "/O/M={2,13,17,2}"), cartulon::ERR_NOTHING_TO_RESAMPLE);
+    vorn::clearHistory();
+    EXPECT_EQ(load(s, "/O/M={2,13,17,2}"), cartulon::ERR_LOADER_FAILED);
     EXPECT_EQ(numVar("V_flag"), 0);
     EXPECT_FALSE(findWave("DEMWave")) << "no partial wave";
-    EXPECT_EQ(vorn::commandErrorText(cartulon::ERR_NOTHING_TO_RESAMPLE),
-              "No elevation of the DEM could be placed in the target projection.");
+    EXPECT_NE(vorn::history().find(
+                  "DEMLoadWave: no elevation could be placed in the target projection\r"),
+              std::string::npos)
+        << vorn::history();
+    vorn::clearHistory();
+    EXPECT_EQ(load(s, "/Q/O/M={2,13,17,2}"), cartulon::ERR_LOADER_FAILED);
+    EXPECT_EQ(vorn::history().find("no elevation"), std::string::npos) << "quiet";
 }
 
 TEST_F(Reproject, AbortWhileResamplingReportsTheAbort) {

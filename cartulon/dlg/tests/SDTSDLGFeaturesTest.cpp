@@ -66,7 +66,7 @@ protected:
     std::vector<double> wave(const std::string& name) {
         vorn::data::Wave* w = findWave(name);
         EXPECT_TRUE(w) << name << "\n" << vorn::history();
-        return values(w);
+        return waveValues(w);
     }
     std::vector<std::string> texts(const std::string& name) {
         std::vector<std::string> out;
@@ -238,8 +238,8 @@ TEST_F(SDTSDLGFeaturesTest, ALineNoteListsItsAttributesThenItsTopology) {
     ASSERT_EQ(load(t), 0) << vorn::history();
     const std::string expected =
         "ENTITY_LABEL=123\rSTARTNODE ID=3\rENDNODE ID=4\rPOLYGON ID RIGHT=2\rPOLYGON ID LEFT=1\r";
-    EXPECT_EQ(note(findWave(kBase + "LI7_X")), expected);
-    EXPECT_EQ(note(findWave(kBase + "LI7_Y")), expected);
+    EXPECT_EQ(waveNote(findWave(kBase + "LI7_X")), expected);
+    EXPECT_EQ(waveNote(findWave(kBase + "LI7_Y")), expected);
 }
 
 TEST_F(SDTSDLGFeaturesTest, AnAreaPointTakesTheAttributesOfItsPolygon) {
@@ -299,7 +299,7 @@ TEST_F(SDTSDLGFeaturesTest, SecondaryItemsFollowThePrimaryOnes) {
     EXPECT_EQ(name + std::string("STATE_NAME=MASSACHUSETTS;").size(), text.size()) << text;
     EXPECT_GT(name, state);
     EXPECT_GT(name, label);
-    const std::string lineNote = note(findWave(kBase + "LI1_X"));
+    const std::string lineNote = waveNote(findWave(kBase + "LI1_X"));
     EXPECT_NE(lineNote.find("STATE_NAME=MASSACHUSETTS\rSTARTNODE ID=3\r"), std::string::npos)
         << lineNote;
 }

@@ -131,7 +131,7 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
     // carried into the next row.
     const double expected[4][3] = {{410, 420, 430}, {kNaN, 320, 330}, {210, kNaN, 230},
                                    {110, 120, 130}};
-    const std::vector<double> v = values(w);
+    const std::vector<double> v = waveValues(w);
     ASSERT_EQ(v.size(), 12u);
     for (int south = 0; south < 4; ++south)
         for (int c = 0; c < 3; ++c)
@@ -146,7 +146,7 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
     EXPECT_EQ(offset, 4000000);
     EXPECT_EQ(delta, 30);
 
-    EXPECT_EQ(note(w),
+    EXPECT_EQ(waveNote(w),
               "TITLE=TEST QUAD  X\rSCALE=24000\rDATASETID=SDTS TEST\rSOURCE_DATE=1990\r"
               "SDTS_DATE=19970101\rELEVATION_UNITS=METERS\rMINELEVATION=100\r"
               "MAXELEVATION=900\rCELLWIDTH=30\rCELLHEIGHT=30\rPROJECTION=UTM\r"
@@ -248,7 +248,7 @@ TEST_F(SDTSDEMLoadTest, OrientationFollowsVAndX) {
         ASSERT_EQ(run(loadCommand(std::string(c.flags) + "/O")), 0) << vorn::history();
         vorn::data::Wave* w = findWave("DEMWave");
         ASSERT_TRUE(w);
-        const Grid g = grid(w);
+        const Grid g = waveGrid(w);
         EXPECT_EQ(g.sizes, c.sizes);
         ASSERT_EQ(g.values.size(), c.values.size());
         for (size_t i = 0; i < c.values.size(); ++i)
@@ -321,7 +321,7 @@ TEST_F(SDTSDEMLoadTest, NumberTypesAndTheFillNumber) {
         EXPECT_EQ(numVar("V_flag"), 1);
         EXPECT_EQ(strVar("S_fileName"), "TESTCATD.DDF");
         EXPECT_EQ(vorn::waveNumType(w->handle), c.type);
-        const std::vector<double> v = values(w);
+        const std::vector<double> v = waveValues(w);
         ASSERT_EQ(v.size(), 12u);
         EXPECT_TRUE(same(v[3], c.voidCell)) << v[3];  // -2: the domain's fill value
         EXPECT_TRUE(same(v[7], c.voidCell)) << v[7];  // -1: its void value
@@ -621,7 +621,7 @@ TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
         ASSERT_EQ(run(loadCommand(std::string(c.flags) + "/O/D")), 0) << vorn::history();
         EXPECT_EQ(numVar("V_flag"), 1);
         const Grid want = c.grid.resampled(c.toTarget, c.toNative, c.fill, c.flip);
-        expectGrid(grid(findWave("DEMWave")), want, c.tolerance);
+        expectGrid(waveGrid(findWave("DEMWave")), want, c.tolerance);
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(DEMLoadTest, LoadsExactValuesScalingAndOutputs) {
     EXPECT_EQ(vorn::waveNumType(w->handle), 2);
     EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
     const auto g = expectedGrid(s, 4);
-    const std::vector<double> v = values(w);
+    const std::vector<double> v = waveValues(w);
     for (int i = 0; i < 3; ++i)
         for (int r = 0; r < 4; ++r)
             EXPECT_TRUE(same(v[static_cast<size_t>(i + 3 * r)], g[i][r]))
@@ -114,7 +114,7 @@ TEST_F(DEMLoadTest, OrientationFollowsVAndX) {
         ASSERT_TRUE(w);
         const int32_t d0 = c.transpose ? 4 : 3, d1 = c.transpose ? 3 : 4;
         EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{d0, d1, 0, 0}));
-        const std::vector<double> v = values(w);
+        const std::vector<double> v = waveValues(w);
         for (int i = 0; i < 3; ++i)
             for (int r = 0; r < 4; ++r) {
                 const int rr = c.flip ? 3 - r : r;
@@ -143,7 +143,7 @@ TEST_F(DEMLoadTest, LineBreaksDoNotChangeWhatLoads) {
         vorn::data::Wave* w = findWave("DEMWave");
         ASSERT_TRUE(w);
         EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{2, 400, 0, 0}));
-        loaded.push_back(values(w));
+        loaded.push_back(waveValues(w));
         EXPECT_EQ(numVar("V_flag"), 1);
     }
     for (int i = 0; i < 2; ++i)
@@ -179,7 +179,7 @@ TEST_F(DEMLoadTest, NoteLinesInOrder) {
     s.accuracy = 1;
     s.sectional = "B";
     ASSERT_EQ(load(s, ""), 0) << vorn::history();
-    const std::string text = note(findWave("DEMWave"));
+    const std::string text = waveNote(findWave("DEMWave"));
     std::vector<std::string> keys;
     std::map<std::string, std::string> value;
     size_t start = 0;
@@ -245,7 +245,7 @@ TEST_F(DEMLoadTest, NoteOfAGeographicFileWithUnknownCodes) {
     s.accuracy = 1;
     s.absCode = 0;  // only the second half of record C
     ASSERT_EQ(load(s, ""), 0) << vorn::history();
-    const std::string text = note(findWave("DEMWave"));
+    const std::string text = waveNote(findWave("DEMWave"));
     EXPECT_EQ(text.find("ZONE="), std::string::npos);
     EXPECT_EQ(text.find("PROJECTION_PARAMETERS="), std::string::npos);
     EXPECT_EQ(text.find("ABS_RMSE_X="), std::string::npos);
@@ -279,7 +279,7 @@ TEST_F(DEMLoadTest, VoidCellsTakeTheTypesVoidValueOrL) {
         vorn::data::Wave* w = findWave("DEMWave");
         ASSERT_TRUE(w);
         EXPECT_EQ(vorn::waveNumType(w->handle), c.type);
-        const std::vector<double> v = values(w);
+        const std::vector<double> v = waveValues(w);
         EXPECT_TRUE(same(v[1], c.voidValue)) << v[1];
         EXPECT_EQ(v[0], 100);
     }
@@ -483,7 +483,7 @@ TEST_F(DEMLoadTest, AbortWhileReadingKeepsThePartialWave) {
     ASSERT_TRUE(out);
     vorn::data::Wave* w = vorn::data::findWave(*out, "DEMWave");
     ASSERT_TRUE(w);
-    const std::vector<double> v = values(w);
+    const std::vector<double> v = waveValues(w);
     EXPECT_EQ(v[0], 100);
     EXPECT_EQ(v[1 + 3], 110) << "the second profile was stored before the abort";
     EXPECT_EQ(v[2 + 3], 0) << "the third profile was never read";

@@ -1,5 +1,5 @@
-// The loaders' text helpers and the open-file filter, which call no Vorn
-// service.
+// The loaders' text helpers, the numbers of fixed-width fields and the
+// open-file filter, which call no Vorn service.
 #include "GISText.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,28 @@ TEST(TextHelpers, CaseFreeSearchAndComparison) {
     std::string text = "Mixed case 7.5'";
     UpperCase(text);
     EXPECT_EQ(text, "MIXED CASE 7.5'");
+}
+
+TEST(TextHelpers, FixedWidthReals) {
+    struct Case {
+        const char* text;
+        double value;
+        bool whole;  // the field is the number alone
+    };
+    const Case cases[] = {
+        {"  -0.25E-01", -0.025, true},  {"0.5e+06  ", 500000.0, true}, {"   12", 12.0, true},
+        {"", 0.0, true},                {"      ", 0.0, true},         {".5", 0.5, true},
+        {"12.5x3", 12.5, false},        {"1.5E", 1.5, false},          {"1.5E+", 1.5, false},
+        {"0.5D+06", 0.5, false},        {"4.0E+06.5", 4.0e6, false},   {"- 5", 0.0, false},
+        {"nonsense", 0.0, false},       {"inf", 0.0, false},           {"NAN", 0.0, false},
+        {"0x10", 0.0, false},           {".", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        bool whole = !c.whole;
+        EXPECT_EQ(FieldReal(c.text, &whole), c.value) << "[" << c.text << "]";
+        EXPECT_EQ(whole, c.whole) << "[" << c.text << "]";
+        EXPECT_EQ(FieldReal(c.text), c.value) << "[" << c.text << "]";
+    }
 }
 
 TEST(TextHelpers, DialogFilterAlwaysEndsInADoubleZero) {

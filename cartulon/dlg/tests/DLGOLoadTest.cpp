@@ -27,7 +27,7 @@ protected:
     std::vector<double> wave(const std::string& name) {
         vorn::data::Wave* w = findWave(name);
         EXPECT_TRUE(w) << name << "\n" << vorn::history();
-        return values(w);
+        return waveValues(w);
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(DLGOLoadTest, LoadsNodesAreasAndLinesWithTitleNames) {
         vorn::data::Wave* w = findWave(base + "LI1_Y");
         ASSERT_TRUE(w);
         EXPECT_EQ(vorn::waveNumType(w->handle), 4);
-        const std::string n = note(w);
+        const std::string n = waveNote(w);
         EXPECT_EQ(n.rfind(std::string("SAMPLE QUAD") + std::string(29, ' ') + "\r", 0), 0u) << n;
         for (const char* line :
              {"\rSectional Indicator:    \r", "\rOriginal Source Material Date: 1987      \r",
@@ -83,7 +83,7 @@ TEST_F(DLGOLoadTest, LoadsNodesAreasAndLinesWithTitleNames) {
         EXPECT_NE(n.find("\rUSGS-NMD  DLG DATA"), std::string::npos);
         const std::string theme = "Theme: ROADS AND TRAILS    \r";
         EXPECT_EQ(n.substr(n.size() - theme.size()), theme);
-        EXPECT_EQ(note(findWave(base + "NO_X")), n) << "every wave has the same note";
+        EXPECT_EQ(waveNote(findWave(base + "NO_X")), n) << "every wave has the same note";
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(DLGOLoadTest, SinglePrecisionByDefault) {
     vorn::data::Wave* w = findWave("sNO_Y");
     ASSERT_TRUE(w);
     EXPECT_EQ(vorn::waveNumType(w->handle), 2);
-    EXPECT_EQ(values(w)[1], static_cast<double>(3880500.25f));
+    EXPECT_EQ(waveValues(w)[1], static_cast<double>(3880500.25f));
     EXPECT_TRUE(findWave("sLI2_X"));
     EXPECT_EQ(vorn::wavePoints(findWave("sLI2_X")->handle), 0) << "a line with no pairs";
 }

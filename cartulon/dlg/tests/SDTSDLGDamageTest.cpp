@@ -205,7 +205,7 @@ protected:
         for (const auto& w : f.waves) {
             WaveContent c;
             c.name = w->name;
-            c.note = note(w.get());
+            c.note = waveNote(w.get());
             c.text = vorn::waveNumType(w->handle) == 0;  // text
             if (c.text) {
                 const int32_t n = vorn::wavePoints(w->handle);
@@ -216,7 +216,7 @@ protected:
                     c.texts.push_back(h ? vorn::memory::handleText(h) : std::string());
                 }
             } else {
-                c.numbers = values(w.get());
+                c.numbers = waveValues(w.get());
             }
             const std::string key = familyKey(w->name);
             EXPECT_FALSE(out->count(key)) << "two waves of one family: " << w->name;

@@ -445,8 +445,8 @@ protected:
     bool firstNode(const std::string& flags, const Transfer& t, double* x, double* y) {
         vorn::data::resetData();
         if (load(t, "/Q/D" + flags) != 0) return false;
-        const std::vector<double> xs = values(findWave("QD12HYNO_X"));
-        const std::vector<double> ys = values(findWave("QD12HYNO_Y"));
+        const std::vector<double> xs = waveValues(findWave("QD12HYNO_X"));
+        const std::vector<double> ys = waveValues(findWave("QD12HYNO_Y"));
         if (xs.empty() || ys.empty()) return false;
         *x = xs[0];
         *y = ys[0];

@@ -4,6 +4,7 @@
 // hold records too short for their fields.
 #include "DLGRecords.h"
 #include "DlgGenerator.h"
+#include "GISText.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(DLGRecordsTest, FortranRealsAndNumberFields) {
     const IntCase ints[] = {{"   42", 42},       {" -7 1", -7},       {"", 0},
                             {"abc", 0},         {"+12x", 12},        {"99999999999", INT32_MAX},
                             {"-99999999999", INT32_MIN}};
-    for (const IntCase& c : ints) EXPECT_EQ(DLGInteger(c.text), c.value) << c.text;
+    for (const IntCase& c : ints) EXPECT_EQ(FieldInteger(c.text), c.value) << c.text;
 }
 
 TEST(DLGRecordsTest, DatumsAreClamped) {
