@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cartulon {
@@ -29,6 +30,9 @@ public:
 
 private:
     int NextRecord();
+    // The next field of width characters (at most a record's), as it
+    // stands in lineBuffer: valid until the next record is read.
+    int NextField(int width, std::string_view* field);
     int ReadField(std::string* destination, int width);
     int ReadRecordA();
     int ReadRecordC();
