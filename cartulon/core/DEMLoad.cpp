@@ -219,7 +219,7 @@ void DEMLoad::TrimTrailingBlanks(char* buffer) {
 }
 
 void DEMLoad::ReportWithFileName(const std::string& text) {
-    if (!quiet) ZULHistoryNotice((text + " \"" + fileName + "\"\r").c_str());
+    if (!quiet) HistoryLine(text + " \"" + fileName + "\"");
 }
 
 void DEMLoad::NoteLine(const std::string& key, const std::string& value) {
@@ -327,7 +327,7 @@ int DEMLoad::ReadRecordA() {
         case FieldKind::Title:
             title.assign(f);
             RemoveAllSpaces(title);
-            ZULHistoryNotice((title + "\r").c_str());
+            HistoryLine(title);
             NoteLine(field.key, title);
             break;
         case FieldKind::Sectional:

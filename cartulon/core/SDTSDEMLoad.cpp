@@ -40,7 +40,7 @@ bool CellModuleCanHold(const std::string& folder, const std::string& file, int64
         std::snprintf(line, sizeof line,
                       "The raster of %lld rows and %lld columns is larger than file:",
                       static_cast<long long>(rows), static_cast<long long>(columns));
-        ZULHistoryNotice((line + file + "\r").c_str());
+        HistoryLine(line + file);
     }
     return false;
 }
@@ -67,7 +67,7 @@ int SDTSDEMLoad::CheckFileName() {
 }
 
 void SDTSDEMLoad::ReportOpenFailure(const std::string& moduleFile) {
-    if (!quiet) ZULHistoryNotice(("Error opening file:" + moduleFile + "\r").c_str());
+    if (!quiet) HistoryLine("Error opening file:" + moduleFile);
 }
 
 template <class Builder>
@@ -105,9 +105,8 @@ bool SDTSDEMLoad::ReadCatalog() {
             // A module must be a plain file of the transfer's own folder.
             if (!IsPlainFileName(file)) {
                 if (!quiet)
-                    ZULHistoryNotice(("The catalog names a module file outside its folder: \"" +
-                                      file + "\"\r")
-                                         .c_str());
+                    HistoryLine("The catalog names a module file outside its folder: \"" + file +
+                                "\"");
                 return false;
             }
             if (targets[i]) *targets[i] = file;
@@ -129,7 +128,7 @@ bool SDTSDEMLoad::ReadInternalSpatialReference() {
     double xhrs = 0, yhrs = 0;
     if (!irefRecord->getXHRS(xhrs) || !irefRecord->getYHRS(yhrs) || !std::isfinite(xhrs) ||
         !std::isfinite(yhrs) || xhrs <= 0 || yhrs <= 0) {
-        if (!quiet) ZULHistoryNotice(("No cell size in file:" + irefModuleFile + "\r").c_str());
+        if (!quiet) HistoryLine("No cell size in file:" + irefModuleFile);
         return false;
     }
     return true;
@@ -152,9 +151,7 @@ bool SDTSDEMLoad::ReadSpatialDomain() {
     // The four corners SW, NW, NE, SE are needed; fewer is a damaged module.
     if (spatialDomainRecord->getDomainSpatialAddress().size() < 4) {
         if (!quiet)
-            ZULHistoryNotice(("Fewer than four corner points in file:" +
-                              spatialDomainModuleFile + "\r")
-                                 .c_str());
+            HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
         return false;
     }
     return true;
@@ -185,7 +182,7 @@ bool SDTSDEMLoad::ReadDomain() {
     // A damaged module may have lost its void or fill record, whose cells
     // would then load as elevations: the load fails instead.
     if (reader.failed()) {
-        if (!quiet) ZULHistoryNotice(("Damaged record in file:" + domainModuleFile + "\r").c_str());
+        if (!quiet) HistoryLine("Damaged record in file:" + domainModuleFile);
         return false;
     }
     return true;
@@ -360,7 +357,7 @@ bool SDTSDEMLoad::ReadCells() {
     // damage after it, do not matter.
     if (stored < static_cast<int64_t>(RowCount()) * columns) {
         const char* why = reader.failed() ? "Damaged record in file:" : "Too few cells in file:";
-        if (!quiet) ZULHistoryNotice((why + cellModuleFile + "\r").c_str());
+        if (!quiet) HistoryLine(why + cellModuleFile);
         return false;
     }
     return true;
@@ -368,7 +365,7 @@ bool SDTSDEMLoad::ReadCells() {
 
 int SDTSDEMLoad::LoadSteps() {
     if (!ReadCatalog()) {
-        if (!quiet) ZULHistoryNotice(("Unable to read CATD file:" + fileName + "\r").c_str());
+        if (!quiet) HistoryLine("Unable to read CATD file:" + fileName);
         return ERR_LOADER_FAILED;
     }
     if (!ReadRasterDefinition() || !ReadInternalSpatialReference() ||

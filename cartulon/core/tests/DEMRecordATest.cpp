@@ -1,5 +1,5 @@
 // Record A of a USGS DEM read through DEMLoadWave: every written form of its
-// numbers, read in place from the record.
+// numbers, read in place from the record, and the title's history line.
 #include "DEMTestFiles.h"
 
 #include <string>
@@ -63,6 +63,18 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
         EXPECT_EQ(g.sizes[1], 4);
         EXPECT_EQ(g.values[0], 100) << "the profiles still read";
     }
+}
+
+// A NUL in the title ends the title's history line early, but the line
+// still ends, so that the next line starts on its own.
+TEST_F(DEMRecordATest, TitleWithANulStillEndsItsHistoryLine) {
+    DemFile s = demgen::regularDem(3, 4);
+    s.title = std::string("NUL\0TITLE", 9);
+    ASSERT_EQ(demtest::loadDem(s, "/O"), 0) << history();
+    ASSERT_EQ(demtest::loadDem(s, "/O"), 0) << history();
+    const std::string h = history();
+    EXPECT_NE(h.find("NUL\rLoading GIS data from"), std::string::npos) << h;
+    EXPECT_EQ(h.find("TITLE"), std::string::npos) << h;
 }
 
 }  // namespace
