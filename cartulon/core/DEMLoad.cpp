@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -475,11 +476,11 @@ int DEMLoad::MakeDEMWave() {
             SetDefaultFolderName(fileName);
         MakeOutputDataFolder();  // on failure the wave goes to the current folder
     }
-    try {
-        demWave = std::make_unique<DEMWave>(legal, rowCount, columnCount, overWrite, numType,
-                                            flipVertical, transposeRC, nativeProjection.get(),
-                                            targetProjection.get());
-    } catch (int err) {
+    demWave = std::make_unique<DEMWave>(legal, rowCount, columnCount, overWrite, numType,
+                                        flipVertical, transposeRC, nativeProjection.get(),
+                                        targetProjection.get());
+    if (int err = demWave->MakeWave()) {
+        demWave.reset();
         return err;
     }
     if (hasFillValue) demWave->SetFillValue(fillValue);

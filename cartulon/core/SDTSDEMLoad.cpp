@@ -253,11 +253,11 @@ int SDTSDEMLoad::MakeElevationWave() {
     int changed = 0, willOverwrite = 0;
     CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(), legal, &suffix,
                               OBJ_WAVE, 1, overWrite, 0, 0, &changed, &willOverwrite);
-    try {
-        demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
-                                            flipVertical, transposeRC, nativeProjection.get(),
-                                            targetProjection.get());
-    } catch (int err) {
+    demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
+                                        flipVertical, transposeRC, nativeProjection.get(),
+                                        targetProjection.get());
+    if (int err = demWave->MakeWave()) {
+        demWave.reset();
         return err;
     }
     if (hasFillValue) demWave->SetFillValue(fillValue);
