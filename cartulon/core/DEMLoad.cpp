@@ -17,6 +17,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kRecordLength = 1024;  // characters of one record
 constexpr int kUsableLength = 1022;  // the characters that carry fields
+// The value of an elevation field that marks a void cell inside a profile.
+constexpr double kVoidMarker = -32767;
 
 // The text of a field that a number is read from: its characters up to the
 // first NUL.
@@ -520,7 +522,8 @@ int DEMLoad::ReadProfiles() {
             // Elevations above the top row fall outside the grid and are
             // refused by the wave; the load goes on.
             const int64_t row = static_cast<int64_t>(rowCount) - 1 - (static_cast<int64_t>(j) + k);
-            if (row >= 0) demWave->SetValue(static_cast<int32_t>(row), i, e * zResolution + datum);
+            const double elevation = e == kVoidMarker ? kNaN : e * zResolution + datum;
+            if (row >= 0) demWave->SetValue(static_cast<int32_t>(row), i, elevation);
         }
         for (int64_t j = static_cast<int64_t>(m) + k; j < rowCount; ++j)
             demWave->SetValue(static_cast<int32_t>(rowCount - 1 - j), i, kNaN);
