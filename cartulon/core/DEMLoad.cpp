@@ -3,7 +3,10 @@
 #include "CartulonErrors.h"
 #include "GISText.h"
 
+#include <algorithm>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -407,9 +410,12 @@ int DEMLoad::ReadRecordA() {
         minY = std::fmin(minY, cornerY[i]);
         minX = std::fmin(minX, cornerX[i]);
     }
-    // Sizes in 64 bits: a grid that no wave can hold is refused here.
+    // The rows that the corners span. Corners off the cell grid give one
+    // row fewer than the elevations they bound; FitRowsToProfiles makes room
+    // for every elevation. Sizes in 64 bits: a grid that no wave can hold is
+    // refused here.
     const double rows = std::floor(maxY / cellHeight) - std::ceil(minY / cellHeight) + 1;
-    if (!std::isfinite(rows) || rows < 1) return ERR_DEM_BAD_NUMBER;
+    if (!std::isfinite(rows) || rows < 0) return ERR_DEM_BAD_NUMBER;
     if (rows > INT32_MAX) return ERR_DEM_TOO_LARGE;
     const int64_t cells = static_cast<int64_t>(rows) * columnCount;
     if (cells > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
@@ -495,38 +501,107 @@ int DEMLoad::MakeDEMWave() {
     return 0;
 }
 
+int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
+    std::string_view f;
+    if (int err = NextRecord()) return err;  // each profile starts a record
+    if (int err = NextField(12, &f)) return err;
+    if (int err = NextField(6, &f)) return err;
+    start->count = IntegerOf(f);
+    if (start->count < 1) return ERR_DEM_BAD_NUMBER;
+    if (int err = NextField(6 + 24, &f)) return err;
+    if (int err = NextField(24, &f)) return err;
+    const double y = RealOf(f);
+    if (!std::isfinite(y)) return ERR_DEM_BAD_NUMBER;
+    // The first elevation's row counts whole cells up from the southern
+    // corner (a millionth of a cell short of a whole number counts as it).
+    // A profile that starts within half a cell of the corners starts in
+    // their first or last row; one further out lies outside the grid.
+    const double south = (y - minY) / cellHeight;
+    if (!(south >= -0.5 && y <= maxY + cellHeight / 2)) {
+        if (!quiet) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "Profile %d starts at y=%.10g, outside the corners from y=%.10g to "
+                          "y=%.10g",
+                          static_cast<int>(profile + 1), y, minY, maxY);
+            HistoryLine(line);
+        }
+        return ERR_DEM_PROFILE_OUTSIDE;
+    }
+    start->firstRow = south < 0 ? 0 : static_cast<int32_t>(std::floor(south + 1e-6));
+    if (int err = NextField(24, &f)) return err;
+    start->datum = RealOf(f);
+    if (!std::isfinite(start->datum)) return ERR_DEM_BAD_NUMBER;
+    return NextField(48, &f);  // the profile's extremes, not used
+}
+
+int DEMLoad::SkipFields(int32_t count, int width) {
+    // As count calls of NextField would, a record at a time.
+    while (count > 0) {
+        const int32_t here = (lineLength - linePosition) / width;
+        if (here == 0) {
+            if (int err = NextRecord()) return err;
+            continue;
+        }
+        const int32_t taken = here < count ? here : count;
+        linePosition += taken * width;
+        count -= taken;
+    }
+    return 0;
+}
+
+int DEMLoad::FitRowsToProfiles() {
+    // The profiles' own starts and counts say which rows their elevations
+    // take: the grid gets every row that one of them reaches. The file is
+    // read through once for that and then from the first profile again.
+    uint32_t low = 0, high = 0;
+    if (int err = GetFileStreamPos64(file, &low, &high)) return err;
+    int64_t rows = rowCount;
+    for (int32_t i = 0; i < columnCount; ++i) {
+        ProfileStart start;
+        if (int err = ReadProfileHeader(i, &start)) return err;
+        rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.count);
+        if (int err = SkipFields(start.count, 6)) return err;
+    }
+    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
+    rowCount = static_cast<int32_t>(rows);
+    return SetFileStreamPos64(file, low, high);
+}
+
+int DEMLoad::StoreCell(int32_t southRow, int32_t column, double value) {
+    const int err = demWave->SetValue(rowCount - 1 - southRow, column, value);
+    if (err == 0) return 0;
+    // Every row was made for the elevations: one that is still refused is
+    // not dropped quietly.
+    if (!quiet) {
+        char line[120];
+        std::snprintf(line, sizeof line, "Row %d of profile %d could not be stored (error %d)",
+                      static_cast<int>(southRow + 1), static_cast<int>(column + 1), err);
+        HistoryLine(line);
+    }
+    return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
+}
+
 int DEMLoad::ReadProfiles() {
     std::string_view f;
     for (int32_t i = 0; i < columnCount; ++i) {
-        if (int err = NextRecord()) return err;
-        if (int err = NextField(12, &f)) return err;
-        if (int err = NextField(6, &f)) return err;
-        const int32_t m = IntegerOf(f);
-        if (m < 1) return ERR_DEM_BAD_NUMBER;
-        if (int err = NextField(6 + 24, &f)) return err;
-        if (int err = NextField(24, &f)) return err;
-        const double y = RealOf(f);
-        if (!std::isfinite(y)) return ERR_DEM_BAD_NUMBER;
-        const double south = std::fabs(y - minY) / cellHeight;
-        if (!(south < static_cast<double>(rowCount))) return ERR_DEM_PROFILE_OUTSIDE;
-        const int32_t k = static_cast<int32_t>(south);
-        if (int err = NextField(24, &f)) return err;
-        const double datum = RealOf(f);
-        if (!std::isfinite(datum)) return ERR_DEM_BAD_NUMBER;
-        if (int err = NextField(48, &f)) return err;
-        for (int32_t j = 0; j < k; ++j) demWave->SetValue(rowCount - 1 - j, i, kNaN);
+        ProfileStart start;
+        if (int err = ReadProfileHeader(i, &start)) return err;
+        const int32_t k = start.firstRow;
+        const int32_t m = start.count;
+        // Rows below the profile are void.
+        for (int32_t j = 0; j < k; ++j)
+            if (int err = StoreCell(j, i, kNaN)) return err;
         for (int32_t j = 0; j < m; ++j) {
             if (int err = NextField(6, &f)) return err;
             double e;
             if (!ElevationOf(f, &e)) return ERR_DEM_BAD_NUMBER;
-            // Elevations above the top row fall outside the grid and are
-            // refused by the wave; the load goes on.
-            const int64_t row = static_cast<int64_t>(rowCount) - 1 - (static_cast<int64_t>(j) + k);
-            const double elevation = e == kVoidMarker ? kNaN : e * zResolution + datum;
-            if (row >= 0) demWave->SetValue(static_cast<int32_t>(row), i, elevation);
+            const double elevation = e == kVoidMarker ? kNaN : e * zResolution + start.datum;
+            if (int err = StoreCell(k + j, i, elevation)) return err;
         }
-        for (int64_t j = static_cast<int64_t>(m) + k; j < rowCount; ++j)
-            demWave->SetValue(static_cast<int32_t>(rowCount - 1 - j), i, kNaN);
+        // Rows above the profile are void.
+        for (int32_t j = k + m; j < rowCount; ++j)
+            if (int err = StoreCell(j, i, kNaN)) return err;
         if (SpinProcess()) return ERR_USER_ABORT;
     }
     return 0;
@@ -553,6 +628,7 @@ int DEMLoad::Load() {
         return err;
     }
     int err = ReadRecordA();
+    if (!err) err = FitRowsToProfiles();
     if (!err && !SetupProjections()) err = ERR_LOADER_FAILED;
     if (!err) err = MakeDEMWave();
     if (!err) err = ReadProfiles();

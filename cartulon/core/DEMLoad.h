@@ -38,6 +38,17 @@ private:
     int ReadRecordC();
     bool SetupProjections();
     int MakeDEMWave();
+    // Where a profile's elevations go: their count, the grid row (from the
+    // south) of the first, and the local datum.
+    struct ProfileStart {
+        int32_t count = 0;
+        int32_t firstRow = 0;
+        double datum = 0;
+    };
+    int ReadProfileHeader(int32_t profile, ProfileStart* start);
+    int SkipFields(int32_t count, int width);
+    int FitRowsToProfiles();
+    int StoreCell(int32_t southRow, int32_t column, double value);
     int ReadProfiles();
     void DiscardOutputs();
     void TrimTrailingBlanks(char* buffer);
