@@ -5,6 +5,7 @@
 
 #include "CartulonErrors.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -99,6 +100,35 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
             }
         }
     }
+}
+
+// The case as GIS tools write it: a geographic 1201 x 1201 grid of one-arc-
+// second cells whose corners (and elevations) lie half a second off the
+// whole seconds. Its northernmost row is there.
+TEST_F(DEMRowsTest, AOneArcSecondGridWithCornersHalfASecondOffKeepsItsNorthernRow) {
+    constexpr int kSize = 1201;
+    DemFile s = demgen::regularDem(kSize, kSize);
+    s.system = 0;
+    s.zone = 0;
+    s.groundUnits = 3;
+    s.cellWidth = "0.100000E+01";
+    s.cellHeight = "0.100000E+01";
+    const double x0 = -302400.5, y0 = 129600.5, x1 = x0 + kSize - 1, y1 = y0 + kSize - 1;
+    const double corners[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    for (int i = 0; i < 8; ++i) s.corners[i] = corners[i];
+    for (int i = 0; i < kSize; ++i) {
+        s.profiles[static_cast<size_t>(i)].x = x0 + i;
+        s.profiles[static_cast<size_t>(i)].y = y0;
+    }
+    ASSERT_EQ(demtest::loadDem(s, "/O/Q", demgen::Layout::NoBreaks), 0) << history();
+    const Grid g = waveGrid(findWave("DEMWave"));
+    EXPECT_EQ(g.sizes, (std::array<int32_t, 4>{kSize, kSize, 0, 0}));
+    EXPECT_EQ(g.y0, y0);
+    ASSERT_EQ(g.values.size(), static_cast<size_t>(kSize) * kSize);
+    for (int column : {0, 600, kSize - 1})
+        for (int row : {0, kSize - 2, kSize - 1})
+            EXPECT_EQ(g.values[static_cast<size_t>(column + kSize * row)], 100 + 10 * column + row)
+                << column << ", " << row;
 }
 
 // A profile whose first elevation lies more than half a cell outside the
