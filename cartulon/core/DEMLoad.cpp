@@ -4,7 +4,6 @@
 #include "GISText.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +183,18 @@ constexpr CodeList kHorizontalDatums = {kHorizontalDatumNames, std::size(kHorizo
 // The last column of record A that a field uses, plus one.
 constexpr int kRecordAEnd = 915;
 
+// The fields follow one another (the note lines keep their order) within
+// the part of the record that carries fields.
+template <size_t N>
+constexpr bool FieldsInOrder(const RecordAField (&fields)[N]) {
+    int end = 0;
+    for (const RecordAField& f : fields) {
+        if (f.offset < end || f.width < 1) return false;
+        end = f.offset + f.width;
+    }
+    return end <= kRecordAEnd && kRecordAEnd <= kUsableLength;
+}
+
 }  // namespace
 
 DEMLoad::DEMLoad() {
@@ -263,13 +274,6 @@ int DEMLoad::NextField(int width, std::string_view* field) {
     return 0;
 }
 
-int DEMLoad::ReadField(std::string* destination, int width) {
-    std::string_view field;
-    if (int err = NextField(width, &field)) return err;
-    if (destination) destination->assign(field);
-    return 0;
-}
-
 int DEMLoad::ReadRecordA() {
     static constexpr RecordAField kFields[] = {
         {0, 40, FieldKind::Title, "TITLE="},
@@ -316,6 +320,7 @@ int DEMLoad::ReadRecordA() {
          &DEMLoad::nativeDatum, &kHorizontalDatums},
         {908, 7, FieldKind::Text, "VERTICAL_DATUM_SHIFT="},
     };
+    static_assert(FieldsInOrder(kFields));
     const auto passes = [](double v, Check check) {
         return check == Check::None || (check == Check::Finite && std::isfinite(v)) ||
                (check == Check::Positive && std::isfinite(v) && v > 0);

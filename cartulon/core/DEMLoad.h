@@ -33,7 +33,6 @@ private:
     // The next field of width characters (at most a record's), as it
     // stands in lineBuffer: valid until the next record is read.
     int NextField(int width, std::string_view* field);
-    int ReadField(std::string* destination, int width);
     int ReadRecordA();
     int ReadRecordC();
     bool SetupProjections();
