@@ -3,11 +3,14 @@
 #include "CartulonErrors.h"
 #include "GISText.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace cartulon {
 
@@ -16,44 +19,93 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kRecordLength = 1024;  // characters of one record
 constexpr int kUsableLength = 1022;  // the characters that carry fields
+// The value of an elevation field that marks a void cell inside a profile.
+constexpr double kVoidMarker = -32767;
 
-// Integer fields: the leading digits, as the format's own readers take
-// them (blank or non-numeric text gives 0).
-int32_t IntegerOf(const std::string& text) {
-    const long v = std::strtol(text.c_str(), nullptr, 10);
+// The text of a field that a number is read from: its characters up to the
+// first NUL.
+std::string_view NumberText(std::string_view field) {
+    const size_t nul = field.find('\0');
+    return nul == std::string_view::npos ? field : field.substr(0, nul);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Leading white space, an optional sign and the digits that follow; *end is
+// the position after the last digit (the start when there is none). Values
+// beyond 32 bits are held at the nearest limit and flagged in *overflow.
+int32_t LeadingInteger(std::string_view text, size_t* end, bool* overflow) {
+    size_t i = 0;
+    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t first = i;
+    int64_t v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > INT64_C(0x100000000)) v = INT64_C(0x100000000);  // held, not wrapped
+    }
+    *end = i > first ? i : 0;
+    if (negative) v = -v;
+    *overflow = v > INT32_MAX || v < INT32_MIN;
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);
 }
 
+// Integer fields: the leading digits, as the format's own readers take
+// them (blank or non-numeric text gives 0).
+int32_t IntegerOf(std::string_view field) {
+    size_t end;
+    bool overflow;
+    return LeadingInteger(NumberText(field), &end, &overflow);
+}
+
 // Real fields: the whole text must read as a number (after the exponent
 // letter is mended); a blank field is 0, anything else that does not read
 // is NaN.
-double RealOf(std::string text) {
-    DEMLoad::ExponentDToE(text);
-    TrimLeft(text);
-    TrimRight(text);
+double RealOf(std::string_view field) {
+    const std::string_view text = Trimmed(NumberText(field));
     if (text.empty()) return 0;
+    char number[64];
+    if (text.size() >= sizeof number) return kNaN;
+    std::memcpy(number, text.data(), text.size());
+    number[text.size()] = '\0';
+    for (char* c = number; *c; ++c)
+        if (*c == 'D' || *c == 'd') {
+            *c = 'E';
+            break;
+        }
     char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0') return kNaN;
+    const double v = std::strtod(number, &end);
+    if (end == number || *end != '\0') return kNaN;
     return v;
 }
 
 // An elevation field: an integer, or blank (0); any other text is refused.
-bool ElevationOf(std::string text, double* value) {
-    TrimLeft(text);
-    TrimRight(text);
+bool ElevationOf(std::string_view field, double* value) {
+    const std::string_view text = Trimmed(NumberText(field));
     if (text.empty()) {
         *value = 0;
         return true;
     }
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno) return false;
+    size_t end;
+    bool overflow;
+    const int32_t v = LeadingInteger(text, &end, &overflow);
+    if (end != text.size() || overflow) return false;
     *value = static_cast<double>(v);
     return true;
+}
+
+// The field text of a real as the note shows it: the exponent letter mended.
+std::string WithExponentE(std::string_view field) {
+    std::string text(field);
+    DEMLoad::ExponentDToE(text);
+    return text;
 }
 
 const char* const kProjectionNames[] = {
@@ -66,6 +118,82 @@ const char* const kProjectionNames[] = {
 // The largest grid that a wave or the resampling grid can hold: 8 bytes a
 // cell in a block whose size is a 32-bit count.
 constexpr int64_t kMaxGridBytes = INT32_MAX - 4096;
+
+// How a field of record A is taken.
+enum class FieldKind : uint8_t {
+    Text,        // noted as read
+    Trimmed,     // noted trimmed at both ends
+    Title,       // white space removed: the title, also shown in the history
+    Sectional,   // noted as read; the indicator without its trailing blanks
+    System,      // the planimetric reference system: noted by its name
+    Zone,        // an integer; noted as read unless the system is geographic
+    Parameters,  // 15 reals of 24 characters; noted unless the system is geographic
+    Coded,       // a code: noted by its name
+    Real,        // noted with its exponent letter mended; a real
+    CornerX,     // the same, appended to the corners' x
+    CornerY,     // the same, appended to the corners' y
+    Resolution,  // noted as read; a real
+    Integer,     // an integer
+    Accuracy,    // an integer: 1 when a record C follows the profiles
+};
+
+// What a number must be; a field that is not ends the read with 10016.
+enum class Check : uint8_t { None, Finite, Positive };
+
+struct CodeName {
+    int32_t code;
+    const char* name;
+    int32_t value;  // what the code sets (the datum), -1 when nothing
+};
+
+struct CodeList {
+    const CodeName* names;
+    size_t count;
+    const char* unknown;  // written before the field text of a code with no name
+};
+
+struct RecordAField {
+    int16_t offset;  // column within the record, from 0
+    int16_t width;
+    FieldKind kind;
+    const char* key;  // note key; null for a field that only gives a number
+    Check check = Check::None;
+    double DEMLoad::*real = nullptr;      // where a real goes
+    int32_t DEMLoad::*integer = nullptr;  // where an integer or a code's value goes
+    const CodeList* codes = nullptr;
+};
+
+constexpr CodeName kGroundUnitNames[] = {
+    {0, "radians", -1}, {1, "feet", -1}, {2, "meters", -1}, {3, "arc-seconds", -1}};
+constexpr CodeName kElevationUnitNames[] = {{1, "feet", -1}, {2, "meters", -1}};
+constexpr CodeName kVerticalDatumNames[] = {
+    {1, "Sea Level", -1}, {2, "NGVD 29", -1}, {3, "NAVD 88", -1}};
+// The datum codes of the projections.
+constexpr CodeName kHorizontalDatumNames[] = {{1, "NAD 27", 13}, {2, "WGS 72", 22},
+                                              {3, "WGS 84", 23}, {4, "NAD 83", 14},
+                                              {5, "Old Hawaii", 15}, {6, "Puerto Rico", 18}};
+constexpr CodeList kGroundUnits = {kGroundUnitNames, std::size(kGroundUnitNames), "unknown code- "};
+constexpr CodeList kElevationUnits = {kElevationUnitNames, std::size(kElevationUnitNames),
+                                      "unknown code- "};
+constexpr CodeList kVerticalDatums = {kVerticalDatumNames, std::size(kVerticalDatumNames),
+                                      "Unknown code- "};
+constexpr CodeList kHorizontalDatums = {kHorizontalDatumNames, std::size(kHorizontalDatumNames),
+                                        "Unknown code- "};
+
+// The last column of record A that a field uses, plus one.
+constexpr int kRecordAEnd = 915;
+
+// The fields follow one another (the note lines keep their order) within
+// the part of the record that carries fields.
+template <size_t N>
+constexpr bool FieldsInOrder(const RecordAField (&fields)[N]) {
+    int end = 0;
+    for (const RecordAField& f : fields) {
+        if (f.offset < end || f.width < 1) return false;
+        end = f.offset + f.width;
+    }
+    return end <= kRecordAEnd && kRecordAEnd <= kUsableLength;
+}
 
 }  // namespace
 
@@ -108,7 +236,7 @@ void DEMLoad::TrimTrailingBlanks(char* buffer) {
 }
 
 void DEMLoad::ReportWithFileName(const std::string& text) {
-    if (!quiet) ZULHistoryNotice((text + " \"" + fileName + "\"\r").c_str());
+    if (!quiet) HistoryLine(text + " \"" + fileName + "\"");
 }
 
 void DEMLoad::NoteLine(const std::string& key, const std::string& value) {
@@ -134,115 +262,151 @@ int DEMLoad::NextRecord() {
     return 0;
 }
 
-int DEMLoad::ReadField(std::string* destination, int width) {
-    if (destination) destination->clear();
+int DEMLoad::NextField(int width, std::string_view* field) {
+    // Records hold no line breaks (they end a record), so a field is the
+    // next width characters of one record: when fewer remain, the rest of
+    // the record is dropped and the field starts the next one.
     if (lineLength - linePosition < width) {
         if (int err = NextRecord()) return err;
     }
-    int taken = 0;
-    while (taken < width) {
-        if (linePosition >= lineLength) {
-            if (int err = NextRecord()) return err;
-        }
-        const char c = lineBuffer[linePosition++];
-        if (c == '\r' || c == '\n') continue;
-        if (destination) *destination += c;
-        ++taken;
-    }
+    *field = std::string_view(lineBuffer + linePosition, static_cast<size_t>(width));
+    linePosition += width;
     return 0;
 }
 
 int DEMLoad::ReadRecordA() {
-    std::string f;
-#define FIELD(width)                                 \
-    do {                                             \
-        if (int err_ = ReadField(&f, (width))) return err_; \
-    } while (0)
-#define SKIP(width)                                      \
-    do {                                                 \
-        if (int err_ = ReadField(nullptr, (width))) return err_; \
-    } while (0)
+    static constexpr RecordAField kFields[] = {
+        {0, 40, FieldKind::Title, "TITLE="},
+        {40, 40, FieldKind::Trimmed, "DESCRIPTION="},
+        {109, 4, FieldKind::Text, "SE_CORNER_DEG_LONG="},
+        {113, 2, FieldKind::Text, "SE_CORNER_MIN_LONG="},
+        {115, 7, FieldKind::Text, "SE_CORNER_SEC_LONG="},
+        {122, 4, FieldKind::Text, "SE_CORNER_DEG_LAT="},
+        {126, 2, FieldKind::Text, "SE_CORNER_MIN_LAT="},
+        {128, 7, FieldKind::Text, "SE_CORNER_SEC_LAT="},
+        {135, 1, FieldKind::Text, "PROCESS_CODE="},
+        {137, 3, FieldKind::Sectional, "SECTIONAL_INDICATOR="},
+        {140, 4, FieldKind::Text, "ORIGIN_CODE="},
+        {144, 6, FieldKind::Text, "DEM_LEVEL="},
+        {156, 6, FieldKind::System, "PROJECTION=", Check::None, nullptr,
+         &DEMLoad::nativeProjectionCode},
+        {162, 6, FieldKind::Zone, "ZONE=", Check::None, nullptr, &DEMLoad::nativeZone},
+        {168, 15 * 24, FieldKind::Parameters, "PROJECTION_PARAMETERS="},
+        {528, 6, FieldKind::Coded, "GROUND_UNITS=", Check::None, nullptr, nullptr, &kGroundUnits},
+        {534, 6, FieldKind::Coded, "ELEVATION_UNITS=", Check::None, nullptr, nullptr,
+         &kElevationUnits},
+        {540, 6, FieldKind::Integer, nullptr, Check::Positive},  // polygon sides
+        {546, 24, FieldKind::CornerX, "BOUNDARY_SW_X=", Check::Finite},
+        {570, 24, FieldKind::CornerY, "BOUNDARY_SW_Y=", Check::Finite},
+        {594, 24, FieldKind::CornerX, "BOUNDARY_NW_X=", Check::Finite},
+        {618, 24, FieldKind::CornerY, "BOUNDARY_NW_Y=", Check::Finite},
+        {642, 24, FieldKind::CornerX, "BOUNDARY_NE_X=", Check::Finite},
+        {666, 24, FieldKind::CornerY, "BOUNDARY_NE_Y=", Check::Finite},
+        {690, 24, FieldKind::CornerX, "BOUNDARY_SE_X=", Check::Finite},
+        {714, 24, FieldKind::CornerY, "BOUNDARY_SE_Y=", Check::Finite},
+        {738, 24, FieldKind::Real, "MINELEVATION=", Check::None, &DEMLoad::minElevation},
+        {762, 24, FieldKind::Real, "MAXELEVATION=", Check::None, &DEMLoad::maxElevation},
+        {786, 24, FieldKind::Real, "PLANIMETRIC_ANGLE="},
+        {810, 6, FieldKind::Accuracy, nullptr},
+        {816, 12, FieldKind::Resolution, "CELLWIDTH=", Check::Positive, &DEMLoad::cellWidth},
+        {828, 12, FieldKind::Resolution, "CELLHEIGHT=", Check::Positive, &DEMLoad::cellHeight},
+        {840, 12, FieldKind::Resolution, "ZRESOLUTION=", Check::Finite, &DEMLoad::zResolution},
+        {858, 6, FieldKind::Integer, nullptr, Check::Positive, nullptr, &DEMLoad::columnCount},
+        {876, 4, FieldKind::Text, "ORIGIN_DATE="},
+        {880, 4, FieldKind::Text, "SOURCE_DATE="},
+        {888, 2, FieldKind::Coded, "VERTICAL_DATUM=", Check::None, nullptr, nullptr,
+         &kVerticalDatums},
+        {890, 2, FieldKind::Coded, "HORIZONTAL_DATUM=", Check::None, nullptr,
+         &DEMLoad::nativeDatum, &kHorizontalDatums},
+        {908, 7, FieldKind::Text, "VERTICAL_DATUM_SHIFT="},
+    };
+    static_assert(FieldsInOrder(kFields));
+    const auto passes = [](double v, Check check) {
+        return check == Check::None || (check == Check::Finite && std::isfinite(v)) ||
+               (check == Check::Positive && std::isfinite(v) && v > 0);
+    };
 
-    FIELD(40);
-    title = f;
-    RemoveAllSpaces(title);
-    ZULHistoryNotice((title + "\r").c_str());
-    NoteLine("TITLE=", title);
-    FIELD(40);
-    TrimLeft(f);
-    TrimRight(f);
-    NoteLine("DESCRIPTION=", f);
-    SKIP(29);
-    const struct {
-        int width;
-        const char* key;
-    } corner[] = {{4, "SE_CORNER_DEG_LONG="}, {2, "SE_CORNER_MIN_LONG="}, {7, "SE_CORNER_SEC_LONG="},
-                  {4, "SE_CORNER_DEG_LAT="},  {2, "SE_CORNER_MIN_LAT="},  {7, "SE_CORNER_SEC_LAT="},
-                  {1, "PROCESS_CODE="}};
-    for (const auto& c : corner) {
-        FIELD(c.width);
-        NoteLine(c.key, f);
-    }
-    SKIP(1);
-    FIELD(3);
-    sectionalIndicator = f;
-    TrimRight(sectionalIndicator);
-    NoteLine("SECTIONAL_INDICATOR=", f);
-    FIELD(4);
-    NoteLine("ORIGIN_CODE=", f);
-    FIELD(6);
-    NoteLine("DEM_LEVEL=", f);
-    SKIP(6);
-    FIELD(6);
-    const int32_t system = IntegerOf(f);
-    if (system >= 0 && system <= 20)
-        NoteLine("PROJECTION=", kProjectionNames[system]);
-    else
-        NoteLine("PROJECTION=", "Unknown code- " + std::to_string(system));
-    nativeProjectionCode = (system >= 0 && system <= 19) ? system : -1;
-    FIELD(6);
-    nativeZone = IntegerOf(f);
-    if (system != 0) {
-        NoteLine("ZONE=", f);
-        std::string parameters;
-        for (int i = 0; i < 15; ++i) {
-            FIELD(24);
-            ExponentDToE(f);
-            parameters += f + ",";
-        }
-        NoteLine("PROJECTION_PARAMETERS=", parameters);
-    } else {
-        SKIP(360);
-    }
-    FIELD(6);
-    switch (IntegerOf(f)) {
-    case 0: NoteLine("GROUND_UNITS=", "radians"); break;
-    case 1: NoteLine("GROUND_UNITS=", "feet"); break;
-    case 2: NoteLine("GROUND_UNITS=", "meters"); break;
-    case 3: NoteLine("GROUND_UNITS=", "arc-seconds"); break;
-    default: NoteLine("GROUND_UNITS=", "unknown code- " + f);
-    }
-    FIELD(6);
-    switch (IntegerOf(f)) {
-    case 1: NoteLine("ELEVATION_UNITS=", "feet"); break;
-    case 2: NoteLine("ELEVATION_UNITS=", "meters"); break;
-    default: NoteLine("ELEVATION_UNITS=", "unknown code- " + f);
-    }
-    FIELD(6);
-    if (IntegerOf(f) <= 0) return ERR_DEM_BAD_NUMBER;
-    const char* const cornerKeys[] = {"BOUNDARY_SW_X=", "BOUNDARY_SW_Y=", "BOUNDARY_NW_X=",
-                                      "BOUNDARY_NW_Y=", "BOUNDARY_NE_X=", "BOUNDARY_NE_Y=",
-                                      "BOUNDARY_SE_X=", "BOUNDARY_SE_Y="};
+    if (int err = NextRecord()) return err;
     cornerX.clear();
     cornerY.clear();
-    for (int i = 0; i < 8; ++i) {
-        FIELD(24);
-        ExponentDToE(f);
-        NoteLine(cornerKeys[i], f);
-        const double v = RealOf(f);
-        if (!std::isfinite(v)) return ERR_DEM_BAD_NUMBER;
-        (i % 2 ? cornerY : cornerX).push_back(v);
+    int32_t system = 0;
+    for (const RecordAField& field : kFields) {
+        const std::string_view f(lineBuffer + field.offset, static_cast<size_t>(field.width));
+        switch (field.kind) {
+        case FieldKind::Text: NoteLine(field.key, std::string(f)); break;
+        case FieldKind::Trimmed: NoteLine(field.key, std::string(Trimmed(f))); break;
+        case FieldKind::Title:
+            title.assign(f);
+            RemoveAllSpaces(title);
+            HistoryLine(title);
+            NoteLine(field.key, title);
+            break;
+        case FieldKind::Sectional:
+            sectionalIndicator.assign(f);
+            TrimRight(sectionalIndicator);
+            NoteLine(field.key, std::string(f));
+            break;
+        case FieldKind::System:
+            system = IntegerOf(f);
+            NoteLine(field.key, system >= 0 && system <= 20
+                                    ? std::string(kProjectionNames[system])
+                                    : "Unknown code- " + std::to_string(system));
+            this->*field.integer = (system >= 0 && system <= 19) ? system : -1;
+            break;
+        case FieldKind::Zone:
+            this->*field.integer = IntegerOf(f);
+            if (system != 0) NoteLine(field.key, std::string(f));
+            break;
+        case FieldKind::Parameters:
+            if (system != 0) {
+                std::string parameters;
+                for (size_t at = 0; at < f.size(); at += 24)
+                    parameters += WithExponentE(f.substr(at, 24)) + ",";
+                NoteLine(field.key, parameters);
+            }
+            break;
+        case FieldKind::Coded: {
+            const int32_t code = IntegerOf(f);
+            std::string name = field.codes->unknown + std::string(f);
+            int32_t value = -1;
+            for (size_t i = 0; i < field.codes->count; ++i)
+                if (field.codes->names[i].code == code) {
+                    name = field.codes->names[i].name;
+                    value = field.codes->names[i].value;
+                }
+            NoteLine(field.key, name);
+            if (field.integer) this->*field.integer = value;
+            break;
+        }
+        case FieldKind::Real:
+        case FieldKind::CornerX:
+        case FieldKind::CornerY: {
+            NoteLine(field.key, WithExponentE(f));
+            const double v = RealOf(f);
+            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+            if (field.real) this->*field.real = v;
+            if (field.kind == FieldKind::CornerX) cornerX.push_back(v);
+            if (field.kind == FieldKind::CornerY) cornerY.push_back(v);
+            break;
+        }
+        case FieldKind::Resolution: {
+            NoteLine(field.key, std::string(f));
+            const double v = RealOf(f);
+            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+            this->*field.real = v;
+            break;
+        }
+        case FieldKind::Integer: {
+            const int32_t v = IntegerOf(f);
+            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+            if (field.integer) this->*field.integer = v;
+            break;
+        }
+        case FieldKind::Accuracy: hasAccuracyRecord = IntegerOf(f) == 1; break;
+        }
     }
+    linePosition = kRecordAEnd;
+
     maxY = cornerY[0];
     minY = cornerY[0];
     minX = cornerX[0];
@@ -251,98 +415,37 @@ int DEMLoad::ReadRecordA() {
         minY = std::fmin(minY, cornerY[i]);
         minX = std::fmin(minX, cornerX[i]);
     }
-    FIELD(24);
-    ExponentDToE(f);
-    NoteLine("MINELEVATION=", f);
-    minElevation = RealOf(f);
-    FIELD(24);
-    ExponentDToE(f);
-    NoteLine("MAXELEVATION=", f);
-    maxElevation = RealOf(f);
-    FIELD(24);
-    ExponentDToE(f);
-    NoteLine("PLANIMETRIC_ANGLE=", f);
-    FIELD(6);
-    hasAccuracyRecord = IntegerOf(f) == 1;
-    FIELD(12);
-    NoteLine("CELLWIDTH=", f);
-    cellWidth = RealOf(f);
-    if (!std::isfinite(cellWidth) || cellWidth <= 0) return ERR_DEM_BAD_NUMBER;
-    FIELD(12);
-    NoteLine("CELLHEIGHT=", f);
-    cellHeight = RealOf(f);
-    if (!std::isfinite(cellHeight) || cellHeight <= 0) return ERR_DEM_BAD_NUMBER;
-    FIELD(12);
-    NoteLine("ZRESOLUTION=", f);
-    zResolution = RealOf(f);
-    if (!std::isfinite(zResolution)) return ERR_DEM_BAD_NUMBER;
-    SKIP(6);
-    FIELD(6);
-    const int32_t columns = IntegerOf(f);
-    if (columns <= 0) return ERR_DEM_BAD_NUMBER;
-    // Sizes in 64 bits: a grid that no wave can hold is refused here.
+    // The rows that the corners span. Corners off the cell grid give one
+    // row fewer than the elevations they bound; FitRowsToProfiles makes room
+    // for every elevation. Sizes in 64 bits: a grid that no wave can hold is
+    // refused here.
     const double rows = std::floor(maxY / cellHeight) - std::ceil(minY / cellHeight) + 1;
-    if (!std::isfinite(rows) || rows < 1) return ERR_DEM_BAD_NUMBER;
+    if (!std::isfinite(rows) || rows < 0) return ERR_DEM_BAD_NUMBER;
     if (rows > INT32_MAX) return ERR_DEM_TOO_LARGE;
-    const int64_t cells = static_cast<int64_t>(rows) * columns;
+    const int64_t cells = static_cast<int64_t>(rows) * columnCount;
     if (cells > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
     rowCount = static_cast<int32_t>(rows);
-    columnCount = columns;
-    SKIP(12);
-    FIELD(4);
-    NoteLine("ORIGIN_DATE=", f);
-    FIELD(4);
-    NoteLine("SOURCE_DATE=", f);
-    SKIP(4);
-    FIELD(2);
-    switch (IntegerOf(f)) {
-    case 1: NoteLine("VERTICAL_DATUM=", "Sea Level"); break;
-    case 2: NoteLine("VERTICAL_DATUM=", "NGVD 29"); break;
-    case 3: NoteLine("VERTICAL_DATUM=", "NAVD 88"); break;
-    default: NoteLine("VERTICAL_DATUM=", "Unknown code- " + f);
-    }
-    FIELD(2);
-    const struct {
-        int code;
-        const char* name;
-        int datum;
-    } datums[] = {{1, "NAD 27", 13}, {2, "WGS 72", 22},     {3, "WGS 84", 23},
-                  {4, "NAD 83", 14}, {5, "Old Hawaii", 15}, {6, "Puerto Rico", 18}};
-    const int32_t datumField = IntegerOf(f);
-    nativeDatum = -1;
-    std::string datumName = "Unknown code- " + f;
-    for (const auto& d : datums)
-        if (d.code == datumField) {
-            nativeDatum = d.datum;
-            datumName = d.name;
-        }
-    NoteLine("HORIZONTAL_DATUM=", datumName);
-    SKIP(16);
-    FIELD(7);
-    NoteLine("VERTICAL_DATUM_SHIFT=", f);
     return 0;
-#undef FIELD
-#undef SKIP
 }
 
 int DEMLoad::ReadRecordC() {
-    std::string f;
-    if (ReadField(&f, 6)) return 0;
+    std::string_view f;
+    if (NextField(6, &f)) return 0;
     const char* const absKeys[] = {"ABS_RMSE_X=", "ABS_RMSE_Y=", "ABS_RMSE_Z=", "ABS_SAMPLE_SIZE="};
     const char* const demKeys[] = {"DEM_RMSE_X=", "DEM_RMSE_Y=", "DEM_RMSE_Z=", "DEM_SAMPLE_SIZE="};
     if (IntegerOf(f) == 1) {
         for (const char* key : absKeys) {
-            if (ReadField(&f, 6)) return 0;
-            NoteLine(key, f);
+            if (NextField(6, &f)) return 0;
+            NoteLine(key, std::string(f));
         }
-    } else if (ReadField(nullptr, 24)) {
+    } else if (NextField(24, &f)) {
         return 0;
     }
-    if (ReadField(&f, 6)) return 0;
+    if (NextField(6, &f)) return 0;
     if (IntegerOf(f) == 1) {
         for (const char* key : demKeys) {
-            if (ReadField(&f, 6)) return 0;
-            NoteLine(key, f);
+            if (NextField(6, &f)) return 0;
+            NoteLine(key, std::string(f));
         }
     }
     return 0;
@@ -386,11 +489,11 @@ int DEMLoad::MakeDEMWave() {
             SetDefaultFolderName(fileName);
         MakeOutputDataFolder();  // on failure the wave goes to the current folder
     }
-    try {
-        demWave = std::make_unique<DEMWave>(legal, rowCount, columnCount, overWrite, numType,
-                                            flipVertical, transposeRC, nativeProjection.get(),
-                                            targetProjection.get());
-    } catch (int err) {
+    demWave = std::make_unique<DEMWave>(legal, rowCount, columnCount, overWrite, numType,
+                                        flipVertical, transposeRC, nativeProjection.get(),
+                                        targetProjection.get());
+    if (int err = demWave->MakeWave()) {
+        demWave.reset();
         return err;
     }
     if (hasFillValue) demWave->SetFillValue(fillValue);
@@ -403,37 +506,107 @@ int DEMLoad::MakeDEMWave() {
     return 0;
 }
 
-int DEMLoad::ReadProfiles() {
-    std::string f;
+int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
+    std::string_view f;
+    if (int err = NextRecord()) return err;  // each profile starts a record
+    if (int err = NextField(12, &f)) return err;
+    if (int err = NextField(6, &f)) return err;
+    start->count = IntegerOf(f);
+    if (start->count < 1) return ERR_DEM_BAD_NUMBER;
+    if (int err = NextField(6 + 24, &f)) return err;
+    if (int err = NextField(24, &f)) return err;
+    const double y = RealOf(f);
+    if (!std::isfinite(y)) return ERR_DEM_BAD_NUMBER;
+    // The first elevation's row counts whole cells up from the southern
+    // corner (a millionth of a cell short of a whole number counts as it).
+    // A profile that starts within half a cell of the corners starts in
+    // their first or last row; one further out lies outside the grid.
+    const double south = (y - minY) / cellHeight;
+    if (!(south >= -0.5 && y <= maxY + cellHeight / 2)) {
+        if (!quiet) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "Profile %d starts at y=%.10g, outside the corners from y=%.10g to "
+                          "y=%.10g",
+                          static_cast<int>(profile + 1), y, minY, maxY);
+            HistoryLine(line);
+        }
+        return ERR_DEM_PROFILE_OUTSIDE;
+    }
+    start->firstRow = south < 0 ? 0 : static_cast<int32_t>(std::floor(south + 1e-6));
+    if (int err = NextField(24, &f)) return err;
+    start->datum = RealOf(f);
+    if (!std::isfinite(start->datum)) return ERR_DEM_BAD_NUMBER;
+    return NextField(48, &f);  // the profile's extremes, not used
+}
+
+int DEMLoad::SkipFields(int32_t count, int width) {
+    // As count calls of NextField would, a record at a time.
+    while (count > 0) {
+        const int32_t here = (lineLength - linePosition) / width;
+        if (here == 0) {
+            if (int err = NextRecord()) return err;
+            continue;
+        }
+        const int32_t taken = here < count ? here : count;
+        linePosition += taken * width;
+        count -= taken;
+    }
+    return 0;
+}
+
+int DEMLoad::FitRowsToProfiles() {
+    // The profiles' own starts and counts say which rows their elevations
+    // take: the grid gets every row that one of them reaches. The file is
+    // read through once for that and then from the first profile again.
+    uint32_t low = 0, high = 0;
+    if (int err = GetFileStreamPos64(file, &low, &high)) return err;
+    int64_t rows = rowCount;
     for (int32_t i = 0; i < columnCount; ++i) {
-        if (int err = NextRecord()) return err;
-        if (int err = ReadField(nullptr, 12)) return err;
-        if (int err = ReadField(&f, 6)) return err;
-        const int32_t m = IntegerOf(f);
-        if (m < 1) return ERR_DEM_BAD_NUMBER;
-        if (int err = ReadField(nullptr, 6 + 24)) return err;
-        if (int err = ReadField(&f, 24)) return err;
-        const double y = RealOf(f);
-        if (!std::isfinite(y)) return ERR_DEM_BAD_NUMBER;
-        const double south = std::fabs(y - minY) / cellHeight;
-        if (!(south < static_cast<double>(rowCount))) return ERR_DEM_PROFILE_OUTSIDE;
-        const int32_t k = static_cast<int32_t>(south);
-        if (int err = ReadField(&f, 24)) return err;
-        const double datum = RealOf(f);
-        if (!std::isfinite(datum)) return ERR_DEM_BAD_NUMBER;
-        if (int err = ReadField(nullptr, 48)) return err;
-        for (int32_t j = 0; j < k; ++j) demWave->SetValue(rowCount - 1 - j, i, kNaN);
+        ProfileStart start;
+        if (int err = ReadProfileHeader(i, &start)) return err;
+        rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.count);
+        if (int err = SkipFields(start.count, 6)) return err;
+    }
+    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
+    rowCount = static_cast<int32_t>(rows);
+    return SetFileStreamPos64(file, low, high);
+}
+
+int DEMLoad::StoreCell(int32_t southRow, int32_t column, double value) {
+    const int err = demWave->SetValue(rowCount - 1 - southRow, column, value);
+    if (err == 0) return 0;
+    // Every row was made for the elevations: one that is still refused is
+    // not dropped quietly.
+    if (!quiet) {
+        char line[120];
+        std::snprintf(line, sizeof line, "Row %d of profile %d could not be stored (error %d)",
+                      static_cast<int>(southRow + 1), static_cast<int>(column + 1), err);
+        HistoryLine(line);
+    }
+    return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
+}
+
+int DEMLoad::ReadProfiles() {
+    std::string_view f;
+    for (int32_t i = 0; i < columnCount; ++i) {
+        ProfileStart start;
+        if (int err = ReadProfileHeader(i, &start)) return err;
+        const int32_t k = start.firstRow;
+        const int32_t m = start.count;
+        // Rows below the profile are void.
+        for (int32_t j = 0; j < k; ++j)
+            if (int err = StoreCell(j, i, kNaN)) return err;
         for (int32_t j = 0; j < m; ++j) {
-            if (int err = ReadField(&f, 6)) return err;
+            if (int err = NextField(6, &f)) return err;
             double e;
             if (!ElevationOf(f, &e)) return ERR_DEM_BAD_NUMBER;
-            // Elevations above the top row fall outside the grid and are
-            // refused by the wave; the load goes on.
-            const int64_t row = static_cast<int64_t>(rowCount) - 1 - (static_cast<int64_t>(j) + k);
-            if (row >= 0) demWave->SetValue(static_cast<int32_t>(row), i, e * zResolution + datum);
+            const double elevation = e == kVoidMarker ? kNaN : e * zResolution + start.datum;
+            if (int err = StoreCell(k + j, i, elevation)) return err;
         }
-        for (int64_t j = static_cast<int64_t>(m) + k; j < rowCount; ++j)
-            demWave->SetValue(static_cast<int32_t>(rowCount - 1 - j), i, kNaN);
+        // Rows above the profile are void.
+        for (int32_t j = k + m; j < rowCount; ++j)
+            if (int err = StoreCell(j, i, kNaN)) return err;
         if (SpinProcess()) return ERR_USER_ABORT;
     }
     return 0;
@@ -460,6 +633,7 @@ int DEMLoad::Load() {
         return err;
     }
     int err = ReadRecordA();
+    if (!err) err = FitRowsToProfiles();
     if (!err && !SetupProjections()) err = ERR_LOADER_FAILED;
     if (!err) err = MakeDEMWave();
     if (!err) err = ReadProfiles();

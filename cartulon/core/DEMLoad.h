@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cartulon {
@@ -29,11 +30,24 @@ public:
 
 private:
     int NextRecord();
-    int ReadField(std::string* destination, int width);
+    // The next field of width characters (at most a record's), as it
+    // stands in lineBuffer: valid until the next record is read.
+    int NextField(int width, std::string_view* field);
     int ReadRecordA();
     int ReadRecordC();
     bool SetupProjections();
     int MakeDEMWave();
+    // Where a profile's elevations go: their count, the grid row (from the
+    // south) of the first, and the local datum.
+    struct ProfileStart {
+        int32_t count = 0;
+        int32_t firstRow = 0;
+        double datum = 0;
+    };
+    int ReadProfileHeader(int32_t profile, ProfileStart* start);
+    int SkipFields(int32_t count, int width);
+    int FitRowsToProfiles();
+    int StoreCell(int32_t southRow, int32_t column, double value);
     int ReadProfiles();
     void DiscardOutputs();
     void TrimTrailingBlanks(char* buffer);

@@ -67,30 +67,35 @@ DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_
         numType = 2;
     }
     }
-    if (rowCount < 1 || columnCount < 1) throw static_cast<int>(ERR_DEM_BAD_NUMBER);
-    const int64_t cells = static_cast<int64_t>(rowCount) * columnCount;
-    if (cells > INT32_MAX) throw static_cast<int>(ERR_DEM_TOO_LARGE);
-    int err = 0;
     if (native && target) {
-        if (cells * 8 > INT32_MAX) throw static_cast<int>(ERR_DEM_TOO_LARGE);
         nativeProjection = native->Clone();
         targetProjection = target->Clone();
-        if (!nativeProjection || !targetProjection) throw 1;
         resampling = 1;
-        grid = static_cast<double*>(NewPtr(static_cast<int32_t>(cells * 8)));
-        if (!grid) throw 1;
-        const int32_t sizes[4] = {1, 0, 0, 0};
-        err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
-    } else {
-        const int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
-                                  transposeRC ? columnCount : rowCount, 0, 0};
-        err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
     }
+}
+
+int DEMWave::MakeWave() {
+    if (rowCount < 1 || columnCount < 1) return ERR_DEM_BAD_NUMBER;
+    const int64_t cells = static_cast<int64_t>(rowCount) * columnCount;
+    if (cells > INT32_MAX) return ERR_DEM_TOO_LARGE;
+    int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
+                        transposeRC ? columnCount : rowCount, 0, 0};
+    if (resampling) {
+        if (cells * 8 > INT32_MAX) return ERR_DEM_TOO_LARGE;
+        if (!nativeProjection || !targetProjection) return VORN_ERR_NOMEM;
+        grid = static_cast<double*>(NewPtr(static_cast<int32_t>(cells * 8)));
+        if (!grid) return VORN_ERR_NOMEM;
+        // One point until Finish lays the resampled grid out.
+        sizes[0] = 1;
+        sizes[1] = 0;
+    }
+    const int err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
     if (err) {
+        wave = nullptr;
         if (grid) DisposePtr(grid);
         grid = nullptr;
-        throw err;
     }
+    return err;
 }
 
 DEMWave::~DEMWave() {
@@ -132,6 +137,7 @@ int DEMWave::StoreAt(int32_t column, int32_t r, double value) {
 int DEMWave::SetValue(int32_t row, int32_t column, double value) {
     if (row < 0 || row >= rowCount || column < 0 || column >= columnCount) return -1;
     if (resampling) {
+        if (!grid) return -1;
         const int64_t index = static_cast<int64_t>(row) * columnCount + column;
         grid[index] = value;
         if (!std::isnan(value)) {

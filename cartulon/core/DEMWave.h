@@ -17,8 +17,8 @@ namespace cartulon {
 
 class DEMWave {
 public:
-    // Makes the wave in the current data folder; throws the error code (an
-    // int) when it cannot. Projections are copied; both or none.
+    // Keeps the settings; MakeWave makes the wave. Projections are copied;
+    // both or none.
     DEMWave(const std::string& name, int32_t rowCount, int32_t columnCount, int32_t overWrite,
             int32_t numType, bool flipVertical, bool transposeRC,
             const Projection* nativeProjection, const Projection* targetProjection);
@@ -26,6 +26,12 @@ public:
 
     DEMWave(const DEMWave&) = delete;
     DEMWave& operator=(const DEMWave&) = delete;
+
+    // Makes the wave in the current data folder (and, when resampling, the
+    // grid the values are kept in): 0, or the error code (the size of a grid
+    // that no wave can hold, no memory, Vorn's error). Nothing else may be
+    // called after a failure.
+    int MakeWave();
 
     void SetFillValue(double value) { voidValue = value; }
     int SetScaling(double zMin, double zMax, double x0, double dx, double y0, double dy);

@@ -11,6 +11,12 @@ int ElevationLoad::CheckWaveType() {
     return 0;
 }
 
+void HistoryLine(const std::string& text) {
+    std::string line(text.c_str());  // up to the first NUL
+    line += '\r';
+    ZULHistoryNotice(line.c_str());
+}
+
 int ElevationLoad::ParseParams(const LoadOperationParams* p) {
     SetNumType(2);
     if (p->lPresent) {

@@ -1,9 +1,11 @@
 // What the two elevation-model loaders share: the flags that shape the
-// elevation grid (/L fill value, /V, /X, /Y number type) and the number
-// types an elevation wave may not have.
+// elevation grid (/L fill value, /V, /X, /Y number type), the number types
+// an elevation wave may not have, and the way their history lines end.
 #pragma once
 
 #include "GISLoad.h"
+
+#include <string>
 
 namespace cartulon {
 
@@ -19,5 +21,9 @@ protected:
     double fillValue = 0;
     bool hasFillValue = false;
 };
+
+// Writes text and a carriage return to the history. Text from a file ends at
+// its first NUL; the line still ends there.
+void HistoryLine(const std::string& text);
 
 }  // namespace cartulon

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -40,9 +41,26 @@ bool CellModuleCanHold(const std::string& folder, const std::string& file, int64
         std::snprintf(line, sizeof line,
                       "The raster of %lld rows and %lld columns is larger than file:",
                       static_cast<long long>(rows), static_cast<long long>(columns));
-        ZULHistoryNotice((line + file + "\r").c_str());
+        HistoryLine(line + file);
     }
     return false;
+}
+
+// A history line from a printf format (its texts end at their first NUL).
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    const int n = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n));
+        std::vsnprintf(out.data(), out.size() + 1, format, args);
+    }
+    va_end(args);
+    return out;
 }
 
 }  // namespace
@@ -67,7 +85,7 @@ int SDTSDEMLoad::CheckFileName() {
 }
 
 void SDTSDEMLoad::ReportOpenFailure(const std::string& moduleFile) {
-    if (!quiet) ZULHistoryNotice(("Error opening file:" + moduleFile + "\r").c_str());
+    if (!quiet) HistoryLine("Error opening file:" + moduleFile);
 }
 
 template <class Builder>
@@ -105,9 +123,8 @@ bool SDTSDEMLoad::ReadCatalog() {
             // A module must be a plain file of the transfer's own folder.
             if (!IsPlainFileName(file)) {
                 if (!quiet)
-                    ZULHistoryNotice(("The catalog names a module file outside its folder: \"" +
-                                      file + "\"\r")
-                                         .c_str());
+                    HistoryLine("The catalog names a module file outside its folder: \"" + file +
+                                "\"");
                 return false;
             }
             if (targets[i]) *targets[i] = file;
@@ -129,7 +146,7 @@ bool SDTSDEMLoad::ReadInternalSpatialReference() {
     double xhrs = 0, yhrs = 0;
     if (!irefRecord->getXHRS(xhrs) || !irefRecord->getYHRS(yhrs) || !std::isfinite(xhrs) ||
         !std::isfinite(yhrs) || xhrs <= 0 || yhrs <= 0) {
-        if (!quiet) ZULHistoryNotice(("No cell size in file:" + irefModuleFile + "\r").c_str());
+        if (!quiet) HistoryLine("No cell size in file:" + irefModuleFile);
         return false;
     }
     return true;
@@ -152,9 +169,7 @@ bool SDTSDEMLoad::ReadSpatialDomain() {
     // The four corners SW, NW, NE, SE are needed; fewer is a damaged module.
     if (spatialDomainRecord->getDomainSpatialAddress().size() < 4) {
         if (!quiet)
-            ZULHistoryNotice(("Fewer than four corner points in file:" +
-                              spatialDomainModuleFile + "\r")
-                                 .c_str());
+            HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
         return false;
     }
     return true;
@@ -185,7 +200,7 @@ bool SDTSDEMLoad::ReadDomain() {
     // A damaged module may have lost its void or fill record, whose cells
     // would then load as elevations: the load fails instead.
     if (reader.failed()) {
-        if (!quiet) ZULHistoryNotice(("Damaged record in file:" + domainModuleFile + "\r").c_str());
+        if (!quiet) HistoryLine("Damaged record in file:" + domainModuleFile);
         return false;
     }
     return true;
@@ -209,6 +224,74 @@ int32_t SDTSDEMLoad::ColumnCount() const {
     int32_t v = 0;
     if (rasterRecord) rasterRecord->getCLXT(v);
     return v;
+}
+
+void SDTSDEMLoad::ElevationRange(float* minOut, float* maxOut) const {
+    *minOut = static_cast<float>(minElevation);
+    *maxOut = static_cast<float>(maxElevation);
+}
+
+void SDTSDEMLoad::DumpInfo() const {
+    std::string unit, titl, daid, dcdt, hdat, rsnm;
+    int32_t scal = 0;
+    double sfax = 0, sfay = 0, xorg = 0, yorg = 0, xhrs = 0, yhrs = 0;
+    if (schemaRecord) schemaRecord->getUNIT(unit);
+    if (identRecord) {
+        identRecord->getTITL(titl);
+        identRecord->getDAID(daid);
+        identRecord->getDCDT(dcdt);
+        identRecord->getSCAL(scal);
+    }
+    if (irefRecord) {
+        irefRecord->getSFAX(sfax);
+        irefRecord->getSFAY(sfay);
+        irefRecord->getXORG(xorg);
+        irefRecord->getYORG(yorg);
+        irefRecord->getXHRS(xhrs);
+        irefRecord->getYHRS(yhrs);
+    }
+    if (xrefRecord) {
+        xrefRecord->getHDAT(hdat);
+        xrefRecord->getRSNM(rsnm);
+    }
+    // SW, NW, NE, SE.
+    std::pair<double, double> corner[4] = {};
+    if (spatialDomainRecord) {
+        const auto& points = spatialDomainRecord->getDomainSpatialAddress();
+        for (size_t i = 0; i < 4 && i < points.size(); ++i) corner[i] = points[i];
+    }
+    // The first special value is the void value, the second the fill value.
+    const auto special = [this](size_t i) {
+        return i < specialValues.size() ? std::to_string(specialValues[i]) : std::string("none");
+    };
+    const std::string lines[] = {
+        "Flags:\r",
+        Format("flipVertical: %d; transposeRC: %d\r", flipVertical, transposeRC),
+        Format("quiet: %d; overWrite: %d; interactive: %d; numType: %d;\r", quiet,
+               static_cast<int>(overWrite), static_cast<int>(interactive),
+               static_cast<int>(numType)),
+        "\rDEM information:\r",
+        Format("width: %d; height: %d\r", static_cast<int>(ColumnCount()),
+               static_cast<int>(RowCount())),
+        Format("elevation units: %s\r", unit.c_str()),
+        "void value: " + special(0) + "; fill value: " + special(1) + "\r",
+        Format("min value: %d; max value: %d\r", static_cast<int>(minElevation),
+               static_cast<int>(maxElevation)),
+        Format("short title: %s\r", titl.c_str()),
+        Format("full title: %s\r", (titl + "  " + daid).c_str()),
+        Format("date: %s\r", dcdt.c_str()),
+        Format("scale: %ld\r", static_cast<long>(scal)),
+        Format("sfax: %g; sfay: %g; xorg: %g; yorg: %g\r", sfax, sfay, xorg, yorg),
+        Format("xhrs: %g; yhrs: %g\r", xhrs, yhrs),
+        Format("datum: %s\r", hdat.c_str()),
+        Format("Reference System Name: %s\r", rsnm.c_str()),
+        "corner locations:\r",
+        Format("NE: x: %g; y: %g\r", corner[2].first, corner[2].second),
+        Format("NW: x: %g; y: %g\r", corner[1].first, corner[1].second),
+        Format("SW: x: %g; y: %g\r", corner[0].first, corner[0].second),
+        Format("SE: x: %g; y: %g\r", corner[3].first, corner[3].second),
+    };
+    for (const std::string& line : lines) ZULHistoryNotice(line.c_str());
 }
 
 bool SDTSDEMLoad::IsValidElevation(int16_t value) const {
@@ -256,11 +339,11 @@ int SDTSDEMLoad::MakeElevationWave() {
     int changed = 0, willOverwrite = 0;
     CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(), legal, &suffix,
                               OBJ_WAVE, 1, overWrite, 0, 0, &changed, &willOverwrite);
-    try {
-        demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
-                                            flipVertical, transposeRC, nativeProjection.get(),
-                                            targetProjection.get());
-    } catch (int err) {
+    demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
+                                        flipVertical, transposeRC, nativeProjection.get(),
+                                        targetProjection.get());
+    if (int err = demWave->MakeWave()) {
+        demWave.reset();
         return err;
     }
     if (hasFillValue) demWave->SetFillValue(fillValue);
@@ -360,7 +443,7 @@ bool SDTSDEMLoad::ReadCells() {
     // damage after it, do not matter.
     if (stored < static_cast<int64_t>(RowCount()) * columns) {
         const char* why = reader.failed() ? "Damaged record in file:" : "Too few cells in file:";
-        if (!quiet) ZULHistoryNotice((why + cellModuleFile + "\r").c_str());
+        if (!quiet) HistoryLine(why + cellModuleFile);
         return false;
     }
     return true;
@@ -368,7 +451,7 @@ bool SDTSDEMLoad::ReadCells() {
 
 int SDTSDEMLoad::LoadSteps() {
     if (!ReadCatalog()) {
-        if (!quiet) ZULHistoryNotice(("Unable to read CATD file:" + fileName + "\r").c_str());
+        if (!quiet) HistoryLine("Unable to read CATD file:" + fileName);
         return ERR_LOADER_FAILED;
     }
     if (!ReadRasterDefinition() || !ReadInternalSpatialReference() ||

@@ -40,6 +40,13 @@ public:
     std::string ShortTitle() const;
     int32_t RowCount() const;
     int32_t ColumnCount() const;
+    // The domain's MIN and MAX values as 32-bit floats. The load does not
+    // call it.
+    void ElevationRange(float* minOut, float* maxOut) const;
+    // Writes the loader's settings and the key values of the modules read so
+    // far to the history (a module not read gives empty texts and zeros).
+    // The load does not call it.
+    void DumpInfo() const;
 
 private:
     int LoadSteps();

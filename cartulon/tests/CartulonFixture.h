@@ -38,16 +38,22 @@ inline std::string writeFile(const std::string& name, const std::string& bytes) 
     return path;
 }
 
+// Writes the DEM and loads it with the flags; the result of the command.
+inline int loadDem(const demgen::DemFile& dem, const std::string& flags,
+                   demgen::Layout layout = demgen::Layout::LineBreaks,
+                   const std::string& name = "test.dem") {
+    const std::string path = writeFile(name, demgen::buildDem(dem, layout));
+    return run("DEMLoadWave" + flags + " " + quoted(path));
+}
+
 class CartulonTest : public ModuleFixture {
 protected:
     CartulonTest() : ModuleFixture("cartulon.zul") {}
 
-    // Writes the DEM and loads it with the flags; the result of the command.
     int load(const demgen::DemFile& dem, const std::string& flags,
              demgen::Layout layout = demgen::Layout::LineBreaks,
              const std::string& name = "test.dem") {
-        const std::string path = writeFile(name, demgen::buildDem(dem, layout));
-        return run("DEMLoadWave" + flags + " " + quoted(path));
+        return loadDem(dem, flags, layout, name);
     }
 };
 

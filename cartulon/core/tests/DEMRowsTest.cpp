@@ -1,0 +1,155 @@
+// The rows of a USGS DEM's grid: every elevation of every profile gets its
+// row, also when the corners lie off the cell grid, as in DEMs written by
+// common GIS tools, or a profile reaches above them.
+#include "CartulonFixture.h"
+
+#include "CartulonErrors.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vorn;
+using namespace vorn::test;
+using demgen::DemFile;
+
+class DEMRowsTest : public ModuleFixture {
+protected:
+    DEMRowsTest() : ModuleFixture("cartulon.zul") {}
+};
+
+constexpr double kCell = 30;
+
+// Three profiles of `rows` elevations from y0; the corners lie on the
+// first and last elevations (elevation 100 + 10 column + row).
+DemFile gridFrom(double y0, int rows) {
+    DemFile s = demgen::regularDem(3, rows);
+    const double x0 = 500000, y1 = y0 + (rows - 1) * kCell;
+    const double corners[8] = {x0, y0, x0, y1, x0 + 2 * kCell, y1, x0 + 2 * kCell, y0};
+    for (int i = 0; i < 8; ++i) s.corners[i] = corners[i];
+    for (demgen::Profile& p : s.profiles) p.y = y0;
+    return s;
+}
+
+TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
+    using Edit = std::function<void(DemFile&)>;
+    struct Case {
+        const char* what;
+        double y0;
+        int cornerRows;
+        Edit edit;
+        int rows;
+    };
+    const Case cases[] = {
+        {"corners on the cell grid", 3999990, 5, [](DemFile&) {}, 5},
+        {"corners half a cell off the grid", 4000005, 5, [](DemFile&) {}, 5},
+        {"corners a tenth of a cell off the grid", 3999993, 5, [](DemFile&) {}, 5},
+        {"one row, half a cell off", 4000005, 1, [](DemFile&) {}, 1},
+        {"half off, profiles starting higher up",
+         4000005, 5,
+         [](DemFile& s) {
+             s.profiles[1].y += kCell;
+             s.profiles[1].elevations.resize(4);
+             s.profiles[2].y += 4 * kCell;  // only the top row
+             s.profiles[2].elevations.resize(1);
+         },
+         5},
+        {"a profile reaching above the corners", 3999990, 5,
+         [](DemFile& s) { s.profiles[1].elevations.push_back(777); }, 6},
+        {"half off, a profile reaching two rows above the corners", 4000005, 5,
+         [](DemFile& s) {
+             s.profiles[0].elevations.push_back(777);
+             s.profiles[0].elevations.push_back(778);
+         },
+         7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemFile s = gridFrom(c.y0, c.cornerRows);
+        c.edit(s);
+        for (const char* flags : {"/O", "/O/V/X"}) {
+            SCOPED_TRACE(flags);
+            ASSERT_EQ(cartulontest::loadDem(s, flags), 0) << history();
+            const bool turned = std::string(flags) != "/O";
+            const Grid g = waveGrid(findWave("DEMWave"));
+            ASSERT_EQ(g.sizes[turned ? 1 : 0], 3);
+            ASSERT_EQ(g.sizes[turned ? 0 : 1], c.rows);
+            // The rows start at the southern corners and keep the cell height.
+            EXPECT_EQ(turned ? g.x0 : g.y0, turned ? c.y0 + (c.rows - 1) * kCell : c.y0);
+            EXPECT_EQ(turned ? g.dx : g.dy, turned ? -kCell : kCell);
+            // Each elevation at the row its profile's y puts it in; void
+            // cells where no profile reaches.
+            for (int column = 0; column < 3; ++column) {
+                const demgen::Profile& p = s.profiles[static_cast<size_t>(column)];
+                const int first = static_cast<int>(std::lround((p.y - c.y0) / kCell));
+                for (int row = 0; row < c.rows; ++row) {
+                    const int j = row - first;
+                    const bool inside = j >= 0 && j < static_cast<int>(p.elevations.size());
+                    const int at = turned ? (c.rows - 1 - row) + c.rows * column
+                                          : column + 3 * row;
+                    const double got = g.values[static_cast<size_t>(at)];
+                    if (inside)
+                        EXPECT_EQ(got, p.elevations[static_cast<size_t>(j)]) << column << ", " << row;
+                    else
+                        EXPECT_TRUE(std::isnan(got)) << column << ", " << row << ": " << got;
+                }
+            }
+        }
+    }
+}
+
+// The case as GIS tools write it: a geographic 1201 x 1201 grid of one-arc-
+// second cells whose corners (and elevations) lie half a second off the
+// whole seconds. Its northernmost row is there.
+TEST_F(DEMRowsTest, AOneArcSecondGridWithCornersHalfASecondOffKeepsItsNorthernRow) {
+    constexpr int kSize = 1201;
+    DemFile s = demgen::regularDem(kSize, kSize);
+    s.system = 0;
+    s.zone = 0;
+    s.groundUnits = 3;
+    s.cellWidth = "0.100000E+01";
+    s.cellHeight = "0.100000E+01";
+    const double x0 = -302400.5, y0 = 129600.5, x1 = x0 + kSize - 1, y1 = y0 + kSize - 1;
+    const double corners[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    for (int i = 0; i < 8; ++i) s.corners[i] = corners[i];
+    for (int i = 0; i < kSize; ++i) {
+        s.profiles[static_cast<size_t>(i)].x = x0 + i;
+        s.profiles[static_cast<size_t>(i)].y = y0;
+    }
+    ASSERT_EQ(cartulontest::loadDem(s, "/O/Q", demgen::Layout::NoBreaks), 0) << history();
+    const Grid g = waveGrid(findWave("DEMWave"));
+    EXPECT_EQ(g.sizes, (std::array<int32_t, 4>{kSize, kSize, 0, 0}));
+    EXPECT_EQ(g.y0, y0);
+    ASSERT_EQ(g.values.size(), static_cast<size_t>(kSize) * kSize);
+    for (int column : {0, 600, kSize - 1})
+        for (int row : {0, kSize - 2, kSize - 1})
+            EXPECT_EQ(g.values[static_cast<size_t>(column + kSize * row)], 100 + 10 * column + row)
+                << column << ", " << row;
+}
+
+// A profile whose first elevation lies more than half a cell outside the
+// corners cannot be placed: an error named in the history, and no wave.
+TEST_F(DEMRowsTest, AProfileStartingOutsideTheGridIsAnError) {
+    struct Case {
+        const char* what;
+        double shift;  // of the second profile's y, in cells
+    };
+    const Case cases[] = {{"one row below the corners", -1},
+                          {"0.6 of a row below the corners", -0.6},
+                          {"one row above the corners", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemFile s = gridFrom(3999990, 5);
+        s.profiles[1].y += c.shift * kCell;
+        clearHistory();
+        EXPECT_EQ(cartulontest::loadDem(s, "/O"), cartulon::ERR_DEM_PROFILE_OUTSIDE);
+        EXPECT_NE(history().find("Profile 2 "), std::string::npos) << history();
+        EXPECT_FALSE(findWave("DEMWave"));
+    }
+}
+
+}  // namespace
