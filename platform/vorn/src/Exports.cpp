@@ -53,6 +53,18 @@ VORN_EXPORT void ZUL_CDECL HUnlock(HostHandle h) {
                                                          ~HOST_HANDLE_LOCKED));
 }
 
+VORN_EXPORT int ZUL_CDECL HandToHand(HostHandle* h) {
+    return vorn::memory::handToHand(h);
+}
+
+VORN_EXPORT int ZUL_CDECL PtrAndHand(const void* data, HostHandle h, int32_t length) {
+    return vorn::memory::ptrAndHand(data, h, length);
+}
+
+VORN_EXPORT int ZUL_CDECL PtrToHand(const void* data, HostHandle* out, int32_t length) {
+    return vorn::memory::ptrToHand(data, out, length);
+}
+
 VORN_EXPORT void* ZUL_CDECL NewPtr(int32_t size) {
     return vorn::memory::newPtr(size);
 }
