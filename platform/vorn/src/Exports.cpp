@@ -4,11 +4,11 @@
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
 
+#include "Export.h"
+
 #include <windows.h>
 
 #include <cstring>
-
-#define VORN_EXPORT extern "C" __declspec(dllexport)
 
 VORN_EXPORT HostHandle ZUL_CDECL NewHandle(int32_t size) {
     return vorn::memory::newHandle(size);
