@@ -1,12 +1,10 @@
 // The host's command language: commands typed as a user types them.
 #include "vorn/Data.h"
 #include "vorn/Host.h"
+#include "vorn/LanguageErrors.h"
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
-
-#include "lang/Builtins.h"
-#include "lang/Errors.h"
 
 #include <gtest/gtest.h>
 
