@@ -124,10 +124,8 @@ protected:
     void SetUp() override {
         PerLevel::SetUp();
         clearDestinationTies();
-        std::string error;
-        module = ZulModule::load(executableFolder() + "testplugins\\opprobe" + level() + ".zul",
-                                 &error);
-        ASSERT_TRUE(module) << error;
+        module = test::loadModule(testModulePath("opprobe", level()));
+        ASSERT_TRUE(module);
         ASSERT_TRUE(module->started()) << history();
         // Everything happens in a data folder of its own, to show that the
         // outputs go to the current one.
@@ -599,10 +597,8 @@ TEST_P(OperationsTest, ModuleLoadedAnewForgetsEarlierRegistrations) {
     ASSERT_EQ(executeCommand("ProbeLate 1", false), 0);
     ASSERT_EQ(testCalls, 1);
     module.reset();
-    std::string error;
-    module = ZulModule::load(executableFolder() + "testplugins\\opprobe" + level() + ".zul",
-                             &error);
-    ASSERT_TRUE(module && module->started()) << error;
+    module = test::loadModule(testModulePath("opprobe", level()));
+    ASSERT_TRUE(module && module->started());
     EXPECT_EQ(executeCommand("ProbeLate 1", false), VORN_ERR_UNKNOWN_COMMAND);
     EXPECT_EQ(testCalls, 1);
     EXPECT_EQ(executeCommand("FindAPeak 1, 1, 3, src", false), 0) << "main registered again";

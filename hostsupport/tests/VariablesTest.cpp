@@ -221,10 +221,8 @@ TEST_P(VariablesTest, CreateValidDataObjectName) {
 
     // Overwriting allowed and the name taken by an operation: numbered until free.
     {
-        std::string error;
-        auto fixture =
-            ZulModule::load(executableFolder() + "testplugins\\fixture.zul", &error);
-        ASSERT_TRUE(fixture) << error;
+        auto fixture = test::loadModule(test::testPluginPath("fixture.zul"));
+        ASSERT_TRUE(fixture);
         suffix = 0;
         ASSERT_EQ(valid(nullptr, "Interpolate2", out, &suffix, OBJ_WAVE, 1, 1, 0, 1, &changed,
                         &overwrite),
