@@ -24,6 +24,11 @@ inline std::unique_ptr<vorn::ZulModule> loadProbe(const std::string& level) {
     return vorn::test::loadModule(probePath(level));
 }
 
+// A data folder of the host as the library refers to it.
+inline FolderHandle handleOf(vorn::data::Folder& f) {
+    return reinterpret_cast<FolderHandle>(&f);
+}
+
 // A library routine of the probe, called directly inside the module.
 //   auto copy = probeRoutine<int(TextHandle, char*, int)>(*probe, "CopyHandleText");
 template <typename Signature>

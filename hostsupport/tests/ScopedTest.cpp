@@ -14,10 +14,6 @@ using namespace vorn;
 
 using ScopedTest = ProbeTest;
 
-FolderHandle handleOf(data::Folder& f) {
-    return reinterpret_cast<FolderHandle>(&f);
-}
-
 TEST_P(ScopedTest, CurrentFolderComesBackOnEveryWayOut) {
     auto scoped = PROBE_ROUTINE(*probe, ProbeScopedFolder);
     data::Folder* a = nullptr;
