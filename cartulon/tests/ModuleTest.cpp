@@ -6,7 +6,7 @@
 #include "CartulonErrors.h"
 #include "LoadParams.h"
 
-#include "lang/Templates.h"
+#include "vorn/Operations.h"
 #include "vorn/Resources.h"
 
 #include <functional>
@@ -86,7 +86,7 @@ TEST_F(ModuleTest, RegistersFourOperationsThatDifferOnlyInTheirNames) {
     EXPECT_EQ(module->startResult(), 0);
     for (const char* name : kOperations) {
         SCOPED_TRACE(name);
-        const auto reg = vorn::lang::findRegistration(*module, name);
+        const auto reg = vorn::findOperation(*module, name);
         ASSERT_TRUE(reg);
         EXPECT_EQ(reg->blockSize, static_cast<int32_t>(sizeof(cartulon::LoadOperationParams)));
         EXPECT_EQ(reg->blockSize, 288 + static_cast<int32_t>(sizeof(TextHandle)));
@@ -155,7 +155,7 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
         EXPECT_EQ(seen[i].strOutputs, "S_fileName;S_path;S_waveNames;");
         EXPECT_EQ(seen[i].size, OperationBlockSize(seen[i].templateText.c_str()));
         EXPECT_EQ(seen[i].options, 0);
-        EXPECT_TRUE(vorn::lang::findRegistration(*module, kOperations[i])) << kOperations[i];
+        EXPECT_TRUE(vorn::findOperation(*module, kOperations[i])) << kOperations[i];
     }
 
     // A failure of the second registration: DEMLoadWave stays, the last two
@@ -168,9 +168,9 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
     EXPECT_EQ(module->startResult(), 4321);
     EXPECT_EQ(module->mainReturn(), 0);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_TRUE(vorn::lang::findRegistration(*module, "DEMLoadWave"));
+    EXPECT_TRUE(vorn::findOperation(*module, "DEMLoadWave"));
     for (const char* name : {"DEMSDTSLoadWave", "DLGOLoadWave", "DLGSDTSLoadWave"})
-        EXPECT_FALSE(vorn::lang::findRegistration(*module, name)) << name;
+        EXPECT_FALSE(vorn::findOperation(*module, name)) << name;
     module.reset();
     vorn::setCallbackService(187, {});
 }
@@ -192,7 +192,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         for (const char* name : kOperations)
-            EXPECT_EQ(static_cast<bool>(vorn::lang::findRegistration(*module, name)),
+            EXPECT_EQ(static_cast<bool>(vorn::findOperation(*module, name)),
                       c.result == 0)
                 << name;
     }

@@ -307,9 +307,18 @@ int GetFileStreamSize(FILE* stream, int32_t* size) {
 }
 
 int GetFileStreamSize64(FILE* stream, int64_t* size) {
-    // Bytes still in the stream's buffer belong to the file too.
-    std::fflush(stream);
-    const int64_t n = _filelengthi64(_fileno(stream));
+    // The length of the file from its descriptor leaves the stream's buffer
+    // and position alone. Bytes written but still buffered end at the
+    // stream's position; only when that lies past the file's end are they
+    // written out first, by a seek to the same position (a flush would drop
+    // the buffer of a stream that reads, and move it).
+    const int fd = _fileno(stream);
+    int64_t n = _filelengthi64(fd);
+    const int64_t here = _ftelli64(stream);
+    if (n >= 0 && here > n) {
+        if (_fseeki64(stream, here, SEEK_SET) != 0) return VORN_ERR_FILE_POSITION;
+        n = _filelengthi64(fd);
+    }
     if (n < 0) return VORN_ERR_FILE_POSITION;
     *size = n;
     return 0;

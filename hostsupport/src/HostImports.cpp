@@ -62,6 +62,23 @@ int32_t MemError() {
     return host().MemError ? host().MemError() : VORN_ERR_NOMEM;
 }
 
+// Without the export no copy can be made: a memory error.
+int HandToHand(HostHandle* h) {
+    return host().HandToHand ? host().HandToHand(h) : VORN_ERR_NOMEM;
+}
+
+int PtrAndHand(const void* data, HostHandle h, int32_t length) {
+    return host().PtrAndHand ? host().PtrAndHand(data, h, length) : VORN_ERR_NOMEM;
+}
+
+int PtrToHand(const void* data, HostHandle* out, int32_t length) {
+    if (!host().PtrToHand) {
+        if (out) *out = nullptr;
+        return VORN_ERR_NOMEM;
+    }
+    return host().PtrToHand(data, out, length);
+}
+
 #if ZUL_OLD_LEVEL
 int8_t HGetState(HostHandle h) {
     return host().HGetState ? host().HGetState(h) : 0;

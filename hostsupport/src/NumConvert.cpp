@@ -344,18 +344,12 @@ void ScaleClipRoundArray(ScaleClipRoundParams params) {
                       static_cast<std::size_t>(params.count), a);
 }
 
-// floor(x + 0.5) (ceil(x - 0.5) below zero) states the rule, but the addition
-// itself rounds: 0.49999999999999994 + 0.5 is 1.0, and from 2^52 on an odd
-// integer plus 0.5 rounds up to the next even one. Comparing the fraction
-// instead gives the nearest integer in every case.
+// floor(x + 0.5), and ceil(x - 0.5) below zero, with the sum rounded to a
+// double as written: so 0.49999999999999994 gives 1 (the sum is 1.0), and
+// from 2^52 on an odd integer gives the next even one (the sum rounds up).
 double RoundHalfAway(double x) {
-    if (!(std::fabs(x) < 0x1p52)) return x;  // already an integer, or NaN
-    if (x < 0.0) {
-        const double t = std::ceil(x);
-        return t - x >= 0.5 ? t - 1.0 : t;  // -0.4 gives -0
-    }
-    const double t = std::floor(x);
-    return x - t >= 0.5 ? t + 1.0 : t + 0.0;  // + 0.0: -0 gives +0, as floor(-0 + 0.5)
+    if (x < 0.0) return std::ceil(roundToDouble(x - 0.5));
+    return std::floor(roundToDouble(x + 0.5));
 }
 
 int32_t TruncateToInt32(double value) {

@@ -61,8 +61,9 @@ int setOrCreateNumber(const char* name, double real, double imag, bool complex, 
     if (stored != kNoSuchVariable) return stored;
     const int created =
         CreateVariable(name, (complex ? VAR_COMPLEX : VAR_REAL) | (global ? VAR_GLOBAL : 0));
-    if (created != 0) return created;
-    return SetNumVarValue(name, &real, &imag);
+    // The value goes into the new variable; the result is the creation's.
+    if (created == 0) SetNumVarValue(name, &real, &imag);
+    return created;
 }
 
 bool isAsciiLetter(char c) {

@@ -52,10 +52,8 @@ protected:
     // (Re)loads the parse probe, so that it reads the host version in force.
     void loadParser() {
         parser.reset();
-        std::string error;
-        parser = ZulModule::load(
-            executableFolder() + "testplugins\\parseprobe" + level() + ".zul", &error);
-        ASSERT_TRUE(parser) << error;
+        parser = test::loadModule(testModulePath("parseprobe", level()));
+        ASSERT_TRUE(parser);
         ASSERT_TRUE(parser->started());
     }
 

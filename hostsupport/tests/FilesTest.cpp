@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,74 @@ TEST_P(FilesTest, StreamsReadWriteAndMove) {
     EXPECT_EQ(n64, 3u);
     EXPECT_EQ(read64(f, 3, 1, buf, &n64), 603);
     EXPECT_EQ(close(f), 0);
+}
+
+// Asking for the size or the end in the middle of a read leaves the stream
+// where it was: the next bytes read are the ones after those already read.
+TEST_P(FilesTest, SizeAndEndLeaveTheStreamWhereItWas) {
+    auto open = PROBE_ROUTINE(*probe, OpenFileStream);
+    auto close = PROBE_ROUTINE(*probe, CloseFileStream);
+    auto read = PROBE_ROUTINE(*probe, ReadFileStream);
+    auto write = PROBE_ROUTINE(*probe, WriteFileStream);
+    auto getPos = PROBE_ROUTINE(*probe, GetFileStreamPos);
+    auto setPos = PROBE_ROUTINE(*probe, SetFileStreamPos);
+    auto size64 = PROBE_ROUTINE(*probe, GetFileStreamSize64);
+    auto atEnd = PROBE_ROUTINE(*probe, AtFileStreamEnd);
+    TempFolder dir;
+    const std::string path = dir.file("data.bin");
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) bytes += static_cast<char>('!' + i % 90);
+    writeFile(path, bytes);
+
+    struct Query {
+        const char* what;
+        std::function<void(FILE*)> ask;
+    };
+    const Query queries[] = {
+        {"GetFileStreamSize64",
+         [&](FILE* f) {
+             int64_t n = -1;
+             EXPECT_EQ(size64(f, &n), 0);
+             EXPECT_EQ(n, 100);
+         }},
+        {"AtFileStreamEnd", [&](FILE* f) { EXPECT_EQ(atEnd(f), 0); }},
+    };
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.what);
+        FILE* f = nullptr;
+        ASSERT_EQ(open(path.c_str(), 0, &f), 0);
+        char buf[8] = {};
+        uint32_t n = 0;
+        for (int at = 0; at < 12; at += 4) {
+            ASSERT_EQ(read(f, 4, buf, &n), 0);
+            EXPECT_EQ(std::string(buf, n), bytes.substr(static_cast<size_t>(at), 4));
+            q.ask(f);
+            int32_t position = -1;
+            EXPECT_EQ(getPos(f, &position), 0);
+            EXPECT_EQ(position, at + 4);
+        }
+        EXPECT_EQ(close(f), 0);
+    }
+
+    // A stream that writes: what is still buffered counts, and writing goes
+    // on where it was.
+    FILE* f = nullptr;
+    ASSERT_EQ(open(path.c_str(), 1, &f), 0);
+    uint32_t n = 0;
+    ASSERT_EQ(write(f, 10, "0123456789", &n), 0);
+    int64_t total = -1;
+    EXPECT_EQ(size64(f, &total), 0);
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(atEnd(f), 1);
+    ASSERT_EQ(setPos(f, 2, -1), 0);
+    EXPECT_EQ(size64(f, &total), 0);
+    EXPECT_EQ(total, 10);
+    EXPECT_EQ(atEnd(f), 0);
+    ASSERT_EQ(write(f, 2, "ab", &n), 0);
+    EXPECT_EQ(size64(f, &total), 0);
+    EXPECT_EQ(total, 10);
+    ASSERT_EQ(close(f), 0);
+    EXPECT_EQ(readFile(path), "01ab456789");
 }
 
 // ---- paths ----------------------------------------------------------------------------

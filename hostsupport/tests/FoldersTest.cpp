@@ -13,10 +13,6 @@ using namespace vorn;
 
 using FoldersTest = ProbeTest;
 
-FolderHandle handleOf(data::Folder& f) {
-    return reinterpret_cast<FolderHandle>(&f);
-}
-
 TEST_P(FoldersTest, WalkAndChangeTheTree) {
     auto create = PROBE_ROUTINE(*probe, CreateFolder);
     auto path = PROBE_ROUTINE(*probe, GetFolderPathText);

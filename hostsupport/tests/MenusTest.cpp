@@ -20,11 +20,7 @@ using Texts = std::vector<std::string>;
 const Texts kLooseMenu = {"one", "two", "three", "four"};
 
 std::unique_ptr<ZulModule> loadMenuProbe(const std::string& level) {
-    std::string error;
-    auto module =
-        ZulModule::load(executableFolder() + "testplugins\\menuprobe" + level + ".zul", &error);
-    EXPECT_TRUE(module) << error;
-    return module;
+    return test::loadModule(testModulePath("menuprobe", level));
 }
 
 // A per-level test with the menu test module of its level loaded and

@@ -648,7 +648,7 @@ TEST_P(NumConvertTest, ScaleClipRoundFollowsItsSteps) {
         {"low limit only", NT_FP32, {-20, 5}, 0, 1, -10, kInf, 0, {-10, 5}, {}},
         {"low tested first", NT_FP64, {0, 20}, 0, 1, 10, 2, 0, {2, 2}, {}},
         {"round only", NT_FP64, {2.5, -2.5, -0.4, 0.49999999999999994, 1.5}, 0, 1, -kInf, kInf,
-         1, {3, -3, -0.0, 0, 2}, {}},
+         1, {3, -3, -0.0, 1, 2}, {}},
         {"round before storing", NT_I16, {7, -7}, 0, 0.5, -kInf, kInf, 1, {4, -4}, {}},
         {"truncate without round", NT_I16, {7, -7}, 0, 0.5, -kInf, kInf, 0, {3, -3}, {}},
         {"clip only", NT_U8, {10, 250}, 0, 1, 20, 200, 0, {20, 200}, {}},
@@ -698,34 +698,58 @@ TEST_P(NumConvertTest, ScaleClipRoundDoesNothingWhenEveryStepIsOff) {
     }
 }
 
-TEST_P(NumConvertTest, RoundHalfAwayGivesTheNearestInteger) {
-    struct Case {
-        double x, expected;
-    };
-    const Case cases[] = {
+// floor(x + 0.5), ceil(x - 0.5) below zero, computed here in doubles of
+// their own.
+double roundByFormula(double x) {
+    volatile double sum = x < 0.0 ? x - 0.5 : x + 0.5;
+    return x < 0.0 ? std::ceil(sum) : std::floor(sum);
+}
+
+TEST_P(NumConvertTest, RoundHalfAwayFollowsTheFormula) {
+    constexpr double k2p52 = 4503599627370496.0;
+    // Values the formula fixes, among them the sums that round.
+    const std::pair<double, double> pinned[] = {
         {2.5, 3},
         {-2.5, -3},
         {-0.4, -0.0},
         {0.4, 0},
-        {0.5, 1},
-        {-0.5, -1},
-        {1.5, 2},
-        {-1.5, -2},
-        {2.4999999999999996, 2},
-        {0.49999999999999994, 0},
-        {-0.49999999999999994, -0.0},
-        {2251799813685248.5, 2251799813685249.0},
-        {4503599627370497.0, 4503599627370497.0},
-        {-4503599627370497.0, -4503599627370497.0},
-        {1e300, 1e300},
-        {0.0, 0.0},
         {-0.0, 0.0},
-        {kInf, kInf},
-        {-kInf, -kInf},
+        {0.49999999999999994, 1},
+        {-0.49999999999999994, -1},
+        {k2p52 + 1, k2p52 + 2},
+        {-(k2p52 + 1), -(k2p52 + 2)},
         {kNaN, kNaN},
     };
-    for (const Case& c : cases)
-        EXPECT_TRUE(sameNumber(roundHalfAway(c.x), c.expected)) << c.x;
+    for (const auto& [x, expected] : pinned)
+        EXPECT_TRUE(sameNumber(roundHalfAway(x), expected)) << x;
+    const double inputs[] = {0.5,
+                             -0.5,
+                             1.5,
+                             -1.5,
+                             2.4999999999999996,
+                             0.49999999999999994,
+                             -0.49999999999999994,
+                             2251799813685248.5,
+                             k2p52 - 0.5,
+                             k2p52 + 1,
+                             k2p52 + 3,
+                             -(k2p52 + 3),
+                             2 * k2p52 + 2,
+                             1e300,
+                             0.0,
+                             -0.0,
+                             kInf,
+                             -kInf};
+    for (double x : inputs) EXPECT_TRUE(sameNumber(roundHalfAway(x), roundByFormula(x))) << x;
+}
+
+TEST_P(NumConvertTest, TruncateToInt32SaturatesAndTakesNaNAsTheLowEnd) {
+    auto truncate = PROBE_ROUTINE(*probe_, TruncateToInt32);
+    const std::pair<double, int32_t> cases[] = {
+        {2.9, 2},           {-2.9, -2},          {kNaN, INT32_MIN},         {1e20, INT32_MAX},
+        {-1e20, INT32_MIN}, {kInf, INT32_MAX},   {2147483647.5, INT32_MAX}, {-2147483648.9, INT32_MIN},
+    };
+    for (const auto& [x, expected] : cases) EXPECT_EQ(truncate(x), expected) << x;
 }
 
 INSTANTIATE_PER_LEVEL(NumConvertTest);

@@ -6,10 +6,9 @@
 
 #include "hostsupport/ZULHost.h"
 #include "vorn/Data.h"
+#include "vorn/LanguageErrors.h"
 #include "vorn/Memory.h"
-
-#include "../../platform/vorn/src/lang/Errors.h"
-#include "../../platform/vorn/src/lang/Templates.h"
+#include "vorn/Operations.h"
 
 #include <cstring>
 #include <string>
@@ -124,11 +123,9 @@ class OperationsTest : public PerLevel {
 protected:
     void SetUp() override {
         PerLevel::SetUp();
-        lang::clearDestinationTies();
-        std::string error;
-        module = ZulModule::load(executableFolder() + "testplugins\\opprobe" + level() + ".zul",
-                                 &error);
-        ASSERT_TRUE(module) << error;
+        clearDestinationTies();
+        module = test::loadModule(testModulePath("opprobe", level()));
+        ASSERT_TRUE(module);
         ASSERT_TRUE(module->started()) << history();
         // Everything happens in a data folder of its own, to show that the
         // outputs go to the current one.
@@ -426,8 +423,8 @@ TEST_P(OperationsTest, DestinationWaveIsTiedByItsReferenceWord) {
     EXPECT_EQ(tie, 0);
     EXPECT_EQ(stray, lang::ERR_NO_SUCH_DESTINATION);
     const int32_t reference = field<int32_t>(lastBlock(), OptsLayout{}.xSet);
-    ASSERT_EQ(lang::destinationTies().size(), 1u);
-    const lang::DestinationTie& t = lang::destinationTies().front();
+    ASSERT_EQ(destinationTies().size(), 1u);
+    const DestinationTie& t = destinationTies().front();
     EXPECT_EQ(t.operation, "ProbeOpts");
     EXPECT_EQ(t.destination, "X");
     EXPECT_EQ(t.reference, reference);
@@ -439,7 +436,7 @@ TEST_P(OperationsTest, DestinationWaveIsTiedByItsReferenceWord) {
     EXPECT_EQ(setRef(wave("src"), 0), 0);
     EXPECT_EQ(setRef(wave("src"), reference), lang::ERR_NO_SUCH_DESTINATION);
     EXPECT_EQ(setRef(nullptr, 0), data::ERR_NO_WAVE);
-    EXPECT_EQ(lang::destinationTies().size(), 1u);
+    EXPECT_EQ(destinationTies().size(), 1u);
 }
 
 // The host owns the string handles of a block; a routine that clears a slot
@@ -600,10 +597,8 @@ TEST_P(OperationsTest, ModuleLoadedAnewForgetsEarlierRegistrations) {
     ASSERT_EQ(executeCommand("ProbeLate 1", false), 0);
     ASSERT_EQ(testCalls, 1);
     module.reset();
-    std::string error;
-    module = ZulModule::load(executableFolder() + "testplugins\\opprobe" + level() + ".zul",
-                             &error);
-    ASSERT_TRUE(module && module->started()) << error;
+    module = test::loadModule(testModulePath("opprobe", level()));
+    ASSERT_TRUE(module && module->started());
     EXPECT_EQ(executeCommand("ProbeLate 1", false), VORN_ERR_UNKNOWN_COMMAND);
     EXPECT_EQ(testCalls, 1);
     EXPECT_EQ(executeCommand("FindAPeak 1, 1, 3, src", false), 0) << "main registered again";

@@ -2,9 +2,7 @@
 #pragma once
 
 #include "ProbeMessages.h"
-#include "vorn/Host.h"
-#include "vorn/Memory.h"
-#include "vorn/Module.h"
+#include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +11,22 @@
 #include <memory>
 #include <string>
 
+// A test module of one library level: testModulePath("parseprobe", "5x").
+inline std::string testModulePath(const std::string& kind, const std::string& level) {
+    return vorn::test::testPluginPath(kind + level + ".zul");
+}
+
 inline std::string probePath(const std::string& level) {
-    return vorn::executableFolder() + "testplugins\\probe" + level + ".zul";
+    return testModulePath("probe", level);
 }
 
 inline std::unique_ptr<vorn::ZulModule> loadProbe(const std::string& level) {
-    std::string error;
-    auto module = vorn::ZulModule::load(probePath(level), &error);
-    EXPECT_TRUE(module) << error;
-    return module;
+    return vorn::test::loadModule(probePath(level));
+}
+
+// A data folder of the host as the library refers to it.
+inline FolderHandle handleOf(vorn::data::Folder& f) {
+    return reinterpret_cast<FolderHandle>(&f);
 }
 
 // A library routine of the probe, called directly inside the module.
@@ -41,8 +46,8 @@ inline const char* const kLevels[] = {"2", "50", "5x", "60", "62"};
 
 class PerLevel : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { vorn::resetHostState(); }
-    void TearDown() override { vorn::resetHostState(); }
+    void SetUp() override { vorn::test::resetHost(); }
+    void TearDown() override { vorn::test::resetHost(); }
     std::string level() const { return GetParam(); }
     bool oldLevel() const { return level() == "2" || level() == "50"; }
 };

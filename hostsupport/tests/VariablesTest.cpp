@@ -6,6 +6,7 @@
 #include "vorn/Data.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -59,6 +60,44 @@ TEST_P(VariablesTest, FailedStoreIsNotReportedAsSuccess) {
     const double v = 1;
     EXPECT_EQ(PROBE_ROUTINE(*probe, SetOrCreateNumVar)("V_x", &v, 0), 2006);
     EXPECT_FALSE(created);
+}
+
+// After making the variable the value is stored again, but the result is
+// the creation's: a second store that fails still gives 0, a creation that
+// fails gives its code and no second store.
+TEST_P(VariablesTest, SetOrCreateReportsTheCreation) {
+    auto setNum = PROBE_ROUTINE(*probe, SetOrCreateNumVar);
+    auto setInt = PROBE_ROUTINE(*probe, SetOrCreateIntVar);
+    auto setComplex = PROBE_ROUTINE(*probe, SetOrCreateComplexVar);
+    int stores = 0;
+    setCallbackService(5, [&](CallbackCall&) -> ZULResult { return ++stores == 1 ? -1 : 2006; });
+    const double v = 3, im = 4;
+    struct Case {
+        const char* name;
+        std::function<int(const char*)> call;
+        bool complex;
+    };
+    const Case cases[] = {
+        {"V_num", [&](const char* n) { return setNum(n, &v, 0); }, false},
+        {"V_int", [&](const char* n) { return setInt(n, 3, 0); }, false},
+        {"V_cplx", [&](const char* n) { return setComplex(n, &v, &im, 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stores = 0;
+        EXPECT_EQ(c.call(c.name), 0);
+        EXPECT_EQ(stores, 2);
+        const data::NumVar* made = data::findNumVar(data::root(), c.name);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->complex, c.complex);
+    }
+    setCallbackService(45, [](CallbackCall&) -> ZULResult { return 27; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stores = 0;
+        EXPECT_EQ(c.call("V_refused"), 27);
+        EXPECT_EQ(stores, 1);
+    }
 }
 
 TEST_P(VariablesTest, GlobalsNeedVorn200AtTheOldLevels) {
@@ -182,10 +221,8 @@ TEST_P(VariablesTest, CreateValidDataObjectName) {
 
     // Overwriting allowed and the name taken by an operation: numbered until free.
     {
-        std::string error;
-        auto fixture =
-            ZulModule::load(executableFolder() + "testplugins\\fixture.zul", &error);
-        ASSERT_TRUE(fixture) << error;
+        auto fixture = test::loadModule(test::testPluginPath("fixture.zul"));
+        ASSERT_TRUE(fixture);
         suffix = 0;
         ASSERT_EQ(valid(nullptr, "Interpolate2", out, &suffix, OBJ_WAVE, 1, 1, 0, 1, &changed,
                         &overwrite),

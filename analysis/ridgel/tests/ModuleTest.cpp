@@ -6,7 +6,7 @@
 #include "RidgelErrors.h"
 #include "RidgelOps.h"
 
-#include "lang/Templates.h"
+#include "vorn/Operations.h"
 #include "vorn/Memory.h"
 #include "vorn/Resources.h"
 
@@ -102,7 +102,7 @@ TEST_F(ModuleTest, RegistersItsThreeOperations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto reg = vorn::lang::findRegistration(*module, c.name);
+        const auto reg = vorn::findOperation(*module, c.name);
         ASSERT_TRUE(reg);
         EXPECT_EQ(reg->blockSize, c.size);
         EXPECT_EQ(reg->numOutputs, c.outputs);
@@ -176,7 +176,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         EXPECT_EQ(module->mainReturn(), 0);
-        EXPECT_EQ(static_cast<bool>(vorn::lang::findRegistration(*module, "BoxSmooth")),
+        EXPECT_EQ(static_cast<bool>(vorn::findOperation(*module, "BoxSmooth")),
                   c.result == 0);
     }
     EXPECT_EQ(module->errorText(ridgel::ERR_VORN_TOO_OLD), "Ridgel requires Vorn Pro 5.0 or later");
@@ -193,7 +193,7 @@ TEST_F(ModuleTest, MissingWavesAreVornsError2) {
     const WaveHandle two = findWave("two")->handle, four = findWave("four")->handle;
 
     const auto execute = [&](const char* name, void* block) {
-        const auto reg = vorn::lang::findRegistration(*module, name);
+        const auto reg = vorn::findOperation(*module, name);
         EXPECT_TRUE(reg) << name;
         return reg ? reg->execute(block) : -12345;
     };

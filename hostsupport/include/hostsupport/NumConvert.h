@@ -94,7 +94,9 @@ void OffsetScaleArray(int32_t numType, void* data, const double* offset, const d
 // Scales, clips and rounds the elements of params.data in place.
 void ScaleClipRoundArray(ScaleClipRoundParams params);
 
-// The integer nearest to x, halves rounded away from zero.
+// Halves rounded away from zero: floor(x + 0.5), and ceil(x - 0.5) below
+// zero, the sum taken as a double (so 0.49999999999999994 gives 1, and an
+// odd integer from 2^52 on gives the next even one).
 double RoundHalfAway(double x);
 
 // A number taken as a 32-bit integer by truncation toward zero; values

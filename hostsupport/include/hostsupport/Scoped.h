@@ -49,8 +49,12 @@ public:
     OwnedHandle& operator=(const OwnedHandle&) = delete;
 
     HostHandle Get() const { return h_; }
-    // The address of the handle, for routines that replace it in place
-    // (HandToHand) or fill it (PtrToHand).
+    // The address of the held handle, for routines that fill it:
+    //   OwnedHandle h;  if (int err = PtrToHand(bytes, h.Out(), n)) return err;
+    // To own a copy of a borrowed handle, copy before taking it, so that a
+    // failed copy leaves the borrowed handle alone:
+    //   HostHandle c = borrowed;  if (int err = HandToHand(&c)) return err;
+    //   OwnedHandle copy(c);
     HostHandle* Out() { return &h_; }
     explicit operator bool() const { return h_ != nullptr; }
     // Gives the handle up without disposing of it.

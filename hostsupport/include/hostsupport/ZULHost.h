@@ -107,6 +107,13 @@ void DisposeHandle(HostHandle h);
 int32_t GetHandleSize(HostHandle h);
 void SetHandleSize(HostHandle h, int32_t size);
 int32_t MemError();
+// Replaces *h by a new handle holding a copy of its contents; 0 or a memory
+// error code (the old handle stays the caller's).
+int HandToHand(HostHandle* h);
+// Appends length bytes to the handle; 0 or a memory error code.
+int PtrAndHand(const void* data, HostHandle h, int32_t length);
+// A new handle holding the bytes into *out; 0 or a memory error code.
+int PtrToHand(const void* data, HostHandle* out, int32_t length);
 #if ZUL_OLD_LEVEL
 int8_t HGetState(HostHandle h);
 void HSetState(HostHandle h, int8_t state);

@@ -205,6 +205,9 @@ enum {
     X(MoveHHi, void, (HostHandle h))                                                      \
     X(HLock, void, (HostHandle h))                                                        \
     X(HUnlock, void, (HostHandle h))                                                      \
+    X(HandToHand, int, (HostHandle* h))                                                   \
+    X(PtrAndHand, int, (const void* data, HostHandle h, int32_t length))                  \
+    X(PtrToHand, int, (const void* data, HostHandle* out, int32_t length))                \
     X(NewPtr, void*, (int32_t size))                                                      \
     X(DisposePtr, void, (void* p))                                                        \
     X(TickCount, uint32_t, (void))                                                        \

@@ -4,9 +4,11 @@
 #include "hostsupport/ZULHost.h"
 
 #include "ProbeMessages.h"
+#include "ProbeScoped.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -171,3 +173,58 @@ ZUL_MAIN(record) {
     SetZULResult(0);
     return version;
 }
+
+int ProbeScopedFolder(FolderHandle folder, int restoreFirst, int leaveWith, FolderHandle* saved,
+                      FolderHandle* inside) {
+    ScopedCurrentFolder keep;
+    *saved = keep.Saved();
+    if (int err = keep.Enter(folder)) return err;
+    if (restoreFirst) keep.Restore();
+    GetCurrentFolder(inside);
+    return leaveWith;
+}
+
+int ProbeOwnedHandle(int road, HostHandle held[2]) {
+    OwnedHandle h(NewHandle(8));
+    held[0] = h.Get();
+    held[1] = nullptr;
+    switch (road) {
+        case PROBE_OWNED_SCOPE_ENDS:
+            return 0;
+        case PROBE_OWNED_RELEASED:
+            return h.Release() == held[0] && !h ? 0 : 1;
+        case PROBE_OWNED_RESET:
+            h.Reset(NewHandle(4));
+            held[1] = h.Get();
+            return 0;
+        case PROBE_OWNED_MOVED_OUT: {
+            OwnedHandle other(std::move(h));
+            if (h) return 1;
+            held[1] = other.Release();
+            return 0;
+        }
+        case PROBE_OWNED_MOVED_OVER: {
+            OwnedHandle other(NewHandle(2));
+            held[1] = other.Get();
+            other = std::move(h);
+            return h || other.Get() != held[0] ? 1 : 0;
+        }
+        case PROBE_OWNED_FILLED: {
+            h.Reset();
+            if (int err = PtrToHand("abc", h.Out(), 3)) return err;
+            held[0] = h.Get();
+            return GetHandleSize(h.Get()) == 3 ? 0 : 1;
+        }
+        default:
+            return PROBE_BAD_REQUEST;
+    }
+}
+
+#if ZUL_OLD_LEVEL
+int ProbeLockedHandle(HostHandle h, int8_t* stateInside, char** dataInside) {
+    LockedHandle locked(h);
+    *dataInside = locked.Data();
+    *stateInside = h ? HGetState(h) : 0;
+    return locked.Get() == h ? 0 : 1;
+}
+#endif

@@ -56,6 +56,27 @@ std::string vornErrorText(ZULResult code) {
         {data::ERR_PREFS_NOT_SAVED, "The preferences could not be saved."},
         {data::ERR_NOT_AN_ERROR, "That is not an error code."},
         {VORN_ERR_CALLBACK_UNSUPPORTED, "The host does not provide this service."},
+        // Codes of the command parsers and of the operations that modules
+        // run.
+        {3, "Expected \"{\", or a value that is not allowed here."},
+        {18, "The number of points must be at least 1."},
+        {21, "The text is too long: at most 255 characters."},
+        {57, "The user aborted the operation."},
+        {59, "Unexpected end of the command."},
+        {60, "The line is longer than its buffer."},
+        {98, "Expected \"(\"."},
+        {101, "Complex waves are not allowed here."},
+        {141, "Expected \"}\"."},
+        {150, "Expected \"{\"."},
+        {159, "Expected \",\" between the pairs."},
+        {227, "Expected a base name after \"=\"."},
+        {242, "The file could not be opened."},
+        {265, "Expected a keyword."},
+        {383, "The root data folder has no parent folder."},
+        {823, "A value is out of its range."},
+        {887, "Expected \"=\" after the keyword."},
+        {893, "Expected \"{\" before the list."},
+        {1003, "Expected \"(\" before the window's coordinates."},
     };
     if (const char* text = lang::languageErrorText(static_cast<int32_t>(code))) return text;
     auto it = texts.find(code);

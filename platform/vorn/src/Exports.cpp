@@ -4,11 +4,11 @@
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
 
+#include "Export.h"
+
 #include <windows.h>
 
 #include <cstring>
-
-#define VORN_EXPORT extern "C" __declspec(dllexport)
 
 VORN_EXPORT HostHandle ZUL_CDECL NewHandle(int32_t size) {
     return vorn::memory::newHandle(size);
@@ -51,6 +51,18 @@ VORN_EXPORT void ZUL_CDECL HLock(HostHandle h) {
 VORN_EXPORT void ZUL_CDECL HUnlock(HostHandle h) {
     vorn::memory::setHandleState(h, static_cast<int8_t>(vorn::memory::handleState(h) &
                                                          ~HOST_HANDLE_LOCKED));
+}
+
+VORN_EXPORT int ZUL_CDECL HandToHand(HostHandle* h) {
+    return vorn::memory::handToHand(h);
+}
+
+VORN_EXPORT int ZUL_CDECL PtrAndHand(const void* data, HostHandle h, int32_t length) {
+    return vorn::memory::ptrAndHand(data, h, length);
+}
+
+VORN_EXPORT int ZUL_CDECL PtrToHand(const void* data, HostHandle* out, int32_t length) {
+    return vorn::memory::ptrToHand(data, out, length);
 }
 
 VORN_EXPORT void* ZUL_CDECL NewPtr(int32_t size) {

@@ -25,6 +25,7 @@
 // characters or more is ERR_FILE_PATH_TOO_LONG and leaves the buffer alone.
 #include "vorn/Host.h"
 
+#include "Export.h"
 #include "Services.h"
 
 #include <windows.h>
@@ -34,8 +35,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-
-#define VORN_EXPORT extern "C" __declspec(dllexport)
 
 namespace vorn {
 namespace {

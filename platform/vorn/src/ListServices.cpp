@@ -6,8 +6,8 @@
 
 #include "Match.h"
 #include "Services.h"
+#include "Text.h"
 
-#include <cctype>
 #include <cstring>
 #include <map>
 
@@ -37,11 +37,6 @@ PathTable& pathTable() {
 std::vector<HostWindow>& windows() {
     static auto* w = new std::vector<HostWindow>;
     return *w;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // Options of WaveList: comma-separated KEY:value pairs; DIMS (number of

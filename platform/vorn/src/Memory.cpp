@@ -3,6 +3,7 @@
 // not locked, so that a plug-in that keeps a stale pointer is caught early.
 #include "vorn/Memory.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@ struct Manager {
     std::unordered_map<void*, int32_t> pointers;
     std::vector<std::string> misuses;
     std::unordered_map<HostHandle, int32_t> failingResizes;
+    int32_t failingNewHandles = -1;  // new handles of at least this size fail
 };
 
 Manager& manager() {
@@ -44,10 +46,16 @@ void misuse(Manager& m, const char* what, const void* p) {
     m.misuses.emplace_back(text);
 }
 
+bool newHandlesFailAt(int32_t size) {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    return m.failingNewHandles >= 0 && size >= m.failingNewHandles;
+}
+
 }  // namespace
 
 HostHandle newHandle(int32_t size) {
-    if (size < 0) {
+    if (size < 0 || newHandlesFailAt(size)) {
         lastErr = ERR_FULL;
         return nullptr;
     }
@@ -207,9 +215,51 @@ void disposePtr(void* p) {
 }
 
 HostHandle handleFromBytes(const void* data, size_t size) {
-    HostHandle h = newHandle(static_cast<int32_t>(size));
-    if (h && size) std::memcpy(*h, data, size);
+    HostHandle h = nullptr;
+    ptrToHand(data, &h, static_cast<int32_t>(size));
     return h;
+}
+
+int32_t handToHand(HostHandle* h) {
+    if (!h || !isLiveHandle(*h)) {
+        lastErr = ERR_BAD_HANDLE;
+        return lastErr;
+    }
+    const int32_t size = handleSize(*h);
+    HostHandle copy = newHandle(size);
+    if (!copy) return lastErr;
+    if (size) std::memcpy(*copy, **h, static_cast<size_t>(size));
+    *h = copy;
+    return ERR_NONE;
+}
+
+int32_t ptrAndHand(const void* data, HostHandle h, int32_t length) {
+    if (!isLiveHandle(h) || (!data && length > 0)) {
+        lastErr = ERR_BAD_HANDLE;
+        return lastErr;
+    }
+    const int32_t size = handleSize(h);
+    if (length < 0 || length > INT32_MAX - size) {
+        lastErr = ERR_FULL;
+        return lastErr;
+    }
+    setHandleSize(h, size + length);
+    if (lastErr != ERR_NONE) return lastErr;
+    if (length) std::memcpy(*h + size, data, static_cast<size_t>(length));
+    return ERR_NONE;
+}
+
+int32_t ptrToHand(const void* data, HostHandle* out, int32_t length) {
+    if (!out || (!data && length > 0)) {
+        lastErr = ERR_BAD_HANDLE;
+        return lastErr;
+    }
+    *out = nullptr;
+    HostHandle h = newHandle(length);
+    if (!h) return lastErr;
+    if (length > 0) std::memcpy(*h, data, static_cast<size_t>(length));
+    *out = h;
+    return ERR_NONE;
 }
 
 std::string handleText(HostHandle h) {
@@ -235,10 +285,17 @@ void failResizesOf(HostHandle h, int32_t minSize) {
     m.failingResizes[h] = minSize;
 }
 
+void failNewHandlesFrom(int32_t minSize) {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    m.failingNewHandles = minSize;
+}
+
 void clearFailures() {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     m.failingResizes.clear();
+    m.failingNewHandles = -1;
 }
 
 }  // namespace vorn::memory

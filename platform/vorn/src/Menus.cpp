@@ -10,14 +10,13 @@
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
+#include "Export.h"
 #include "Frame.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
-
-#define VORN_EXPORT extern "C" __declspec(dllexport)
 
 namespace vorn {
 namespace {

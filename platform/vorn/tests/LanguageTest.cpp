@@ -1,12 +1,11 @@
 // The host's command language: commands typed as a user types them.
 #include "vorn/Data.h"
 #include "vorn/Host.h"
+#include "vorn/LanguageErrors.h"
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
+#include "vorn/ModuleFixture.h"
 #include "vorn/WaveHeader.h"
-
-#include "lang/Builtins.h"
-#include "lang/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +114,8 @@ TEST_F(LanguageTest, StatementsExecuteAndWindowCommandsAreRecorded) {
 }
 
 TEST_F(LanguageTest, ExternalFunctionsOfAModule) {
-    std::string error;
-    auto probe = ZulModule::load(executableFolder() + "testplugins\\probe5x.zul", &error);
-    ASSERT_TRUE(probe) << error;
+    auto probe = test::loadModule(test::testPluginPath("probe5x.zul"));
+    ASSERT_TRUE(probe);
     const memory::Ledger before = memory::ledger();
     run("Make/O/D coef = {1, 2}");
     EXPECT_EQ(run("Print ProbeSum(2, 3), ProbeLine(coef, 3), ProbeSafeScale(4, 2)"), "  5  7  8\r");

@@ -2,6 +2,7 @@
 // decoding into what Vorn reads.
 #include "vorn/Host.h"
 #include "vorn/Module.h"
+#include "vorn/ModuleFixture.h"
 #include "vorn/Resources.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class FixtureModule : public ::testing::Test {
 protected:
     void SetUp() override {
         vorn::resetHostState();
-        module = LoadLibraryA((vorn::executableFolder() + "testplugins\\fixture.zul").c_str());
+        module = LoadLibraryA(vorn::test::testPluginPath("fixture.zul").c_str());
         ASSERT_TRUE(module);
     }
     void TearDown() override { FreeLibrary(module); }
@@ -107,9 +108,8 @@ TEST_F(FixtureModule, IndexedStringsInAnyLanguage) {
 }
 
 TEST_F(FixtureModule, ErrorCodesMapToTheModulesTexts) {
-    std::string error;
-    auto m = vorn::ZulModule::load(vorn::executableFolder() + "testplugins\\fixture.zul", &error);
-    ASSERT_TRUE(m) << error;
+    auto m = vorn::test::loadModule(vorn::test::testPluginPath("fixture.zul"));
+    ASSERT_TRUE(m);
     EXPECT_EQ(m->errorText(PLUGIN_ERROR_BASE + 1), "First error.");
     EXPECT_EQ(m->errorText(PLUGIN_ERROR_BASE + 2), "Second error.");
     EXPECT_EQ(m->errorText(PLUGIN_ERROR_BASE + 3), vorn::vornErrorText(PLUGIN_ERROR_BASE + 3));

@@ -45,6 +45,10 @@ int executeCommand(const std::string& command, bool echo);
 std::string commandErrorText(int code);
 // Whether the command language has an operation or function of that name.
 bool isBuiltInName(const std::string& name);
+// Command lines of commands that would draw Vorn's own windows (graphs,
+// tables, images): recorded, not drawn.
+const std::vector<std::string>& recordedWindowCommands();
+void clearRecordedWindowCommands();
 
 // ---- the host's version -----------------------------------------------------
 // By default GetVornModule answers with the host executable, whose version

@@ -26,6 +26,15 @@ int32_t lastError();
 void* newPtr(int32_t size);
 void disposePtr(void* p);
 
+// The exported copy routines; each gives 0 or the memory error that
+// lastError() reports too.
+// Replaces *h by a new handle holding a copy of its contents.
+int32_t handToHand(HostHandle* h);
+// Appends length bytes to the handle.
+int32_t ptrAndHand(const void* data, HostHandle h, int32_t length);
+// A new handle holding the bytes into *out (null on failure).
+int32_t ptrToHand(const void* data, HostHandle* out, int32_t length);
+
 // A new handle holding a copy of the bytes.
 HostHandle handleFromBytes(const void* data, size_t size);
 std::string handleText(HostHandle h);
@@ -41,6 +50,8 @@ std::vector<std::string> misuses();
 
 // Test settings: every resize of h to at least minSize fails (until cleared).
 void failResizesOf(HostHandle h, int32_t minSize);
+// Every new handle of at least minSize bytes fails (until cleared).
+void failNewHandlesFrom(int32_t minSize);
 void clearFailures();
 
 }  // namespace vorn::memory

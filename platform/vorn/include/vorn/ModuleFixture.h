@@ -38,6 +38,11 @@ inline std::string pluginPath(const std::string& fileName) {
     return executableFolder() + "plugins\\" + fileName;
 }
 
+// The path of a test module (probes, fixtures) beside the test program.
+inline std::string testPluginPath(const std::string& fileName) {
+    return executableFolder() + "testplugins\\" + fileName;
+}
+
 // Loads and starts a module; null (with a test failure) when it cannot be
 // loaded. Whether it started is the caller's to check: some tests expect
 // a refusal.

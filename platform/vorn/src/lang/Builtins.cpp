@@ -4,12 +4,12 @@
 #include "Evaluator.h"
 #include "Functions.h"
 #include "Interpreter.h"
+#include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
 #include "vorn/WaveHeader.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,11 +17,6 @@
 
 namespace vorn::lang {
 namespace {
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 // Reads the flags at the cursor ("/O", "/N=10", "/N=(3,4)"), handing each
 // flag's upper-case word to the handler with the cursor after the word.

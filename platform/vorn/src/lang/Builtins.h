@@ -17,10 +17,3 @@ struct BuiltInCommand {
 const BuiltInCommand* findBuiltInCommand(const std::string& name);
 
 }  // namespace vorn::lang
-
-namespace vorn {
-// Command lines of commands that would draw Vorn's own windows (graphs,
-// tables, images): recorded, not drawn.
-const std::vector<std::string>& recordedWindowCommands();
-void clearRecordedWindowCommands();
-}  // namespace vorn

@@ -1,38 +1,11 @@
-// Error codes of the host's command language.
+// Error codes of the host's command language and their texts.
 #pragma once
+
+#include "vorn/LanguageErrors.h"
 
 #include <cstdint>
 
 namespace vorn::lang {
-
-enum : int32_t {
-    ERR_BAD_FLAG = 9,
-    ERR_EXPECTED_EQUALS = 11,
-    ERR_EXPECTED_WAVE = 2,
-    ERR_NO_STRING_VAR = 95,
-    ERR_EXPECTED_NAME = 458,
-    ERR_INDEX_RANGE = 414,
-    ERR_STRING_TOO_LONG = 2006,
-    ERR_EXPECTED_EXPRESSION = 9020,
-    ERR_UNKNOWN_NAME = 9021,
-    ERR_SYNTAX = 9022,
-    ERR_EXPECTED_CLOSE = 9023,
-    ERR_EXPECTED_NUMBER = 9024,
-    ERR_EXPECTED_STRING = 9025,
-    ERR_UNKNOWN_FUNCTION = 9026,
-    ERR_ARGUMENT_COUNT = 9027,
-    ERR_EXPECTED_END = 9028,
-    ERR_FUNCTION_FAILED = 9029,
-    ERR_EXPECTED_COMMA = 9030,
-    ERR_NOT_PARSING = 9050,   // a parse service called while no command is parsed
-    ERR_BAD_ITEM = 9051,      // a parse service's output item is missing
-    // A registration whose block size is not the one its template lays out.
-    ERR_TEMPLATE_BLOCK_SIZE = 9060,
-    // A destination reference word that no destination of the running
-    // operation carries.
-    ERR_NO_SUCH_DESTINATION = 9061,
-    ERR_UNKNOWN_COMMAND = 9998,
-};
 
 // The text of a language error, or null for a code that is not one.
 const char* languageErrorText(int32_t code);

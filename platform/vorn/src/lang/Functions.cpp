@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Interpreter.h"
+#include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -164,11 +165,6 @@ const std::map<std::string, BuiltIn>& builtIns() {
          }}},
     };
     return table;
-}
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 int32_t arguments(Cursor& c, Evaluator& e, Args& args) {

@@ -44,6 +44,7 @@
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Interpreter.h"
+#include "../Text.h"
 
 #include "../Services.h"
 #include "vorn/Data.h"
@@ -87,10 +88,6 @@ ZULResult takeChar(CallbackCall&) {
     Cursor* c = parseCursor();
     if (!c || c->atEnd()) return END_ANSWER;
     return static_cast<unsigned char>(c->take());
-}
-
-char upper(char ch) {
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
 ZULResult nextFlag(CallbackCall& call) {

@@ -100,6 +100,7 @@ ZULResult registerOperation(CallbackCall& call) {
     if (!text) return refuse(call, "an operation", "its template is missing", ERR_SYNTAX);
 
     auto r = std::make_shared<Registration>();
+    r->templateText = text;
     std::string error;
     if (!parseTemplate(text, r->layout, &error))
         return refuse(call, "\"" + std::string(text) + "\"", "bad template: " + error, ERR_SYNTAX);
@@ -289,16 +290,28 @@ void popRunningOperation() {
     s.list.pop_back();
 }
 
-const std::vector<DestinationTie>& destinationTies() {
-    return ties();
-}
-
-void clearDestinationTies() {
-    ties().clear();
-}
-
 void recordDestinationTie(const DestinationTie& tie) {
     ties().push_back(tie);
 }
 
 }  // namespace vorn::lang
+
+namespace vorn {
+
+std::optional<OperationRegistration> findOperation(const ZulModule& module,
+                                                   const std::string& name) {
+    std::shared_ptr<const lang::Registration> r = lang::findRegistration(module, name);
+    if (!r) return std::nullopt;
+    return OperationRegistration{r->templateText, r->numOutputs, r->strOutputs, r->blockSize,
+                                 r->execute, r->options};
+}
+
+const std::vector<DestinationTie>& destinationTies() {
+    return lang::ties();
+}
+
+void clearDestinationTies() {
+    lang::ties().clear();
+}
+
+}  // namespace vorn

@@ -41,6 +41,7 @@
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Interpreter.h"
+#include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -66,11 +67,6 @@ size_t valueWidth(ValueType type) {
 }
 
 namespace {
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 // ---- reading a template ---------------------------------------------------
 

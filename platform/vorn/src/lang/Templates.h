@@ -6,6 +6,7 @@
 #include "Errors.h"
 
 #include "hostsupport/ZULTypes.h"
+#include "vorn/Operations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,7 @@ struct Registration {
     // that the module was loaded anew, and the old ones are dropped.
     bool afterStart = false;
 
+    std::string templateText;
     OperationTemplate layout;
     std::vector<std::string> numOutputs;
     std::vector<std::string> strOutputs;
@@ -117,16 +119,7 @@ RunningOperation* runningOperation();
 void pushRunningOperation(RunningOperation* op);
 void popRunningOperation();
 
-// A tie made with SetDestWaveRef, as the host recorded it.
-struct DestinationTie {
-    std::string operation;
-    std::string destination;  // the flag or parameter
-    int32_t reference = 0;
-    std::string wavePath;     // full path of the wave tied
-};
-// Every tie made since the last clear, oldest first.
-const std::vector<DestinationTie>& destinationTies();
-void clearDestinationTies();
+// Notes a tie made with SetDestWaveRef (see destinationTies()).
 void recordDestinationTie(const DestinationTie& tie);
 
 }  // namespace vorn::lang
