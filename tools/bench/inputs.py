@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""Writes the benchmark's input files once into a folder, with a manifest.
+
+    inputs.py FOLDER
+
+Every case comes at two sizes, the full one and a quarter of it, so that the
+table can show how a time grows when the input grows four times. The
+manifest (manifest.tsv) has one line per case and size: the case, the size
+as the table prints it, then key=value fields (file names relative to the
+folder, and the numbers the command takes). The host benchmarks and the
+reference timing both read it, so the two sides always take the same input.
+
+The folder is written anew only when this script has changed since it was
+last written (its digest is kept in the folder). The SDTS transfers are
+written afterwards by the Cartulon benchmark from the elevation grids named
+here (grid=...), under the transfer folders named here.
+"""
+import hashlib
+import os
+import shutil
+import sys
+
+import numpy as np
+from osgeo import gdal, osr
+
+SEED = 15
+RECORD = 1024  # bytes of a record of a USGS native DEM
+
+
+def surface(size):
+    """Smooth terrain between about 200 and 1800 m, north row first."""
+    rows, cols = np.mgrid[0:size, 0:size].astype(np.float64)
+    z = (1000 + 500 * np.sin(cols / 97.0) * np.cos(rows / 131.0)
+         + 300 * np.sin((cols + 2 * rows) / 53.0))
+    return np.round(z).astype(np.int16)
+
+
+def write_dem(folder, size):
+    """A size x size DEM at one arc-second, written by GDAL's USGS DEM
+    writer; the same file with a line end after every record; and the
+    elevation grid as little-endian 16-bit integers for the SDTS writer."""
+    grid = surface(size)
+    mem = gdal.GetDriverByName('MEM').Create('', size, size, 1, gdal.GDT_Int16)
+    cell = 1.0 / 3600
+    west, north = -106.0, 35.0 + (size - 1) * cell
+    mem.SetGeoTransform((west - cell / 2, cell, 0, north + cell / 2, 0, -cell))
+    srs = osr.SpatialReference()
+    srs.ImportFromEPSG(4326)
+    mem.SetProjection(srs.ExportToWkt())
+    mem.GetRasterBand(1).WriteArray(grid)
+    name = f'dem_{size}.dem'
+    out = gdal.GetDriverByName('USGSDEM').CreateCopy(os.path.join(folder, name), mem)
+    if out is None:
+        sys.exit(f'inputs: GDAL could not write {name}')
+    out = None
+    mem = None
+    for extra in os.listdir(folder):  # GDAL's side files are not inputs
+        if extra.startswith(name + '.'):
+            os.remove(os.path.join(folder, extra))
+
+    with open(os.path.join(folder, name), 'rb') as f:
+        data = f.read()
+    if len(data) % RECORD:
+        sys.exit(f'inputs: {name} is not made of {RECORD}-byte records')
+    lf_name = f'dem_{size}_lf.dem'
+    with open(os.path.join(folder, lf_name), 'wb') as f:
+        for at in range(0, len(data), RECORD):
+            f.write(data[at:at + RECORD])
+            f.write(b'\n')
+
+    grid_name = f'dem_{size}.i16'
+    grid.astype('<i2').tofile(os.path.join(folder, grid_name))
+    label = f'{size} x {size}'
+    return [
+        ('dem', label, {'file': name, 'grid': grid_name, 'rows': size, 'cols': size}),
+        ('dem_lf', label, {'file': lf_name, 'grid': grid_name, 'rows': size, 'cols': size}),
+        ('sdts', label, {'catd': f'sdts_{size}/BENCCATD.DDF', 'grid': grid_name,
+                         'rows': size, 'cols': size}),
+    ]
+
+
+def write_f64(folder, name, values):
+    values.astype('<f8').tofile(os.path.join(folder, name))
+    return name
+
+
+def label(n):
+    """1000000 as 1e6, 250000 as 2.5e5."""
+    mantissa, exponent = f'{n:e}'.split('e')
+    return f'{float(mantissa):g}e{int(exponent)}'
+
+
+def write_series(folder, rng, n, tag):
+    """The numeric series of one size: spline nodes, a long noisy signal
+    with one tall peak near its end, and the x values of a Voigt profile."""
+    size = label(n)
+    out = []
+
+    # Spline nodes in increasing x, 0.5 to 1.5 apart (far above the bin
+    # width under which the spline merges neighbours), on a noisy sine.
+    x = np.cumsum(0.5 + rng.random(n))
+    y = np.sin(x / 50.0) + 0.1 * (rng.random(n) - 0.5)
+    out.append(('spline', size, {'x': write_f64(folder, f'spline_x_{tag}.f64', x),
+                                 'y': write_f64(folder, f'spline_y_{tag}.f64', y),
+                                 'points': n}))
+
+    # The smoothing and peak-search series (ten times as long): a slow
+    # sine with noise; the only peak that reaches the level 3 stands at 99%
+    # of the way, so the search walks nearly all of it.
+    m = 10 * n
+    i = np.arange(m, dtype=np.float64)
+    signal = np.sin(i * 1e-5) + 0.1 * (rng.random(m) - 0.5)
+    signal += 5 * np.exp(-(((i - 0.99 * m) / 50.0) ** 2))
+    series = write_f64(folder, f'series_{tag}.f64', signal)
+    big = label(m)
+    out.append(('boxsmooth', big, {'data': series, 'box': 51}))
+    out.append(('findapeak', big, {'data': series, 'level': 3, 'polarity': 1, 'box': 1,
+                                   'expect': int(0.99 * m)}))
+
+    # Voigt profile: x sorted over [-20, 20], shape (Lorentz to Gauss
+    # width ratio) 1.
+    vx = np.sort(rng.uniform(-20, 20, n))
+    voigt = {'x': write_f64(folder, f'voigt_x_{tag}.f64', vx), 'shape': 1.0}
+    out.append(('voigt_fit', size, dict(voigt)))
+    out.append(('voigt_peak', size, dict(voigt)))
+    return out
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit('usage: inputs.py FOLDER')
+    folder = sys.argv[1]
+    with open(__file__, 'rb') as f:
+        digest = hashlib.sha1(f.read()).hexdigest()
+    stamp = os.path.join(folder, 'inputs.sha1')
+    if os.path.exists(stamp) and open(stamp).read().strip() == digest:
+        return
+    gdal.UseExceptions()
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    rng = np.random.default_rng(SEED)
+    cases = []
+    for size in (601, 1201):
+        cases += write_dem(folder, size)
+    for n, tag in ((250_000, 'quarter'), (1_000_000, 'full')):
+        cases += write_series(folder, rng, n, tag)
+    with open(os.path.join(folder, 'manifest.tsv'), 'w') as f:
+        for case, size, fields in cases:
+            f.write('\t'.join([case, size] + [f'{k}={v}' for k, v in fields.items()]) + '\n')
+    with open(stamp, 'w') as f:
+        f.write(digest + '\n')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Prints the benchmark's table from our times and the reference's.
+
+    table.py OURS.tsv REFERENCE.tsv [TABLE.tsv]
+
+One row per case and size: our median time; the reference's as Python runs
+it by default (new memory on every call) and our ratio to it; the
+reference's with its freed memory reused and our ratio to that; and, on the
+row of the larger size, how our time and the default reference's grew from
+the size a quarter as large. The references and any case that could not be
+measured follow the table. With TABLE.tsv the same rows are also written
+there, tab-separated.
+"""
+import sys
+
+LABELS = {
+    'dem': 'DEMLoadWave, USGS DEM by GDAL',
+    'dem_lf': 'DEMLoadWave, line end per record',
+    'sdts': 'DEMSDTSLoadWave, SDTS transfer',
+    'spline': 'Interpolate2/T=2/E=2 natural spline',
+    'boxsmooth': 'BoxSmooth 51',
+    'findapeak': 'FindAPeak (box 1)',
+    'voigt_fit': 'Brevand VoigtFit, per point call',
+    'voigt_peak': 'Tessom BRVXVoigtPeak, whole wave',
+}
+
+
+def read(path, keyed):
+    """Rows by their first `keyed` fields, and the order of first sight."""
+    rows = {}
+    order = []
+    with open(path) as f:
+        for line in f:
+            parts = line.rstrip('\n').split('\t')
+            if len(parts) <= keyed:
+                continue
+            key = tuple(parts[:keyed])
+            if key not in rows:
+                order.append(key)
+            rows[key] = parts[keyed:]
+    return rows, order
+
+
+def seconds(row):
+    if not row or row[0] == 'error':
+        return None
+    return float(row[0])
+
+
+def fmt(value, digits):
+    return '-' if value is None else f'{value:.{digits}f}'
+
+
+def ratio(a, b):
+    return a / b if a is not None and b else None
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit('usage: table.py OURS.tsv REFERENCE.tsv [TABLE.tsv]')
+    ours, order = read(sys.argv[1], 2)
+    ref, _ = read(sys.argv[2], 3)
+
+    cases = []
+    for case, _size in order:
+        if case not in cases:
+            cases.append(case)
+    header = ['case', 'size', 'ours (s)', 'ref (s)', 'ours/ref', 'ref reused (s)',
+              'ours/reused', 'ours x4', 'ref x4']
+    rows, notes, references = [], [], {}
+    for case in cases:
+        label = LABELS.get(case, case)
+        previous = None
+        for size in [size for c, size in order if c == case]:
+            o = seconds(ours.get((case, size)))
+            r = seconds(ref.get((case, size, 'fresh')))
+            w = seconds(ref.get((case, size, 'reused')))
+            growth = ref_growth = None
+            if previous is not None:
+                growth, ref_growth = ratio(o, previous[0]), ratio(r, previous[1])
+            previous = (o, r)
+            rows.append([label, size, fmt(o, 4), fmt(r, 4), fmt(ratio(o, r), 2), fmt(w, 4),
+                         fmt(ratio(o, w), 2), fmt(growth, 2), fmt(ref_growth, 2)])
+            for side, row in (('ours', ours.get((case, size))),
+                              ('reference', ref.get((case, size, 'fresh')))):
+                if row is None:
+                    notes.append(f'{label} {size}: {side} not run')
+                elif row[0] == 'error':
+                    notes.append(f'{label} {size}: {side} failed: {row[1] if len(row) > 1 else ""}')
+            row = ref.get((case, size, 'fresh'))
+            if row and row[0] != 'error' and len(row) > 2:
+                references[label] = row[2]
+
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+
+    def line(cells):
+        return '  '.join(c.ljust(widths[i]) if i < 2 else c.rjust(widths[i])
+                         for i, c in enumerate(cells)).rstrip()
+    print(line(header))
+    print(line(['-' * w for w in widths]))
+    for r in rows:
+        print(line(r))
+    print()
+    print('Medians of the runs: ours in-process under Wine; the reference by Debian\'s')
+    print('Python 3, each case in a process of its own. "ref": as Python runs it by')
+    print('default, new memory on every call; "ref reused": the C library keeps freed')
+    print('memory for the next call. "x4": a time over the time at a quarter of the size.')
+    for label, what in references.items():
+        print(f'  {label}: {what}')
+    for note in notes:
+        print(f'  {note}')
+
+    if len(sys.argv) == 4:
+        with open(sys.argv[3], 'w') as f:
+            f.write('\t'.join(header) + '\n')
+            for r in rows:
+                f.write('\t'.join(r) + '\n')
+
+
+if __name__ == '__main__':
+    main()
