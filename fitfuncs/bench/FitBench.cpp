@@ -1,77 +1,110 @@
-// Evaluations per second of the Voigt kernel, of ten-peak Doniach-Sunjic
-// functions, and of Tessom's fill of a whole wave of 1,000,000 points.
-#include "PeakMath.h"
-#include "DoniachSunjic.h"
-#include "TessomShapes.h"
+// Times of the Voigt peak functions over a series of x values, in-process
+// through the stand-in host, called through their parameter blocks at the
+// addresses that message 15 answers, as Vorn's curve fitter calls them:
+// Brevand's VoigtFit once per point (f(coefficient wave, x)), and Tessom's
+// BRVXVoigtPeak once for the whole wave (f(coefficient wave, Y, X)). The
+// peak is centred at 0 with unit width factor and the manifest's shape, so
+// both compute the Voigt profile of width ratio `shape` at each x.
+// Reports; asserts nothing beyond a check that the two agree at the centre.
+//   fitfuncs_bench.exe FOLDER RUNS
+#include "FitShell.h"
+#include "HostBench.h"
 
-#include <benchmark/benchmark.h>
-
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Points in all four regions of the approximation.
-void BM_VoigtKernel(benchmark::State& state) {
-    std::vector<std::pair<double, double>> points;
-    for (int i = 0; i < 64; ++i) points.push_back({0.3 * i, 0.02 + 0.1 * (i % 9)});
-    for (auto _ : state) {
-        for (const auto& [x, y] : points) benchmark::DoNotOptimize(peakmath::tessom::VoigtKernel(x, y));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
-}
-BENCHMARK(BM_VoigtKernel);
+using ExternalProc = int(ZUL_CDECL*)(void*);
 
-// Ten peaks of gamma 0.4, alpha 0.1, G 0.6 spread over 10 units, evaluated
-// at one x per call.
-void BM_DoniachSunjic10Peaks(benchmark::State& state) {
-    const auto shape = static_cast<sundrel::Shape>(state.range(0));
-    std::vector<double> w;
-    switch (shape) {
-        case sundrel::DSGNM_BAS:  // background, shared gamma, alpha, G; h, P per peak
-            w = {0.1, 0.01, 0.4, 0.1, 0.6};
-            for (int k = 0; k < 10; ++k) w.insert(w.end(), {1.0 + k, 1.0 * k});
-            break;
-        default:  // background; gamma, alpha, G, h, P per peak
-            w = {0.1, 0.01};
-            for (int k = 0; k < 10; ++k) w.insert(w.end(), {0.4, 0.1, 0.6, 1.0 + k, 1.0 * k});
-            break;
-    }
-    double x = 0;
-    double value = 0;
-    for (auto _ : state) {
-        sundrel::Evaluate(shape, w.data(), static_cast<int32_t>(w.size()), x, 0, &value);
-        benchmark::DoNotOptimize(value);
-        x = x < 10 ? x + 0.37 : 0;
-    }
-    state.SetItemsProcessed(state.iterations());
+// A function of a loaded module by name, at the address message 15 gives;
+// null when the module offers none of that name.
+ExternalProc functionNamed(const std::string& name) {
+    int index = -1;
+    vorn::ZulModule* module = vorn::ZulModule::findFunction(name, index);
+    if (!module) return nullptr;
+    return reinterpret_cast<ExternalProc>(
+        module->sendMessage(MSG_FUNCTION_ADDRESS, {static_cast<ZULItem>(index)}));
 }
-BENCHMARK(BM_DoniachSunjic10Peaks)
-    ->Arg(sundrel::DSGNM_BAS)
-    ->Arg(sundrel::DSGNM_BAD1)
-    ->Arg(sundrel::DSGNM_BAD2)
-    ->ArgName("shape");
 
-// One call fills Y from X: 1,000,000 points of 64-bit floats.
-void BM_TessomFill(benchmark::State& state) {
-    const auto shape = static_cast<tessom::Shape>(state.range(0));
-    constexpr int32_t n = 1000000;
-    std::vector<double> x(n), y(n);
-    for (int32_t i = 0; i < n; ++i) x[static_cast<size_t>(i)] = -10 + 20.0 * i / n;
-    const double w[4] = {0.5, 1.2, 2.0, 0.7};
-    const tessom::Coefficients c(w, tessom::kCoefficientCount[shape]);
-    for (auto _ : state) {
-        tessom::Fill(shape, c, x.data(), y.data(), n);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+std::string failed(const char* what, int code) {
+    return std::string(what) + " returned " + std::to_string(code);
 }
-BENCHMARK(BM_TessomFill)
-    ->Arg(tessom::GAUSS)
-    ->Arg(tessom::LORENTZIAN)
-    ->Arg(tessom::VOIGT)
-    ->Arg(tessom::EMG)
-    ->Arg(tessom::EXP_CONV_EXP)
-    ->ArgName("shape")
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    hostbench::Options options;
+    if (!hostbench::parseOptions(argc, argv, &options)) return 2;
+    const auto brevand = hostbench::loadModule("brevand.zul");
+    const auto tessom = hostbench::loadModule("tessom.zul");
+    if (!brevand || !tessom) return 1;
+    const ExternalProc voigtFit = functionNamed("VoigtFit");
+    const ExternalProc voigtPeak = functionNamed("BRVXVoigtPeak");
+    if (!voigtFit || !voigtPeak) {
+        std::fprintf(stderr, "VoigtFit or BRVXVoigtPeak is missing\n");
+        return 1;
+    }
+    for (const hostbench::Case& c :
+         hostbench::readManifest(options, {"voigt_fit", "voigt_peak"})) {
+        const WaveHandle xw = hostbench::waveFromFile("voigtX", hostbench::inputPath(options, c.field("x")));
+        if (!xw) {
+            std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
+                        c.field("x").c_str());
+            continue;
+        }
+        const int32_t n = vorn::wavePoints(xw);
+        const double shape = c.number("shape");
+        const double* xs = reinterpret_cast<const double*>(vorn::waveData(xw));
+        // The value at the centre, for the check.
+        WaveHandle centre = hostbench::waveOf("centreCoefs", {0, 1, 1, 0, shape});
+        fitshell::WaveXBlock at0{0.0, centre, 0.0};
+        const int centreCode = voigtFit(&at0);
+        const double atCentre = at0.result;
+
+        if (c.name == "voigt_fit") {
+            // baseline, then amplitude, width factor, position, shape
+            const WaveHandle coefs = hostbench::waveOf("fitCoefs", {0, 1, 1, 0, shape});
+            std::vector<double> y(static_cast<size_t>(n));
+            hostbench::timeCase(
+                c, options,
+                [&] {
+                    for (int32_t i = 0; i < n; ++i) {
+                        fitshell::WaveXBlock block{xs[i], coefs, 0.0};
+                        if (const int code = voigtFit(&block)) return failed("VoigtFit", code);
+                        y[static_cast<size_t>(i)] = block.result;
+                    }
+                    return std::string();
+                },
+                [&] {
+                    if (centreCode || !(atCentre > 0)) return failed("VoigtFit at 0", centreCode);
+                    return std::string();
+                });
+        } else {
+            // position, width factor, amplitude, shape
+            const WaveHandle coefs = hostbench::waveOf("peakCoefs", {0, 1, 1, shape});
+            const WaveHandle yw = hostbench::waveOf("voigtY", std::vector<double>(static_cast<size_t>(n)));
+            hostbench::timeCase(
+                c, options,
+                [&] {
+                    fitshell::AllAtOnceBlock block{xw, yw, coefs, 0.0};
+                    if (const int code = voigtPeak(&block)) return failed("BRVXVoigtPeak", code);
+                    return std::string();
+                },
+                [&] {
+                    // Tessom's value at the x nearest 0 against Brevand's at 0.
+                    int32_t k = 0;
+                    for (int32_t i = 1; i < n; ++i)
+                        if (std::fabs(xs[i]) < std::fabs(xs[k])) k = i;
+                    const double y = reinterpret_cast<const double*>(vorn::waveData(yw))[k];
+                    if (std::fabs(y - atCentre) > 1e-3 * std::fabs(atCentre) + std::fabs(xs[k]))
+                        return "BRVXVoigtPeak gives " + std::to_string(y) + " near 0, VoigtFit " +
+                               std::to_string(atCentre);
+                    return std::string();
+                });
+        }
+    }
+    return 0;
+}

@@ -1,78 +1,43 @@
-// Speed of the interpolation kernels on a million points: linear, cubic
-// spline and smoothing spline, each from 1,000,000 nodes to 1,000,000
-// destination points. Built natively by scripts/bench-interpolate.sh.
-#include "NodeMath.h"
-#include "SplineMath.h"
+// Time of Interpolate2's natural cubic spline, in-process through the
+// stand-in host: nodes in increasing x (as a measured series comes) through
+// /T=2/E=2 to as many evenly spaced points, written to an X and a Y
+// destination. Reports; asserts nothing beyond a check of the destinations'
+// length and ends.
+//   interpolate_bench.exe FOLDER RUNS
+#include "HostBench.h"
 
-#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
 
-#include <cmath>
-#include <cstdint>
-#include <vector>
-
-namespace {
-
-constexpr int32_t kPoints = 1000000;
-
-struct Data {
-    std::vector<double> x, y, sd, destX, destY;
-    // Uniform noise of amplitude 0.1 and its standard deviation: smoothing
-    // factor 1 then asks the residual to be that of the noise.
-    Data()
-        : x(kPoints), y(kPoints), sd(kPoints, 0.1 / std::sqrt(3.0)), destX(kPoints),
-          destY(kPoints) {
-        uint32_t state = 1;
-        for (int32_t i = 0; i < kPoints; ++i) {
-            state = state * 1664525u + 1013904223u;
-            const double noise = (static_cast<double>(state >> 8) / 8388608.0 - 1.0) * 0.1;
-            x[i] = i + 0.25 * std::sin(0.37 * i);
-            y[i] = std::sin(x[i] / 50.0) + noise;
+int main(int argc, char** argv) {
+    hostbench::Options options;
+    if (!hostbench::parseOptions(argc, argv, &options)) return 2;
+    const auto module = hostbench::loadModule("interpolate.zul");
+    if (!module) return 1;
+    for (const hostbench::Case& c : hostbench::readManifest(options, {"spline"})) {
+        const WaveHandle x = hostbench::waveFromFile("nodeX", hostbench::inputPath(options, c.field("x")));
+        if (!x || !hostbench::waveFromFile("nodeY", hostbench::inputPath(options, c.field("y")))) {
+            std::printf("%s\t%s\terror\tcannot read the nodes\n", c.name.c_str(), c.size.c_str());
+            continue;
         }
-        const double step = (x[kPoints - 1] - x[0]) / (kPoints - 1);
-        for (int32_t i = 0; i < kPoints; ++i) destX[i] = x[0] + i * step;
+        const int32_t points = static_cast<int32_t>(c.number("points"));
+        const double* nodes = reinterpret_cast<const double*>(vorn::waveData(x));
+        const double first = nodes[0], last = nodes[vorn::wavePoints(x) - 1];
+        hostbench::timeCase(
+            c, options,
+            hostbench::commandRun("Interpolate2/T=2/E=2/N=" + c.field("points") +
+                                  "/X=splineX/Y=splineY nodeX, nodeY"),
+            [points, first, last] {
+                const vorn::data::Wave* dx = vorn::data::findWave(vorn::data::current(), "splineX");
+                const vorn::data::Wave* dy = vorn::data::findWave(vorn::data::current(), "splineY");
+                if (!dx || !dy || vorn::wavePoints(dx->handle) != points ||
+                    vorn::wavePoints(dy->handle) != points)
+                    return std::string("the destinations are missing or of another length");
+                const double* xs = reinterpret_cast<const double*>(vorn::waveData(dx->handle));
+                if (xs[0] != first || std::abs(xs[points - 1] - last) > 1e-6 * std::abs(last))
+                    return std::string("the destination X does not span the nodes");
+                return std::string();
+            });
     }
-};
-
-Data& data() {
-    static Data d;
-    return d;
+    return 0;
 }
-
-void BM_Linear(benchmark::State& state) {
-    Data& d = data();
-    for (auto _ : state) {
-        interp::LinearInterpolate(kPoints, d.x.data(), d.y.data(), d.destX.data(), kPoints,
-                                  d.destY.data());
-        benchmark::DoNotOptimize(d.destY.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
-void BM_CubicSpline(benchmark::State& state) {
-    Data& d = data();
-    for (auto _ : state) {
-        interp::CubicSplineInterpolate(true, kPoints, d.x.data(), d.y.data(), kPoints,
-                                       d.destX.data(), d.destY.data());
-        benchmark::DoNotOptimize(d.destY.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
-void BM_SmoothingSpline(benchmark::State& state) {
-    Data& d = data();
-    for (auto _ : state) {
-        interp::SmoothingSplineInterpolate(static_cast<double>(kPoints), kPoints, d.x.data(),
-                                           d.y.data(), d.sd.data(), kPoints, d.destX.data(),
-                                           d.destY.data());
-        benchmark::DoNotOptimize(d.destY.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-
-}  // namespace
-
-BENCHMARK(BM_Linear)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CubicSpline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmoothingSpline)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

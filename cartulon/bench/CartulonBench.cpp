@@ -1,0 +1,139 @@
+// Load times of Cartulon's DEM loaders, in-process through the stand-in
+// host: DEMLoadWave on a USGS native DEM written by GDAL, the same file with
+// a line end after every record, and DEMSDTSLoadWave on an SDTS raster
+// transfer of the same grid. Reports; asserts nothing beyond a check that
+// each load gave the grid it should.
+//   cartulon_bench.exe FOLDER RUNS          times the cases
+//   cartulon_bench.exe --write-sdts FOLDER  writes the SDTS transfers that
+//                                           the manifest names, when missing
+#include "HostBench.h"
+#include "Iso8211Writer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hostbench::Case;
+using hostbench::Options;
+
+// The elevation grid that inputs.py wrote beside the DEM: rows north first,
+// little-endian 16-bit integers.
+bool readGrid(const Options& options, const Case& c, std::vector<int16_t>* grid) {
+    std::string bytes;
+    const size_t cells = static_cast<size_t>(c.number("rows") * c.number("cols"));
+    if (!hostbench::readBytes(hostbench::inputPath(options, c.field("grid")), &bytes) ||
+        bytes.size() != cells * sizeof(int16_t))
+        return false;
+    grid->resize(cells);
+    std::memcpy(grid->data(), bytes.data(), bytes.size());
+    return true;
+}
+
+// The modules of a transfer of the grid: UTM zone 13 on NAD 27, 30 m
+// cells, the catalog's name ending in CATD.DDF as the manifest gives it.
+std::map<std::string, std::string> transfer(const Case& c, const std::vector<int16_t>& grid) {
+    const int rows = static_cast<int>(c.number("rows"));
+    const int cols = static_cast<int>(c.number("cols"));
+    constexpr double kCell = 30;
+    const double x0 = 500000, y0 = 4000000, x1 = x0 + (cols - 1) * kCell,
+                 y1 = y0 + (rows - 1) * kCell;
+    std::vector<std::vector<int16_t>> cells(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        cells[r].assign(grid.begin() + static_cast<ptrdiff_t>(r) * cols,
+                        grid.begin() + static_cast<ptrdiff_t>(r + 1) * cols);
+    const auto [lo, hi] = std::minmax_element(grid.begin(), grid.end());
+    return {
+        {"BENCCATD.DDF",
+         fixture::makeCATD({{"IDEN", "BENCIDEN.DDF"}, {"IREF", "BENCIREF.DDF"},
+                            {"XREF", "BENCXREF.DDF"}, {"SPDM", "BENCSPDM.DDF"},
+                            {"DDOM", "BENCDDOM.DDF"}, {"DDSH", "BENCDDSH.DDF"},
+                            {"RSDF", "BENCRSDF.DDF"}, {"CEL0", "BENCCEL0.DDF"}})},
+        {"BENCIDEN.DDF",
+         fixture::makeIDEN("BENCHMARK QUAD X", "SDTS BENCH", "1990", "19970101", 24000)},
+        {"BENCIREF.DDF", fixture::makeIREF(1, 1, 0, 0, kCell, kCell)},
+        {"BENCXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", "13")},
+        {"BENCSPDM.DDF", fixture::makeSPDM({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}})},
+        {"BENCDDOM.DDF",
+         fixture::makeDDOM({{"MIN", *lo}, {"MAX", *hi}, {"VOID", -32767}, {"FILL", -32766}})},
+        {"BENCDDSH.DDF", fixture::makeDDSH("METERS")},
+        {"BENCRSDF.DDF", fixture::makeRSDF(rows, cols)},
+        {"BENCCEL0.DDF", fixture::makeCEL0(cells)},
+    };
+}
+
+int writeTransfers(const Options& options) {
+    for (const Case& c : hostbench::readManifest(options, {"sdts"})) {
+        const std::string catd = hostbench::inputPath(options, c.field("catd"));
+        if (GetFileAttributesA(catd.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        std::vector<int16_t> grid;
+        if (!readGrid(options, c, &grid)) {
+            std::fprintf(stderr, "cannot read the grid %s\n", c.field("grid").c_str());
+            return 1;
+        }
+        const std::string folder = catd.substr(0, catd.rfind('\\'));
+        CreateDirectoryA(folder.c_str(), nullptr);
+        for (const auto& [name, bytes] : transfer(c, grid)) {
+            FILE* f = std::fopen((folder + "\\" + name).c_str(), "wb");
+            const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            if (!f || std::fclose(f) != 0 || !written) {
+                std::fprintf(stderr, "cannot write %s\\%s\n", folder.c_str(), name.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// What is wrong with the loaded wave, or nothing: it must have the grid's
+// cells and elevation range.
+std::string checkWave(const Options& options, const Case& c) {
+    std::vector<int16_t> grid;
+    if (!readGrid(options, c, &grid)) return "cannot read the grid " + c.field("grid");
+    const vorn::data::Wave* w = vorn::data::findWave(vorn::data::current(), "DEMWave");
+    if (!w) return "no wave DEMWave";
+    const auto sizes = vorn::waveDimSizes(w->handle);
+    const int32_t type = vorn::waveNumType(w->handle);
+    const int64_t cells = int64_t{sizes[0]} * sizes[1];
+    if (cells != static_cast<int64_t>(grid.size()) || sizes[2] != 0)
+        return "DEMWave is " + std::to_string(sizes[0]) + " x " + std::to_string(sizes[1]);
+    double lo = 1e300, hi = -1e300;
+    for (int64_t i = 0; i < cells; ++i) {
+        const double v = vorn::readWaveValue(type & ~1, vorn::waveData(w->handle), i);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    const auto [glo, ghi] = std::minmax_element(grid.begin(), grid.end());
+    if (lo != *glo || hi != *ghi)
+        return "DEMWave holds " + std::to_string(lo) + " to " + std::to_string(hi);
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-sdts") {
+        Options options;
+        options.folder = argv[2];
+        return writeTransfers(options);
+    }
+    Options options;
+    if (!hostbench::parseOptions(argc, argv, &options)) return 2;
+    const auto module = hostbench::loadModule("cartulon.zul");
+    if (!module) return 1;
+    for (const Case& c : hostbench::readManifest(options, {"dem", "dem_lf", "sdts"})) {
+        const bool sdts = c.name == "sdts";
+        const std::string file = hostbench::inputPath(options, c.field(sdts ? "catd" : "file"));
+        const std::string command = std::string(sdts ? "DEMSDTSLoadWave" : "DEMLoadWave") +
+                                    "/O/Q " + hostbench::quoted(file);
+        hostbench::timeCase(c, options, hostbench::commandRun(command),
+                            [&] { return checkWave(options, c); });
+    }
+    return 0;
+}
