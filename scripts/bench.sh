@@ -1,15 +1,107 @@
 #!/usr/bin/env bash
-# Builds the fit functions' native benchmarks with the machine's g++ and runs
-# them: evaluations per second (items_per_second) of the Voigt kernel, of
-# ten-peak Doniach-Sunjic functions and of Tessom's whole-wave fill.
-#   bench.sh [benchmark options, e.g. --benchmark_filter=Voigt]
+# Speed of the modules as they ship, side by side with the reference tools
+# on the same input, in one run:
+#   bench.sh [cartulon|interpolate|ridgel|fitfuncs ...]   (default: all)
+#
+# 1. Installs what it needs (the build's packages through setup.sh, and
+#    Debian's GDAL, SciPy and NumPy for Python 3).
+# 2. Builds the modules and their benchmark programs in the 64-bit tree of
+#    build.sh (build/x86_64, RelWithDebInfo with the project's flags: what
+#    ships). The 32-bit tree cannot be timed: this machine's kernel runs no
+#    32-bit code.
+# 3. Writes the inputs once into build/x86_64/bench/inputs (tools/bench/
+#    inputs.py: DEMs written by GDAL's USGS DEM writer, the same with a line
+#    end after every record, SDTS transfers of the same grids, and the
+#    numeric series from a fixed seed), each at a full size and a quarter
+#    of it.
+# 4. Times ours: each module's benchmark program loads the real .zul into
+#    the stand-in host under Wine, reads the inputs into waves and runs the
+#    command (or calls the function through its parameter block); a warm-up
+#    run, then the median of BENCH_RUNS runs (default 7; fewer for a case
+#    whose runs would take more than about 40 s, never fewer than 3).
+# 5. Times the reference on the same files with the same number of runs,
+#    right after ours of each module (tools/bench/reference.py, run by
+#    Debian's /usr/bin/python3: a python3 earlier on the PATH may lack
+#    Debian's modules), twice: as Python runs it by default, and with the C
+#    library keeping freed memory for the next call.
+# 6. Prints the table (tools/bench/table.py) and keeps it, with both sides'
+#    raw lines, in build/x86_64/bench/.
+# The machine may be shared: the build runs at low priority, and both sides
+# compute on one thread.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/native"
-if [ ! -f /usr/include/benchmark/benchmark.h ]; then
-  echo "bench: Google Benchmark is missing (Debian package libbenchmark-dev)" >&2
+BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
+OUT="$BUILD/bench"
+INPUTS="$OUT/inputs"
+RUNS="${BENCH_RUNS:-7}"
+PYTHON=/usr/bin/python3
+
+ALL=(cartulon interpolate ridgel fitfuncs)
+MODULES=("$@")
+((${#MODULES[@]})) || MODULES=("${ALL[@]}")
+for m in "${MODULES[@]}"; do
+  case " ${ALL[*]} " in
+    *" $m "*) ;;
+    *) echo "bench: no benchmark for '$m' (one of: ${ALL[*]})" >&2; exit 2 ;;
+  esac
+done
+
+# 1. What the build and the reference need.
+"$ROOT/scripts/setup.sh"
+missing=()
+for p in python3-gdal python3-scipy python3-numpy; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "bench: installing ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# 2. The modules and the benchmark programs, as build.sh builds them.
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  nice bash "$ROOT/scripts/build.sh" x86_64
+fi
+mkdir -p "$OUT"
+targets=()
+for m in "${MODULES[@]}"; do targets+=("${m}_bench"); done
+echo "bench: building ${targets[*]}" >&2
+if ! nice cmake --build "$BUILD" -j "$(nproc)" --target "${targets[@]}" > "$OUT/build.log" 2>&1; then
+  tail -n 40 "$OUT/build.log" >&2
   exit 1
 fi
-cmake -S "$ROOT/fitfuncs/bench" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$BUILD" -j "$(nproc)"
-"$BUILD/fitfuncs_bench" "$@"
+
+# 3. The inputs (written again only when inputs.py has changed).
+"$PYTHON" "$ROOT/tools/bench/inputs.py" "$INPUTS"
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
+
+# 4 and 5. Ours under Wine, then the reference on the same inputs, module
+# by module, so that both sides of a case are timed close together.
+. "$ROOT/scripts/wine-env.sh"
+wine_env_start "$BUILD"
+trap wine_env_stop EXIT
+OURS="$OUT/ours.tsv"
+REF="$OUT/reference.tsv"
+: > "$OURS"
+: > "$REF"
+if [[ " ${MODULES[*]} " == *" cartulon "* ]]; then
+  "$WINE64" "$BUILD/bin/cartulon_bench.exe" --write-sdts "$(winpath "$INPUTS")" </dev/null
+fi
+for m in "${MODULES[@]}"; do
+  echo "bench: timing ${m}" >&2
+  "$WINE64" "$BUILD/bin/${m}_bench.exe" "$(winpath "$INPUTS")" "$RUNS" </dev/null | tr -d '\r' \
+    > "$OUT/ours-$m.tsv" || echo "bench: ${m}_bench.exe failed" >&2
+  cat "$OUT/ours-$m.tsv" >&2
+  cat "$OUT/ours-$m.tsv" >> "$OURS"
+  echo "bench: timing the reference for ${m}" >&2
+  "$PYTHON" "$ROOT/tools/bench/reference.py" "$INPUTS" "$OUT/ours-$m.tsv" | tee -a "$REF" >&2
+  rm -f "$OUT/ours-$m.tsv"
+done
+wine_env_stop
+trap - EXIT
+
+# 6. The table.
+echo
+"$PYTHON" "$ROOT/tools/bench/table.py" "$OURS" "$REF" "$OUT/table.tsv"
