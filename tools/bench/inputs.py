@@ -75,7 +75,7 @@ def write_dem(folder, size):
         ('dem', label, {'file': name, 'grid': grid_name, 'rows': size, 'cols': size}),
         ('dem_lf', label, {'file': lf_name, 'grid': grid_name, 'rows': size, 'cols': size}),
         ('sdts', label, {'catd': f'sdts_{size}/BENCCATD.DDF', 'grid': grid_name,
-                         'rows': size, 'cols': size}),
+                         'rows': size, 'cols': size, 'dem': name}),
     ]
 
 

@@ -53,6 +53,10 @@ class Failed(Exception):
     pass
 
 
+# What GDAL said (its warnings and errors), for the reasons of a failure.
+gdal_messages = []
+
+
 def gdal_read(path, expected):
     """Opens a raster with GDAL and reads its first band whole."""
     def run():
@@ -78,8 +82,18 @@ def make_case(folder, case, fields):
         run, check = gdal_read(os.path.join(folder, fields['file']), grid(folder, fields))
         return run, check, 'GDAL USGSDEM: Open + ReadAsArray'
     if case == 'sdts':
-        run, check = gdal_read(os.path.join(folder, fields['catd']), grid(folder, fields))
-        return run, check, 'GDAL SDTS: Open CATD.DDF + ReadAsArray'
+        # GDAL's SDTS driver, when it takes the transfer; else GDAL reading
+        # the same grid as a USGS DEM, said so in the description.
+        expected = grid(folder, fields)
+        run, check = gdal_read(os.path.join(folder, fields['catd']), expected)
+        try:
+            check(run())
+            return run, check, 'GDAL SDTS: Open CATD.DDF + ReadAsArray'
+        except (Failed, RuntimeError):
+            refusal = ' '.join(' '.join(gdal_messages).split()).replace(folder + os.sep, '')
+            run, check = gdal_read(os.path.join(folder, fields['dem']), expected)
+            return run, check, ('GDAL USGSDEM on the same grid, as GDAL\'s SDTS driver '
+                                f'does not open the transfer ({refusal})')
     if case == 'spline':
         x, y = f64(folder, fields['x']), f64(folder, fields['y'])
         m = int(fields['points'])
@@ -145,14 +159,13 @@ ONE_THREAD = {'OPENBLAS_NUM_THREADS': '1', 'OMP_NUM_THREADS': '1'}
 def time_one(folder, case, size, runs):
     """One case at one size, in this process: the line it prints."""
     gdal.UseExceptions()
-    messages = []
-    gdal.PushErrorHandler(lambda _cls, _no, text: messages.append(text.strip()))
+    gdal.PushErrorHandler(lambda _cls, _no, text: gdal_messages.append(text.strip()))
     try:
         run, check, what = make_case(folder, case, read_manifest(folder)[(case, size)])
         try:
             check(run())
         except RuntimeError as e:  # GDAL's errors
-            raise Failed(' '.join(' '.join(messages).split()) or ' '.join(str(e).split()))
+            raise Failed(' '.join(' '.join(gdal_messages).split()) or ' '.join(str(e).split()))
         seconds = []
         for _ in range(runs):
             t0 = time.perf_counter()
