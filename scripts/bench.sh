@@ -47,18 +47,7 @@ for m in "${MODULES[@]}"; do
 done
 
 # 1. What the build and the reference need.
-"$ROOT/scripts/setup.sh"
-missing=()
-for p in python3-gdal python3-scipy python3-numpy; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bench: installing ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$ROOT/scripts/setup.sh" python3-gdal python3-scipy python3-numpy
 
 # 2. The modules and the benchmark programs, as build.sh builds them.
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, and only
 # what is missing. Safe to run again: with everything present it only checks.
+#   setup.sh [further packages a caller needs ...]
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb libgl1-mesa-dri fonts-liberation
   googletest
+  "$@"
 )
 
 missing=()

@@ -128,10 +128,13 @@ int main(int argc, char** argv) {
     const auto module = hostbench::loadModule("cartulon.zul");
     if (!module) return 1;
     for (const Case& c : hostbench::readManifest(options, {"dem", "dem_lf", "sdts"})) {
+        // The file through a symbolic path to its folder, as a user names it.
         const bool sdts = c.name == "sdts";
-        const std::string file = hostbench::inputPath(options, c.field(sdts ? "catd" : "file"));
+        const std::string path = hostbench::inputPath(options, c.field(sdts ? "catd" : "file"));
+        const size_t slash = path.rfind('\\');
+        vorn::setSymbolicPath("benchinputs", path.substr(0, slash));
         const std::string command = std::string(sdts ? "DEMSDTSLoadWave" : "DEMLoadWave") +
-                                    "/O/Q " + hostbench::quoted(file);
+                                    "/O/Q/P=benchinputs \"" + path.substr(slash + 1) + "\"";
         hostbench::timeCase(c, options, hostbench::commandRun(command),
                             [&] { return checkWave(options, c); });
     }

@@ -104,16 +104,6 @@ inline bool readBytes(const std::string& path, std::string* bytes) {
     return true;
 }
 
-// A string literal of the command language.
-inline std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // A 64-bit float wave of the current data folder holding a file of
 // little-endian doubles; null when the file cannot be read or the wave made.
 inline WaveHandle waveFromFile(const std::string& name, const std::string& path) {
