@@ -254,10 +254,9 @@ namespace {
 // A copy of the note for one wave, which then owns it.
 int GiveNoteCopy(WaveHandle wave, TextHandle note) {
     if (!note) return 0;
-    const int32_t size = GetHandleSize(note);
-    OwnedHandle copy(NewHandle(size));
-    if (!copy) return 1;
-    if (size > 0) std::memcpy(*copy.Get(), *note, static_cast<size_t>(size));
+    HostHandle c = note;
+    if (int err = HandToHand(&c)) return err;
+    OwnedHandle copy(c);
     if (int err = SetWaveNoteHandle(wave, copy.Get())) return err;
     copy.Release();
     return 0;

@@ -394,6 +394,7 @@ TEST_F(DEMLoadTest, SymbolicPathsAndTheIFlag) {
     const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(seen.back().scripted);
+    EXPECT_EQ(seen.back().title, "Open") << "no prompt: the dialog keeps its own title";
 }
 
 TEST_F(DEMLoadTest, QuietWritesNoLoadingLine) {

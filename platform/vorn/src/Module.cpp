@@ -4,6 +4,8 @@
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
 
+#include "lang/Templates.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -87,6 +89,7 @@ std::unique_ptr<ZulModule> ZulModule::load(const std::string& path, std::string*
 ZulModule::~ZulModule() {
     if (started_) sendMessage(MSG_CLEANUP);
     removeModuleMenus(*this);
+    lang::forgetRegistrations(*this);
     if (instance_) FreeLibrary(static_cast<HMODULE>(instance_));
     if (record_) {
         {

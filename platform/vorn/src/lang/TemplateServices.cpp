@@ -262,6 +262,12 @@ VORN_SERVICE(209, setDestWaveRef);
 
 }  // namespace
 
+void forgetRegistrations(const ZulModule& module) {
+    RegistrationStore& s = store();
+    std::lock_guard guard(s.lock);
+    std::erase_if(s.list, [&](const auto& r) { return sameModule(*r, module); });
+}
+
 std::shared_ptr<const Registration> findRegistration(const ZulModule& module,
                                                      const std::string& operation) {
     RegistrationStore& s = store();

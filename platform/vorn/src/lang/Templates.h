@@ -90,6 +90,10 @@ struct Registration {
     int32_t options = 0;
 };
 
+// Forgets every registration of a module that is being unloaded, so that a
+// module loaded later at the same addresses starts with none.
+void forgetRegistrations(const ZulModule& module);
+
 // The registration of one of the module's operations; null when the module
 // never registered it.
 std::shared_ptr<const Registration> findRegistration(const ZulModule& module,
