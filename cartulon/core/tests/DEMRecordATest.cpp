@@ -16,7 +16,7 @@ protected:
 };
 
 // Numbers of record A in the forms that writers use: D, d, E or no exponent,
-// a sign, left- or right-aligned, padded with NULs. The grid's scaling,
+// a sign, left- or right-aligned, padded with NULs, hexadecimal. The grid's scaling,
 // data range and size show what was read.
 TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
     enum Read { CellWidth, SouthWestX, MinElevation, Columns };
@@ -34,6 +34,7 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
         {816, "30          ", CellWidth, 30},
         {816, "         30.", CellWidth, 30},
         {816, nulPadded, CellWidth, 30},
+        {816, "        0x1E", CellWidth, 30},  // the C library's forms are read too
         {546, "   4.999700000000000D+05", SouthWestX, 499970},
         {546, "                  499970", SouthWestX, 499970},
         {546, "+4.9997d5               ", SouthWestX, 499970},
