@@ -363,12 +363,12 @@ int DEMLoad::ReadRecordA() {
     // The rows that the corners span. Corners off the cell grid give one
     // row fewer than the elevations they bound; FitRowsToProfiles makes room
     // for every elevation. Sizes in 64 bits: a grid that no wave can hold is
-    // refused here.
+    // refused here, as memory that cannot be had.
     const double rows = std::floor(maxY / cellHeight) - std::ceil(minY / cellHeight) + 1;
     if (!std::isfinite(rows) || rows < 0) return ERR_DEM_BAD_NUMBER;
-    if (rows > INT32_MAX) return ERR_DEM_TOO_LARGE;
+    if (rows > INT32_MAX) return VORN_ERR_NOMEM;
     const int64_t cells = static_cast<int64_t>(rows) * columnCount;
-    if (cells > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
+    if (cells > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
     rowCount = static_cast<int32_t>(rows);
     return 0;
 }
@@ -513,7 +513,7 @@ int DEMLoad::FitRowsToProfiles() {
         rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.count);
         if (int err = SkipFields(start.count, 6)) return err;
     }
-    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
+    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
     rowCount = static_cast<int32_t>(rows);
     return SetFileStreamPos64(file, low, high);
 }

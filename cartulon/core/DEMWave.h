@@ -28,9 +28,9 @@ public:
     DEMWave& operator=(const DEMWave&) = delete;
 
     // Makes the wave in the current data folder (and, when resampling, the
-    // grid the values are kept in): 0, or the error code (the size of a grid
-    // that no wave can hold, no memory, Vorn's error). Nothing else may be
-    // called after a failure.
+    // grid the values are kept in): 0, or the error code (VORN_ERR_NOMEM for
+    // a grid that no wave can hold or memory that cannot be had, or Vorn's
+    // error). Nothing else may be called after a failure.
     int MakeWave();
 
     void SetFillValue(double value) { voidValue = value; }

@@ -439,9 +439,9 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
         {"huge counts", [](DemFile& s) {
              s.columns = 999999;
              s.corners[3] = s.corners[5] = 3999990 + 30.0 * 4000000;
-         }, cartulon::ERR_DEM_TOO_LARGE},
+         }, VORN_ERR_NOMEM},
         {"rows beyond 32 bits", [](DemFile& s) { s.cellHeight = "0.10000E-08"; },
-         cartulon::ERR_DEM_TOO_LARGE},
+         VORN_ERR_NOMEM},
         {"truncated in a profile", [](DemFile&) {}, kEndOfFile, true},
     };
     for (const std::string flags : {"", "/F"}) {

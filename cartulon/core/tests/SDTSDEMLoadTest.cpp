@@ -817,10 +817,10 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
          cartulon::ERR_DEM_BAD_NUMBER, "", false},
         {"empty RSDF", set("TESTRSDF.DDF", ""), cartulon::ERR_DEM_BAD_NUMBER, "", false},
         {"100000 x 100000", set("TESTRSDF.DDF", fixture::makeRSDF(100000, 100000)),
-         cartulon::ERR_DEM_TOO_LARGE, "", false},
+         VORN_ERR_NOMEM, "", false},
         {"2147483647 x 2147483647",
          set("TESTRSDF.DDF", fixture::makeRSDF(2147483647, 2147483647)),
-         cartulon::ERR_DEM_TOO_LARGE, "", false},
+         VORN_ERR_NOMEM, "", false},
         {"20000 x 20000", set("TESTRSDF.DDF", fixture::makeRSDF(20000, 20000)), failed,
          "The raster of 20000 rows and 20000 columns is larger than file:TESTCEL0.DDF\r", false},
         {"46000 x 46000", set("TESTRSDF.DDF", fixture::makeRSDF(46000, 46000)), failed,
@@ -943,7 +943,7 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
             EXPECT_TRUE(findWave("DEMWave"));
         } else {
             EXPECT_TRUE(err == cartulon::ERR_LOADER_FAILED || err == cartulon::ERR_DEM_BAD_NUMBER ||
-                        err == cartulon::ERR_DEM_TOO_LARGE)
+                        err == VORN_ERR_NOMEM)
                 << err;
             EXPECT_EQ(numVar("V_flag"), 0);
         }
