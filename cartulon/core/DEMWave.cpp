@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace cartulon {
 
@@ -235,16 +236,13 @@ int DEMWave::Finish() {
 }
 
 void DEMWave::SetNoteFromString(const std::string& text) {
-    TextHandle note = nullptr;
-    if (StringToHandle(text, &note) == 0) SetNote(note);
+    OwnedHandle note;
+    if (StringToHandle(text, note.Out()) == 0) SetNote(std::move(note));
 }
 
-void DEMWave::SetNote(TextHandle note) {
-    if (!wave) {
-        DisposeHandle(note);
-        return;
-    }
-    if (SetWaveNoteHandle(wave, note) != 0) DisposeHandle(note);
+void DEMWave::SetNote(OwnedHandle note) {
+    // The wave owns the note once Vorn has taken it; otherwise it goes here.
+    if (wave && SetWaveNoteHandle(wave, note.Get()) == 0) note.Release();
 }
 
 }  // namespace cartulon

@@ -43,7 +43,9 @@ public:
     // place in the target projection (the loader says so in the history).
     int Finish();
     void SetNoteFromString(const std::string& text);
-    void SetNote(TextHandle note);
+    // Gives the note (or none) to the wave, which owns it from then on; a
+    // note that the wave cannot take is disposed of.
+    void SetNote(OwnedHandle note);
 
     WaveHandle Wave() const { return wave; }
     const std::string& Name() const { return name; }

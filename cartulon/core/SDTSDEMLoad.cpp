@@ -352,9 +352,10 @@ int SDTSDEMLoad::MakeElevationWave() {
     return 0;
 }
 
-TextHandle SDTSDEMLoad::MakeWaveNote() {
-    TextHandle h = NewHandle(0);
-    if (!h) return nullptr;
+OwnedHandle SDTSDEMLoad::MakeWaveNote() {
+    OwnedHandle note(NewHandle(0));
+    if (!note) return note;
+    const TextHandle h = note.Get();
     std::string titl, daid, mpdt, dcdt, unit, rsnm, hdat, vdat, zone;
     int32_t scal = 0;
     double xhrs = 0, yhrs = 0;
@@ -391,11 +392,8 @@ TextHandle SDTSDEMLoad::MakeWaveNote() {
         ok = AppendKeyRealToHandle((k + "_X=").c_str(), pts[i].first, 2, "\r", h) == 0 &&
              AppendKeyRealToHandle((k + "_Y=").c_str(), pts[i].second, 2, "\r", h) == 0;
     }
-    if (!ok) {
-        DisposeHandle(h);
-        return nullptr;
-    }
-    return h;
+    if (!ok) return OwnedHandle();  // the partial note is disposed of
+    return note;
 }
 
 bool SDTSDEMLoad::ReadCells() {

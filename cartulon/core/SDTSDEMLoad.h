@@ -34,7 +34,8 @@ public:
     bool ReadIdentification();
     bool MakeNativeProjection();
     int MakeElevationWave();
-    TextHandle MakeWaveNote();
+    // The note's text in a handle of its own; none when it could not be made.
+    OwnedHandle MakeWaveNote();
     bool ReadCells();
     bool IsValidElevation(int16_t value) const;
     std::string ShortTitle() const;
