@@ -67,7 +67,8 @@ std::string Format(const char* format, ...) {
 
 SDTSDEMLoad::SDTSDEMLoad() {
     extensionList = "CATD.DDF;";
-    dialogFilter = "DEM SDTS Files (*CATD.DDF)";
+    dialogFilter = std::string("DEM SDTS Files (*CATD.DDF)") + '\1' + "*CATD.DDF" + '\1' +
+                   "All Files (*.*)" + '\1' + "*.*" + '\1';
 }
 
 SDTSDEMLoad::~SDTSDEMLoad() = default;
