@@ -10,10 +10,7 @@ using namespace vorn;
 using namespace vorn::test;
 using demgen::DemFile;
 
-class DEMRecordATest : public ModuleFixture {
-protected:
-    DEMRecordATest() : ModuleFixture("cartulon.zul") {}
-};
+using DEMRecordATest = cartulontest::CartulonTest;
 
 // Numbers of record A in the forms that writers use: D, d, E or no exponent,
 // a sign, left- or right-aligned, padded with NULs, hexadecimal. The grid's scaling,
@@ -49,7 +46,7 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
         SCOPED_TRACE(::testing::Message() << c.column << " '" << c.text << "'");
         DemFile s = demgen::regularDem(3, 4);
         s.recordAOverrides[c.column] = c.text;
-        ASSERT_EQ(cartulontest::loadDem(s, "/O"), 0) << history();
+        ASSERT_EQ(load(s, "/O"), 0) << history();
         const data::Wave* w = findWave("DEMWave");
         ASSERT_TRUE(w);
         const Grid g = waveGrid(w);
@@ -71,8 +68,8 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
 TEST_F(DEMRecordATest, TitleWithANulStillEndsItsHistoryLine) {
     DemFile s = demgen::regularDem(3, 4);
     s.title = std::string("NUL\0TITLE", 9);
-    ASSERT_EQ(cartulontest::loadDem(s, "/O"), 0) << history();
-    ASSERT_EQ(cartulontest::loadDem(s, "/O"), 0) << history();
+    ASSERT_EQ(load(s, "/O"), 0) << history();
+    ASSERT_EQ(load(s, "/O"), 0) << history();
     const std::string h = history();
     EXPECT_NE(h.find("NUL\rLoading GIS data from"), std::string::npos) << h;
     EXPECT_EQ(h.find("TITLE"), std::string::npos) << h;

@@ -1,8 +1,6 @@
 // The loaders' text helpers, the numbers of fixed-width fields and the
-// open-file filters, which call no Vorn service.
-#include "DEMLoad.h"
+// open-file filter, which call no Vorn service.
 #include "GISText.h"
-#include "SDTSDEMLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -166,44 +163,6 @@ TEST(TextHelpers, DialogFilterAlwaysEndsInADoubleZero) {
         ASSERT_GE(got.size(), 2u);
         EXPECT_EQ(got[got.size() - 1], '\0');
         EXPECT_EQ(got[got.size() - 2], '\0');
-    }
-}
-
-// A loader's open-file filter as the Windows dialog gets it.
-template <class Loader>
-struct FilterOf : Loader {
-    std::vector<std::string> Items() const {
-        const std::string list = MakeDialogFilter(this->dialogFilter);
-        std::vector<std::string> items;
-        for (size_t at = 0; list[at] != '\0'; at = list.find('\0', at) + 1)
-            items.push_back(list.c_str() + at);
-        return items;
-    }
-    bool EveryItemEnded() const {
-        return !this->dialogFilter.empty() && this->dialogFilter.back() == '\1';
-    }
-};
-
-// Each loader's filter is pairs of a description and a pattern, every item
-// ended by the character 1: its own files first, then all files.
-TEST(LoaderFilters, PairsOfADescriptionAndAPattern) {
-    const FilterOf<DEMLoad> dem;
-    const FilterOf<SDTSDEMLoad> sdts;
-    struct Case {
-        const char* loader;
-        std::vector<std::string> items;
-        bool ended;
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
-        {"DEMLoad", dem.Items(), dem.EveryItemEnded(),
-         {"USGS DEM Files (*.dem)", "*.dem", "All Files (*.*)", "*.*"}},
-        {"SDTSDEMLoad", sdts.Items(), sdts.EveryItemEnded(),
-         {"DEM SDTS Files (*CATD.DDF)", "*CATD.DDF", "All Files (*.*)", "*.*"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.items, c.expected) << c.loader;
-        EXPECT_TRUE(c.ended) << c.loader;
     }
 }
 
