@@ -418,13 +418,8 @@ int DEMLoad::MakeDEMWave() {
     } else if (baseName.empty()) {
         baseName = "DEMWave";
     }
-    char legal[NAME_BUFFER_SIZE] = "";
-    int32_t suffix = 0;
-    int changed = 0, willOverwrite = 0;
-    if (int err = CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(),
-                                            legal, &suffix, OBJ_WAVE, 1, overWrite, 0, 0,
-                                            &changed, &willOverwrite))
-        return err;
+    char legal[NAME_BUFFER_SIZE];
+    if (int err = LegalWaveName(legal)) return err;
     if (useDataFolder) {
         SaveCurrentDataFolder();
         if (useFileTitle)
@@ -434,16 +429,7 @@ int DEMLoad::MakeDEMWave() {
             SetDefaultFolderName(fileName);
         MakeOutputDataFolder();  // on failure the wave goes to the current folder
     }
-    demWave = std::make_unique<DEMWave>(legal, rowCount, columnCount, overWrite, numType,
-                                        flipVertical, transposeRC, nativeProjection.get(),
-                                        targetProjection.get());
-    if (int err = demWave->MakeWave()) {
-        demWave.reset();
-        return err;
-    }
-    if (hasFillValue) demWave->SetFillValue(fillValue);
-    waveNameList += std::string(legal) + ";";
-    ++waveCount;
+    if (int err = MakeGridWave(legal, rowCount, columnCount)) return err;
     if (int err = demWave->SetScaling(minElevation, maxElevation, minX, cellWidth, minY,
                                       cellHeight))
         return err;

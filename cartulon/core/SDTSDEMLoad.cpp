@@ -335,22 +335,9 @@ int SDTSDEMLoad::MakeElevationWave() {
         baseName = ShortTitle().substr(0, 31);
     else if (baseName.empty())
         baseName = "DEMWave";
-    char legal[NAME_BUFFER_SIZE] = "";
-    int32_t suffix = 0;
-    int changed = 0, willOverwrite = 0;
-    CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(), legal, &suffix,
-                              OBJ_WAVE, 1, overWrite, 0, 0, &changed, &willOverwrite);
-    demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
-                                        flipVertical, transposeRC, nativeProjection.get(),
-                                        targetProjection.get());
-    if (int err = demWave->MakeWave()) {
-        demWave.reset();
-        return err;
-    }
-    if (hasFillValue) demWave->SetFillValue(fillValue);
-    waveNameList += std::string(legal) + ";";
-    ++waveCount;
-    return 0;
+    char legal[NAME_BUFFER_SIZE];
+    LegalWaveName(legal);  // its result is not asked for: the name it leaves is used
+    return MakeGridWave(legal, RowCount(), ColumnCount());
 }
 
 OwnedHandle SDTSDEMLoad::MakeWaveNote() {

@@ -55,7 +55,6 @@ private:
     template <class Builder>
     bool ReadFirstRecord(const std::string& moduleFile, bool report, std::unique_ptr<Builder>* out);
 
-    std::unique_ptr<DEMWave> demWave;
     std::string cellModuleFile, schemaModuleFile, domainModuleFile, irefModuleFile,
         rasterModuleFile, spatialDomainModuleFile, xrefModuleFile, identModuleFile;
     std::unique_ptr<sb_DataDictSchema> schemaRecord;
