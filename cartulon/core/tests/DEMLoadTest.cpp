@@ -1,6 +1,6 @@
 // DEMLoadWave on generated USGS DEM files: values, dimensions, orientation,
-// void cells, the note, the output variables and data folders, the dialog,
-// and damaged files.
+// the note, the output variables and data folders, the dialog, and damaged
+// files (void cells: DEMVoidsTest).
 #include "CartulonFixture.h"
 
 #include "CartulonErrors.h"
@@ -256,35 +256,6 @@ TEST_F(DEMLoadTest, NoteOfAGeographicFileWithUnknownCodes) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
-TEST_F(DEMLoadTest, VoidCellsTakeTheTypesVoidValueOrL) {
-    const DemFile s = irregularDem();  // column 1, row 0 is void
-    struct Case {
-        const char* flags;
-        int32_t type;
-        double voidValue;
-    };
-    const Case cases[] = {
-        {"", 2, kNaN},
-        {"/D", 4, kNaN},
-        {"/Y=16", 16, static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(36863)))},
-        {"/Y=32", 32,
-         static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(2415919103u)))},
-        {"/L=-9999", 2, -9999},
-        {"/Y=16/L=-9999", 16, -9999},
-        {"/Y=16/D", 4, kNaN},  // /D wins over /Y
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
-        ASSERT_EQ(load(s, std::string(c.flags) + "/O"), 0) << vorn::history();
-        vorn::data::Wave* w = findWave("DEMWave");
-        ASSERT_TRUE(w);
-        EXPECT_EQ(vorn::waveNumType(w->handle), c.type);
-        const std::vector<double> v = waveValues(w);
-        EXPECT_TRUE(same(v[1], c.voidValue)) << v[1];
-        EXPECT_EQ(v[0], 100);
-    }
-}
-
 TEST_F(DEMLoadTest, RefusedTypesLeaveEverythingUntouched) {
     ASSERT_EQ(run("Variable V_flag=77"), 0);
     ASSERT_EQ(run("String S_fileName=\"before\""), 0);
@@ -440,9 +411,9 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
         {"huge counts", [](DemFile& s) {
              s.columns = 999999;
              s.corners[3] = s.corners[5] = 3999990 + 30.0 * 4000000;
-         }, cartulon::ERR_DEM_TOO_LARGE},
+         }, VORN_ERR_NOMEM},
         {"rows beyond 32 bits", [](DemFile& s) { s.cellHeight = "0.10000E-08"; },
-         cartulon::ERR_DEM_TOO_LARGE},
+         VORN_ERR_NOMEM},
         {"truncated in a profile", [](DemFile&) {}, kEndOfFile, true},
     };
     for (const std::string flags : {"", "/F"}) {

@@ -17,10 +17,7 @@ using namespace vorn;
 using namespace vorn::test;
 using demgen::DemFile;
 
-class DEMRowsTest : public ModuleFixture {
-protected:
-    DEMRowsTest() : ModuleFixture("cartulon.zul") {}
-};
+using DEMRowsTest = cartulontest::CartulonTest;
 
 constexpr double kCell = 30;
 
@@ -73,7 +70,7 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
         c.edit(s);
         for (const char* flags : {"/O", "/O/V/X"}) {
             SCOPED_TRACE(flags);
-            ASSERT_EQ(cartulontest::loadDem(s, flags), 0) << history();
+            ASSERT_EQ(load(s, flags), 0) << history();
             const bool turned = std::string(flags) != "/O";
             const Grid g = waveGrid(findWave("DEMWave"));
             ASSERT_EQ(g.sizes[turned ? 1 : 0], 3);
@@ -120,7 +117,7 @@ TEST_F(DEMRowsTest, AOneArcSecondGridWithCornersHalfASecondOffKeepsItsNorthernRo
         s.profiles[static_cast<size_t>(i)].x = x0 + i;
         s.profiles[static_cast<size_t>(i)].y = y0;
     }
-    ASSERT_EQ(cartulontest::loadDem(s, "/O/Q", demgen::Layout::NoBreaks), 0) << history();
+    ASSERT_EQ(load(s, "/O/Q", demgen::Layout::NoBreaks), 0) << history();
     const Grid g = waveGrid(findWave("DEMWave"));
     EXPECT_EQ(g.sizes, (std::array<int32_t, 4>{kSize, kSize, 0, 0}));
     EXPECT_EQ(g.y0, y0);
@@ -146,7 +143,7 @@ TEST_F(DEMRowsTest, AProfileStartingOutsideTheGridIsAnError) {
         DemFile s = gridFrom(3999990, 5);
         s.profiles[1].y += c.shift * kCell;
         clearHistory();
-        EXPECT_EQ(cartulontest::loadDem(s, "/O"), cartulon::ERR_DEM_PROFILE_OUTSIDE);
+        EXPECT_EQ(load(s, "/O"), cartulon::ERR_DEM_PROFILE_OUTSIDE);
         EXPECT_NE(history().find("Profile 2 "), std::string::npos) << history();
         EXPECT_FALSE(findWave("DEMWave"));
     }
