@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         quoted += c;
     }
     quoted += "\"";
-    for (const char* flags : {"/O/Q", "/O/Q/M={2,13,17,2}", "/O/Q/M={2,14,17,2}", "/O/Q/M={1,13}"}) {
+    for (const char* flags :
+         {"/O/Q", "/O/Q/M={2,13,17,2}", "/O/Q/M={2,14,17,2}", "/O/Q/M={1,13}"}) {
         double best = 1e30;
         for (int i = 0; i < repeats; ++i) {
             int err = 0;

@@ -45,11 +45,14 @@ std::map<std::string, std::string> transfer() {
     const double x0 = 500000, y0 = 4000000, x1 = x0 + (kSize - 1) * kCell,
                  y1 = y0 + (kSize - 1) * kCell;
     return {
-        {"BENCCATD.DDF",
-         fixture::makeCATD({{"IDEN", "BENCIDEN.DDF"}, {"IREF", "BENCIREF.DDF"},
-                            {"XREF", "BENCXREF.DDF"}, {"SPDM", "BENCSPDM.DDF"},
-                            {"DDOM", "BENCDDOM.DDF"}, {"DDSH", "BENCDDSH.DDF"},
-                            {"RSDF", "BENCRSDF.DDF"}, {"CEL0", "BENCCEL0.DDF"}})},
+        {"BENCCATD.DDF", fixture::makeCATD({{"IDEN", "BENCIDEN.DDF"},
+                                            {"IREF", "BENCIREF.DDF"},
+                                            {"XREF", "BENCXREF.DDF"},
+                                            {"SPDM", "BENCSPDM.DDF"},
+                                            {"DDOM", "BENCDDOM.DDF"},
+                                            {"DDSH", "BENCDDSH.DDF"},
+                                            {"RSDF", "BENCRSDF.DDF"},
+                                            {"CEL0", "BENCCEL0.DDF"}})},
         {"BENCIDEN.DDF",
          fixture::makeIDEN("BENCHMARK QUAD X", "SDTS BENCH", "1990", "19970101", 250000)},
         {"BENCIREF.DDF", fixture::makeIREF(1, 1, 0, 0, kCell, kCell)},
@@ -78,8 +81,8 @@ int main(int argc, char** argv) {
     vorn::setSymbolicPath("sdtsbench", folder);
 
     int status = 0;
-    for (const char* flags : {"/O/Q", "/O/Q/D", "/O/Q/M={2,13,17,2}", "/O/Q/M={2,14,18,2}",
-                              "/O/Q/M={1,13}"}) {
+    for (const char* flags :
+         {"/O/Q", "/O/Q/D", "/O/Q/M={2,13,17,2}", "/O/Q/M={2,14,18,2}", "/O/Q/M={1,13}"}) {
         std::vector<double> seconds;
         for (int i = 0; i < runs; ++i) {
             int err = 0;
@@ -99,12 +102,12 @@ int main(int argc, char** argv) {
             w ? vorn::waveDimSizes(w->handle) : std::array<int32_t, 4>{};
         std::sort(seconds.begin(), seconds.end());
         const size_t n = seconds.size();
-        const double median =
-            n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-        std::printf("DEMSDTSLoadWave%-20s on %d x %d (%zu bytes of modules) -> %d x %d: "
-                    "median of %zu %.3f s (fastest %.3f, slowest %.3f)\n",
-                    flags, kSize, kSize, bytes, sizes[0], sizes[1], n, median, seconds.front(),
-                    seconds.back());
+        const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+        std::printf(
+            "DEMSDTSLoadWave%-20s on %d x %d (%zu bytes of modules) -> %d x %d: "
+            "median of %zu %.3f s (fastest %.3f, slowest %.3f)\n",
+            flags, kSize, kSize, bytes, sizes[0], sizes[1], n, median, seconds.front(),
+            seconds.back());
     }
     for (const auto& entry : transfer()) DeleteFileA((folder + "\\" + entry.first).c_str());
     RemoveDirectoryA(folder.c_str());

@@ -53,12 +53,27 @@ std::string WithExponentE(std::string_view field) {
     return text;
 }
 
-const char* const kProjectionNames[] = {
-    "Geographic", "UTM", "State Plane", "Albers Conic", "Lambert Conformal", "Mercator",
-    "Polar Stereographic", "Polyconic", "Equidistant Conic", "Transverse Mercator",
-    "Stereographic", "Lambert Azimuthal", "Azimuthal Equidistant", "Gnomonic", "Orthographic",
-    "General Vertical Near-Side Perspective", "Sinusoidal", "Equirectangular",
-    "Miller Cylindrical", "Van Der Grinten I", "Oblique Mercator"};
+const char* const kProjectionNames[] = {"Geographic",
+                                        "UTM",
+                                        "State Plane",
+                                        "Albers Conic",
+                                        "Lambert Conformal",
+                                        "Mercator",
+                                        "Polar Stereographic",
+                                        "Polyconic",
+                                        "Equidistant Conic",
+                                        "Transverse Mercator",
+                                        "Stereographic",
+                                        "Lambert Azimuthal",
+                                        "Azimuthal Equidistant",
+                                        "Gnomonic",
+                                        "Orthographic",
+                                        "General Vertical Near-Side Perspective",
+                                        "Sinusoidal",
+                                        "Equirectangular",
+                                        "Miller Cylindrical",
+                                        "Van Der Grinten I",
+                                        "Oblique Mercator"};
 
 // The largest grid that a wave or the resampling grid can hold: 8 bytes a
 // cell in a block whose size is a 32-bit count.
@@ -114,8 +129,8 @@ constexpr CodeName kElevationUnitNames[] = {{1, "feet", -1}, {2, "meters", -1}};
 constexpr CodeName kVerticalDatumNames[] = {
     {1, "Sea Level", -1}, {2, "NGVD 29", -1}, {3, "NAVD 88", -1}};
 // The datum codes of the projections.
-constexpr CodeName kHorizontalDatumNames[] = {{1, "NAD 27", 13}, {2, "WGS 72", 22},
-                                              {3, "WGS 84", 23}, {4, "NAD 83", 14},
+constexpr CodeName kHorizontalDatumNames[] = {{1, "NAD 27", 13},     {2, "WGS 72", 22},
+                                              {3, "WGS 84", 23},     {4, "NAD 83", 14},
                                               {5, "Old Hawaii", 15}, {6, "Puerto Rico", 18}};
 constexpr CodeList kGroundUnits = {kGroundUnitNames, std::size(kGroundUnitNames), "unknown code- "};
 constexpr CodeList kElevationUnits = {kElevationUnitNames, std::size(kElevationUnitNames),
@@ -261,8 +276,8 @@ int DEMLoad::ReadRecordA() {
         {880, 4, FieldKind::Text, "SOURCE_DATE="},
         {888, 2, FieldKind::Coded, "VERTICAL_DATUM=", Check::None, nullptr, nullptr,
          &kVerticalDatums},
-        {890, 2, FieldKind::Coded, "HORIZONTAL_DATUM=", Check::None, nullptr,
-         &DEMLoad::nativeDatum, &kHorizontalDatums},
+        {890, 2, FieldKind::Coded, "HORIZONTAL_DATUM=", Check::None, nullptr, &DEMLoad::nativeDatum,
+         &kHorizontalDatums},
         {908, 7, FieldKind::Text, "VERTICAL_DATUM_SHIFT="},
     };
     static_assert(FieldsInOrder(kFields));
@@ -278,76 +293,76 @@ int DEMLoad::ReadRecordA() {
     for (const RecordAField& field : kFields) {
         const std::string_view f(lineBuffer + field.offset, static_cast<size_t>(field.width));
         switch (field.kind) {
-        case FieldKind::Text: NoteLine(field.key, std::string(f)); break;
-        case FieldKind::Trimmed: NoteLine(field.key, std::string(Trimmed(f))); break;
-        case FieldKind::Title:
-            title.assign(f);
-            RemoveAllSpaces(title);
-            HistoryLine(title);
-            NoteLine(field.key, title);
-            break;
-        case FieldKind::Sectional:
-            sectionalIndicator.assign(f);
-            TrimRight(sectionalIndicator);
-            NoteLine(field.key, std::string(f));
-            break;
-        case FieldKind::System:
-            system = FieldInteger(f);
-            NoteLine(field.key, system >= 0 && system <= 20
-                                    ? std::string(kProjectionNames[system])
-                                    : "Unknown code- " + std::to_string(system));
-            this->*field.integer = (system >= 0 && system <= 19) ? system : -1;
-            break;
-        case FieldKind::Zone:
-            this->*field.integer = FieldInteger(f);
-            if (system != 0) NoteLine(field.key, std::string(f));
-            break;
-        case FieldKind::Parameters:
-            if (system != 0) {
-                std::string parameters;
-                for (size_t at = 0; at < f.size(); at += 24)
-                    parameters += WithExponentE(f.substr(at, 24)) + ",";
-                NoteLine(field.key, parameters);
-            }
-            break;
-        case FieldKind::Coded: {
-            const int32_t code = FieldInteger(f);
-            std::string name = field.codes->unknown + std::string(f);
-            int32_t value = -1;
-            for (size_t i = 0; i < field.codes->count; ++i)
-                if (field.codes->names[i].code == code) {
-                    name = field.codes->names[i].name;
-                    value = field.codes->names[i].value;
+            case FieldKind::Text: NoteLine(field.key, std::string(f)); break;
+            case FieldKind::Trimmed: NoteLine(field.key, std::string(Trimmed(f))); break;
+            case FieldKind::Title:
+                title.assign(f);
+                RemoveAllSpaces(title);
+                HistoryLine(title);
+                NoteLine(field.key, title);
+                break;
+            case FieldKind::Sectional:
+                sectionalIndicator.assign(f);
+                TrimRight(sectionalIndicator);
+                NoteLine(field.key, std::string(f));
+                break;
+            case FieldKind::System:
+                system = FieldInteger(f);
+                NoteLine(field.key, system >= 0 && system <= 20
+                                        ? std::string(kProjectionNames[system])
+                                        : "Unknown code- " + std::to_string(system));
+                this->*field.integer = (system >= 0 && system <= 19) ? system : -1;
+                break;
+            case FieldKind::Zone:
+                this->*field.integer = FieldInteger(f);
+                if (system != 0) NoteLine(field.key, std::string(f));
+                break;
+            case FieldKind::Parameters:
+                if (system != 0) {
+                    std::string parameters;
+                    for (size_t at = 0; at < f.size(); at += 24)
+                        parameters += WithExponentE(f.substr(at, 24)) + ",";
+                    NoteLine(field.key, parameters);
                 }
-            NoteLine(field.key, name);
-            if (field.integer) this->*field.integer = value;
-            break;
-        }
-        case FieldKind::Real:
-        case FieldKind::CornerX:
-        case FieldKind::CornerY: {
-            NoteLine(field.key, WithExponentE(f));
-            const double v = RealOf(f);
-            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
-            if (field.real) this->*field.real = v;
-            if (field.kind == FieldKind::CornerX) cornerX.push_back(v);
-            if (field.kind == FieldKind::CornerY) cornerY.push_back(v);
-            break;
-        }
-        case FieldKind::Resolution: {
-            NoteLine(field.key, std::string(f));
-            const double v = RealOf(f);
-            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
-            this->*field.real = v;
-            break;
-        }
-        case FieldKind::Integer: {
-            const int32_t v = FieldInteger(f);
-            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
-            if (field.integer) this->*field.integer = v;
-            break;
-        }
-        case FieldKind::Accuracy: hasAccuracyRecord = FieldInteger(f) == 1; break;
+                break;
+            case FieldKind::Coded: {
+                const int32_t code = FieldInteger(f);
+                std::string name = field.codes->unknown + std::string(f);
+                int32_t value = -1;
+                for (size_t i = 0; i < field.codes->count; ++i)
+                    if (field.codes->names[i].code == code) {
+                        name = field.codes->names[i].name;
+                        value = field.codes->names[i].value;
+                    }
+                NoteLine(field.key, name);
+                if (field.integer) this->*field.integer = value;
+                break;
+            }
+            case FieldKind::Real:
+            case FieldKind::CornerX:
+            case FieldKind::CornerY: {
+                NoteLine(field.key, WithExponentE(f));
+                const double v = RealOf(f);
+                if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+                if (field.real) this->*field.real = v;
+                if (field.kind == FieldKind::CornerX) cornerX.push_back(v);
+                if (field.kind == FieldKind::CornerY) cornerY.push_back(v);
+                break;
+            }
+            case FieldKind::Resolution: {
+                NoteLine(field.key, std::string(f));
+                const double v = RealOf(f);
+                if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+                this->*field.real = v;
+                break;
+            }
+            case FieldKind::Integer: {
+                const int32_t v = FieldInteger(f);
+                if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+                if (field.integer) this->*field.integer = v;
+                break;
+            }
+            case FieldKind::Accuracy: hasAccuracyRecord = FieldInteger(f) == 1; break;
         }
     }
     linePosition = kRecordAEnd;
@@ -401,12 +416,12 @@ bool DEMLoad::SetupProjections() {
     if (!MakeTargetProjection()) return false;
     if (!targetProjection) return true;  // a code that asks for no reprojection
     switch (nativeProjectionCode) {
-    case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
-    case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
-    case 2:
-        nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
-        break;
-    default: return false;
+        case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
+        case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
+        case 2:
+            nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
+            break;
+        default: return false;
     }
     return nativeProjection != nullptr;
 }
@@ -430,8 +445,8 @@ int DEMLoad::MakeDEMWave() {
         MakeOutputDataFolder();  // on failure the wave goes to the current folder
     }
     if (int err = MakeGridWave(legal, rowCount, columnCount)) return err;
-    if (int err = demWave->SetScaling(minElevation, maxElevation, minX, cellWidth, minY,
-                                      cellHeight))
+    if (int err =
+            demWave->SetScaling(minElevation, maxElevation, minX, cellWidth, minY, cellHeight))
         return err;
     if (useDataFolder) RestoreDataFolder();
     return 0;

@@ -55,18 +55,18 @@ DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_
       extentMinY(PositiveInfinity()),
       extentMaxY(-PositiveInfinity()) {
     switch (numType) {
-    case 2:
-    case 4: voidValue = kNaN; break;
-    case 16: voidValue = 36863.0; break;
-    case 32: voidValue = 2415919103.0; break;
-    default: {
-        char line[80];
-        std::snprintf(line, sizeof line, "DEMWave: got unexpected wave type: %d\r",
-                      static_cast<int>(numType));
-        ZULHistoryNotice(line);
-        voidValue = kNaN;
-        numType = 2;
-    }
+        case 2:
+        case 4: voidValue = kNaN; break;
+        case 16: voidValue = 36863.0; break;
+        case 32: voidValue = 2415919103.0; break;
+        default: {
+            char line[80];
+            std::snprintf(line, sizeof line, "DEMWave: got unexpected wave type: %d\r",
+                          static_cast<int>(numType));
+            ZULHistoryNotice(line);
+            voidValue = kNaN;
+            numType = 2;
+        }
     }
     if (native && target) {
         nativeProjection = native->Clone();
@@ -79,8 +79,8 @@ int DEMWave::MakeWave() {
     if (rowCount < 1 || columnCount < 1) return ERR_DEM_BAD_NUMBER;
     const int64_t cells = static_cast<int64_t>(rowCount) * columnCount;
     if (cells > INT32_MAX) return VORN_ERR_NOMEM;
-    int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
-                        transposeRC ? columnCount : rowCount, 0, 0};
+    int32_t sizes[4] = {transposeRC ? rowCount : columnCount, transposeRC ? columnCount : rowCount,
+                        0, 0};
     if (resampling) {
         if (cells * 8 > INT32_MAX) return VORN_ERR_NOMEM;
         if (!nativeProjection || !targetProjection) return VORN_ERR_NOMEM;

@@ -42,9 +42,9 @@ int ElevationLoad::LegalWaveName(char (&legal)[NAME_BUFFER_SIZE]) const {
 }
 
 int ElevationLoad::MakeGridWave(const char* legal, int32_t rows, int32_t columns) {
-    demWave = std::make_unique<DEMWave>(legal, rows, columns, overWrite, numType, flipVertical,
-                                        transposeRC, nativeProjection.get(),
-                                        targetProjection.get());
+    demWave =
+        std::make_unique<DEMWave>(legal, rows, columns, overWrite, numType, flipVertical,
+                                  transposeRC, nativeProjection.get(), targetProjection.get());
     if (int err = demWave->MakeWave()) {
         demWave.reset();
         return err;

@@ -65,8 +65,8 @@ int GISOpenFileDialog(const char* prompt, const std::string& filter, int32_t* fi
     // An empty prompt would show as an empty title bar: Windows' own title
     // ("Open") serves better.
     const char* title = (prompt && *prompt) ? prompt : nullptr;
-    const int result = ZULOpenFileDialog(title, windowsFilter, filterIndex, initialFolder,
-                                         fullPath);
+    const int result =
+        ZULOpenFileDialog(title, windowsFilter, filterIndex, initialFolder, fullPath);
     if (copy) DisposePtr(copy);
     return result;
 }

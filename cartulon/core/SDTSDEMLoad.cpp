@@ -106,10 +106,9 @@ bool SDTSDEMLoad::ReadCatalog() {
     if (!in.is_open()) return false;
     static const char* const kNames[] = {"XREF", "IREF", "IDEN", "SPDM", "DDOM",
                                          "DDSH", "RSDF", "CATS", "CEL0"};
-    std::string* const targets[] = {&xrefModuleFile, &irefModuleFile, &identModuleFile,
-                                    &spatialDomainModuleFile, &domainModuleFile,
-                                    &schemaModuleFile, &rasterModuleFile, nullptr,
-                                    &cellModuleFile};
+    std::string* const targets[] = {&xrefModuleFile,          &irefModuleFile,   &identModuleFile,
+                                    &spatialDomainModuleFile, &domainModuleFile, &schemaModuleFile,
+                                    &rasterModuleFile,        nullptr,           &cellModuleFile};
     sio_8211Reader reader(in, nullptr);
     sc_Record record;
     for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
@@ -169,8 +168,7 @@ bool SDTSDEMLoad::ReadSpatialDomain() {
     if (!ReadFirstRecord(spatialDomainModuleFile, true, &spatialDomainRecord)) return false;
     // The four corners SW, NW, NE, SE are needed; fewer is a damaged module.
     if (spatialDomainRecord->getDomainSpatialAddress().size() < 4) {
-        if (!quiet)
-            HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
+        if (!quiet) HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
         return false;
     }
     return true;
@@ -441,8 +439,8 @@ int SDTSDEMLoad::LoadSteps() {
         return ERR_LOADER_FAILED;
     }
     if (!ReadRasterDefinition() || !ReadInternalSpatialReference() ||
-        !ReadExternalSpatialReference() || !ReadDomain() || !ReadSchema() ||
-        !ReadSpatialDomain() || !ReadIdentification() ||
+        !ReadExternalSpatialReference() || !ReadDomain() || !ReadSchema() || !ReadSpatialDomain() ||
+        !ReadIdentification() ||
         !CellModuleCanHold(folderPath, cellModuleFile, RowCount(), ColumnCount(), quiet))
         return ERR_LOADER_FAILED;
     if (useDataFolder) {

@@ -141,8 +141,10 @@ bool ReadTextLine(std::istream& in, char* destination, int n) {
         const int c = in.peek();
         if (c == '\r') {
             in.get();
-            if (in.peek() == '\n') in.get();
-            else in.unget();
+            if (in.peek() == '\n')
+                in.get();
+            else
+                in.unget();
         } else if (c == '\n') {
             in.get();
         }
@@ -186,9 +188,9 @@ DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& h) {
     if (!IntField(r, 0, 6, &h.levelCode) || !IntField(r, 6, 6, &h.referenceSystem) ||
         !IntField(r, 12, 6, &h.referenceZone) || !IntField(r, 18, 6, &h.referenceUnits) ||
         !RealField(r, 24, 18, &h.resolution) || !IntField(r, 42, 6, &h.transformParamCount) ||
-        !IntField(r, 48, 6, &h.accuracyRecordCount) ||
-        !IntField(r, 54, 6, &h.controlPointCount) || !IntField(r, 60, 6, &h.categoryCount) ||
-        !IntField(r, 66, 3, &h.horizontalDatum) || !IntField(r, 69, 3, &h.verticalDatum))
+        !IntField(r, 48, 6, &h.accuracyRecordCount) || !IntField(r, 54, 6, &h.controlPointCount) ||
+        !IntField(r, 60, 6, &h.categoryCount) || !IntField(r, 66, 3, &h.horizontalDatum) ||
+        !IntField(r, 69, 3, &h.verticalDatum))
         return DLG_SHORT_RECORD;
     if (h.horizontalDatum < 0 || h.horizontalDatum > 4) h.horizontalDatum = 0;
     if (h.verticalDatum < 0 || h.verticalDatum > 2) h.verticalDatum = 0;

@@ -15,7 +15,8 @@ void BM_VoigtKernel(benchmark::State& state) {
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < 64; ++i) points.push_back({0.3 * i, 0.02 + 0.1 * (i % 9)});
     for (auto _ : state) {
-        for (const auto& [x, y] : points) benchmark::DoNotOptimize(peakmath::tessom::VoigtKernel(x, y));
+        for (const auto& [x, y] : points)
+            benchmark::DoNotOptimize(peakmath::tessom::VoigtKernel(x, y));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
 }

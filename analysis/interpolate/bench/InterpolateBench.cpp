@@ -19,7 +19,10 @@ struct Data {
     // Uniform noise of amplitude 0.1 and its standard deviation: smoothing
     // factor 1 then asks the residual to be that of the noise.
     Data()
-        : x(kPoints), y(kPoints), sd(kPoints, 0.1 / std::sqrt(3.0)), destX(kPoints),
+        : x(kPoints),
+          y(kPoints),
+          sd(kPoints, 0.1 / std::sqrt(3.0)),
+          destX(kPoints),
           destY(kPoints) {
         uint32_t state = 1;
         for (int32_t i = 0; i < kPoints; ++i) {

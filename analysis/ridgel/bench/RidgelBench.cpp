@@ -90,8 +90,7 @@ void BM_FindAPeakWithBaseline(benchmark::State& state) {
     const ridgel::FloatArray from{source.data(), ridgel::FLOAT64, kPoints};
     const ridgel::FloatArray under{base.data(), ridgel::FLOAT32, kPoints};
     for (auto _ : state) {
-        const ridgel::PeakResult r =
-            ridgel::SearchPeak(from, under, query, {neverAbort, nullptr});
+        const ridgel::PeakResult r = ridgel::SearchPeak(from, under, query, {neverAbort, nullptr});
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations() * kPoints);

@@ -53,10 +53,10 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
         double high = 0, low = 0;
         ASSERT_TRUE(waveFullScale(w->handle, high, low));
         switch (c.read) {
-        case CellWidth: EXPECT_EQ(g.dx, c.value); break;
-        case SouthWestX: EXPECT_EQ(g.x0, c.value); break;
-        case MinElevation: EXPECT_EQ(low, c.value); break;
-        case Columns: EXPECT_EQ(g.sizes[0], c.value); break;
+            case CellWidth: EXPECT_EQ(g.dx, c.value); break;
+            case SouthWestX: EXPECT_EQ(g.x0, c.value); break;
+            case MinElevation: EXPECT_EQ(low, c.value); break;
+            case Columns: EXPECT_EQ(g.sizes[0], c.value); break;
         }
         EXPECT_EQ(g.sizes[1], 4);
         EXPECT_EQ(g.values[0], 100) << "the profiles still read";

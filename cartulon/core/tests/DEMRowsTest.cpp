@@ -46,8 +46,7 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
         {"corners half a cell off the grid", 4000005, 5, [](DemFile&) {}, 5},
         {"corners a tenth of a cell off the grid", 3999993, 5, [](DemFile&) {}, 5},
         {"one row, half a cell off", 4000005, 1, [](DemFile&) {}, 1},
-        {"half off, profiles starting higher up",
-         4000005, 5,
+        {"half off, profiles starting higher up", 4000005, 5,
          [](DemFile& s) {
              s.profiles[1].y += kCell;
              s.profiles[1].elevations.resize(4);
@@ -86,11 +85,11 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
                 for (int row = 0; row < c.rows; ++row) {
                     const int j = row - first;
                     const bool inside = j >= 0 && j < static_cast<int>(p.elevations.size());
-                    const int at = turned ? (c.rows - 1 - row) + c.rows * column
-                                          : column + 3 * row;
+                    const int at = turned ? (c.rows - 1 - row) + c.rows * column : column + 3 * row;
                     const double got = g.values[static_cast<size_t>(at)];
                     if (inside)
-                        EXPECT_EQ(got, p.elevations[static_cast<size_t>(j)]) << column << ", " << row;
+                        EXPECT_EQ(got, p.elevations[static_cast<size_t>(j)])
+                            << column << ", " << row;
                     else
                         EXPECT_TRUE(std::isnan(got)) << column << ", " << row << ": " << got;
                 }

@@ -32,7 +32,7 @@ TEST_F(DEMVoidsTest, VoidCellsTakeTheTypesVoidValueOrL) {
     s.profiles[1].elevations.erase(s.profiles[1].elevations.begin());
     s.profiles[2].datum = 5;
     s.profiles[0].elevations[0] = kVoidMarker;
-    s.profiles[1].elevations[1] = kVoidMarker;  // row 2
+    s.profiles[1].elevations[1] = kVoidMarker;                                // row 2
     const std::vector<std::pair<int, int>> voids = {{0, 0}, {1, 0}, {1, 2}};  // column, row
 
     struct Case {

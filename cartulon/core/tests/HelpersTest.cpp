@@ -45,12 +45,11 @@ TEST(TextHelpers, CaseFreeSearchAndComparison) {
         const char *a, *b;
         int result;
     };
-    const Case cases[] = {{"data.dem", ".DEM", 1},  {".dem", ".DEM", 0},  {"abc", "ABD", -1},
-                          {"abc", "ab", 1},         {"", "", 0},          {"[", "a", 1}};
+    const Case cases[] = {{"data.dem", ".DEM", 1}, {".dem", ".DEM", 0}, {"abc", "ABD", -1},
+                          {"abc", "ab", 1},        {"", "", 0},         {"[", "a", 1}};
     // '[' (0x5B) lies after 'A' (0x41) once 'a' is folded: ASCII order of the
     // folded characters.
-    for (const Case& c : cases)
-        EXPECT_EQ(CompareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(CompareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;
     std::string text = "Mixed case 7.5'";
     UpperCase(text);
     EXPECT_EQ(text, "MIXED CASE 7.5'");
@@ -63,12 +62,23 @@ TEST(TextHelpers, FixedWidthReals) {
         bool whole;  // the field is the number alone
     };
     const Case cases[] = {
-        {"  -0.25E-01", -0.025, true},  {"0.5e+06  ", 500000.0, true}, {"   12", 12.0, true},
-        {"", 0.0, true},                {"      ", 0.0, true},         {".5", 0.5, true},
-        {"12.5x3", 12.5, false},        {"1.5E", 1.5, false},          {"1.5E+", 1.5, false},
-        {"0.5D+06", 0.5, false},        {"4.0E+06.5", 4.0e6, false},   {"- 5", 0.0, false},
-        {"nonsense", 0.0, false},       {"inf", 0.0, false},           {"NAN", 0.0, false},
-        {"0x10", 0.0, false},           {".", 0.0, false},
+        {"  -0.25E-01", -0.025, true},
+        {"0.5e+06  ", 500000.0, true},
+        {"   12", 12.0, true},
+        {"", 0.0, true},
+        {"      ", 0.0, true},
+        {".5", 0.5, true},
+        {"12.5x3", 12.5, false},
+        {"1.5E", 1.5, false},
+        {"1.5E+", 1.5, false},
+        {"0.5D+06", 0.5, false},
+        {"4.0E+06.5", 4.0e6, false},
+        {"- 5", 0.0, false},
+        {"nonsense", 0.0, false},
+        {"inf", 0.0, false},
+        {"NAN", 0.0, false},
+        {"0x10", 0.0, false},
+        {".", 0.0, false},
     };
     for (const Case& c : cases) {
         bool whole = !c.whole;
@@ -130,12 +140,21 @@ TEST(TextHelpers, FixedWidthIntegersAndWholeFields) {
         bool whole;
     };
     const Case cases[] = {
-        {"   42", 42, true},           {"-7  ", -7, true},          {"", 0, true},
-        {"      ", 0, true},           {" -7 1", -7, false},        {" 3.9  ", 3, false},
-        {"+12x", 12, false},           {"-", 0, false},             {"abc", 0, false},
-        {"2147483647", INT32_MAX, true}, {"-2147483648", INT32_MIN, true},
-        {"99999999999", INT32_MAX, false}, {"-2147483649", INT32_MIN, false},
-        {"12\0x"s, 12, true},          {"\0 5"s, 0, true},
+        {"   42", 42, true},
+        {"-7  ", -7, true},
+        {"", 0, true},
+        {"      ", 0, true},
+        {" -7 1", -7, false},
+        {" 3.9  ", 3, false},
+        {"+12x", 12, false},
+        {"-", 0, false},
+        {"abc", 0, false},
+        {"2147483647", INT32_MAX, true},
+        {"-2147483648", INT32_MIN, true},
+        {"99999999999", INT32_MAX, false},
+        {"-2147483649", INT32_MIN, false},
+        {"12\0x"s, 12, true},
+        {"\0 5"s, 0, true},
     };
     for (const Case& c : cases) {
         bool whole = !c.whole;

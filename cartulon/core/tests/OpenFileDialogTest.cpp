@@ -80,7 +80,8 @@ TEST_F(OpenFileDialogTest, FileTypesAndTheFilesTheyList) {
         vorn::DialogAnswer cancel;
         cancel.button = IDCANCEL;
         vorn::scriptDialogAnswer(cancel);
-        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, noteDialog, nullptr, GetCurrentThreadId());
+        HHOOK hook =
+            SetWindowsHookExA(WH_CALLWNDPROCRET, noteDialog, nullptr, GetCurrentThreadId());
         ASSERT_TRUE(hook);
         EXPECT_EQ(run(std::string(c.operation) + "/I/P=sdts \"TESTCATD.DDF\""), -1);
         UnhookWindowsHookEx(hook);

@@ -52,14 +52,15 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
     // Index column + 3 * (row counted from the south); the file's first row
     // is the northern one. The surplus cell of that row is dropped, not
     // carried into the next row.
-    const double expected[4][3] = {{410, 420, 430}, {kNaN, 320, 330}, {210, kNaN, 230},
-                                   {110, 120, 130}};
+    const double expected[4][3] = {
+        {410, 420, 430}, {kNaN, 320, 330}, {210, kNaN, 230}, {110, 120, 130}};
     const std::vector<double> v = waveValues(w);
     ASSERT_EQ(v.size(), 12u);
     for (int south = 0; south < 4; ++south)
         for (int c = 0; c < 3; ++c)
             EXPECT_TRUE(same(v[static_cast<size_t>(c + 3 * south)], expected[south][c]))
-                << "column " << c << " row " << south << ": " << v[static_cast<size_t>(c + 3 * south)];
+                << "column " << c << " row " << south << ": "
+                << v[static_cast<size_t>(c + 3 * south)];
 
     double delta, offset;
     vorn::waveDimScale(w->handle, 0, delta, offset);
@@ -85,7 +86,8 @@ TEST_F(SDTSDEMLoadTest, CatalogNameMustEndInCATD) {
         writeTransfer("names", standardModules(name));
         vorn::data::resetData();
         EXPECT_EQ(run(std::string("DEMSDTSLoadWave/P=sdts \"") + name + "\""), 0)
-            << name << "\n" << vorn::history();
+            << name << "\n"
+            << vorn::history();
         EXPECT_TRUE(findWave("DEMWave")) << name;
     }
     for (const char* name : {"CATD.DDF.BAK", "XCATD.DDFX", "CAT.DDF", "CATDDDF"}) {
@@ -99,8 +101,8 @@ TEST_F(SDTSDEMLoadTest, CatalogNameMustEndInCATD) {
 TEST_F(SDTSDEMLoadTest, CatalogFilesOutsideTheFolderAreRefused) {
     // A real module one folder up: a path to it must not be followed.
     writeTransfer("good");
-    for (const char* bad : {"..\\good\\TESTRSDF.DDF", "../good/TESTRSDF.DDF",
-                            "C:\\Windows\\win.ini", ".."}) {
+    for (const char* bad :
+         {"..\\good\\TESTRSDF.DDF", "../good/TESTRSDF.DDF", "C:\\Windows\\win.ini", ".."}) {
         std::vector<CatalogEntry> catalog = standardCatalog();
         catalog[7].file = bad;
         writeTransfer("escape", standardModules("TESTCATD.DDF", catalog));
@@ -122,8 +124,7 @@ TEST_F(SDTSDEMLoadTest, MissingCellModuleFailsAndRestoresTheFolder) {
     ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
     vorn::data::setCurrent(*sub);
     EXPECT_EQ(run("DEMSDTSLoadWave/F=out/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED);
-    EXPECT_NE(vorn::history().find("Error opening file:\r"), std::string::npos)
-        << vorn::history();
+    EXPECT_NE(vorn::history().find("Error opening file:\r"), std::string::npos) << vorn::history();
     EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
 }
 
@@ -155,14 +156,34 @@ TEST_F(SDTSDEMLoadTest, OrientationFollowsVAndX) {
         double x0, dx, y0, dy;  // dimension 0, then dimension 1
     };
     const Case cases[] = {
-        {"", {3, 4, 0, 0}, {410, 420, 430, N, 320, 330, 210, N, 230, 110, 120, 130},
-         500000, 30, 4000000, 30},
-        {"/V", {3, 4, 0, 0}, {110, 120, 130, 210, N, 230, N, 320, 330, 410, 420, 430},
-         500000, 30, 4000090, -30},
-        {"/X", {4, 3, 0, 0}, {410, N, 210, 110, 420, 320, N, 120, 430, 330, 230, 130},
-         4000000, 30, 500000, 30},
-        {"/V/X", {4, 3, 0, 0}, {110, 210, N, 410, 120, N, 320, 420, 130, 230, 330, 430},
-         4000090, -30, 500000, 30},
+        {"",
+         {3, 4, 0, 0},
+         {410, 420, 430, N, 320, 330, 210, N, 230, 110, 120, 130},
+         500000,
+         30,
+         4000000,
+         30},
+        {"/V",
+         {3, 4, 0, 0},
+         {110, 120, 130, 210, N, 230, N, 320, 330, 410, 420, 430},
+         500000,
+         30,
+         4000090,
+         -30},
+        {"/X",
+         {4, 3, 0, 0},
+         {410, N, 210, 110, 420, 320, N, 120, 430, 330, 230, 130},
+         4000000,
+         30,
+         500000,
+         30},
+        {"/V/X",
+         {4, 3, 0, 0},
+         {110, 210, N, 410, 120, N, 320, 420, 130, 230, 330, 430},
+         4000090,
+         -30,
+         500000,
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -346,10 +367,9 @@ struct Utm {
         *x = kK0 * n * al *
                  (1 + als / 6 * (1 - t + c + als / 20 * (5 - 18 * t + t * t + 72 * c - 58 * esp))) +
              500000;
-        const double series =
-            0.5 + als / 24 *
-                      (5 - t + 9 * c + 4 * c * c +
-                       als / 30 * (61 - 58 * t + t * t + 600 * c - 330 * esp));
+        const double series = 0.5 + als / 24 *
+                                        (5 - t + 9 * c + 4 * c * c +
+                                         als / 30 * (61 - 58 * t + t * t + 600 * c - 330 * esp));
         *y = kK0 * (meridian(lat) + n * tq * als * series);
     }
 
@@ -360,7 +380,9 @@ struct Utm {
         double phi = con;
         for (int i = 0; i < 20; ++i) {
             const double d = (con + e1() * std::sin(2 * phi) - e2() * std::sin(4 * phi) +
-                              e3() * std::sin(6 * phi)) / e0() - phi;
+                              e3() * std::sin(6 * phi)) /
+                                 e0() -
+                             phi;
             phi += d;
             if (std::fabs(d) <= 1e-10) break;
         }
@@ -374,8 +396,8 @@ struct Utm {
                       (5 + 3 * t + 10 * c - 4 * cs - 9 * esp -
                        ds / 30 * (61 + 90 * t + 298 * c + 45 * ts - 252 * esp - 3 * cs));
         const double lonSeries =
-            1 - ds / 6 *
-                    (1 + 2 * t + c - ds / 20 * (5 - 2 * c + 28 * t - 3 * cs + 8 * esp + 24 * ts));
+            1 -
+            ds / 6 * (1 + 2 * t + c - ds / 20 * (5 - 2 * c + 28 * t - 3 * cs + 8 * esp + 24 * ts));
         const double lat = phi - (n * tp * ds / r) * latSeries;
         const double lon = lon0 * kD2R + d * lonSeries / co;
         *lonDeg = lon / kD2R;
@@ -555,21 +577,21 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
         const char* zone;
     };
     const Case cases[] = {
-        {"/M={2,13,17}", "UTM", "NAS", "18"},       // no units
-        {"/M={2,13,17,0}", "UTM", "NAS", "18"},     // units 0
-        {"/M={2,13,17,3}", "UTM", "NAS", "18"},     // units the target cannot take
+        {"/M={2,13,17}", "UTM", "NAS", "18"},    // no units
+        {"/M={2,13,17,0}", "UTM", "NAS", "18"},  // units 0
+        {"/M={2,13,17,3}", "UTM", "NAS", "18"},  // units the target cannot take
         {"/M={2,13,17,4}", "UTM", "NAS", "18"},
         {"/M={2,13,17,6}", "UTM", "NAS", "18"},
-        {"/M={2,24,17,2}", "UTM", "NAS", "18"},     // no such datum
+        {"/M={2,24,17,2}", "UTM", "NAS", "18"},  // no such datum
         {"/M={2,-1,17,2}", "UTM", "NAS", "18"},
-        {"/M={2,13,0,2}", "UTM", "NAS", "18"},      // no zone
-        {"/M={2,13,61,2}", "UTM", "NAS", "18"},     // no such zone
-        {"/M={2,13,17,2}", "UTM", "NAD27", "18"},   // a datum the loader does not know
+        {"/M={2,13,0,2}", "UTM", "NAS", "18"},     // no zone
+        {"/M={2,13,61,2}", "UTM", "NAS", "18"},    // no such zone
+        {"/M={2,13,17,2}", "UTM", "NAD27", "18"},  // a datum the loader does not know
         {"/M={2,13,17,2}", "UTM", "North American 1927", "18"},
         {"/M={2,13,17,2}", "ALBERS", "NAS", "18"},  // a system it does not know
         {"/M={2,13,17,2}", "UTM", "NAS", ""},       // native zone 0
         {"/M={2,13,17,2}", "UTM", "NAS", "X18"},
-        {"/M={7,13}", "UTM", "NAD27", "18"},        // the native side is still made
+        {"/M={7,13}", "UTM", "NAD27", "18"},  // the native side is still made
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flags) + " " + c.rsnm + " " + c.hdat + " '" + c.zone + "'");
@@ -712,16 +734,19 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
          set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}})), failed,
          "Too few cells in file:TESTCEL0.DDF\r", true},
         {"CEL0 a cell short",
-         set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 2}})),
-         failed, "Too few cells in file:TESTCEL0.DDF\r", true},
+         set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 2}})), failed,
+         "Too few cells in file:TESTCEL0.DDF\r", true},
         // More rows than the raster has, or damage after its last row, do not
         // matter: the rows beyond the grid are not read.
         {"CEL0 a row too many",
-         set("TESTCEL0.DDF", fixture::makeCEL0({{110, 120, 130}, {210, -1, 230}, {-2, 320, 330},
-                                                {410, 420, 430}, {510, 520, 530}})),
+         set("TESTCEL0.DDF", fixture::makeCEL0({{110, 120, 130},
+                                                {210, -1, 230},
+                                                {-2, 320, 330},
+                                                {410, 420, 430},
+                                                {510, 520, 530}})),
          0, "", true},
-        {"CEL0 with bytes after its last record", set("TESTCEL0.DDF", cells + "00017 garbage"),
-         0, "", true},
+        {"CEL0 with bytes after its last record", set("TESTCEL0.DDF", cells + "00017 garbage"), 0,
+         "", true},
         // Absurd raster sizes: refused by the grid, or by the size of the
         // cell module that would have to hold them, before any allocation.
         {"0 rows", set("TESTRSDF.DDF", fixture::makeRSDF(0, 3)), cartulon::ERR_DEM_BAD_NUMBER, "",
@@ -733,10 +758,9 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
         {"negative columns", set("TESTRSDF.DDF", fixture::makeRSDF(4, -2147483647)),
          cartulon::ERR_DEM_BAD_NUMBER, "", false},
         {"empty RSDF", set("TESTRSDF.DDF", ""), cartulon::ERR_DEM_BAD_NUMBER, "", false},
-        {"100000 x 100000", set("TESTRSDF.DDF", fixture::makeRSDF(100000, 100000)),
-         VORN_ERR_NOMEM, "", false},
-        {"2147483647 x 2147483647",
-         set("TESTRSDF.DDF", fixture::makeRSDF(2147483647, 2147483647)),
+        {"100000 x 100000", set("TESTRSDF.DDF", fixture::makeRSDF(100000, 100000)), VORN_ERR_NOMEM,
+         "", false},
+        {"2147483647 x 2147483647", set("TESTRSDF.DDF", fixture::makeRSDF(2147483647, 2147483647)),
          VORN_ERR_NOMEM, "", false},
         {"20000 x 20000", set("TESTRSDF.DDF", fixture::makeRSDF(20000, 20000)), failed,
          "The raster of 20000 rows and 20000 columns is larger than file:TESTCEL0.DDF\r", false},
@@ -795,8 +819,8 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
         }
     }
     const size_t grown = peakWorkingSet() - peakBefore;
-    EXPECT_LT(grown, size_t{256} << 20) << "the peak working set grew by " << (grown >> 20)
-                                        << " MB";
+    EXPECT_LT(grown, size_t{256} << 20)
+        << "the peak working set grew by " << (grown >> 20) << " MB";
 }
 
 // 300 deterministic mutations of the good transfer's modules (bytes
@@ -825,23 +849,22 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
         std::string& bytes = modules[file];
         std::string what;
         switch (random() % 4) {
-        case 0:  // flip up to four bytes anywhere
-            for (size_t n = 1 + below(4); n > 0; --n)
-                bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
-            what = "flipped";
-            break;
-        case 1:  // a byte of the leader or directory (lengths, positions, tags)
-            bytes[below(std::min<size_t>(bytes.size(), 80))] =
-                kSpecial[below(sizeof kSpecial)];
-            what = "leader byte set";
-            break;
-        case 2:  // a byte anywhere set to a character that matters
-            bytes[below(bytes.size())] = kSpecial[below(sizeof kSpecial)];
-            what = "byte set";
-            break;
-        default:  // cut short
-            bytes.resize(below(bytes.size()));
-            what = "cut to " + std::to_string(bytes.size());
+            case 0:  // flip up to four bytes anywhere
+                for (size_t n = 1 + below(4); n > 0; --n)
+                    bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
+                what = "flipped";
+                break;
+            case 1:  // a byte of the leader or directory (lengths, positions, tags)
+                bytes[below(std::min<size_t>(bytes.size(), 80))] = kSpecial[below(sizeof kSpecial)];
+                what = "leader byte set";
+                break;
+            case 2:  // a byte anywhere set to a character that matters
+                bytes[below(bytes.size())] = kSpecial[below(sizeof kSpecial)];
+                what = "byte set";
+                break;
+            default:  // cut short
+                bytes.resize(below(bytes.size()));
+                what = "cut to " + std::to_string(bytes.size());
         }
         SCOPED_TRACE("mutation " + std::to_string(i) + " of " + file + ": " + what);
         writeTransfer("mutants", modules);
@@ -873,12 +896,13 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
     std::string byCode;
     for (const auto& [code, count] : results) {
         (code == 0 ? succeeded : failed) += count;
-        byCode += (byCode.empty() ? "" : ", ") + std::to_string(code) + ": " +
-                  std::to_string(count);
+        byCode +=
+            (byCode.empty() ? "" : ", ") + std::to_string(code) + ": " + std::to_string(count);
     }
-    std::printf("[ SDTS DEM ] 300 mutated transfers: %d loaded, %d failed cleanly (by code %s); "
-                "slowest load %.3f s; peak working set grew %zu MB\n",
-                succeeded, failed, byCode.c_str(), slowest, grown >> 20);
+    std::printf(
+        "[ SDTS DEM ] 300 mutated transfers: %d loaded, %d failed cleanly (by code %s); "
+        "slowest load %.3f s; peak working set grew %zu MB\n",
+        succeeded, failed, byCode.c_str(), slowest, grown >> 20);
     RecordProperty("mutations", 300);
     RecordProperty("loaded", succeeded);
     RecordProperty("failed", failed);

@@ -37,16 +37,18 @@ inline std::vector<std::vector<int16_t>> standardCells() {
 // The 3 x 4 transfer: UTM zone 18 on NAD 27, 30 m cells, corners from
 // (500000, 4000000), the cells of standardCells(), the catalog under
 // `catalogName`.
-inline Modules standardModules(const std::string& catalogName = "TESTCATD.DDF",
-                               const std::vector<fixture::CatalogEntry>& catalog =
-                                   standardCatalog()) {
+inline Modules standardModules(
+    const std::string& catalogName = "TESTCATD.DDF",
+    const std::vector<fixture::CatalogEntry>& catalog = standardCatalog()) {
     return {
         {catalogName, fixture::makeCATD(catalog)},
         {"TESTIDEN.DDF", fixture::makeIDEN("TEST QUAD  X", "SDTS TEST", "1990", "19970101", 24000)},
         {"TESTIREF.DDF", fixture::makeIREF(1, 1, 0, 0, 30, 30)},
         {"TESTXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", " 18")},
-        {"TESTSPDM.DDF", fixture::makeSPDM({{500000, 4000000}, {500000, 4000090.5},
-                                            {500060.25, 4000090.5}, {500060.25, 4000000}})},
+        {"TESTSPDM.DDF", fixture::makeSPDM({{500000, 4000000},
+                                            {500000, 4000090.5},
+                                            {500060.25, 4000090.5},
+                                            {500060.25, 4000000}})},
         {"TESTDDDF.DDF", fixture::makeDDDF()},
         {"TESTDDOM.DDF",
          fixture::makeDDOM({{"MIN", 100}, {"MAX", 900}, {"VOID", -1}, {"FILL", -2}})},

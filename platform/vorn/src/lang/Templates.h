@@ -46,10 +46,10 @@ struct TemplateValue {
 
 // A flag or a parameter: its present word, its values, their set words.
 struct TemplateItem {
-    std::string flag;        // upper-case flag word; empty for a parameter
-    bool optional = false;   // a parameter in brackets
+    std::string flag;            // upper-case flag word; empty for a parameter
+    bool optional = false;       // a parameter in brackets
     bool valueOptional = false;  // a flag written "/F[=...]"
-    bool braced = false;     // values in a "{ }" group
+    bool braced = false;         // values in a "{ }" group
     std::vector<TemplateValue> values;
     size_t presentOffset = 0;
 };
