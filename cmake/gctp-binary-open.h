@@ -2,8 +2,7 @@
    files, so they are opened in binary mode (Windows' "r" is text mode). */
 #include <stdio.h>
 
-static FILE* vorn_gctp_open_binary(const char* name, const char* mode)
-{
+static FILE* vorn_gctp_open_binary(const char* name, const char* mode) {
     (void)mode;
     return fopen(name, "rb");
 }

@@ -74,8 +74,7 @@ INT_PTR CALLBACK endNodesDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
             updateOK(dialog);
             return TRUE;
         }
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -128,7 +127,8 @@ bool EndNodesFromData(WaveHandle xWave, WaveHandle yWave, double endNodes[4]) {
     }
     n = kept;
     HeapSortKeyed(n, x, y, nullptr);
-    const bool found = FindEndPoints(x, y, n, &endNodes[0], &endNodes[1], &endNodes[2], &endNodes[3]);
+    const bool found =
+        FindEndPoints(x, y, n, &endNodes[0], &endNodes[1], &endNodes[2], &endNodes[3]);
     FreeDoubles(x);
     FreeDoubles(y);
     return found;
@@ -136,10 +136,9 @@ bool EndNodesFromData(WaveHandle xWave, WaveHandle yWave, double endNodes[4]) {
 
 int RunEndNodesDialog(void* owner, WaveHandle xWave, WaveHandle yWave, double endNodes[4]) {
     EndNodesContext context{xWave, yWave, endNodes};
-    return static_cast<int>(DialogBoxParamA(static_cast<HINSTANCE>(GetThisZULModule()),
-                                            MAKEINTRESOURCEA(IDD_END_NODES),
-                                            static_cast<HWND>(owner), endNodesDialogProc,
-                                            reinterpret_cast<LPARAM>(&context)));
+    return static_cast<int>(DialogBoxParamA(
+        static_cast<HINSTANCE>(GetThisZULModule()), MAKEINTRESOURCEA(IDD_END_NODES),
+        static_cast<HWND>(owner), endNodesDialogProc, reinterpret_cast<LPARAM>(&context)));
 }
 
 }  // namespace interp

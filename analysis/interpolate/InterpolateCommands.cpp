@@ -40,19 +40,19 @@ struct FolderAndNameFlag {
 };
 
 struct Interpolate2Block {
-    NumberFlag numAveragingNodes;  // /A
-    NumberFlag debug;              // /B
-    NumberFlag derivativeMode;     // /E
-    NumberFlag smoothingFactor;    // /F
-    NumberFlag interpolationMode;  // /I, the value optional
-    NumberFlag endNodesMode;       // /J
-    NumberFlag numOutputPoints;    // /N
-    NumberFlag standardDeviation;  // /S
+    NumberFlag numAveragingNodes;     // /A
+    NumberFlag debug;                 // /B
+    NumberFlag derivativeMode;        // /E
+    NumberFlag smoothingFactor;       // /F
+    NumberFlag interpolationMode;     // /I, the value optional
+    NumberFlag endNodesMode;          // /J
+    NumberFlag numOutputPoints;       // /N
+    NumberFlag standardDeviation;     // /S
     WaveParam standardDeviationWave;  // /SWAV
-    NumberFlag interpolationType;  // /T
-    FolderAndNameFlag xDest;       // /X
-    FolderAndNameFlag yDest;       // /Y
-    NumberFlag useCoprocessor;     // /Z, never read
+    NumberFlag interpolationType;     // /T
+    FolderAndNameFlag xDest;          // /X
+    FolderAndNameFlag yDest;          // /Y
+    NumberFlag useCoprocessor;        // /Z, never read
     WaveParam aWaveH;
     WaveParam bWaveH;
     OperationBlockTrailer trailer;
@@ -75,9 +75,12 @@ static_assert(offsetof(Interpolate2Block, trailer) == 284);
 
 // /E: 1 matches the first derivatives at the ends, 2 gives natural ends.
 int setDerivativeMode(InterpolationRun* run, int32_t mode) {
-    if (mode == 1) run->flags &= ~RUN_NATURAL_ENDS;
-    else if (mode == 2) run->flags |= RUN_NATURAL_ENDS;
-    else return ERR_BAD_DERIVATIVE_MODE;
+    if (mode == 1)
+        run->flags &= ~RUN_NATURAL_ENDS;
+    else if (mode == 2)
+        run->flags |= RUN_NATURAL_ENDS;
+    else
+        return ERR_BAD_DERIVATIVE_MODE;
     return 0;
 }
 
@@ -138,8 +141,7 @@ int ZUL_CDECL ExecuteInterpolate2(void* params) {
         run.numAveragingNodes = TruncateToInt32(p.numAveragingNodes.value);
     if (p.debug.present && TruncateToInt32(p.debug.value) != 0) run.flags |= RUN_DEBUG;
     if (p.derivativeMode.present)
-        if (int err = setDerivativeMode(&run, TruncateToInt32(p.derivativeMode.value)))
-            return err;
+        if (int err = setDerivativeMode(&run, TruncateToInt32(p.derivativeMode.value))) return err;
     if (p.smoothingFactor.present)
         if (int err = setSmoothingFactor(&run, p.smoothingFactor.value)) return err;
     if (p.interpolationMode.present) {
@@ -298,15 +300,9 @@ int parseInterpolateFlags(InterpolationRun* run) {
                 if (PeekCmdChar() == '=')
                     if (!(err = parseFlagInteger(&value))) err = setDestXModeValue(run, value);
                 break;
-            case 'X':
-                err = parseDest(run, &run->xDestFolder, run->xDestName);
-                break;
-            case 'Y':
-                err = parseDest(run, &run->yDestFolder, run->yDestName);
-                break;
-            case 'Z':
-                err = parseFlagNumber(&number);
-                break;
+            case 'X': err = parseDest(run, &run->xDestFolder, run->xDestName); break;
+            case 'Y': err = parseDest(run, &run->yDestFolder, run->yDestName); break;
+            case 'Z': err = parseFlagNumber(&number); break;
             case 'A':
                 if (!(err = parseFlagInteger(&value))) run->numAveragingNodes = value;
                 break;
@@ -316,18 +312,12 @@ int parseInterpolateFlags(InterpolationRun* run) {
                 run->flags = static_cast<uint32_t>(flags);
                 break;
             }
-            case 'J':
-                err = parseEndNodes(run);
-                break;
-            case 'S':
-                err = parseStdDev(run);
-                break;
+            case 'J': err = parseEndNodes(run); break;
+            case 'S': err = parseStdDev(run); break;
             case 'F':
                 if (!(err = parseFlagNumber(&number))) err = setSmoothingFactor(run, number);
                 break;
-            default:
-                err = VORN_BAD_FLAG;
-                break;
+            default: err = VORN_BAD_FLAG; break;
         }
         if (err) return err;
     }

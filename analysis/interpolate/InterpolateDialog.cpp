@@ -119,8 +119,10 @@ int checkDestXChoice(HWND dialog) {
 }
 
 void showItem(HWND dialog, int item, bool show) {
-    if (show) ShowItemWindow(dialog, item);
-    else HideItemWindow(dialog, item);
+    if (show)
+        ShowItemWindow(dialog, item);
+    else
+        HideItemWindow(dialog, item);
 }
 
 void showItems(HWND dialog, int first, int last, bool show) {
@@ -143,8 +145,7 @@ void updateInterpolateControls(HWND dialog) {
     showItems(dialog, IDC_PREAVERAGE_LABEL, IDC_PREAVERAGE, true);
     if (popupItem(dialog, IDC_PREAVERAGE) == PREAVERAGE_ON) {
         showItems(dialog, IDC_NODES_LABEL, IDC_END_NODES, true);
-        showItem(dialog, IDC_SET_END_NODES,
-                 popupItem(dialog, IDC_END_NODES) == END_NODES_EXPLICIT);
+        showItem(dialog, IDC_SET_END_NODES, popupItem(dialog, IDC_END_NODES) == END_NODES_EXPLICIT);
     } else {
         showItems(dialog, IDC_NODES_LABEL, IDC_SET_END_NODES, false);
     }
@@ -331,8 +332,10 @@ void formatInterpolateCommand(const CommandChoices& c, char* command) {
     appendf(command, "%s/T=%d", c.explicitNodes() ? "Interpolate" : "Interpolate2", c.type);
     appendf(command, "/N=%d", static_cast<int>(c.points));
     if (c.type == TYPE_ITEM_CUBIC) {
-        if (c.matchFirst) appendf(command, "/E=1");
-        else if (c.natural) appendf(command, "/E=2");
+        if (c.matchFirst)
+            appendf(command, "/E=1");
+        else if (c.natural)
+            appendf(command, "/E=2");
     }
     if (c.destX >= 2 && c.destX <= 4) appendf(command, "/I=%d", c.destX - 1);
 
@@ -453,12 +456,8 @@ void setEndNodes(HWND dialog) {
 // The action of an item other than the four that end the dialog.
 void itemAction(HWND dialog, int item) {
     switch (item) {
-        case IDC_HELP_BUTTON:
-            ZULDisplayHelpTopic("Interpolate Help", "Interpolate ZUL", 1);
-            break;
-        case IDC_TYPE:
-            gPrefs->typeItem = static_cast<int16_t>(popupItem(dialog, IDC_TYPE));
-            break;
+        case IDC_HELP_BUTTON: ZULDisplayHelpTopic("Interpolate Help", "Interpolate ZUL", 1); break;
+        case IDC_TYPE: gPrefs->typeItem = static_cast<int16_t>(popupItem(dialog, IDC_TYPE)); break;
         case IDC_Y_DATA:
         case IDC_X_DATA:
         case IDC_Y_DEST:
@@ -468,7 +467,8 @@ void itemAction(HWND dialog, int item) {
                 if (p.item == item) storePopupText(dialog, item, p.text(*gPrefs));
             break;
         case IDC_FROM_TARGET:
-            gPrefs->fromTarget = static_cast<int16_t>(FlipItemCheck(dialog, IDC_FROM_TARGET) ? 1 : 0);
+            gPrefs->fromTarget =
+                static_cast<int16_t>(FlipItemCheck(dialog, IDC_FROM_TARGET) ? 1 : 0);
             fillWavePopups(dialog);
             selectStoredTexts(dialog);
             if (gPrefs->fromTarget) storePopupTexts(dialog);
@@ -487,11 +487,8 @@ void itemAction(HWND dialog, int item) {
         case IDC_END_NODES:
             gPrefs->endNodesItem = static_cast<int16_t>(popupItem(dialog, IDC_END_NODES));
             break;
-        case IDC_SET_END_NODES:
-            setEndNodes(dialog);
-            break;
-        default:
-            break;
+        case IDC_SET_END_NODES: setEndNodes(dialog); break;
+        default: break;
     }
     updateInterpolateControls(dialog);
 }
@@ -501,7 +498,7 @@ void itemAction(HWND dialog, int item) {
 bool finishWithCommand(HWND dialog, int item) {
     char command[COMMAND_SIZE], message[MESSAGE_SIZE];
     if (buildInterpolateCommand(dialog, command, message) != 0) return false;
-    const int mode = item == IDC_DO_IT      ? FINISH_EXECUTE
+    const int mode = item == IDC_DO_IT         ? FINISH_EXECUTE
                      : item == IDC_TO_CMD_LINE ? FINISH_TO_COMMAND_LINE
                                                : FINISH_TO_CLIPBOARD;
     FinishDialogCmd(command, mode);
@@ -538,8 +535,7 @@ INT_PTR CALLBACK interpolateDialogProc(HWND dialog, UINT message, WPARAM wParam,
             }
             return TRUE;
         }
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -216,16 +216,13 @@ void reportNodes(const InterpolationRun& run, int32_t inputCount, int32_t nodeCo
 }
 
 int interpolateByType(int32_t nodeCount, const double* x, const double* y, const double* sd,
-                      int32_t type, bool natural, double smoothing, int32_t m,
-                      const double* destX, double* destY) {
+                      int32_t type, bool natural, double smoothing, int32_t m, const double* destX,
+                      double* destY) {
     switch (type) {
-        case INTERP_LINEAR:
-            LinearInterpolate(nodeCount, x, y, destX, m, destY);
-            return 0;
+        case INTERP_LINEAR: LinearInterpolate(nodeCount, x, y, destX, m, destY); return 0;
         case INTERP_CUBIC_SPLINE:
             return CubicSplineInterpolate(natural, nodeCount, x, y, m, destX, destY);
-        default:
-            return SmoothingSplineInterpolate(smoothing, nodeCount, x, y, sd, m, destX, destY);
+        default: return SmoothingSplineInterpolate(smoothing, nodeCount, x, y, sd, m, destX, destY);
     }
 }
 
@@ -258,8 +255,7 @@ void makeDestX(int32_t mode, WaveHandle xDest, WaveHandle yDest, int32_t nodeCou
 }
 
 // Puts the results back into the order of the wave that supplied their x.
-void restoreDestOrder(WaveHandle xDest, WaveHandle yDest, int32_t m, double* destX,
-                      double* destY) {
+void restoreDestOrder(WaveHandle xDest, WaveHandle yDest, int32_t m, double* destX, double* destY) {
     if (xDest) {
         const int32_t points = GetWavePointCount(xDest);
         if (points > 0 && pointValue(xDest, points - 1) < pointValue(xDest, 0)) {
@@ -333,10 +329,10 @@ int writeInterpolation(InterpolationRun* run, int32_t nodeCount, WaveHandle xSou
     // Nothing is made or overwritten before a destination is known not to
     // be a source: the user's data must survive a refused command.
     WaveHandle oldY = findDestWave(run->yDestFolder, run->yDestName, run->yDestRef);
-    WaveHandle oldX = hasXDest ? findDestWave(run->xDestFolder, run->xDestName, run->xDestRef)
-                               : nullptr;
-    if (hasXDest && SameDataObject(run->xDestFolder, run->xDestName, run->yDestFolder,
-                                   run->yDestName))
+    WaveHandle oldX =
+        hasXDest ? findDestWave(run->xDestFolder, run->xDestName, run->xDestRef) : nullptr;
+    if (hasXDest &&
+        SameDataObject(run->xDestFolder, run->xDestName, run->yDestFolder, run->yDestName))
         return ERR_DESTS_NOT_DISTINCT;
     if (int err = CheckWavesDistinct(xSource, ySource, oldX, oldY)) return err;
     if (stdDevWave && (stdDevWave == oldX || stdDevWave == oldY)) return ERR_STD_DEV_IS_DEST;
@@ -460,8 +456,8 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     PreAverageNodes(nodes.x, nodes.y, nodes.sd, &nodeCount, type, run->destXMode,
                     run->numAveragingNodes, overridden ? &overrideWidth : nullptr);
 
-    if ((run->flags & RUN_END_NODES_EXTRAPOLATE) && endPointsFound &&
-        run->numAveragingNodes > 0 && nodeCount >= 4 && nodeCount <= n / 2)
+    if ((run->flags & RUN_END_NODES_EXTRAPOLATE) && endPointsFound && run->numAveragingNodes > 0 &&
+        nodeCount >= 4 && nodeCount <= n / 2)
         AddExtrapolatedEndNodes(nodes.x, nodes.y, nodes.sd, &nodeCount, firstX, lastX);
     if ((run->flags & RUN_END_NODES_FROM_DATA) && endPointsFound && nodeCount <= n / 2) {
         const double u = (lastX - firstX) / nodeCount / 100.0;
@@ -484,8 +480,10 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     // none the request cannot be met.
     if (run->destXMode == DEST_X_EVEN_PLUS) {
         const int32_t even = run->numOutputPoints - nodeCount;
-        if (even == 1) run->destXMode = DEST_X_EVEN;
-        else if (even < 1) return VORN_DEST_POINTS_BELOW_1;
+        if (even == 1)
+            run->destXMode = DEST_X_EVEN;
+        else if (even < 1)
+            return VORN_DEST_POINTS_BELOW_1;
     }
 
     if (type == INTERP_SMOOTHING_SPLINE && !stdDevWave)

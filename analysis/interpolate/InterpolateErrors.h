@@ -5,10 +5,10 @@
 namespace interp {
 
 enum InterpolateError : int {
-    ERR_TOO_FEW_DEST_POINTS = 10001,     // Number of points must be >= 2.
-    ERR_BAD_DERIVATIVE_MODE = 10002,     // Expected 1 ... or 2 ...
-    ERR_X_LENGTH = 10008,                // The X wave must have same length as the Y wave.
-    ERR_BAD_TYPE = 10009,                // 1 = linear, 2 = cubic spline, 3 = smoothing spline.
+    ERR_TOO_FEW_DEST_POINTS = 10001,  // Number of points must be >= 2.
+    ERR_BAD_DERIVATIVE_MODE = 10002,  // Expected 1 ... or 2 ...
+    ERR_X_LENGTH = 10008,             // The X wave must have same length as the Y wave.
+    ERR_BAD_TYPE = 10009,             // 1 = linear, 2 = cubic spline, 3 = smoothing spline.
     ERR_SOURCES_NOT_DISTINCT = 10010,
     ERR_DESTS_NOT_DISTINCT = 10011,
     ERR_SOURCE_IS_DEST = 10012,

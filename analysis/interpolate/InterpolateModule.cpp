@@ -25,8 +25,7 @@ void ZUL_CDECL interpolateEntry() {
             result = 0;
             SetZULType(0);
             break;
-        default:
-            break;
+        default: break;
     }
     SetZULResult(result);
 }

@@ -41,8 +41,7 @@ int CheckDestNamesDistinct(const InterpolationRun& run) {
     return 0;
 }
 
-int CheckWavesDistinct(WaveHandle xSource, WaveHandle ySource, WaveHandle xDest,
-                       WaveHandle yDest) {
+int CheckWavesDistinct(WaveHandle xSource, WaveHandle ySource, WaveHandle xDest, WaveHandle yDest) {
     auto same = [](WaveHandle a, WaveHandle b) { return a && a == b; };
     if (same(xSource, ySource)) return ERR_SOURCES_NOT_DISTINCT;
     if (same(xDest, yDest)) return ERR_DESTS_NOT_DISTINCT;

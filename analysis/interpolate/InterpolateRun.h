@@ -69,8 +69,7 @@ bool SameDataObject(FolderHandle folderA, const char* nameA, FolderHandle folder
 int CheckDestNamesDistinct(const InterpolationRun& run);
 // The checks on waves: sources the same (10010), destinations the same
 // (10011), a source that is a destination (10012). Null handles never match.
-int CheckWavesDistinct(WaveHandle xSource, WaveHandle ySource, WaveHandle xDest,
-                       WaveHandle yDest);
+int CheckWavesDistinct(WaveHandle xSource, WaveHandle ySource, WaveHandle xDest, WaveHandle yDest);
 
 // The interpolation itself (the driver): checks the sources, prepares the
 // nodes, makes the destination waves and fills them. xSource and stdDevWave

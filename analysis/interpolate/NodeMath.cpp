@@ -76,8 +76,8 @@ int32_t RemoveInvalidPoints(double* x, double* y, double* sd, int32_t count, boo
     return kept;
 }
 
-bool FindEndPoints(const double* x, const double* y, int32_t count, double* firstX,
-                   double* firstY, double* lastX, double* lastY) {
+bool FindEndPoints(const double* x, const double* y, int32_t count, double* firstX, double* firstY,
+                   double* lastX, double* lastY) {
     int32_t first = 0;
     while (first < count && !(isFinite(x[first]) && isFinite(y[first]))) ++first;
     int32_t last = count - 1;
@@ -206,8 +206,7 @@ void LinearInterpolate(int32_t count, const double* x, const double* y, const do
     for (; j < m; ++j) destY[j] = line(count - 2, destX[j]);
 }
 
-void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m,
-                       double* destX) {
+void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m, double* destX) {
     if (m < 1) return;
     if (mode == DEST_X_LOG) {
         double g = std::log10(nodeX[0]);

@@ -21,8 +21,8 @@ int32_t RemoveInvalidPoints(double* x, double* y, double* sd, int32_t count, boo
 
 // The first and the last point whose x and y are both finite; false when
 // there is none.
-bool FindEndPoints(const double* x, const double* y, int32_t count, double* firstX,
-                   double* firstY, double* lastX, double* lastY);
+bool FindEndPoints(const double* x, const double* y, int32_t count, double* firstX, double* firstY,
+                   double* lastX, double* lastY);
 
 // Replaces runs of neighbouring nodes (sorted by x) by their means: runs
 // within a bin width in x (even spacing) or in decades (log mode, destXMode
@@ -57,7 +57,6 @@ void LinearInterpolate(int32_t count, const double* x, const double* y, const do
 //   DEST_X_EVEN_PLUS: m - count evenly spaced values (at least 2) and every
 //     node's x, sorted ascending;
 //   DEST_X_LOG: m values spaced evenly in log10 from the first node on.
-void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m,
-                       double* destX);
+void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m, double* destX);
 
 }  // namespace interp

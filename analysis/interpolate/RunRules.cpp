@@ -26,12 +26,16 @@ int CheckSmoothingFactor(double f) {
 int CheckSourceNumType(int32_t numType) {
     if (numType & 1) return ERR_COMPLEX_WAVE;
     switch (numType) {
-        case 0:
-            return VORN_TEXT_WAVE;
-        case 2: case 4: case 8: case 16: case 32: case 72: case 80: case 96:
-            return 0;
-        default:
-            return ERR_BAD_NUMBER_TYPE;
+        case 0: return VORN_TEXT_WAVE;
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 32:
+        case 72:
+        case 80:
+        case 96: return 0;
+        default: return ERR_BAD_NUMBER_TYPE;
     }
 }
 

@@ -19,7 +19,6 @@ enum DestXMode : int32_t {
     DEST_X_FROM_DEST = 4,  // the x of an existing destination wave
 };
 
-
 // 10032 unless 0 <= f <= 1e6; a NaN is refused too.
 int CheckSmoothingFactor(double f);
 // 10021 for complex, 374 for text, 0 for the real number types, else 10022.

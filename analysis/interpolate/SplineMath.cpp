@@ -40,7 +40,8 @@ void CubicSplineSecondDerivs(bool natural, const double* x, const double* y, int
         const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
         const double p = sig * y2[i - 1] + 2.0;
         y2[i] = (sig - 1.0) / p;
-        const double d = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        const double d =
+            (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
         u[i] = (6.0 * d / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
     }
     double qn = 0.0, un = 0.0;
@@ -65,7 +66,8 @@ double EvalCubicSpline(const double* x, const double* y, const double* y2, int32
     const double h = x[k + 1] - x[k];
     const double a = (x[k + 1] - xv) / h;
     const double b = (xv - x[k]) / h;
-    return a * y[k] + b * y[k + 1] + ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * (h * h) / 6.0;
+    return a * y[k] + b * y[k + 1] +
+           ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * (h * h) / 6.0;
 }
 
 int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
@@ -151,7 +153,8 @@ int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const dou
             g = h;
             h = d[i] * p;
         }
-        for (int32_t i = n - 1; i >= 2; --i) u[i] = r[i] * u[i] - r1[i] * u[i + 1] - r2[i] * u[i + 2];
+        for (int32_t i = n - 1; i >= 2; --i)
+            u[i] = r[i] * u[i] - r1[i] * u[i + 1] - r2[i] * u[i + 2];
         e = 0.0;
         h = 0.0;
         for (int32_t i = 1; i <= n - 1; ++i) {

@@ -9,8 +9,8 @@
 namespace ridgel {
 namespace {
 
-int FindAPeakInRange(WaveHandle source, WaveHandle base, double minAmp, bool positive,
-                     int32_t box, int64_t start, int64_t end, int step) {
+int FindAPeakInRange(WaveHandle source, WaveHandle base, double minAmp, bool positive, int32_t box,
+                     int64_t start, int64_t end, int step) {
     // The outputs say "not found" until a peak is accepted, so that they
     // hold that after any failure of the search.
     double delta = 1, offset = 0;

@@ -134,8 +134,7 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
     const int64_t w = BoxPoints(q.boxWidth);
     const int64_t npks = q.npks;
     const auto xOf = [&](int64_t point) {
-        return a.x.Present() ? a.x.Get(point)
-                             : a.offset + static_cast<double>(point) * a.delta;
+        return a.x.Present() ? a.x.Get(point) : a.offset + static_cast<double>(point) * a.delta;
     };
 
     const int order = (npks > 1 && a.centres.Get(1) < a.centres.Get(0)) ? -1 : +1;

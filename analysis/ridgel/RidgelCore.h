@@ -69,9 +69,9 @@ struct PeakQuery {
 };
 
 struct PeakResult {
-    int code = 0;        // 0, ERR_TOO_FEW_POINTS or ERR_ABORTED
+    int code = 0;  // 0, ERR_TOO_FEW_POINTS or ERR_ABORTED
     bool found = false;
-    double point = -1;   // the fractional point of the peak when found
+    double point = -1;  // the fractional point of the peak when found
 };
 
 // Searches source - base (base may be absent; it has the source's length)
@@ -82,11 +82,11 @@ PeakResult SearchPeak(const FloatArray& source, const FloatArray& base, const Pe
 // ---- EstimatePeakSizes -----------------------------------------------------------
 
 struct PeakSizeArrays {
-    FloatArray peak;     // the data
-    FloatArray base;     // optional baseline, the peak's length
-    FloatArray x;        // optional X values, the peak's length
-    FloatArray centres;  // at least npks points
-    FloatArray edges;    // at least 2 * npks points: written
+    FloatArray peak;                // the data
+    FloatArray base;                // optional baseline, the peak's length
+    FloatArray x;                   // optional X values, the peak's length
+    FloatArray centres;             // at least npks points
+    FloatArray edges;               // at least 2 * npks points: written
     FloatArray amplitudes, widths;  // at least npks points each: written
     double delta = 1, offset = 0;   // the peak's X scaling, used without x
 };

@@ -23,11 +23,9 @@ enum CartulonError : int {
     ERR_BAD_PROJECTION_CODE = 10015,
     ERR_DEM_BAD_NUMBER = 10016,
     ERR_DEM_PROFILE_OUTSIDE = 10017,
-
-    // Not a text of this module: a grid too large to be held in memory ends
-    // the load with Vorn's own code for a failure of memory, which Vorn shows
-    // with its own text.
-    ERR_DEM_TOO_LARGE = VORN_ERR_NOMEM,
 };
+
+// A grid too large to be held in memory ends a load with Vorn's own code for
+// a failure of memory (VORN_ERR_NOMEM), which Vorn shows with its own text.
 
 }  // namespace cartulon

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -22,83 +21,29 @@ constexpr int kUsableLength = 1022;  // the characters that carry fields
 // The value of an elevation field that marks a void cell inside a profile.
 constexpr double kVoidMarker = -32767;
 
-// The text of a field that a number is read from: its characters up to the
-// first NUL.
-std::string_view NumberText(std::string_view field) {
-    const size_t nul = field.find('\0');
-    return nul == std::string_view::npos ? field : field.substr(0, nul);
-}
-
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
-// Leading white space, an optional sign and the digits that follow; *end is
-// the position after the last digit (the start when there is none). Values
-// beyond 32 bits are held at the nearest limit and flagged in *overflow.
-int32_t LeadingInteger(std::string_view text, size_t* end, bool* overflow) {
-    size_t i = 0;
-    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const size_t first = i;
-    int64_t v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > INT64_C(0x100000000)) v = INT64_C(0x100000000);  // held, not wrapped
-    }
-    *end = i > first ? i : 0;
-    if (negative) v = -v;
-    *overflow = v > INT32_MAX || v < INT32_MIN;
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
+// Reals are written with an exponent letter E or D (either case); what the
+// C library reads besides decimals (hexadecimal, infinity, NaN) is taken too.
+constexpr RealForms kRealForms{"EeDd", true};
 
-// Integer fields: the leading digits, as the format's own readers take
-// them (blank or non-numeric text gives 0).
-int32_t IntegerOf(std::string_view field) {
-    size_t end;
-    bool overflow;
-    return LeadingInteger(NumberText(field), &end, &overflow);
-}
-
-// Real fields: the whole text must read as a number (after the exponent
-// letter is mended); a blank field is 0, anything else that does not read
-// is NaN.
+// Real fields: the whole text must read as a number; a blank field is 0,
+// anything else that does not read is NaN.
 double RealOf(std::string_view field) {
-    const std::string_view text = Trimmed(NumberText(field));
-    if (text.empty()) return 0;
-    char number[64];
-    if (text.size() >= sizeof number) return kNaN;
-    std::memcpy(number, text.data(), text.size());
-    number[text.size()] = '\0';
-    for (char* c = number; *c; ++c)
-        if (*c == 'D' || *c == 'd') {
-            *c = 'E';
-            break;
-        }
-    char* end = nullptr;
-    const double v = std::strtod(number, &end);
-    if (end == number || *end != '\0') return kNaN;
-    return v;
+    bool whole = false;
+    const double v = FieldReal(field, &whole, kRealForms);
+    return whole ? v : kNaN;
 }
 
 // An elevation field: an integer, or blank (0); any other text is refused.
 bool ElevationOf(std::string_view field, double* value) {
-    const std::string_view text = Trimmed(NumberText(field));
-    if (text.empty()) {
-        *value = 0;
-        return true;
-    }
-    size_t end;
-    bool overflow;
-    const int32_t v = LeadingInteger(text, &end, &overflow);
-    if (end != text.size() || overflow) return false;
-    *value = static_cast<double>(v);
-    return true;
+    bool whole = false;
+    *value = static_cast<double>(FieldInteger(field, &whole));
+    return whole;
 }
 
 // The field text of a real as the note shows it: the exponent letter mended.
@@ -108,12 +53,27 @@ std::string WithExponentE(std::string_view field) {
     return text;
 }
 
-const char* const kProjectionNames[] = {
-    "Geographic", "UTM", "State Plane", "Albers Conic", "Lambert Conformal", "Mercator",
-    "Polar Stereographic", "Polyconic", "Equidistant Conic", "Transverse Mercator",
-    "Stereographic", "Lambert Azimuthal", "Azimuthal Equidistant", "Gnomonic", "Orthographic",
-    "General Vertical Near-Side Perspective", "Sinusoidal", "Equirectangular",
-    "Miller Cylindrical", "Van Der Grinten I", "Oblique Mercator"};
+const char* const kProjectionNames[] = {"Geographic",
+                                        "UTM",
+                                        "State Plane",
+                                        "Albers Conic",
+                                        "Lambert Conformal",
+                                        "Mercator",
+                                        "Polar Stereographic",
+                                        "Polyconic",
+                                        "Equidistant Conic",
+                                        "Transverse Mercator",
+                                        "Stereographic",
+                                        "Lambert Azimuthal",
+                                        "Azimuthal Equidistant",
+                                        "Gnomonic",
+                                        "Orthographic",
+                                        "General Vertical Near-Side Perspective",
+                                        "Sinusoidal",
+                                        "Equirectangular",
+                                        "Miller Cylindrical",
+                                        "Van Der Grinten I",
+                                        "Oblique Mercator"};
 
 // The largest grid that a wave or the resampling grid can hold: 8 bytes a
 // cell in a block whose size is a 32-bit count.
@@ -169,8 +129,8 @@ constexpr CodeName kElevationUnitNames[] = {{1, "feet", -1}, {2, "meters", -1}};
 constexpr CodeName kVerticalDatumNames[] = {
     {1, "Sea Level", -1}, {2, "NGVD 29", -1}, {3, "NAVD 88", -1}};
 // The datum codes of the projections.
-constexpr CodeName kHorizontalDatumNames[] = {{1, "NAD 27", 13}, {2, "WGS 72", 22},
-                                              {3, "WGS 84", 23}, {4, "NAD 83", 14},
+constexpr CodeName kHorizontalDatumNames[] = {{1, "NAD 27", 13},     {2, "WGS 72", 22},
+                                              {3, "WGS 84", 23},     {4, "NAD 83", 14},
                                               {5, "Old Hawaii", 15}, {6, "Puerto Rico", 18}};
 constexpr CodeList kGroundUnits = {kGroundUnitNames, std::size(kGroundUnitNames), "unknown code- "};
 constexpr CodeList kElevationUnits = {kElevationUnitNames, std::size(kElevationUnitNames),
@@ -316,8 +276,8 @@ int DEMLoad::ReadRecordA() {
         {880, 4, FieldKind::Text, "SOURCE_DATE="},
         {888, 2, FieldKind::Coded, "VERTICAL_DATUM=", Check::None, nullptr, nullptr,
          &kVerticalDatums},
-        {890, 2, FieldKind::Coded, "HORIZONTAL_DATUM=", Check::None, nullptr,
-         &DEMLoad::nativeDatum, &kHorizontalDatums},
+        {890, 2, FieldKind::Coded, "HORIZONTAL_DATUM=", Check::None, nullptr, &DEMLoad::nativeDatum,
+         &kHorizontalDatums},
         {908, 7, FieldKind::Text, "VERTICAL_DATUM_SHIFT="},
     };
     static_assert(FieldsInOrder(kFields));
@@ -333,76 +293,76 @@ int DEMLoad::ReadRecordA() {
     for (const RecordAField& field : kFields) {
         const std::string_view f(lineBuffer + field.offset, static_cast<size_t>(field.width));
         switch (field.kind) {
-        case FieldKind::Text: NoteLine(field.key, std::string(f)); break;
-        case FieldKind::Trimmed: NoteLine(field.key, std::string(Trimmed(f))); break;
-        case FieldKind::Title:
-            title.assign(f);
-            RemoveAllSpaces(title);
-            HistoryLine(title);
-            NoteLine(field.key, title);
-            break;
-        case FieldKind::Sectional:
-            sectionalIndicator.assign(f);
-            TrimRight(sectionalIndicator);
-            NoteLine(field.key, std::string(f));
-            break;
-        case FieldKind::System:
-            system = IntegerOf(f);
-            NoteLine(field.key, system >= 0 && system <= 20
-                                    ? std::string(kProjectionNames[system])
-                                    : "Unknown code- " + std::to_string(system));
-            this->*field.integer = (system >= 0 && system <= 19) ? system : -1;
-            break;
-        case FieldKind::Zone:
-            this->*field.integer = IntegerOf(f);
-            if (system != 0) NoteLine(field.key, std::string(f));
-            break;
-        case FieldKind::Parameters:
-            if (system != 0) {
-                std::string parameters;
-                for (size_t at = 0; at < f.size(); at += 24)
-                    parameters += WithExponentE(f.substr(at, 24)) + ",";
-                NoteLine(field.key, parameters);
-            }
-            break;
-        case FieldKind::Coded: {
-            const int32_t code = IntegerOf(f);
-            std::string name = field.codes->unknown + std::string(f);
-            int32_t value = -1;
-            for (size_t i = 0; i < field.codes->count; ++i)
-                if (field.codes->names[i].code == code) {
-                    name = field.codes->names[i].name;
-                    value = field.codes->names[i].value;
+            case FieldKind::Text: NoteLine(field.key, std::string(f)); break;
+            case FieldKind::Trimmed: NoteLine(field.key, std::string(Trimmed(f))); break;
+            case FieldKind::Title:
+                title.assign(f);
+                RemoveAllSpaces(title);
+                HistoryLine(title);
+                NoteLine(field.key, title);
+                break;
+            case FieldKind::Sectional:
+                sectionalIndicator.assign(f);
+                TrimRight(sectionalIndicator);
+                NoteLine(field.key, std::string(f));
+                break;
+            case FieldKind::System:
+                system = FieldInteger(f);
+                NoteLine(field.key, system >= 0 && system <= 20
+                                        ? std::string(kProjectionNames[system])
+                                        : "Unknown code- " + std::to_string(system));
+                this->*field.integer = (system >= 0 && system <= 19) ? system : -1;
+                break;
+            case FieldKind::Zone:
+                this->*field.integer = FieldInteger(f);
+                if (system != 0) NoteLine(field.key, std::string(f));
+                break;
+            case FieldKind::Parameters:
+                if (system != 0) {
+                    std::string parameters;
+                    for (size_t at = 0; at < f.size(); at += 24)
+                        parameters += WithExponentE(f.substr(at, 24)) + ",";
+                    NoteLine(field.key, parameters);
                 }
-            NoteLine(field.key, name);
-            if (field.integer) this->*field.integer = value;
-            break;
-        }
-        case FieldKind::Real:
-        case FieldKind::CornerX:
-        case FieldKind::CornerY: {
-            NoteLine(field.key, WithExponentE(f));
-            const double v = RealOf(f);
-            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
-            if (field.real) this->*field.real = v;
-            if (field.kind == FieldKind::CornerX) cornerX.push_back(v);
-            if (field.kind == FieldKind::CornerY) cornerY.push_back(v);
-            break;
-        }
-        case FieldKind::Resolution: {
-            NoteLine(field.key, std::string(f));
-            const double v = RealOf(f);
-            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
-            this->*field.real = v;
-            break;
-        }
-        case FieldKind::Integer: {
-            const int32_t v = IntegerOf(f);
-            if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
-            if (field.integer) this->*field.integer = v;
-            break;
-        }
-        case FieldKind::Accuracy: hasAccuracyRecord = IntegerOf(f) == 1; break;
+                break;
+            case FieldKind::Coded: {
+                const int32_t code = FieldInteger(f);
+                std::string name = field.codes->unknown + std::string(f);
+                int32_t value = -1;
+                for (size_t i = 0; i < field.codes->count; ++i)
+                    if (field.codes->names[i].code == code) {
+                        name = field.codes->names[i].name;
+                        value = field.codes->names[i].value;
+                    }
+                NoteLine(field.key, name);
+                if (field.integer) this->*field.integer = value;
+                break;
+            }
+            case FieldKind::Real:
+            case FieldKind::CornerX:
+            case FieldKind::CornerY: {
+                NoteLine(field.key, WithExponentE(f));
+                const double v = RealOf(f);
+                if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+                if (field.real) this->*field.real = v;
+                if (field.kind == FieldKind::CornerX) cornerX.push_back(v);
+                if (field.kind == FieldKind::CornerY) cornerY.push_back(v);
+                break;
+            }
+            case FieldKind::Resolution: {
+                NoteLine(field.key, std::string(f));
+                const double v = RealOf(f);
+                if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+                this->*field.real = v;
+                break;
+            }
+            case FieldKind::Integer: {
+                const int32_t v = FieldInteger(f);
+                if (!passes(v, field.check)) return ERR_DEM_BAD_NUMBER;
+                if (field.integer) this->*field.integer = v;
+                break;
+            }
+            case FieldKind::Accuracy: hasAccuracyRecord = FieldInteger(f) == 1; break;
         }
     }
     linePosition = kRecordAEnd;
@@ -418,12 +378,12 @@ int DEMLoad::ReadRecordA() {
     // The rows that the corners span. Corners off the cell grid give one
     // row fewer than the elevations they bound; FitRowsToProfiles makes room
     // for every elevation. Sizes in 64 bits: a grid that no wave can hold is
-    // refused here.
+    // refused here, as memory that cannot be had.
     const double rows = std::floor(maxY / cellHeight) - std::ceil(minY / cellHeight) + 1;
     if (!std::isfinite(rows) || rows < 0) return ERR_DEM_BAD_NUMBER;
-    if (rows > INT32_MAX) return ERR_DEM_TOO_LARGE;
+    if (rows > INT32_MAX) return VORN_ERR_NOMEM;
     const int64_t cells = static_cast<int64_t>(rows) * columnCount;
-    if (cells > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
+    if (cells > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
     rowCount = static_cast<int32_t>(rows);
     return 0;
 }
@@ -433,7 +393,7 @@ int DEMLoad::ReadRecordC() {
     if (NextField(6, &f)) return 0;
     const char* const absKeys[] = {"ABS_RMSE_X=", "ABS_RMSE_Y=", "ABS_RMSE_Z=", "ABS_SAMPLE_SIZE="};
     const char* const demKeys[] = {"DEM_RMSE_X=", "DEM_RMSE_Y=", "DEM_RMSE_Z=", "DEM_SAMPLE_SIZE="};
-    if (IntegerOf(f) == 1) {
+    if (FieldInteger(f) == 1) {
         for (const char* key : absKeys) {
             if (NextField(6, &f)) return 0;
             NoteLine(key, std::string(f));
@@ -442,7 +402,7 @@ int DEMLoad::ReadRecordC() {
         return 0;
     }
     if (NextField(6, &f)) return 0;
-    if (IntegerOf(f) == 1) {
+    if (FieldInteger(f) == 1) {
         for (const char* key : demKeys) {
             if (NextField(6, &f)) return 0;
             NoteLine(key, std::string(f));
@@ -456,12 +416,12 @@ bool DEMLoad::SetupProjections() {
     if (!MakeTargetProjection()) return false;
     if (!targetProjection) return true;  // a code that asks for no reprojection
     switch (nativeProjectionCode) {
-    case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
-    case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
-    case 2:
-        nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
-        break;
-    default: return false;
+        case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
+        case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
+        case 2:
+            nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
+            break;
+        default: return false;
     }
     return nativeProjection != nullptr;
 }
@@ -473,13 +433,8 @@ int DEMLoad::MakeDEMWave() {
     } else if (baseName.empty()) {
         baseName = "DEMWave";
     }
-    char legal[NAME_BUFFER_SIZE] = "";
-    int32_t suffix = 0;
-    int changed = 0, willOverwrite = 0;
-    if (int err = CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(),
-                                            legal, &suffix, OBJ_WAVE, 1, overWrite, 0, 0,
-                                            &changed, &willOverwrite))
-        return err;
+    char legal[NAME_BUFFER_SIZE];
+    if (int err = LegalWaveName(legal)) return err;
     if (useDataFolder) {
         SaveCurrentDataFolder();
         if (useFileTitle)
@@ -489,18 +444,9 @@ int DEMLoad::MakeDEMWave() {
             SetDefaultFolderName(fileName);
         MakeOutputDataFolder();  // on failure the wave goes to the current folder
     }
-    demWave = std::make_unique<DEMWave>(legal, rowCount, columnCount, overWrite, numType,
-                                        flipVertical, transposeRC, nativeProjection.get(),
-                                        targetProjection.get());
-    if (int err = demWave->MakeWave()) {
-        demWave.reset();
-        return err;
-    }
-    if (hasFillValue) demWave->SetFillValue(fillValue);
-    waveNameList += std::string(legal) + ";";
-    ++waveCount;
-    if (int err = demWave->SetScaling(minElevation, maxElevation, minX, cellWidth, minY,
-                                      cellHeight))
+    if (int err = MakeGridWave(legal, rowCount, columnCount)) return err;
+    if (int err =
+            demWave->SetScaling(minElevation, maxElevation, minX, cellWidth, minY, cellHeight))
         return err;
     if (useDataFolder) RestoreDataFolder();
     return 0;
@@ -511,7 +457,7 @@ int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
     if (int err = NextRecord()) return err;  // each profile starts a record
     if (int err = NextField(12, &f)) return err;
     if (int err = NextField(6, &f)) return err;
-    start->count = IntegerOf(f);
+    start->count = FieldInteger(f);
     if (start->count < 1) return ERR_DEM_BAD_NUMBER;
     if (int err = NextField(6 + 24, &f)) return err;
     if (int err = NextField(24, &f)) return err;
@@ -568,7 +514,7 @@ int DEMLoad::FitRowsToProfiles() {
         rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.count);
         if (int err = SkipFields(start.count, 6)) return err;
     }
-    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return ERR_DEM_TOO_LARGE;
+    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
     rowCount = static_cast<int32_t>(rows);
     return SetFileStreamPos64(file, low, high);
 }

@@ -62,7 +62,6 @@ private:
     int32_t nativeDatum = -1;
     int32_t nativeProjectionCode = -1;
     int32_t nativeZone = 0;
-    std::unique_ptr<DEMWave> demWave;
     std::string noteText;
     int32_t rowCount = 0;
     int32_t columnCount = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace cartulon {
 
@@ -54,18 +55,18 @@ DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_
       extentMinY(PositiveInfinity()),
       extentMaxY(-PositiveInfinity()) {
     switch (numType) {
-    case 2:
-    case 4: voidValue = kNaN; break;
-    case 16: voidValue = 36863.0; break;
-    case 32: voidValue = 2415919103.0; break;
-    default: {
-        char line[80];
-        std::snprintf(line, sizeof line, "DEMWave: got unexpected wave type: %d\r",
-                      static_cast<int>(numType));
-        ZULHistoryNotice(line);
-        voidValue = kNaN;
-        numType = 2;
-    }
+        case 2:
+        case 4: voidValue = kNaN; break;
+        case 16: voidValue = 36863.0; break;
+        case 32: voidValue = 2415919103.0; break;
+        default: {
+            char line[80];
+            std::snprintf(line, sizeof line, "DEMWave: got unexpected wave type: %d\r",
+                          static_cast<int>(numType));
+            ZULHistoryNotice(line);
+            voidValue = kNaN;
+            numType = 2;
+        }
     }
     if (native && target) {
         nativeProjection = native->Clone();
@@ -77,11 +78,11 @@ DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_
 int DEMWave::MakeWave() {
     if (rowCount < 1 || columnCount < 1) return ERR_DEM_BAD_NUMBER;
     const int64_t cells = static_cast<int64_t>(rowCount) * columnCount;
-    if (cells > INT32_MAX) return ERR_DEM_TOO_LARGE;
-    int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
-                        transposeRC ? columnCount : rowCount, 0, 0};
+    if (cells > INT32_MAX) return VORN_ERR_NOMEM;
+    int32_t sizes[4] = {transposeRC ? rowCount : columnCount, transposeRC ? columnCount : rowCount,
+                        0, 0};
     if (resampling) {
-        if (cells * 8 > INT32_MAX) return ERR_DEM_TOO_LARGE;
+        if (cells * 8 > INT32_MAX) return VORN_ERR_NOMEM;
         if (!nativeProjection || !targetProjection) return VORN_ERR_NOMEM;
         grid = static_cast<double*>(NewPtr(static_cast<int32_t>(cells * 8)));
         if (!grid) return VORN_ERR_NOMEM;
@@ -235,16 +236,13 @@ int DEMWave::Finish() {
 }
 
 void DEMWave::SetNoteFromString(const std::string& text) {
-    TextHandle note = nullptr;
-    if (StringToHandle(text, &note) == 0) SetNote(note);
+    OwnedHandle note;
+    if (StringToHandle(text, note.Out()) == 0) SetNote(std::move(note));
 }
 
-void DEMWave::SetNote(TextHandle note) {
-    if (!wave) {
-        DisposeHandle(note);
-        return;
-    }
-    if (SetWaveNoteHandle(wave, note) != 0) DisposeHandle(note);
+void DEMWave::SetNote(OwnedHandle note) {
+    // The wave owns the note once Vorn has taken it; otherwise it goes here.
+    if (wave && SetWaveNoteHandle(wave, note.Get()) == 0) note.Release();
 }
 
 }  // namespace cartulon

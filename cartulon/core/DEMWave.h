@@ -28,9 +28,9 @@ public:
     DEMWave& operator=(const DEMWave&) = delete;
 
     // Makes the wave in the current data folder (and, when resampling, the
-    // grid the values are kept in): 0, or the error code (the size of a grid
-    // that no wave can hold, no memory, Vorn's error). Nothing else may be
-    // called after a failure.
+    // grid the values are kept in): 0, or the error code (VORN_ERR_NOMEM for
+    // a grid that no wave can hold or memory that cannot be had, or Vorn's
+    // error). Nothing else may be called after a failure.
     int MakeWave();
 
     void SetFillValue(double value) { voidValue = value; }
@@ -43,7 +43,9 @@ public:
     // place in the target projection (the loader says so in the history).
     int Finish();
     void SetNoteFromString(const std::string& text);
-    void SetNote(TextHandle note);
+    // Gives the note (or none) to the wave, which owns it from then on; a
+    // note that the wave cannot take is disposed of.
+    void SetNote(OwnedHandle note);
 
     WaveHandle Wave() const { return wave; }
     const std::string& Name() const { return name; }

@@ -61,9 +61,8 @@ constexpr double kRadiansToDegrees = 57.29577951471995;
 // Moves (latitude, longitude, height) from an ellipsoid with semi-major
 // axis a and flattening f by the shift (dx, dy, dz) and the axis and
 // flattening differences (da, df).
-void MolodenskyStep(double& latitude, double& longitude, double& height, double a,
-                    double f, double dx, double dy, double dz, double da, double df)
-{
+void MolodenskyStep(double& latitude, double& longitude, double& height, double a, double f,
+                    double dx, double dy, double dz, double da, double df) {
     const double e2 = f * (2.0 - f);
     const double s = std::sin(latitude);
     const double c = std::cos(latitude);
@@ -77,8 +76,8 @@ void MolodenskyStep(double& latitude, double& longitude, double& height, double 
                          df * (rm / (1.0 - f) + rn * (1.0 - f)) * s * c) /
                         (rm + height);
     const double dLon = (-dx * sl + dy * cl) / ((rn + height) * c);
-    const double dH = dx * c * cl + dy * c * sl + dz * s - da * a / rn +
-                      df * (1.0 - f) * rn * s * s;
+    const double dH =
+        dx * c * cl + dy * c * sl + dz * s - da * a / rn + df * (1.0 - f) * rn * s * s;
 
     latitude += dLat;
     longitude += dLon;
@@ -87,30 +86,24 @@ void MolodenskyStep(double& latitude, double& longitude, double& height, double 
 
 }  // namespace
 
-const DatumRow* FindDatum(std::int32_t code)
-{
+const DatumRow* FindDatum(std::int32_t code) {
     for (const DatumRow& row : DatumTable)
-        if (row.code == code)
-            return &row;
+        if (row.code == code) return &row;
     return nullptr;
 }
 
-const EllipsoidRow* FindEllipsoid(std::int32_t code)
-{
+const EllipsoidRow* FindEllipsoid(std::int32_t code) {
     for (const EllipsoidRow& row : EllipsoidTable)
-        if (row.code == code)
-            return &row;
+        if (row.code == code) return &row;
     return nullptr;
 }
 
-std::int32_t EllipsoidOfDatum(std::int32_t code)
-{
+std::int32_t EllipsoidOfDatum(std::int32_t code) {
     const DatumRow* row = FindDatum(code);
     return row ? row->ellipsoid : -1;
 }
 
-std::string DatumName(std::int32_t code)
-{
+std::string DatumName(std::int32_t code) {
     static const char* const kNames[kDatumCount] = {
         "ADINDAN",
         "ARC1950",
@@ -137,52 +130,40 @@ std::string DatumName(std::int32_t code)
         "WGS72",
         "WGS84",
     };
-    if (code == kDatumNone)
-        return "NO DATUM";
-    if (code >= 0 && code < kDatumCount)
-        return kNames[code];
+    if (code == kDatumNone) return "NO DATUM";
+    if (code >= 0 && code < kDatumCount) return kNames[code];
     return "Unknown Datum";
 }
 
-bool ShiftToWGS84(double& latitude, double& longitude, double& height, std::int32_t datum)
-{
+bool ShiftToWGS84(double& latitude, double& longitude, double& height, std::int32_t datum) {
     const DatumRow* d = FindDatum(datum);
-    if (!d)
-        return false;
+    if (!d) return false;
     const EllipsoidRow* e = FindEllipsoid(d->ellipsoid);
-    if (!e)
-        return false;
+    if (!e) return false;
     MolodenskyStep(latitude, longitude, height, kWgs84A - e->da, kWgs84F - e->df, d->dx, d->dy,
                    d->dz, e->da, e->df);
     return true;
 }
 
-bool ShiftFromWGS84(double& latitude, double& longitude, double& height, std::int32_t datum)
-{
+bool ShiftFromWGS84(double& latitude, double& longitude, double& height, std::int32_t datum) {
     const DatumRow* d = FindDatum(datum);
-    if (!d)
-        return false;
+    if (!d) return false;
     const EllipsoidRow* e = FindEllipsoid(d->ellipsoid);
-    if (!e)
-        return false;
-    MolodenskyStep(latitude, longitude, height, kWgs84A, kWgs84F, -d->dx, -d->dy, -d->dz,
-                   -e->da, -e->df);
+    if (!e) return false;
+    MolodenskyStep(latitude, longitude, height, kWgs84A, kWgs84F, -d->dx, -d->dy, -d->dz, -e->da,
+                   -e->df);
     return true;
 }
 
 bool MolodenskyShift(double& latitude, double& longitude, std::int32_t fromDatum,
-                     std::int32_t toDatum)
-{
-    if (fromDatum == toDatum)
-        return true;
+                     std::int32_t toDatum) {
+    if (fromDatum == toDatum) return true;
     double height = 0.0;
     latitude *= kDegreesToRadians;
     longitude *= kDegreesToRadians;
     bool ok = true;
-    if (fromDatum != kDatumWGS84)
-        ok = ShiftToWGS84(latitude, longitude, height, fromDatum);
-    if (ok && toDatum != kDatumWGS84)
-        ok = ShiftFromWGS84(latitude, longitude, height, toDatum);
+    if (fromDatum != kDatumWGS84) ok = ShiftToWGS84(latitude, longitude, height, fromDatum);
+    if (ok && toDatum != kDatumWGS84) ok = ShiftFromWGS84(latitude, longitude, height, toDatum);
     latitude *= kRadiansToDegrees;
     longitude *= kRadiansToDegrees;
     return ok;

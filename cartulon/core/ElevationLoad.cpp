@@ -32,4 +32,27 @@ int ElevationLoad::ParseParams(const LoadOperationParams* p) {
     return GISLoad::ParseParams(p);
 }
 
+int ElevationLoad::LegalWaveName(char (&legal)[NAME_BUFFER_SIZE]) const {
+    legal[0] = '\0';
+    int32_t suffix = 0;
+    int changed = 0, willOverwrite = 0;
+    return CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(), legal,
+                                     &suffix, OBJ_WAVE, 1, overWrite, 0, 0, &changed,
+                                     &willOverwrite);
+}
+
+int ElevationLoad::MakeGridWave(const char* legal, int32_t rows, int32_t columns) {
+    demWave =
+        std::make_unique<DEMWave>(legal, rows, columns, overWrite, numType, flipVertical,
+                                  transposeRC, nativeProjection.get(), targetProjection.get());
+    if (int err = demWave->MakeWave()) {
+        demWave.reset();
+        return err;
+    }
+    if (hasFillValue) demWave->SetFillValue(fillValue);
+    waveNameList += std::string(legal) + ";";
+    ++waveCount;
+    return 0;
+}
+
 }  // namespace cartulon

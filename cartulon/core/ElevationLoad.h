@@ -3,8 +3,10 @@
 // an elevation wave may not have, and the way their history lines end.
 #pragma once
 
+#include "DEMWave.h"
 #include "GISLoad.h"
 
+#include <memory>
 #include <string>
 
 namespace cartulon {
@@ -16,6 +18,16 @@ public:
     int CheckWaveType() override;
 
 protected:
+    // The wave name made of baseName (its first 31 characters) that is legal
+    // and free in the current data folder, or taken when overwriting:
+    // CreateValidDataObjectName's result.
+    int LegalWaveName(char (&legal)[NAME_BUFFER_SIZE]) const;
+    // Makes the elevation grid's wave of that name, rows x columns, with the
+    // grid flags, the /L fill value and the projections, and names it in the
+    // outputs. 0, or the grid's error (no grid is kept then).
+    int MakeGridWave(const char* legal, int32_t rows, int32_t columns);
+
+    std::unique_ptr<DEMWave> demWave;
     bool transposeRC = false;
     bool flipVertical = false;
     double fillValue = 0;

@@ -9,24 +9,16 @@ namespace cartulon {
 
 namespace {
 
+// Vorn's own routines move the bytes; a text longer than a handle can hold
+// is refused as no memory.
 int AppendBytes(const char* bytes, size_t count, TextHandle handle) {
-    if (!handle) return 1;
-    const int32_t old = GetHandleSize(handle);
-    if (count > static_cast<size_t>(INT32_MAX - old)) return 1;
-    SetHandleSize(handle, old + static_cast<int32_t>(count));
-    if (int err = MemError()) return err;
-    if (GetHandleSize(handle) != old + static_cast<int32_t>(count)) return 1;
-    if (count) std::memcpy(*handle + old, bytes, count);
-    return 0;
+    if (count > static_cast<size_t>(INT32_MAX)) return VORN_ERR_NOMEM;
+    return PtrAndHand(bytes, handle, static_cast<int32_t>(count));
 }
 
 int BytesToHandle(const char* bytes, size_t count, TextHandle* handle) {
-    if (count > static_cast<size_t>(INT32_MAX)) return 1;
-    TextHandle h = NewHandle(static_cast<int32_t>(count));
-    if (!h) return 1;
-    if (count) std::memcpy(*h, bytes, count);
-    *handle = h;
-    return 0;
+    if (count > static_cast<size_t>(INT32_MAX)) return VORN_ERR_NOMEM;
+    return PtrToHand(bytes, handle, static_cast<int32_t>(count));
 }
 
 }  // namespace
@@ -70,8 +62,11 @@ int GISOpenFileDialog(const char* prompt, const std::string& filter, int32_t* fi
         std::memcpy(copy, list.data(), list.size());
         windowsFilter = copy;
     }
-    const int result = ZULOpenFileDialog(prompt, windowsFilter, filterIndex, initialFolder,
-                                         fullPath);
+    // An empty prompt would show as an empty title bar: Windows' own title
+    // ("Open") serves better.
+    const char* title = (prompt && *prompt) ? prompt : nullptr;
+    const int result =
+        ZULOpenFileDialog(title, windowsFilter, filterIndex, initialFolder, fullPath);
     if (copy) DisposePtr(copy);
     return result;
 }

@@ -31,7 +31,8 @@ int GISLoad::WrongFileError() {
 }
 
 int GISLoad::ParseParams(const LoadOperationParams* p) {
-    if (p->aPresent && p->aNameSet) baseName = std::string(p->aBaseName, strnlen(p->aBaseName, NAME_BUFFER_SIZE));
+    if (p->aPresent && p->aNameSet)
+        baseName = std::string(p->aBaseName, strnlen(p->aBaseName, NAME_BUFFER_SIZE));
     if (p->dPresent) numType = 4;
     if (p->fPresent) {
         useDataFolder = true;
@@ -88,10 +89,10 @@ int GISLoad::ResolveFile(const std::string& symbolicPath, const std::string& fil
     return 0;
 }
 
-int GISLoad::ChooseFile(const std::string& folder, const std::string&,
-                        const std::string& prompt) {
+int GISLoad::ChooseFile(const std::string& folder, const std::string&, const std::string& prompt) {
     char full[FILE_PATH_BUFFER_SIZE] = "";
-    const int result = GISOpenFileDialog(prompt.c_str(), dialogFilter, nullptr, folder.c_str(), full);
+    const int result =
+        GISOpenFileDialog(prompt.c_str(), dialogFilter, nullptr, folder.c_str(), full);
     if (result != 0) return result;
     char chosenFolder[kFolderBufferSize] = "";
     char name[TEXT_BUFFER_SIZE] = "";
@@ -159,20 +160,19 @@ int GISLoad::RenameOutputDataFolder(const std::string& name) {
 bool GISLoad::MakeTargetProjection() {
     if (datumCode < 0 || datumCode > 23) return false;
     switch (projectionCode) {
-    case 1:
-        targetProjection = MakeProjection(kSystemGeographic, datumCode, 0, 4);
-        return targetProjection != nullptr;
-    case 2:
-    case 3: {
-        const int32_t zone = TruncateToInt32(zoneNumber);
-        const int32_t units = TruncateToInt32(unitsNumber);
-        if (units != 1 && units != 2 && units != 5) return false;
-        targetProjection = MakeProjection(projectionCode == 2 ? kSystemUTM : kSystemStatePlane,
-                                          datumCode, zone, units);
-        return targetProjection != nullptr;
-    }
-    default:
-        return true;  // no reprojection
+        case 1:
+            targetProjection = MakeProjection(kSystemGeographic, datumCode, 0, 4);
+            return targetProjection != nullptr;
+        case 2:
+        case 3: {
+            const int32_t zone = TruncateToInt32(zoneNumber);
+            const int32_t units = TruncateToInt32(unitsNumber);
+            if (units != 1 && units != 2 && units != 5) return false;
+            targetProjection = MakeProjection(projectionCode == 2 ? kSystemUTM : kSystemStatePlane,
+                                              datumCode, zone, units);
+            return targetProjection != nullptr;
+        }
+        default: return true;  // no reprojection
     }
 }
 
@@ -234,8 +234,10 @@ void GISLoad::DiscardOutputDataFolder() {
     if (!outputFolder || !createdOutputFolder) return;
     FolderHandle current = nullptr;
     if (GetCurrentFolder(&current) == 0 && current == outputFolder) {
-        if (savedFolder) SetCurrentFolder(savedFolder);
-        else return;
+        if (savedFolder)
+            SetCurrentFolder(savedFolder);
+        else
+            return;
     }
     int32_t waves = 0, vars = 0, strs = 0, folders = 0;
     CountFolderObjects(outputFolder, OBJ_WAVE, &waves);
@@ -254,10 +256,9 @@ namespace {
 // A copy of the note for one wave, which then owns it.
 int GiveNoteCopy(WaveHandle wave, TextHandle note) {
     if (!note) return 0;
-    const int32_t size = GetHandleSize(note);
-    OwnedHandle copy(NewHandle(size));
-    if (!copy) return 1;
-    if (size > 0) std::memcpy(*copy.Get(), *note, static_cast<size_t>(size));
+    HostHandle c = note;
+    if (int err = HandToHand(&c)) return err;
+    OwnedHandle copy(c);
     if (int err = SetWaveNoteHandle(wave, copy.Get())) return err;
     copy.Release();
     return 0;
@@ -288,9 +289,8 @@ int MakeOneWave(char* name, WaveHandle* wave, int32_t points, TextHandle note, i
 
 }  // namespace
 
-int MakeXYWavePair(char* xName, WaveHandle* xWave, char* yName, WaveHandle* yWave,
-                   int32_t points, TextHandle note, int32_t numType, int32_t overWrite,
-                   bool quiet) {
+int MakeXYWavePair(char* xName, WaveHandle* xWave, char* yName, WaveHandle* yWave, int32_t points,
+                   TextHandle note, int32_t numType, int32_t overWrite, bool quiet) {
     *yWave = nullptr;
     if (int err = MakeOneWave(xName, xWave, points, note, numType, overWrite, quiet)) return err;
     return MakeOneWave(yName, yWave, points, note, numType, overWrite, quiet);
@@ -307,8 +307,8 @@ int MakeXYWavePairStd(const std::string& xName, WaveHandle* xWave, const std::st
 }
 
 int MakeWaveList(const std::vector<std::string>& names, const std::vector<int32_t>& numTypes,
-                 std::vector<WaveHandle>* waves, int32_t points, TextHandle note,
-                 int32_t overWrite, bool quiet) {
+                 std::vector<WaveHandle>* waves, int32_t points, TextHandle note, int32_t overWrite,
+                 bool quiet) {
     int count = 0;
     for (size_t i = 0; i < names.size() && i < numTypes.size(); ++i) {
         char name[NAME_BUFFER_SIZE] = "";

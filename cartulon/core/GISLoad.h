@@ -94,15 +94,13 @@ protected:
     bool createdOutputFolder = false;
 };
 
-
 // Makes a pair of one-dimensional waves in the current data folder. Each
 // name (a NAME_BUFFER_SIZE buffer) is made a legal wave name in place first;
 // each wave gets its own copy of the note when one is given (the caller
 // keeps its handle). 0, or the error of the wave that failed, which is named
 // in the history unless quiet; a wave made before the failure stays.
-int MakeXYWavePair(char* xName, WaveHandle* xWave, char* yName, WaveHandle* yWave,
-                   int32_t points, TextHandle note, int32_t numType, int32_t overWrite,
-                   bool quiet);
+int MakeXYWavePair(char* xName, WaveHandle* xWave, char* yName, WaveHandle* yWave, int32_t points,
+                   TextHandle note, int32_t numType, int32_t overWrite, bool quiet);
 // The same with names of any length (each cut to 31 characters); 1 when
 // both waves were made, else 0.
 int MakeXYWavePairStd(const std::string& xName, WaveHandle* xWave, const std::string& yName,
@@ -113,7 +111,7 @@ int MakeXYWavePairStd(const std::string& xName, WaveHandle* xWave, const std::st
 // history unless quiet). The handles are appended to waves; the result is
 // the number of waves made.
 int MakeWaveList(const std::vector<std::string>& names, const std::vector<int32_t>& numTypes,
-                 std::vector<WaveHandle>* waves, int32_t points, TextHandle note,
-                 int32_t overWrite, bool quiet);
+                 std::vector<WaveHandle>* waves, int32_t points, TextHandle note, int32_t overWrite,
+                 bool quiet);
 
 }  // namespace cartulon

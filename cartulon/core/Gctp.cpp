@@ -30,44 +30,38 @@ Direction gInverse;
 std::string gTableFolder;
 bool gTableFolderKnown = false;
 
-bool FileExists(const std::string& path)
-{
+bool FileExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The folder of the module (DLL or program) that holds this code.
-std::string ModuleFolder()
-{
+std::string ModuleFolder() {
     HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&ModuleFolder), &module))
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(&ModuleFolder), &module))
         return std::string();
     char path[MAX_PATH];
     DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return std::string();
+    if (length == 0 || length >= MAX_PATH) return std::string();
     std::string folder(path, length);
     std::size_t slash = folder.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
-std::string FindTableFolder()
-{
+std::string FindTableFolder() {
     const std::string base = ModuleFolder();
     const char* const candidates[] = {"\\gctp", "\\plugins\\gctp", "\\..\\gctp"};
     for (const char* candidate : candidates) {
         std::string folder = base + candidate;
-        if (FileExists(folder + "\\nad27sp"))
-            return folder;
+        if (FileExists(folder + "\\nad27sp")) return folder;
     }
     return base + "\\gctp";
 }
 
 // Caller holds gMutex.
-const std::string& TableFolderLocked()
-{
+const std::string& TableFolderLocked() {
     if (!gTableFolderKnown) {
         gTableFolder = FindTableFolder();
         gTableFolderKnown = true;
@@ -77,10 +71,8 @@ const std::string& TableFolderLocked()
 
 // Initialises one direction for the set-up unless it holds it already.
 // Caller holds gMutex.
-bool Prepare(Direction& direction, const GctpSetup& setup, bool forward)
-{
-    if (direction.setup && *direction.setup == setup && direction.transform)
-        return true;
+bool Prepare(Direction& direction, const GctpSetup& setup, bool forward) {
+    if (direction.setup && *direction.setup == setup && direction.transform) return true;
     direction.setup.reset();
     direction.transform = nullptr;
 
@@ -92,11 +84,11 @@ bool Prepare(Direction& direction, const GctpSetup& setup, bool forward)
     long (*functions[kFunctionTableSize])() = {};
     long error = 0;
     if (forward)
-        for_init(setup.system, setup.zone, parameters, setup.spheroid, nad27.data(),
-                 nad83.data(), &error, functions);
+        for_init(setup.system, setup.zone, parameters, setup.spheroid, nad27.data(), nad83.data(),
+                 &error, functions);
     else
-        inv_init(setup.system, setup.zone, parameters, setup.spheroid, nad27.data(),
-                 nad83.data(), &error, functions);
+        inv_init(setup.system, setup.zone, parameters, setup.spheroid, nad27.data(), nad83.data(),
+                 &error, functions);
     if (error != 0 || setup.system < 0 || setup.system >= kFunctionTableSize ||
         !functions[setup.system])
         return false;
@@ -109,21 +101,16 @@ bool Prepare(Direction& direction, const GctpSetup& setup, bool forward)
 
 }  // namespace
 
-bool GctpSetup::operator==(const GctpSetup& other) const
-{
-    if (system != other.system || zone != other.zone || spheroid != other.spheroid)
-        return false;
+bool GctpSetup::operator==(const GctpSetup& other) const {
+    if (system != other.system || zone != other.zone || spheroid != other.spheroid) return false;
     for (int i = 0; i < kGctpParameterCount; ++i)
-        if (parameters[i] != other.parameters[i])
-            return false;
+        if (parameters[i] != other.parameters[i]) return false;
     return true;
 }
 
-bool UnitFactor(std::int32_t fromUnit, std::int32_t toUnit, double& factor)
-{
+bool UnitFactor(std::int32_t fromUnit, std::int32_t toUnit, double& factor) {
     factor = 1.0;
-    if (fromUnit == toUnit)
-        return true;
+    if (fromUnit == toUnit) return true;
     // GCTP reads the table before it checks the codes.
     if (fromUnit < 0 || fromUnit > kUnitInternationalFeet || toUnit < 0 ||
         toUnit > kUnitInternationalFeet)
@@ -137,26 +124,19 @@ bool UnitFactor(std::int32_t fromUnit, std::int32_t toUnit, double& factor)
     return true;
 }
 
-bool GctpInverse(const GctpSetup& setup, double x, double y, double& longitude,
-                 double& latitude)
-{
+bool GctpInverse(const GctpSetup& setup, double x, double y, double& longitude, double& latitude) {
     std::lock_guard<std::mutex> lock(gMutex);
-    if (!Prepare(gInverse, setup, false))
-        return false;
+    if (!Prepare(gInverse, setup, false)) return false;
     return gInverse.transform(x, y, &longitude, &latitude) == 0;
 }
 
-bool GctpForward(const GctpSetup& setup, double longitude, double latitude, double& x,
-                 double& y)
-{
+bool GctpForward(const GctpSetup& setup, double longitude, double latitude, double& x, double& y) {
     std::lock_guard<std::mutex> lock(gMutex);
-    if (!Prepare(gForward, setup, true))
-        return false;
+    if (!Prepare(gForward, setup, true)) return false;
     return gForward.transform(longitude, latitude, &x, &y) == 0;
 }
 
-void SetZoneTableFolder(const std::string& folder)
-{
+void SetZoneTableFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(gMutex);
     gTableFolder = folder;
     gTableFolderKnown = true;
@@ -165,8 +145,7 @@ void SetZoneTableFolder(const std::string& folder)
     gInverse = Direction();
 }
 
-std::string ZoneTableFolder()
-{
+std::string ZoneTableFolder() {
     std::lock_guard<std::mutex> lock(gMutex);
     return TableFolderLocked();
 }

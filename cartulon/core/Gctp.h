@@ -46,10 +46,8 @@ bool UnitFactor(std::int32_t fromUnit, std::int32_t toUnit, double& factor);
 
 // x, y in meters to longitude, latitude in radians, and back. False when
 // the set-up cannot be initialised or the transform reports an error.
-bool GctpInverse(const GctpSetup& setup, double x, double y, double& longitude,
-                 double& latitude);
-bool GctpForward(const GctpSetup& setup, double longitude, double latitude, double& x,
-                 double& y);
+bool GctpInverse(const GctpSetup& setup, double x, double y, double& longitude, double& latitude);
+bool GctpForward(const GctpSetup& setup, double longitude, double latitude, double& x, double& y);
 
 // The folder that holds the state-plane zone tables nad27sp and nad83sp.
 // By default the folder "gctp" beside the module (or beside the program,

@@ -68,10 +68,7 @@ private:
 class Rectangle2D {
 public:
     Rectangle2D() = default;
-    Rectangle2D(double x1, double y1, double x2, double y2)
-        : x1_(x1), y1_(y1), x2_(x2), y2_(y2)
-    {
-    }
+    Rectangle2D(double x1, double y1, double x2, double y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
     Rectangle2D(const Rectangle2D& other) = default;
 
     virtual Rectangle2D& operator=(const Rectangle2D& other);

@@ -22,15 +22,11 @@ constexpr int kEdgeSamples = 15;
 class BorrowedGeographicSide {
 public:
     BorrowedGeographicSide(Projection& current, const Projection& other)
-        : current_(current),
-          datum_(current.GeographicDatum()),
-          units_(current.GeographicUnits())
-    {
+        : current_(current), datum_(current.GeographicDatum()), units_(current.GeographicUnits()) {
         current_.SetGeographicDatum(other.GeographicDatum());
         current_.SetGeographicUnits(other.GeographicUnits());
     }
-    ~BorrowedGeographicSide()
-    {
+    ~BorrowedGeographicSide() {
         current_.SetGeographicDatum(datum_);
         current_.SetGeographicUnits(units_);
     }
@@ -43,10 +39,8 @@ private:
     std::int32_t units_;
 };
 
-double Clamp(double value)
-{
-    if (value > kDeviceMax)
-        return kDeviceMax;
+double Clamp(double value) {
+    if (value > kDeviceMax) return kDeviceMax;
     if (!(value >= kDeviceMin))  // below the range, or NaN
         return kDeviceMin;
     return value;
@@ -54,65 +48,51 @@ double Clamp(double value)
 
 }  // namespace
 
-void SetProjectionChangedCallback(ProjectionChangedCallback callback, std::int32_t cookie)
-{
+void SetProjectionChangedCallback(ProjectionChangedCallback callback, std::int32_t cookie) {
     gChangedCallback = callback;
     gChangedCookie = cookie;
 }
 
-void SetCurrentMapping(CoordinateMapping2D* mapping)
-{
+void SetCurrentMapping(CoordinateMapping2D* mapping) {
     gCurrentMapping = mapping;
 }
 
-void SetCurrentProjection(const Projection* p)
-{
+void SetCurrentProjection(const Projection* p) {
     std::unique_ptr<Projection> old = std::move(gCurrentProjection);
     gCurrentProjection = p ? p->Clone() : nullptr;
-    if (gChangedCallback)
-        gChangedCallback(gChangedCookie, old.get());
+    if (gChangedCallback) gChangedCallback(gChangedCookie, old.get());
     // old is deleted here, after the callback has seen it.
 }
 
-const Projection* CurrentProjection()
-{
+const Projection* CurrentProjection() {
     return gCurrentProjection.get();
 }
 
-void CurrentToGeographicDegrees(double x, double y, double& latitude, double& longitude)
-{
-    if (!gCurrentProjection)
-        return;
+void CurrentToGeographicDegrees(double x, double y, double& latitude, double& longitude) {
+    if (!gCurrentProjection) return;
     const std::int32_t units = gCurrentProjection->GeographicUnits();
     gCurrentProjection->SetGeographicUnits(kUnitDegrees);
     gCurrentProjection->ToGeographic(x, y, latitude, longitude);
     gCurrentProjection->SetGeographicUnits(units);
 }
 
-void MapToDeviceClamped(double& x, double& y)
-{
-    if (!gCurrentMapping)
-        return;
+void MapToDeviceClamped(double& x, double& y) {
+    if (!gCurrentMapping) return;
     gCurrentMapping->WorldToDeviceXY(x, y);
     x = Clamp(x);
     y = Clamp(y);
 }
 
-double DeviceLengthToWorldCurrent(double length)
-{
-    if (gCurrentMapping)
-        gCurrentMapping->DeviceLengthToWorld(length);
+double DeviceLengthToWorldCurrent(double length) {
+    if (gCurrentMapping) gCurrentMapping->DeviceLengthToWorld(length);
     return length;
 }
 
-void MapToWorld(double& x, double& y)
-{
-    if (gCurrentMapping)
-        gCurrentMapping->DeviceToWorldXY(x, y);
+void MapToWorld(double& x, double& y) {
+    if (gCurrentMapping) gCurrentMapping->DeviceToWorldXY(x, y);
 }
 
-double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2)
-{
+double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2) {
     // Degrees to radians with the constant the distances have always used.
     const double toRadians = 0.0174532925;
     lat1 *= toRadians;
@@ -129,20 +109,16 @@ double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2)
     return radius * c;
 }
 
-bool ReprojectPoint(double& x, double& y, Projection& source, Projection& destination)
-{
+bool ReprojectPoint(double& x, double& y, Projection& source, Projection& destination) {
     // The source writes latitude into y and longitude into x.
-    if (!source.ToGeographic(x, y, y, x))
-        return false;
+    if (!source.ToGeographic(x, y, y, x)) return false;
     const double latitude = y;
     const double longitude = x;
     return destination.FromGeographic(latitude, longitude, x, y);
 }
 
-void ReprojectRectangle(Rectangle2D& r, Projection& source, Projection& destination)
-{
-    if (source.Equals(destination))
-        return;
+void ReprojectRectangle(Rectangle2D& r, Projection& source, Projection& destination) {
+    if (source.Equals(destination)) return;
     double x1, y1, x2, y2;
     r.Get(x1, y1, x2, y2);
     const double dx = (x2 - x1) / (kEdgeSamples - 1);
@@ -175,34 +151,26 @@ void ReprojectRectangle(Rectangle2D& r, Projection& source, Projection& destinat
     r.Inflate(r.Width() / 100.0, r.Height() / 100.0);
 }
 
-bool ReprojectPointToCurrent(double& x, double& y, Projection& source)
-{
-    if (!gCurrentProjection)
-        return false;
+bool ReprojectPointToCurrent(double& x, double& y, Projection& source) {
+    if (!gCurrentProjection) return false;
     BorrowedGeographicSide borrow(*gCurrentProjection, source);
     return ReprojectPoint(x, y, source, *gCurrentProjection);
 }
 
-bool ReprojectPointFromCurrent(double& x, double& y, Projection& destination)
-{
-    if (!gCurrentProjection)
-        return false;
+bool ReprojectPointFromCurrent(double& x, double& y, Projection& destination) {
+    if (!gCurrentProjection) return false;
     BorrowedGeographicSide borrow(*gCurrentProjection, destination);
     return ReprojectPoint(x, y, *gCurrentProjection, destination);
 }
 
-void ReprojectRectangleToCurrent(Rectangle2D& r, Projection& source)
-{
-    if (!gCurrentProjection)
-        return;
+void ReprojectRectangleToCurrent(Rectangle2D& r, Projection& source) {
+    if (!gCurrentProjection) return;
     BorrowedGeographicSide borrow(*gCurrentProjection, source);
     ReprojectRectangle(r, source, *gCurrentProjection);
 }
 
-void ReprojectRectangleFromCurrent(Rectangle2D& r, Projection& destination)
-{
-    if (!gCurrentProjection)
-        return;
+void ReprojectRectangleFromCurrent(Rectangle2D& r, Projection& destination) {
+    if (!gCurrentProjection) return;
     BorrowedGeographicSide borrow(*gCurrentProjection, destination);
     ReprojectRectangle(r, *gCurrentProjection, destination);
 }

@@ -67,7 +67,8 @@ std::string Format(const char* format, ...) {
 
 SDTSDEMLoad::SDTSDEMLoad() {
     extensionList = "CATD.DDF;";
-    dialogFilter = "DEM SDTS Files (*CATD.DDF)";
+    dialogFilter = std::string("DEM SDTS Files (*CATD.DDF)") + '\1' + "*CATD.DDF" + '\1' +
+                   "All Files (*.*)" + '\1' + "*.*" + '\1';
 }
 
 SDTSDEMLoad::~SDTSDEMLoad() = default;
@@ -105,10 +106,9 @@ bool SDTSDEMLoad::ReadCatalog() {
     if (!in.is_open()) return false;
     static const char* const kNames[] = {"XREF", "IREF", "IDEN", "SPDM", "DDOM",
                                          "DDSH", "RSDF", "CATS", "CEL0"};
-    std::string* const targets[] = {&xrefModuleFile, &irefModuleFile, &identModuleFile,
-                                    &spatialDomainModuleFile, &domainModuleFile,
-                                    &schemaModuleFile, &rasterModuleFile, nullptr,
-                                    &cellModuleFile};
+    std::string* const targets[] = {&xrefModuleFile,          &irefModuleFile,   &identModuleFile,
+                                    &spatialDomainModuleFile, &domainModuleFile, &schemaModuleFile,
+                                    &rasterModuleFile,        nullptr,           &cellModuleFile};
     sio_8211Reader reader(in, nullptr);
     sc_Record record;
     for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
@@ -168,8 +168,7 @@ bool SDTSDEMLoad::ReadSpatialDomain() {
     if (!ReadFirstRecord(spatialDomainModuleFile, true, &spatialDomainRecord)) return false;
     // The four corners SW, NW, NE, SE are needed; fewer is a damaged module.
     if (spatialDomainRecord->getDomainSpatialAddress().size() < 4) {
-        if (!quiet)
-            HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
+        if (!quiet) HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
         return false;
     }
     return true;
@@ -334,27 +333,15 @@ int SDTSDEMLoad::MakeElevationWave() {
         baseName = ShortTitle().substr(0, 31);
     else if (baseName.empty())
         baseName = "DEMWave";
-    char legal[NAME_BUFFER_SIZE] = "";
-    int32_t suffix = 0;
-    int changed = 0, willOverwrite = 0;
-    CreateValidDataObjectName(nullptr, baseName.substr(0, MAX_OBJ_NAME).c_str(), legal, &suffix,
-                              OBJ_WAVE, 1, overWrite, 0, 0, &changed, &willOverwrite);
-    demWave = std::make_unique<DEMWave>(legal, RowCount(), ColumnCount(), overWrite, numType,
-                                        flipVertical, transposeRC, nativeProjection.get(),
-                                        targetProjection.get());
-    if (int err = demWave->MakeWave()) {
-        demWave.reset();
-        return err;
-    }
-    if (hasFillValue) demWave->SetFillValue(fillValue);
-    waveNameList += std::string(legal) + ";";
-    ++waveCount;
-    return 0;
+    char legal[NAME_BUFFER_SIZE];
+    LegalWaveName(legal);  // its result is not asked for: the name it leaves is used
+    return MakeGridWave(legal, RowCount(), ColumnCount());
 }
 
-TextHandle SDTSDEMLoad::MakeWaveNote() {
-    TextHandle h = NewHandle(0);
-    if (!h) return nullptr;
+OwnedHandle SDTSDEMLoad::MakeWaveNote() {
+    OwnedHandle note(NewHandle(0));
+    if (!note) return note;
+    const TextHandle h = note.Get();
     std::string titl, daid, mpdt, dcdt, unit, rsnm, hdat, vdat, zone;
     int32_t scal = 0;
     double xhrs = 0, yhrs = 0;
@@ -391,11 +378,8 @@ TextHandle SDTSDEMLoad::MakeWaveNote() {
         ok = AppendKeyRealToHandle((k + "_X=").c_str(), pts[i].first, 2, "\r", h) == 0 &&
              AppendKeyRealToHandle((k + "_Y=").c_str(), pts[i].second, 2, "\r", h) == 0;
     }
-    if (!ok) {
-        DisposeHandle(h);
-        return nullptr;
-    }
-    return h;
+    if (!ok) return OwnedHandle();  // the partial note is disposed of
+    return note;
 }
 
 bool SDTSDEMLoad::ReadCells() {
@@ -455,8 +439,8 @@ int SDTSDEMLoad::LoadSteps() {
         return ERR_LOADER_FAILED;
     }
     if (!ReadRasterDefinition() || !ReadInternalSpatialReference() ||
-        !ReadExternalSpatialReference() || !ReadDomain() || !ReadSchema() ||
-        !ReadSpatialDomain() || !ReadIdentification() ||
+        !ReadExternalSpatialReference() || !ReadDomain() || !ReadSchema() || !ReadSpatialDomain() ||
+        !ReadIdentification() ||
         !CellModuleCanHold(folderPath, cellModuleFile, RowCount(), ColumnCount(), quiet))
         return ERR_LOADER_FAILED;
     if (useDataFolder) {

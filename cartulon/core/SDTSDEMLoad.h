@@ -34,7 +34,8 @@ public:
     bool ReadIdentification();
     bool MakeNativeProjection();
     int MakeElevationWave();
-    TextHandle MakeWaveNote();
+    // The note's text in a handle of its own; none when it could not be made.
+    OwnedHandle MakeWaveNote();
     bool ReadCells();
     bool IsValidElevation(int16_t value) const;
     std::string ShortTitle() const;
@@ -54,7 +55,6 @@ private:
     template <class Builder>
     bool ReadFirstRecord(const std::string& moduleFile, bool report, std::unique_ptr<Builder>* out);
 
-    std::unique_ptr<DEMWave> demWave;
     std::string cellModuleFile, schemaModuleFile, domainModuleFile, irefModuleFile,
         rasterModuleFile, spatialDomainModuleFile, xrefModuleFile, identModuleFile;
     std::unique_ptr<sb_DataDictSchema> schemaRecord;

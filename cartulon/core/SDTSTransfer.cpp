@@ -29,9 +29,8 @@ int32_t SDTSDatumCode(const std::string& hdat) {
     static const struct {
         const char* name;
         int32_t datum;
-    } kDatums[] = {{"NAS", 13},          {"NAX", 14},         {"Puerto Rico", 18},
-                   {"Old Hawaiian", 15}, {"OHD", 15},         {"PRD", 18},
-                   {"WGC", 22},          {"WGE", 23}};
+    } kDatums[] = {{"NAS", 13}, {"NAX", 14}, {"Puerto Rico", 18}, {"Old Hawaiian", 15},
+                   {"OHD", 15}, {"PRD", 18}, {"WGC", 22},         {"WGE", 23}};
     for (const auto& d : kDatums)
         if (CompareNoCase(hdat, d.name) == 0) return d.datum;
     return -1;

@@ -141,8 +141,8 @@ TextHandle DescribeDLGHeader(const DLGHeader& h) {
     text += FormatInt("Ground Reference System Zone: %d\r", h.referenceZone);
     text += FormatInt("Ground Reference System Units (2 is meters): %d\r", h.referenceUnits);
     text += std::string("Ground distance resolution from map scale: ") + number + "\r";
-    text += FormatInt("Number of file to map transformation parameters: %d\r",
-                      h.transformParamCount);
+    text +=
+        FormatInt("Number of file to map transformation parameters: %d\r", h.transformParamCount);
     text += FormatInt("Horizontal datum code. (Zero: NAD27, One: NAD83): %d\r", h.horizontalDatum);
     text += FormatInt("Vertical datum code (Zero: datum 29, One: datum 87): %d\r", h.verticalDatum);
     TextHandle handle = nullptr;
@@ -163,8 +163,9 @@ bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
     } else if (header.horizontalDatum == 1) {
         datum = 14;  // NAD 83
     } else {
-        Report(FormatInt("DLGOLoadWave: Unknown code for horizontal datum read from file header: %d\r",
-                         header.horizontalDatum));
+        Report(
+            FormatInt("DLGOLoadWave: Unknown code for horizontal datum read from file header: %d\r",
+                      header.horizontalDatum));
         return false;
     }
     if (header.referenceSystem != 1) {
@@ -174,8 +175,9 @@ bool DLGOLoad::MakeNativeProjection(const DLGHeader& header) {
     }
     nativeProjection = MakeProjection(kSystemUTM, datum, header.referenceZone, 2);
     if (!nativeProjection) {
-        Report("DLGOLoadWave: Failed to initialize the native projection system for this data "
-               "file.\r");
+        Report(
+            "DLGOLoadWave: Failed to initialize the native projection system for this data "
+            "file.\r");
         targetProjection.reset();
         return false;
     }
@@ -199,8 +201,7 @@ int DLGOLoad::ReadContents(std::istream& in, const DLGCategory& category, Conten
             DLGPointElement e;
             const DLGStatus status = ReadDLGPointElement(in, e);
             if (status == DLG_END_OF_FILE) {
-                Report(std::string("DLGOLoadWave: The file ends before ") +
-                       pointGroups[g].what +
+                Report(std::string("DLGOLoadWave: The file ends before ") + pointGroups[g].what +
                        FormatInt(" record %d of those its header declares\r", i + 1));
                 return ERR_LOADER_FAILED;
             }
@@ -220,9 +221,10 @@ int DLGOLoad::ReadContents(std::istream& in, const DLGCategory& category, Conten
         DLGLine line;
         const DLGStatus status = ReadDLGLine(in, line);
         if (status == DLG_END_OF_FILE) {
-            Report(FormatInt("DLGOLoadWave: The file ends before line record %d of those its "
-                             "header declares\r",
-                             i + 1));
+            Report(
+                FormatInt("DLGOLoadWave: The file ends before line record %d of those its "
+                          "header declares\r",
+                          i + 1));
             return ERR_LOADER_FAILED;
         }
         if (status != DLG_OK) {
@@ -321,9 +323,10 @@ int DLGOLoad::Load() {
     }
     if (header.categoryCount <= 0 || category.nodeCount < 0 || category.areaCount < 0 ||
         category.lineCount < 0) {
-        Report("DLGOLoadWave: Read bad information from file header. Maybe this is not a DLG-O "
-               "file.\r",
-               true);
+        Report(
+            "DLGOLoadWave: Read bad information from file header. Maybe this is not a DLG-O "
+            "file.\r",
+            true);
         return ERR_LOADER_FAILED;
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace cartulon {
 
@@ -26,30 +27,37 @@ void Reserve(std::vector<DLGAttribute>& v, int32_t count) {
 // A field of a record held as text: false when the field begins beyond the
 // record's end; a field that begins at its end is empty, and one that runs
 // past it is shortened.
-bool TextField(const std::string& record, size_t first, size_t width, std::string* out) {
+bool FieldOf(const std::string& record, size_t first, size_t width, std::string_view* out) {
     if (first > record.size()) return false;
-    *out = record.substr(first, width);
+    *out = std::string_view(record).substr(first, width);
+    return true;
+}
+
+bool TextField(const std::string& record, size_t first, size_t width, std::string* out) {
+    std::string_view f;
+    if (!FieldOf(record, first, width, &f)) return false;
+    out->assign(f);
     return true;
 }
 
 bool IntField(const std::string& record, size_t first, size_t width, int32_t* out) {
-    std::string f;
-    if (!TextField(record, first, width, &f)) return false;
+    std::string_view f;
+    if (!FieldOf(record, first, width, &f)) return false;
     *out = FieldInteger(f);
     return true;
 }
 
 bool RealField(const std::string& record, size_t first, size_t width, double* out) {
-    std::string f;
-    if (!TextField(record, first, width, &f)) return false;
+    std::string_view f;
+    if (!FieldOf(record, first, width, &f)) return false;
     *out = FieldReal(f);
     return true;
 }
 
 // Fields of a record read into a blanked buffer: columns beyond the end of
 // a short record read as blanks.
-std::string BufferField(const char* record, size_t first, size_t width) {
-    return std::string(record + first, width);
+std::string_view BufferField(const char* record, size_t first, size_t width) {
+    return std::string_view(record + first, width);
 }
 
 // Reads one record into a buffer of blanks; false at the end of the file.
@@ -133,8 +141,10 @@ bool ReadTextLine(std::istream& in, char* destination, int n) {
         const int c = in.peek();
         if (c == '\r') {
             in.get();
-            if (in.peek() == '\n') in.get();
-            else in.unget();
+            if (in.peek() == '\n')
+                in.get();
+            else
+                in.unget();
         } else if (c == '\n') {
             in.get();
         }
@@ -150,10 +160,8 @@ bool ReadTextLine(std::istream& in, std::string& destination, int n) {
     return true;
 }
 
-double DecodeFortranReal(const std::string& text) {
-    std::string copy = text;
-    std::replace(copy.begin(), copy.end(), 'D', 'E');
-    return FieldReal(copy);
+double DecodeFortranReal(std::string_view text) {
+    return FieldReal(text, nullptr, RealForms{"EeD"});
 }
 
 DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& h) {
@@ -180,9 +188,9 @@ DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& h) {
     if (!IntField(r, 0, 6, &h.levelCode) || !IntField(r, 6, 6, &h.referenceSystem) ||
         !IntField(r, 12, 6, &h.referenceZone) || !IntField(r, 18, 6, &h.referenceUnits) ||
         !RealField(r, 24, 18, &h.resolution) || !IntField(r, 42, 6, &h.transformParamCount) ||
-        !IntField(r, 48, 6, &h.accuracyRecordCount) ||
-        !IntField(r, 54, 6, &h.controlPointCount) || !IntField(r, 60, 6, &h.categoryCount) ||
-        !IntField(r, 66, 3, &h.horizontalDatum) || !IntField(r, 69, 3, &h.verticalDatum))
+        !IntField(r, 48, 6, &h.accuracyRecordCount) || !IntField(r, 54, 6, &h.controlPointCount) ||
+        !IntField(r, 60, 6, &h.categoryCount) || !IntField(r, 66, 3, &h.horizontalDatum) ||
+        !IntField(r, 69, 3, &h.verticalDatum))
         return DLG_SHORT_RECORD;
     if (h.horizontalDatum < 0 || h.horizontalDatum > 4) h.horizontalDatum = 0;
     if (h.verticalDatum < 0 || h.verticalDatum > 2) h.verticalDatum = 0;
@@ -191,8 +199,8 @@ DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& h) {
     for (int rec = 0; rec < 5; ++rec) {
         if (!next()) return DLG_END_OF_FILE;
         for (int k = 0; k < 3; ++k) {
-            std::string f;
-            if (!TextField(r, static_cast<size_t>(24 * k), 24, &f)) return DLG_SHORT_RECORD;
+            std::string_view f;
+            if (!FieldOf(r, static_cast<size_t>(24 * k), 24, &f)) return DLG_SHORT_RECORD;
             h.projectionParams[3 * rec + k] = DecodeFortranReal(f);
         }
     }

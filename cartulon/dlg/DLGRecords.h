@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cartulon {
@@ -123,7 +124,7 @@ bool ReadTextLine(std::istream& in, char* destination, int n);
 bool ReadTextLine(std::istream& in, std::string& destination, int n);
 
 // A real whose exponent may be written with an upper-case D.
-double DecodeFortranReal(const std::string& text);
+double DecodeFortranReal(std::string_view text);
 
 DLGStatus ReadDLGHeader(std::istream& in, DLGHeader& header);
 DLGStatus ReadDLGPointElement(std::istream& in, DLGPointElement& element);

@@ -70,7 +70,7 @@ constexpr AttEntry Flag(const char* label, uint8_t bit) {
 }
 template <size_t N>
 constexpr AttEntry Code(const char* label, uint8_t firstBit, uint8_t lastBit,
-                       const AttCode (&codes)[N]) {
+                        const AttCode (&codes)[N]) {
     AttEntry s{label, AttKind::Code};
     s.bit = firstBit;
     s.width = static_cast<uint8_t>(lastBit - firstBit + 1);
@@ -138,19 +138,20 @@ constexpr AttCode kAhyfRelation[] = {{"U", "UNDERGROUND"}, {"E", "ELEVATED"}, {"
 constexpr AttCode kAhyfBank[] = {{"R", "RIGHT BANK"}, {"L", "LEFT BANK"}};
 constexpr AttCode kAhyfStatus[] = {{"U", "UNDER CONSTRUCTION"}, {"A", "ABANDONED"}};
 constexpr AttCode kAmsfRelation[] = {{"U", "UNDERGROUND"}, {"S", "SUBMERGED"}};
-constexpr AttCode kAmsfStatus[] = {
-    {"C", "UNDER CONSTRUCTION"}, {"A", "ABANDONED"}, {"R", "RUIN"}};
+constexpr AttCode kAmsfStatus[] = {{"C", "UNDER CONSTRUCTION"}, {"A", "ABANDONED"}, {"R", "RUIN"}};
 constexpr AttCode kAmsfProduct[] = {
-    {"W", "WATER"},  {"O", "OIL"},     {"G", "GAS"},   {"C", "CHEMICAL"}, {"V", "GRAVEL"},
-    {"S", "SAND"},   {"L", "CLAY"},    {"B", "BORROW"}, {"A", "CALICHE"}, {"H", "CHERT"},
-    {"I", "CINDER"}, {"P", "PUMICE"},  {"E", "SHALE"}, {"R", "SCORIA"}};
+    {"W", "WATER"},  {"O", "OIL"},    {"G", "GAS"},    {"C", "CHEMICAL"}, {"V", "GRAVEL"},
+    {"S", "SAND"},   {"L", "CLAY"},   {"B", "BORROW"}, {"A", "CALICHE"},  {"H", "CHERT"},
+    {"I", "CINDER"}, {"P", "PUMICE"}, {"E", "SHALE"},  {"R", "SCORIA"}};
 constexpr AttCode kAmsfTower[] = {{"R", "RADIO"}, {"L", "LOOKOUT"}};
 constexpr AttCode kAmtfRelation[] = {
     {"U", "UNDERGROUND"}, {"A", "ABOVE GROUND "}, {"S", "SUBMERGED"}};
 constexpr AttCode kAmtfStatus[] = {
     {"U", "UNDER CONSTRUCTION"}, {"A", "ABANDONED"}, {"C", "CLOSED"}};
-constexpr AttCode kArdfRelation[] = {{"T", "TUNNEL"},   {"S", "SUBMERGED"},
-                                     {"D", "DOUBLE-DECKED"}, {"E", "ELEVATED"},
+constexpr AttCode kArdfRelation[] = {{"T", "TUNNEL"},
+                                     {"S", "SUBMERGED"},
+                                     {"D", "DOUBLE-DECKED"},
+                                     {"E", "ELEVATED"},
                                      {"R", "ON_DRAWBRIDGE"}};
 constexpr AttCode kArdfStatus[] = {{"U", "UNDER CONSTRUCTION, CLASSIFICATION KNOWN"},
                                    {"X", "UNDER CONSTRUCTION, CLASSIFICATION UNKNOWN"},
@@ -162,122 +163,129 @@ constexpr AttCode kArrfStatus[] = {
 constexpr AttCode kArrfAccess[] = {{"P", "PRIVATE"}, {"G", "US GOVT."}};
 
 // ---- Primary classes: attributes in reading order ----
-constexpr AttEntry kABDF[] = {
-    Text("ENTITY_LABEL"),          Flag("CIVIL_TOWNSHIP", 0),  Flag("CITY", 1),
-    Flag("NATIONAL_FOREST", 2),    Flag("WILDERNESS_AREA", 3), Flag("AHUPUAA", 4),
-    Flag("HAWAIIAN_HOMESTEAD", 5), Flag("FEDERALLY_ADMIN", 6), Flag("IN_DISPUTE", 7),
-    Text("STATE"),                 Text("COUNTY"),             Text("TOWNSHIP_CODE"),
-    Flag("PHOTOREVISED", 8),       Text("MONUMENT_NUMBER"),    Flag("BEST_ESTIMATE", 9)};
+constexpr AttEntry kABDF[] = {Text("ENTITY_LABEL"),
+                              Flag("CIVIL_TOWNSHIP", 0),
+                              Flag("CITY", 1),
+                              Flag("NATIONAL_FOREST", 2),
+                              Flag("WILDERNESS_AREA", 3),
+                              Flag("AHUPUAA", 4),
+                              Flag("HAWAIIAN_HOMESTEAD", 5),
+                              Flag("FEDERALLY_ADMIN", 6),
+                              Flag("IN_DISPUTE", 7),
+                              Text("STATE"),
+                              Text("COUNTY"),
+                              Text("TOWNSHIP_CODE"),
+                              Flag("PHOTOREVISED", 8),
+                              Text("MONUMENT_NUMBER"),
+                              Flag("BEST_ESTIMATE", 9)};
 constexpr AttKeyEntry kABDFKeys[] = {{"BFPC", {"STATE", "COUNTY"}}, {"BFPS", {"STATE", nullptr}}};
 
 constexpr AttEntry kABDM[] = {Integer("AGENCY", -1, "%ld")};
 
 constexpr AttEntry kACOI[] = {Text("COINCIDENT")};
 
-constexpr AttEntry kAHPF[] = {
-    Text("ENTITY_LABEL"),       Flag("SUPPLEMENTARY", 0),
-    Flag("AMENDED", 1),         Flag("APPROXIMATE", 2),
-    WrittenAs(Flag("DEPRESSION", 3), "DEPESSION"),
-    Flag("GLACIER_OR_SNOW", 4), Flag("UNDERWATER", 5),
-    Flag("BEST_ESTIMATE", 6),   Text("SPOT_CATEGORY"),
-    Flag("PHOTOREVISED", 7)};
+constexpr AttEntry kAHPF[] = {Text("ENTITY_LABEL"),
+                              Flag("SUPPLEMENTARY", 0),
+                              Flag("AMENDED", 1),
+                              Flag("APPROXIMATE", 2),
+                              WrittenAs(Flag("DEPRESSION", 3), "DEPESSION"),
+                              Flag("GLACIER_OR_SNOW", 4),
+                              Flag("UNDERWATER", 5),
+                              Flag("BEST_ESTIMATE", 6),
+                              Text("SPOT_CATEGORY"),
+                              Flag("PHOTOREVISED", 7)};
 
 constexpr AttEntry kAHPR[] = {Real("ELEVATION", -9999.99, "%g meters")};
 
 constexpr AttEntry kAHPT[] = {Real("ELEVATION", -9999.99, "%g feet")};
 
-constexpr AttEntry kAHYF[] = {
-    Text("ENTITY_LABEL"),
-    Flag("PHOTOREVISED", 0),
-    Code("RELATION_TO_GROUND", 1, 2, kAhyfRelation),
-    Code("VERTICAL_RELATION", 3, 4, kOverUnder),
-    Code("BANK", 5, 6, kAhyfBank),
-    Code("OPERATIONAL_STATUS", 7, 8, kAhyfStatus),
-    Flag("SALT", 9),
-    Flag("UNSURVEYED", 10),
-    Flag("INTERMITTENT", 11),
-    Flag("SUBMERGED", 12),
-    Flag("DRY", 13),
-    Flag("MINERAL_OR_HOT", 14),
-    Flag("NAVIGABLE", 15),
-    Flag("EARTHEN", 16),
-    Flag("INTERPOLATED", 17),
-    Real("ELEVATION", -9999.99, "%g m"),
-    Integer("ROTATION_ANGLE", -99, kAngle),
-    Real("RIVER_MILE", -999.9, "%g MILES"),
-    Flag("BEST_ESTIMATE", 18)};
+constexpr AttEntry kAHYF[] = {Text("ENTITY_LABEL"),
+                              Flag("PHOTOREVISED", 0),
+                              Code("RELATION_TO_GROUND", 1, 2, kAhyfRelation),
+                              Code("VERTICAL_RELATION", 3, 4, kOverUnder),
+                              Code("BANK", 5, 6, kAhyfBank),
+                              Code("OPERATIONAL_STATUS", 7, 8, kAhyfStatus),
+                              Flag("SALT", 9),
+                              Flag("UNSURVEYED", 10),
+                              Flag("INTERMITTENT", 11),
+                              Flag("SUBMERGED", 12),
+                              Flag("DRY", 13),
+                              Flag("MINERAL_OR_HOT", 14),
+                              Flag("NAVIGABLE", 15),
+                              Flag("EARTHEN", 16),
+                              Flag("INTERPOLATED", 17),
+                              Real("ELEVATION", -9999.99, "%g m"),
+                              Integer("ROTATION_ANGLE", -99, kAngle),
+                              Real("RIVER_MILE", -999.9, "%g MILES"),
+                              Flag("BEST_ESTIMATE", 18)};
 
-constexpr AttEntry kAMSF[] = {
-    Text("ENTITY_LABEL"),
-    Code("RELATION_TO_GROUND", 0, 1, kAmsfRelation),
-    Code("OPERATIONAL_STATUS", 2, 3, kAmsfStatus),
-    Code("PRODUCT", 4, 7, kAmsfProduct),
-    Flag("COVERED", 8),
-    Code("TOWER_TYPE", 9, 10, kAmsfTower),
-    Flag("UNINCORPORATED", 11),
-    Flag("NO_POPULATION", 12),
-    Flag("NATIONAL_CAPITAL", 13),
-    Flag("STATE_CAPITAL", 14),
-    Flag("COUNTY_SEAT", 15),
-    Integer("POPULATION_CLASS", -9, "%ld"),
-    Flag("PHOTOREVISED", 16),
-    Integer("WIDTH", -999, "%ld mils on map"),
-    Integer("ROTATION_ANGLE", -99, kAngle),
-    Flag("BEST_ESTIMATE", 17),
-    Text("STATE"),
-    Text("POPULATED_PLACE")};
+constexpr AttEntry kAMSF[] = {Text("ENTITY_LABEL"),
+                              Code("RELATION_TO_GROUND", 0, 1, kAmsfRelation),
+                              Code("OPERATIONAL_STATUS", 2, 3, kAmsfStatus),
+                              Code("PRODUCT", 4, 7, kAmsfProduct),
+                              Flag("COVERED", 8),
+                              Code("TOWER_TYPE", 9, 10, kAmsfTower),
+                              Flag("UNINCORPORATED", 11),
+                              Flag("NO_POPULATION", 12),
+                              Flag("NATIONAL_CAPITAL", 13),
+                              Flag("STATE_CAPITAL", 14),
+                              Flag("COUNTY_SEAT", 15),
+                              Integer("POPULATION_CLASS", -9, "%ld"),
+                              Flag("PHOTOREVISED", 16),
+                              Integer("WIDTH", -999, "%ld mils on map"),
+                              Integer("ROTATION_ANGLE", -99, kAngle),
+                              Flag("BEST_ESTIMATE", 17),
+                              Text("STATE"),
+                              Text("POPULATED_PLACE")};
 constexpr AttKeyEntry kAMSFKeys[] = {{"BFPS", {"STATE", nullptr}},
-                                    {"BMSP", {"POPULATED_PLACE", nullptr}}};
+                                     {"BMSP", {"POPULATED_PLACE", nullptr}}};
 
-constexpr AttEntry kAMTF[] = {
-    Text("ENTITY_LABEL"),
-    Code("RELATION_TO_GROUND", 0, 1, kAmtfRelation),
-    Code("OPERATIONAL_STATUS", 2, 3, kAmtfStatus),
-    Flag("UNIMPROVED", 4),
-    Flag("NUCLEAR", 5),
-    Flag("ARBITRARY_EXT", 6),
-    Flag("PHOTOREVISED", 7),
-    Integer("ROTATION_ANGLE", -99, kAngle),
-    Flag("BEST_ESTIMATE", 8),
-    Text("STATE"),
-    Text("AIRPORT")};
+constexpr AttEntry kAMTF[] = {Text("ENTITY_LABEL"),
+                              Code("RELATION_TO_GROUND", 0, 1, kAmtfRelation),
+                              Code("OPERATIONAL_STATUS", 2, 3, kAmtfStatus),
+                              Flag("UNIMPROVED", 4),
+                              Flag("NUCLEAR", 5),
+                              Flag("ARBITRARY_EXT", 6),
+                              Flag("PHOTOREVISED", 7),
+                              Integer("ROTATION_ANGLE", -99, kAngle),
+                              Flag("BEST_ESTIMATE", 8),
+                              Text("STATE"),
+                              Text("AIRPORT")};
 constexpr AttKeyEntry kAMTFKeys[] = {{"BFPS", {"STATE", nullptr}}, {"BMTA", {"AIRPORT", nullptr}}};
 
-constexpr AttEntry kANVF[] = {
-    Text("ENTITY_LABEL"), Flag("PHOTOREVISED", 0), Flag("BEST_ESTIMATE", 1)};
+constexpr AttEntry kANVF[] = {Text("ENTITY_LABEL"), Flag("PHOTOREVISED", 0),
+                              Flag("BEST_ESTIMATE", 1)};
 
-constexpr AttEntry kAPLF[] = {
-    Text("ENTITY_LABEL"),
-    Flag("ID_IN_FIELD", 0),
-    Flag("WITH_HORIZONTAL", 1),
-    Flag("WITH_ELEVATION", 2),
-    Flag("APPROXIMATE_POS", 3),
-    Flag("PROTRACTED_POS", 4),
-    Integer("ORIGIN_OF_SURVEY", -9, "%ld"),
-    Text("TOWNSHIP"),
-    Text("RANGE"),
-    Text("SECTION"),
-    Text("LAND_GRANT"),
-    Text("MONUMENT_NUMBER"),
-    Flag("BEST_ESTIMATE", 5)};
+constexpr AttEntry kAPLF[] = {Text("ENTITY_LABEL"),
+                              Flag("ID_IN_FIELD", 0),
+                              Flag("WITH_HORIZONTAL", 1),
+                              Flag("WITH_ELEVATION", 2),
+                              Flag("APPROXIMATE_POS", 3),
+                              Flag("PROTRACTED_POS", 4),
+                              Integer("ORIGIN_OF_SURVEY", -9, "%ld"),
+                              Text("TOWNSHIP"),
+                              Text("RANGE"),
+                              Text("SECTION"),
+                              Text("LAND_GRANT"),
+                              Text("MONUMENT_NUMBER"),
+                              Flag("BEST_ESTIMATE", 5)};
 constexpr AttKeyEntry kAPLFKeys[] = {{"BGRL", {"LAND_GRANT", nullptr}}};
 
-constexpr AttEntry kARDF[] = {
-    Text("ENTITY_LABEL"),
-    Flag("ARBITRARY_EXT", 0),
-    Code("RELATION_TO_GROUND", 1, 3, kArdfRelation),
-    Code("VERTICAL_RELATION", 4, 5, kOverUnder),
-    Code("OPERATIONAL_STATUS", 6, 7, kArdfStatus),
-    Code("ACCESS_RESTRICTION", 8, 9, kArdfAccess),
-    Flag("OLD_RAILROAD_GRADE", 10),
-    Flag("WITH_RAILROAD", 11),
-    Flag("COVERED", 12),
-    Flag("HISTORICAL", 13),
-    Flag("LIMITED_ACCESS", 14),
-    Flag("PHOTOREVISED", 15),
-    Integer("LANES", -9, "%ld"),
-    Integer("ROAD_WIDTH", -99, "%ld feet"),
-    Flag("BEST_ESTIMATE", 16)};
+constexpr AttEntry kARDF[] = {Text("ENTITY_LABEL"),
+                              Flag("ARBITRARY_EXT", 0),
+                              Code("RELATION_TO_GROUND", 1, 3, kArdfRelation),
+                              Code("VERTICAL_RELATION", 4, 5, kOverUnder),
+                              Code("OPERATIONAL_STATUS", 6, 7, kArdfStatus),
+                              Code("ACCESS_RESTRICTION", 8, 9, kArdfAccess),
+                              Flag("OLD_RAILROAD_GRADE", 10),
+                              Flag("WITH_RAILROAD", 11),
+                              Flag("COVERED", 12),
+                              Flag("HISTORICAL", 13),
+                              Flag("LIMITED_ACCESS", 14),
+                              Flag("PHOTOREVISED", 15),
+                              Integer("LANES", -9, "%ld"),
+                              Integer("ROAD_WIDTH", -99, "%ld feet"),
+                              Flag("BEST_ESTIMATE", 16)};
 
 constexpr AttEntry kARDM[] = {Text("ROUTE_NUMBER"), Text("ROUTE_TYPE")};
 
@@ -300,18 +308,18 @@ constexpr AttEntry kARRF[] = {
 
 constexpr AttEntry kASCF[] = {Text("ENTITY_LABEL"), Flag("BEST_ESTIMATE", 0)};
 
-constexpr AttEntry kASMF[] = {
-    Text("ENTITY_LABEL"), Text("STATE"), Text("COUNTY"), Real("ELEVATION", 9999.99, "%g")};
+constexpr AttEntry kASMF[] = {Text("ENTITY_LABEL"), Text("STATE"), Text("COUNTY"),
+                              Real("ELEVATION", 9999.99, "%g")};
 
 // ---- Secondary classes: members in reading order ----
-constexpr AttEntry kBFPC[] = {
-    MatchedOn(Text("STATE")), MatchedOn(Text("COUNTY")), Text("AREA_NAME")};
+constexpr AttEntry kBFPC[] = {MatchedOn(Text("STATE")), MatchedOn(Text("COUNTY")),
+                              Text("AREA_NAME")};
 constexpr AttEntry kBFPS[] = {MatchedOn(Text("STATE")), Text("STATE_NAME")};
 constexpr AttEntry kBGRL[] = {MatchedOn(Text("LAND_GRANT")), Text("LAND_GRANT_NAME")};
 // Described in the reverse reading order: POPULATION, then POP_PLACE_NAME.
 constexpr AttEntry kBMSP[] = {MatchedOn(Text("POPULATED_PLACE")), Text("POP_PLACE_NAME"),
-                             NotWritten(Text("COUNTY")),
-                             Number(AttKind::Count, "POPULATION", -1, "%ld")};
+                              NotWritten(Text("COUNTY")),
+                              Number(AttKind::Count, "POPULATION", -1, "%ld")};
 constexpr AttEntry kBMTA[] = {MatchedOn(Text("AIRPORT")), Text("AIRPORT_NAME")};
 
 static_assert(FlagWordFits(kABDF) && FlagWordFits(kAHPF) && FlagWordFits(kAHYF) &&
@@ -339,16 +347,13 @@ std::string FormatNumber(const AttEntry& entry, double value) {
 std::string ValueText(const AttEntry& entry, uint32_t flags, const std::string& text,
                       double number) {
     switch (entry.kind) {
-        case AttKind::Text:
-            return text;
-        case AttKind::Flag:
-            return (flags >> entry.bit) & 1u ? "Y" : "";
+        case AttKind::Text: return text;
+        case AttKind::Flag: return (flags >> entry.bit) & 1u ? "Y" : "";
         case AttKind::Code: {
             const uint32_t code = (flags >> entry.bit) & ((1u << entry.width) - 1u);
             return code >= 1 && code <= entry.codeCount ? entry.codes[code - 1].label : "";
         }
-        case AttKind::Count:
-            return number >= 0 ? FormatNumber(entry, number) : "";
+        case AttKind::Count: return number >= 0 ? FormatNumber(entry, number) : "";
         case AttKind::Integer:
         case AttKind::Real:
             // Not a number is never taken for a value.
@@ -439,7 +444,8 @@ void SDTS_TableAttRecord::Describe(SDTS_AttPairs& pairs) const {
         const double number = IsNumber(entry.kind) ? numbers[--numberSlot] : 0;
         if (!entry.described) continue;
         std::string value = ValueText(entry, flags, text, number);
-        if (!value.empty()) pairs.emplace_back(entry.name ? entry.name : entry.label, std::move(value));
+        if (!value.empty())
+            pairs.emplace_back(entry.name ? entry.name : entry.label, std::move(value));
     }
 }
 

@@ -41,8 +41,7 @@ std::string SubfieldText(const sc_Subfield& subfield) {
             return number;
         }
         case sc_ValueKind::None:
-        case sc_ValueKind::Bits:
-            break;
+        case sc_ValueKind::Bits: break;
     }
     return std::string();
 }
@@ -138,8 +137,7 @@ void ReadAttRecords(std::istream& in, SDTS_AttRecordFactory factory,
             std::unique_ptr<SDTS_AttRecord> made = factory(record);
             if (made) records.push_back(std::move(made));
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool SDTS_AttModule::Load(const std::string& path) {

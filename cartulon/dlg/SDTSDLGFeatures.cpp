@@ -101,7 +101,7 @@ struct PointRecord {
     bool located = false;
     double storedX = 0, storedY = 0;
     std::vector<sb_ForeignID> attributes;  // ATID fields, in order
-    sb_ForeignID area;  // the ARID field (id -1 without one or without its RCID)
+    sb_ForeignID area;                     // the ARID field (id -1 without one or without its RCID)
 };
 
 }  // namespace
@@ -131,8 +131,7 @@ int SDTS_DLGLoad::LoadPointFamily(const char* letters, int32_t count) {
          "Error reading areas.\r"},
         {"EN", &SDTS_DLGLoad::ReadEntityPoints, &SDTS_DLGLoad::entityPointModuleFile,
          "Error reading degenerate lines.\r"},
-        {"NO", &SDTS_DLGLoad::ReadNodes, &SDTS_DLGLoad::nodeModuleFile,
-         "Error reading nodes.\r"}};
+        {"NO", &SDTS_DLGLoad::ReadNodes, &SDTS_DLGLoad::nodeModuleFile, "Error reading nodes.\r"}};
     const Family* chosen = nullptr;
     for (const Family& f : kFamilies)
         if (std::strcmp(f.letters, letters) == 0) chosen = &f;

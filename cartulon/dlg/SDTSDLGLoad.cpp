@@ -255,10 +255,8 @@ bool SDTS_DLGLoad::ReadTransferStatistics() {
     std::ifstream in;
     if (!OpenModule(statModuleFile, in)) return false;
     const std::pair<const char*, int32_t SDTS_DLGLoad::*> counts[] = {
-        {"LE", &SDTS_DLGLoad::lineRecordCount},
-        {"NO", &SDTS_DLGLoad::nodeRecordCount},
-        {"NE", &SDTS_DLGLoad::entityPointRecordCount},
-        {"NA", &SDTS_DLGLoad::areaPointRecordCount},
+        {"LE", &SDTS_DLGLoad::lineRecordCount},        {"NO", &SDTS_DLGLoad::nodeRecordCount},
+        {"NE", &SDTS_DLGLoad::entityPointRecordCount}, {"NA", &SDTS_DLGLoad::areaPointRecordCount},
         {"PC", &SDTS_DLGLoad::polygonRecordCount},
     };
     sio_8211Reader reader(in, nullptr);
@@ -330,8 +328,8 @@ bool SDTS_DLGLoad::LoadAttModules() {
 void SDTS_DLGLoad::MakeLayerBaseName() {
     baseName = initialBaseName;
     int32_t largest = lineRecordCount;
-    for (int32_t count : {areaPointRecordCount, entityPointRecordCount, nodeRecordCount,
-                          polygonRecordCount})
+    for (int32_t count :
+         {areaPointRecordCount, entityPointRecordCount, nodeRecordCount, polygonRecordCount})
         if (count > largest) largest = count;
     const int32_t digits = static_cast<int32_t>(std::to_string(largest).size());
     const std::string quad = QuadNumber();
@@ -376,8 +374,7 @@ void SDTS_DLGLoad::DescribeAttribute(SDTS_AttPairs& pairs, const std::string& mo
     DescribeSecondaryKeys(*record, pairs);
 }
 
-void SDTS_DLGLoad::DescribeSecondaryKeys(const SDTS_AttRecord& record,
-                                         SDTS_AttPairs& pairs) const {
+void SDTS_DLGLoad::DescribeSecondaryKeys(const SDTS_AttRecord& record, SDTS_AttPairs& pairs) const {
     std::vector<SDTS_AttKey> keys;
     record.CollectKeys(keys);
     for (const SDTS_AttKey& key : keys) {
@@ -438,8 +435,7 @@ bool SDTS_DLGLoad::ReadDataQualityReport(const std::string& file, const char* va
 }
 
 bool SDTS_DLGLoad::ReadDataQuality() {
-    using Step = bool (SDTS_DLGLoad::*)(const std::string&, const char*, const char*,
-                                        const char*);
+    using Step = bool (SDTS_DLGLoad::*)(const std::string&, const char*, const char*, const char*);
     static const struct {
         Step read;
         std::string SDTS_DLGLoad::*file;
@@ -447,8 +443,8 @@ bool SDTS_DLGLoad::ReadDataQuality() {
         const char* openWords;
         const char* conflictLine;
     } kReports[] = {
-        {&SDTS_DLGLoad::ReadDataQualityReport<sb_AttAccuracy>,
-         &SDTS_DLGLoad::attAccuracyModuleFile, "S_DLGDataQuality_AttAccuracy",
+        {&SDTS_DLGLoad::ReadDataQualityReport<sb_AttAccuracy>, &SDTS_DLGLoad::attAccuracyModuleFile,
+         "S_DLGDataQuality_AttAccuracy",
          "Failed to open data quality attribute accuracy report file",
          "Name conflict while trying to create attribute accuracy report global string "
          "variable."},
@@ -528,8 +524,7 @@ bool SDTS_DLGLoad::MakeNativeProjection() {
     // A target that is the transfer's own system changes nothing: keep the
     // coordinates exactly as stored rather than round-trip them.
     const bool sameGeographic = code == 0 && projectionCode == 1;
-    const bool sameUTM = code == 1 && projectionCode == 2 &&
-                         TruncateToInt32(zoneNumber) == zone &&
+    const bool sameUTM = code == 1 && projectionCode == 2 && TruncateToInt32(zoneNumber) == zone &&
                          TruncateToInt32(unitsNumber) == 2;
     if (datumCode == datum && (sameGeographic || sameUTM)) {
         nativeProjection.reset();
@@ -651,8 +646,9 @@ int SDTS_DLGLoad::LoadLayer() {
         if (int result = LoadPointFamily("NO", nodeRecordCount)) return result;
     }
     if (!ReadDataQuality())
-        Report("Error loading data quality modules: Some Data Quality information will not be "
-               "available.\r");
+        Report(
+            "Error loading data quality modules: Some Data Quality information will not be "
+            "available.\r");
     return 0;
 }
 

@@ -117,8 +117,8 @@ private:
     bool ReadFirstRecord(const std::string& file, std::unique_ptr<Builder>* out,
                          const sio_8211_converter_dictionary* converters = nullptr);
     template <class Builder>
-    bool ReadDataQualityReport(const std::string& file, const char* variable,
-                               const char* openWords, const char* conflictLine);
+    bool ReadDataQualityReport(const std::string& file, const char* variable, const char* openWords,
+                               const char* conflictLine);
     // Ground coordinates of a stored pair, reprojected under /M; a point that
     // cannot be reprojected becomes NaN and is counted.
     void ConvertPoint(double storedX, double storedY, double* x, double* y);
@@ -136,11 +136,11 @@ private:
     std::string initialBaseName;
     std::string catsModuleFile;
 
-    std::string ahdrModuleFile, areaPointModuleFile, entityPointModuleFile,
-        attAccuracyModuleFile, completenessModuleFile, lineageModuleFile,
-        logicalConsistencyModuleFile, positionalAccuracyModuleFile, compositeModuleFile,
-        identModuleFile, irefModuleFile, lineModuleFile, nodeModuleFile, controlPointModuleFile,
-        polygonModuleFile, spatialDomainModuleFile, statModuleFile, xrefModuleFile;
+    std::string ahdrModuleFile, areaPointModuleFile, entityPointModuleFile, attAccuracyModuleFile,
+        completenessModuleFile, lineageModuleFile, logicalConsistencyModuleFile,
+        positionalAccuracyModuleFile, compositeModuleFile, identModuleFile, irefModuleFile,
+        lineModuleFile, nodeModuleFile, controlPointModuleFile, polygonModuleFile,
+        spatialDomainModuleFile, statModuleFile, xrefModuleFile;
 
     std::string quadNumber;
     std::ostringstream infoText;

@@ -74,8 +74,8 @@ TEST_F(ModuleTest, ResourcesAreByteExact) {
         EXPECT_EQ(*raw, std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
     }
     EXPECT_FALSE(vorn::rawResource(instance, "ZULF", 1100).has_value());
-    EXPECT_TRUE(FindResourceA(static_cast<HMODULE>(instance), MAKEINTRESOURCEA(1),
-                              MAKEINTRESOURCEA(16)))
+    EXPECT_TRUE(
+        FindResourceA(static_cast<HMODULE>(instance), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)))
         << "a version resource";
     EXPECT_TRUE(module->resources().problems.empty());
     for (size_t k = 0; k < kErrorTexts.size(); ++k)
@@ -128,17 +128,16 @@ TEST_F(ModuleTest, RegistrationSendsTheSharedTemplateAndStopsAtTheFirstFailure) 
     };
     std::vector<Seen> seen;
     std::string failing;
-    installRegistrationSpy(std::make_shared<RegistrationSpy>(
-        [&](vorn::CallbackCall& call, bool& pass) -> ZULResult {
-            const std::string text = reinterpret_cast<const char*>(call.items[0]);
-            seen.push_back({text, reinterpret_cast<const char*>(call.items[1]),
-                            reinterpret_cast<const char*>(call.items[2]),
-                            static_cast<int32_t>(call.items[3]),
-                            static_cast<int32_t>(call.items[5])});
-            if (!failing.empty() && text.rfind(failing + " ", 0) == 0) return 4321;
-            pass = true;
-            return 0;
-        }));
+    installRegistrationSpy(std::make_shared<RegistrationSpy>([&](vorn::CallbackCall& call,
+                                                                 bool& pass) -> ZULResult {
+        const std::string text = reinterpret_cast<const char*>(call.items[0]);
+        seen.push_back({text, reinterpret_cast<const char*>(call.items[1]),
+                        reinterpret_cast<const char*>(call.items[2]),
+                        static_cast<int32_t>(call.items[3]), static_cast<int32_t>(call.items[5])});
+        if (!failing.empty() && text.rfind(failing + " ", 0) == 0) return 4321;
+        pass = true;
+        return 0;
+    }));
     std::string error;
     module = vorn::ZulModule::load(pluginPath("cartulon.zul"), &error);
     ASSERT_TRUE(module) << error;
@@ -180,9 +179,10 @@ TEST_F(ModuleTest, NeedsVorn500) {
         uint16_t major, minor, fix;
         ZULResult result;
     };
-    const Case cases[] = {
-        {4, 9, 9, cartulon::ERR_VORN_TOO_OLD}, {4, 0, 0, cartulon::ERR_VORN_TOO_OLD},
-        {5, 0, 0, 0}, {6, 2, 0, 0}};
+    const Case cases[] = {{4, 9, 9, cartulon::ERR_VORN_TOO_OLD},
+                          {4, 0, 0, cartulon::ERR_VORN_TOO_OLD},
+                          {5, 0, 0, 0},
+                          {6, 2, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.major << "." << c.minor << "." << c.fix);
         module.reset();
@@ -192,9 +192,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         for (const char* name : kOperations)
-            EXPECT_EQ(static_cast<bool>(vorn::findOperation(*module, name)),
-                      c.result == 0)
-                << name;
+            EXPECT_EQ(static_cast<bool>(vorn::findOperation(*module, name)), c.result == 0) << name;
     }
 }
 

@@ -33,20 +33,31 @@ struct Description {
 };
 
 constexpr Description kDescriptions[FUNCTION_COUNT] = {
-    {GAUSS, false, {-1, -1}},           {GAUSS, true, {-1, -1}},
-    {GAUSS, false, {2, -1}},            {GAUSS, true, {2, -1}},
-    {LORENTZIAN, false, {-1, -1}},      {LORENTZIAN, true, {-1, -1}},
-    {LORENTZIAN, false, {2, -1}},       {LORENTZIAN, true, {2, -1}},
-    {NO_SHAPE, false, {-1, -1}},        // Voigt(x, y)
-    {VOIGT_SHAPE, false, {-1, -1}},     {VOIGT_SHAPE, true, {-1, -1}},
-    {VOIGT_SHAPE, false, {3, -1}},      {VOIGT_SHAPE, true, {3, -1}},
-    {VOIGT_SHAPE, false, {3, 1}},       {VOIGT_SHAPE, true, {3, 1}},
-    {NO_SHAPE, false, {-1, -1}},        // ExpGauss(t, lambda, sigma)
-    {EXP_GAUSS_SHAPE, false, {-1, -1}}, {EXP_GAUSS_SHAPE, true, {-1, -1}},
-    {EXP_GAUSS_SHAPE, false, {3, -1}},  {EXP_GAUSS_SHAPE, true, {3, -1}},
-    {NO_SHAPE, false, {-1, -1}},        // ExpConvExp(t, k1, k2)
-    {EXP_CONV_EXP_SHAPE, false, {-1, -1}}, {EXP_CONV_EXP_SHAPE, true, {-1, -1}},
-    {EXP_CONV_EXP_SHAPE, false, {3, -1}},  {EXP_CONV_EXP_SHAPE, true, {3, -1}},
+    {GAUSS, false, {-1, -1}},
+    {GAUSS, true, {-1, -1}},
+    {GAUSS, false, {2, -1}},
+    {GAUSS, true, {2, -1}},
+    {LORENTZIAN, false, {-1, -1}},
+    {LORENTZIAN, true, {-1, -1}},
+    {LORENTZIAN, false, {2, -1}},
+    {LORENTZIAN, true, {2, -1}},
+    {NO_SHAPE, false, {-1, -1}},  // Voigt(x, y)
+    {VOIGT_SHAPE, false, {-1, -1}},
+    {VOIGT_SHAPE, true, {-1, -1}},
+    {VOIGT_SHAPE, false, {3, -1}},
+    {VOIGT_SHAPE, true, {3, -1}},
+    {VOIGT_SHAPE, false, {3, 1}},
+    {VOIGT_SHAPE, true, {3, 1}},
+    {NO_SHAPE, false, {-1, -1}},  // ExpGauss(t, lambda, sigma)
+    {EXP_GAUSS_SHAPE, false, {-1, -1}},
+    {EXP_GAUSS_SHAPE, true, {-1, -1}},
+    {EXP_GAUSS_SHAPE, false, {3, -1}},
+    {EXP_GAUSS_SHAPE, true, {3, -1}},
+    {NO_SHAPE, false, {-1, -1}},  // ExpConvExp(t, k1, k2)
+    {EXP_CONV_EXP_SHAPE, false, {-1, -1}},
+    {EXP_CONV_EXP_SHAPE, true, {-1, -1}},
+    {EXP_CONV_EXP_SHAPE, false, {3, -1}},
+    {EXP_CONV_EXP_SHAPE, true, {3, -1}},
 };
 
 int sharedCount(const Description& d) {
@@ -63,14 +74,10 @@ double peakTerm(Shape shape, const double* v, double x) {
             const double d = x - v[1];
             return v[0] / (d * d + v[2]);
         }
-        case VOIGT_SHAPE:
-            return v[0] * pm::VoigtKernel((x - v[2]) * v[1], v[3]);
-        case EXP_GAUSS_SHAPE:
-            return v[0] / v[3] * pm::ExpGaussKernel(x - v[1], v[3], v[2]);
-        case EXP_CONV_EXP_SHAPE:
-            return v[0] / v[3] * pm::ExpConvExpKernel(x - v[1], v[2], v[3]);
-        default:
-            return 0;
+        case VOIGT_SHAPE: return v[0] * pm::VoigtKernel((x - v[2]) * v[1], v[3]);
+        case EXP_GAUSS_SHAPE: return v[0] / v[3] * pm::ExpGaussKernel(x - v[1], v[3], v[2]);
+        case EXP_CONV_EXP_SHAPE: return v[0] / v[3] * pm::ExpConvExpKernel(x - v[1], v[2], v[3]);
+        default: return 0;
     }
 }
 
@@ -117,9 +124,12 @@ int Evaluate(Function f, const T* w, int32_t count, double x, double* value) {
         int32_t at = fixed + k * group;
         double v[4];
         for (int j = 0; j < values; ++j) {
-            if (d.shared[0] == j) v[j] = shared[0];
-            else if (d.shared[1] == j) v[j] = shared[1];
-            else v[j] = c(at++);
+            if (d.shared[0] == j)
+                v[j] = shared[0];
+            else if (d.shared[1] == j)
+                v[j] = shared[1];
+            else
+                v[j] = c(at++);
         }
         sum += peakTerm(d.shape, v, x);
     }

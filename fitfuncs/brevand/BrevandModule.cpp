@@ -14,10 +14,10 @@ constexpr ZULResult kDirectCallRefused = PLUGIN_ERROR_BASE + 4;
 
 template <brevand::Function f>
 int ZUL_CDECL fitFunction(void* raw) {
-    return EvaluateWaveX<WaveXBlock>(raw, [](const auto* w, int32_t count, double x, double,
-                                             double* value) {
-        return brevand::Evaluate(f, w, count, x, value);
-    });
+    return EvaluateWaveX<WaveXBlock>(
+        raw, [](const auto* w, int32_t count, double x, double, double* value) {
+            return brevand::Evaluate(f, w, count, x, value);
+        });
 }
 
 int ZUL_CDECL voigt(void* raw) {

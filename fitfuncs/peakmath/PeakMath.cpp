@@ -44,22 +44,32 @@ constexpr double kExpGaussScaledCut = -37.0;
 constexpr double kConvolutionCancelLimit = 0.5;
 
 // Cody's rational approximation of the gamma function on (1, 2).
-constexpr double kGammaP[8] = {
-    -1.716185138865495,   24.76565080557592,    -379.80425647094563, 629.3311553128184,
-    866.9662027904133,    -31451.272968848367,  -36144.413418691176, 66456.14382024054};
-constexpr double kGammaQ[8] = {
-    -30.840230011973897, 315.35062697960416, -1015.1563674902192, -3107.771671572311,
-    22538.11842098015,   4755.846277527881,  -134659.9598649693,  -115132.25967555349};
+constexpr double kGammaP[8] = {-1.716185138865495,  24.76565080557592, -379.80425647094563,
+                               629.3311553128184,   866.9662027904133, -31451.272968848367,
+                               -36144.413418691176, 66456.14382024054};
+constexpr double kGammaQ[8] = {-30.840230011973897, 315.35062697960416, -1015.1563674902192,
+                               -3107.771671572311,  22538.11842098015,  4755.846277527881,
+                               -134659.9598649693,  -115132.25967555349};
 
 // Complex arithmetic in the nested order of Humlicek's polynomials.
 struct Cx {
     double re, im;
 };
-inline Cx operator+(double a, Cx b) { return {a + b.re, b.im}; }
-inline Cx operator+(Cx a, Cx b) { return {a.re + b.re, a.im + b.im}; }
-inline Cx operator-(double a, Cx b) { return {a - b.re, -b.im}; }
-inline Cx operator*(Cx a, Cx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-inline Cx operator*(Cx a, double b) { return {a.re * b, a.im * b}; }
+inline Cx operator+(double a, Cx b) {
+    return {a + b.re, b.im};
+}
+inline Cx operator+(Cx a, Cx b) {
+    return {a.re + b.re, a.im + b.im};
+}
+inline Cx operator-(double a, Cx b) {
+    return {a - b.re, -b.im};
+}
+inline Cx operator*(Cx a, Cx b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+inline Cx operator*(Cx a, double b) {
+    return {a.re * b, a.im * b};
+}
 inline double realOfQuotient(Cx n, Cx d) {
     return (n.re * d.re + n.im * d.im) / (d.re * d.re + d.im * d.im);
 }
@@ -138,13 +148,12 @@ double VoigtKernel(double x, double y) {
     // Region IV.
     const Cx num =
         t * (36183.31 -
-             u * (3321.9905 - u * (1540.787 - u * (219.0313 - u * (35.76683 -
-                                                                   u * (1.320522 - u * 0.56419))))));
+             u * (3321.9905 -
+                  u * (1540.787 - u * (219.0313 - u * (35.76683 - u * (1.320522 - u * 0.56419))))));
     const Cx den =
-        32066.6 -
-        u * (24322.84 -
-             u * (9022.228 -
-                  u * (2186.181 - u * (364.2191 - u * (61.57037 - u * (1.841439 - u))))));
+        32066.6 - u * (24322.84 -
+                       u * (9022.228 -
+                            u * (2186.181 - u * (364.2191 - u * (61.57037 - u * (1.841439 - u))))));
     return std::exp(u.re) * std::cos(2 * X * Y) - realOfQuotient(num, den);
 }
 

@@ -35,35 +35,33 @@ constexpr double kFpMinReciprocal = 4.4843049327354256e307;
 constexpr double kErfcTolerance = 2.22e-16;
 constexpr double kNormalTolerance = 1e-7;
 
-#define PEAKMATH_DECLARATIONS                                                        \
-    /* K(x, y): the real part of w(|x| + i|y|), Humlicek's four regions. */         \
-    double VoigtKernel(double x, double y);                                          \
-    /* Gamma(x) for x below 12 (Cody's rational approximation). */                  \
-    double GammaFunction(double x);                                                  \
-    /* ln Gamma(a) for |a| below 6; tol is not used. */                             \
-    double LogGamma(double a, double tol);                                           \
-    /* P(a, x) by its series; *logGamma receives ln Gamma(a). */                    \
-    double GammaSeries(double a, double x, double eps, double* logGamma,             \
-                       int* status);                                                 \
-    /* Q(a, x) by its continued fraction (modified Lentz). */                       \
-    double GammaContinuedFraction(double a, double x, double eps, double* logGamma, \
-                                  int* status);                                      \
-    /* P(a, x) and Q(a, x); NaN when the evaluation failed (status set). */         \
-    double GammaP(double a, double x, double tol, int* status = nullptr);            \
-    double GammaQ(double a, double x, double tol, int* status = nullptr);            \
-    /* erfc(z) = Q(1/2, z^2) for z >= 0, 1 + P(1/2, z^2) below. */                  \
-    double Erfc(double z, double tol);                                               \
-    /* exp(z^2) erfc(z) for z >= 1.25, without the exponential's overflow. */       \
-    double ScaledErfc(double z, double tol);                                         \
-    /* -1 for v < 0, else +1 (also for 0 and NaN). */                                \
-    double SignOf(double v);                                                         \
-    /* Phi(z), the standard normal distribution. */                                 \
-    double NormalCDF(double z);                                                      \
-    /* Exponentially modified Gaussian of unit area: decay rate lambda, */          \
-    /* Gaussian standard deviation sigma, t the distance from the peak. */          \
-    double ExpGaussKernel(double t, double lambda, double sigma);                    \
-    /* k1 k2 (exp(-k1 t) - exp(-k2 t)) / (k2 - k1), k2^2 t exp(-k2 t) for equal */ \
-    /* rates, 0 before the onset. */                                                 \
+#define PEAKMATH_DECLARATIONS                                                                     \
+    /* K(x, y): the real part of w(|x| + i|y|), Humlicek's four regions. */                       \
+    double VoigtKernel(double x, double y);                                                       \
+    /* Gamma(x) for x below 12 (Cody's rational approximation). */                                \
+    double GammaFunction(double x);                                                               \
+    /* ln Gamma(a) for |a| below 6; tol is not used. */                                           \
+    double LogGamma(double a, double tol);                                                        \
+    /* P(a, x) by its series; *logGamma receives ln Gamma(a). */                                  \
+    double GammaSeries(double a, double x, double eps, double* logGamma, int* status);            \
+    /* Q(a, x) by its continued fraction (modified Lentz). */                                     \
+    double GammaContinuedFraction(double a, double x, double eps, double* logGamma, int* status); \
+    /* P(a, x) and Q(a, x); NaN when the evaluation failed (status set). */                       \
+    double GammaP(double a, double x, double tol, int* status = nullptr);                         \
+    double GammaQ(double a, double x, double tol, int* status = nullptr);                         \
+    /* erfc(z) = Q(1/2, z^2) for z >= 0, 1 + P(1/2, z^2) below. */                                \
+    double Erfc(double z, double tol);                                                            \
+    /* exp(z^2) erfc(z) for z >= 1.25, without the exponential's overflow. */                     \
+    double ScaledErfc(double z, double tol);                                                      \
+    /* -1 for v < 0, else +1 (also for 0 and NaN). */                                             \
+    double SignOf(double v);                                                                      \
+    /* Phi(z), the standard normal distribution. */                                               \
+    double NormalCDF(double z);                                                                   \
+    /* Exponentially modified Gaussian of unit area: decay rate lambda, */                        \
+    /* Gaussian standard deviation sigma, t the distance from the peak. */                        \
+    double ExpGaussKernel(double t, double lambda, double sigma);                                 \
+    /* k1 k2 (exp(-k1 t) - exp(-k2 t)) / (k2 - k1), k2^2 t exp(-k2 t) for equal */                \
+    /* rates, 0 before the onset. */                                                              \
     double ExpConvExpKernel(double t, double k1, double k2);
 
 namespace tessom {

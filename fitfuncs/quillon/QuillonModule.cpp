@@ -16,11 +16,11 @@ int ZUL_CDECL function(void* raw) {
     const WaveHandle wave = block->coefficients;
     if (wave && GetWavePointCount(wave) < quillon::MinimumCount(shape))
         return Finish(block, kErrTooShort, 0);
-    return EvaluateWaveX<WaveXBlock>(raw, [](const auto* w, int32_t, double x, double,
-                                             double* value) {
-        *value = quillon::Evaluate(shape, w, x);
-        return 0;
-    });
+    return EvaluateWaveX<WaveXBlock>(raw,
+                                     [](const auto* w, int32_t, double x, double, double* value) {
+                                         *value = quillon::Evaluate(shape, w, x);
+                                         return 0;
+                                     });
 }
 
 constexpr ExternalFunction kFunctions[] = {

@@ -58,16 +58,13 @@ double Evaluate(Shape shape, const T* coefficients, double x) {
     auto w = [coefficients](int i) { return static_cast<double>(coefficients[i]); };
     const double p1 = w(2);
     switch (shape) {
-        case GAUS1:
-            return peak(x, w(1), p1, w(3));
-        case GAUS2:
-            return peak(x, w(1), p1, w(3)) + peak(x, w(4), p1 + w(5), w(3));
+        case GAUS1: return peak(x, w(1), p1, w(3));
+        case GAUS2: return peak(x, w(1), p1, w(3)) + peak(x, w(4), p1 + w(5), w(3));
         case STEP1: {
             const double u = (x - p1) / w(3);
             return w(1) * (1 + w(4) * (x - p1)) * Step(u, Gaussian(u));
         }
-        case GAUSSTEP1:
-            return gaussStep(x, w(1), p1, w(3), w(4), true, w(5));
+        case GAUSSTEP1: return gaussStep(x, w(1), p1, w(3), w(4), true, w(5));
         case GAUSSTEP2: {
             const double p2 = p1 + w(7);
             return gaussStep(x, w(1), p1, w(3), w(4), true, w(5)) +
@@ -116,8 +113,7 @@ double Evaluate(Shape shape, const T* coefficients, double x) {
             if (shape == GAUSSTEP2GAUS2) sum += peak(x, w(14), p3 + w(15), w(16));
             return sum;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

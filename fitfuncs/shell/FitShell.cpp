@@ -14,9 +14,7 @@ ZULResult FunctionAddressForIndex() {
 
 extern "C" void ZUL_CDECL ZULEntry() {
     switch (GetZULMessage()) {
-        case MSG_FUNCTION_ADDRESS:
-            SetZULResult(FunctionAddressForIndex());
-            break;
+        case MSG_FUNCTION_ADDRESS: SetZULResult(FunctionAddressForIndex()); break;
         case MSG_DIRECT_FUNCTION:
             if (kFitModule.directCallAnswer != 0) {
                 // The items name the function and its block; nothing is called.
@@ -25,9 +23,7 @@ extern "C" void ZUL_CDECL ZULEntry() {
             }
             SetZULResult(kFitModule.directCallAnswer);
             break;
-        default:
-            SetZULResult(0);
-            break;
+        default: SetZULResult(0); break;
     }
 }
 

@@ -102,10 +102,9 @@ inline int EvaluateWaveX(void* raw, Compute compute) {
     double d = 0;
     if constexpr (requires { block->d; }) d = block->d;
     double value = 0;
-    const int code =
-        WithCoefficients(block->coefficients, &value, [&](const auto* w, int32_t count, double* out) {
-            return compute(w, count, x, d, out);
-        });
+    const int code = WithCoefficients(
+        block->coefficients, &value,
+        [&](const auto* w, int32_t count, double* out) { return compute(w, count, x, d, out); });
     return Finish(block, code, value);
 }
 

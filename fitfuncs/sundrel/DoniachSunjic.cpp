@@ -39,7 +39,7 @@ struct Layout {
     bool background;
     bool relative;  // peaks after the first at P1 - offset
     GridKind grid;
-    bool single;    // one peak whatever the wave's length
+    bool single;  // one peak whatever the wave's length
 };
 
 constexpr Layout kLayouts[SHAPE_COUNT] = {
@@ -67,15 +67,18 @@ constexpr Layout kLayouts[SHAPE_COUNT] = {
 // The line with its constants worked out once.
 struct Line {
     double gamma = 1;
-    double angle = 0;      // 1.5708 alpha
-    double beta = 1;       // 1 - alpha
+    double angle = 0;  // 1.5708 alpha
+    double beta = 1;   // 1 - alpha
     double cosAngle = 1;
     double halfBeta = 0.5;
 
     Line() = default;
     Line(double g, double alpha)
-        : gamma(g), angle(kAsymmetryAngle * alpha), beta(1 - alpha),
-          cosAngle(std::cos(angle)), halfBeta(beta / 2) {}
+        : gamma(g),
+          angle(kAsymmetryAngle * alpha),
+          beta(1 - alpha),
+          cosAngle(std::cos(angle)),
+          halfBeta(beta / 2) {}
 
     double operator()(double s) const {
         const double t = 2 * s / gamma;
@@ -206,7 +209,8 @@ private:
         for (int i = 0; i < peaks_; ++i) {
             const Peak p = peak(peakInOrder(i));
             double value = ownGridPeak(p, x);
-            if (layout_.group == 7) value *= p.amplitude * (1 - std::exp(-p.rate * p.amplitude * d));
+            if (layout_.group == 7)
+                value *= p.amplitude * (1 - std::exp(-p.rate * p.amplitude * d));
             sum += value;
         }
         return sum;

@@ -18,10 +18,10 @@ using namespace sundrel;
 // block; Kessaly's functions never touch Vorn's slot.
 template <typename Block, Shape shape>
 int ZUL_CDECL shapeFunction(void* raw) {
-    return EvaluateWaveX<Block>(raw, [](const auto* w, int32_t count, double x, double d,
-                                        double* value) {
-        return Evaluate(shape, w, count, x, d, value);
-    });
+    return EvaluateWaveX<Block>(
+        raw, [](const auto* w, int32_t count, double x, double d, double* value) {
+            return Evaluate(shape, w, count, x, d, value);
+        });
 }
 
 #if KESSALY_BUILD
@@ -33,19 +33,27 @@ constexpr ExternalFunction f = shapeFunction<WaveXBlock, shape>;
 #endif
 
 constexpr ExternalFunction kFunctions[] = {
-    f<DSGN>,          f<DSGN_NB>,
-    f<DSGNM_BAS>,     f<DSGNM_BAS_NB>,
-    f<DSGNM_EAS>,     f<DSGNM_EAS_NB>,
-    f<DSGNM_BGS>,     f<DSGNM_BGS_NB>,
-    f<DSGNM_EGS>,     f<DSGNM_EGS_NB>,
-    f<DSGNM_BAD1>,    f<DSGNM_BAD1_NB>,
-    f<DSGNM_EAD1>,    f<DSGNM_EAD1_NB>,
+    f<DSGN>,
+    f<DSGN_NB>,
+    f<DSGNM_BAS>,
+    f<DSGNM_BAS_NB>,
+    f<DSGNM_EAS>,
+    f<DSGNM_EAS_NB>,
+    f<DSGNM_BGS>,
+    f<DSGNM_BGS_NB>,
+    f<DSGNM_EGS>,
+    f<DSGNM_EGS_NB>,
+    f<DSGNM_BAD1>,
+    f<DSGNM_BAD1_NB>,
+    f<DSGNM_EAD1>,
+    f<DSGNM_EAD1_NB>,
     f<DSGNM_BAD2>,
 #if !KESSALY_BUILD
     // dsgnmBad2d(coefficient wave, x, d).
     shapeFunction<WaveXDBlock, DSGNM_BAD2D>,
 #endif
-    f<DSGNM_BAD2_NB>, f<DSGNM_EAD2>,
+    f<DSGNM_BAD2_NB>,
+    f<DSGNM_EAD2>,
     f<DSGNM_EAD2_NB>,
 };
 constexpr int kCount = static_cast<int>(sizeof kFunctions / sizeof kFunctions[0]);
@@ -56,6 +64,6 @@ static_assert(kCount == (KESSALY_BUILD ? 18 : SHAPE_COUNT));
 #if KESSALY_BUILD
 const fitshell::FitModule fitshell::kFitModule = {kFunctions, kCount, 620, START_THREAD_SAFE, 0};
 #else
-const fitshell::FitModule fitshell::kFitModule = {kFunctions, kCount, 200,
-                                                  START_AFTER_STARTUP_HOOK, 0};
+const fitshell::FitModule fitshell::kFitModule = {kFunctions, kCount, 200, START_AFTER_STARTUP_HOOK,
+                                                  0};
 #endif

@@ -64,12 +64,12 @@ int ZUL_CDECL function(void* raw) {
 }
 
 constexpr ExternalFunction kFunctions[] = {
-    function<tessom::GAUSS>, function<tessom::LORENTZIAN>, function<tessom::VOIGT>,
+    function<tessom::GAUSS>, function<tessom::LORENTZIAN>,   function<tessom::VOIGT>,
     function<tessom::EMG>,   function<tessom::EXP_CONV_EXP>,
 };
 static_assert(sizeof kFunctions / sizeof kFunctions[0] == tessom::SHAPE_COUNT);
 
 }  // namespace
 
-const fitshell::FitModule fitshell::kFitModule = {kFunctions, tessom::SHAPE_COUNT, 600,
-                                                  START_PLAIN, 0};
+const fitshell::FitModule fitshell::kFitModule = {kFunctions, tessom::SHAPE_COUNT, 600, START_PLAIN,
+                                                  0};

@@ -90,9 +90,7 @@ void Fill(Shape shape, const Coefficients& c, const TX* x, TY* y, int32_t n) {
         case LORENTZIAN: FillWith(x, y, n, [&c](double v) { return LorentzianAt(c, v); }); break;
         case VOIGT: FillWith(x, y, n, [&c](double v) { return VoigtAt(c, v); }); break;
         case EMG: FillWith(x, y, n, [&c](double v) { return EmgAt(c, v); }); break;
-        case EXP_CONV_EXP:
-            FillWith(x, y, n, [&c](double v) { return ExpConvExpAt(c, v); });
-            break;
+        case EXP_CONV_EXP: FillWith(x, y, n, [&c](double v) { return ExpConvExpAt(c, v); }); break;
         default: break;
     }
 }

@@ -34,8 +34,7 @@ constexpr size_t kHandle = sizeof(WaveHandle);
 static_assert(offsetof(WaveXBlock, coefficients) == 8 &&
               offsetof(WaveXBlock, result) == 8 + kHandle && sizeof(WaveXBlock) == 16 + kHandle);
 static_assert(offsetof(WaveXDBlock, x) == 8 && offsetof(WaveXDBlock, coefficients) == 16 &&
-              offsetof(WaveXDBlock, result) == 16 + kHandle &&
-              sizeof(WaveXDBlock) == 24 + kHandle);
+              offsetof(WaveXDBlock, result) == 16 + kHandle && sizeof(WaveXDBlock) == 24 + kHandle);
 static_assert(offsetof(SafeWaveXBlock, coefficients) == 8 &&
               offsetof(SafeWaveXBlock, hostSlot) == 8 + kHandle &&
               offsetof(SafeWaveXBlock, result) == 8 + kHandle + sizeof(ZULItem) &&

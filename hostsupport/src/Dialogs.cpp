@@ -60,8 +60,8 @@ void copyPopupEntry(HWND combo, int index, char* text) {
     const LRESULT got = sendToItem(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
                                    reinterpret_cast<LPARAM>(entry.data()));
     if (got == CB_ERR || got <= 0) return;
-    size_t n = static_cast<size_t>(got) < entry.size() - 1 ? static_cast<size_t>(got)
-                                                          : entry.size() - 1;
+    size_t n =
+        static_cast<size_t>(got) < entry.size() - 1 ? static_cast<size_t>(got) : entry.size() - 1;
     if (n > DIALOG_TEXT_BUFFER_SIZE - 1) n = DIALOG_TEXT_BUFFER_SIZE - 1;
     std::memcpy(text, entry.data(), n);
     text[n] = '\0';
@@ -136,8 +136,10 @@ void GetItemRect(void* dialog, int item, Rect* rect) {
 }
 
 void SetItemEnabled(void* dialog, int item, int enable) {
-    if (enable) EnableDlgItem(dialog, item);
-    else DisableDlgItem(dialog, item);
+    if (enable)
+        EnableDlgItem(dialog, item);
+    else
+        DisableDlgItem(dialog, item);
 }
 
 void EnableDlgItem(void* dialog, int item) {

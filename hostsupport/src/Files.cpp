@@ -78,8 +78,8 @@ int replaceWithEmptyFile(const char* path) {
     const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (int attempt = 0; attempt < 64; ++attempt) {
         const unsigned long tag = seed + static_cast<DWORD>(InterlockedIncrement(&serial));
-        const int n = std::snprintf(temp, sizeof temp, "%.*s~vn%08lX.tmp",
-                                    static_cast<int>(folder), path, tag);
+        const int n = std::snprintf(temp, sizeof temp, "%.*s~vn%08lX.tmp", static_cast<int>(folder),
+                                    path, tag);
         if (n < 0 || static_cast<size_t>(n) >= kMaxPath) return VORN_ERR_FILE_PATH_TOO_LONG;
         HANDLE h = createEmptyFile(temp);
         if (h == INVALID_HANDLE_VALUE) {
@@ -149,9 +149,8 @@ constexpr char kDefaultSaveFilter[] = "Text Files (*.txt)\0*.txt\0";
 constexpr DWORD kOpenFlags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_FILEMUSTEXIST |
                              OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_NOCHANGEDIR |
                              OFN_HIDEREADONLY;
-constexpr DWORD kSaveFlags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_PATHMUSTEXIST |
-                             OFN_ENABLEHOOK | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
-                             OFN_OVERWRITEPROMPT;
+constexpr DWORD kSaveFlags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK |
+                             OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 static_assert(kOpenFlags == 0x88182C && kSaveFlags == 0x88082E);
 
 int runFileDialog(bool saving, const char* routine, const char* prompt, const char* filter,
@@ -171,8 +170,10 @@ int runFileDialog(bool saving, const char* routine, const char* prompt, const ch
     std::memset(&ofn, 0, sizeof ofn);
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = static_cast<HWND>(GetHostClientWindow());
-    if (filter && filter[0]) ofn.lpstrFilter = filter;
-    else ofn.lpstrFilter = saving ? kDefaultSaveFilter : kDefaultOpenFilter;
+    if (filter && filter[0])
+        ofn.lpstrFilter = filter;
+    else
+        ofn.lpstrFilter = saving ? kDefaultSaveFilter : kDefaultOpenFilter;
     ofn.nFilterIndex = filterIndex && *filterIndex > 0 ? static_cast<DWORD>(*filterIndex) : 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = kMaxPath;
@@ -459,13 +460,13 @@ int EscapeUNCPath(char* path) {
 }
 
 int SplitFullPath(const char* fullPath, char* folder, char* fileName) {
-    return result(HostCall3(CB_SPLIT_FULL_PATH, ToItem(fullPath), ToItem(folder),
-                            ToItem(fileName)));
+    return result(
+        HostCall3(CB_SPLIT_FULL_PATH, ToItem(fullPath), ToItem(folder), ToItem(fileName)));
 }
 
 int JoinFolderAndFile(const char* folder, const char* fileName, char* fullPath) {
-    return result(HostCall3(CB_JOIN_FOLDER_FILE, ToItem(folder), ToItem(fileName),
-                            ToItem(fullPath)));
+    return result(
+        HostCall3(CB_JOIN_FOLDER_FILE, ToItem(folder), ToItem(fileName), ToItem(fullPath)));
 }
 
 int ExtractFileLeaf(const char* path, char* leaf) {

@@ -151,8 +151,8 @@ int CountFolderObjects(FolderHandle folder, int32_t kind, int32_t* count) {
 
 int GetFolderObjectAt(FolderHandle folder, int32_t kind, int32_t index, char* name,
                       FolderObjectValue* value) {
-    return result(HostCall5(CB_OBJECT_AT, ToItem(folder), ToItem(kind), ToItem(index),
-                            ToItem(name), ToItem(value)));
+    return result(HostCall5(CB_OBJECT_AT, ToItem(folder), ToItem(kind), ToItem(index), ToItem(name),
+                            ToItem(value)));
 }
 
 int DeleteFolderObject(FolderHandle folder, int32_t kind, const char* name) {
@@ -160,13 +160,13 @@ int DeleteFolderObject(FolderHandle folder, int32_t kind, const char* name) {
 }
 
 int MoveFolderObject(FolderHandle folder, int32_t kind, const char* name, FolderHandle dest) {
-    return result(HostCall4(CB_MOVE_OBJECT, ToItem(folder), ToItem(kind), ToItem(name),
-                            ToItem(dest)));
+    return result(
+        HostCall4(CB_MOVE_OBJECT, ToItem(folder), ToItem(kind), ToItem(name), ToItem(dest)));
 }
 
 int RenameFolderObject(FolderHandle folder, int32_t kind, const char* name, const char* newName) {
-    return result(HostCall4(CB_RENAME_OBJECT, ToItem(folder), ToItem(kind), ToItem(name),
-                            ToItem(newName)));
+    return result(
+        HostCall4(CB_RENAME_OBJECT, ToItem(folder), ToItem(kind), ToItem(name), ToItem(newName)));
 }
 
 int CopyFolderObject(FolderHandle folder, int32_t kind, const char* name, FolderHandle dest,
@@ -177,8 +177,8 @@ int CopyFolderObject(FolderHandle folder, int32_t kind, const char* name, Folder
 
 int FindFolderObject(FolderHandle folder, const char* name, int32_t* kind,
                      FolderObjectValue* value) {
-    return result(HostCall4(CB_FIND_OBJECT, ToItem(folder), ToItem(name), ToItem(kind),
-                            ToItem(value)));
+    return result(
+        HostCall4(CB_FIND_OBJECT, ToItem(folder), ToItem(name), ToItem(kind), ToItem(value)));
 }
 
 int CallbackWrapper160(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {

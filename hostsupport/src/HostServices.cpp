@@ -81,8 +81,8 @@ int GetVornErrorMessage(int32_t code, char* text) {
 
 int WinInfo(int32_t index, int32_t kindMask, char* name, ZULItem* windowRef) {
     ZUL_MAIN_THREAD_ONLY("WinInfo", 0);
-    return result(HostCall4(CB_WIN_INFO, ToItem(index), ToItem(kindMask), ToItem(name),
-                            ToItem(windowRef)));
+    return result(
+        HostCall4(CB_WIN_INFO, ToItem(index), ToItem(kindMask), ToItem(name), ToItem(windowRef)));
 }
 
 int ZULCommand(const char* command) {
@@ -105,8 +105,8 @@ int ZULCommand2(const char* command, int32_t option1, int32_t option2) {
 #if !ZUL_OLD_LEVEL
 int ZULCommand3(const char* command, int32_t option1, int32_t option2, int32_t option3) {
     ZUL_MAIN_THREAD_ONLY("ZULCommand3", VORN_ERR_NOT_MAIN_THREAD);
-    return result(HostCall4(CB_COMMAND3, ToItem(command), ToItem(option1), ToItem(option2),
-                            ToItem(option3)));
+    return result(
+        HostCall4(CB_COMMAND3, ToItem(command), ToItem(option1), ToItem(option2), ToItem(option3)));
 }
 #endif
 
@@ -118,14 +118,11 @@ int PutCmdLine(const char* text, int32_t mode) {
 int FinishDialogCmd(const char* command, int destination) {
     ZUL_MAIN_THREAD_ONLY("FinishDialogCmd", 0);
     switch (destination) {
-        case FINISH_EXECUTE:
-            return PutCmdLine(command, PUT_CMD_EXECUTE);
-        case FINISH_TO_COMMAND_LINE:
-            return PutCmdLine(command, PUT_CMD_REPLACE);
+        case FINISH_EXECUTE: return PutCmdLine(command, PUT_CMD_EXECUTE);
+        case FINISH_TO_COMMAND_LINE: return PutCmdLine(command, PUT_CMD_REPLACE);
         case FINISH_TO_CLIPBOARD:
             return SetScrapData(static_cast<int32_t>(std::strlen(command)), kScrapText, command);
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -245,8 +242,8 @@ int CheckUserFunctionForm(void* info, int32_t paramCount, const int32_t* paramTy
 }
 
 int InvokeUserFunction(void* info, void* paramBlock, double* resultValue) {
-    return result(HostCall3(CB_INVOKE_USER_FUNCTION, ToItem(info), ToItem(paramBlock),
-                            ToItem(resultValue)));
+    return result(
+        HostCall3(CB_INVOKE_USER_FUNCTION, ToItem(info), ToItem(paramBlock), ToItem(resultValue)));
 }
 
 int GetVornCallerInfo(ZULItem a, ZULItem b, ZULItem c, ZULItem d) {

@@ -56,8 +56,8 @@ int showItem(void* dialog, int item, int command) {
 
 }  // namespace
 
-intptr_t ForwardWinMessageToHost(void* window, uint32_t message, uintptr_t wParam,
-                                 intptr_t lParam, int32_t flag) {
+intptr_t ForwardWinMessageToHost(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                 int32_t flag) {
     return HandleZULWinMessage(GetThisZULModule(), window, message, wParam, lParam, flag);
 }
 
@@ -84,8 +84,7 @@ int32_t MenuIDToResourceID(int32_t menuId) {
     return static_cast<int32_t>(HostCall1(CB_MENU_ID_TO_RESOURCE_ID, ToItem(menuId)));
 }
 
-int SetHostMenuItemState(int32_t messageCode, int32_t enable, const char* text,
-                         int32_t option) {
+int SetHostMenuItemState(int32_t messageCode, int32_t enable, const char* text, int32_t option) {
     return result(HostCall4(CB_SET_HOST_MENU_ITEM_STATE, ToItem(messageCode), ToItem(enable),
                             ToItem(text), ToItem(option)));
 }

@@ -23,8 +23,7 @@ namespace {
 // ---------------------------------------------------------------------------
 
 // The eight element types in table order; the two tables below agree.
-using Elements =
-    std::tuple<float, double, int8_t, int16_t, int32_t, uint8_t, uint16_t, uint32_t>;
+using Elements = std::tuple<float, double, int8_t, int16_t, int32_t, uint8_t, uint16_t, uint32_t>;
 constexpr std::size_t kTypeCount = std::tuple_size_v<Elements>;
 
 template <std::size_t Index>
@@ -251,9 +250,15 @@ void swapEach(unsigned char* data, std::size_t count) {
     }
 }
 
-uint16_t swap16(uint16_t v) { return __builtin_bswap16(v); }
-uint32_t swap32(uint32_t v) { return __builtin_bswap32(v); }
-uint64_t swap64(uint64_t v) { return __builtin_bswap64(v); }
+uint16_t swap16(uint16_t v) {
+    return __builtin_bswap16(v);
+}
+uint32_t swap32(uint32_t v) {
+    return __builtin_bswap32(v);
+}
+uint64_t swap64(uint64_t v) {
+    return __builtin_bswap64(v);
+}
 
 }  // namespace
 
@@ -277,15 +282,14 @@ int JoinNumType(int32_t size, int32_t kind, int32_t* numType) {
     return 0;
 }
 
-int ConvertNumericArray(const void* source, void* destination, int32_t count,
-                        int32_t sourceSize, int32_t sourceKind, int32_t destinationSize,
-                        int32_t destinationKind) {
+int ConvertNumericArray(const void* source, void* destination, int32_t count, int32_t sourceSize,
+                        int32_t sourceKind, int32_t destinationSize, int32_t destinationKind) {
     return convertByIndex(source, destination, count, indexOfPair(sourceSize, sourceKind),
                           indexOfPair(destinationSize, destinationKind));
 }
 
-int ConvertBetweenNumTypes(const void* source, void* destination, int32_t count,
-                           int32_t sourceType, int32_t destinationType) {
+int ConvertBetweenNumTypes(const void* source, void* destination, int32_t count, int32_t sourceType,
+                           int32_t destinationType) {
     return convertByIndex(source, destination, count, indexOfCode(sourceType),
                           indexOfCode(destinationType));
 }
@@ -295,14 +299,15 @@ void ReverseByteOrder(void* data, int32_t elementSize, int32_t count) {
     auto* bytes = static_cast<unsigned char*>(data);
     const auto n = static_cast<std::size_t>(count);
     switch (elementSize) {
-    case 2: swapEach<uint16_t, swap16>(bytes, n); break;
-    case 4: swapEach<uint32_t, swap32>(bytes, n); break;
-    case 8: swapEach<uint64_t, swap64>(bytes, n); break;
-    default: {
-        const auto size = static_cast<std::size_t>(elementSize);
-        for (std::size_t i = 0; i < n; ++i) std::reverse(bytes + i * size, bytes + (i + 1) * size);
-        break;
-    }
+        case 2: swapEach<uint16_t, swap16>(bytes, n); break;
+        case 4: swapEach<uint32_t, swap32>(bytes, n); break;
+        case 8: swapEach<uint64_t, swap64>(bytes, n); break;
+        default: {
+            const auto size = static_cast<std::size_t>(elementSize);
+            for (std::size_t i = 0; i < n; ++i)
+                std::reverse(bytes + i * size, bytes + (i + 1) * size);
+            break;
+        }
     }
 }
 

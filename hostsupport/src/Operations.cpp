@@ -22,9 +22,8 @@ int result(ZULResult r) {
 
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
 
-int RegisterOperation(const char* templateText, const char* numVarNames,
-                      const char* strVarNames, int32_t blockSize, ZULOperationProc execute,
-                      int32_t options) {
+int RegisterOperation(const char* templateText, const char* numVarNames, const char* strVarNames,
+                      int32_t blockSize, ZULOperationProc execute, int32_t options) {
     ZUL_MAIN_THREAD_ONLY("RegisterOperation", VORN_ERR_NOT_MAIN_THREAD);
     return result(HostCall6(CB_REGISTER_OPERATION, ToItem(templateText), ToItem(numVarNames),
                             ToItem(strVarNames), ToItem(blockSize),

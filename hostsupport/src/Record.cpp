@@ -296,15 +296,14 @@ ZULResult HostCall5(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULIte
     return callWithItems(code, items, 5);
 }
 
-ZULResult HostCall6(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e,
-                    ZULItem f) {
+ZULResult HostCall6(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e, ZULItem f) {
     const ZULItem items[] = {a, b, c, d, e, f};
     return callWithItems(code, items, 6);
 }
 
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-ZULResult HostCall8(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e,
-                    ZULItem f, ZULItem g, ZULItem h) {
+ZULResult HostCall8(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e, ZULItem f,
+                    ZULItem g, ZULItem h) {
     const ZULItem items[] = {a, b, c, d, e, f, g, h};
     return callWithItems(code, items, 8);
 }

@@ -47,8 +47,8 @@ char upperAscii(char c) {
 // One escape conversion: reads source, writes at most room bytes to out and
 // counts them in written. Returns 0, or 2006 when it stopped for want of
 // room.
-using EscapeConversion = int (*)(const char* source, int32_t sourceLength, char* out,
-                                 int32_t room, int32_t& written);
+using EscapeConversion = int (*)(const char* source, int32_t sourceLength, char* out, int32_t room,
+                                 int32_t& written);
 
 // The escaped form of a byte, or 0 when the byte is copied as it is.
 char escapeLetter(char c) {
@@ -122,8 +122,7 @@ bool rangesOverlap(const char* a, int32_t aLength, const char* b, int32_t bLengt
     if (aLength <= 0 || bLength <= 0) return false;
     const uintptr_t a0 = reinterpret_cast<uintptr_t>(a);
     const uintptr_t b0 = reinterpret_cast<uintptr_t>(b);
-    return a0 < b0 + static_cast<uintptr_t>(bLength) &&
-           b0 < a0 + static_cast<uintptr_t>(aLength);
+    return a0 < b0 + static_cast<uintptr_t>(bLength) && b0 < a0 + static_cast<uintptr_t>(aLength);
 }
 
 // Runs a conversion into destination, never writing more than
@@ -251,18 +250,15 @@ char* FindLastCharInText(const char* text, int character) {
 #if ZUL_OLD_LEVEL
     if (hostVersion < kFirstVersionWithCharSearch) return findLast(text, character);
 #endif
-    return reinterpret_cast<char*>(
-        HostCall2(CB_FIND_LAST_CHAR, ToItem(text), ToItem(character)));
+    return reinterpret_cast<char*>(HostCall2(CB_FIND_LAST_CHAR, ToItem(text), ToItem(character)));
 }
 
 int AddBackslashEscapes(const char* source, int32_t sourceLength, char* destination,
                         int32_t destinationSize, int32_t* outputLength) {
-    return convert(addEscapes, source, sourceLength, destination, destinationSize,
-                   outputLength);
+    return convert(addEscapes, source, sourceLength, destination, destinationSize, outputLength);
 }
 
 int RemoveBackslashEscapes(const char* source, int32_t sourceLength, char* destination,
                            int32_t destinationSize, int32_t* outputLength) {
-    return convert(removeEscapes, source, sourceLength, destination, destinationSize,
-                   outputLength);
+    return convert(removeEscapes, source, sourceLength, destination, destinationSize, outputLength);
 }

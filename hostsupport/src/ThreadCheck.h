@@ -7,8 +7,8 @@
 #include "hostsupport/ZULHost.h"
 
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-#define ZUL_MAIN_THREAD_ONLY(routine, result) \
-    do {                                      \
+#define ZUL_MAIN_THREAD_ONLY(routine, result)         \
+    do {                                              \
         if (!MainThreadCheck(routine)) return result; \
     } while (0)
 // The check only warns: the routine acts anyway.

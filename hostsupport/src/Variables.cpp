@@ -103,8 +103,8 @@ int CreateVariable(const char* name, int32_t kind) {
 
 int VariableList(TextHandle list, const char* match, const char* separator, int32_t types) {
     ZUL_MAIN_THREAD_ONLY("VariableList", VORN_ERR_NOT_MAIN_THREAD);
-    return result(HostCall4(CB_VARIABLE_LIST, ToItem(list), ToItem(match), ToItem(separator),
-                            ToItem(types)));
+    return result(
+        HostCall4(CB_VARIABLE_LIST, ToItem(list), ToItem(match), ToItem(separator), ToItem(types)));
 }
 
 int StringList(TextHandle list, const char* match, const char* separator) {
@@ -190,20 +190,20 @@ int SanitizeName(char* name, int number) {
 
 int WaveList(TextHandle list, const char* match, const char* separator, const char* options) {
     ZUL_MAIN_THREAD_ONLY("WaveList", VORN_ERR_NOT_MAIN_THREAD);
-    return result(HostCall4(CB_WAVE_LIST, ToItem(list), ToItem(match), ToItem(separator),
-                            ToItem(options)));
+    return result(
+        HostCall4(CB_WAVE_LIST, ToItem(list), ToItem(match), ToItem(separator), ToItem(options)));
 }
 
 int WinList(TextHandle list, const char* match, const char* separator, const char* options) {
     ZUL_MAIN_THREAD_ONLY("WinList", VORN_ERR_NOT_MAIN_THREAD);
-    return result(HostCall4(CB_WIN_LIST, ToItem(list), ToItem(match), ToItem(separator),
-                            ToItem(options)));
+    return result(
+        HostCall4(CB_WIN_LIST, ToItem(list), ToItem(match), ToItem(separator), ToItem(options)));
 }
 
 int PathList(TextHandle list, const char* match, const char* separator, const char* options) {
     ZUL_MAIN_THREAD_ONLY("PathList", VORN_ERR_NOT_MAIN_THREAD);
-    return result(HostCall4(CB_PATH_LIST, ToItem(list), ToItem(match), ToItem(separator),
-                            ToItem(options)));
+    return result(
+        HostCall4(CB_PATH_LIST, ToItem(list), ToItem(match), ToItem(separator), ToItem(options)));
 }
 
 int GetPathInfo2(const char* pathName, char* fullPath) {
@@ -234,8 +234,8 @@ int FindColorTable(const char* name, void** table) {
 int DescribeColorTable(void* table, char* name, int32_t* colorCount) {
     if (name) name[0] = '\0';
     if (colorCount) *colorCount = 0;
-    return result(HostCall3(CB_DESCRIBE_COLOR_TABLE, ToItem(table), ToItem(name),
-                            ToItem(colorCount)));
+    return result(
+        HostCall3(CB_DESCRIBE_COLOR_TABLE, ToItem(table), ToItem(name), ToItem(colorCount)));
 }
 
 int GetColorTableColors(void* table, int32_t first, int32_t last, ZULItem unused,

@@ -166,7 +166,8 @@ int convertWholeWave(WaveHandle wave, double* toDoubles, const double* fromDoubl
     const bool format1 = isFormat1(wave);
 #if ZUL_OLD_LEVEL
     const int32_t numType = format1 ? field<int16_t>(wave, kType1) : field<int16_t>(wave, kType0);
-    const int32_t points = format1 ? field<int32_t>(wave, kPoints1) : field<int32_t>(wave, kPoints0);
+    const int32_t points =
+        format1 ? field<int32_t>(wave, kPoints1) : field<int32_t>(wave, kPoints0);
     const int dataOffset = format1 ? kData1 : kData0;
 #else
     (void)format1;
@@ -221,8 +222,7 @@ WaveHandle FindWaveInFolder(FolderHandle folder, const char* name) {
     // Vorn versions before 3.00 have no data folders.
     if (hostVersion < 300) return FindWaveByName(name);
 #endif
-    return reinterpret_cast<WaveHandle>(
-        HostCall2(CB_FIND_IN_FOLDER, ToItem(folder), ToItem(name)));
+    return reinterpret_cast<WaveHandle>(HostCall2(CB_FIND_IN_FOLDER, ToItem(folder), ToItem(name)));
 }
 
 int NoteWaveModified(WaveHandle wave) {
@@ -341,8 +341,7 @@ int GetWaveDimSizes(WaveHandle wave, int32_t* dimensionCount, int32_t* sizes) {
         return 0;
     }
 #endif
-    return result(
-        HostCall3(CB_GET_DIM_SIZES, ToItem(wave), ToItem(dimensionCount), ToItem(sizes)));
+    return result(HostCall3(CB_GET_DIM_SIZES, ToItem(wave), ToItem(dimensionCount), ToItem(sizes)));
 }
 
 int SetWaveDimSizes(WaveHandle wave, int32_t numType, const int32_t* sizes) {
@@ -360,8 +359,8 @@ int SetWaveDimSizes(WaveHandle wave, int32_t numType, const int32_t* sizes) {
     }
 #endif
     HostSizes copy;
-    return result(HostCall3(CB_SET_DIM_SIZES, ToItem(wave), ToItem(numType),
-                            ToItem(hostSizes(sizes, copy))));
+    return result(
+        HostCall3(CB_SET_DIM_SIZES, ToItem(wave), ToItem(numType), ToItem(hostSizes(sizes, copy))));
 }
 
 #if !ZUL_OLD_LEVEL
@@ -397,8 +396,7 @@ int GetWaveDimScale(WaveHandle wave, int32_t dimension, double* delta, double* o
                             ToItem(offset)));
 }
 
-int SetWaveDimScale(WaveHandle wave, int32_t dimension, const double* delta,
-                    const double* offset) {
+int SetWaveDimScale(WaveHandle wave, int32_t dimension, const double* delta, const double* offset) {
 #if ZUL_OLD_LEVEL
     // These levels write the header themselves; a null address leaves its
     // value as it is, and a delta of 0 or NaN becomes 1.
@@ -447,8 +445,7 @@ int GetWaveDimUnits(WaveHandle wave, int32_t dimension, char* units) {
         return 0;
     }
 #endif
-    return result(
-        HostCall3(CB_GET_DIM_UNITS, ToItem(wave), ToItem(dimension), ToItem(units)));
+    return result(HostCall3(CB_GET_DIM_UNITS, ToItem(wave), ToItem(dimension), ToItem(units)));
 }
 
 int SetWaveDimUnits(WaveHandle wave, int32_t dimension, const char* units) {
@@ -459,8 +456,7 @@ int SetWaveDimUnits(WaveHandle wave, int32_t dimension, const char* units) {
         return 0;
     }
 #endif
-    return result(
-        HostCall3(CB_SET_DIM_UNITS, ToItem(wave), ToItem(dimension), ToItem(units)));
+    return result(HostCall3(CB_SET_DIM_UNITS, ToItem(wave), ToItem(dimension), ToItem(units)));
 }
 
 int GetWaveDimText(WaveHandle wave, int32_t dimension, int32_t index, char* text) {
@@ -469,14 +465,14 @@ int GetWaveDimText(WaveHandle wave, int32_t dimension, int32_t index, char* text
         if (text) text[0] = '\0';
         return 0;
     }
-    return result(HostCall4(CB_GET_DIM_TEXT, ToItem(wave), ToItem(dimension), ToItem(index),
-                            ToItem(text)));
+    return result(
+        HostCall4(CB_GET_DIM_TEXT, ToItem(wave), ToItem(dimension), ToItem(index), ToItem(text)));
 }
 
 int SetWaveDimText(WaveHandle wave, int32_t dimension, int32_t index, const char* text) {
     if (isFormat0(wave)) return 0;
-    return result(HostCall4(CB_SET_DIM_TEXT, ToItem(wave), ToItem(dimension), ToItem(index),
-                            ToItem(text)));
+    return result(
+        HostCall4(CB_SET_DIM_TEXT, ToItem(wave), ToItem(dimension), ToItem(index), ToItem(text)));
 }
 
 // ---- making, changing and killing ---------------------------------------------
@@ -522,15 +518,13 @@ int CreateWaveDims(WaveHandle* wave, const char* name, FolderHandle folder, cons
 }
 
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-int PrepareDestWave(FolderHandle folder, const char* name, int32_t destinationRef,
-                    int32_t options, const int32_t* sizes, int32_t numType, WaveHandle* wave,
-                    int32_t* created) {
+int PrepareDestWave(FolderHandle folder, const char* name, int32_t destinationRef, int32_t options,
+                    const int32_t* sizes, int32_t numType, WaveHandle* wave, int32_t* created) {
     if (hostVersion >= 620) {
         HostSizes copy;
-        return result(HostCall8(CB_PREPARE_DEST, ToItem(folder), ToItem(name),
-                                ToItem(destinationRef), ToItem(options),
-                                ToItem(hostSizes(sizes, copy)), ToItem(numType), ToItem(wave),
-                                ToItem(created)));
+        return result(HostCall8(
+            CB_PREPARE_DEST, ToItem(folder), ToItem(name), ToItem(destinationRef), ToItem(options),
+            ToItem(hostSizes(sizes, copy)), ToItem(numType), ToItem(wave), ToItem(created)));
     }
     // Vorn before 6.20: find or make the wave here.
     *wave = nullptr;
@@ -580,8 +574,7 @@ int GetWaveDataOffset(WaveHandle wave, int32_t accessMode, int32_t* offset) {
         return 0;
     }
 #endif
-    return result(
-        HostCall3(CB_DATA_OFFSET, ToItem(wave), ToItem(accessMode), ToItem(offset)));
+    return result(HostCall3(CB_DATA_OFFSET, ToItem(wave), ToItem(accessMode), ToItem(offset)));
 }
 
 int LinearIndexFromDims(WaveHandle wave, const int32_t* indices, int32_t* linearIndex) {
@@ -633,8 +626,10 @@ bool directPoint(WaveHandle wave, const int32_t* indices, int32_t& numType, char
     if (isFormat1(wave)) {
         numType = field<int16_t>(wave, kType1);
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-        if (numType == NT_TEXT) err = VORN_ERR_TEXT_WAVE;
-        else if (isNonNumericKind(numType)) err = VORN_ERR_NON_NUMERIC_KIND;
+        if (numType == NT_TEXT)
+            err = VORN_ERR_TEXT_WAVE;
+        else if (isNonNumericKind(numType))
+            err = VORN_ERR_NON_NUMERIC_KIND;
         if (err) return true;
 #endif
         err = LinearIndexFromDims(wave, indices, &index);

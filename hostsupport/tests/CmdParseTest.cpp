@@ -97,12 +97,9 @@ TEST_P(CmdParseTest, FindKeywordIndexMatchesWholeWordsAndUpperCasesThem) {
         std::string after;
     };
     const KeywordCase cases[] = {
-        {kShapes, "line", 0, "LINE"},
-        {kShapes, "Triangle", 1, "TRIANGLE"},
-        {kShapes, "tri", -1, "TRI"},
-        {kShapes, "lines", -1, "LINES"},
-        {kShapes, "", -1, ""},
-        {doubled, "a", 0, "A"},
+        {kShapes, "line", 0, "LINE"}, {kShapes, "Triangle", 1, "TRIANGLE"},
+        {kShapes, "tri", -1, "TRI"},  {kShapes, "lines", -1, "LINES"},
+        {kShapes, "", -1, ""},        {doubled, "a", 0, "A"},
     };
     for (const KeywordCase& c : cases) {
         char word[NAME_BUFFER_SIZE];
@@ -296,8 +293,8 @@ TEST_P(CmdParseTest, AtCmdEndBeforeVorn400LooksItself) {
 }
 
 TEST_P(CmdParseTest, LoaderFlags) {
-    void* routine = reinterpret_cast<void*>(GetProcAddress(
-        static_cast<HMODULE>(parser->instance()), "ParseLoadFileFlags"));
+    void* routine = reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(parser->instance()), "ParseLoadFileFlags"));
     if (!oldLevel()) {
         EXPECT_EQ(routine, nullptr);
         expectCases({{"ParseLoadFlags /E /N=abc", 0, "load=unavailable"}});
@@ -322,8 +319,8 @@ TEST_P(CmdParseTest, LoaderFlags) {
 // Services called without the memory they write into fail; the command
 // goes on.
 TEST_P(CmdParseTest, ServicesWithoutOutputFail) {
-    expectCases({{"ParseArgs nullitems name x", 0,
-                  "nullitems=9051,9051,9051,9051,9051,9051,9051 name=x"}});
+    expectCases(
+        {{"ParseArgs nullitems name x", 0, "nullitems=9051,9051,9051,9051,9051,9051,9051 name=x"}});
 }
 
 // Outside a command the services have nothing to parse.
@@ -362,10 +359,8 @@ TEST_P(CmdParseTest, UnusedServicesPassThrough) {
     auto w156 = PROBE_ROUTINE(*parser, CallbackWrapper156);
     auto w158 = PROBE_ROUTINE(*parser, CallbackWrapper158);
     const Wrapper wrappers[] = {
-        {20, [&] { return w20(11, 12); }, {11, 12}},
-        {24, [&] { return w24(13); }, {13}},
-        {40, [&] { return w40(14); }, {14}},
-        {156, [&] { return w156(15); }, {15}},
+        {20, [&] { return w20(11, 12); }, {11, 12}}, {24, [&] { return w24(13); }, {13}},
+        {40, [&] { return w40(14); }, {14}},         {156, [&] { return w156(15); }, {15}},
         {158, [&] { return w158(16); }, {16}},
     };
     for (const Wrapper& w : wrappers) {

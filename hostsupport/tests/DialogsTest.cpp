@@ -38,8 +38,13 @@ enum {
 };
 
 // Class atoms of the dialog template.
-enum : WORD { kButton = 0x80, kEditClass = 0x81, kStaticClass = 0x82, kListBoxClass = 0x83,
-              kComboClass = 0x85 };
+enum : WORD {
+    kButton = 0x80,
+    kEditClass = 0x81,
+    kStaticClass = 0x82,
+    kListBoxClass = 0x83,
+    kComboClass = 0x85
+};
 
 // A dialog template assembled in memory: the header, then one item record
 // per control, each on a 4-byte boundary.
@@ -179,9 +184,9 @@ TEST_P(DialogsTest, NumbersAreReadFromTheStartOfTheText) {
         int doubleResult;
     };
     const Case cases[] = {
-        {"12abc", 12, 0, 12.0, 0},  {"abc", 0, 1, 0.0, 1},      {"", 0, 1, 0.0, 1},
-        {"  -7", -7, 0, -7.0, 0},   {"2.5e3", 2, 0, 2500.0, 0}, {".5", 0, 1, 0.5, 0},
-        {"-", 0, 1, 0.0, 1},        {"+8 9", 8, 0, 8.0, 0},
+        {"12abc", 12, 0, 12.0, 0}, {"abc", 0, 1, 0.0, 1},      {"", 0, 1, 0.0, 1},
+        {"  -7", -7, 0, -7.0, 0},  {"2.5e3", 2, 0, 2500.0, 0}, {".5", 0, 1, 0.5, 0},
+        {"-", 0, 1, 0.0, 1},       {"+8 9", 8, 0, 8.0, 0},
     };
     auto getLong = PROBE_ROUTINE(*probe, GetItemLong);
     auto getInt64 = PROBE_ROUTINE(*probe, GetItemInt64);
@@ -207,8 +212,8 @@ TEST_P(DialogsTest, NumbersAreReadFromTheStartOfTheText) {
 
 TEST_P(DialogsTest, NumbersAreWrittenAsDecimalAndGeneralFormat) {
     const std::pair<double, const char*> doubles[] = {
-        {0.1, "0.1"},  {1e20, "1e+20"}, {-2.5, "-2.5"}, {1234567.0, "1.23457e+06"},
-        {0.0, "0"},    {1e-5, "1e-05"}, {100000.0, "100000"},
+        {0.1, "0.1"}, {1e20, "1e+20"}, {-2.5, "-2.5"},       {1234567.0, "1.23457e+06"},
+        {0.0, "0"},   {1e-5, "1e-05"}, {100000.0, "100000"},
     };
     for (const auto& [value, text] : doubles) {
         PROBE_ROUTINE(*probe, SetItemDouble)(dialog, kEdit, &value);
@@ -220,8 +225,8 @@ TEST_P(DialogsTest, NumbersAreWrittenAsDecimalAndGeneralFormat) {
         PROBE_ROUTINE(*probe, SetItemLong)(dialog, kEdit, value);
         EXPECT_EQ(windowText(kEdit), text);
     }
-    const std::pair<int64_t, const char*> int64s[] = {
-        {9000000000LL, "9000000000"}, {INT64_MIN, "-9223372036854775808"}};
+    const std::pair<int64_t, const char*> int64s[] = {{9000000000LL, "9000000000"},
+                                                      {INT64_MIN, "-9223372036854775808"}};
     for (const auto& [value, text] : int64s) {
         PROBE_ROUTINE(*probe, SetItemInt64)(dialog, kEdit, value);
         EXPECT_EQ(windowText(kEdit), text);
@@ -386,8 +391,8 @@ TEST_P(DialogsTest, ItemRectIsInTheDialogsClientCoordinates) {
 
 TEST_P(DialogsTest, PopupItemsAreComboBoxesOnly) {
     const std::pair<int, int> cases[] = {
-        {kDropList, 1}, {kDropDown, 1},  {kSimpleCombo, 1}, {kListBox, 0},
-        {kEdit, 0},     {kStatic, 0},    {kPushButton, 0},  {kMissing, 0},
+        {kDropList, 1}, {kDropDown, 1}, {kSimpleCombo, 1}, {kListBox, 0},
+        {kEdit, 0},     {kStatic, 0},   {kPushButton, 0},  {kMissing, 0},
     };
     for (const auto& [id, expected] : cases)
         EXPECT_EQ(PROBE_ROUTINE(*probe, IsPopupMenuItem)(dialog, id), expected) << id;
@@ -517,7 +522,7 @@ TEST_P(DialogsTest, SelectPopupByTextMatchesWholeEntries) {
         int selectedAfter;
     };
     const Case cases[] = {
-        {"beta", 2, 1},  {"bet", 0, 1},  // no entry: the selection stays
+        {"beta", 2, 1},  {"bet", 0, 1},      // no entry: the selection stays
         {"gamma", 4, 3}, {"BETAMAX", 3, 2},  // as the combo box compares
         {"", 0, 2},
     };
@@ -651,9 +656,12 @@ TEST_P(DialogsTest, AlertsAnswerByTheirButtonsAndBelongToVornsClientWindow) {
     };
     const Case cases[] = {
         {"ZULOKAlert", IDOK, 1},
-        {"ZULOKCancelAlert", IDOK, 1},      {"ZULOKCancelAlert", IDCANCEL, -1},
-        {"ZULYesNoAlert", IDYES, 1},        {"ZULYesNoAlert", IDNO, 2},
-        {"ZULYesNoCancelAlert", IDYES, 1},  {"ZULYesNoCancelAlert", IDNO, 2},
+        {"ZULOKCancelAlert", IDOK, 1},
+        {"ZULOKCancelAlert", IDCANCEL, -1},
+        {"ZULYesNoAlert", IDYES, 1},
+        {"ZULYesNoAlert", IDNO, 2},
+        {"ZULYesNoCancelAlert", IDYES, 1},
+        {"ZULYesNoCancelAlert", IDNO, 2},
         {"ZULYesNoCancelAlert", IDCANCEL, -1},
     };
     // Windows makes the top-level window above the client the owner.
@@ -661,8 +669,7 @@ TEST_P(DialogsTest, AlertsAnswerByTheirButtonsAndBelongToVornsClientWindow) {
     ASSERT_TRUE(client);
     HWND frame = GetAncestor(client, GA_ROOT);
     ASSERT_TRUE(frame);
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, noteOwnerHook, nullptr,
-                                   GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, noteOwnerHook, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(hook);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.button));
@@ -700,8 +707,8 @@ TEST(DialogsThreadTest, AlertsShowNothingOffTheMainThread) {
         std::vector<int> results;
         std::thread worker([&] {
             answerDialogsFromScript();
-            for (const char* name : {"ZULOKAlert", "ZULOKCancelAlert", "ZULYesNoAlert",
-                                     "ZULYesNoCancelAlert"})
+            for (const char* name :
+                 {"ZULOKAlert", "ZULOKCancelAlert", "ZULYesNoAlert", "ZULYesNoCancelAlert"})
                 results.push_back(probeRoutine<AlertRoutine>(*probe, name)("Title", "Message"));
             results.push_back(PROBE_ROUTINE(*probe, SetDialogBalloonHelpID)(1));
             stopAnsweringDialogsOnThisThread();

@@ -120,15 +120,22 @@ TEST_P(FilesTest, LineReaderSplitsLinesInEveryConvention) {
     auto readLine = PROBE_ROUTINE(*probe, ReadTextLineFromStream);
     auto close = PROBE_ROUTINE(*probe, CloseFileStream);
     const LineCase cases[] = {
-        {"CR LF then a last line without terminator", "ab\r\nx", 64,
+        {"CR LF then a last line without terminator",
+         "ab\r\nx",
+         64,
          {{0, "ab"}, {0, "x"}, {610, ""}}},
-        {"a line longer than the buffer", "0123456789\nz\n", 8,
+        {"a line longer than the buffer",
+         "0123456789\nz\n",
+         8,
          {{60, "0123456"}, {0, "789"}, {0, "z"}, {610, ""}}},
-        {"CR as the last byte of a read, then x", "abc\rxyz", 5,
+        {"CR as the last byte of a read, then x",
+         "abc\rxyz",
+         5,
          {{0, "abc"}, {0, "xyz"}, {610, ""}}},
-        {"CR LF split between two reads", "abc\r\nxyz\n", 5,
-         {{0, "abc"}, {0, "xyz"}, {610, ""}}},
-        {"the three conventions mixed", "one\rtwo\nthree\r\nfour\r", 64,
+        {"CR LF split between two reads", "abc\r\nxyz\n", 5, {{0, "abc"}, {0, "xyz"}, {610, ""}}},
+        {"the three conventions mixed",
+         "one\rtwo\nthree\r\nfour\r",
+         64,
          {{0, "one"}, {0, "two"}, {0, "three"}, {0, "four"}, {610, ""}}},
         {"empty lines", "\n\r\n\r\r", 64, {{0, ""}, {0, ""}, {0, ""}, {0, ""}, {610, ""}}},
         {"an empty file", "", 64, {{610, ""}}},
@@ -632,8 +639,11 @@ TEST_P(FilesTest, MakeLoaderWaveRepairsTheNameUnlessMemoryOrAnExistingWaveFailed
     // every other code, the stand-in's own name codes or any other that a
     // host gives for a name it refuses, is retried under a repaired name.
     const LoaderWaveCase cases[] = {
-        {data::ERR_BAD_NAME, true}, {data::ERR_NAME_IN_USE, true}, {2006, true},
-        {1, false}, {27, false},
+        {data::ERR_BAD_NAME, true},
+        {data::ERR_NAME_IN_USE, true},
+        {2006, true},
+        {1, false},
+        {27, false},
     };
     for (const LoaderWaveCase& c : cases) {
         SCOPED_TRACE(c.firstFailure);
@@ -693,7 +703,8 @@ TEST_P(FilesTest, MakeLoaderWaveWithTheHostsOwnNames) {
     EXPECT_EQ(std::string(g.name), expected);
     EXPECT_EQ(std::string(g.after, sizeof g.after), std::string(8, '#'));
     EXPECT_EQ(numType(wave), NT_FP32);
-    EXPECT_EQ(history(), "Name conflict making " + refused + ", name changed to " + expected + "\r");
+    EXPECT_EQ(history(),
+              "Name conflict making " + refused + ", name changed to " + expected + "\r");
 
     // A wave that exists is overwritten with the flag, else refused quietly
     // with 0x40.
@@ -782,16 +793,14 @@ TEST_P(FilesTest, LoaderOutputsAsOperationOutputs) {
     }
 
     sent.clear();
-    EXPECT_EQ(PROBE_ROUTINE(*probe, SetLoaderOutputsForHost)(1, "C:\\nowhere at all\\r.dat", 1,
-                                                               "r;"),
-              0);
+    EXPECT_EQ(
+        PROBE_ROUTINE(*probe, SetLoaderOutputsForHost)(1, "C:\\nowhere at all\\r.dat", 1, "r;"), 0);
     EXPECT_EQ(sent, level() == "2" ? std::vector<std::string>{} : viaOutputs);
     sent.clear();
     ASSERT_TRUE(setHostVersion(4, 0, 0));
     data::resetData();
-    EXPECT_EQ(PROBE_ROUTINE(*probe, SetLoaderOutputsForHost)(1, "C:\\nowhere at all\\r.dat", 1,
-                                                               "r;"),
-              0);
+    EXPECT_EQ(
+        PROBE_ROUTINE(*probe, SetLoaderOutputsForHost)(1, "C:\\nowhere at all\\r.dat", 1, "r;"), 0);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(strVar("S_fileName"), "r.dat");
 }

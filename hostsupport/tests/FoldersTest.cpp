@@ -175,7 +175,8 @@ TEST_P(FoldersTest, PathLookupOfOldVornVersions) {
     });
     auto find = PROBE_ROUTINE(*probe, FindFolderByPath);
     FolderHandle found = nullptr, start = nullptr;
-    ASSERT_EQ(data::createFolder(data::root(), "start", reinterpret_cast<data::Folder**>(&start)), 0);
+    ASSERT_EQ(data::createFolder(data::root(), "start", reinterpret_cast<data::Folder**>(&start)),
+              0);
     const bool fallback = level() != "62";
 
     EXPECT_EQ(find(nullptr, "root:", &found), fallback ? 0 : data::ERR_NO_FOLDER);

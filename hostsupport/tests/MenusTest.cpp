@@ -107,8 +107,7 @@ TEST_P(MenusTest, FillMenuFromListInsertsAfterTheItemOrAppends) {
     };
     for (const Case& c : cases) {
         HMENU menu = looseMenu();
-        const int32_t length =
-            c.length < 0 ? static_cast<int32_t>(std::strlen(c.list)) : c.length;
+        const int32_t length = c.length < 0 ? static_cast<int32_t>(std::strlen(c.list)) : c.length;
         EXPECT_EQ(fill(menu, c.list, length, c.after), 0) << c.list;
         EXPECT_EQ(menuItemTexts(menu), c.expected) << c.list << " after " << c.after;
         DestroyMenu(menu);
@@ -142,11 +141,7 @@ TEST_P(MenusTest, TrimMenuAfterItemDeletesTheRest) {
         int32_t item;
         Texts expected;
     } cases[] = {
-        {0, {}},
-        {1, {"one"}},
-        {3, {"one", "two", "three"}},
-        {4, kLooseMenu},
-        {7, kLooseMenu},
+        {0, {}}, {1, {"one"}}, {3, {"one", "two", "three"}}, {4, kLooseMenu}, {7, kLooseMenu},
     };
     for (const auto& c : cases) {
         HMENU menu = looseMenu();
@@ -194,10 +189,10 @@ TEST_P(MenusTest, LoadZULMenuMakesAMenuOfTheModulesResource) {
 TEST(HostMenuRoutines, ItemsCountFromOneAndTextsAreLiteral) {
     HMENU menu = CreatePopupMenu();
     EXPECT_EQ(insertmenuitem(menu, 0, "b"), 0);
-    EXPECT_EQ(insertmenuitem(menu, 0, "a"), 0);     // 0: first
-    EXPECT_EQ(insertmenuitem(menu, 2, "d&e"), 0);   // after the last
-    EXPECT_EQ(insertmenuitem(menu, 2, "c"), 0);     // after item 2
-    EXPECT_EQ(insertmenuitem(menu, 99, "z"), 0);    // past the end: at the end
+    EXPECT_EQ(insertmenuitem(menu, 0, "a"), 0);    // 0: first
+    EXPECT_EQ(insertmenuitem(menu, 2, "d&e"), 0);  // after the last
+    EXPECT_EQ(insertmenuitem(menu, 2, "c"), 0);    // after item 2
+    EXPECT_EQ(insertmenuitem(menu, 99, "z"), 0);   // past the end: at the end
     EXPECT_EQ(CountMItems(menu), 5);
     EXPECT_EQ(menuItemTexts(menu), (Texts{"a", "b", "c", "d&e", "z"}));
 
@@ -299,12 +294,11 @@ TEST_P(MenusTest, GetWindowPosAndStateGivesTheClientAreaInPoints) {
     ASSERT_TRUE(GetWindowPlacement(w, &placement));
     const RECT restored = placement.rcNormalPosition;
 
-    FloatRect expected{
-        static_cast<double>(restored.left + GetSystemMetrics(SM_CXFRAME)),
-        static_cast<double>(restored.top + GetSystemMetrics(SM_CYFRAME) +
-                            GetSystemMetrics(SM_CYCAPTION)),
-        static_cast<double>(restored.right - GetSystemMetrics(SM_CXFRAME)),
-        static_cast<double>(restored.bottom - GetSystemMetrics(SM_CYFRAME))};
+    FloatRect expected{static_cast<double>(restored.left + GetSystemMetrics(SM_CXFRAME)),
+                       static_cast<double>(restored.top + GetSystemMetrics(SM_CYFRAME) +
+                                           GetSystemMetrics(SM_CYCAPTION)),
+                       static_cast<double>(restored.right - GetSystemMetrics(SM_CXFRAME)),
+                       static_cast<double>(restored.bottom - GetSystemMetrics(SM_CYFRAME))};
     PROBE_ROUTINE(*module, ScaleRectPointsPixels)(SCALE_PIXELS_TO_POINTS, &expected);
 
     FloatRect r{};
@@ -379,9 +373,9 @@ TEST_P(MenusTest, IsItemHitNotificationByControlClass) {
         int setting;
         int expected;
     } cases[] = {
-        {10, BN_CLICKED, 0, 1},   {10, BN_DBLCLK, 0, 0},     {11, BN_CLICKED, 0, 1},
-        {12, BN_CLICKED, 1, 1},   {13, EN_CHANGE, 0, 1},     {13, EN_CHANGE, 1, 0},
-        {13, EN_SETFOCUS, 0, 0},  {13, BN_CLICKED, 0, 0},    {14, CBN_CLOSEUP, 0, 1},
+        {10, BN_CLICKED, 0, 1},    {10, BN_DBLCLK, 0, 0},    {11, BN_CLICKED, 0, 1},
+        {12, BN_CLICKED, 1, 1},    {13, EN_CHANGE, 0, 1},    {13, EN_CHANGE, 1, 0},
+        {13, EN_SETFOCUS, 0, 0},   {13, BN_CLICKED, 0, 0},   {14, CBN_CLOSEUP, 0, 1},
         {14, CBN_SELCHANGE, 0, 1}, {14, CBN_DROPDOWN, 0, 0}, {15, 0, 0, 0},
         {99, BN_CLICKED, 0, 0},
     };
@@ -500,9 +494,13 @@ TEST_P(MenusTest, ReportWindowStatusTellsVornOfTheFrontWindow) {
         int32_t status;
         void* front;
     } steps[] = {
-        {a, WINDOW_SHOWN, nullptr},      {a, WINDOW_ACTIVATED, a}, {b, WINDOW_ACTIVATED, b},
-        {a, WINDOW_DEACTIVATED, b},      {b, WINDOW_HIDDEN, nullptr},
-        {a, WINDOW_ACTIVATED, a},        {a, WINDOW_ABOUT_TO_BE_DESTROYED, nullptr},
+        {a, WINDOW_SHOWN, nullptr},
+        {a, WINDOW_ACTIVATED, a},
+        {b, WINDOW_ACTIVATED, b},
+        {a, WINDOW_DEACTIVATED, b},
+        {b, WINDOW_HIDDEN, nullptr},
+        {a, WINDOW_ACTIVATED, a},
+        {a, WINDOW_ABOUT_TO_BE_DESTROYED, nullptr},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(report(s.window, s.status, nullptr), 0);
@@ -548,8 +546,8 @@ TEST_P(MenusTest, ChoosingAnItemSendsMessage10AfterMessage11) {
          "E;C107.2;", barMenuId},
         {"submenu item 1 in New", [&] { return chooseModuleMenuItem(*module, 117, 1); }, true,
          "E;C117.1;", installedMenuId(*module, 117)},
-        {"plain item in Analysis", [&] { return chooseHostMenuItem(HOST_MENU_ANALYSIS, 1); },
-         true, "E;C0.1;", HOST_MENU_ANALYSIS},
+        {"plain item in Analysis", [&] { return chooseHostMenuItem(HOST_MENU_ANALYSIS, 1); }, true,
+         "E;C0.1;", HOST_MENU_ANALYSIS},
         {"separator", [&] { return chooseModuleMenuItem(*module, 107, 3); }, false, "E;", 0},
         {"past the end", [&] { return chooseModuleMenuItem(*module, 107, 5); }, false, "E;", 0},
     };

@@ -26,10 +26,10 @@ struct TypeDesc {
 };
 
 const TypeDesc kTypes[] = {
-    {NT_FP32, 4, NUMKIND_FLOAT, "fp32"},   {NT_FP64, 8, NUMKIND_FLOAT, "fp64"},
-    {NT_I8, 1, NUMKIND_SIGNED, "i8"},      {NT_I16, 2, NUMKIND_SIGNED, "i16"},
-    {NT_I32, 4, NUMKIND_SIGNED, "i32"},    {NT_U8, 1, NUMKIND_UNSIGNED, "u8"},
-    {NT_U16, 2, NUMKIND_UNSIGNED, "u16"},  {NT_U32, 4, NUMKIND_UNSIGNED, "u32"},
+    {NT_FP32, 4, NUMKIND_FLOAT, "fp32"},  {NT_FP64, 8, NUMKIND_FLOAT, "fp64"},
+    {NT_I8, 1, NUMKIND_SIGNED, "i8"},     {NT_I16, 2, NUMKIND_SIGNED, "i16"},
+    {NT_I32, 4, NUMKIND_SIGNED, "i32"},   {NT_U8, 1, NUMKIND_UNSIGNED, "u8"},
+    {NT_U16, 2, NUMKIND_UNSIGNED, "u16"}, {NT_U32, 4, NUMKIND_UNSIGNED, "u32"},
 };
 
 const TypeDesc& typeOf(int32_t code) {
@@ -60,14 +60,14 @@ double getElement(const unsigned char* p, int32_t type) {
         return static_cast<double>(value);
     };
     switch (type) {
-    case NT_FP32: return read(float());
-    case NT_FP64: return read(double());
-    case NT_I8: return read(int8_t());
-    case NT_I16: return read(int16_t());
-    case NT_I32: return read(int32_t());
-    case NT_U8: return read(uint8_t());
-    case NT_U16: return read(uint16_t());
-    case NT_U32: return read(uint32_t());
+        case NT_FP32: return read(float());
+        case NT_FP64: return read(double());
+        case NT_I8: return read(int8_t());
+        case NT_I16: return read(int16_t());
+        case NT_I32: return read(int32_t());
+        case NT_U8: return read(uint8_t());
+        case NT_U16: return read(uint16_t());
+        case NT_U32: return read(uint32_t());
     }
     ADD_FAILURE() << "no test type " << type;
     return kNaN;
@@ -125,8 +125,8 @@ private:
         if (!page || record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION ||
             record->NumberParameters < 2 || record->ExceptionInformation[0] != 1)
             return EXCEPTION_CONTINUE_SEARCH;
-        const auto* address = reinterpret_cast<const unsigned char*>(
-            record->ExceptionInformation[1]);
+        const auto* address =
+            reinterpret_cast<const unsigned char*>(record->ExceptionInformation[1]);
         if (address < page->base_ || address >= page->base_ + kSize)
             return EXCEPTION_CONTINUE_SEARCH;
         page->written_ = true;
@@ -219,13 +219,13 @@ TEST_P(NumConvertTest, SplitOfTextOrUnknownTypeStoresOnlyTheComplexFlag) {
         int expected;
     };
     const Case cases[] = {
-        {NT_TEXT, VORN_ERR_TEXT_NUMTYPE},  {NT_TEXT | NT_CMPLX, VORN_ERR_TEXT_NUMTYPE},
-        {6, VORN_ERR_NO_SUCH_NUMTYPE},     {7, VORN_ERR_NO_SUCH_NUMTYPE},
-        {10, VORN_ERR_NO_SUCH_NUMTYPE},    {48, VORN_ERR_NO_SUCH_NUMTYPE},
-        {64, VORN_ERR_NO_SUCH_NUMTYPE},    {65, VORN_ERR_NO_SUCH_NUMTYPE},
-        {66, VORN_ERR_NO_SUCH_NUMTYPE},    {128, VORN_ERR_NO_SUCH_NUMTYPE},
-        {256, VORN_ERR_NO_SUCH_NUMTYPE},   {0x4000, VORN_ERR_NO_SUCH_NUMTYPE},
-        {-2, VORN_ERR_NO_SUCH_NUMTYPE},    {-1, VORN_ERR_NO_SUCH_NUMTYPE},
+        {NT_TEXT, VORN_ERR_TEXT_NUMTYPE}, {NT_TEXT | NT_CMPLX, VORN_ERR_TEXT_NUMTYPE},
+        {6, VORN_ERR_NO_SUCH_NUMTYPE},    {7, VORN_ERR_NO_SUCH_NUMTYPE},
+        {10, VORN_ERR_NO_SUCH_NUMTYPE},   {48, VORN_ERR_NO_SUCH_NUMTYPE},
+        {64, VORN_ERR_NO_SUCH_NUMTYPE},   {65, VORN_ERR_NO_SUCH_NUMTYPE},
+        {66, VORN_ERR_NO_SUCH_NUMTYPE},   {128, VORN_ERR_NO_SUCH_NUMTYPE},
+        {256, VORN_ERR_NO_SUCH_NUMTYPE},  {0x4000, VORN_ERR_NO_SUCH_NUMTYPE},
+        {-2, VORN_ERR_NO_SUCH_NUMTYPE},   {-1, VORN_ERR_NO_SUCH_NUMTYPE},
     };
     for (const Case& c : cases) {
         int32_t size = -7, kind = -7, isComplex = -7;
@@ -242,9 +242,15 @@ TEST_P(NumConvertTest, JoinIsTheInverseOfSplit) {
         EXPECT_EQ(join(t.size, t.kind, &code), 0) << t.name;
         EXPECT_EQ(code, t.code) << t.name;
     }
-    const int32_t invalid[][2] = {{8, NUMKIND_SIGNED}, {8, NUMKIND_UNSIGNED}, {1, NUMKIND_FLOAT},
-                                  {2, NUMKIND_FLOAT},  {3, NUMKIND_SIGNED},   {16, NUMKIND_FLOAT},
-                                  {0, NUMKIND_SIGNED}, {4, 0},                {4, 4},
+    const int32_t invalid[][2] = {{8, NUMKIND_SIGNED},
+                                  {8, NUMKIND_UNSIGNED},
+                                  {1, NUMKIND_FLOAT},
+                                  {2, NUMKIND_FLOAT},
+                                  {3, NUMKIND_SIGNED},
+                                  {16, NUMKIND_FLOAT},
+                                  {0, NUMKIND_SIGNED},
+                                  {4, 0},
+                                  {4, 4},
                                   {-4, NUMKIND_FLOAT}};
     for (const auto& pair : invalid) {
         int32_t code = -7;
@@ -263,12 +269,18 @@ TEST_P(NumConvertTest, InvalidDescriptionTouchesNoMemory) {
         int32_t sourceSize, sourceKind, destinationSize, destinationKind;
     };
     const Case cases[] = {
-        {8, NUMKIND_SIGNED, 8, NUMKIND_FLOAT},   {8, NUMKIND_UNSIGNED, 4, NUMKIND_FLOAT},
-        {1, NUMKIND_FLOAT, 8, NUMKIND_FLOAT},    {2, NUMKIND_FLOAT, 4, NUMKIND_SIGNED},
-        {4, NUMKIND_SIGNED, 8, NUMKIND_SIGNED},  {4, NUMKIND_SIGNED, 16, NUMKIND_FLOAT},
-        {3, NUMKIND_SIGNED, 4, NUMKIND_SIGNED},  {0, NUMKIND_SIGNED, 4, NUMKIND_SIGNED},
-        {4, 0, 4, NUMKIND_SIGNED},               {4, 4, 4, NUMKIND_SIGNED},
-        {4, NUMKIND_SIGNED, 4, -1},              {-4, NUMKIND_FLOAT, 8, NUMKIND_FLOAT},
+        {8, NUMKIND_SIGNED, 8, NUMKIND_FLOAT},
+        {8, NUMKIND_UNSIGNED, 4, NUMKIND_FLOAT},
+        {1, NUMKIND_FLOAT, 8, NUMKIND_FLOAT},
+        {2, NUMKIND_FLOAT, 4, NUMKIND_SIGNED},
+        {4, NUMKIND_SIGNED, 8, NUMKIND_SIGNED},
+        {4, NUMKIND_SIGNED, 16, NUMKIND_FLOAT},
+        {3, NUMKIND_SIGNED, 4, NUMKIND_SIGNED},
+        {0, NUMKIND_SIGNED, 4, NUMKIND_SIGNED},
+        {4, 0, 4, NUMKIND_SIGNED},
+        {4, 4, 4, NUMKIND_SIGNED},
+        {4, NUMKIND_SIGNED, 4, -1},
+        {-4, NUMKIND_FLOAT, 8, NUMKIND_FLOAT},
         {8, NUMKIND_SIGNED, 8, NUMKIND_SIGNED},  // equal but invalid: not a copy
     };
     for (const Case& c : cases) {
@@ -284,8 +296,18 @@ TEST_P(NumConvertTest, InvalidDescriptionTouchesNoMemory) {
 }
 
 TEST_P(NumConvertTest, TypesOutsideTheTableOrComplexAreInvalidByCode) {
-    const int32_t invalid[] = {NT_TEXT, NT_CMPLX, NT_FP32 | NT_CMPLX, NT_FP64 | NT_CMPLX,
-                               NT_I16 | NT_CMPLX, NT_U32 | NT_CMPLX, 6, 64, 128, 256, 0x4000, -1};
+    const int32_t invalid[] = {NT_TEXT,
+                               NT_CMPLX,
+                               NT_FP32 | NT_CMPLX,
+                               NT_FP64 | NT_CMPLX,
+                               NT_I16 | NT_CMPLX,
+                               NT_U32 | NT_CMPLX,
+                               6,
+                               64,
+                               128,
+                               256,
+                               0x4000,
+                               -1};
     for (int32_t bad : invalid) {
         std::vector<unsigned char> source(64, 0x11), destination(64, kFill);
         EXPECT_EQ(convertTypes(source.data(), destination.data(), 2, bad, NT_FP64),
@@ -306,9 +328,9 @@ TEST_P(NumConvertTest, SameTypeIsABlockCopyAndNothingForTheSameAddress) {
         std::vector<unsigned char> source(5 * static_cast<size_t>(t.size));
         for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 37);
         std::vector<unsigned char> destination(source.size() + 8, kFill);
-        EXPECT_EQ(convertArray(source.data(), destination.data(), 5, t.size, t.kind, t.size,
-                               t.kind),
-                  NUMCONVERT_SAME_TYPE)
+        EXPECT_EQ(
+            convertArray(source.data(), destination.data(), 5, t.size, t.kind, t.size, t.kind),
+            NUMCONVERT_SAME_TYPE)
             << t.name;
         EXPECT_EQ(std::memcmp(destination.data(), source.data(), source.size()), 0) << t.name;
         EXPECT_TRUE(allBytesAre(destination, source.size(), kFill)) << t.name;
@@ -405,13 +427,20 @@ TEST_P(NumConvertTest, IntegerToIntegerExtendsOrKeepsTheLowBits) {
         double expected;
     };
     const Case cases[] = {
-        {NT_I16, -1, NT_U32, 4294967295.0},  {NT_I8, -1, NT_I32, -1},
-        {NT_I8, -128, NT_U16, 65408},        {NT_I16, -32768, NT_I32, -32768},
-        {NT_U8, 255, NT_I16, 255},           {NT_U8, 255, NT_I8, -1},
-        {NT_U16, 65535, NT_I32, 65535},      {NT_U16, 65535, NT_I16, -1},
-        {NT_U16, 0x8001, NT_I8, 1},          {NT_I32, 0x12345678, NT_I16, 0x5678},
-        {NT_I32, 0x12345678, NT_U8, 0x78},   {NT_I32, -1, NT_U16, 65535},
-        {NT_U32, 4294967295.0, NT_I32, -1},  {NT_U32, 2147483648.0, NT_I8, 0},
+        {NT_I16, -1, NT_U32, 4294967295.0},
+        {NT_I8, -1, NT_I32, -1},
+        {NT_I8, -128, NT_U16, 65408},
+        {NT_I16, -32768, NT_I32, -32768},
+        {NT_U8, 255, NT_I16, 255},
+        {NT_U8, 255, NT_I8, -1},
+        {NT_U16, 65535, NT_I32, 65535},
+        {NT_U16, 65535, NT_I16, -1},
+        {NT_U16, 0x8001, NT_I8, 1},
+        {NT_I32, 0x12345678, NT_I16, 0x5678},
+        {NT_I32, 0x12345678, NT_U8, 0x78},
+        {NT_I32, -1, NT_U16, 65535},
+        {NT_U32, 4294967295.0, NT_I32, -1},
+        {NT_U32, 2147483648.0, NT_I8, 0},
         {NT_I32, kInt32Min, NT_U32, 2147483648.0},
     };
     for (const Case& c : cases)
@@ -468,8 +497,8 @@ TEST_P(NumConvertTest, EveryPairConvertsWholeArraysApartAndInPlace) {
             const size_t destinationBytes = values.size() * static_cast<size_t>(to.size);
 
             // Apart, at addresses that suit neither type's alignment.
-            std::vector<unsigned char> source(sourceBytes + 1), destination(destinationBytes + 11,
-                                                                            kFill);
+            std::vector<unsigned char> source(sourceBytes + 1),
+                destination(destinationBytes + 11, kFill);
             for (size_t i = 0; i < values.size(); ++i)
                 putElement(&source[1 + i * static_cast<size_t>(from.size)], from.code, values[i]);
             EXPECT_EQ(convertArray(&source[1], &destination[3], n, from.size, from.kind, to.size,
@@ -484,8 +513,8 @@ TEST_P(NumConvertTest, EveryPairConvertsWholeArraysApartAndInPlace) {
             EXPECT_TRUE(allBytesAre(destination, 3 + destinationBytes, kFill));
 
             // In place, in a buffer sized for the larger elements.
-            const size_t largerBytes = sourceBytes > destinationBytes ? sourceBytes
-                                                                      : destinationBytes;
+            const size_t largerBytes =
+                sourceBytes > destinationBytes ? sourceBytes : destinationBytes;
             std::vector<unsigned char> buffer(largerBytes + 8, kFill);
             for (size_t i = 0; i < values.size(); ++i)
                 putElement(&buffer[i * static_cast<size_t>(from.size)], from.code, values[i]);
@@ -638,30 +667,35 @@ TEST_P(NumConvertTest, ScaleClipRoundFollowsItsSteps) {
         {"i16 range", NT_I16, {20000, -20000, 5}, 0, 2, 0, 0, 0, {32767, -32768, 10}, {}},
         {"i8 range", NT_I8, {100, -100}, 100, 1, 0, 0, 0, {127, 0}, {}},
         {"u16 range", NT_U16, {5, 7}, -6, 1, 0, 0, 0, {0, 1}, {}},
-        {"i32 range", NT_I32, {5000000, -5000000}, 0, 1000, 0, 0, 0,
-         {2147483647, kInt32Min}, {}},
+        {"i32 range", NT_I32, {5000000, -5000000}, 0, 1000, 0, 0, 0, {2147483647, kInt32Min}, {}},
         {"u32 range", NT_U32, {3000000000.0, 1}, 0, 2, 0, 0, 0, {4294967295.0, 2}, {}},
         {"floats have no range", NT_FP64, {1e300, -1e300}, 0, 10, 0, 0, 0, {1e301, -1e301}, {}},
-        {"limits, NaN passes", NT_FP64, {5, -5, kNaN, 0.5}, 0, 1, -1, 1, 0,
-         {1, -1, kNaN, 0.5}, {}},
+        {"limits, NaN passes", NT_FP64, {5, -5, kNaN, 0.5}, 0, 1, -1, 1, 0, {1, -1, kNaN, 0.5}, {}},
         {"high limit only", NT_FP32, {5, 20}, 0, 1, -kInf, 10, 0, {5, 10}, {}},
         {"low limit only", NT_FP32, {-20, 5}, 0, 1, -10, kInf, 0, {-10, 5}, {}},
         {"low tested first", NT_FP64, {0, 20}, 0, 1, 10, 2, 0, {2, 2}, {}},
-        {"round only", NT_FP64, {2.5, -2.5, -0.4, 0.49999999999999994, 1.5}, 0, 1, -kInf, kInf,
-         1, {3, -3, -0.0, 1, 2}, {}},
+        {"round only",
+         NT_FP64,
+         {2.5, -2.5, -0.4, 0.49999999999999994, 1.5},
+         0,
+         1,
+         -kInf,
+         kInf,
+         1,
+         {3, -3, -0.0, 1, 2},
+         {}},
         {"round before storing", NT_I16, {7, -7}, 0, 0.5, -kInf, kInf, 1, {4, -4}, {}},
         {"truncate without round", NT_I16, {7, -7}, 0, 0.5, -kInf, kInf, 0, {3, -3}, {}},
         {"clip only", NT_U8, {10, 250}, 0, 1, 20, 200, 0, {20, 200}, {}},
         {"offset alone scales", NT_FP32, {1}, 0.5, 1, -kInf, kInf, 0, {1.5}, {}},
-        {"unclipped i32", NT_I32, {1000000000}, 0, 10, -kInf, kInf, 0, {kInt32Min},
-         {1410065408}},
+        {"unclipped i32", NT_I32, {1000000000}, 0, 10, -kInf, kInf, 0, {kInt32Min}, {1410065408}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto& expected = oldLevel() && !c.expectedOld.empty() ? c.expectedOld : c.expected;
         checkInPlace(c.type, c.input, expected, [&](unsigned char* data, int32_t n) {
-            scaleClipRound(ScaleClipRoundParams{c.type, data, n, c.offset, c.scale, c.low, c.high,
-                                                c.round});
+            scaleClipRound(
+                ScaleClipRoundParams{c.type, data, n, c.offset, c.scale, c.low, c.high, c.round});
         });
     }
 }
@@ -689,9 +723,8 @@ TEST_P(NumConvertTest, ScaleClipRoundDoesNothingWhenEveryStepIsOff) {
     for (const Case& c : cases) {
         std::memcpy(page.bytes(), values, sizeof values);
         const bool written = page.writtenDuring([&] {
-            scaleClipRound(
-                ScaleClipRoundParams{c.type, page.bytes(), 4, c.offset, c.scale, c.low, c.high,
-                                     c.round});
+            scaleClipRound(ScaleClipRoundParams{c.type, page.bytes(), 4, c.offset, c.scale, c.low,
+                                                c.high, c.round});
         });
         EXPECT_EQ(written, c.writes) << c.what;
         EXPECT_EQ(std::memcmp(page.bytes(), values, sizeof values), 0) << c.what;
@@ -746,8 +779,14 @@ TEST_P(NumConvertTest, RoundHalfAwayFollowsTheFormula) {
 TEST_P(NumConvertTest, TruncateToInt32SaturatesAndTakesNaNAsTheLowEnd) {
     auto truncate = PROBE_ROUTINE(*probe_, TruncateToInt32);
     const std::pair<double, int32_t> cases[] = {
-        {2.9, 2},           {-2.9, -2},          {kNaN, INT32_MIN},         {1e20, INT32_MAX},
-        {-1e20, INT32_MIN}, {kInf, INT32_MAX},   {2147483647.5, INT32_MAX}, {-2147483648.9, INT32_MIN},
+        {2.9, 2},
+        {-2.9, -2},
+        {kNaN, INT32_MIN},
+        {1e20, INT32_MAX},
+        {-1e20, INT32_MIN},
+        {kInf, INT32_MAX},
+        {2147483647.5, INT32_MAX},
+        {-2147483648.9, INT32_MIN},
     };
     for (const auto& [x, expected] : cases) EXPECT_EQ(truncate(x), expected) << x;
 }

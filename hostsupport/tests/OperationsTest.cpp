@@ -79,16 +79,17 @@ template <typename T>
 T field(const std::vector<uint8_t>& block, size_t offset) {
     T value{};
     EXPECT_LE(offset + sizeof value, block.size()) << "offset " << offset;
-    if (offset + sizeof value <= block.size()) std::memcpy(&value, block.data() + offset, sizeof value);
+    if (offset + sizeof value <= block.size())
+        std::memcpy(&value, block.data() + offset, sizeof value);
     return value;
 }
 
 std::string nameField(const std::vector<uint8_t>& block, size_t offset) {
     EXPECT_LE(offset + NAME_BUFFER_SIZE, block.size());
     if (offset + NAME_BUFFER_SIZE > block.size()) return {};
-    return std::string(reinterpret_cast<const char*>(block.data() + offset),
-                       strnlen(reinterpret_cast<const char*>(block.data() + offset),
-                               NAME_BUFFER_SIZE));
+    return std::string(
+        reinterpret_cast<const char*>(block.data() + offset),
+        strnlen(reinterpret_cast<const char*>(block.data() + offset), NAME_BUFFER_SIZE));
 }
 
 // The expected bytes of a block, written field by field.
@@ -106,9 +107,8 @@ void expectSameBytes(const std::vector<uint8_t>& actual, const std::vector<uint8
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         if (actual[i] != expected[i]) {
-            ADD_FAILURE() << "first difference at byte " << i << ": "
-                          << static_cast<int>(actual[i]) << " instead of "
-                          << static_cast<int>(expected[i]);
+            ADD_FAILURE() << "first difference at byte " << i << ": " << static_cast<int>(actual[i])
+                          << " instead of " << static_cast<int>(expected[i]);
             return;
         }
     }
@@ -185,26 +185,26 @@ TEST_P(OperationsTest, FindAPeakFillsEveryWordOfTheSpecifiedLayout) {
     ASSERT_EQ(err, 0) << commandErrorText(err);
     const size_t w = kWiden;
     ExpectedBlock e(104 + 2 * w);
-    e.at<int32_t>(0, 1);                       // /B present
-    e.at(4, wave("base"));                     // baseWaveH
-    e.at<int32_t>(8 + w, 1);                   // its set word
-    e.at<int32_t>(12 + w, 1);                  // minAmp
+    e.at<int32_t>(0, 1);       // /B present
+    e.at(4, wave("base"));     // baseWaveH
+    e.at<int32_t>(8 + w, 1);   // its set word
+    e.at<int32_t>(12 + w, 1);  // minAmp
     e.at<double>(16 + w, 1);
     e.at<int32_t>(24 + w, 1);
-    e.at<int32_t>(28 + w, 1);                  // polarity
+    e.at<int32_t>(28 + w, 1);  // polarity
     e.at<double>(32 + w, 1);
     e.at<int32_t>(40 + w, 1);
-    e.at<int32_t>(44 + w, 1);                  // boxWidth
+    e.at<int32_t>(44 + w, 1);  // boxWidth
     e.at<double>(48 + w, 3);
     e.at<int32_t>(56 + w, 1);
-    e.at<int32_t>(60 + w, 1);                  // source present
-    e.at(64 + w, wave("src"));                 // the range value: wave,
-    e.at<double>(68 + 2 * w, 2);               // start,
-    e.at<double>(76 + 2 * w, 9);               // end,
-    e.at<int32_t>(84 + 2 * w, 1);              // range given,
-    e.at<int32_t>(88 + 2 * w, 1);              // in points
-    e.at<int32_t>(92 + 2 * w, 1);              // source set
-    e.at<int32_t>(96 + 2 * w, 0);              // trailer
+    e.at<int32_t>(60 + w, 1);      // source present
+    e.at(64 + w, wave("src"));     // the range value: wave,
+    e.at<double>(68 + 2 * w, 2);   // start,
+    e.at<double>(76 + 2 * w, 9);   // end,
+    e.at<int32_t>(84 + 2 * w, 1);  // range given,
+    e.at<int32_t>(88 + 2 * w, 1);  // in points
+    e.at<int32_t>(92 + 2 * w, 1);  // source set
+    e.at<int32_t>(96 + 2 * w, 0);  // trailer
     e.at<int32_t>(100 + 2 * w, 0);
     expectSameBytes(lastBlock(), e.bytes);
     EXPECT_EQ((16 + w) % 8, 4u) << "the first double lies off an 8-byte boundary";
@@ -226,14 +226,14 @@ TEST_P(OperationsTest, WaveRangesInPointsOrXAreResolvedAndClipped) {
         double first, last, reversed;
     };
     const Case cases[] = {
-        {"src", 0, 9, 0, 1, 0, 9, 0},             // no range: the whole wave in points
+        {"src", 0, 9, 0, 1, 0, 9, 0},  // no range: the whole wave in points
         {"src[2, 9]", 2, 9, 1, 1, 2, 9, 0},
-        {"src[9, 2]", 9, 2, 1, 1, 2, 9, 1},       // high to low
-        {"src[-5, 40]", -5, 40, 1, 1, 0, 9, 0},   // clipped to the wave
+        {"src[9, 2]", 9, 2, 1, 1, 2, 9, 1},      // high to low
+        {"src[-5, 40]", -5, 40, 1, 1, 0, 9, 0},  // clipped to the wave
         {"src[2.4, 6.6]", 2.4, 6.6, 1, 1, 2, 7, 0},
-        {"src(2, 3)", 2, 3, 1, 0, 2, 4, 0},       // X values: point = (x - 1) / 0.5
+        {"src(2, 3)", 2, 3, 1, 0, 2, 4, 0},  // X values: point = (x - 1) / 0.5
         {"src(3, 2)", 3, 2, 1, 0, 2, 4, 1},
-        {"src(1+1, 2*2)", 2, 4, 1, 0, 2, 6, 0},   // expressions
+        {"src(1+1, 2*2)", 2, 4, 1, 0, 2, 6, 0},  // expressions
     };
     const size_t range = 64 + kWiden;  // the range value of the source parameter
     for (const Case& c : cases) {
@@ -262,9 +262,9 @@ TEST_P(OperationsTest, CommandsThatDoNotFitTheTemplateFailBeforeTheCall) {
         int code;
     };
     const Case cases[] = {
-        {"FindAPeak 1, 1", lang::ERR_EXPECTED_NUMBER},          // boxWidth missing
-        {"FindAPeak 1, 1, 3", lang::ERR_EXPECTED_WAVE},         // source missing
-        {"FindAPeak/Q 1, 1, 3, src", lang::ERR_BAD_FLAG},       // no such flag
+        {"FindAPeak 1, 1", lang::ERR_EXPECTED_NUMBER},     // boxWidth missing
+        {"FindAPeak 1, 1, 3", lang::ERR_EXPECTED_WAVE},    // source missing
+        {"FindAPeak/Q 1, 1, 3, src", lang::ERR_BAD_FLAG},  // no such flag
         {"FindAPeak/B 1, 1, 3, src", lang::ERR_EXPECTED_EQUALS},
         {"FindAPeak/B=base/B=base 1, 1, 3, src", lang::ERR_SYNTAX},
         {"FindAPeak 1, 1, 3, nothing", lang::ERR_EXPECTED_WAVE},
@@ -272,10 +272,10 @@ TEST_P(OperationsTest, CommandsThatDoNotFitTheTemplateFailBeforeTheCall) {
         {"FindAPeak 1, 1 3, src", lang::ERR_EXPECTED_COMMA},
         {"FindAPeak 1, 1, 3, src[2 9]", lang::ERR_EXPECTED_COMMA},
         {"FindAPeak 1, 1, 3, src[2, 9", lang::ERR_EXPECTED_CLOSE},
-        {"ProbeOpts", lang::ERR_EXPECTED_STRING},               // text missing
-        {"ProbeOpts/M={1} \"a\"", lang::ERR_EXPECTED_NUMBER},   // b is required
+        {"ProbeOpts", lang::ERR_EXPECTED_STRING},              // text missing
+        {"ProbeOpts/M={1} \"a\"", lang::ERR_EXPECTED_NUMBER},  // b is required
         {"ProbeOpts/M={1, 2, 3, 4, 5} \"a\"", lang::ERR_EXPECTED_CLOSE},
-        {"ProbeOpts/M=1 \"a\"", lang::ERR_SYNTAX},              // the group needs braces
+        {"ProbeOpts/M=1 \"a\"", lang::ERR_SYNTAX},  // the group needs braces
         {"ProbeOpts/I=2/N=abcdefghijklmnopqrstuvwxyz0123456789 \"a\"", data::ERR_BAD_NAME},
         {"ProbeOpts/S=\"lbl\"/X=:nofolder:xw \"a\"", data::ERR_NO_FOLDER},
         {"ProbeOpts/S=\"lbl\" \"a\", src, nm, 4", lang::ERR_EXPECTED_END},
@@ -371,7 +371,8 @@ TEST_P(OperationsTest, StringsNamesFoldersAndOptionalParameters) {
     if (!registers()) GTEST_SKIP() << "no template operations at level 2";
     data::Folder* dest = nullptr;
     ASSERT_EQ(data::createFolder(*run, "dest", &dest), 0);
-    ASSERT_EQ(executeCommand("ProbeOpts/N=base1/S=\"lbl\"/X=:dest:xw \"hello\", src, nm", false), 0);
+    ASSERT_EQ(executeCommand("ProbeOpts/N=base1/S=\"lbl\"/X=:dest:xw \"hello\", src, nm", false),
+              0);
     const OptsLayout L;
     std::vector<uint8_t> b = lastBlock();
     ASSERT_EQ(b.size(), L.size);
@@ -507,8 +508,7 @@ TEST_P(OperationsTest, OutputVariablesAreMadeBeforeTheCallAndSetByName) {
     EXPECT_EQ(testCalls, 1);
     EXPECT_EQ(lateSeenBefore, 0) << "a new numeric output starts at 0";
     EXPECT_EQ(lateStrSeenBefore, "") << "a new string output starts empty";
-    const int expected[] = {0, 0, data::ERR_NO_NUMVAR, 0, data::ERR_NO_STRVAR,
-                            data::ERR_NO_STRVAR};
+    const int expected[] = {0, 0, data::ERR_NO_NUMVAR, 0, data::ERR_NO_STRVAR, data::ERR_NO_STRVAR};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(lateResults[k], expected[k]) << "call " << k;
     EXPECT_EQ(numVar(*run, "V_late"), 11);
     EXPECT_EQ(strVar(*run, "S_late"), "done");
@@ -591,9 +591,8 @@ TEST_P(OperationsTest, ModuleLoadedAnewForgetsEarlierRegistrations) {
         ++testCalls;
         return 0;
     };
-    ASSERT_EQ(PROBE_ROUTINE(*module, RegisterOperation)("ProbeLate number:a", "", "", 24,
-                                                         execute, 0),
-              0);
+    ASSERT_EQ(
+        PROBE_ROUTINE(*module, RegisterOperation)("ProbeLate number:a", "", "", 24, execute, 0), 0);
     ASSERT_EQ(executeCommand("ProbeLate 1", false), 0);
     ASSERT_EQ(testCalls, 1);
     module.reset();
@@ -624,33 +623,33 @@ TEST_P(OperationsTest, InterpolateAndLoaderLayoutsMatchTheirTables) {
     ASSERT_EQ(executeCommand("ProbeWide/I/N=200/SWAV=sd/T=3/Y=yo/X=xo src, base", false), 0);
     std::vector<uint8_t> b = testBlock;
     ASSERT_EQ(testCalls, 1);
-    EXPECT_EQ(field<int32_t>(b, 0), 0);                  // /A not given
-    EXPECT_EQ(field<int32_t>(b, 64), 1);                 // /I present,
-    EXPECT_EQ(field<int32_t>(b, 76), 0);                 // without a value
-    EXPECT_EQ(field<int32_t>(b, 96), 1);                 // /N
+    EXPECT_EQ(field<int32_t>(b, 0), 0);   // /A not given
+    EXPECT_EQ(field<int32_t>(b, 64), 1);  // /I present,
+    EXPECT_EQ(field<int32_t>(b, 76), 0);  // without a value
+    EXPECT_EQ(field<int32_t>(b, 96), 1);  // /N
     EXPECT_EQ(field<double>(b, 100), 200);
     EXPECT_EQ(field<int32_t>(b, 108), 1);
-    EXPECT_EQ(field<int32_t>(b, 128), 1);                // /SWAV
+    EXPECT_EQ(field<int32_t>(b, 128), 1);  // /SWAV
     EXPECT_EQ(field<WaveHandle>(b, 132), wave("sd"));
     EXPECT_EQ(field<int32_t>(b, 136 + w), 1);
-    EXPECT_EQ(field<int32_t>(b, 140 + w), 1);            // /T
+    EXPECT_EQ(field<int32_t>(b, 140 + w), 1);  // /T
     EXPECT_EQ(field<double>(b, 144 + w), 3);
-    EXPECT_EQ(field<int32_t>(b, 156 + w), 1);            // /X
+    EXPECT_EQ(field<int32_t>(b, 156 + w), 1);  // /X
     EXPECT_EQ(field<FolderHandle>(b, 160 + w), reinterpret_cast<FolderHandle>(run));
     EXPECT_EQ(nameField(b, 164 + 2 * w), "xo");
     EXPECT_NE(field<int32_t>(b, 196 + 2 * w), 0);
-    EXPECT_EQ(field<int32_t>(b, 200 + 2 * w), 1);        // /Y
+    EXPECT_EQ(field<int32_t>(b, 200 + 2 * w), 1);  // /Y
     EXPECT_EQ(nameField(b, 208 + 3 * w), "yo");
     EXPECT_NE(field<int32_t>(b, 240 + 3 * w), 0);
     EXPECT_NE(field<int32_t>(b, 240 + 3 * w), field<int32_t>(b, 196 + 2 * w));
-    EXPECT_EQ(field<int32_t>(b, 244 + 3 * w), 0);        // /Z
-    EXPECT_EQ(field<int32_t>(b, 260 + 3 * w), 1);        // aWaveH
+    EXPECT_EQ(field<int32_t>(b, 244 + 3 * w), 0);  // /Z
+    EXPECT_EQ(field<int32_t>(b, 260 + 3 * w), 1);  // aWaveH
     EXPECT_EQ(field<WaveHandle>(b, 264 + 3 * w), wave("src"));
     EXPECT_EQ(field<int32_t>(b, 268 + 4 * w), 1);
-    EXPECT_EQ(field<int32_t>(b, 272 + 4 * w), 1);        // bWaveH
+    EXPECT_EQ(field<int32_t>(b, 272 + 4 * w), 1);  // bWaveH
     EXPECT_EQ(field<WaveHandle>(b, 276 + 4 * w), wave("base"));
     EXPECT_EQ(field<int32_t>(b, 280 + 5 * w), 1);
-    EXPECT_EQ(field<int64_t>(b, 284 + 5 * w), 0);        // trailer
+    EXPECT_EQ(field<int64_t>(b, 284 + 5 * w), 0);  // trailer
 
     ASSERT_EQ(registerOperation((std::string("ProbeLoad") + kLoaderBody).c_str(), "V_flag;",
                                 "S_fileName;S_path;S_waveNames;", static_cast<int32_t>(292 + w),
@@ -659,27 +658,27 @@ TEST_P(OperationsTest, InterpolateAndLoaderLayoutsMatchTheirTables) {
     ASSERT_EQ(executeCommand("ProbeLoad/A/F=out/M={1, 2, 3}/P=home/Y=4 \"f.dem\"", false), 0);
     b = testBlock;
     b.resize(292 + w);
-    EXPECT_EQ(field<int32_t>(b, 0), 1);                  // /A present,
-    EXPECT_EQ(field<int32_t>(b, 36), 0);                 // no name
-    EXPECT_EQ(field<int32_t>(b, 44), 1);                 // /F
+    EXPECT_EQ(field<int32_t>(b, 0), 1);   // /A present,
+    EXPECT_EQ(field<int32_t>(b, 36), 0);  // no name
+    EXPECT_EQ(field<int32_t>(b, 44), 1);  // /F
     EXPECT_EQ(nameField(b, 48), "out");
     EXPECT_EQ(field<int32_t>(b, 80), 1);
-    EXPECT_EQ(field<int32_t>(b, 104), 1);                // /M
+    EXPECT_EQ(field<int32_t>(b, 104), 1);  // /M
     EXPECT_EQ(field<double>(b, 108), 1);
     EXPECT_EQ(field<double>(b, 116), 2);
     EXPECT_EQ(field<double>(b, 124), 3);
     EXPECT_EQ(field<int32_t>(b, 140), 1);
-    EXPECT_EQ(field<int32_t>(b, 148), 1);                // zone given,
-    EXPECT_EQ(field<int32_t>(b, 152), 0);                // unitsCode not
-    EXPECT_EQ(field<int32_t>(b, 200), 1);                // /P
+    EXPECT_EQ(field<int32_t>(b, 148), 1);  // zone given,
+    EXPECT_EQ(field<int32_t>(b, 152), 0);  // unitsCode not
+    EXPECT_EQ(field<int32_t>(b, 200), 1);  // /P
     EXPECT_EQ(nameField(b, 204), "home");
     EXPECT_EQ(field<int32_t>(b, 236), 1);
-    EXPECT_EQ(field<int32_t>(b, 256), 1);                // /Y
+    EXPECT_EQ(field<int32_t>(b, 256), 1);  // /Y
     EXPECT_EQ(field<double>(b, 260), 4);
-    EXPECT_EQ(field<int32_t>(b, 272), 1);                // fileParamH
+    EXPECT_EQ(field<int32_t>(b, 272), 1);  // fileParamH
     EXPECT_NE(field<TextHandle>(b, 276), nullptr);
     EXPECT_EQ(field<int32_t>(b, 276 + kSlot), 1);
-    EXPECT_EQ(field<int64_t>(b, 280 + kSlot), 0);        // trailer
+    EXPECT_EQ(field<int64_t>(b, 280 + kSlot), 0);  // trailer
     for (const char* s : {"S_fileName", "S_path", "S_waveNames"}) EXPECT_EQ(strVar(*run, s), "");
     EXPECT_EQ(numVar(*run, "V_flag"), 0);
 }
@@ -695,9 +694,8 @@ TEST_P(OperationsTest, ResolveWaveRangeGivesClippedPointsAndDirection) {
         int32_t first, last, reversed;
     };
     const Case cases[] = {
-        {2, 9, 1, 2, 9, 0},   {9, 2, 1, 2, 9, 1},     {-3, 20, 1, 0, 9, 0},
-        {2.4, 6.6, 1, 2, 7, 0}, {2, 3, 0, 2, 4, 0},   {3, 2, 0, 2, 4, 1},
-        {-100, 100, 0, 0, 9, 0}, {20, 30, 1, 9, 9, 0},
+        {2, 9, 1, 2, 9, 0}, {9, 2, 1, 2, 9, 1}, {-3, 20, 1, 0, 9, 0},    {2.4, 6.6, 1, 2, 7, 0},
+        {2, 3, 0, 2, 4, 0}, {3, 2, 0, 2, 4, 1}, {-100, 100, 0, 0, 9, 0}, {20, 30, 1, 9, 9, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ", " << c.end << " points " << c.isPoint);

@@ -33,8 +33,8 @@ inline FolderHandle handleOf(vorn::data::Folder& f) {
 //   auto copy = probeRoutine<int(TextHandle, char*, int)>(*probe, "CopyHandleText");
 template <typename Signature>
 Signature* probeRoutine(const vorn::ZulModule& module, const char* name) {
-    void* address = reinterpret_cast<void*>(
-        GetProcAddress(static_cast<HMODULE>(module.instance()), name));
+    void* address =
+        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module.instance()), name));
     EXPECT_TRUE(address) << name << " is not exported by " << module.fileName();
     return reinterpret_cast<Signature*>(address);
 }

@@ -23,9 +23,8 @@ TEST_P(RecordTest, ItemsAreReadOnlyBelowTheItemCount) {
     EXPECT_EQ(probe->sendMessage(PROBE_ITEM, {1, 11, 22}), 11);
     EXPECT_EQ(probe->sendMessage(PROBE_ITEM, {3, 11, 22}), 0);  // index == itemCount
     EXPECT_EQ(probe->sendMessage(PROBE_ITEM, {static_cast<ZULItem>(-1), 11}), 0);
-    EXPECT_EQ(probe->sendMessage(PROBE_ITEM, {16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                              14, 15}),
-              0);
+    EXPECT_EQ(
+        probe->sendMessage(PROBE_ITEM, {16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}), 0);
 }
 
 TEST_P(RecordTest, CallbackCarriesItsItemsAndLeavesTheRestAlone) {

@@ -33,8 +33,8 @@ TEST_P(ScopedTest, CurrentFolderComesBackOnEveryWayOut) {
         {"left without one", &data::root(), handleOf(*a), 0, 0, 0, handleOf(*a)},
         {"restored early", &data::root(), handleOf(*a), 1, 77, 77, root},
         {"from another folder", a, root, 0, 77, 77, root},
-        {"Enter fails", a, reinterpret_cast<FolderHandle>(&notAFolder), 0, 0,
-         data::ERR_NO_FOLDER, nullptr},
+        {"Enter fails", a, reinterpret_cast<FolderHandle>(&notAFolder), 0, 0, data::ERR_NO_FOLDER,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,8 +29,7 @@ struct TextRoutines {
           setDoubleNaN(probeRoutine<decltype(SetDoubleNaN)>(m, "SetDoubleNaN")),
           compareTextNoCase(probeRoutine<decltype(CompareTextNoCase)>(m, "CompareTextNoCase")),
           findCharInText(probeRoutine<decltype(FindCharInText)>(m, "FindCharInText")),
-          findLastCharInText(
-              probeRoutine<decltype(FindLastCharInText)>(m, "FindLastCharInText")),
+          findLastCharInText(probeRoutine<decltype(FindLastCharInText)>(m, "FindLastCharInText")),
           addBackslashEscapes(
               probeRoutine<decltype(AddBackslashEscapes)>(m, "AddBackslashEscapes")),
           removeBackslashEscapes(
@@ -75,11 +74,16 @@ protected:
 std::string shown(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
-        if (c == '\t') out += "<TAB>";
-        else if (c == '\n') out += "<LF>";
-        else if (c == '\r') out += "<CR>";
-        else if (c < 0x20 || c >= 0x7F) out += "<" + std::to_string(c) + ">";
-        else out += static_cast<char>(c);
+        if (c == '\t')
+            out += "<TAB>";
+        else if (c == '\n')
+            out += "<LF>";
+        else if (c == '\r')
+            out += "<CR>";
+        else if (c < 0x20 || c >= 0x7F)
+            out += "<" + std::to_string(c) + ">";
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -96,8 +100,8 @@ TEST_P(TextUtilTest, ZeroBytesClearsExactlyTheRange) {
         text->zeroBytes(block + c.offset, c.count);
         for (int i = 0; i < 16; ++i) {
             const bool inside = i >= c.offset && i < c.offset + c.count;
-            EXPECT_EQ(block[i], inside ? 0 : 0xA5) << "offset " << c.offset << " count "
-                                                    << c.count << " byte " << i;
+            EXPECT_EQ(block[i], inside ? 0 : 0xA5)
+                << "offset " << c.offset << " count " << c.count << " byte " << i;
         }
     }
 }
@@ -175,16 +179,14 @@ struct Poll {
 
 TEST_P(TextUtilTest, PollAbortKeysLooksAtTheLimitOnceInSixTicks) {
     const Poll polls[] = {
-        {3, 1, 0},        // the stamp starts at 0: nothing is looked at before tick 6
-        {1000, 500, 1},   // limit passed
-        {1001, 500, 0},   // within 6 ticks of the last look
-        {1005, 500, 0},
-        {1006, 500, 1},   // the next look
-        {1007, 500, 0},
-        {1012, 5000, 0},  // limit still ahead
-        {1018, 1018, 0},  // the limit reached but not passed
-        {1024, 0, 0},     // no limit
-        {1029, 1, 0},     // 5 ticks after the last look, even with a passed limit
+        {3, 1, 0},       // the stamp starts at 0: nothing is looked at before tick 6
+        {1000, 500, 1},  // limit passed
+        {1001, 500, 0},  // within 6 ticks of the last look
+        {1005, 500, 0},  {1006, 500, 1},   // the next look
+        {1007, 500, 0},  {1012, 5000, 0},  // limit still ahead
+        {1018, 1018, 0},                   // the limit reached but not passed
+        {1024, 0, 0},                      // no limit
+        {1029, 1, 0},                      // 5 ticks after the last look, even with a passed limit
         {1030, 1, 1},
     };
     for (const Poll& p : polls) {
@@ -239,11 +241,11 @@ TEST_P(TextUtilTest, PollAbortKeysSeesCtrlBreakUnlessAltIsDown) {
     EXPECT_EQ(poll(0), 0);
 
     sendKey(VK_CANCEL, true);
-    EXPECT_EQ(poll(0), -1);        // held down
+    EXPECT_EQ(poll(0), -1);  // held down
     EXPECT_EQ(poll(tick + 100), -1);
-    EXPECT_EQ(poll(1), 1);         // a passed limit is answered first
+    EXPECT_EQ(poll(1), 1);  // a passed limit is answered first
     sendKey(VK_MENU, true);
-    EXPECT_EQ(poll(0), 0);         // with Alt down it is not an abort
+    EXPECT_EQ(poll(0), 0);  // with Alt down it is not an abort
     sendKey(VK_MENU, false);
     EXPECT_EQ(poll(0), -1);
     // Between looks the keyboard is not read at all.
@@ -280,19 +282,13 @@ TEST_P(TextUtilTest, DoubleNaNAndInfinityReadAllSixtyFourBits) {
     };
     const Case cases[] = {
         {0x7FF0000000000001ull, true, false},  // payload only in the low word
-        {0xFFF0000000000001ull, true, false},
-        {0x7FF0000080000000ull, true, false},
-        {0xFFF8000000000000ull, true, false},
-        {0x7FF8000000000000ull, true, false},
-        {0x7FFFFFFFFFFFFFFFull, true, false},
-        {0xFFFFFFFFFFFFFFFFull, true, false},
-        {0x7FF0000000000000ull, false, true},
-        {0xFFF0000000000000ull, false, true},
+        {0xFFF0000000000001ull, true, false},  {0x7FF0000080000000ull, true, false},
+        {0xFFF8000000000000ull, true, false},  {0x7FF8000000000000ull, true, false},
+        {0x7FFFFFFFFFFFFFFFull, true, false},  {0xFFFFFFFFFFFFFFFFull, true, false},
+        {0x7FF0000000000000ull, false, true},  {0xFFF0000000000000ull, false, true},
         {0x7FEFFFFFFFFFFFFFull, false, false},  // the largest finite value
-        {0xFFEFFFFFFFFFFFFFull, false, false},
-        {0x000FFFFFFFFFFFFFull, false, false},  // subnormal
-        {0x0000000000000000ull, false, false},
-        {0x8000000000000000ull, false, false},
+        {0xFFEFFFFFFFFFFFFFull, false, false}, {0x000FFFFFFFFFFFFFull, false, false},  // subnormal
+        {0x0000000000000000ull, false, false}, {0x8000000000000000ull, false, false},
         {0x3FF0000000000000ull, false, false},
     };
     for (const Case& c : cases) {
@@ -309,8 +305,8 @@ TEST_P(TextUtilTest, FloatNaNAndInfinity) {
         bool inf;
     };
     const Case cases[] = {
-        {0x7F800001u, true, false}, {0xFF800001u, true, false}, {0x7FC00000u, true, false},
-        {0xFFFFFFFFu, true, false}, {0x7F800000u, false, true}, {0xFF800000u, false, true},
+        {0x7F800001u, true, false},  {0xFF800001u, true, false},  {0x7FC00000u, true, false},
+        {0xFFFFFFFFu, true, false},  {0x7F800000u, false, true},  {0xFF800000u, false, true},
         {0x7F7FFFFFu, false, false}, {0x007FFFFFu, false, false}, {0x00000000u, false, false},
         {0x80000000u, false, false}, {0x3F800000u, false, false},
     };
@@ -347,18 +343,12 @@ TEST_P(TextUtilTest, CompareTextNoCaseFoldsAsciiLettersToUpperCase) {
         int expected;
     };
     const Case cases[] = {
-        {"abc", "ABC", 0},
-        {"Wave_1", "wAVE_1", 0},
-        {"", "", 0},
-        {"a", "b", -1},
-        {"B", "a", 1},
-        {"abc", "abcd", -1},   // the shorter text ends first
-        {"abcd", "ABC", 1},
-        {"", "a", -1},
-        {"_", "a", 1},         // '_' (0x5F) lies above 'A', below 'a'
-        {"a[", "A{", -1},      // only letters are folded
-        {"\xE9", "a", 1},      // bytes compare unsigned
-        {"\xE9", "\xC9", 1},   // no folding beyond ASCII
+        {"abc", "ABC", 0},   {"Wave_1", "wAVE_1", 0}, {"", "", 0},   {"a", "b", -1},
+        {"B", "a", 1},       {"abc", "abcd", -1},                     // the shorter text ends first
+        {"abcd", "ABC", 1},  {"", "a", -1},           {"_", "a", 1},  // '_' (0x5F) lies above 'A', below 'a'
+        {"a[", "A{", -1},                                             // only letters are folded
+        {"\xE9", "a", 1},                                             // bytes compare unsigned
+        {"\xE9", "\xC9", 1},                                          // no folding beyond ASCII
         {"z", "\x80", -1},
     };
     for (const Case& c : cases) {
@@ -379,14 +369,11 @@ void expectSearches(const TextRoutines& text) {
         int last;
     };
     const Case cases[] = {
-        {'a', 1, 9},
-        {'c', 0, 0},
-        {'u', 6, 18},
-        {'z', -1, -1},
-        {'A', -1, -1},  // the search is case-sensitive
-        {0, 19, 19},    // the terminating NUL
-        {0xE9, 3, 15},  // a byte above 127, given as 0 to 255
-        {-23, 3, 15},   // the same byte, given as a signed char
+        {'a', 1, 9},   {'c', 0, 0},   {'u', 6, 18},
+        {'z', -1, -1}, {'A', -1, -1},  // the search is case-sensitive
+        {0, 19, 19},                   // the terminating NUL
+        {0xE9, 3, 15},                 // a byte above 127, given as 0 to 255
+        {-23, 3, 15},                  // the same byte, given as a signed char
     };
     auto at = [](int offset) -> const char* { return offset < 0 ? nullptr : sample + offset; };
     for (const Case& c : cases) {
@@ -443,9 +430,8 @@ TEST_P(TextUtilTest, OldLevelsSearchThemselvesBelowVersion313) {
                 ++calls;
                 const char* t = reinterpret_cast<const char*>(call.items[0]);
                 const char ch = static_cast<char>(call.items[1]);
-                return reinterpret_cast<ZULResult>(call.code == CB_FIND_CHAR
-                                                       ? std::strchr(t, ch)
-                                                       : std::strrchr(t, ch));
+                return reinterpret_cast<ZULResult>(call.code == CB_FIND_CHAR ? std::strchr(t, ch)
+                                                                             : std::strrchr(t, ch));
             });
         expectSearches(*text);
         const bool asks = !oldLevel() || c.asksOnOldLevels;
@@ -475,17 +461,16 @@ void expectConversions(EscapeRoutine convert, const std::vector<EscapeCase>& cas
     for (const EscapeCase& c : cases) {
         std::vector<char> buffer(static_cast<size_t>(c.size) + 16, kCanary);
         int32_t length = -99;
-        const int r = convert(c.source.data(), static_cast<int32_t>(c.source.size()),
-                              buffer.data(), c.size, &length);
+        const int r = convert(c.source.data(), static_cast<int32_t>(c.source.size()), buffer.data(),
+                              c.size, &length);
         EXPECT_EQ(r, c.result) << shown(c.source) << " into " << c.size;
         ASSERT_EQ(length, static_cast<int32_t>(c.written.size()))
             << shown(c.source) << " into " << c.size;
-        EXPECT_EQ(shown(std::string(buffer.data(), static_cast<size_t>(length))),
-                  shown(c.written))
+        EXPECT_EQ(shown(std::string(buffer.data(), static_cast<size_t>(length))), shown(c.written))
             << shown(c.source) << " into " << c.size;
         for (size_t i = static_cast<size_t>(length); i < buffer.size(); ++i)
-            ASSERT_EQ(buffer[i], kCanary) << shown(c.source) << " into " << c.size << ", byte "
-                                          << i;
+            ASSERT_EQ(buffer[i], kCanary)
+                << shown(c.source) << " into " << c.size << ", byte " << i;
     }
 }
 
@@ -518,7 +503,7 @@ TEST_P(TextUtilTest, RemoveBackslashEscapesUndoesTheKnownEscapesOnly) {
                           {"\\t\\n\\r\\\"\\\\", 3, "\t\n\r", kTooLong},
                           {"\\x", 2, "\\x", 0},  // not an escape: kept as it is
                           {"\\x", 1, "", kTooLong},
-                          {"\\N", 8, "\\N", 0},  // escapes are lower case
+                          {"\\N", 8, "\\N", 0},      // escapes are lower case
                           {"abc\\", 4, "abc\\", 0},  // a trailing backslash stays
                           {"\\", 1, "\\", 0},
                           {"a\\\\b", 3, "a\\b", 0},
@@ -541,10 +526,10 @@ TEST_P(TextUtilTest, EscapesRoundTrip) {
     for (const std::string& t : texts) {
         std::vector<char> escaped(t.size() * 2 + 1);
         int32_t escapedLength = 0;
-        ASSERT_EQ(text->addBackslashEscapes(t.data(), static_cast<int32_t>(t.size()),
-                                            escaped.data(), static_cast<int32_t>(escaped.size()),
-                                            &escapedLength),
-                  0)
+        ASSERT_EQ(
+            text->addBackslashEscapes(t.data(), static_cast<int32_t>(t.size()), escaped.data(),
+                                      static_cast<int32_t>(escaped.size()), &escapedLength),
+            0)
             << shown(t);
         std::vector<char> back(t.size() + 1);
         int32_t backLength = 0;
@@ -562,10 +547,10 @@ TEST_P(TextUtilTest, EscapesConvertInPlace) {
     const vorn::memory::Ledger before = vorn::memory::ledger();
     struct Case {
         EscapeRoutine convert;
-        std::string content;   // the block's bytes before
+        std::string content;  // the block's bytes before
         int sourceOffset;
         int32_t sourceLength;
-        int32_t size;          // destination at offset 0
+        int32_t size;  // destination at offset 0
         std::string written;
         int result;
     };
@@ -582,13 +567,12 @@ TEST_P(TextUtilTest, EscapesConvertInPlace) {
         std::memcpy(block.data(), c.content.data(), c.content.size());
         const std::vector<char> original = block;
         int32_t length = -1;
-        EXPECT_EQ(c.convert(block.data() + c.sourceOffset, c.sourceLength, block.data(), c.size,
-                            &length),
-                  c.result)
+        EXPECT_EQ(
+            c.convert(block.data() + c.sourceOffset, c.sourceLength, block.data(), c.size, &length),
+            c.result)
             << shown(c.content);
         ASSERT_EQ(length, static_cast<int32_t>(c.written.size())) << shown(c.content);
-        EXPECT_EQ(shown(std::string(block.data(), static_cast<size_t>(length))),
-                  shown(c.written));
+        EXPECT_EQ(shown(std::string(block.data(), static_cast<size_t>(length))), shown(c.written));
         // Past the output the block is as it was, within the room and beyond.
         for (size_t i = static_cast<size_t>(length); i < block.size(); ++i)
             ASSERT_EQ(block[i], original[i]) << shown(c.content) << ", byte " << i;

@@ -19,8 +19,8 @@ constexpr int kSumService = 240;
 constexpr int kNotMainThread = 978;
 
 // Routines of the level-6.2 library only (the tests see the 5.x header).
-using HostCall8Proc = ZULResult(int, ZULItem, ZULItem, ZULItem, ZULItem, ZULItem, ZULItem,
-                                ZULItem, ZULItem);
+using HostCall8Proc = ZULResult(int, ZULItem, ZULItem, ZULItem, ZULItem, ZULItem, ZULItem, ZULItem,
+                                ZULItem);
 using OnMainThreadProc = bool();
 
 class ThreadTest : public ::testing::Test {

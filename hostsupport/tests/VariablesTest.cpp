@@ -120,9 +120,10 @@ TEST_P(VariablesTest, SanitizeNameRepairsInPlace) {
     };
     const std::string forty(40, 'a');
     const Case cases[] = {
-        {"", 3, "NoName3", 1},        {"1abc", 0, "X1abc", 1}, {"a b-c", 0, "a_b_c", 1},
-        {forty, 0, forty.substr(0, 31), 1}, {"X_1", 0, "X_1", 0},
-        {"\xE9t\xE9", 0, "X_t_", 1},  {"_x", 0, "X_x", 1},
+        {"", 3, "NoName3", 1},    {"1abc", 0, "X1abc", 1},
+        {"a b-c", 0, "a_b_c", 1}, {forty, 0, forty.substr(0, 31), 1},
+        {"X_1", 0, "X_1", 0},     {"\xE9t\xE9", 0, "X_t_", 1},
+        {"_x", 0, "X_x", 1},
     };
     for (const Case& c : cases) {
         char buffer[64];
@@ -213,9 +214,9 @@ TEST_P(VariablesTest, CreateValidDataObjectName) {
     const std::string longName(30, 's');
     ASSERT_EQ(data::createStrVar(data::root(), longName, nullptr), 0);
     suffix = 100;
-    ASSERT_EQ(valid(nullptr, longName.c_str(), out, &suffix, OBJ_WAVE, 1, 1, 0, 1, &changed,
-                    &overwrite),
-              0);
+    ASSERT_EQ(
+        valid(nullptr, longName.c_str(), out, &suffix, OBJ_WAVE, 1, 1, 0, 1, &changed, &overwrite),
+        0);
     EXPECT_EQ(std::string(out), std::string(28, 's') + "100");
     EXPECT_EQ(suffix, 101);
 
@@ -236,8 +237,8 @@ TEST_P(VariablesTest, CreateValidDataObjectName) {
     ASSERT_EQ(data::createFolder(data::root(), "sub", &sub), 0);
     ASSERT_EQ(data::createNumVar(*sub, "gain", false, nullptr), 0);
     suffix = 5;
-    ASSERT_EQ(valid(reinterpret_cast<FolderHandle>(sub), "gain", out, &suffix, OBJ_NUMVAR, 0, 0,
-                    0, 0, &changed, &overwrite),
+    ASSERT_EQ(valid(reinterpret_cast<FolderHandle>(sub), "gain", out, &suffix, OBJ_NUMVAR, 0, 0, 0,
+                    0, &changed, &overwrite),
               0);
     EXPECT_STREQ(out, "gain5");
     EXPECT_EQ(&data::current(), &data::root());

@@ -155,8 +155,8 @@ TEST_P(WavesTest, LinearIndexOfAThreeByFourWave) {
         int32_t linearIndex;
     };
     const Case cases[] = {
-        {{2, 3, 0, 0}, 0, 11},  {{0, 0, 0, 0}, 0, 0},   {{1, 2, 0, 0}, 0, 7},
-        {{3, 0, 0, 0}, 414, -1}, {{-1, 0, 0, 0}, 414, -1}, {{0, 4, 0, 0}, 414, -1},
+        {{2, 3, 0, 0}, 0, 11},    {{0, 0, 0, 0}, 0, 0},     {{1, 2, 0, 0}, 0, 7},
+        {{3, 0, 0, 0}, 414, -1},  {{-1, 0, 0, 0}, 414, -1}, {{0, 4, 0, 0}, 414, -1},
         {{0, -1, 0, 0}, 414, -1},
     };
     for (const Case& c : cases) {
@@ -250,8 +250,10 @@ TEST_P(WavesTest, EveryNumberTypeRoundTrips) {
             ASSERT_TRUE(w);
             const int values = complex ? 6 : 3;
             // Values every type holds exactly; unsigned types get their top.
-            const double top = base == NT_U8 ? 255 : base == NT_U16 ? 65535
-                             : base == NT_U32 ? 4294967295.0 : 100;
+            const double top = base == NT_U8    ? 255
+                               : base == NT_U16 ? 65535
+                               : base == NT_U32 ? 4294967295.0
+                                                : 100;
             const double in[6] = {1, top, 42, 7, 0, top - 1};
             ASSERT_EQ(writeAll(w, in), 0);
             double out[7] = {-1, -1, -1, -1, -1, -1, -1};
@@ -267,8 +269,10 @@ TEST_P(WavesTest, EveryNumberTypeRoundTrips) {
             double back[2] = {0, 0};
             ASSERT_EQ(getPoint(w, index, back), 0);
             // -5 as an unsigned element keeps its low bits.
-            const double expectRe = isSigned ? -5 : (base == NT_U8 ? 251 : base == NT_U16 ? 65531
-                                                                     : 4294967291.0);
+            const double expectRe = isSigned ? -5
+                                             : (base == NT_U8    ? 251
+                                                : base == NT_U16 ? 65531
+                                                                 : 4294967291.0);
             EXPECT_EQ(back[0], expectRe);
             EXPECT_EQ(back[1], complex ? 9 : 0);
         }
@@ -336,7 +340,8 @@ TEST_P(WavesTest, TypedPointsConvertByTheLevelsRules) {
     EXPECT_EQ(back[1], 0);
     EXPECT_EQ(read(6, bytes, 0, back), 190);
     EXPECT_EQ(read(NT_NONNUMERIC_100, bytes, 0, back), level() == "62" ? 1252 : 190);
-    EXPECT_EQ(write(int32_t{NT_NONNUMERIC_4000} | NT_CMPLX, bytes, 0, back), level() == "62" ? 1252 : 190);
+    EXPECT_EQ(write(int32_t{NT_NONNUMERIC_4000} | NT_CMPLX, bytes, 0, back),
+              level() == "62" ? 1252 : 190);
 }
 
 TEST_P(WavesTest, NonNumericKindsAreRefusedAtLevel62) {
@@ -362,7 +367,10 @@ TEST_P(WavesTest, DimensionSizesCountLeadingNonZeroSizes) {
         int32_t count;
     };
     const Case cases[] = {
-        {{10, 1, 0, 0}, 2}, {{3, 4, 0, 0}, 2}, {{7, 0, 0, 0}, 1}, {{2, 3, 4, 5}, 4},
+        {{10, 1, 0, 0}, 2},
+        {{3, 4, 0, 0}, 2},
+        {{7, 0, 0, 0}, 1},
+        {{2, 3, 4, 5}, 4},
     };
     auto getSizes = PROBE_ROUTINE(*probe, GetWaveDimSizes);
     int n = 0;
@@ -681,12 +689,12 @@ TEST_P(OldLevelWavesTest, OldVornImitations) {
             int result;
         };
         const Make makes[] = {
-            {{3, 2, 0, 0}, NT_FP64, 163},              // one dimension only
-            {{3, 0, 0, 0}, NT_U8, 163},                // no unsigned types
-            {{3, 0, 0, 0}, NT_TEXT, 163},              // no text
+            {{3, 2, 0, 0}, NT_FP64, 163},                // one dimension only
+            {{3, 0, 0, 0}, NT_U8, 163},                  // no unsigned types
+            {{3, 0, 0, 0}, NT_TEXT, 163},                // no text
             {{3, 0, 0, 0}, NT_I16, below200 ? 163 : 0},  // integers from Vorn 2.00
             {{3, 0, 0, 0}, NT_FP32 | NT_CMPLX, 0},
-            {{0, 0, 0, 0}, NT_FP64, 0},                // no points: no endless detour
+            {{0, 0, 0, 0}, NT_FP64, 0},  // no points: no endless detour
         };
         int n = 0;
         for (const Make& m : makes) {
@@ -768,13 +776,13 @@ protected:
     PrepareDestWaveProc* prepare = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    FormatsAndVersions, PrepareDestWaveTest,
-    ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::Values(610, 620)),
-    [](const auto& info) {
-        return "format" + std::to_string(std::get<0>(info.param)) + "_vorn" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(FormatsAndVersions, PrepareDestWaveTest,
+                         ::testing::Combine(::testing::ValuesIn(kFormats),
+                                            ::testing::Values(610, 620)),
+                         [](const auto& info) {
+                             return "format" + std::to_string(std::get<0>(info.param)) + "_vorn" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_P(PrepareDestWaveTest, FindsOrMakesTheDestination) {
     data::Wave* existing = nullptr;
@@ -788,7 +796,7 @@ TEST_P(PrepareDestWaveTest, FindsOrMakesTheDestination) {
         bool withSizes;
         int32_t type;
         int result;
-        bool handle;      // a wave handle comes back
+        bool handle;  // a wave handle comes back
         int32_t created;
     };
     const Case cases[] = {

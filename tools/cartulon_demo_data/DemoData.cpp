@@ -40,24 +40,29 @@ std::map<std::string, std::string> sdtsDem() {
                                                     {398, 402, 414, 421, 419},
                                                     {390, 395, 401, 408, 410}};
     return {
-        {"DEMOCATD.DDF",
-         fixture::makeCATD({{"IDEN", "DEMOIDEN.DDF"}, {"IREF", "DEMOIREF.DDF"},
-                            {"XREF", "DEMOXREF.DDF"}, {"SPDM", "DEMOSPDM.DDF"},
-                            {"DDDF", "DEMODDDF.DDF"}, {"DDOM", "DEMODDOM.DDF"},
-                            {"DDSH", "DEMODDSH.DDF"}, {"RSDF", "DEMORSDF.DDF"},
-                            {"CATS", "DEMOCATS.DDF"}, {"CEL0", "DEMOCEL0.DDF"}})},
+        {"DEMOCATD.DDF", fixture::makeCATD({{"IDEN", "DEMOIDEN.DDF"},
+                                            {"IREF", "DEMOIREF.DDF"},
+                                            {"XREF", "DEMOXREF.DDF"},
+                                            {"SPDM", "DEMOSPDM.DDF"},
+                                            {"DDDF", "DEMODDDF.DDF"},
+                                            {"DDOM", "DEMODDOM.DDF"},
+                                            {"DDSH", "DEMODDSH.DDF"},
+                                            {"RSDF", "DEMORSDF.DDF"},
+                                            {"CATS", "DEMOCATS.DDF"},
+                                            {"CEL0", "DEMOCEL0.DDF"}})},
         {"DEMOIDEN.DDF",
          fixture::makeIDEN("DEMO RIDGE, ST", "SDTS DEMO", "1993", "19970101", 24000)},
         {"DEMOIREF.DDF", fixture::makeIREF(1, 1, 0, 0, 30, 30)},
         {"DEMOXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", "18")},
-        {"DEMOSPDM.DDF", fixture::makeSPDM({{500000, 4000000}, {500000, 4000090},
-                                            {500120, 4000090}, {500120, 4000000}})},
+        {"DEMOSPDM.DDF",
+         fixture::makeSPDM(
+             {{500000, 4000000}, {500000, 4000090}, {500120, 4000090}, {500120, 4000000}})},
         {"DEMODDDF.DDF", fixture::makeDDDF()},
         {"DEMODDOM.DDF",
          fixture::makeDDOM({{"MIN", 390}, {"MAX", 440}, {"VOID", -32767}, {"FILL", -32766}})},
         {"DEMODDSH.DDF", fixture::makeDDSH("METERS")},
-        {"DEMORSDF.DDF", fixture::makeRSDF(static_cast<int>(rows.size()),
-                                           static_cast<int>(rows[0].size()))},
+        {"DEMORSDF.DDF",
+         fixture::makeRSDF(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()))},
         {"DEMOCATS.DDF", fixture::makeCATS("Raster", "G2", "DEM")},
         {"DEMOCEL0.DDF", fixture::makeCEL0(rows)},
     };
@@ -73,14 +78,14 @@ sdtsdlggen::Transfer sdtsDlg() {
     t.iden.daid = "SDTS DLG DEMO";
     sdtsdlggen::Layer& layer = t.layers[0];
     layer.nodes.push_back({3, {{500300, 4000150}}, {}, {}});
-    layer.lines.push_back({2,
-                           {{500100, 4000100}, {500180, 4000110}, {500240, 4000140},
-                            {500300, 4000150}},
-                           {{"AHYF", 2}},
-                           1,
-                           2,
-                           2,
-                           3});
+    layer.lines.push_back(
+        {2,
+         {{500100, 4000100}, {500180, 4000110}, {500240, 4000140}, {500300, 4000150}},
+         {{"AHYF", 2}},
+         1,
+         2,
+         2,
+         3});
     return t;
 }
 

@@ -76,7 +76,8 @@ std::vector<std::string> profileRecords(const Profile& p, int column) {
     std::string r = blankRecord();
     put(r, 0, 6, intField(1));
     put(r, 6, 6, intField(column + 1));
-    put(r, 12, 6, p.countText.empty() ? intField(static_cast<long>(p.elevations.size())) : p.countText);
+    put(r, 12, 6,
+        p.countText.empty() ? intField(static_cast<long>(p.elevations.size())) : p.countText);
     put(r, 18, 6, intField(1));
     put(r, 24, 24, realField(p.x));
     put(r, 48, 24, p.yText.empty() ? realField(p.y) : p.yText);
@@ -136,13 +137,13 @@ std::string buildDem(const DemFile& dem, Layout layout) {
     std::string out;
     for (std::string r : records) {
         switch (layout) {
-        case Layout::NoBreaks: out += r; break;
-        case Layout::LineBreaks: out += r + "\n"; break;
-        case Layout::TrimmedCRLF: {
-            size_t n = r.size();
-            while (n > 0 && r[n - 1] == ' ') --n;
-            out += r.substr(0, n) + "\r\n";
-        }
+            case Layout::NoBreaks: out += r; break;
+            case Layout::LineBreaks: out += r + "\n"; break;
+            case Layout::TrimmedCRLF: {
+                size_t n = r.size();
+                while (n > 0 && r[n - 1] == ' ') --n;
+                out += r.substr(0, n) + "\r\n";
+            }
         }
     }
     return out;

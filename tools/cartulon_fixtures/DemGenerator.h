@@ -10,9 +10,9 @@
 namespace demgen {
 
 struct Profile {
-    double x = 0;       // of the first elevation
-    double y = 0;       // of the first elevation
-    double datum = 0;   // local datum elevation
+    double x = 0;      // of the first elevation
+    double y = 0;      // of the first elevation
+    double datum = 0;  // local datum elevation
     std::vector<int> elevations;
     std::string countText;  // replaces the elevation count field when set
     std::string yText;      // replaces the y field when set
@@ -51,9 +51,9 @@ struct DemFile {
 };
 
 enum class Layout {
-    NoBreaks,        // 1024-character records one after the other
-    LineBreaks,      // each 1024-character record followed by LF
-    TrimmedCRLF,     // trailing blanks cut, each record followed by CR LF
+    NoBreaks,     // 1024-character records one after the other
+    LineBreaks,   // each 1024-character record followed by LF
+    TrimmedCRLF,  // trailing blanks cut, each record followed by CR LF
 };
 
 // A real number in a 24-character field, with a D exponent as the format's

@@ -76,7 +76,9 @@ enum class Layout {
 // The records of the file, each exactly 80 characters.
 std::vector<std::string> records(const DlgFile& dlg);
 std::string join(const std::vector<std::string>& records, Layout layout);
-inline std::string build(const DlgFile& dlg, Layout layout) { return join(records(dlg), layout); }
+inline std::string build(const DlgFile& dlg, Layout layout) {
+    return join(records(dlg), layout);
+}
 
 // A value in a field of the width with an upper-case D exponent.
 std::string fortranReal(double value, int width = 24);

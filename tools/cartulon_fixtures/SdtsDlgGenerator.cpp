@@ -62,8 +62,8 @@ std::string makeCATD(const std::vector<CatalogEntry>& entries) {
     int32_t id = 1;
     for (const CatalogEntry& e : entries) {
         w.beginRecord();
-        w.addField("CATD", text("CATD") + text(std::to_string(id++)) + text(e.name) +
-                               text(e.type) + e.file);
+        w.addField("CATD", text("CATD") + text(std::to_string(id++)) + text(e.name) + text(e.type) +
+                               e.file);
     }
     return w.bytes();
 }
@@ -89,8 +89,8 @@ std::string makeSTAT(const std::vector<StatRecord>& records) {
     int32_t id = 1;
     for (const StatRecord& r : records) {
         w.beginRecord();
-        w.addField("STAT", text("STAT") + text(std::to_string(id++)) + text("DLG") +
-                               text(r.mnrf) + text(std::to_string(r.nrec)) + "0");
+        w.addField("STAT", text("STAT") + text(std::to_string(id++)) + text("DLG") + text(r.mnrf) +
+                               text(std::to_string(r.nrec)) + "0");
     }
     return w.bytes();
 }
@@ -242,8 +242,7 @@ std::map<std::string, std::string> buildTransfer(const Transfer& t) {
     std::map<std::string, std::string> files;
     std::vector<CatalogEntry> catalog;
     const bool bfp64 = usesBFP64(t);
-    auto add = [&](const std::string& module, const std::string& type,
-                   const std::string& bytes) {
+    auto add = [&](const std::string& module, const std::string& type, const std::string& bytes) {
         if (omitted(t, module)) return;
         const std::string file = moduleFile(t, module);
         const auto over = t.fileOverride.find(module);

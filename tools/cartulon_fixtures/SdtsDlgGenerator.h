@@ -105,10 +105,9 @@ struct Layer {
     std::vector<Polygon> polygons = {{1, {}}, {2, {{"AHYF", 2}}}};
     std::vector<Point> areaPoints = {{1, {{500050, 4000050}}, {}, {{"PC01", 2}}}};
     std::vector<Point> entityPoints = {{1, {{500020, 4000080}}, {{"AHYF", 1}}, {{"PC01", 2}}}};
-    std::vector<Point> nodes = {{1, {{500000, 4000000}}, {}, {}},
-                                {2, {{500100, 4000100}}, {}, {}}};
-    std::vector<Line> lines = {{1, {{500000, 4000000}, {500040, 4000060}, {500100, 4000100}},
-                                {{"AHYF", 1}}, 1, 2, 1, 2}};
+    std::vector<Point> nodes = {{1, {{500000, 4000000}}, {}, {}}, {2, {{500100, 4000100}}, {}, {}}};
+    std::vector<Line> lines = {
+        {1, {{500000, 4000000}, {500040, 4000060}, {500100, 4000100}}, {{"AHYF", 1}}, 1, 2, 1, 2}};
 };
 
 struct StatRecord {
@@ -149,10 +148,8 @@ struct Transfer {
     // (LE, NO, NE, NA, PC + suffix) with the number of records given.
     std::optional<std::vector<StatRecord>> stats;
     std::vector<Composite> composites = {Composite{}};
-    AttModule ahdr = {"AHDR", false,
-                      {{"BANNER", 'A'}, {"QUAD_NUMBER", 'A'}},
-                      {{1, {"USGS DLG", "QD12"}}},
-                      true};
+    AttModule ahdr = {
+        "AHDR", false, {{"BANNER", 'A'}, {"QUAD_NUMBER", 'A'}}, {{1, {"USGS DLG", "QD12"}}}, true};
     std::vector<AttModule> attModules = {AttModule{}};
     // The COMT of each data-quality module (one record each).
     std::vector<std::pair<std::string, std::string>> dataQuality = {
@@ -161,8 +158,8 @@ struct Transfer {
         {"DQHL", "Lineage report."},
         {"DQLC", "Logical consistency report."},
         {"DQPA", "Positional accuracy report."}};
-    std::vector<Pair> spatialDomain = {{499000, 3999000}, {499000, 4001000},
-                                       {501000, 4001000}, {501000, 3999000}};
+    std::vector<Pair> spatialDomain = {
+        {499000, 3999000}, {499000, 4001000}, {501000, 4001000}, {501000, 3999000}};
 
     // Module names (as listed: "IDEN", "LE01", "DQLC", "CATS" ...) left out of
     // the catalog and not written.

@@ -10,16 +10,13 @@ namespace {
 const char UT = '\x1f';
 const char FT = '\x1e';
 
-std::string padNumber(size_t value, size_t width)
-{
+std::string padNumber(size_t value, size_t width) {
     std::string s = std::to_string(value);
-    while (s.size() < width)
-        s.insert(s.begin(), '0');
+    while (s.size() < width) s.insert(s.begin(), '0');
     return s;
 }
 
-size_t digitsOf(size_t v)
-{
+size_t digitsOf(size_t v) {
     size_t n = 1;
     while (v >= 10) {
         v /= 10;
@@ -28,18 +25,17 @@ size_t digitsOf(size_t v)
     return n;
 }
 
-std::string real(double v)
-{
+std::string real(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", v);
     return buf;
 }
 
-} // namespace
+}  // namespace
 
-void Iso8211Writer::describe(const std::string& tag, const std::string& name, const std::string& labels,
-                             const std::string& formats, char structure, char type)
-{
+void Iso8211Writer::describe(const std::string& tag, const std::string& name,
+                             const std::string& labels, const std::string& formats, char structure,
+                             char type) {
     std::string body;
     body += structure;
     body += type;
@@ -52,49 +48,44 @@ void Iso8211Writer::describe(const std::string& tag, const std::string& name, co
     described_.push_back({tag, body});
 }
 
-void Iso8211Writer::beginRecord() { records_.emplace_back(); }
+void Iso8211Writer::beginRecord() {
+    records_.emplace_back();
+}
 
-void Iso8211Writer::addField(const std::string& tag, const std::string& payload)
-{
+void Iso8211Writer::addField(const std::string& tag, const std::string& payload) {
     records_.back().push_back({tag, payload});
 }
 
-std::string Iso8211Writer::fixedText(const std::string& s, size_t width)
-{
+std::string Iso8211Writer::fixedText(const std::string& s, size_t width) {
     std::string r = s.substr(0, width);
     r.resize(width, ' ');
     return r;
 }
 
-std::string Iso8211Writer::bi16(int16_t v)
-{
+std::string Iso8211Writer::bi16(int16_t v) {
     uint16_t u = static_cast<uint16_t>(v);
     return std::string{static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
 }
 
-std::string Iso8211Writer::bi32(int32_t v)
-{
+std::string Iso8211Writer::bi32(int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
     std::string r;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        r += static_cast<char>((u >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) r += static_cast<char>((u >> shift) & 0xFF);
     return r;
 }
 
-std::string Iso8211Writer::bfp64(double v)
-{
+std::string Iso8211Writer::bfp64(double v) {
     uint64_t u;
     std::memcpy(&u, &v, 8);
     std::string r;
-    for (int shift = 56; shift >= 0; shift -= 8)
-        r += static_cast<char>((u >> shift) & 0xFF);
+    for (int shift = 56; shift >= 0; shift -= 8) r += static_cast<char>((u >> shift) & 0xFF);
     return r;
 }
 
-std::string Iso8211Writer::makeRecord(char leaderId, const std::vector<Field>& fields, bool descriptive)
-{
+std::string Iso8211Writer::makeRecord(char leaderId, const std::vector<Field>& fields,
+                                      bool descriptive) {
     std::string area;
-    std::vector<std::pair<size_t, size_t>> spans; // length, position
+    std::vector<std::pair<size_t, size_t>> spans;  // length, position
     for (const Field& f : fields) {
         spans.push_back({f.content.size() + 1, area.size()});
         area += f.content;
@@ -108,7 +99,8 @@ std::string Iso8211Writer::makeRecord(char leaderId, const std::vector<Field>& f
     size_t lenWidth = digitsOf(maxLen), posWidth = digitsOf(maxPos);
     std::string directory;
     for (size_t i = 0; i < fields.size(); ++i)
-        directory += fields[i].tag + padNumber(spans[i].first, lenWidth) + padNumber(spans[i].second, posWidth);
+        directory += fields[i].tag + padNumber(spans[i].first, lenWidth) +
+                     padNumber(spans[i].second, posWidth);
     directory += FT;
     size_t base = 24 + directory.size();
     size_t total = base + area.size();
@@ -124,13 +116,11 @@ std::string Iso8211Writer::makeRecord(char leaderId, const std::vector<Field>& f
     return leader + directory + area;
 }
 
-std::string Iso8211Writer::bytes() const
-{
+std::string Iso8211Writer::bytes() const {
     std::vector<Field> ddr;
     ddr.push_back({"0000", "0000;&TEST MODULE"});
     ddr.push_back({"0001", "0100;&DDF RECORD IDENTIFIER"});
-    for (const Described& d : described_)
-        ddr.push_back({d.tag, d.body});
+    for (const Described& d : described_) ddr.push_back({d.tag, d.body});
     std::string out = makeRecord('L', ddr, true);
     for (size_t i = 0; i < records_.size(); ++i) {
         std::vector<Field> withId;
@@ -149,29 +139,29 @@ std::string Iso8211Writer::bytes() const
 
 // ---------------------------------------------------------------------------
 
-std::string makeCATD(const std::vector<CatalogEntry>& entries)
-{
+std::string makeCATD(const std::vector<CatalogEntry>& entries) {
     Iso8211Writer w;
     w.describe("CATD", "CATALOG/DIRECTORY", "MODN!RCID!NAME!TYPE!FILE", "(A,I,3A)");
     int id = 1;
     for (const CatalogEntry& e : entries) {
         w.beginRecord();
         w.addField("CATD", Iso8211Writer::text("CATD") + Iso8211Writer::text(std::to_string(id++)) +
-                               Iso8211Writer::text(e.name) + Iso8211Writer::text("Module") + e.file);
+                               Iso8211Writer::text(e.name) + Iso8211Writer::text("Module") +
+                               e.file);
     }
     return w.bytes();
 }
 
 std::string makeIDEN(const std::string& title, const std::string& daid, const std::string& mpdt,
-                     const std::string& dcdt, int scale)
-{
+                     const std::string& dcdt, int scale) {
     Iso8211Writer w;
-    w.describe("IDEN", "IDENTIFICATION", "MODN!RCID!STID!STVS!DOCU!PRID!PRVS!PDOC!TITL!DAID!DAST!MPDT!DCDT!SCAL",
+    w.describe("IDEN", "IDENTIFICATION",
+               "MODN!RCID!STID!STVS!DOCU!PRID!PRVS!PDOC!TITL!DAID!DAST!MPDT!DCDT!SCAL",
                "(A,I,11A,I)");
     w.beginRecord();
     std::string p = Iso8211Writer::text("IDEN") + Iso8211Writer::text("1");
-    for (const char* s : {"SPATIAL DATA TRANSFER STANDARD", "1994 JUNE 10", "FIPS 173", "SDTS RASTER PROFILE",
-                          "VER 1.0", "FIPS 173 PART 4"})
+    for (const char* s : {"SPATIAL DATA TRANSFER STANDARD", "1994 JUNE 10", "FIPS 173",
+                          "SDTS RASTER PROFILE", "VER 1.0", "FIPS 173 PART 4"})
         p += Iso8211Writer::text(s);
     p += Iso8211Writer::text(title) + Iso8211Writer::text(daid) + Iso8211Writer::text("DEM") +
          Iso8211Writer::text(mpdt) + Iso8211Writer::text(dcdt) + std::to_string(scale);
@@ -180,40 +170,41 @@ std::string makeIDEN(const std::string& title, const std::string& daid, const st
 }
 
 std::string makeIREF(double sfax, double sfay, double xorg, double yorg, double xhrs, double yhrs,
-                     const std::string& hfmt)
-{
+                     const std::string& hfmt) {
     Iso8211Writer w;
-    w.describe("IREF", "INTERNAL SPATIAL REFERENCE", "MODN!RCID!SATP!XLBL!YLBL!HFMT!SFAX!SFAY!XORG!YORG!XHRS!YHRS",
-               "(A,I,4A,6R)");
+    w.describe("IREF", "INTERNAL SPATIAL REFERENCE",
+               "MODN!RCID!SATP!XLBL!YLBL!HFMT!SFAX!SFAY!XORG!YORG!XHRS!YHRS", "(A,I,4A,6R)");
     w.beginRecord();
-    std::string p = Iso8211Writer::text("IREF") + Iso8211Writer::text("1") + Iso8211Writer::text("2-TUPLE") +
-                    Iso8211Writer::text("EASTING") + Iso8211Writer::text("NORTHING") + Iso8211Writer::text(hfmt);
-    p += Iso8211Writer::text(real(sfax)) + Iso8211Writer::text(real(sfay)) + Iso8211Writer::text(real(xorg)) +
-         Iso8211Writer::text(real(yorg)) + Iso8211Writer::text(real(xhrs)) + real(yhrs);
+    std::string p = Iso8211Writer::text("IREF") + Iso8211Writer::text("1") +
+                    Iso8211Writer::text("2-TUPLE") + Iso8211Writer::text("EASTING") +
+                    Iso8211Writer::text("NORTHING") + Iso8211Writer::text(hfmt);
+    p += Iso8211Writer::text(real(sfax)) + Iso8211Writer::text(real(sfay)) +
+         Iso8211Writer::text(real(xorg)) + Iso8211Writer::text(real(yorg)) +
+         Iso8211Writer::text(real(xhrs)) + real(yhrs);
     w.addField("IREF", p);
     return w.bytes();
 }
 
 std::string makeXREF(const std::string& rsnm, const std::string& hdat, const std::string& vdat,
-                     const std::string& zone)
-{
+                     const std::string& zone) {
     Iso8211Writer w;
-    w.describe("XREF", "EXTERNAL SPATIAL REFERENCE", "MODN!RCID!COMT!RSNM!VDAT!SDAT!HDAT!ZONE!PROJ", "(A,I,7A)");
+    w.describe("XREF", "EXTERNAL SPATIAL REFERENCE", "MODN!RCID!COMT!RSNM!VDAT!SDAT!HDAT!ZONE!PROJ",
+               "(A,I,7A)");
     w.beginRecord();
-    w.addField("XREF", Iso8211Writer::text("XREF") + Iso8211Writer::text("1") + Iso8211Writer::text("") +
-                           Iso8211Writer::text(rsnm) + Iso8211Writer::text(vdat) + Iso8211Writer::text("MSL") +
+    w.addField("XREF", Iso8211Writer::text("XREF") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("") + Iso8211Writer::text(rsnm) +
+                           Iso8211Writer::text(vdat) + Iso8211Writer::text("MSL") +
                            Iso8211Writer::text(hdat) + Iso8211Writer::text(zone) + "");
     return w.bytes();
 }
 
-std::string makeSPDM(const std::vector<std::pair<double, double>>& points)
-{
+std::string makeSPDM(const std::vector<std::pair<double, double>>& points) {
     Iso8211Writer w;
     w.describe("SPDM", "SPATIAL DOMAIN", "MODN!RCID!DTYP!DSTP", "(A,I,2A)");
     w.describe("DMSA", "DOMAIN SPATIAL ADDRESS", "*X!Y", "(2R)", '2', '6');
     w.beginRecord();
-    w.addField("SPDM", Iso8211Writer::text("SPDM") + Iso8211Writer::text("1") + Iso8211Writer::text("MINMAX") +
-                           "2-TUPLE");
+    w.addField("SPDM", Iso8211Writer::text("SPDM") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("MINMAX") + "2-TUPLE");
     std::string sa;
     for (auto& pt : points)
         sa += Iso8211Writer::text(real(pt.first)) + Iso8211Writer::text(real(pt.second));
@@ -221,21 +212,22 @@ std::string makeSPDM(const std::vector<std::pair<double, double>>& points)
     return w.bytes();
 }
 
-std::string makeDDDF()
-{
+std::string makeDDDF() {
     Iso8211Writer w;
-    w.describe("DDDF", "DATA DICTIONARY/DEFINITION", "MODN!RCID!EORA!EALB!SRCE!DFIN!AUTH!ADSC", "(A,I,6A)");
+    w.describe("DDDF", "DATA DICTIONARY/DEFINITION", "MODN!RCID!EORA!EALB!SRCE!DFIN!AUTH!ADSC",
+               "(A,I,6A)");
     w.beginRecord();
-    w.addField("DDDF", Iso8211Writer::text("DDDF") + Iso8211Writer::text("1") + Iso8211Writer::text("ATTRIBUTE") +
-                           Iso8211Writer::text("ELEVATION") + Iso8211Writer::text("USGS") +
-                           Iso8211Writer::text("Height above datum") + Iso8211Writer::text("USGS") + "");
+    w.addField("DDDF", Iso8211Writer::text("DDDF") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("ATTRIBUTE") + Iso8211Writer::text("ELEVATION") +
+                           Iso8211Writer::text("USGS") + Iso8211Writer::text("Height above datum") +
+                           Iso8211Writer::text("USGS") + "");
     return w.bytes();
 }
 
-std::string makeDDOM(const std::vector<std::pair<std::string, int>>& ravaDval)
-{
+std::string makeDDOM(const std::vector<std::pair<std::string, int>>& ravaDval) {
     Iso8211Writer w;
-    w.describe("DDOM", "DATA DICTIONARY/DOMAIN", "MODN!RCID!ATLB!AUTH!ATYP!ADVF!ADMU!RAVA!DVAL!DVDF", "(A,I,6A,I,A)");
+    w.describe("DDOM", "DATA DICTIONARY/DOMAIN",
+               "MODN!RCID!ATLB!AUTH!ATYP!ADVF!ADMU!RAVA!DVAL!DVDF", "(A,I,6A,I,A)");
     int id = 1;
     for (auto& rv : ravaDval) {
         w.beginRecord();
@@ -248,47 +240,48 @@ std::string makeDDOM(const std::vector<std::pair<std::string, int>>& ravaDval)
     return w.bytes();
 }
 
-std::string makeDDSH(const std::string& unit)
-{
+std::string makeDDSH(const std::string& unit) {
     Iso8211Writer w;
-    w.describe("DDSH", "DATA DICTIONARY/SCHEMA", "MODN!RCID!NAME!TYPE!ETLB!EUTH!ATLB!AUTH!FMT!UNIT!PREC!MXLN!KEY",
-               "(A,I,8A,R,I,A)");
+    w.describe("DDSH", "DATA DICTIONARY/SCHEMA",
+               "MODN!RCID!NAME!TYPE!ETLB!EUTH!ATLB!AUTH!FMT!UNIT!PREC!MXLN!KEY", "(A,I,8A,R,I,A)");
     w.beginRecord();
-    w.addField("DDSH", Iso8211Writer::text("DDSH") + Iso8211Writer::text("1") + Iso8211Writer::text("CEL0") +
-                           Iso8211Writer::text("CELL") + Iso8211Writer::text("ELEVATION") +
-                           Iso8211Writer::text("USGS") + Iso8211Writer::text("ELEVATION") +
-                           Iso8211Writer::text("USGS") + Iso8211Writer::text("BI16") + Iso8211Writer::text(unit) +
+    w.addField("DDSH", Iso8211Writer::text("DDSH") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("CEL0") + Iso8211Writer::text("CELL") +
+                           Iso8211Writer::text("ELEVATION") + Iso8211Writer::text("USGS") +
+                           Iso8211Writer::text("ELEVATION") + Iso8211Writer::text("USGS") +
+                           Iso8211Writer::text("BI16") + Iso8211Writer::text(unit) +
                            Iso8211Writer::text("1.0") + Iso8211Writer::text("6") + "NOKEY");
     return w.bytes();
 }
 
-std::string makeRSDF(int rows, int columns)
-{
+std::string makeRSDF(int rows, int columns) {
     Iso8211Writer w;
-    w.describe("RSDF", "RASTER DEFINITION", "MODN!RCID!OBRP!AREO!CMPR!METH!DEFI!RWXT!CLXT!TAXT!SCOR!TIDX",
-               "(A,I,5A,2I,2A,I)");
+    w.describe("RSDF", "RASTER DEFINITION",
+               "MODN!RCID!OBRP!AREO!CMPR!METH!DEFI!RWXT!CLXT!TAXT!SCOR!TIDX", "(A,I,5A,2I,2A,I)");
     w.beginRecord();
-    w.addField("RSDF", Iso8211Writer::text("RSDF") + Iso8211Writer::text("1") + Iso8211Writer::text("G2") +
-                           Iso8211Writer::text("CENTER") + Iso8211Writer::text("NONE") +
-                           Iso8211Writer::text("ROW-MAJOR") + Iso8211Writer::text("RECTANGLE") +
-                           Iso8211Writer::text(std::to_string(rows)) + Iso8211Writer::text(std::to_string(columns)) +
-                           Iso8211Writer::text("") + Iso8211Writer::text("SW") + "1");
+    w.addField("RSDF", Iso8211Writer::text("RSDF") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("G2") + Iso8211Writer::text("CENTER") +
+                           Iso8211Writer::text("NONE") + Iso8211Writer::text("ROW-MAJOR") +
+                           Iso8211Writer::text("RECTANGLE") +
+                           Iso8211Writer::text(std::to_string(rows)) +
+                           Iso8211Writer::text(std::to_string(columns)) + Iso8211Writer::text("") +
+                           Iso8211Writer::text("SW") + "1");
     return w.bytes();
 }
 
-std::string makeCATS(const std::string& type, const std::string& agob, const std::string& theme)
-{
+std::string makeCATS(const std::string& type, const std::string& agob, const std::string& theme) {
     Iso8211Writer w;
-    w.describe("CATS", "CATALOG/SPATIAL DOMAIN", "MODN!RCID!NAME!TYPE!DOMN!MAP!THEM!AGOB!AGTP", "(A,I,7A)");
+    w.describe("CATS", "CATALOG/SPATIAL DOMAIN", "MODN!RCID!NAME!TYPE!DOMN!MAP!THEM!AGOB!AGTP",
+               "(A,I,7A)");
     w.beginRecord();
-    w.addField("CATS", Iso8211Writer::text("CATS") + Iso8211Writer::text("1") + Iso8211Writer::text("CEL0") +
-                           Iso8211Writer::text(type) + Iso8211Writer::text("") + Iso8211Writer::text("") +
+    w.addField("CATS", Iso8211Writer::text("CATS") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("CEL0") + Iso8211Writer::text(type) +
+                           Iso8211Writer::text("") + Iso8211Writer::text("") +
                            Iso8211Writer::text(theme) + Iso8211Writer::text(agob) + "");
     return w.bytes();
 }
 
-std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows)
-{
+std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows) {
     Iso8211Writer w;
     w.describe("CELL", "CELL", "MODN!RCID!ROWI!COLI", "(A(4),I(6),2I(6))");
     w.describe("CVLS", "CELL VALUES", "*ELEVATION", "(B(16))", '2', '5');
@@ -296,14 +289,14 @@ std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows)
     for (auto& r : rows) {
         w.beginRecord();
         w.addField("CELL", "CEL0" + Iso8211Writer::fixedText(std::to_string(row), 6) +
-                               Iso8211Writer::fixedText(std::to_string(row), 6) + Iso8211Writer::fixedText("1", 6));
+                               Iso8211Writer::fixedText(std::to_string(row), 6) +
+                               Iso8211Writer::fixedText("1", 6));
         std::string values;
-        for (int16_t v : r)
-            values += Iso8211Writer::bi16(v);
+        for (int16_t v : r) values += Iso8211Writer::bi16(v);
         w.addField("CVLS", values);
         ++row;
     }
     return w.bytes();
 }
 
-} // namespace fixture
+}  // namespace fixture

@@ -40,7 +40,8 @@ private:
     struct Field {
         std::string tag, content;
     };
-    static std::string makeRecord(char leaderId, const std::vector<Field>& fields, bool descriptive);
+    static std::string makeRecord(char leaderId, const std::vector<Field>& fields,
+                                  bool descriptive);
 
     std::vector<Described> described_;
     std::vector<std::vector<Field>> records_;
@@ -66,4 +67,4 @@ std::string makeRSDF(int rows, int columns);
 std::string makeCATS(const std::string& type, const std::string& agob, const std::string& theme);
 std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows);
 
-} // namespace fixture
+}  // namespace fixture

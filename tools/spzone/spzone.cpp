@@ -20,42 +20,32 @@ constexpr std::size_t kRecordSize = 432;
 constexpr std::size_t kNameSize = 32;
 constexpr std::size_t kFieldWidth = 25;
 
-std::string StripLineEnd(std::string line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-        line.pop_back();
+std::string StripLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     return line;
 }
 
 // A number in Fortran's D exponent form, in a field of kFieldWidth characters.
-bool ParseField(const std::string& line, std::size_t index, double& value)
-{
+bool ParseField(const std::string& line, std::size_t index, double& value) {
     std::size_t start = index * kFieldWidth;
-    if (start >= line.size())
-        return false;
+    if (start >= line.size()) return false;
     std::string field = line.substr(start, kFieldWidth);
     for (char& c : field)
-        if (c == 'D' || c == 'd')
-            c = 'E';
+        if (c == 'D' || c == 'd') c = 'E';
     char* end = nullptr;
     value = std::strtod(field.c_str(), &end);
-    if (end == field.c_str())
-        return false;
-    while (*end == ' ')
-        ++end;
+    if (end == field.c_str()) return false;
+    while (*end == ' ') ++end;
     return *end == '\0';
 }
 
-void PutLittleEndian(unsigned char* out, std::uint64_t bits, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out[i] = static_cast<unsigned char>(bits >> (8 * i));
+void PutLittleEndian(unsigned char* out, std::uint64_t bits, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: spzone INPUT OUTPUT\n";
         return 2;
@@ -70,8 +60,7 @@ int main(int argc, char** argv)
     int zones = 0;
     while (std::getline(in, head)) {
         head = StripLineEnd(head);
-        if (head.empty())
-            continue;
+        if (head.empty()) continue;
         // Columns: name 1-32, projection kind in column 40.
         if (head.size() < 40) {
             std::cerr << "spzone: short zone line " << zones + 1 << "\n";

@@ -86,12 +86,11 @@ struct FlagCase {
 // Every check of a flag, on both forms (the old-style form takes the same
 // letters).
 const FlagCase kFlagErrors[] = {
-    {"/T=0", 10009},       {"/T=4", 10009},      {"/T=-1", 10009},     {"/N=1", 10001},
-    {"/N=-5", 10001},      {"/E=3", 10002},      {"/E=0", 10002},      {"/J=3", 10024},
-    {"/J=-1", 10024},      {"/F=-1", 10032},     {"/F=2e6", 10032},    {"/F=(0/0)", 10032},
-    {"/I=4", 10025},       {"/I=-1", 10025},     {"/T=1/A=1", 10017},  {"/T=1/A=10001", 10017},
-    {"/A=3", 10018},       {"/T=3/A=10001", 10018}, {"/I=2", 10026},
-    {"/T=2/N=1.9", 10001},
+    {"/T=0", 10009},  {"/T=4", 10009},         {"/T=-1", 10009},    {"/N=1", 10001},
+    {"/N=-5", 10001}, {"/E=3", 10002},         {"/E=0", 10002},     {"/J=3", 10024},
+    {"/J=-1", 10024}, {"/F=-1", 10032},        {"/F=2e6", 10032},   {"/F=(0/0)", 10032},
+    {"/I=4", 10025},  {"/I=-1", 10025},        {"/T=1/A=1", 10017}, {"/T=1/A=10001", 10017},
+    {"/A=3", 10018},  {"/T=3/A=10001", 10018}, {"/I=2", 10026},     {"/T=2/N=1.9", 10001},
 };
 
 TEST_F(InterpolateTest, FlagErrorsOnBothForms) {
@@ -103,15 +102,16 @@ TEST_F(InterpolateTest, FlagErrorsOnBothForms) {
         }
     }
     // Nothing was made by any of them.
-    for (const char* name : {"wave0_L", "wave0_CS", "wave0_SS"}) EXPECT_FALSE(findWave(name)) << name;
+    for (const char* name : {"wave0_L", "wave0_CS", "wave0_SS"})
+        EXPECT_FALSE(findWave(name)) << name;
     EXPECT_EQ(vorn::commandErrorText(10032), "Expected a number from 0 to 1e6.");
 }
 
 TEST_F(InterpolateTest, AcceptedFlagValuesRun) {
     runOk("Make/O/N=150 wave0 = sin(p/10)");
-    for (const char* flags : {"/T=1", "/T=2/E=1", "/T=2/E=2", "/T=3/F=0", "/T=3/F=1e6", "/I",
-                              "/I=0", "/J=0/A=20", "/J=1/A=20", "/J=2/A=20", "/T=3/S=0.1",
-                              "/Z=1", "/N=2", "/T=2.9"}) {
+    for (const char* flags :
+         {"/T=1", "/T=2/E=1", "/T=2/E=2", "/T=3/F=0", "/T=3/F=1e6", "/I", "/I=0", "/J=0/A=20",
+          "/J=1/A=20", "/J=2/A=20", "/T=3/S=0.1", "/Z=1", "/N=2", "/T=2.9"}) {
         for (const char* op : {"Interpolate2", "Interpolate"}) {
             const std::string command = std::string(op) + flags + " wave0";
             EXPECT_EQ(run(command), 0) << command << ": " << vorn::commandErrorText(run(command));
@@ -156,8 +156,10 @@ TEST_F(InterpolateTest, OldStyleParsingErrors) {
         {"Interpolate wave0 extra", -1},  // any error: the command does not end there
     };
     for (const Case& c : table) {
-        if (c.code < 0) EXPECT_NE(run(c.command), 0) << c.command;
-        else EXPECT_EQ(run(c.command), c.code) << c.command;
+        if (c.code < 0)
+            EXPECT_NE(run(c.command), 0) << c.command;
+        else
+            EXPECT_EQ(run(c.command), c.code) << c.command;
     }
     // The refused commands made nothing.
     EXPECT_FALSE(findWave("dd"));
@@ -196,9 +198,9 @@ TEST_F(InterpolateTest, AnExistingFloat32DestinationStaysFloat32) {
         const char* make;
         int32_t type;
     };
-    for (const Case c : {Case{"Make/O/N=7 dest", 2}, Case{"Make/O/D/N=7 dest", 4},
-                         Case{"Make/O/W/N=7 dest", 4}, Case{"Make/O/I/N=7 dest", 4},
-                         Case{"Make/O/C/N=7 dest", 4}}) {
+    for (const Case c :
+         {Case{"Make/O/N=7 dest", 2}, Case{"Make/O/D/N=7 dest", 4}, Case{"Make/O/W/N=7 dest", 4},
+          Case{"Make/O/I/N=7 dest", 4}, Case{"Make/O/C/N=7 dest", 4}}) {
         runOk(c.make);
         runOk("Interpolate2/N=50/Y=dest wave0");
         EXPECT_EQ(waveType("dest"), c.type) << c.make;
@@ -333,7 +335,8 @@ TEST_F(InterpolateTest, ADestinationThatNamesASourceLeavesTheSourceAlone) {
     runOk("Make/O/N=150 wave0 = sin(p/10)");
     runOk("Make/O/N=150 xw = p*2");
     runOk("Make/O/N=150 sdw = 0.1");
-    const std::vector<double> y0 = waveValues("wave0"), x0 = waveValues("xw"), s0 = waveValues("sdw");
+    const std::vector<double> y0 = waveValues("wave0"), x0 = waveValues("xw"),
+                              s0 = waveValues("sdw");
     struct Case {
         const char* command;
         int code;
@@ -380,8 +383,8 @@ TEST_F(InterpolateTest, EvenPlusCountsTheCleanedNodes) {
         {9, 0, {0, 0, 1, 7.0 / 3, 3, 14.0 / 3, 5, 7, 7}},
     };
     for (const Case& c : cases) {
-        const std::string command = "Interpolate2/T=1/I=1/N=" + std::to_string(c.points) +
-                                    "/X=px/Y=py yn";
+        const std::string command =
+            "Interpolate2/T=1/I=1/N=" + std::to_string(c.points) + "/X=px/Y=py yn";
         runOk("KillWaves/Z px, py");
         EXPECT_EQ(run(command), c.code) << command;
         if (c.code != 0) {
@@ -414,10 +417,8 @@ TEST_F(InterpolateTest, TheDebugReportPrintsItsCounts) {
         int nodes;
     };
     const Case cases[] = {
-        {"Interpolate2/B=1/A=50/J=0 wave0", 50},
-        {"Interpolate2/B=1/A=50/T=3 wave0", 50},
-        {"Interpolate/B/A=50 wave0", 52},
-        {"Interpolate/B=0/A=50 wave0", -1},
+        {"Interpolate2/B=1/A=50/J=0 wave0", 50}, {"Interpolate2/B=1/A=50/T=3 wave0", 50},
+        {"Interpolate/B/A=50 wave0", 52},        {"Interpolate/B=0/A=50 wave0", -1},
         {"Interpolate2/B=1 wave0", 150},
     };
     for (const Case& c : cases) {

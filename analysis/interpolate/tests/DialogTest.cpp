@@ -55,7 +55,8 @@ LRESULT CALLBACK watchMessages(int code, WPARAM removed, LPARAM lParam) {
             } else if (name == "Specify End Nodes" && item == 11) {
                 PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             } else if (name == "Specify End Nodes" && item == IDOK) {
-                PostMessageA(GetWindow(m->hwnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(3, BN_CLICKED), 0);
+                PostMessageA(GetWindow(m->hwnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(3, BN_CLICKED),
+                             0);
             }
         }
     }
@@ -71,7 +72,8 @@ protected:
         vorn::setPreferencesFolder(prefsFolder);
         DeleteFileA(prefsFile().c_str());
         inspection = Inspection{};
-        messageHook = SetWindowsHookExA(WH_GETMESSAGE, watchMessages, nullptr, GetCurrentThreadId());
+        messageHook =
+            SetWindowsHookExA(WH_GETMESSAGE, watchMessages, nullptr, GetCurrentThreadId());
         runOk("Make/O/N=150 wave0 = sin(p/10)");
     }
     void TearDown() override {
@@ -130,9 +132,11 @@ TEST_F(DialogTest, FirstUseIsASmoothingSplineAndChoicesBuildTheirFlags) {
         {{{8, 0}}, {{22, "57"}}, "Interpolate2/T=1/N=57/Y=wave0_L wave0"},
         {{{8, 0}, {26, 1}}, {{28, "30"}}, "Interpolate2/T=1/N=200/A=30/J=2/Y=wave0_L wave0"},
         {{{8, 1}, {26, 1}, {31, 0}}, {}, "Interpolate2/T=2/N=200/E=2/A=20/J=0/Y=wave0_CS wave0"},
-        {{{8, 1}, {17, 1}, {24, 2}}, {},
+        {{{8, 1}, {17, 1}, {24, 2}},
+         {},
          "Interpolate2/T=2/N=200/E=2/I=2/Y=wave0_CS/X=wave0_CSx wave0"},
-        {{{8, 2}, {36, 1}}, {{37, "0.25"}, {34, "2.5"}},
+        {{{8, 2}, {36, 1}},
+         {{37, "0.25"}, {34, "2.5"}},
          "Interpolate2/T=3/N=200/F=2.5/S=0.25/Y=wave0_SS wave0"},
     };
     for (const Case& c : cases) {
@@ -175,7 +179,8 @@ TEST_F(DialogTest, DoItExecutesTheCommandAndToClipCopiesIt) {
     vorn::data::Wave* made = findWave("wave0_CS");
     ASSERT_TRUE(made);
     EXPECT_EQ(vorn::wavePoints(made->handle), 200);
-    EXPECT_NE(vorn::history().find("Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0"), std::string::npos)
+    EXPECT_NE(vorn::history().find("Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0"),
+              std::string::npos)
         << vorn::history();
 
     vorn::DialogAnswer clip;

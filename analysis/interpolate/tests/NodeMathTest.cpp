@@ -143,7 +143,8 @@ TEST(AppendExtraNodes, AddsFiniteNodesAndSorts) {
     const double ex[] = {2.5, kNaN, -1}, ey[] = {25, 0, -10};
     const int32_t count = AppendExtraNodes(x.data(), y.data(), sd.data(), 3, ex, ey, 3);
     ASSERT_EQ(count, 5);
-    EXPECT_EQ(std::vector<double>(x.begin(), x.begin() + 5), (std::vector<double>{-1, 1, 2, 2.5, 3}));
+    EXPECT_EQ(std::vector<double>(x.begin(), x.begin() + 5),
+              (std::vector<double>{-1, 1, 2, 2.5, 3}));
     EXPECT_EQ(std::vector<double>(y.begin(), y.begin() + 5),
               (std::vector<double>{-10, 10, 20, 25, 30}));
     EXPECT_EQ(sd[0], 0);
@@ -184,18 +185,31 @@ TEST(RunRules, ChecksOfValues) {
         double f;
         int code;
     };
-    for (const SmoothingCase c : {SmoothingCase{0, 0}, {1e6, 0}, {0.5, 0},
-                                  {-1, ERR_BAD_SMOOTHING_FACTOR}, {2e6, ERR_BAD_SMOOTHING_FACTOR},
-                                  {kNaN, ERR_BAD_SMOOTHING_FACTOR}, {kInf, ERR_BAD_SMOOTHING_FACTOR}})
+    for (const SmoothingCase c : {SmoothingCase{0, 0},
+                                  {1e6, 0},
+                                  {0.5, 0},
+                                  {-1, ERR_BAD_SMOOTHING_FACTOR},
+                                  {2e6, ERR_BAD_SMOOTHING_FACTOR},
+                                  {kNaN, ERR_BAD_SMOOTHING_FACTOR},
+                                  {kInf, ERR_BAD_SMOOTHING_FACTOR}})
         EXPECT_EQ(CheckSmoothingFactor(c.f), c.code) << c.f;
 
     struct TypeCase {
         int32_t type;
         int code;
     };
-    for (const TypeCase c : {TypeCase{2, 0}, {4, 0}, {8, 0}, {16, 0}, {32, 0}, {72, 0}, {80, 0},
-                             {96, 0}, {0, VORN_TEXT_WAVE}, {3, ERR_COMPLEX_WAVE},
-                             {5, ERR_COMPLEX_WAVE}, {64, ERR_BAD_NUMBER_TYPE},
+    for (const TypeCase c : {TypeCase{2, 0},
+                             {4, 0},
+                             {8, 0},
+                             {16, 0},
+                             {32, 0},
+                             {72, 0},
+                             {80, 0},
+                             {96, 0},
+                             {0, VORN_TEXT_WAVE},
+                             {3, ERR_COMPLEX_WAVE},
+                             {5, ERR_COMPLEX_WAVE},
+                             {64, ERR_BAD_NUMBER_TYPE},
                              {128, ERR_BAD_NUMBER_TYPE}})
         EXPECT_EQ(CheckSourceNumType(c.type), c.code) << c.type;
 
@@ -203,10 +217,14 @@ TEST(RunRules, ChecksOfValues) {
         int32_t type, count;
         int code;
     };
-    for (const NodesCase c :
-         {NodesCase{1, 0, 0}, {1, 2, 0}, {1, 10000, 0}, {1, 1, ERR_LINEAR_AVERAGING_NODES},
-          {1, 10001, ERR_LINEAR_AVERAGING_NODES}, {2, 3, ERR_SPLINE_AVERAGING_NODES},
-          {3, 4, 0}, {3, -5, ERR_SPLINE_AVERAGING_NODES}})
+    for (const NodesCase c : {NodesCase{1, 0, 0},
+                              {1, 2, 0},
+                              {1, 10000, 0},
+                              {1, 1, ERR_LINEAR_AVERAGING_NODES},
+                              {1, 10001, ERR_LINEAR_AVERAGING_NODES},
+                              {2, 3, ERR_SPLINE_AVERAGING_NODES},
+                              {3, 4, 0},
+                              {3, -5, ERR_SPLINE_AVERAGING_NODES}})
         EXPECT_EQ(CheckAveragingNodes(c.type, c.count), c.code) << c.type << " " << c.count;
 
     EXPECT_EQ(MinInputPoints(INTERP_LINEAR), 2);

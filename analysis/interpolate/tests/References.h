@@ -135,7 +135,8 @@ inline ReferenceSmoothing referenceSmoothingSpline(double S, const std::vector<d
             g = h;
             h = d[i] * p;
         }
-        for (size_t i = n - 1; i >= 2; --i) u[i] = r[i] * u[i] - r1[i] * u[i + 1] - r2[i] * u[i + 2];
+        for (size_t i = n - 1; i >= 2; --i)
+            u[i] = r[i] * u[i] - r1[i] * u[i + 1] - r2[i] * u[i + 2];
         e = 0;
         h = 0;
         for (size_t i = 1; i <= n - 1; ++i) {

@@ -43,17 +43,16 @@ TEST(CubicSpline, MatchesTheSplineSolvedFromItsFullSystem) {
             // Inside, and beyond both ends.
             const std::vector<double> dest = grid(x[0] - 1.0, x[n - 1] + 1.0, 257);
             std::vector<double> out(dest.size());
-            ASSERT_EQ(CubicSplineInterpolate(natural, n, x.data(), y.data(),
-                                             static_cast<int32_t>(dest.size()), dest.data(),
-                                             out.data()),
-                      0);
+            ASSERT_EQ(
+                CubicSplineInterpolate(natural, n, x.data(), y.data(),
+                                       static_cast<int32_t>(dest.size()), dest.data(), out.data()),
+                0);
             for (size_t i = 0; i < dest.size(); ++i)
                 EXPECT_LT(relativeError(out[i], ref(dest[i])), 1e-11)
                     << "n=" << n << " natural=" << natural << " x=" << dest[i];
             // The nodes themselves.
-            ASSERT_EQ(CubicSplineInterpolate(natural, n, x.data(), y.data(), n, x.data(),
-                                             out.data()),
-                      0);
+            ASSERT_EQ(
+                CubicSplineInterpolate(natural, n, x.data(), y.data(), n, x.data(), out.data()), 0);
             for (int i = 0; i < n; ++i) EXPECT_NEAR(out[i], y[i], 1e-12 * (1 + std::fabs(y[i])));
         }
     }
@@ -97,7 +96,8 @@ TEST(CubicSpline, IntervalSearchFollowsAndResetsItsCache) {
     ResetSplineIntervalCache();
     // Forward, then back to the start: the search moves both ways.
     for (double v : {x[9] + 0.01, x[2] + 0.01, x[0] - 0.5, x[11] + 0.5}) {
-        EXPECT_LT(relativeError(EvalCubicSpline(x.data(), y.data(), y2.data(), 12, v), ref(v)), 1e-11);
+        EXPECT_LT(relativeError(EvalCubicSpline(x.data(), y.data(), y2.data(), 12, v), ref(v)),
+                  1e-11);
     }
     EXPECT_EQ(SplineIntervalCache(), 10);
     // A NaN stops both searches where they are.
@@ -227,8 +227,8 @@ TEST(SmoothingSpline, ANaNEndsTheIteration) {
         double S;
         int sameAs;  // node 1 takes the x of this node (-1: none)
     };
-    const Case cases[] = {{"NaN factor", NAN, -1}, {"equal x at the start", 30, 0},
-                          {"equal x inside", 30, 2}};
+    const Case cases[] = {
+        {"NaN factor", NAN, -1}, {"equal x at the start", 30, 0}, {"equal x inside", 30, 2}};
     for (const Case& c : cases) {
         std::vector<double> x, y, sd;
         noisyNodes(30, x, y, sd);

@@ -19,23 +19,31 @@ using ridgel::NoBase;
 using ridgel::Series;
 
 TEST(BoxPointsTest, WidthsCountWholeOddWindows) {
-    const std::pair<int64_t, int64_t> cases[] = {{1, 1}, {2, 3}, {3, 3},  {4, 5},
+    const std::pair<int64_t, int64_t> cases[] = {{1, 1}, {2, 3},  {3, 3},  {4, 5},
                                                  {5, 5}, {-1, 1}, {-4, 5}, {0, 1}};
     for (const auto& [box, points] : cases) EXPECT_EQ(ridgel::BoxPoints(box), points) << box;
 }
 
 TEST(BlockNumbersTest, TruncationAndRounding) {
     const std::pair<double, int32_t> truncations[] = {
-        {2.9, 2},         {-2.9, -2},       {0.99, 0},
-        {kNaN, 0},        {1e10, INT32_MAX}, {-1e10, INT32_MIN},
+        {2.9, 2},          {-2.9, -2},         {0.99, 0},
+        {kNaN, 0},         {1e10, INT32_MAX},  {-1e10, INT32_MIN},
         {kInf, INT32_MAX}, {-kInf, INT32_MIN}, {2147483646.5, 2147483646},
     };
     for (const auto& [value, expected] : truncations)
         EXPECT_EQ(ridgel::TruncateToInt(value), expected) << value;
     const std::pair<double, int64_t> roundings[] = {
-        {-0.5, 0}, {-1.0, 0}, {-1.5, -1}, {-1.6, -1}, {2.5, 3},
-        {2.49, 2}, {49.4, 49}, {49.6, 50}, {kNaN, std::numeric_limits<int64_t>::min()},
-        {1e300, int64_t{1} << 62}, {-1e300, -(int64_t{1} << 62)},
+        {-0.5, 0},
+        {-1.0, 0},
+        {-1.5, -1},
+        {-1.6, -1},
+        {2.5, 3},
+        {2.49, 2},
+        {49.4, 49},
+        {49.6, 50},
+        {kNaN, std::numeric_limits<int64_t>::min()},
+        {1e300, int64_t{1} << 62},
+        {-1e300, -(int64_t{1} << 62)},
     };
     for (const auto& [value, expected] : roundings)
         EXPECT_EQ(ridgel::RoundPoint(value), expected) << value;
@@ -88,7 +96,8 @@ TEST(BoxWindowTest, SlidingWindowEqualsTheDirectMeanAlongAnyPath) {
 TEST(BoxWindowTest, BaselineIsSubtractedPointByPoint) {
     const std::vector<double> data = noise(50, 1);
     std::vector<float> base(50);
-    for (size_t i = 0; i < base.size(); ++i) base[i] = static_cast<float>(0.1 * static_cast<double>(i));
+    for (size_t i = 0; i < base.size(); ++i)
+        base[i] = static_cast<float>(0.1 * static_cast<double>(i));
     std::vector<double> net(50);
     for (size_t i = 0; i < net.size(); ++i) net[i] = data[i] - static_cast<double>(base[i]);
     const Series<double, float> s{data.data(), base.data(), 50};
@@ -165,7 +174,8 @@ bool abortAfter(void* context) {
 
 TEST(AbortTest, WalksStopWhenAsked) {
     std::vector<double> v(100);
-    for (size_t i = 0; i < v.size(); ++i) v[i] = -(static_cast<double>(i) - 60.5) * (static_cast<double>(i) - 60.5);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = -(static_cast<double>(i) - 60.5) * (static_cast<double>(i) - 60.5);
     const FloatArray data{v.data(), ridgel::FLOAT64, 100};
     ridgel::PeakQuery q;
     q.minAmp = kNaN;

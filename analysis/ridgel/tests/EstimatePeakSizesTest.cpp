@@ -39,8 +39,8 @@ TEST_F(EstimatePeakSizesTest, GaussianEdgesAreTheFirstPointsBelowTheLevel) {
         {61, 8, 80, "wave"},  {30, 2, 10, "scale"}, {70, 6.5, 60, "scale"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "centre " << c.centre << ", sigma " << c.sigma
-                                          << ", " << c.pct << "%, X by " << c.xMode);
+        SCOPED_TRACE(::testing::Message() << "centre " << c.centre << ", sigma " << c.sigma << ", "
+                                          << c.pct << "%, X by " << c.xMode);
         const std::string sigma = std::to_string(c.sigma);
         runOk("Make/O/D/N=101 g = 10 * exp(-((p - " + std::to_string(c.centre) + ")^2) / (2 * " +
               sigma + "^2))");
@@ -150,13 +150,11 @@ TEST_F(EstimatePeakSizesTest, WalksStopAtHalfTheMaximumWidthOrTheEnds) {
         double right, left;
     };
     const Case cases[] = {
-        {"6", 1, false, 13, 7},      // stops once 3 from the centre
-        {"7", 1, false, 14, 6},
-        {"6", 0.5, false, 16, 4},    // distances are in X
-        {"0", 1, false, 10, 10},
-        {"NaN", 1, false, 10, 10},
-        {"1000", 1, false, 29, 0},   // the ends of the data
-        {"40", 1, true, 12, 7},      // X = p^2 / 2: 22 from X(10) at 12, 25.5 at 7
+        {"6", 1, false, 13, 7},                               // stops once 3 from the centre
+        {"7", 1, false, 14, 6},    {"6", 0.5, false, 16, 4},  // distances are in X
+        {"0", 1, false, 10, 10},   {"NaN", 1, false, 10, 10},
+        {"1000", 1, false, 29, 0},  // the ends of the data
+        {"40", 1, true, 12, 7},     // X = p^2 / 2: 22 from X(10) at 12, 25.5 at 7
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.maxWidth << " / " << c.delta);
@@ -197,7 +195,8 @@ TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
               ridgel::ERR_CENTRE_OUTSIDE);
     EXPECT_FALSE(findWave("W_EstimateEdges"));
     EXPECT_EQ(waveValues("amp2"), (std::vector<double>{10, 0}));
-    EXPECT_EQ(waveValues("wid2"), (std::vector<double>{-3, -3})) << "widths come in the second pass";
+    EXPECT_EQ(waveValues("wid2"), (std::vector<double>{-3, -3}))
+        << "widths come in the second pass";
 }
 
 TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
@@ -274,7 +273,9 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
         int code;
     };
     const Centre centres[] = {
-        {"ctrLow", 0}, {"ctrHigh", 0}, {"ctrOut", ridgel::ERR_CENTRE_OUTSIDE},
+        {"ctrLow", 0},
+        {"ctrHigh", 0},
+        {"ctrOut", ridgel::ERR_CENTRE_OUTSIDE},
         {"ctrOver", ridgel::ERR_CENTRE_OUTSIDE},
     };
     for (const Centre& c : centres) {

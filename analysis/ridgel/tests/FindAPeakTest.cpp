@@ -105,8 +105,9 @@ TEST_F(FindAPeakTest, NoPeakLeavesTheNotFoundOutputs) {
     const Case cases[] = {
         {"Make/O/D/N=50 src = -p", "FindAPeak NaN, 1, 1, src"},
         {"Make/O/D/N=50 src = p", "FindAPeak NaN, 2, 1, src"},
-        {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak 1, 1, 1, src"},   // too low
-        {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak NaN, 2, 1, src[1, 30]"}, // wrong polarity
+        {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak 1, 1, 1, src"},  // too low
+        {"Make/O/D/N=50 src = -((p - 10.3)^2)",
+         "FindAPeak NaN, 2, 1, src[1, 30]"},  // wrong polarity
         {"Make/O/D/N=50 src = -((p - 10.3)^2)", "FindAPeak NaN, 1, 1, src[15, 49]"},
         {"Make/O/D/N=50 src = NaN", "FindAPeak NaN, 1, 1, src"},
         {"Make/O/D/N=50 src = 7", "FindAPeak NaN, 1, 1, src"},  // flat: no curvature

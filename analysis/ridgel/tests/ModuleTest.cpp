@@ -75,8 +75,8 @@ TEST_F(ModuleTest, ResourcesAreByteExact) {
         EXPECT_EQ(*raw, bytesOf(c.bytes));
     }
     EXPECT_FALSE(vorn::rawResource(instance, "ZULF", 1100).has_value());
-    EXPECT_TRUE(FindResourceA(static_cast<HMODULE>(instance), MAKEINTRESOURCEA(1),
-                              MAKEINTRESOURCEA(16)))
+    EXPECT_TRUE(
+        FindResourceA(static_cast<HMODULE>(instance), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)))
         << "a version resource";
 
     const vorn::ModuleResources& r = module->resources();
@@ -176,8 +176,7 @@ TEST_F(ModuleTest, NeedsVorn500) {
         ASSERT_TRUE(module) << error;
         EXPECT_EQ(module->startResult(), c.result);
         EXPECT_EQ(module->mainReturn(), 0);
-        EXPECT_EQ(static_cast<bool>(vorn::findOperation(*module, "BoxSmooth")),
-                  c.result == 0);
+        EXPECT_EQ(static_cast<bool>(vorn::findOperation(*module, "BoxSmooth")), c.result == 0);
     }
     EXPECT_EQ(module->errorText(ridgel::ERR_VORN_TOO_OLD), "Ridgel requires Vorn Pro 5.0 or later");
 }

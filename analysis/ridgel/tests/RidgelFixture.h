@@ -23,7 +23,8 @@ inline double windowMean(const std::vector<double>& v, int64_t k, int64_t w) {
     if (hi < 0) return v[0];
     double sum = 0;
     int64_t count = 0;
-    for (int64_t i = lo < 0 ? 0 : lo; i <= hi && i < n; ++i, ++count) sum += v[static_cast<size_t>(i)];
+    for (int64_t i = lo < 0 ? 0 : lo; i <= hi && i < n; ++i, ++count)
+        sum += v[static_cast<size_t>(i)];
     return sum / static_cast<double>(count);
 }
 

@@ -1,6 +1,6 @@
 // DEMLoadWave on generated USGS DEM files: values, dimensions, orientation,
-// void cells, the note, the output variables and data folders, the dialog,
-// and damaged files.
+// the note, the output variables and data folders, the dialog, and damaged
+// files (void cells: DEMVoidsTest).
 #include "CartulonFixture.h"
 
 #include "CartulonErrors.h"
@@ -14,8 +14,8 @@
 namespace {
 
 using namespace cartulontest;
-using demgen::Layout;
 using demgen::DemFile;
+using demgen::Layout;
 
 // Vorn's code for the end of a file reached in the middle of a record.
 constexpr int kEndOfFile = 610;
@@ -85,16 +85,15 @@ TEST_F(DEMLoadTest, LoadsExactValuesScalingAndOutputs) {
     EXPECT_EQ(numVar("V_flag"), 1);
     EXPECT_EQ(strVar("S_fileName"), "test.dem");
     EXPECT_EQ(strVar("S_waveNames"), "DEMWave;");
-    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE,
-                             (strVar("S_path") + strVar("S_fileName")).c_str(), -1, path.c_str(),
-                             -1),
-              CSTR_EQUAL)
+    EXPECT_EQ(
+        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE,
+                       (strVar("S_path") + strVar("S_fileName")).c_str(), -1, path.c_str(), -1),
+        CSTR_EQUAL)
         << strVar("S_path");
     EXPECT_EQ(strVar("S_DEM_DataFolder"), "root:");
     const std::string h = vorn::history();
     EXPECT_NE(h.find("GENERATEDTESTQUAD\r"), std::string::npos) << h;
-    EXPECT_NE(h.find("Loading GIS data from " + strVar("S_path") + "test.dem\r"),
-              std::string::npos)
+    EXPECT_NE(h.find("Loading GIS data from " + strVar("S_path") + "test.dem\r"), std::string::npos)
         << h;
 }
 
@@ -105,8 +104,8 @@ TEST_F(DEMLoadTest, OrientationFollowsVAndX) {
         const char* flags;
         bool flip, transpose;
     };
-    const Case cases[] = {{"", false, false}, {"/V", true, false}, {"/X", false, true},
-                          {"/V/X", true, true}};
+    const Case cases[] = {
+        {"", false, false}, {"/V", true, false}, {"/X", false, true}, {"/V/X", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         ASSERT_EQ(load(s, std::string(c.flags) + "/O"), 0);
@@ -160,8 +159,10 @@ TEST_F(DEMLoadTest, RowsComeFromTheCornersAndCellHeight) {
     };
     // Corner y values spanning 10 cell heights give 11 rows; corners off the
     // cell lines count only the whole rows between them.
-    const Case cases[] = {{3999990, 3999990 + 300, 11}, {3999995, 3999990 + 300, 10},
-                          {3999990, 3999990 + 299, 10}, {3999990, 3999990, 1}};
+    const Case cases[] = {{3999990, 3999990 + 300, 11},
+                          {3999995, 3999990 + 300, 10},
+                          {3999990, 3999990 + 299, 10},
+                          {3999990, 3999990, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.minY << " to " << c.maxY);
         DemFile s = demgen::regularDem(2, 1);
@@ -193,16 +194,50 @@ TEST_F(DEMLoadTest, NoteLinesInOrder) {
         value[line.substr(0, eq)] = line.substr(eq + 1);
         start = end + 1;
     }
-    const std::vector<std::string> expected = {
-        "TITLE", "DESCRIPTION", "SE_CORNER_DEG_LONG", "SE_CORNER_MIN_LONG", "SE_CORNER_SEC_LONG",
-        "SE_CORNER_DEG_LAT", "SE_CORNER_MIN_LAT", "SE_CORNER_SEC_LAT", "PROCESS_CODE",
-        "SECTIONAL_INDICATOR", "ORIGIN_CODE", "DEM_LEVEL", "PROJECTION", "ZONE",
-        "PROJECTION_PARAMETERS", "GROUND_UNITS", "ELEVATION_UNITS", "BOUNDARY_SW_X",
-        "BOUNDARY_SW_Y", "BOUNDARY_NW_X", "BOUNDARY_NW_Y", "BOUNDARY_NE_X", "BOUNDARY_NE_Y",
-        "BOUNDARY_SE_X", "BOUNDARY_SE_Y", "MINELEVATION", "MAXELEVATION", "PLANIMETRIC_ANGLE",
-        "CELLWIDTH", "CELLHEIGHT", "ZRESOLUTION", "ORIGIN_DATE", "SOURCE_DATE", "VERTICAL_DATUM",
-        "HORIZONTAL_DATUM", "VERTICAL_DATUM_SHIFT", "ABS_RMSE_X", "ABS_RMSE_Y", "ABS_RMSE_Z",
-        "ABS_SAMPLE_SIZE", "DEM_RMSE_X", "DEM_RMSE_Y", "DEM_RMSE_Z", "DEM_SAMPLE_SIZE"};
+    const std::vector<std::string> expected = {"TITLE",
+                                               "DESCRIPTION",
+                                               "SE_CORNER_DEG_LONG",
+                                               "SE_CORNER_MIN_LONG",
+                                               "SE_CORNER_SEC_LONG",
+                                               "SE_CORNER_DEG_LAT",
+                                               "SE_CORNER_MIN_LAT",
+                                               "SE_CORNER_SEC_LAT",
+                                               "PROCESS_CODE",
+                                               "SECTIONAL_INDICATOR",
+                                               "ORIGIN_CODE",
+                                               "DEM_LEVEL",
+                                               "PROJECTION",
+                                               "ZONE",
+                                               "PROJECTION_PARAMETERS",
+                                               "GROUND_UNITS",
+                                               "ELEVATION_UNITS",
+                                               "BOUNDARY_SW_X",
+                                               "BOUNDARY_SW_Y",
+                                               "BOUNDARY_NW_X",
+                                               "BOUNDARY_NW_Y",
+                                               "BOUNDARY_NE_X",
+                                               "BOUNDARY_NE_Y",
+                                               "BOUNDARY_SE_X",
+                                               "BOUNDARY_SE_Y",
+                                               "MINELEVATION",
+                                               "MAXELEVATION",
+                                               "PLANIMETRIC_ANGLE",
+                                               "CELLWIDTH",
+                                               "CELLHEIGHT",
+                                               "ZRESOLUTION",
+                                               "ORIGIN_DATE",
+                                               "SOURCE_DATE",
+                                               "VERTICAL_DATUM",
+                                               "HORIZONTAL_DATUM",
+                                               "VERTICAL_DATUM_SHIFT",
+                                               "ABS_RMSE_X",
+                                               "ABS_RMSE_Y",
+                                               "ABS_RMSE_Z",
+                                               "ABS_SAMPLE_SIZE",
+                                               "DEM_RMSE_X",
+                                               "DEM_RMSE_Y",
+                                               "DEM_RMSE_Z",
+                                               "DEM_SAMPLE_SIZE"};
     EXPECT_EQ(keys, expected);
     std::string sw = demgen::realField(500000);
     sw[sw.rfind('D')] = 'E';
@@ -250,39 +285,11 @@ TEST_F(DEMLoadTest, NoteOfAGeographicFileWithUnknownCodes) {
     EXPECT_EQ(text.find("PROJECTION_PARAMETERS="), std::string::npos);
     EXPECT_EQ(text.find("ABS_RMSE_X="), std::string::npos);
     for (const char* line :
-         {"\rPROJECTION=Geographic\rGROUND_UNITS=arc-seconds\rELEVATION_UNITS=unknown code-      7\r",
+         {"\rPROJECTION=Geographic\rGROUND_UNITS=arc-seconds\rELEVATION_UNITS=unknown code-      "
+          "7\r",
           "\rVERTICAL_DATUM=Unknown code-  9\rHORIZONTAL_DATUM=Unknown code-   \r",
           "\rDEM_RMSE_X=     5\rDEM_RMSE_Y=     6\rDEM_RMSE_Z=     7\rDEM_SAMPLE_SIZE=     8\r"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-}
-
-TEST_F(DEMLoadTest, VoidCellsTakeTheTypesVoidValueOrL) {
-    const DemFile s = irregularDem();  // column 1, row 0 is void
-    struct Case {
-        const char* flags;
-        int32_t type;
-        double voidValue;
-    };
-    const Case cases[] = {
-        {"", 2, kNaN},
-        {"/D", 4, kNaN},
-        {"/Y=16", 16, static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(36863)))},
-        {"/Y=32", 32,
-         static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(2415919103u)))},
-        {"/L=-9999", 2, -9999},
-        {"/Y=16/L=-9999", 16, -9999},
-        {"/Y=16/D", 4, kNaN},  // /D wins over /Y
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
-        ASSERT_EQ(load(s, std::string(c.flags) + "/O"), 0) << vorn::history();
-        vorn::data::Wave* w = findWave("DEMWave");
-        ASSERT_TRUE(w);
-        EXPECT_EQ(vorn::waveNumType(w->handle), c.type);
-        const std::vector<double> v = waveValues(w);
-        EXPECT_TRUE(same(v[1], c.voidValue)) << v[1];
-        EXPECT_EQ(v[0], 100);
-    }
 }
 
 TEST_F(DEMLoadTest, RefusedTypesLeaveEverythingUntouched) {
@@ -293,9 +300,10 @@ TEST_F(DEMLoadTest, RefusedTypesLeaveEverythingUntouched) {
         const char* flags;
         int error;
     };
-    const Case cases[] = {{"/Y=3", cartulon::ERR_DEM_COMPLEX},  {"/Y=5", cartulon::ERR_DEM_COMPLEX},
-                          {"/Y=8", cartulon::ERR_DEM_BYTE},     {"/Y=72", cartulon::ERR_DEM_BYTE},
-                          {"/Y=80", cartulon::ERR_DEM_UNSIGNED}, {"/Y=96", cartulon::ERR_DEM_UNSIGNED}};
+    const Case cases[] = {
+        {"/Y=3", cartulon::ERR_DEM_COMPLEX},   {"/Y=5", cartulon::ERR_DEM_COMPLEX},
+        {"/Y=8", cartulon::ERR_DEM_BYTE},      {"/Y=72", cartulon::ERR_DEM_BYTE},
+        {"/Y=80", cartulon::ERR_DEM_UNSIGNED}, {"/Y=96", cartulon::ERR_DEM_UNSIGNED}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         EXPECT_EQ(load(s, c.flags), c.error);
@@ -394,6 +402,7 @@ TEST_F(DEMLoadTest, SymbolicPathsAndTheIFlag) {
     const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(seen.back().scripted);
+    EXPECT_EQ(seen.back().title, "Open") << "no prompt: the dialog keeps its own title";
 }
 
 TEST_F(DEMLoadTest, QuietWritesNoLoadingLine) {
@@ -416,13 +425,17 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
         bool truncate = false;
     };
     const Case cases[] = {
-        {"cell height 0", [](DemFile& s) { s.cellHeight = "0.000000E+00"; }, cartulon::ERR_DEM_BAD_NUMBER},
-        {"cell height below 0", [](DemFile& s) { s.cellHeight = "-.30000E+02"; }, cartulon::ERR_DEM_BAD_NUMBER},
+        {"cell height 0", [](DemFile& s) { s.cellHeight = "0.000000E+00"; },
+         cartulon::ERR_DEM_BAD_NUMBER},
+        {"cell height below 0", [](DemFile& s) { s.cellHeight = "-.30000E+02"; },
+         cartulon::ERR_DEM_BAD_NUMBER},
         {"cell width 0", [](DemFile& s) { s.cellWidth = "0.0"; }, cartulon::ERR_DEM_BAD_NUMBER},
-        {"cell height garbage", [](DemFile& s) { s.cellHeight = "3O.0"; }, cartulon::ERR_DEM_BAD_NUMBER},
+        {"cell height garbage", [](DemFile& s) { s.cellHeight = "3O.0"; },
+         cartulon::ERR_DEM_BAD_NUMBER},
         {"no polygon sides", [](DemFile& s) { s.polygonSides = 0; }, cartulon::ERR_DEM_BAD_NUMBER},
         {"no columns", [](DemFile& s) { s.columns = 0; }, cartulon::ERR_DEM_BAD_NUMBER},
-        {"garbage corner", [](DemFile& s) { s.recordAOverrides[546 + 24] = "   nonsense             "; },
+        {"garbage corner",
+         [](DemFile& s) { s.recordAOverrides[546 + 24] = "   nonsense             "; },
          cartulon::ERR_DEM_BAD_NUMBER},
         {"NaN corner", [](DemFile& s) { s.recordAOverrides[546] = "                     NAN"; },
          cartulon::ERR_DEM_BAD_NUMBER},
@@ -430,18 +443,22 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
          cartulon::ERR_DEM_BAD_NUMBER},
         {"garbage profile y", [](DemFile& s) { s.profiles[2].yText = "        4.0E+06.5       "; },
          cartulon::ERR_DEM_BAD_NUMBER},
-        {"garbage elevation", [](DemFile& s) { s.profiles[1].elevationTexts = {{1, "  1x23"}}; },
+        {"garbage elevation",
+         [](DemFile& s) {
+             s.profiles[1].elevationTexts = {{1, "  1x23"}};
+         },
          cartulon::ERR_DEM_BAD_NUMBER},
         {"profile above the rows", [](DemFile& s) { s.profiles[2].y += 4 * 30; },
          cartulon::ERR_DEM_PROFILE_OUTSIDE},
         {"profile below the rows", [](DemFile& s) { s.profiles[0].y -= 5 * 30; },
          cartulon::ERR_DEM_PROFILE_OUTSIDE},
-        {"huge counts", [](DemFile& s) {
+        {"huge counts",
+         [](DemFile& s) {
              s.columns = 999999;
              s.corners[3] = s.corners[5] = 3999990 + 30.0 * 4000000;
-         }, cartulon::ERR_DEM_TOO_LARGE},
-        {"rows beyond 32 bits", [](DemFile& s) { s.cellHeight = "0.10000E-08"; },
-         cartulon::ERR_DEM_TOO_LARGE},
+         },
+         VORN_ERR_NOMEM},
+        {"rows beyond 32 bits", [](DemFile& s) { s.cellHeight = "0.10000E-08"; }, VORN_ERR_NOMEM},
         {"truncated in a profile", [](DemFile&) {}, kEndOfFile, true},
     };
     for (const std::string flags : {"", "/F"}) {

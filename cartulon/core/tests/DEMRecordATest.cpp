@@ -10,13 +10,10 @@ using namespace vorn;
 using namespace vorn::test;
 using demgen::DemFile;
 
-class DEMRecordATest : public ModuleFixture {
-protected:
-    DEMRecordATest() : ModuleFixture("cartulon.zul") {}
-};
+using DEMRecordATest = cartulontest::CartulonTest;
 
 // Numbers of record A in the forms that writers use: D, d, E or no exponent,
-// a sign, left- or right-aligned, padded with NULs. The grid's scaling,
+// a sign, left- or right-aligned, padded with NULs, hexadecimal. The grid's scaling,
 // data range and size show what was read.
 TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
     enum Read { CellWidth, SouthWestX, MinElevation, Columns };
@@ -34,6 +31,7 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
         {816, "30          ", CellWidth, 30},
         {816, "         30.", CellWidth, 30},
         {816, nulPadded, CellWidth, 30},
+        {816, "        0x1E", CellWidth, 30},  // the C library's forms are read too
         {546, "   4.999700000000000D+05", SouthWestX, 499970},
         {546, "                  499970", SouthWestX, 499970},
         {546, "+4.9997d5               ", SouthWestX, 499970},
@@ -48,17 +46,17 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
         SCOPED_TRACE(::testing::Message() << c.column << " '" << c.text << "'");
         DemFile s = demgen::regularDem(3, 4);
         s.recordAOverrides[c.column] = c.text;
-        ASSERT_EQ(cartulontest::loadDem(s, "/O"), 0) << history();
+        ASSERT_EQ(load(s, "/O"), 0) << history();
         const data::Wave* w = findWave("DEMWave");
         ASSERT_TRUE(w);
         const Grid g = waveGrid(w);
         double high = 0, low = 0;
         ASSERT_TRUE(waveFullScale(w->handle, high, low));
         switch (c.read) {
-        case CellWidth: EXPECT_EQ(g.dx, c.value); break;
-        case SouthWestX: EXPECT_EQ(g.x0, c.value); break;
-        case MinElevation: EXPECT_EQ(low, c.value); break;
-        case Columns: EXPECT_EQ(g.sizes[0], c.value); break;
+            case CellWidth: EXPECT_EQ(g.dx, c.value); break;
+            case SouthWestX: EXPECT_EQ(g.x0, c.value); break;
+            case MinElevation: EXPECT_EQ(low, c.value); break;
+            case Columns: EXPECT_EQ(g.sizes[0], c.value); break;
         }
         EXPECT_EQ(g.sizes[1], 4);
         EXPECT_EQ(g.values[0], 100) << "the profiles still read";
@@ -70,8 +68,8 @@ TEST_F(DEMRecordATest, NumberFieldsInEveryWrittenForm) {
 TEST_F(DEMRecordATest, TitleWithANulStillEndsItsHistoryLine) {
     DemFile s = demgen::regularDem(3, 4);
     s.title = std::string("NUL\0TITLE", 9);
-    ASSERT_EQ(cartulontest::loadDem(s, "/O"), 0) << history();
-    ASSERT_EQ(cartulontest::loadDem(s, "/O"), 0) << history();
+    ASSERT_EQ(load(s, "/O"), 0) << history();
+    ASSERT_EQ(load(s, "/O"), 0) << history();
     const std::string h = history();
     EXPECT_NE(h.find("NUL\rLoading GIS data from"), std::string::npos) << h;
     EXPECT_EQ(h.find("TITLE"), std::string::npos) << h;

@@ -17,10 +17,7 @@ using namespace vorn;
 using namespace vorn::test;
 using demgen::DemFile;
 
-class DEMRowsTest : public ModuleFixture {
-protected:
-    DEMRowsTest() : ModuleFixture("cartulon.zul") {}
-};
+using DEMRowsTest = cartulontest::CartulonTest;
 
 constexpr double kCell = 30;
 
@@ -49,8 +46,7 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
         {"corners half a cell off the grid", 4000005, 5, [](DemFile&) {}, 5},
         {"corners a tenth of a cell off the grid", 3999993, 5, [](DemFile&) {}, 5},
         {"one row, half a cell off", 4000005, 1, [](DemFile&) {}, 1},
-        {"half off, profiles starting higher up",
-         4000005, 5,
+        {"half off, profiles starting higher up", 4000005, 5,
          [](DemFile& s) {
              s.profiles[1].y += kCell;
              s.profiles[1].elevations.resize(4);
@@ -73,7 +69,7 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
         c.edit(s);
         for (const char* flags : {"/O", "/O/V/X"}) {
             SCOPED_TRACE(flags);
-            ASSERT_EQ(cartulontest::loadDem(s, flags), 0) << history();
+            ASSERT_EQ(load(s, flags), 0) << history();
             const bool turned = std::string(flags) != "/O";
             const Grid g = waveGrid(findWave("DEMWave"));
             ASSERT_EQ(g.sizes[turned ? 1 : 0], 3);
@@ -89,11 +85,11 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
                 for (int row = 0; row < c.rows; ++row) {
                     const int j = row - first;
                     const bool inside = j >= 0 && j < static_cast<int>(p.elevations.size());
-                    const int at = turned ? (c.rows - 1 - row) + c.rows * column
-                                          : column + 3 * row;
+                    const int at = turned ? (c.rows - 1 - row) + c.rows * column : column + 3 * row;
                     const double got = g.values[static_cast<size_t>(at)];
                     if (inside)
-                        EXPECT_EQ(got, p.elevations[static_cast<size_t>(j)]) << column << ", " << row;
+                        EXPECT_EQ(got, p.elevations[static_cast<size_t>(j)])
+                            << column << ", " << row;
                     else
                         EXPECT_TRUE(std::isnan(got)) << column << ", " << row << ": " << got;
                 }
@@ -120,7 +116,7 @@ TEST_F(DEMRowsTest, AOneArcSecondGridWithCornersHalfASecondOffKeepsItsNorthernRo
         s.profiles[static_cast<size_t>(i)].x = x0 + i;
         s.profiles[static_cast<size_t>(i)].y = y0;
     }
-    ASSERT_EQ(cartulontest::loadDem(s, "/O/Q", demgen::Layout::NoBreaks), 0) << history();
+    ASSERT_EQ(load(s, "/O/Q", demgen::Layout::NoBreaks), 0) << history();
     const Grid g = waveGrid(findWave("DEMWave"));
     EXPECT_EQ(g.sizes, (std::array<int32_t, 4>{kSize, kSize, 0, 0}));
     EXPECT_EQ(g.y0, y0);
@@ -146,7 +142,7 @@ TEST_F(DEMRowsTest, AProfileStartingOutsideTheGridIsAnError) {
         DemFile s = gridFrom(3999990, 5);
         s.profiles[1].y += c.shift * kCell;
         clearHistory();
-        EXPECT_EQ(cartulontest::loadDem(s, "/O"), cartulon::ERR_DEM_PROFILE_OUTSIDE);
+        EXPECT_EQ(load(s, "/O"), cartulon::ERR_DEM_PROFILE_OUTSIDE);
         EXPECT_NE(history().find("Profile 2 "), std::string::npos) << history();
         EXPECT_FALSE(findWave("DEMWave"));
     }

@@ -12,16 +12,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void ExpectRect(const Rectangle2D& r, double x1, double y1, double x2, double y2)
-{
+void ExpectRect(const Rectangle2D& r, double x1, double y1, double x2, double y2) {
     EXPECT_DOUBLE_EQ(r.X1(), x1);
     EXPECT_DOUBLE_EQ(r.Y1(), y1);
     EXPECT_DOUBLE_EQ(r.X2(), x2);
     EXPECT_DOUBLE_EQ(r.Y2(), y2);
 }
 
-TEST(Points, ArithmeticAndOrder)
-{
+TEST(Points, ArithmeticAndOrder) {
     const Point3D origin;
     EXPECT_EQ(origin, Point3D(0, 0, 0));
     EXPECT_EQ(Point3D(1, 2, 3) * 2.0, Point3D(2, 4, 6));
@@ -39,11 +37,10 @@ TEST(Points, ArithmeticAndOrder)
         bool less;
     };
     const Case cases[] = {
-        {{1, 5}, {2, 0}, true}, {{1, 1}, {1, 2}, true}, {{1, 2}, {1, 2}, false},
+        {{1, 5}, {2, 0}, true},  {{1, 1}, {1, 2}, true},  {{1, 2}, {1, 2}, false},
         {{2, 0}, {1, 5}, false}, {{1, 2}, {1, 1}, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.a < c.b, c.less) << c.a.X() << "," << c.a.Y();
+    for (const Case& c : cases) EXPECT_EQ(c.a < c.b, c.less) << c.a.X() << "," << c.a.Y();
 
     EXPECT_TRUE(Point3D(1, 2, 3) < Point3D(1, 2, 4));
     EXPECT_TRUE(Point3D(1, 2, 9) < Point3D(1, 3, 0));
@@ -60,8 +57,7 @@ TEST(Points, ArithmeticAndOrder)
     EXPECT_EQ(p, Point2D(4, 5));
 }
 
-TEST(Rectangles, NormalizeFlipAndMeasure)
-{
+TEST(Rectangles, NormalizeFlipAndMeasure) {
     Rectangle2D r(5, 1, 2, 7);
     EXPECT_DOUBLE_EQ(r.Width(), -3);
     EXPECT_DOUBLE_EQ(r.Height(), 6);
@@ -89,8 +85,7 @@ TEST(Rectangles, NormalizeFlipAndMeasure)
     EXPECT_EQ(c.Corner1(), Point2D(3, -4));
 }
 
-TEST(Rectangles, ContainsAndIntersect)
-{
+TEST(Rectangles, ContainsAndIntersect) {
     const Rectangle2D r(0, 0, 2, 2);
     EXPECT_TRUE(r.Contains(0, 0));
     EXPECT_TRUE(r.Contains(Point2D(2, 2)));
@@ -110,8 +105,7 @@ TEST(Rectangles, ContainsAndIntersect)
     ExpectRect(out, 0, 0, 0, 0);
 }
 
-TEST(Mapping, KeepAspectGrowsTheWorld)
-{
+TEST(Mapping, KeepAspectGrowsTheWorld) {
     CoordinateMapping2D m(true);
     m.deviceRect.Set(0, 0, 200, 100);
     m.worldRect.Set(0, 0, 10, 10);
@@ -142,8 +136,7 @@ TEST(Mapping, KeepAspectGrowsTheWorld)
     ExpectRect(tall.worldRect, 0, -5, 10, 15);
 }
 
-TEST(Mapping, WithoutAspectAndDegenerate)
-{
+TEST(Mapping, WithoutAspectAndDegenerate) {
     CoordinateMapping2D m(false);
     m.deviceRect.Set(0, 0, 200, 100);
     m.worldRect.Set(0, 0, 10, 10);
@@ -179,14 +172,16 @@ TEST(Mapping, WithoutAspectAndDegenerate)
     EXPECT_EQ(q.Y(), 0);
 }
 
-TEST(Mapping, ZoomAndCentre)
-{
+TEST(Mapping, ZoomAndCentre) {
     struct Case {
         double factor;
         double x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {2, 2.5, 2.5, 7.5, 7.5}, {-2, -5, -5, 15, 15}, {0, 0, 0, 10, 10}, {0.5, -5, -5, 15, 15},
+        {2, 2.5, 2.5, 7.5, 7.5},
+        {-2, -5, -5, 15, 15},
+        {0, 0, 0, 10, 10},
+        {0.5, -5, -5, 15, 15},
     };
     for (const Case& c : cases) {
         CoordinateMapping2D m(false);
@@ -213,8 +208,7 @@ TEST(Mapping, ZoomAndCentre)
     EXPECT_NEAR(y, 50, 1e-12);
 }
 
-TEST(Transforms, PlaneRotationsScalesAndReflections)
-{
+TEST(Transforms, PlaneRotationsScalesAndReflections) {
     Point2D p(1, 0);
     RotatePoint(p, kPi / 2, Point2D(0, 0));
     EXPECT_NEAR(p.X(), 0, 1e-15);
@@ -275,19 +269,17 @@ TEST(Transforms, PlaneRotationsScalesAndReflections)
     EXPECT_EQ(q, Point2D(-5, -4));
 }
 
-TEST(Transforms, SpaceRotationsAndScales)
-{
+TEST(Transforms, SpaceRotationsAndScales) {
     struct Case {
         int axis;
         double x, y, z, ex, ey, ez;
     };
     // A quarter turn about each axis through (1, 1, 1).
     const Case cases[] = {
-        {0, 1, 2, 1, 1, 1, 2},   // about x: y and z turn
-        {1, 1, 1, 2, 2, 1, 1},   // about y: z and x turn
-        {2, 2, 1, 1, 1, 2, 1},   // about z: x and y turn
-        {0, 5, 1, 2, 5, 0, 1},
-        {2, 1, 1, 7, 1, 1, 7},
+        {0, 1, 2, 1, 1, 1, 2},  // about x: y and z turn
+        {1, 1, 1, 2, 2, 1, 1},  // about y: z and x turn
+        {2, 2, 1, 1, 1, 2, 1},  // about z: x and y turn
+        {0, 5, 1, 2, 5, 0, 1}, {2, 1, 1, 7, 1, 1, 7},
     };
     for (const Case& c : cases) {
         double x = c.x, y = c.y, z = c.z;
@@ -330,8 +322,7 @@ TEST(Transforms, SpaceRotationsAndScales)
     EXPECT_EQ(q, Point3D(0, 0, 0));
 }
 
-TEST(Transforms, ObliqueProjection)
-{
+TEST(Transforms, ObliqueProjection) {
     const Point2D p = ObliqueProject(Point3D(1, 2, 4), 0.5, 0.0);
     EXPECT_DOUBLE_EQ(p.X(), -1);
     EXPECT_DOUBLE_EQ(p.Y(), 2);

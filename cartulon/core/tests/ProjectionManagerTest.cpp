@@ -21,31 +21,27 @@ struct CallbackLog {
 };
 CallbackLog gLog;
 
-void RecordChange(std::int32_t cookie, const Projection* previous)
-{
+void RecordChange(std::int32_t cookie, const Projection* previous) {
     gLog.cookies.push_back(cookie);
     gLog.previous.push_back(previous ? previous->Describe() : "none");
 }
 
 class ProjectionManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         gLog = CallbackLog();
         SetProjectionChangedCallback(nullptr, 0);
         SetCurrentProjection(nullptr);
         SetCurrentMapping(nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetProjectionChangedCallback(nullptr, 0);
         SetCurrentProjection(nullptr);
         SetCurrentMapping(nullptr);
     }
 };
 
-TEST_F(ProjectionManagerTest, CurrentProjectionIsAPrivateCopy)
-{
+TEST_F(ProjectionManagerTest, CurrentProjectionIsAPrivateCopy) {
     SetProjectionChangedCallback(RecordChange, 77);
     UTMProjection utm(13, 13, kUnitMeters);
     SetCurrentProjection(&utm);
@@ -63,16 +59,14 @@ TEST_F(ProjectionManagerTest, CurrentProjectionIsAPrivateCopy)
     EXPECT_EQ(CurrentProjection(), nullptr);
 
     ASSERT_EQ(gLog.cookies.size(), 4u);
-    for (std::int32_t cookie : gLog.cookies)
-        EXPECT_EQ(cookie, 77);
+    for (std::int32_t cookie : gLog.cookies) EXPECT_EQ(cookie, 77);
     EXPECT_EQ(gLog.previous[0], "none");
     EXPECT_EQ(gLog.previous[1], utm.Describe());
     EXPECT_EQ(gLog.previous[2], utm.Describe());
     EXPECT_EQ(gLog.previous[3], plane.Describe());
 }
 
-TEST_F(ProjectionManagerTest, GreatCircleDistances)
-{
+TEST_F(ProjectionManagerTest, GreatCircleDistances) {
     const double r = 6367000.0;
     const double toRadians = 0.0174532925;
     struct Case {
@@ -97,12 +91,10 @@ TEST_F(ProjectionManagerTest, GreatCircleDistances)
     EXPECT_GT(south - north, 3.0);
 
     // Denver to Boulder: about 39 km.
-    EXPECT_NEAR(GreatCircleDistance(39.7392, -104.9903, 40.0150, -105.2705) / 1000.0, 38.9,
-                0.5);
+    EXPECT_NEAR(GreatCircleDistance(39.7392, -104.9903, 40.0150, -105.2705) / 1000.0, 38.9, 0.5);
 }
 
-TEST_F(ProjectionManagerTest, ReprojectPointsThroughGeographic)
-{
+TEST_F(ProjectionManagerTest, ReprojectPointsThroughGeographic) {
     GeographicProjection geographic(14, kUnitDegrees);
     UTMProjection utm(13, 14, kUnitMeters);
     double x = -105.0, y = 40.0;
@@ -127,8 +119,7 @@ TEST_F(ProjectionManagerTest, ReprojectPointsThroughGeographic)
     EXPECT_FALSE(ReprojectPoint(x, y, geographic, utm));
 }
 
-TEST_F(ProjectionManagerTest, ReprojectRectangles)
-{
+TEST_F(ProjectionManagerTest, ReprojectRectangles) {
     UTMProjection utm(13, 14, kUnitMeters);
     UTMProjection same(13, 14, kUnitMeters, 23, kUnitRadians);
     Rectangle2D r(400000, 4400000, 600000, 4500000);
@@ -163,8 +154,7 @@ TEST_F(ProjectionManagerTest, ReprojectRectangles)
     EXPECT_GT(-103.7, r.X2());
 }
 
-TEST_F(ProjectionManagerTest, ToAndFromTheCurrentProjection)
-{
+TEST_F(ProjectionManagerTest, ToAndFromTheCurrentProjection) {
     double x = 1.0, y = 2.0;
     GeographicProjection geographic(13, kUnitDegrees, 13, kUnitDegrees);
     EXPECT_FALSE(ReprojectPointToCurrent(x, y, geographic));
@@ -210,8 +200,7 @@ TEST_F(ProjectionManagerTest, ToAndFromTheCurrentProjection)
     EXPECT_EQ(CurrentProjection()->GeographicDatum(), 23);
 }
 
-TEST_F(ProjectionManagerTest, CurrentToGeographicDegrees)
-{
+TEST_F(ProjectionManagerTest, CurrentToGeographicDegrees) {
     double lat = 7.0, lon = 8.0;
     CurrentToGeographicDegrees(500000.0, 4427757.0, lat, lon);
     EXPECT_EQ(lat, 7.0);  // nothing written without a current projection
@@ -225,8 +214,7 @@ TEST_F(ProjectionManagerTest, CurrentToGeographicDegrees)
     EXPECT_EQ(CurrentProjection()->GeographicUnits(), kUnitArcSeconds);
 }
 
-TEST_F(ProjectionManagerTest, DeviceMapping)
-{
+TEST_F(ProjectionManagerTest, DeviceMapping) {
     CoordinateMapping2D mapping(true);
     mapping.deviceRect.Set(0, 0, 200, 100);
     mapping.worldRect.Set(0, 0, 10, 10);

@@ -20,8 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kUsFoot = 1200.0 / 3937.0;  // meters
 
-double Dms(int degrees, int minutes, double seconds = 0.0)
-{
+double Dms(int degrees, int minutes, double seconds = 0.0) {
     const double sign = degrees < 0 ? -1.0 : 1.0;
     return sign * (std::abs(degrees) + minutes / 60.0 + seconds / 3600.0);
 }
@@ -37,8 +36,7 @@ constexpr Ellipsoid kGrs80{6378137.0, 1.0 / 298.257222101};
 // ---- Independent references ----
 
 // Geodetic (radians, meters) to earth-centred coordinates and back.
-void ToEcef(const Ellipsoid& el, double lat, double lon, double h, double xyz[3])
-{
+void ToEcef(const Ellipsoid& el, double lat, double lon, double h, double xyz[3]) {
     const double e2 = el.f * (2.0 - el.f);
     const double n = el.a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
     xyz[0] = (n + h) * std::cos(lat) * std::cos(lon);
@@ -46,8 +44,7 @@ void ToEcef(const Ellipsoid& el, double lat, double lon, double h, double xyz[3]
     xyz[2] = (n * (1.0 - e2) + h) * std::sin(lat);
 }
 
-void FromEcef(const Ellipsoid& el, const double xyz[3], double& lat, double& lon)
-{
+void FromEcef(const Ellipsoid& el, const double xyz[3], double& lat, double& lon) {
     const double e2 = el.f * (2.0 - el.f);
     const double p = std::hypot(xyz[0], xyz[1]);
     lon = std::atan2(xyz[1], xyz[0]);
@@ -61,8 +58,7 @@ void FromEcef(const Ellipsoid& el, const double xyz[3], double& lat, double& lon
 
 // The exact three-parameter shift of a point on a datum to WGS 84 (degrees).
 void GeocentricToWgs84(const DatumRow& datum, const EllipsoidRow& ellipsoid, double& lat,
-                       double& lon)
-{
+                       double& lon) {
     const Ellipsoid source{6378137.0 - ellipsoid.da, 0.0033528106647474805 - ellipsoid.df};
     const Ellipsoid wgs84{6378137.0, 0.0033528106647474805};
     double xyz[3];
@@ -86,8 +82,7 @@ struct TransverseMercator {
     double falseNorthing;
 
     void Series(double lat, double lon, double& xi, double& eta, double& bigA,
-                double alpha[5]) const
-    {
+                double alpha[5]) const {
         const double n = el.f / (2.0 - el.f);
         const double n2 = n * n, n3 = n2 * n, n4 = n3 * n;
         bigA = el.a / (1.0 + n) * (1.0 + n2 / 4.0 + n4 / 64.0);
@@ -98,14 +93,12 @@ struct TransverseMercator {
         const double e = std::sqrt(el.f * (2.0 - el.f));
         const double phi = lat * kDeg;
         const double dl = (lon - lon0) * kDeg;
-        const double t =
-            std::sinh(std::atanh(std::sin(phi)) - e * std::atanh(e * std::sin(phi)));
+        const double t = std::sinh(std::atanh(std::sin(phi)) - e * std::atanh(e * std::sin(phi)));
         xi = std::atan2(t, std::cos(dl));
         eta = std::atanh(std::sin(dl) / std::sqrt(1.0 + t * t));
     }
 
-    void Forward(double lat, double lon, double& x, double& y) const
-    {
+    void Forward(double lat, double lon, double& x, double& y) const {
         double xi, eta, bigA, alpha[5];
         Series(lat, lon, xi, eta, bigA, alpha);
         double sx = eta, sy = xi;
@@ -116,15 +109,13 @@ struct TransverseMercator {
         double xi0, eta0, bigA0, alpha0[5];
         Series(lat0, lon0, xi0, eta0, bigA0, alpha0);
         double sy0 = xi0;
-        for (int j = 1; j <= 4; ++j)
-            sy0 += alpha0[j] * std::sin(2 * j * xi0);
+        for (int j = 1; j <= 4; ++j) sy0 += alpha0[j] * std::sin(2 * j * xi0);
         x = falseEasting + k0 * bigA * sx;
         y = falseNorthing + k0 * bigA * (sy - sy0);
     }
 };
 
-TransverseMercator Utm(const Ellipsoid& el, int zone)
-{
+TransverseMercator Utm(const Ellipsoid& el, int zone) {
     const int z = std::abs(zone);
     return {el, -183.0 + 6.0 * z, 0.0, 0.9996, 500000.0, zone < 0 ? 10000000.0 : 0.0};
 }
@@ -136,21 +127,18 @@ struct LambertConic {
     double falseEasting, falseNorthing;
 
     double E() const { return std::sqrt(el.f * (2.0 - el.f)); }
-    double M(double lat) const
-    {
+    double M(double lat) const {
         const double s = std::sin(lat * kDeg);
         return std::cos(lat * kDeg) / std::sqrt(1.0 - E() * E() * s * s);
     }
-    double T(double lat) const
-    {
+    double T(double lat) const {
         const double s = std::sin(lat * kDeg);
         return std::tan(kPi / 4.0 - lat * kDeg / 2.0) /
                std::pow((1.0 - E() * s) / (1.0 + E() * s), E() / 2.0);
     }
-    void Forward(double lat, double lon, double& x, double& y) const
-    {
-        const double n = (std::log(M(lat1)) - std::log(M(lat2))) /
-                         (std::log(T(lat1)) - std::log(T(lat2)));
+    void Forward(double lat, double lon, double& x, double& y) const {
+        const double n =
+            (std::log(M(lat1)) - std::log(M(lat2))) / (std::log(T(lat1)) - std::log(T(lat2)));
         const double bigF = M(lat1) / (n * std::pow(T(lat1), n));
         const double rho = el.a * bigF * std::pow(T(lat), n);
         const double rho0 = el.a * bigF * std::pow(T(lat0), n);
@@ -162,8 +150,7 @@ struct LambertConic {
 
 // ---- Tables, names, zones ----
 
-TEST(DatumTables, EveryDatumHasItsEllipsoid)
-{
+TEST(DatumTables, EveryDatumHasItsEllipsoid) {
     for (int code = 0; code < kDatumCount; ++code) {
         const DatumRow* row = FindDatum(code);
         ASSERT_NE(row, nullptr) << code;
@@ -180,8 +167,7 @@ TEST(DatumTables, EveryDatumHasItsEllipsoid)
     EXPECT_EQ(FindEllipsoid(13), nullptr);
 }
 
-TEST(DatumTables, SelectedRows)
-{
+TEST(DatumTables, SelectedRows) {
     struct Case {
         int code, ellipsoid;
         double dx, dy, dz;
@@ -211,8 +197,7 @@ TEST(DatumTables, SelectedRows)
     EXPECT_NEAR(wgs72->df, 1.0 / 298.257223563 - 1.0 / 298.26, 1e-12);
 }
 
-TEST(Names, Datums)
-{
+TEST(Names, Datums) {
     EXPECT_EQ(DatumName(0), "ADINDAN");
     EXPECT_EQ(DatumName(13), "NAD27");
     EXPECT_EQ(DatumName(14), "NAD83");
@@ -225,19 +210,20 @@ TEST(Names, Datums)
     EXPECT_EQ(DatumName(-2), "NO DATUM");
 }
 
-TEST(Names, Units)
-{
-    const char* const names[] = {"radians",     "feet",          "meters",
-                                 "arc seconds", "arc degrees",   "international feet",
+TEST(Names, Units) {
+    const char* const names[] = {"radians",
+                                 "feet",
+                                 "meters",
+                                 "arc seconds",
+                                 "arc degrees",
+                                 "international feet",
                                  "state zone table units"};
-    for (int code = 0; code < 7; ++code)
-        EXPECT_EQ(UnitName(code), names[code]) << code;
+    for (int code = 0; code < 7; ++code) EXPECT_EQ(UnitName(code), names[code]) << code;
     EXPECT_EQ(UnitName(7), "unknown units");
     EXPECT_EQ(UnitName(-1), "unknown units");
 }
 
-TEST(Units, FactorsBetweenCodes)
-{
+TEST(Units, FactorsBetweenCodes) {
     struct Case {
         int from, to;
         double factor;
@@ -265,15 +251,13 @@ TEST(Units, FactorsBetweenCodes)
     EXPECT_FALSE(UnitFactor(kUnitMeters, -1, f));
 }
 
-TEST(Zones, UtmAndStatePlaneRanges)
-{
+TEST(Zones, UtmAndStatePlaneRanges) {
     struct Case {
         int given, utm, plane;
     };
     const Case cases[] = {
-        {0, 0, 0},     {1, 1, 0},       {60, 60, 0},     {61, 0, 0},     {-60, -60, 0},
-        {-61, 0, 0},   {100, 0, 0},     {101, 0, 101},   {5400, 0, 5400}, {5401, 0, 0},
-        {-101, 0, 0},  {3104, 0, 3104},
+        {0, 0, 0},   {1, 1, 0},     {60, 60, 0},     {61, 0, 0},   {-60, -60, 0}, {-61, 0, 0},
+        {100, 0, 0}, {101, 0, 101}, {5400, 0, 5400}, {5401, 0, 0}, {-101, 0, 0},  {3104, 0, 3104},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UTMZone(c.given).GetZone(), c.utm) << c.given;
@@ -287,8 +271,7 @@ TEST(Zones, UtmAndStatePlaneRanges)
     EXPECT_EQ(zone.GetZone(), 0);
 }
 
-TEST(Projections, DescribeTexts)
-{
+TEST(Projections, DescribeTexts) {
     EXPECT_EQ(GeographicProjection(23, kUnitDegrees).Describe(),
               "Geographic Projection\r\nDATUM: WGS84\r\nUNIT: arc degrees\r\n");
     EXPECT_EQ(UTMProjection(17, 13, kUnitMeters).Describe(),
@@ -302,8 +285,7 @@ TEST(Projections, DescribeTexts)
               "Geographic Projection\r\nDATUM: NO DATUM\r\nUNIT: unknown units\r\n");
 }
 
-TEST(Projections, EqualityRules)
-{
+TEST(Projections, EqualityRules) {
     const UTMProjection utm10(10, 13, kUnitMeters);
     const UTMProjection utm10b(10, 13, kUnitMeters, 23, kUnitRadians);  // other geographic side
     const UTMProjection utm11(11, 13, kUnitMeters);
@@ -336,8 +318,7 @@ TEST(Projections, EqualityRules)
     EXPECT_EQ(plane111.Clone()->Describe(), plane111.Describe());
 }
 
-TEST(Projections, GeographicSideDefaultsToTheDatum)
-{
+TEST(Projections, GeographicSideDefaultsToTheDatum) {
     const UTMProjection same(12, 13, kUnitMeters, kSameDatum, kUnitDegrees);
     EXPECT_EQ(same.GeographicDatum(), 13);
     const UTMProjection other(12, 13, kUnitMeters, 23, kUnitDegrees);
@@ -348,8 +329,7 @@ TEST(Projections, GeographicSideDefaultsToTheDatum)
     EXPECT_EQ(reference.ReferenceLongitude(), -93.0);
 }
 
-TEST(Projections, ValidLatitudeRanges)
-{
+TEST(Projections, ValidLatitudeRanges) {
     const GeographicProjection geo(23, kUnitDegrees);
     const UTMProjection utm(17, 23, kUnitMeters);
     const StatePlaneProjection plane(3104, 14, kUnitMeters);
@@ -358,12 +338,12 @@ TEST(Projections, ValidLatitudeRanges)
         bool geo, utm, plane;
     };
     const Case cases[] = {
-        {0, 0, true, true, true},          {90, 0, true, false, false},
-        {-90, 180, true, false, false},    {91, 0, false, false, false},
-        {0, 180.5, false, false, false},   {0, -181, false, false, false},
-        {84, 10, true, true, true},        {85, 10, true, false, true},
-        {-80, 10, true, true, true},       {-81, 10, true, false, true},
-        {89, 0, true, false, true},        {-89.5, 0, true, false, false},
+        {0, 0, true, true, true},        {90, 0, true, false, false},
+        {-90, 180, true, false, false},  {91, 0, false, false, false},
+        {0, 180.5, false, false, false}, {0, -181, false, false, false},
+        {84, 10, true, true, true},      {85, 10, true, false, true},
+        {-80, 10, true, true, true},     {-81, 10, true, false, true},
+        {89, 0, true, false, true},      {-89.5, 0, true, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(geo.IsValidLatLong(c.lat, c.lon), c.geo) << c.lat << "," << c.lon;
@@ -372,8 +352,7 @@ TEST(Projections, ValidLatitudeRanges)
     }
 }
 
-TEST(PackedDms, DecodeAndFormat)
-{
+TEST(PackedDms, DecodeAndFormat) {
     EXPECT_NEAR(PackedDMSToDegrees(40030030.0), 40.0 + 30.0 / 60.0 + 30.0 / 3600.0, 1e-12);
     EXPECT_NEAR(PackedDMSToDegrees(-105015000.0), -105.25, 1e-12);
     EXPECT_NEAR(PackedDMSToDegrees(12.5), 12.5 / 3600.0, 1e-15);
@@ -386,8 +365,7 @@ TEST(PackedDms, DecodeAndFormat)
 
 // ---- Molodensky ----
 
-TEST(Molodensky, Nad27ToWgs84NearDenver)
-{
+TEST(Molodensky, Nad27ToWgs84NearDenver) {
     double lat = 40.0, lon = -105.0;
     ASSERT_TRUE(MolodenskyShift(lat, lon, kDatumNAD27, kDatumWGS84));
     const double dLatSeconds = (lat - 40.0) * 3600.0;
@@ -401,8 +379,7 @@ TEST(Molodensky, Nad27ToWgs84NearDenver)
     EXPECT_NEAR(lon, -105.0, 0.001 / 3600.0);
 }
 
-TEST(Molodensky, AgreesWithTheGeocentricShift)
-{
+TEST(Molodensky, AgreesWithTheGeocentricShift) {
     // The abridged formulas stay within a few decimetres of the exact
     // earth-centred shift for shifts of a few hundred metres.
     struct Case {
@@ -410,9 +387,9 @@ TEST(Molodensky, AgreesWithTheGeocentricShift)
         double lat, lon;
     };
     const Case cases[] = {
-        {13, 40.0, -105.0}, {13, 25.0, -80.0},  {13, 60.0, -150.0}, {7, 48.0, 2.0},
-        {17, 52.0, -1.0},   {21, 35.0, 139.0},  {3, -33.0, 151.0},  {12, 20.0, 78.0},
-        {19, 55.0, 37.0},   {0, 15.0, 32.0},    {22, -10.0, 20.0},  {18, 18.0, -66.0},
+        {13, 40.0, -105.0}, {13, 25.0, -80.0}, {13, 60.0, -150.0}, {7, 48.0, 2.0},
+        {17, 52.0, -1.0},   {21, 35.0, 139.0}, {3, -33.0, 151.0},  {12, 20.0, 78.0},
+        {19, 55.0, 37.0},   {0, 15.0, 32.0},   {22, -10.0, 20.0},  {18, 18.0, -66.0},
     };
     for (const Case& c : cases) {
         const DatumRow* datum = FindDatum(c.datum);
@@ -433,8 +410,7 @@ TEST(Molodensky, AgreesWithTheGeocentricShift)
     }
 }
 
-TEST(Molodensky, BetweenTwoDatumsGoesThroughWgs84)
-{
+TEST(Molodensky, BetweenTwoDatumsGoesThroughWgs84) {
     // OSGB 36 to ED 50 and Tokyo to WGS 72: against the exact earth-centred
     // shift by the difference of the two datums' shifts.
     struct Case {
@@ -464,8 +440,7 @@ TEST(Molodensky, BetweenTwoDatumsGoesThroughWgs84)
     }
 }
 
-TEST(Molodensky, UnknownDatumsFail)
-{
+TEST(Molodensky, UnknownDatumsFail) {
     double lat = 40.0, lon = -105.0;
     EXPECT_TRUE(MolodenskyShift(lat, lon, 99, 99));  // same datum: nothing to do
     EXPECT_EQ(lat, 40.0);
@@ -480,8 +455,7 @@ TEST(Molodensky, UnknownDatumsFail)
     EXPECT_EQ(lambda, -1.8);
 }
 
-TEST(Molodensky, HeightChangesOnTheWay)
-{
+TEST(Molodensky, HeightChangesOnTheWay) {
     // Going to WGS 84 from NAD 27 near Denver: the geoid-free height moves
     // by the shift's radial part (tens of metres).
     double phi = 40.0 * kDeg, lambda = -105.0 * kDeg, h = 0.0;
@@ -505,8 +479,7 @@ TEST(Molodensky, HeightChangesOnTheWay)
 
 // ---- Projections with datum shifts and units ----
 
-TEST(GeographicConversions, UnitsAloneOnTheSameDatum)
-{
+TEST(GeographicConversions, UnitsAloneOnTheSameDatum) {
     GeographicProjection seconds(23, kUnitArcSeconds, 23, kUnitDegrees);
     double lat = 0, lon = 0;
     ASSERT_TRUE(seconds.ToGeographic(-378000.0, 144000.0, lat, lon));
@@ -525,8 +498,7 @@ TEST(GeographicConversions, UnitsAloneOnTheSameDatum)
     EXPECT_EQ(lon, 200.0);
 }
 
-TEST(GeographicConversions, DatumShiftAndValidity)
-{
+TEST(GeographicConversions, DatumShiftAndValidity) {
     GeographicProjection nad27(13, kUnitDegrees, 23, kUnitDegrees);
     double lat = 0, lon = 0;
     ASSERT_TRUE(nad27.ToGeographic(-105.0, 40.0, lat, lon));
@@ -563,18 +535,16 @@ struct UtmCase {
     double lat, lon;
 };
 
-const Ellipsoid& EllipsoidFor(int datum)
-{
+const Ellipsoid& EllipsoidFor(int datum) {
     return datum == kDatumNAD27 ? kClarke1866 : kGrs80;
 }
 
-TEST(UtmConversions, MatchTransverseMercatorAndRoundTrip)
-{
+TEST(UtmConversions, MatchTransverseMercatorAndRoundTrip) {
     const UtmCase cases[] = {
-        {13, 13, 40.0, -105.0},   {13, 13, 39.5, -107.4},  {13, 17, 35.2, -81.3},
-        {13, 11, 47.9, -118.6},   {13, 17, 28.0, -78.6},   {14, 13, 40.0, -105.0},
-        {14, 18, 42.65, -73.75},  {14, 10, 37.8, -122.4},  {14, 4, 21.3, -157.9},
-        {14, -19, -33.4, -70.6},  {14, -55, -37.8, 144.9}, {13, 16, 62.0, -89.0},
+        {13, 13, 40.0, -105.0},  {13, 13, 39.5, -107.4},  {13, 17, 35.2, -81.3},
+        {13, 11, 47.9, -118.6},  {13, 17, 28.0, -78.6},   {14, 13, 40.0, -105.0},
+        {14, 18, 42.65, -73.75}, {14, 10, 37.8, -122.4},  {14, 4, 21.3, -157.9},
+        {14, -19, -33.4, -70.6}, {14, -55, -37.8, 144.9}, {13, 16, 62.0, -89.0},
     };
     for (const UtmCase& c : cases) {
         UTMProjection utm(c.zone, c.datum, kUnitMeters);
@@ -592,8 +562,7 @@ TEST(UtmConversions, MatchTransverseMercatorAndRoundTrip)
     }
 }
 
-TEST(UtmConversions, ZonesAlternatingInOneRun)
-{
+TEST(UtmConversions, ZonesAlternatingInOneRun) {
     // Two projections used in turn (a reprojection between zones) each get
     // their own set-up.
     UTMProjection zone16(16, 14, kUnitMeters);
@@ -617,8 +586,7 @@ TEST(UtmConversions, ZonesAlternatingInOneRun)
     }
 }
 
-TEST(UtmConversions, FeetAndReferencePoint)
-{
+TEST(UtmConversions, FeetAndReferencePoint) {
     UTMProjection feet(13, 13, kUnitFeet);
     double x, y, refX, refY;
     ASSERT_TRUE(feet.FromGeographic(40.0, -105.0, x, y));
@@ -634,8 +602,7 @@ TEST(UtmConversions, FeetAndReferencePoint)
     EXPECT_NEAR(y, refY, 0.01);
 }
 
-TEST(UtmConversions, WithADatumShiftToWgs84)
-{
+TEST(UtmConversions, WithADatumShiftToWgs84) {
     // NAD 27 UTM coordinates, geographic side WGS 84.
     UTMProjection utm(13, 13, kUnitMeters, kDatumWGS84, kUnitDegrees);
     double shiftedLat = 40.0, shiftedLon = -105.0;
@@ -657,8 +624,7 @@ TEST(UtmConversions, WithADatumShiftToWgs84)
 
 // ---- State plane through GCTP ----
 
-TEST(StatePlaneConversions, TransverseMercatorZones)
-{
+TEST(StatePlaneConversions, TransverseMercatorZones) {
     struct Case {
         int zone, datum, units;
         TransverseMercator tm;
@@ -668,17 +634,31 @@ TEST(StatePlaneConversions, TransverseMercatorZones)
     const double k11000 = 1.0 - 1.0 / 11000.0;
     const Case cases[] = {
         // Alabama East
-        {101, 13, kUnitFeet,
+        {101,
+         13,
+         kUnitFeet,
          {kClarke1866, Dms(-85, 50), Dms(30, 30), k25000, 500000.0 * kUsFoot, 0.0},
-         32.4, -85.9},
-        {101, 14, kUnitMeters, {kGrs80, Dms(-85, 50), Dms(30, 30), k25000, 200000.0, 0.0},
-         33.1, -86.2},
+         32.4,
+         -85.9},
+        {101,
+         14,
+         kUnitMeters,
+         {kGrs80, Dms(-85, 50), Dms(30, 30), k25000, 200000.0, 0.0},
+         33.1,
+         -86.2},
         // New Mexico East
-        {3001, 13, kUnitFeet,
+        {3001,
+         13,
+         kUnitFeet,
          {kClarke1866, Dms(-104, 20), Dms(31, 0), k11000, 500000.0 * kUsFoot, 0.0},
-         35.0, -103.5},
-        {3001, 14, kUnitMeters,
-         {kGrs80, Dms(-104, 20), Dms(31, 0), k11000, 165000.0, 0.0}, 33.5, -104.9},
+         35.0,
+         -103.5},
+        {3001,
+         14,
+         kUnitMeters,
+         {kGrs80, Dms(-104, 20), Dms(31, 0), k11000, 165000.0, 0.0},
+         33.5,
+         -104.9},
     };
     for (const Case& c : cases) {
         StatePlaneProjection plane(c.zone, c.datum, c.units);
@@ -696,8 +676,7 @@ TEST(StatePlaneConversions, TransverseMercatorZones)
     }
 }
 
-TEST(StatePlaneConversions, LambertZones)
-{
+TEST(StatePlaneConversions, LambertZones) {
     struct Case {
         int zone, datum, units;
         LambertConic lcc;
@@ -705,22 +684,33 @@ TEST(StatePlaneConversions, LambertZones)
     };
     const Case cases[] = {
         // Colorado North
-        {501, 13, kUnitFeet,
-         {kClarke1866, Dms(40, 47), Dms(39, 43), Dms(39, 20), Dms(-105, 30),
-          2000000.0 * kUsFoot, 0.0},
-         40.0, -105.0},
-        {501, 14, kUnitMeters,
-         {kGrs80, Dms(40, 47), Dms(39, 43), Dms(39, 20), Dms(-105, 30), 914401.8289,
-          304800.6096},
-         40.5, -106.2},
+        {501,
+         13,
+         kUnitFeet,
+         {kClarke1866, Dms(40, 47), Dms(39, 43), Dms(39, 20), Dms(-105, 30), 2000000.0 * kUsFoot,
+          0.0},
+         40.0,
+         -105.0},
+        {501,
+         14,
+         kUnitMeters,
+         {kGrs80, Dms(40, 47), Dms(39, 43), Dms(39, 20), Dms(-105, 30), 914401.8289, 304800.6096},
+         40.5,
+         -106.2},
         // New York Long Island
-        {3104, 13, kUnitFeet,
-         {kClarke1866, Dms(41, 2), Dms(40, 40), Dms(40, 30), Dms(-74, 0),
-          2000000.0 * kUsFoot, 100000.0 * kUsFoot},
-         40.75, -73.5},
-        {3104, 14, kUnitMeters,
+        {3104,
+         13,
+         kUnitFeet,
+         {kClarke1866, Dms(41, 2), Dms(40, 40), Dms(40, 30), Dms(-74, 0), 2000000.0 * kUsFoot,
+          100000.0 * kUsFoot},
+         40.75,
+         -73.5},
+        {3104,
+         14,
+         kUnitMeters,
          {kGrs80, Dms(41, 2), Dms(40, 40), Dms(40, 10), Dms(-74, 0), 300000.0, 0.0},
-         40.8, -72.9},
+         40.8,
+         -72.9},
     };
     for (const Case& c : cases) {
         StatePlaneProjection plane(c.zone, c.datum, c.units);
@@ -738,8 +728,7 @@ TEST(StatePlaneConversions, LambertZones)
     }
 }
 
-TEST(StatePlaneConversions, NeedsANadSpheroidAndAKnownZone)
-{
+TEST(StatePlaneConversions, NeedsANadSpheroidAndAKnownZone) {
     double x, y, lat, lon;
     StatePlaneProjection wgs84(501, kDatumWGS84, kUnitMeters);
     EXPECT_FALSE(wgs84.FromGeographic(40.0, -105.0, x, y));
@@ -757,8 +746,7 @@ TEST(StatePlaneConversions, NeedsANadSpheroidAndAKnownZone)
     EXPECT_GT(x, 800000.0);
 }
 
-TEST(StatePlaneConversions, ZoneTablesAreFoundBesideTheProgram)
-{
+TEST(StatePlaneConversions, ZoneTablesAreFoundBesideTheProgram) {
     const std::string folder = ZoneTableFolder();
     ASSERT_GE(folder.size(), 5u);
     EXPECT_EQ(folder.substr(folder.size() - 5), "\\gctp");
@@ -779,13 +767,12 @@ TEST(StatePlaneConversions, ZoneTablesAreFoundBesideTheProgram)
     EXPECT_EQ(x, goodX);
 }
 
-TEST(StatePlaneConversions, ReprojectNad27PlaneToNad83Utm)
-{
+TEST(StatePlaneConversions, ReprojectNad27PlaneToNad83Utm) {
     // A chain as the loaders make it: native state plane (NAD 27 feet) to
     // geographic to UTM on NAD 83, against the references of each leg.
     StatePlaneProjection native(501, 13, kUnitFeet);
     UTMProjection target(13, 14, kUnitMeters, 13, kUnitDegrees);
-    const LambertConic colorado{kClarke1866, Dms(40, 47), Dms(39, 43), Dms(39, 20),
+    const LambertConic colorado{kClarke1866,   Dms(40, 47),         Dms(39, 43), Dms(39, 20),
                                 Dms(-105, 30), 2000000.0 * kUsFoot, 0.0};
     double px, py;
     colorado.Forward(40.2, -105.3, px, py);
@@ -809,8 +796,7 @@ TEST(StatePlaneConversions, ReprojectNad27PlaneToNad83Utm)
 namespace cartulon {
 namespace {
 
-TEST(UtmConversions, PlaneToGeographicAndBackIsTight)
-{
+TEST(UtmConversions, PlaneToGeographicAndBackIsTight) {
     // GCTP's forward and inverse series are not exact inverses: away from
     // the central meridian x comes back a few hundredths of a millimetre
     // off (y exactly). Resampling a grid into its own projection must allow
@@ -820,8 +806,10 @@ TEST(UtmConversions, PlaneToGeographicAndBackIsTight)
         double x, y;
     };
     const Case cases[] = {
-        {17, 13, kUnitMeters, 300000.0, 3900000.0}, {17, 13, kUnitMeters, 650123.25, 4100000.5},
-        {13, 14, kUnitFeet, 1640000.0, 14500000.0}, {-19, 14, kUnitMeters, 350000.0, 6300000.0},
+        {17, 13, kUnitMeters, 300000.0, 3900000.0},
+        {17, 13, kUnitMeters, 650123.25, 4100000.5},
+        {13, 14, kUnitFeet, 1640000.0, 14500000.0},
+        {-19, 14, kUnitMeters, 350000.0, 6300000.0},
     };
     for (const Case& c : cases) {
         UTMProjection utm(c.zone, c.datum, c.units);

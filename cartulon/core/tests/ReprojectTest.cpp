@@ -10,8 +10,8 @@
 namespace {
 
 using namespace cartulontest;
-using demgen::Layout;
 using demgen::DemFile;
+using demgen::Layout;
 
 using ReprojectTest = CartulonTest;
 
@@ -39,8 +39,8 @@ TEST_F(Reproject, IntoItsOwnProjectionGivesTheSameGrid) {
         const std::string f = flags;
         const Grid same = loadAs(s, flags);
         const Grid ref = f.find("/V") != std::string::npos || f.find("/X") != std::string::npos
-                               ? loadAs(s, f.substr(f.find('}') + 1))
-                               : plain;
+                             ? loadAs(s, f.substr(f.find('}') + 1))
+                             : plain;
         ASSERT_EQ(same.sizes, ref.sizes);
         ASSERT_EQ(same.values.size(), ref.values.size());
         for (size_t i = 0; i < ref.values.size(); ++i) {
@@ -103,11 +103,11 @@ TEST_F(Reproject, TargetsThatCannotBeMadeFailTheLoad) {
         DemFile dem;
     };
     const Case cases[] = {
-        {"/M={2,13,17}", gridWithVoid()},      // no units
-        {"/M={2,13,17,3}", gridWithVoid()},    // units the target cannot take
-        {"/M={2,24,17,2}", gridWithVoid()},    // no such datum
-        {"/M={2,13,0,2}", gridWithVoid()},     // no zone
-        {"/M={2,13,17,2}", unknownDatum},      // the file's own datum is unknown
+        {"/M={2,13,17}", gridWithVoid()},    // no units
+        {"/M={2,13,17,3}", gridWithVoid()},  // units the target cannot take
+        {"/M={2,24,17,2}", gridWithVoid()},  // no such datum
+        {"/M={2,13,0,2}", gridWithVoid()},   // no zone
+        {"/M={2,13,17,2}", unknownDatum},    // the file's own datum is unknown
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);

@@ -6,8 +6,6 @@
 
 #include "CartulonErrors.h"
 
-#include "vorn/ModuleFixture.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -16,19 +14,16 @@
 namespace {
 
 using namespace vorn;
-using namespace vorn::test;
+using namespace cartulontest;
 
-class SDTSDEMInfoTest : public ModuleFixture {
-protected:
-    SDTSDEMInfoTest() : ModuleFixture("cartulon.zul") {}
-};
+using SDTSDEMInfoTest = CartulonTest;
 
 // A module file name with a NUL cuts the line that names it, but the line
 // still ends: the next line starts on its own.
 TEST_F(SDTSDEMInfoTest, ALineNamingAFileWithANulStillEnds) {
-    std::vector<fixture::CatalogEntry> catalog = sdtstest::standardCatalog();
+    std::vector<fixture::CatalogEntry> catalog = standardCatalog();
     catalog.back().file = std::string("CEL\0X.DDF", 9);
-    sdtstest::writeTransfer(sdtstest::standardModules(catalog));
+    writeTransfer("info", standardModules("TESTCATD.DDF", catalog));
     EXPECT_EQ(run("DEMSDTSLoadWave/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED);
     const std::string h = history();
     EXPECT_NE(h.find("outside its folder: \"CEL\rUnable to read CATD file:TESTCATD.DDF\r"),
@@ -37,7 +32,7 @@ TEST_F(SDTSDEMInfoTest, ALineNamingAFileWithANulStillEnds) {
 }
 
 TEST_F(SDTSDEMInfoTest, TheLoadWritesNoInformationDump) {
-    sdtstest::writeTransfer(sdtstest::standardModules());
+    writeTransfer("info");
     ASSERT_EQ(run("DEMSDTSLoadWave/P=sdts \"TESTCATD.DDF\""), 0) << history();
     const std::string h = history();
     EXPECT_EQ(h.find("Flags:"), std::string::npos) << h;
@@ -62,7 +57,7 @@ std::string line(const char* format, ...) {
 // The dump of two transfers: the standard one with the flags set, and one
 // with other reference values, a single special value and no flags.
 TEST_F(SDTSDEMInfoProbeTest, DumpInfoWritesTheSettingsAndTheTransfersValues) {
-    sdtstest::Modules other = sdtstest::standardModules();
+    Modules other = standardModules();
     other["TESTIDEN.DDF"] = fixture::makeIDEN("OTHER QUAD ", "DS2", "1985", "20240131", 100000);
     other["TESTIREF.DDF"] = fixture::makeIREF(0.5, 2, 100.25, -7, 10, 12.5);
     other["TESTXREF.DDF"] = fixture::makeXREF("GEO", "WGE", "NAVD", "");
@@ -74,35 +69,55 @@ TEST_F(SDTSDEMInfoProbeTest, DumpInfoWritesTheSettingsAndTheTransfersValues) {
 
     struct Case {
         const char* what;
-        sdtstest::Modules modules;
+        Modules modules;
         const char* flags;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"standard, flags set", sdtstest::standardModules(), "/Q/O/V/X/Y=16",
-         {"Flags:\r", "flipVertical: 1; transposeRC: 1\r",
-          "quiet: 1; overWrite: 1; interactive: 0; numType: 16;\r", "\rDEM information:\r",
-          "width: 3; height: 4\r", "elevation units: METERS\r",
-          "void value: -1; fill value: -2\r", "min value: 100; max value: 900\r",
-          "short title: TEST QUAD  X\r", "full title: TEST QUAD  X  SDTS TEST\r",
-          "date: 19970101\r", "scale: 24000\r",
+        {"standard, flags set",
+         standardModules(),
+         "/Q/O/V/X/Y=16",
+         {"Flags:\r",
+          "flipVertical: 1; transposeRC: 1\r",
+          "quiet: 1; overWrite: 1; interactive: 0; numType: 16;\r",
+          "\rDEM information:\r",
+          "width: 3; height: 4\r",
+          "elevation units: METERS\r",
+          "void value: -1; fill value: -2\r",
+          "min value: 100; max value: 900\r",
+          "short title: TEST QUAD  X\r",
+          "full title: TEST QUAD  X  SDTS TEST\r",
+          "date: 19970101\r",
+          "scale: 24000\r",
           line("sfax: %g; sfay: %g; xorg: %g; yorg: %g\r", 1.0, 1.0, 0.0, 0.0),
-          line("xhrs: %g; yhrs: %g\r", 30.0, 30.0), "datum: NAS\r",
-          "Reference System Name: UTM\r", "corner locations:\r",
-          line("NE: x: %g; y: %g\r", 500060.0, 4000090.0),
-          line("NW: x: %g; y: %g\r", 500000.0, 4000090.0),
+          line("xhrs: %g; yhrs: %g\r", 30.0, 30.0),
+          "datum: NAS\r",
+          "Reference System Name: UTM\r",
+          "corner locations:\r",
+          line("NE: x: %g; y: %g\r", 500060.25, 4000090.5),
+          line("NW: x: %g; y: %g\r", 500000.0, 4000090.5),
           line("SW: x: %g; y: %g\r", 500000.0, 4000000.0),
-          line("SE: x: %g; y: %g\r", 500060.0, 4000000.0)}},
-        {"other values, no flags", other, "",
-         {"Flags:\r", "flipVertical: 0; transposeRC: 0\r",
-          "quiet: 0; overWrite: 0; interactive: 0; numType: 2;\r", "\rDEM information:\r",
-          "width: 5; height: 7\r", "elevation units: FEET\r",
-          "void value: -32767; fill value: none\r", "min value: -20; max value: 3000\r",
-          "short title: OTHER QUAD \r", "full title: OTHER QUAD   DS2\r", "date: 20240131\r",
+          line("SE: x: %g; y: %g\r", 500060.25, 4000000.0)}},
+        {"other values, no flags",
+         other,
+         "",
+         {"Flags:\r",
+          "flipVertical: 0; transposeRC: 0\r",
+          "quiet: 0; overWrite: 0; interactive: 0; numType: 2;\r",
+          "\rDEM information:\r",
+          "width: 5; height: 7\r",
+          "elevation units: FEET\r",
+          "void value: -32767; fill value: none\r",
+          "min value: -20; max value: 3000\r",
+          "short title: OTHER QUAD \r",
+          "full title: OTHER QUAD   DS2\r",
+          "date: 20240131\r",
           "scale: 100000\r",
           line("sfax: %g; sfay: %g; xorg: %g; yorg: %g\r", 0.5, 2.0, 100.25, -7.0),
-          line("xhrs: %g; yhrs: %g\r", 10.0, 12.5), "datum: WGE\r",
-          "Reference System Name: GEO\r", "corner locations:\r",
+          line("xhrs: %g; yhrs: %g\r", 10.0, 12.5),
+          "datum: WGE\r",
+          "Reference System Name: GEO\r",
+          "corner locations:\r",
           line("NE: x: %g; y: %g\r", -3580.5, 1830.25),
           line("NW: x: %g; y: %g\r", -3600.5, 1830.25),
           line("SW: x: %g; y: %g\r", -3600.5, 1800.25),
@@ -110,7 +125,7 @@ TEST_F(SDTSDEMInfoProbeTest, DumpInfoWritesTheSettingsAndTheTransfersValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sdtstest::writeTransfer(c.modules);
+        writeTransfer("info", c.modules);
         clearHistory();
         ASSERT_EQ(run(std::string("SDTSDEMInfo") + c.flags + "/P=sdts \"TESTCATD.DDF\""), 0)
             << history();
@@ -130,14 +145,13 @@ TEST_F(SDTSDEMInfoProbeTest, ElevationRangeIsTheDomainsMinAndMaxAsFloats) {
         int min, max;
         double minFloat, maxFloat;
     };
-    const Case cases[] = {{100, 900, 100, 900},
-                          {-20, 30000, -20, 30000},
-                          {-16777217, 16777219, -16777216, 16777220}};
+    const Case cases[] = {
+        {100, 900, 100, 900}, {-20, 30000, -20, 30000}, {-16777217, 16777219, -16777216, 16777220}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.min << " to " << c.max);
-        sdtstest::Modules m = sdtstest::standardModules();
+        Modules m = standardModules();
         m["TESTDDOM.DDF"] = fixture::makeDDOM({{"MIN", c.min}, {"MAX", c.max}, {"VOID", -1}});
-        sdtstest::writeTransfer(m);
+        writeTransfer("info", m);
         ASSERT_EQ(run("SDTSDEMInfo/Q/P=sdts \"TESTCATD.DDF\""), 0) << history();
         EXPECT_EQ(numVar("V_minElevation"), c.minFloat);
         EXPECT_EQ(numVar("V_maxElevation"), c.maxFloat);

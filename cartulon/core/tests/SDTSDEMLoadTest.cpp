@@ -2,10 +2,9 @@
 // rules, the cells, special values, the note, the scaling, the data folder
 // after failures; the flags /V, /X, /Y, /D, /L, /W, /F and /M through the
 // real module; damaged transfers, and a run of random mutations.
-#include "CartulonFixture.h"
+#include "SDTSTransferFiles.h"
 
 #include "CartulonErrors.h"
-#include "Iso8211Writer.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -23,82 +22,6 @@ namespace {
 
 using namespace cartulontest;
 using fixture::CatalogEntry;
-
-// A folder of its own for each transfer, with a trailing separator.
-std::string transferFolder(const std::string& name) {
-    const std::string folder = fileFolder() + name + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
-void writeInto(const std::string& folder, const std::string& name, const std::string& bytes) {
-    FILE* f = std::fopen((folder + name).c_str(), "wb");
-    ASSERT_TRUE(f) << folder + name;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-std::vector<CatalogEntry> standardCatalog() {
-    return {{"IDEN", "TESTIDEN.DDF"}, {"IREF", "TESTIREF.DDF"}, {"XREF", "TESTXREF.DDF"},
-            {"SPDM", "TESTSPDM.DDF"}, {"DDDF", "TESTDDDF.DDF"}, {"DDOM", "TESTDDOM.DDF"},
-            {"DDSH", "TESTDDSH.DDF"}, {"RSDF", "TESTRSDF.DDF"}, {"CATS", "TESTCATS.DDF"},
-            {"CEL0", "TESTCEL0.DDF"}};
-}
-
-// Cell rows from north to south, 3 columns; -1 and -2 are the domain's void
-// and fill values. The first row carries a surplus fourth cell.
-std::vector<std::vector<int16_t>> cellRows() {
-    return {{110, 120, 130, 777}, {210, -1, 230}, {-2, 320, 330}, {410, 420, 430}};
-}
-
-// The module files of a transfer by file name (the catalog included).
-using Modules = std::map<std::string, std::string>;
-
-// The 3 x 4 transfer: UTM zone 18 on NAD 27, 30 m cells, corners from
-// (500000, 4000000), the cells of cellRows(), the catalog under
-// `catalogName`.
-Modules standardModules(const std::string& catalogName = "TESTCATD.DDF",
-                        const std::vector<CatalogEntry>& catalog = standardCatalog()) {
-    return {
-        {catalogName, fixture::makeCATD(catalog)},
-        {"TESTIDEN.DDF", fixture::makeIDEN("TEST QUAD  X", "SDTS TEST", "1990", "19970101", 24000)},
-        {"TESTIREF.DDF", fixture::makeIREF(1, 1, 0, 0, 30, 30)},
-        {"TESTXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", " 18")},
-        {"TESTSPDM.DDF", fixture::makeSPDM({{500000, 4000000}, {500000, 4000090.5},
-                                            {500060.25, 4000090.5}, {500060.25, 4000000}})},
-        {"TESTDDDF.DDF", fixture::makeDDDF()},
-        {"TESTDDOM.DDF",
-         fixture::makeDDOM({{"MIN", 100}, {"MAX", 900}, {"VOID", -1}, {"FILL", -2}})},
-        {"TESTDDSH.DDF", fixture::makeDDSH("METERS")},
-        {"TESTRSDF.DDF", fixture::makeRSDF(4, 3)},
-        {"TESTCATS.DDF", fixture::makeCATS("Raster", "G2", "DEM")},
-        {"TESTCEL0.DDF", fixture::makeCEL0(cellRows())},
-    };
-}
-
-// Writes the modules into the folder (removing the files of an earlier
-// transfer there first) and points the symbolic path "sdts" at it.
-void writeModules(const std::string& folder, const Modules& modules) {
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "*.DDF").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileA((folder + found.cFileName).c_str());
-        } while (FindNextFileA(h, &found));
-        FindClose(h);
-    }
-    for (const auto& [name, bytes] : modules) writeInto(folder, name, bytes);
-    vorn::setSymbolicPath("sdts", folder.substr(0, folder.size() - 1));
-}
-
-// Writes a 3 x 4 transfer (catalog under `catalogName`) and points the
-// symbolic path "sdts" at its folder.
-void writeTransfer(const std::string& folder, const std::string& catalogName,
-                   const std::vector<CatalogEntry>& catalog) {
-    for (const auto& [name, bytes] : standardModules(catalogName, catalog))
-        writeInto(folder, name, bytes);
-    vorn::setSymbolicPath("sdts", folder.substr(0, folder.size() - 1));
-}
 
 bool same(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || a == b;
@@ -118,7 +41,7 @@ protected:
 };
 
 TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
-    writeTransfer(transferFolder("good"), "TESTCATD.DDF", standardCatalog());
+    writeTransfer("good");
     ASSERT_EQ(run("DEMSDTSLoadWave/P=sdts \"TESTCATD.DDF\""), 0) << vorn::history();
     EXPECT_EQ(numVar("V_flag"), 1);
 
@@ -129,14 +52,15 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
     // Index column + 3 * (row counted from the south); the file's first row
     // is the northern one. The surplus cell of that row is dropped, not
     // carried into the next row.
-    const double expected[4][3] = {{410, 420, 430}, {kNaN, 320, 330}, {210, kNaN, 230},
-                                   {110, 120, 130}};
+    const double expected[4][3] = {
+        {410, 420, 430}, {kNaN, 320, 330}, {210, kNaN, 230}, {110, 120, 130}};
     const std::vector<double> v = waveValues(w);
     ASSERT_EQ(v.size(), 12u);
     for (int south = 0; south < 4; ++south)
         for (int c = 0; c < 3; ++c)
             EXPECT_TRUE(same(v[static_cast<size_t>(c + 3 * south)], expected[south][c]))
-                << "column " << c << " row " << south << ": " << v[static_cast<size_t>(c + 3 * south)];
+                << "column " << c << " row " << south << ": "
+                << v[static_cast<size_t>(c + 3 * south)];
 
     double delta, offset;
     vorn::waveDimScale(w->handle, 0, delta, offset);
@@ -158,16 +82,16 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
 }
 
 TEST_F(SDTSDEMLoadTest, CatalogNameMustEndInCATD) {
-    const std::string folder = transferFolder("names");
     for (const char* name : {"CATD.DDF", "ab12CATD.DDF", "catd.ddf"}) {
-        writeTransfer(folder, name, standardCatalog());
+        writeTransfer("names", standardModules(name));
         vorn::data::resetData();
         EXPECT_EQ(run(std::string("DEMSDTSLoadWave/P=sdts \"") + name + "\""), 0)
-            << name << "\n" << vorn::history();
+            << name << "\n"
+            << vorn::history();
         EXPECT_TRUE(findWave("DEMWave")) << name;
     }
     for (const char* name : {"CATD.DDF.BAK", "XCATD.DDFX", "CAT.DDF", "CATDDDF"}) {
-        writeTransfer(folder, name, standardCatalog());
+        writeTransfer("names", standardModules(name));
         EXPECT_EQ(run(std::string("DEMSDTSLoadWave/P=sdts \"") + name + "\""),
                   cartulon::ERR_NOT_SDTS_CATALOG)
             << name;
@@ -175,14 +99,13 @@ TEST_F(SDTSDEMLoadTest, CatalogNameMustEndInCATD) {
 }
 
 TEST_F(SDTSDEMLoadTest, CatalogFilesOutsideTheFolderAreRefused) {
-    const std::string folder = transferFolder("escape");
     // A real module one folder up: a path to it must not be followed.
-    writeTransfer(transferFolder("good"), "TESTCATD.DDF", standardCatalog());
-    for (const char* bad : {"..\\good\\TESTRSDF.DDF", "../good/TESTRSDF.DDF",
-                            "C:\\Windows\\win.ini", ".."}) {
+    writeTransfer("good");
+    for (const char* bad :
+         {"..\\good\\TESTRSDF.DDF", "../good/TESTRSDF.DDF", "C:\\Windows\\win.ini", ".."}) {
         std::vector<CatalogEntry> catalog = standardCatalog();
         catalog[7].file = bad;
-        writeTransfer(folder, "TESTCATD.DDF", catalog);
+        writeTransfer("escape", standardModules("TESTCATD.DDF", catalog));
         vorn::clearHistory();
         EXPECT_EQ(run("DEMSDTSLoadWave/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED)
             << bad;
@@ -196,20 +119,19 @@ TEST_F(SDTSDEMLoadTest, CatalogFilesOutsideTheFolderAreRefused) {
 TEST_F(SDTSDEMLoadTest, MissingCellModuleFailsAndRestoresTheFolder) {
     std::vector<CatalogEntry> catalog = standardCatalog();
     catalog.pop_back();  // no CEL0
-    writeTransfer(transferFolder("nocells"), "TESTCATD.DDF", catalog);
+    writeTransfer("nocells", standardModules("TESTCATD.DDF", catalog));
     vorn::data::Folder* sub = nullptr;
     ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
     vorn::data::setCurrent(*sub);
     EXPECT_EQ(run("DEMSDTSLoadWave/F=out/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED);
-    EXPECT_NE(vorn::history().find("Error opening file:\r"), std::string::npos)
-        << vorn::history();
+    EXPECT_NE(vorn::history().find("Error opening file:\r"), std::string::npos) << vorn::history();
     EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
 }
 
 TEST_F(SDTSDEMLoadTest, FewerThanFourCornersIsRefused) {
-    const std::string folder = transferFolder("corners");
-    writeTransfer(folder, "TESTCATD.DDF", standardCatalog());
-    writeInto(folder, "TESTSPDM.DDF", fixture::makeSPDM({{500000, 4000000}, {500000, 4000090}}));
+    Modules modules = standardModules();
+    modules["TESTSPDM.DDF"] = fixture::makeSPDM({{500000, 4000000}, {500000, 4000090}});
+    writeTransfer("corners", modules);
     EXPECT_EQ(run("DEMSDTSLoadWave/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED);
     EXPECT_FALSE(findWave("DEMWave"));
 }
@@ -225,7 +147,7 @@ std::string loadCommand(const std::string& flags) {
 // file's north-first order and turns the row scaling round; /X swaps the
 // dimensions. The void (-1) and fill (-2) cells are NaN.
 TEST_F(SDTSDEMLoadTest, OrientationFollowsVAndX) {
-    writeModules(transferFolder("good"), standardModules());
+    writeTransfer("good");
     const double N = kNaN;
     struct Case {
         const char* flags;
@@ -234,14 +156,34 @@ TEST_F(SDTSDEMLoadTest, OrientationFollowsVAndX) {
         double x0, dx, y0, dy;  // dimension 0, then dimension 1
     };
     const Case cases[] = {
-        {"", {3, 4, 0, 0}, {410, 420, 430, N, 320, 330, 210, N, 230, 110, 120, 130},
-         500000, 30, 4000000, 30},
-        {"/V", {3, 4, 0, 0}, {110, 120, 130, 210, N, 230, N, 320, 330, 410, 420, 430},
-         500000, 30, 4000090, -30},
-        {"/X", {4, 3, 0, 0}, {410, N, 210, 110, 420, 320, N, 120, 430, 330, 230, 130},
-         4000000, 30, 500000, 30},
-        {"/V/X", {4, 3, 0, 0}, {110, 210, N, 410, 120, N, 320, 420, 130, 230, 330, 430},
-         4000090, -30, 500000, 30},
+        {"",
+         {3, 4, 0, 0},
+         {410, 420, 430, N, 320, 330, 210, N, 230, 110, 120, 130},
+         500000,
+         30,
+         4000000,
+         30},
+        {"/V",
+         {3, 4, 0, 0},
+         {110, 120, 130, 210, N, 230, N, 320, 330, 410, 420, 430},
+         500000,
+         30,
+         4000090,
+         -30},
+        {"/X",
+         {4, 3, 0, 0},
+         {410, N, 210, 110, 420, 320, N, 120, 430, 330, 230, 130},
+         4000000,
+         30,
+         500000,
+         30},
+        {"/V/X",
+         {4, 3, 0, 0},
+         {110, 210, N, 410, 120, N, 320, 420, 130, 230, 330, 430},
+         4000090,
+         -30,
+         500000,
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -268,7 +210,7 @@ TEST_F(SDTSDEMLoadTest, OrientationFollowsVAndX) {
 // void value or the /L number. Refused types end the call in parsing: no
 // output variables, no history line, no wave.
 TEST_F(SDTSDEMLoadTest, NumberTypesAndTheFillNumber) {
-    writeModules(transferFolder("good"), standardModules());
+    writeTransfer("good");
     const double int16Void = static_cast<int16_t>(static_cast<uint16_t>(36863));
     const double int32Void = static_cast<int32_t>(static_cast<uint32_t>(2415919103u));
     struct Case {
@@ -342,7 +284,6 @@ TEST_F(SDTSDEMLoadTest, NumberTypesAndTheFillNumber) {
 // without its last character and trailing blanks, cut to 31 characters;
 // S_DEM_DataFolder lands in the starting folder and names where the wave is.
 TEST_F(SDTSDEMLoadTest, NamesFromTheTitleAndTheOutputFolder) {
-    const std::string folder = transferFolder("names");
     struct Case {
         const char* title;
         const char* flags;
@@ -368,7 +309,7 @@ TEST_F(SDTSDEMLoadTest, NamesFromTheTitleAndTheOutputFolder) {
         Modules modules = standardModules();
         modules["TESTIDEN.DDF"] =
             fixture::makeIDEN(c.title, "SDTS TEST", "1990", "19970101", 24000);
-        writeModules(folder, modules);
+        writeTransfer("names", modules);
         vorn::data::resetData();
         vorn::data::Folder* sub = startInSub();
         ASSERT_EQ(run(loadCommand(c.flags)), 0) << vorn::history();
@@ -426,10 +367,9 @@ struct Utm {
         *x = kK0 * n * al *
                  (1 + als / 6 * (1 - t + c + als / 20 * (5 - 18 * t + t * t + 72 * c - 58 * esp))) +
              500000;
-        const double series =
-            0.5 + als / 24 *
-                      (5 - t + 9 * c + 4 * c * c +
-                       als / 30 * (61 - 58 * t + t * t + 600 * c - 330 * esp));
+        const double series = 0.5 + als / 24 *
+                                        (5 - t + 9 * c + 4 * c * c +
+                                         als / 30 * (61 - 58 * t + t * t + 600 * c - 330 * esp));
         *y = kK0 * (meridian(lat) + n * tq * als * series);
     }
 
@@ -440,7 +380,9 @@ struct Utm {
         double phi = con;
         for (int i = 0; i < 20; ++i) {
             const double d = (con + e1() * std::sin(2 * phi) - e2() * std::sin(4 * phi) +
-                              e3() * std::sin(6 * phi)) / e0() - phi;
+                              e3() * std::sin(6 * phi)) /
+                                 e0() -
+                             phi;
             phi += d;
             if (std::fabs(d) <= 1e-10) break;
         }
@@ -454,8 +396,8 @@ struct Utm {
                       (5 + 3 * t + 10 * c - 4 * cs - 9 * esp -
                        ds / 30 * (61 + 90 * t + 298 * c + 45 * ts - 252 * esp - 3 * cs));
         const double lonSeries =
-            1 - ds / 6 *
-                    (1 + 2 * t + c - ds / 20 * (5 - 2 * c + 28 * t - 3 * cs + 8 * esp + 24 * ts));
+            1 -
+            ds / 6 * (1 + 2 * t + c - ds / 20 * (5 - 2 * c + 28 * t - 3 * cs + 8 * esp + 24 * ts));
         const double lat = phi - (n * tp * ds / r) * latSeries;
         const double lon = lon0 * kD2R + d * lonSeries / co;
         *lonDeg = lon / kD2R;
@@ -564,7 +506,6 @@ void expectGrid(const Grid& got, const Grid& want, double tolerance) {
 // degrees it moves to where an independent projection puts it; a code that
 // asks for no reprojection loads as without /M.
 TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
-    const std::string folder = transferFolder("reproject");
     const PlaneGrid utm{5, 6, 500000, 4000000, 30};
     const PlaneGrid geo{5, 6, -75 * 3600.0, 36 * 3600.0, 3};  // arc seconds
     const Utm zone17(17), zone18(18);
@@ -617,7 +558,7 @@ TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flags) + " from " + c.rsnm);
-        writeModules(folder, c.grid.modules(c.rsnm, c.zone));
+        writeTransfer("reproject", c.grid.modules(c.rsnm, c.zone));
         ASSERT_EQ(run(loadCommand(std::string(c.flags) + "/O/D")), 0) << vorn::history();
         EXPECT_EQ(numVar("V_flag"), 1);
         const Grid want = c.grid.resampled(c.toTarget, c.toNative, c.fill, c.flip);
@@ -629,7 +570,6 @@ TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
 // fail the load with 10005 before a wave is made and without a line of the
 // loader's own; the starting folder is current again.
 TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
-    const std::string folder = transferFolder("badtarget");
     struct Case {
         const char* flags;
         const char* rsnm;
@@ -637,27 +577,27 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
         const char* zone;
     };
     const Case cases[] = {
-        {"/M={2,13,17}", "UTM", "NAS", "18"},       // no units
-        {"/M={2,13,17,0}", "UTM", "NAS", "18"},     // units 0
-        {"/M={2,13,17,3}", "UTM", "NAS", "18"},     // units the target cannot take
+        {"/M={2,13,17}", "UTM", "NAS", "18"},    // no units
+        {"/M={2,13,17,0}", "UTM", "NAS", "18"},  // units 0
+        {"/M={2,13,17,3}", "UTM", "NAS", "18"},  // units the target cannot take
         {"/M={2,13,17,4}", "UTM", "NAS", "18"},
         {"/M={2,13,17,6}", "UTM", "NAS", "18"},
-        {"/M={2,24,17,2}", "UTM", "NAS", "18"},     // no such datum
+        {"/M={2,24,17,2}", "UTM", "NAS", "18"},  // no such datum
         {"/M={2,-1,17,2}", "UTM", "NAS", "18"},
-        {"/M={2,13,0,2}", "UTM", "NAS", "18"},      // no zone
-        {"/M={2,13,61,2}", "UTM", "NAS", "18"},     // no such zone
-        {"/M={2,13,17,2}", "UTM", "NAD27", "18"},   // a datum the loader does not know
+        {"/M={2,13,0,2}", "UTM", "NAS", "18"},     // no zone
+        {"/M={2,13,61,2}", "UTM", "NAS", "18"},    // no such zone
+        {"/M={2,13,17,2}", "UTM", "NAD27", "18"},  // a datum the loader does not know
         {"/M={2,13,17,2}", "UTM", "North American 1927", "18"},
         {"/M={2,13,17,2}", "ALBERS", "NAS", "18"},  // a system it does not know
         {"/M={2,13,17,2}", "UTM", "NAS", ""},       // native zone 0
         {"/M={2,13,17,2}", "UTM", "NAS", "X18"},
-        {"/M={7,13}", "UTM", "NAD27", "18"},        // the native side is still made
+        {"/M={7,13}", "UTM", "NAD27", "18"},  // the native side is still made
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flags) + " " + c.rsnm + " " + c.hdat + " '" + c.zone + "'");
         Modules modules = standardModules();
         modules["TESTXREF.DDF"] = fixture::makeXREF(c.rsnm, c.hdat, "NGVD", c.zone);
-        writeModules(folder, modules);
+        const std::string folder = writeTransfer("badtarget", modules);
         vorn::data::resetData();
         vorn::data::Folder* sub = startInSub();
         vorn::clearHistory();
@@ -671,7 +611,7 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
     // Without /M the same transfers load: nothing is projected.
     Modules modules = standardModules();
     modules["TESTXREF.DDF"] = fixture::makeXREF("ALBERS", "North American 1927", "NGVD", "");
-    writeModules(folder, modules);
+    writeTransfer("badtarget", modules);
     EXPECT_EQ(run(loadCommand("/O")), 0) << vorn::history();
 }
 
@@ -709,7 +649,6 @@ size_t peakWorkingSet() {
 // large allocation. The wave stays when the damage shows only after it was
 // made (the cell module is read last).
 TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
-    const std::string folder = transferFolder("damaged");
     const Modules good = standardModules();
     const std::string catalog = good.at("TESTCATD.DDF");
     const std::string cells = good.at("TESTCEL0.DDF");
@@ -795,16 +734,19 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
          set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}})), failed,
          "Too few cells in file:TESTCEL0.DDF\r", true},
         {"CEL0 a cell short",
-         set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 2}})),
-         failed, "Too few cells in file:TESTCEL0.DDF\r", true},
+         set("TESTCEL0.DDF", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 2}})), failed,
+         "Too few cells in file:TESTCEL0.DDF\r", true},
         // More rows than the raster has, or damage after its last row, do not
         // matter: the rows beyond the grid are not read.
         {"CEL0 a row too many",
-         set("TESTCEL0.DDF", fixture::makeCEL0({{110, 120, 130}, {210, -1, 230}, {-2, 320, 330},
-                                                {410, 420, 430}, {510, 520, 530}})),
+         set("TESTCEL0.DDF", fixture::makeCEL0({{110, 120, 130},
+                                                {210, -1, 230},
+                                                {-2, 320, 330},
+                                                {410, 420, 430},
+                                                {510, 520, 530}})),
          0, "", true},
-        {"CEL0 with bytes after its last record", set("TESTCEL0.DDF", cells + "00017 garbage"),
-         0, "", true},
+        {"CEL0 with bytes after its last record", set("TESTCEL0.DDF", cells + "00017 garbage"), 0,
+         "", true},
         // Absurd raster sizes: refused by the grid, or by the size of the
         // cell module that would have to hold them, before any allocation.
         {"0 rows", set("TESTRSDF.DDF", fixture::makeRSDF(0, 3)), cartulon::ERR_DEM_BAD_NUMBER, "",
@@ -816,11 +758,10 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
         {"negative columns", set("TESTRSDF.DDF", fixture::makeRSDF(4, -2147483647)),
          cartulon::ERR_DEM_BAD_NUMBER, "", false},
         {"empty RSDF", set("TESTRSDF.DDF", ""), cartulon::ERR_DEM_BAD_NUMBER, "", false},
-        {"100000 x 100000", set("TESTRSDF.DDF", fixture::makeRSDF(100000, 100000)),
-         cartulon::ERR_DEM_TOO_LARGE, "", false},
-        {"2147483647 x 2147483647",
-         set("TESTRSDF.DDF", fixture::makeRSDF(2147483647, 2147483647)),
-         cartulon::ERR_DEM_TOO_LARGE, "", false},
+        {"100000 x 100000", set("TESTRSDF.DDF", fixture::makeRSDF(100000, 100000)), VORN_ERR_NOMEM,
+         "", false},
+        {"2147483647 x 2147483647", set("TESTRSDF.DDF", fixture::makeRSDF(2147483647, 2147483647)),
+         VORN_ERR_NOMEM, "", false},
         {"20000 x 20000", set("TESTRSDF.DDF", fixture::makeRSDF(20000, 20000)), failed,
          "The raster of 20000 rows and 20000 columns is larger than file:TESTCEL0.DDF\r", false},
         {"46000 x 46000", set("TESTRSDF.DDF", fixture::makeRSDF(46000, 46000)), failed,
@@ -854,7 +795,7 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
             SCOPED_TRACE(std::string(c.what) + " " + flags);
             Modules modules = good;
             c.edit(modules);
-            writeModules(folder, modules);
+            const std::string folder = writeTransfer("damaged", modules);
             vorn::data::resetData();
             vorn::data::Folder* sub = startInSub();
             vorn::clearHistory();
@@ -878,8 +819,8 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
         }
     }
     const size_t grown = peakWorkingSet() - peakBefore;
-    EXPECT_LT(grown, size_t{256} << 20) << "the peak working set grew by " << (grown >> 20)
-                                        << " MB";
+    EXPECT_LT(grown, size_t{256} << 20)
+        << "the peak working set grew by " << (grown >> 20) << " MB";
 }
 
 // 300 deterministic mutations of the good transfer's modules (bytes
@@ -889,7 +830,6 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
 // fails with one of the loader's codes, with the starting folder current
 // again. The counts are printed and recorded for the report.
 TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
-    const std::string folder = transferFolder("mutants");
     const Modules good = standardModules();
     // The modules the loader reads (DDDF and CATS it never opens).
     const char* const files[] = {"TESTCATD.DDF", "TESTIDEN.DDF", "TESTIREF.DDF",
@@ -909,26 +849,25 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
         std::string& bytes = modules[file];
         std::string what;
         switch (random() % 4) {
-        case 0:  // flip up to four bytes anywhere
-            for (size_t n = 1 + below(4); n > 0; --n)
-                bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
-            what = "flipped";
-            break;
-        case 1:  // a byte of the leader or directory (lengths, positions, tags)
-            bytes[below(std::min<size_t>(bytes.size(), 80))] =
-                kSpecial[below(sizeof kSpecial)];
-            what = "leader byte set";
-            break;
-        case 2:  // a byte anywhere set to a character that matters
-            bytes[below(bytes.size())] = kSpecial[below(sizeof kSpecial)];
-            what = "byte set";
-            break;
-        default:  // cut short
-            bytes.resize(below(bytes.size()));
-            what = "cut to " + std::to_string(bytes.size());
+            case 0:  // flip up to four bytes anywhere
+                for (size_t n = 1 + below(4); n > 0; --n)
+                    bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
+                what = "flipped";
+                break;
+            case 1:  // a byte of the leader or directory (lengths, positions, tags)
+                bytes[below(std::min<size_t>(bytes.size(), 80))] = kSpecial[below(sizeof kSpecial)];
+                what = "leader byte set";
+                break;
+            case 2:  // a byte anywhere set to a character that matters
+                bytes[below(bytes.size())] = kSpecial[below(sizeof kSpecial)];
+                what = "byte set";
+                break;
+            default:  // cut short
+                bytes.resize(below(bytes.size()));
+                what = "cut to " + std::to_string(bytes.size());
         }
         SCOPED_TRACE("mutation " + std::to_string(i) + " of " + file + ": " + what);
-        writeModules(folder, modules);
+        writeTransfer("mutants", modules);
         vorn::clearHistory();
         const std::string flags = i % 3 == 2 ? "/O/Q/M={2,13,17,2}" : "/O/Q";
         const auto t0 = std::chrono::steady_clock::now();
@@ -943,7 +882,7 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
             EXPECT_TRUE(findWave("DEMWave"));
         } else {
             EXPECT_TRUE(err == cartulon::ERR_LOADER_FAILED || err == cartulon::ERR_DEM_BAD_NUMBER ||
-                        err == cartulon::ERR_DEM_TOO_LARGE)
+                        err == VORN_ERR_NOMEM)
                 << err;
             EXPECT_EQ(numVar("V_flag"), 0);
         }
@@ -957,12 +896,13 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
     std::string byCode;
     for (const auto& [code, count] : results) {
         (code == 0 ? succeeded : failed) += count;
-        byCode += (byCode.empty() ? "" : ", ") + std::to_string(code) + ": " +
-                  std::to_string(count);
+        byCode +=
+            (byCode.empty() ? "" : ", ") + std::to_string(code) + ": " + std::to_string(count);
     }
-    std::printf("[ SDTS DEM ] 300 mutated transfers: %d loaded, %d failed cleanly (by code %s); "
-                "slowest load %.3f s; peak working set grew %zu MB\n",
-                succeeded, failed, byCode.c_str(), slowest, grown >> 20);
+    std::printf(
+        "[ SDTS DEM ] 300 mutated transfers: %d loaded, %d failed cleanly (by code %s); "
+        "slowest load %.3f s; peak working set grew %zu MB\n",
+        succeeded, failed, byCode.c_str(), slowest, grown >> 20);
     RecordProperty("mutations", 300);
     RecordProperty("loaded", succeeded);
     RecordProperty("failed", failed);

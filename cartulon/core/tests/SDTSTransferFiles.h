@@ -1,58 +1,78 @@
 // Generated SDTS raster DEM transfers for the loader's tests: the modules of
 // a 3 x 4 transfer, written with the ISO 8211 fixture writer into a folder
-// of their own, with the symbolic path "sdts" pointing at it.
+// of their own below the generated files' folder, with the symbolic path
+// "sdts" pointing at it.
 #pragma once
 
+#include "CartulonFixture.h"
 #include "Iso8211Writer.h"
 
 #include "vorn/Host.h"
 
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace sdtstest {
+namespace cartulontest {
 
 // The module files of a transfer by file name, the catalog included.
 using Modules = std::map<std::string, std::string>;
 
 inline std::vector<fixture::CatalogEntry> standardCatalog() {
     return {{"IDEN", "TESTIDEN.DDF"}, {"IREF", "TESTIREF.DDF"}, {"XREF", "TESTXREF.DDF"},
-            {"SPDM", "TESTSPDM.DDF"}, {"DDOM", "TESTDDOM.DDF"}, {"DDSH", "TESTDDSH.DDF"},
-            {"RSDF", "TESTRSDF.DDF"}, {"CEL0", "TESTCEL0.DDF"}};
+            {"SPDM", "TESTSPDM.DDF"}, {"DDDF", "TESTDDDF.DDF"}, {"DDOM", "TESTDDOM.DDF"},
+            {"DDSH", "TESTDDSH.DDF"}, {"RSDF", "TESTRSDF.DDF"}, {"CATS", "TESTCATS.DDF"},
+            {"CEL0", "TESTCEL0.DDF"}};
 }
 
-// UTM zone 18 on NAD 27, 30 m cells, 4 rows of 3 cells from north to south;
-// -1 and -2 are the domain's void and fill values.
-inline Modules standardModules(const std::vector<fixture::CatalogEntry>& catalog = standardCatalog()) {
+// Cell rows from north to south, 3 columns; -1 and -2 are the domain's void
+// and fill values. The first row carries a surplus fourth cell.
+inline std::vector<std::vector<int16_t>> standardCells() {
+    return {{110, 120, 130, 777}, {210, -1, 230}, {-2, 320, 330}, {410, 420, 430}};
+}
+
+// The 3 x 4 transfer: UTM zone 18 on NAD 27, 30 m cells, corners from
+// (500000, 4000000), the cells of standardCells(), the catalog under
+// `catalogName`.
+inline Modules standardModules(
+    const std::string& catalogName = "TESTCATD.DDF",
+    const std::vector<fixture::CatalogEntry>& catalog = standardCatalog()) {
     return {
-        {"TESTCATD.DDF", fixture::makeCATD(catalog)},
+        {catalogName, fixture::makeCATD(catalog)},
         {"TESTIDEN.DDF", fixture::makeIDEN("TEST QUAD  X", "SDTS TEST", "1990", "19970101", 24000)},
         {"TESTIREF.DDF", fixture::makeIREF(1, 1, 0, 0, 30, 30)},
         {"TESTXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", " 18")},
-        {"TESTSPDM.DDF", fixture::makeSPDM({{500000, 4000000}, {500000, 4000090},
-                                            {500060, 4000090}, {500060, 4000000}})},
+        {"TESTSPDM.DDF", fixture::makeSPDM({{500000, 4000000},
+                                            {500000, 4000090.5},
+                                            {500060.25, 4000090.5},
+                                            {500060.25, 4000000}})},
+        {"TESTDDDF.DDF", fixture::makeDDDF()},
         {"TESTDDOM.DDF",
          fixture::makeDDOM({{"MIN", 100}, {"MAX", 900}, {"VOID", -1}, {"FILL", -2}})},
         {"TESTDDSH.DDF", fixture::makeDDSH("METERS")},
         {"TESTRSDF.DDF", fixture::makeRSDF(4, 3)},
-        {"TESTCEL0.DDF",
-         fixture::makeCEL0({{110, 120, 130}, {210, -1, 230}, {-2, 320, 330}, {410, 420, 430}})},
+        {"TESTCATS.DDF", fixture::makeCATS("Raster", "G2", "DEM")},
+        {"TESTCEL0.DDF", fixture::makeCEL0(standardCells())},
     };
 }
 
-// Writes the modules into a folder of their own (emptied first) and points
-// the symbolic path "sdts" at it.
-inline void writeTransfer(const Modules& modules) {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "cartulon_sdts_dem_tests\\";
+// The folder of the transfers named `name`, made when missing, with a
+// trailing separator.
+inline std::string transferFolder(const std::string& name) {
+    const std::string folder = fileFolder() + name + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+// Writes the modules into the folder named `name` (the module files of an
+// earlier transfer there removed first) and points the symbolic path "sdts"
+// at it; the folder, with a trailing separator.
+inline std::string writeTransfer(const std::string& name,
+                                 const Modules& modules = standardModules()) {
+    const std::string folder = transferFolder(name);
     WIN32_FIND_DATAA found;
     HANDLE h = FindFirstFileA((folder + "*.DDF").c_str(), &found);
     if (h != INVALID_HANDLE_VALUE) {
@@ -61,13 +81,9 @@ inline void writeTransfer(const Modules& modules) {
         } while (FindNextFileA(h, &found));
         FindClose(h);
     }
-    for (const auto& [name, bytes] : modules) {
-        FILE* f = std::fopen((folder + name).c_str(), "wb");
-        ASSERT_TRUE(f) << folder + name;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    for (const auto& [file, bytes] : modules) writeFile(name + "\\" + file, bytes);
     vorn::setSymbolicPath("sdts", folder.substr(0, folder.size() - 1));
+    return folder;
 }
 
-}  // namespace sdtstest
+}  // namespace cartulontest

@@ -49,7 +49,7 @@ TEST_F(DLGOLoadTest, LoadsNodesAreasAndLinesWithTitleNames) {
         ASSERT_EQ(loadDlg(d, "/W/D", layout), 0) << vorn::history();
         const std::string base = "SAMPLE QUADRD";
         const std::vector<std::string> names = {
-            base + "NO_X", base + "NO_Y", base + "AR_X",   base + "AR_Y",   base + "LI0_X",
+            base + "NO_X",  base + "NO_Y",  base + "AR_X",  base + "AR_Y",  base + "LI0_X",
             base + "LI0_Y", base + "LI1_X", base + "LI1_Y", base + "LI2_X", base + "LI2_Y"};
         std::string list;
         for (const std::string& n : names) list += n + ";";
@@ -163,10 +163,17 @@ TEST_F(DLGOLoadTest, FlagsAndWaveTypes) {
         int numType;  // of the waves made on success
     };
     const Case cases[] = {
-        {"/Y=3", 101, 0},  {"/Y=8", cartulon::ERR_DLG_WAVE_TYPE, 0},
-        {"/Y=16/D", cartulon::ERR_DLG_WAVE_TYPE, 0}, {"/Y=1", 101, 0},
-        {"/V", 9, 0},      {"/L=3", 9, 0},  {"/X", 9, 0},
-        {"/Y=4.7", 0, 4},  {"/Y=2", 0, 2},  {"/D", 0, 4}, {"/Y=2/D", 0, 4},
+        {"/Y=3", 101, 0},
+        {"/Y=8", cartulon::ERR_DLG_WAVE_TYPE, 0},
+        {"/Y=16/D", cartulon::ERR_DLG_WAVE_TYPE, 0},
+        {"/Y=1", 101, 0},
+        {"/V", 9, 0},
+        {"/L=3", 9, 0},
+        {"/X", 9, 0},
+        {"/Y=4.7", 0, 4},
+        {"/Y=2", 0, 2},
+        {"/D", 0, 4},
+        {"/Y=2/D", 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -301,12 +308,12 @@ TEST_F(DLGOLoadTest, DamagedFilesLeaveNothingBehind) {
          "Could not find 'DLG' in the file banner record"},
         {"no category", [](std::vector<std::string>& r) { dlggen::put(r[3], 60, "     0"); },
          "Maybe this is not a DLG-O file"},
-        {"negative node count", [](std::vector<std::string>& r) { dlggen::put(r[12], 30, "    -1"); },
+        {"negative node count",
+         [](std::vector<std::string>& r) { dlggen::put(r[12], 30, "    -1"); },
          "Maybe this is not a DLG-O file"},
         {"short record 4", [](std::vector<std::string>& r) { r[3].resize(40); },
          "Exception loading DLG header"},
-        {"huge node count",
-         [](std::vector<std::string>& r) { dlggen::put(r[12], 30, "999999"); },
+        {"huge node count", [](std::vector<std::string>& r) { dlggen::put(r[12], 30, "999999"); },
          "Expected a node record"},
         {"huge coordinate count",
          [](std::vector<std::string>& r) {

@@ -104,18 +104,26 @@ TEST(DLGRecordsTest, FortranRealsAndNumberFields) {
         const char* text;
         double value;
     };
-    const Case reals[] = {{"0.500000000000000D+06", 500000.0}, {"0.5d+06", 0.5},
-                          {"  -0.25E-01", -0.025},             {"", 0.0},
-                          {"   ", 0.0},                        {"12.5x3", 12.5},
-                          {"inf", 0.0},                        {"0x10", 0.0},
+    const Case reals[] = {{"0.500000000000000D+06", 500000.0},
+                          {"0.5d+06", 0.5},
+                          {"  -0.25E-01", -0.025},
+                          {"", 0.0},
+                          {"   ", 0.0},
+                          {"12.5x3", 12.5},
+                          {"inf", 0.0},
+                          {"0x10", 0.0},
                           {"7D", 7.0}};
     for (const Case& c : reals) EXPECT_EQ(DecodeFortranReal(c.text), c.value) << c.text;
     struct IntCase {
         const char* text;
         int32_t value;
     };
-    const IntCase ints[] = {{"   42", 42},       {" -7 1", -7},       {"", 0},
-                            {"abc", 0},         {"+12x", 12},        {"99999999999", INT32_MAX},
+    const IntCase ints[] = {{"   42", 42},
+                            {" -7 1", -7},
+                            {"", 0},
+                            {"abc", 0},
+                            {"+12x", 12},
+                            {"99999999999", INT32_MAX},
                             {"-99999999999", INT32_MIN}};
     for (const IntCase& c : ints) EXPECT_EQ(FieldInteger(c.text), c.value) << c.text;
 }
@@ -126,8 +134,11 @@ TEST(DLGRecordsTest, DatumsAreClamped) {
         const char* horizontalText;  // raw text of columns 66-68, or null
         int32_t wantHorizontal, wantVertical;
     };
-    const Case cases[] = {{7, 1, nullptr, 0, 1}, {-1, 2, nullptr, 0, 2}, {4, 3, nullptr, 4, 0},
-                          {1, -1, nullptr, 1, 0}, {0, 0, "   ", 0, 0}};
+    const Case cases[] = {{7, 1, nullptr, 0, 1},
+                          {-1, 2, nullptr, 0, 2},
+                          {4, 3, nullptr, 4, 0},
+                          {1, -1, nullptr, 1, 0},
+                          {0, 0, "   ", 0, 0}};
     for (const Case& c : cases) {
         dlggen::DlgFile d = dlggen::sampleDlg();
         d.horizontalDatum = c.horizontal;
@@ -168,7 +179,7 @@ TEST(DLGRecordsTest, ElementsWithTheirContinuationRecords) {
         EXPECT_EQ(p.nodes[2].islandCount, 0) << "islands are read on areas only";
         EXPECT_EQ(p.areas[1].islandCount, 2);
         EXPECT_EQ(p.areas[0].recordType, "A");
-        const std::vector<std::pair<int, int>> want = {{50, 1}, {50, 2}, {50, 3}, {50, 4},
+        const std::vector<std::pair<int, int>> want = {{50, 1}, {50, 2}, {50, 3},      {50, 4},
                                                        {50, 5}, {50, 6}, {4464, -4464}};
         EXPECT_EQ(codes(p.areas[0]), want) << "seven pairs over two records, 16-bit codes";
         const DLGLine& l1 = p.lines[1];
@@ -229,11 +240,15 @@ TEST(DLGRecordsTest, RecordFraming) {
     const std::string r80(80, 'x');
     const Case cases[] = {
         {"80 columns, no breaks", r80 + r80, {std::string(79, 'x'), std::string(79, 'x')}},
-        {"80 columns and LF", r80 + "\n" + r80 + "\n", {std::string(79, 'x'), std::string(79, 'x')}},
-        {"80 columns and CR LF", r80 + "\r\n" + r80 + "\r\n",
+        {"80 columns and LF",
+         r80 + "\n" + r80 + "\n",
+         {std::string(79, 'x'), std::string(79, 'x')}},
+        {"80 columns and CR LF",
+         r80 + "\r\n" + r80 + "\r\n",
          {std::string(79, 'x'), std::string(79, 'x')}},
         {"short records", "ab\ncd\r\nef", {"ab", "cd", "ef"}},
-        {"one empty line after a short record is swallowed", "ab\n\ncd\n\n\nef\n",
+        {"one empty line after a short record is swallowed",
+         "ab\n\ncd\n\n\nef\n",
          {"ab", "cd", "", "ef"}},
         {"a byte 0xFF ends a record", std::string("ab\xFF") + "cd\n", {"ab", "cd"}},
         {"empty file", "", {}},
@@ -271,7 +286,8 @@ TEST(DLGRecordsTest, LayoutsGiveTheSameContents) {
 TEST(DLGRecordsTest, ExcessControlPointsAndCategoriesAreReadAndDropped) {
     dlggen::DlgFile d = dlggen::sampleDlg();
     d.controlPoints.clear();
-    for (int i = 0; i < 6; ++i) d.controlPoints.push_back({"C" + std::to_string(i), 35.0 + i, -81, 0, 0});
+    for (int i = 0; i < 6; ++i)
+        d.controlPoints.push_back({"C" + std::to_string(i), 35.0 + i, -81, 0, 0});
     dlggen::Category other;
     other.name = "HYDROGRAPHY";
     other.nodeCount = other.areaCount = other.lineCount = 0;

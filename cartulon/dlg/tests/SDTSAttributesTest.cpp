@@ -69,7 +69,8 @@ std::string AttModuleBytes(bool primary, const std::vector<Column>& columns,
         if (row.values.empty()) continue;
         std::string payload;
         for (size_t i = 0; i < columns.size(); ++i)
-            payload += columns[i].format[0] == 'b' ? row.values[i] : Iso8211Writer::text(row.values[i]);
+            payload +=
+                columns[i].format[0] == 'b' ? row.values[i] : Iso8211Writer::text(row.values[i]);
         w.addField(attTag, payload);
     }
     return w.bytes();
@@ -94,7 +95,7 @@ std::vector<int32_t> RecordIds(const SDTS_AttModule& module, const std::vector<i
 
 TEST(SDTSAttTextTest, TrimTrailingBlanksRemovesOnlyBlanksAndTabs) {
     const std::pair<std::string, std::string> cases[] = {
-        {"25  ", "25"},   {"a\t \t", "a"},     {" \t ", ""},  {"", ""},
+        {"25  ", "25"},     {"a\t \t", "a"},      {" \t ", ""},    {"", ""},
         {" lead", " lead"}, {"line\n", "line\n"}, {"x\r ", "x\r"}, {"in side", "in side"}};
     for (const auto& c : cases) {
         std::string text = c.first;
@@ -116,7 +117,7 @@ TEST(SDTSAttRecordTest, RecordIdFromAtprElseAtsc) {
         const char* what;
         const char* atprLabels;  // null: no ATPR field
         const char* atprFormats;
-        const char* atsc;        // RCID text of an ATSC field; null: none
+        const char* atsc;  // RCID text of an ATSC field; null: none
         const char* rcid;
         int32_t expected;
     };
@@ -135,7 +136,8 @@ TEST(SDTSAttRecordTest, RecordIdFromAtprElseAtsc) {
         if (c.atprLabels) w.describe("ATPR", "Attribute primary", c.atprLabels, c.atprFormats);
         if (c.atsc) w.describe("ATSC", "Attribute secondary", "MODN!RCID", "(A,I)");
         w.beginRecord();
-        if (c.atprLabels) w.addField("ATPR", Iso8211Writer::text("AHYF") + Iso8211Writer::text(c.rcid));
+        if (c.atprLabels)
+            w.addField("ATPR", Iso8211Writer::text("AHYF") + Iso8211Writer::text(c.rcid));
         if (c.atsc) w.addField("ATSC", Iso8211Writer::text("BFPS") + Iso8211Writer::text(c.atsc));
         // The reading that Load does, kept here to see records without an id.
         for (const char* name : {"AHYF", "BFPS", "XXXX"}) {
@@ -156,8 +158,11 @@ TEST(SDTSAttRecordTest, RecordIdFromAtprElseAtsc) {
 struct Att {
     Att(std::string label, std::string format, std::string value, std::string written,
         std::string name = "")
-        : label(std::move(label)), format(std::move(format)), value(std::move(value)),
-          written(std::move(written)), name(std::move(name)) {}
+        : label(std::move(label)),
+          format(std::move(format)),
+          value(std::move(value)),
+          written(std::move(written)),
+          name(std::move(name)) {}
     std::string label, format, value, written, name;
 };
 
@@ -175,7 +180,8 @@ void ExpectDescribes(const std::string& module, const std::vector<Att>& atts) {
     }
     SDTS_AttPairs expected{{"BEFORE", "kept"}};
     for (auto a = atts.rbegin(); a != atts.rend(); ++a)
-        if (!a->written.empty()) expected.emplace_back(a->name.empty() ? a->label : a->name, a->written);
+        if (!a->written.empty())
+            expected.emplace_back(a->name.empty() ? a->label : a->name, a->written);
 
     auto loaded = LoadModule(module, AttModuleBytes(true, columns, {row}));
     ASSERT_EQ(loaded->RecordCount(), 1u);
@@ -196,42 +202,50 @@ TEST(SDTSAttPrimaryTest, ValuesFlagsCodesAndNumbers) {
         {"AHYF", {{"RELATION_TO_GROUND", "A", "t", ""}}},
         {"AHYF", {{"RELATION_TO_GROUND", "A", "TU", ""}}},
         {"AHYF", {{"RELATION_TO_GROUND", "A", "", ""}}},
-        {"AHYF", {{"ELEVATION", "R", "300", "300 m"},
-                  {"ROTATION_ANGLE", "I", "45", "45" + degree},
-                  {"RIVER_MILE", "R", "12.5", "12.5 MILES"}}},
-        {"AHYF", {{"ELEVATION", "R", "-9999.99", ""},
-                  {"ROTATION_ANGLE", "I", "-99", ""},
-                  {"RIVER_MILE", "R", "-999.9", ""}}},
+        {"AHYF",
+         {{"ELEVATION", "R", "300", "300 m"},
+          {"ROTATION_ANGLE", "I", "45", "45" + degree},
+          {"RIVER_MILE", "R", "12.5", "12.5 MILES"}}},
+        {"AHYF",
+         {{"ELEVATION", "R", "-9999.99", ""},
+          {"ROTATION_ANGLE", "I", "-99", ""},
+          {"RIVER_MILE", "R", "-999.9", ""}}},
         {"ANVF", {{"PHOTOREVISED", "A", "Y", "Y"}, {"BEST_ESTIMATE", "A", " ", ""}}},
         // Only exactly "Y" sets a flag.
-        {"ABDF", {{"CIVIL_TOWNSHIP", "A", "y", ""}, {"CITY", "A", "N", ""},
-                  {"NATIONAL_FOREST", "A", " ", ""}, {"WILDERNESS_AREA", "A", "Y ", ""},
-                  {"AHUPUAA", "A", "", ""}}},
+        {"ABDF",
+         {{"CIVIL_TOWNSHIP", "A", "y", ""},
+          {"CITY", "A", "N", ""},
+          {"NATIONAL_FOREST", "A", " ", ""},
+          {"WILDERNESS_AREA", "A", "Y ", ""},
+          {"AHUPUAA", "A", "", ""}}},
         {"AHPR", {{"ELEVATION", "R", "-9999.99", ""}}},
         {"AHPR", {{"ELEVATION", "R", "1234.5", "1234.5 meters"}}},
         {"AHPR", {{"ELEVATION", "R", "1e300", "1e+300 meters"}}},
-        {"AHPR", {{"ELEVATION", "I", "1234", ""}}},   // not a real subfield
-        {"AHPR", {{"ELEVATION", "b48", nan, ""}}},    // not a number
-        {"AHPR", {{"FOO", "R", "1", ""}}},            // not an attribute of the class
+        {"AHPR", {{"ELEVATION", "I", "1234", ""}}},  // not a real subfield
+        {"AHPR", {{"ELEVATION", "b48", nan, ""}}},   // not a number
+        {"AHPR", {{"FOO", "R", "1", ""}}},           // not an attribute of the class
         {"AHPT", {{"ELEVATION", "R", "100.25", "100.25 feet"}}},
         {"ASMF", {{"ENTITY_LABEL", "A", "4200001", "4200001"}}},
         {"ASMF", {{"ENTITY_LABEL", "A", "", ""}, {"ELEVATION", "R", "-9999.99", "-9999.99"}}},
         {"ASMF", {{"ELEVATION", "R", "9999.99", ""}}},
         {"AMSF", {{"PRODUCT", "A", "V", "GRAVEL"}, {"WIDTH", "I", "25", "25 mils on map"}}},
         {"AMSF", {{"PRODUCT", "A", "X", ""}, {"WIDTH", "A", "25", ""}}},
-        {"AMSF", {{"PRODUCT", "A", "R", "SCORIA"},
-                  {"WIDTH", "I", "-2147483648", "-2147483648 mils on map"}}},
+        {"AMSF",
+         {{"PRODUCT", "A", "R", "SCORIA"},
+          {"WIDTH", "I", "-2147483648", "-2147483648 mils on map"}}},
         {"ARDF", {{"LANES", "I", "4", "4"}, {"ROAD_WIDTH", "I", "-99", ""}}},
-        {"ARDF", {{"RELATION_TO_GROUND", "A", "R", "ON_DRAWBRIDGE"},
-                  {"OPERATIONAL_STATUS", "A", "X", "UNDER CONSTRUCTION, CLASSIFICATION UNKNOWN"},
-                  {"ROAD_WIDTH", "I", "30", "30 feet"}}},
+        {"ARDF",
+         {{"RELATION_TO_GROUND", "A", "R", "ON_DRAWBRIDGE"},
+          {"OPERATIONAL_STATUS", "A", "X", "UNDER CONSTRUCTION, CLASSIFICATION UNKNOWN"},
+          {"ROAD_WIDTH", "I", "30", "30 feet"}}},
         {"ARRF", {{"ACCESS_RESTRICTION", "A", "G", "US GOVT.", "ACCESS_RESTRICTIONS"}}},
         {"AHPF", {{"DEPRESSION", "A", "Y", "Y", "DEPESSION"}}},
         {"AMTF", {{"RELATION_TO_GROUND", "A", "A", "ABOVE GROUND "}}},
         {"ABDM", {{"AGENCY", "I", "3", "3"}}},
         {"ABDM", {{"AGENCY", "I", "-1", ""}}},
         {"ACOI", {{"COINCIDENT", "A", "12 \t ", "12"}}},
-        {"ARDM", {{"ROUTE_NUMBER", "A", "95", "95"}, {"ROUTE_TYPE", "A", "Interstate ", "Interstate"}}},
+        {"ARDM",
+         {{"ROUTE_NUMBER", "A", "95", "95"}, {"ROUTE_TYPE", "A", "Interstate ", "Interstate"}}},
         {"APLF", {{"ORIGIN_OF_SURVEY", "I", "2", "2"}, {"TOWNSHIP", "A", "   ", ""}}},
         {"ASCF", {{"ENTITY_LABEL", "A", "1700201  ", "1700201"}, {"BEST_ESTIMATE", "A", "Y", "Y"}}},
         {"ANVF", {{"ENTITY_LABEL", "A", " \t", ""}}},
@@ -385,11 +399,12 @@ TEST(SDTSAttPrimaryTest, EveryAttributeInReverseReadingOrder) {
 // Each yes/no attribute is written from its own subfield alone.
 TEST(SDTSAttPrimaryTest, EachFlagStandsAlone) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> flags = {
-        {"ABDF", {"CIVIL_TOWNSHIP", "CITY", "NATIONAL_FOREST", "WILDERNESS_AREA", "AHUPUAA",
-                  "HAWAIIAN_HOMESTEAD", "FEDERALLY_ADMIN", "IN_DISPUTE", "PHOTOREVISED",
-                  "BEST_ESTIMATE"}},
-        {"AHYF", {"PHOTOREVISED", "SALT", "UNSURVEYED", "INTERMITTENT", "SUBMERGED", "DRY",
-                  "MINERAL_OR_HOT", "NAVIGABLE", "EARTHEN", "INTERPOLATED", "BEST_ESTIMATE"}},
+        {"ABDF",
+         {"CIVIL_TOWNSHIP", "CITY", "NATIONAL_FOREST", "WILDERNESS_AREA", "AHUPUAA",
+          "HAWAIIAN_HOMESTEAD", "FEDERALLY_ADMIN", "IN_DISPUTE", "PHOTOREVISED", "BEST_ESTIMATE"}},
+        {"AHYF",
+         {"PHOTOREVISED", "SALT", "UNSURVEYED", "INTERMITTENT", "SUBMERGED", "DRY",
+          "MINERAL_OR_HOT", "NAVIGABLE", "EARTHEN", "INTERPOLATED", "BEST_ESTIMATE"}},
     };
     for (const auto& module : flags) {
         for (size_t set = 0; set < module.second.size(); ++set) {
@@ -431,21 +446,25 @@ TEST(SDTSAttKeyTest, PrimaryRecordsNameTheirSecondaryRecords) {
         std::vector<ExpectedKey> keys;
     };
     const std::vector<Case> cases = {
-        {"ABDF", {{"STATE", "25"}, {"COUNTY", "013"}},
+        {"ABDF",
+         {{"STATE", "25"}, {"COUNTY", "013"}},
          {{"BFPC", {{"STATE", "25"}, {"COUNTY", "013"}}},
           {"BFPS", {{"STATE", "25"}, {"COUNTY", "013"}, {"STATE", "25"}}}}},
         {"ABDF", {{"STATE", "25  "}, {"COUNTY", " \t"}}, {{"BFPS", {{"STATE", "25"}}}}},
         {"ABDF", {{"COUNTY", "013"}}, {}},
         {"ABDF", {{"STATE", "   "}, {"COUNTY", "013"}}, {}},
-        {"AMSF", {{"STATE", "25"}, {"POPULATED_PLACE", "0100 "}},
-         {{"BFPS", {{"STATE", "25"}}},
-          {"BMSP", {{"STATE", "25"}, {"POPULATED_PLACE", "0100"}}}}},
+        {"AMSF",
+         {{"STATE", "25"}, {"POPULATED_PLACE", "0100 "}},
+         {{"BFPS", {{"STATE", "25"}}}, {"BMSP", {{"STATE", "25"}, {"POPULATED_PLACE", "0100"}}}}},
         {"AMSF", {{"POPULATED_PLACE", "0100"}}, {{"BMSP", {{"POPULATED_PLACE", "0100"}}}}},
         {"AMSF", {{"ENTITY_LABEL", "1700201"}}, {}},
-        {"AMTF", {{"STATE", "25"}, {"AIRPORT", "BOS"}},
+        {"AMTF",
+         {{"STATE", "25"}, {"AIRPORT", "BOS"}},
          {{"BFPS", {{"STATE", "25"}}}, {"BMTA", {{"STATE", "25"}, {"AIRPORT", "BOS"}}}}},
         {"AMTF", {{"AIRPORT", "BOS"}}, {{"BMTA", {{"AIRPORT", "BOS"}}}}},
-        {"APLF", {{"LAND_GRANT", "44"}, {"MONUMENT_NUMBER", "B9"}}, {{"BGRL", {{"LAND_GRANT", "44"}}}}},
+        {"APLF",
+         {{"LAND_GRANT", "44"}, {"MONUMENT_NUMBER", "B9"}},
+         {{"BGRL", {{"LAND_GRANT", "44"}}}}},
         {"APLF", {{"LAND_GRANT", ""}}, {}},
         {"ASMF", {{"STATE", "25"}, {"COUNTY", "013"}}, {}},
         {"BFPS", {{"STATE", "25"}}, {}},
@@ -484,18 +503,21 @@ TEST(SDTSAttKeyTest, PrimaryRecordsNameTheirSecondaryRecords) {
 TEST(SDTSAttSecondaryTest, MatchingRecordDescribesItself) {
     using Terms = std::vector<SDTS_AttKeyTerm>;
     const std::vector<Column> bfps = {{"STATE", "A"}, {"STATE_NAME", "A"}};
-    const std::vector<Row> states = {
-        {"1", {"24", "MARYLAND"}}, {"2", {"25   ", "MASSACHUSETTS "}}, {"3", {"25", "SECOND"}},
-        {"4", {}}};
+    const std::vector<Row> states = {{"1", {"24", "MARYLAND"}},
+                                     {"2", {"25   ", "MASSACHUSETTS "}},
+                                     {"3", {"25", "SECOND"}},
+                                     {"4", {}}};
     const std::vector<Column> bfpc = {{"STATE", "A"}, {"COUNTY", "A"}, {"AREA_NAME", "A"}};
-    const std::vector<Row> counties = {{"1", {"25", "013", "Hampden"}}, {"2", {"25", "015", "Hampshire"}}};
+    const std::vector<Row> counties = {{"1", {"25", "013", "Hampden"}},
+                                       {"2", {"25", "015", "Hampshire"}}};
     const std::vector<Column> bmsp = {
         {"POPULATED_PLACE", "A"}, {"POP_PLACE_NAME", "A"}, {"COUNTY", "A"}, {"POPULATION", "I"}};
     const std::vector<Row> places = {{"1", {"0100", "Agawam", "013", "0"}},
                                      {"2", {"0200", "Boston", "025", "-5"}},
                                      {"3", {"0300", "Chicopee", "013", "54653"}},
                                      {"4", {"0400", "Dalton", "003", "x"}}};
-    const std::vector<Column> bmspWithoutPopulation = {{"POPULATED_PLACE", "A"}, {"POP_PLACE_NAME", "A"}};
+    const std::vector<Column> bmspWithoutPopulation = {{"POPULATED_PLACE", "A"},
+                                                       {"POP_PLACE_NAME", "A"}};
     const std::string state = Padded("STATE"), county = Padded("COUNTY");
 
     struct Case {
@@ -508,38 +530,89 @@ TEST(SDTSAttSecondaryTest, MatchingRecordDescribesItself) {
     };
     const std::vector<Case> cases = {
         {"state", "BFPS", bfps, states, {{state, state, "24"}}, {{"STATE_NAME", "MARYLAND"}}},
-        {"trimmed, first match only", "BFPS", bfps, states, {{state, state, "25"}},
+        {"trimmed, first match only",
+         "BFPS",
+         bfps,
+         states,
+         {{state, state, "25"}},
          {{"STATE_NAME", "MASSACHUSETTS"}}},
         {"value exact", "BFPS", bfps, states, {{state, state, "025"}}, {}},
         {"label without padding", "BFPS", bfps, states, {{"STATE", "STATE", "24"}}, {}},
-        {"primary label ignored", "BFPS", bfps, states, {{"ANYTHING", state, "24"}},
+        {"primary label ignored",
+         "BFPS",
+         bfps,
+         states,
+         {{"ANYTHING", state, "24"}},
          {{"STATE_NAME", "MARYLAND"}}},
-        {"other terms ignored", "BFPS", bfps, states,
+        {"other terms ignored",
+         "BFPS",
+         bfps,
+         states,
          {{county, county, "013"}, {state, state, "24"}, {state, state, "25"}},
          {{"STATE_NAME", "MARYLAND"}}},
         {"record without ATTS", "BFPS", bfps, {{"4", {}}}, {{state, state, "25"}}, {}},
-        {"state and county", "BFPC", bfpc, counties, {{state, state, "25"}, {county, county, "015"}},
+        {"state and county",
+         "BFPC",
+         bfpc,
+         counties,
+         {{state, state, "25"}, {county, county, "015"}},
          {{"AREA_NAME", "Hampshire"}}},
-        {"county before state", "BFPC", bfpc, counties,
-         {{county, county, "013"}, {state, state, "25"}}, {{"AREA_NAME", "Hampden"}}},
-        {"other county", "BFPC", bfpc, counties, {{state, state, "25"}, {county, county, "017"}}, {}},
+        {"county before state",
+         "BFPC",
+         bfpc,
+         counties,
+         {{county, county, "013"}, {state, state, "25"}},
+         {{"AREA_NAME", "Hampden"}}},
+        {"other county",
+         "BFPC",
+         bfpc,
+         counties,
+         {{state, state, "25"}, {county, county, "017"}},
+         {}},
         {"state alone", "BFPC", bfpc, counties, {{state, state, "25"}}, {}},
-        {"population 0", "BMSP", bmsp, places, {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0100"}},
+        {"population 0",
+         "BMSP",
+         bmsp,
+         places,
+         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0100"}},
          {{"POPULATION", "0"}, {"POP_PLACE_NAME", "Agawam"}}},
-        {"negative population", "BMSP", bmsp, places,
-         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0200"}}, {{"POP_PLACE_NAME", "Boston"}}},
-        {"population", "BMSP", bmsp, places,
+        {"negative population",
+         "BMSP",
+         bmsp,
+         places,
+         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0200"}},
+         {{"POP_PLACE_NAME", "Boston"}}},
+        {"population",
+         "BMSP",
+         bmsp,
+         places,
          {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0300"}},
          {{"POPULATION", "54653"}, {"POP_PLACE_NAME", "Chicopee"}}},
-        {"population not a number", "BMSP", bmsp, places,
-         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0400"}}, {{"POP_PLACE_NAME", "Dalton"}}},
+        {"population not a number",
+         "BMSP",
+         bmsp,
+         places,
+         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0400"}},
+         {{"POP_PLACE_NAME", "Dalton"}}},
         {"county is not matched", "BMSP", bmsp, places, {{county, county, "013"}}, {}},
-        {"no population subfield", "BMSP", bmspWithoutPopulation, {{"1", {"0100", "Agawam"}}},
-         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0100"}}, {{"POP_PLACE_NAME", "Agawam"}}},
-        {"land grant", "BGRL", {{"LAND_GRANT", "A"}, {"LAND_GRANT_NAME", "A"}}, {{"1", {"44", "Rancho  "}}},
-         {{Padded("LAND_GRANT"), Padded("LAND_GRANT"), "44"}}, {{"LAND_GRANT_NAME", "Rancho"}}},
-        {"airport", "BMTA", {{"AIRPORT", "A"}, {"AIRPORT_NAME", "A"}}, {{"1", {"BOS", "Logan"}}},
-         {{Padded("AIRPORT"), Padded("AIRPORT"), "BOS"}}, {{"AIRPORT_NAME", "Logan"}}},
+        {"no population subfield",
+         "BMSP",
+         bmspWithoutPopulation,
+         {{"1", {"0100", "Agawam"}}},
+         {{Padded("POPULATED_PLACE"), Padded("POPULATED_PLACE"), "0100"}},
+         {{"POP_PLACE_NAME", "Agawam"}}},
+        {"land grant",
+         "BGRL",
+         {{"LAND_GRANT", "A"}, {"LAND_GRANT_NAME", "A"}},
+         {{"1", {"44", "Rancho  "}}},
+         {{Padded("LAND_GRANT"), Padded("LAND_GRANT"), "44"}},
+         {{"LAND_GRANT_NAME", "Rancho"}}},
+        {"airport",
+         "BMTA",
+         {{"AIRPORT", "A"}, {"AIRPORT_NAME", "A"}},
+         {{"1", {"BOS", "Logan"}}},
+         {{Padded("AIRPORT"), Padded("AIRPORT"), "BOS"}},
+         {{"AIRPORT_NAME", "Logan"}}},
         {"primary module", "AMSF", {{"STATE", "A"}}, {{"1", {"25"}}}, {{state, state, "25"}}, {}},
         {"generic module", "XXXX", {{"STATE", "A"}}, {{"1", {"25"}}}, {{state, state, "25"}}, {}},
     };
@@ -557,17 +630,17 @@ TEST(SDTSAttSecondaryTest, MatchingRecordDescribesItself) {
 // The road the loader takes: a primary record's pairs, then for each of its
 // keys the pairs of the matching record of the key's module.
 TEST(SDTSAttSecondaryTest, KeysOfAPrimaryRecordReachTheirSecondaryRecords) {
-    auto amsf = LoadModule("AMSF", AttModuleBytes(true,
-                                                  {{"ENTITY_LABEL", "A"}, {"STATE", "A"},
-                                                   {"POPULATED_PLACE", "A"}},
-                                                  {{"1", {"1700201", "25  ", "0300"}}}));
-    auto bfps = LoadModule("BFPS", AttModuleBytes(false, {{"STATE", "A"}, {"STATE_NAME", "A"}},
-                                                  {{"1", {"24", "MARYLAND"}},
-                                                   {"2", {"25", "MASSACHUSETTS"}}}));
-    auto bmsp = LoadModule("BMSP", AttModuleBytes(false,
-                                                  {{"POPULATED_PLACE", "A"}, {"POP_PLACE_NAME", "A"},
-                                                   {"POPULATION", "I"}},
-                                                  {{"1", {"0300", "Chicopee", "54653"}}}));
+    auto amsf = LoadModule(
+        "AMSF",
+        AttModuleBytes(true, {{"ENTITY_LABEL", "A"}, {"STATE", "A"}, {"POPULATED_PLACE", "A"}},
+                       {{"1", {"1700201", "25  ", "0300"}}}));
+    auto bfps = LoadModule(
+        "BFPS", AttModuleBytes(false, {{"STATE", "A"}, {"STATE_NAME", "A"}},
+                               {{"1", {"24", "MARYLAND"}}, {"2", {"25", "MASSACHUSETTS"}}}));
+    auto bmsp = LoadModule(
+        "BMSP", AttModuleBytes(
+                    false, {{"POPULATED_PLACE", "A"}, {"POP_PLACE_NAME", "A"}, {"POPULATION", "I"}},
+                    {{"1", {"0300", "Chicopee", "54653"}}}));
     const SDTS_AttRecord* record = amsf->FindRecord(1);
     ASSERT_TRUE(record);
     SDTS_AttPairs pairs;
@@ -597,15 +670,30 @@ TEST(SDTSAttGenericTest, EverySubfieldBecomesAPair) {
     const std::string signedMinus2("\xfe\xff\xff\xff", 4);
     const std::string quarter("\x00\x00\x00\x00\x00\x00\xd0\x3f", 8);
     const std::vector<Case> cases = {
-        {"the example", true, {{"ENTITY_LABEL", "A"}, {"ELEVATION", "R"}}, {"1700201  ", "12.5"},
+        {"the example",
+         true,
+         {{"ENTITY_LABEL", "A"}, {"ELEVATION", "R"}},
+         {"1700201  ", "12.5"},
          {{"ENTITY_LABEL", "1700201"}, {"ELEVATION", "12.5"}}},
-        {"kinds", true,
-         {{"SIGNED", "I"}, {"UNSIGNED", "b14"}, {"BINARY_SIGNED", "b24"}, {"REAL", "b48"},
-          {"BIG", "R"}, {"TEXT", "A"}},
+        {"kinds",
+         true,
+         {{"SIGNED", "I"},
+          {"UNSIGNED", "b14"},
+          {"BINARY_SIGNED", "b24"},
+          {"REAL", "b48"},
+          {"BIG", "R"},
+          {"TEXT", "A"}},
          {"-42", unsigned4000000000, signedMinus2, quarter, "1e300", "Y \t"},
-         {{"SIGNED", "-42"}, {"UNSIGNED", "4000000000"}, {"BINARY_SIGNED", "-2"}, {"REAL", "0.25"},
-          {"BIG", "1e+300"}, {"TEXT", "Y"}}},
-        {"no value", true, {{"EMPTY", "A"}, {"NOT_A_NUMBER", "I"}, {"BLANKS", "A"}}, {"", "x", "   "},
+         {{"SIGNED", "-42"},
+          {"UNSIGNED", "4000000000"},
+          {"BINARY_SIGNED", "-2"},
+          {"REAL", "0.25"},
+          {"BIG", "1e+300"},
+          {"TEXT", "Y"}}},
+        {"no value",
+         true,
+         {{"EMPTY", "A"}, {"NOT_A_NUMBER", "I"}, {"BLANKS", "A"}},
+         {"", "x", "   "},
          {{"EMPTY", ""}, {"NOT_A_NUMBER", ""}, {"BLANKS", ""}}},
         {"ATTS", false, {{"QUAD_NUMBER", "A"}}, {"42071-A1"}, {{"QUAD_NUMBER", "42071-A1"}}},
         {"no attribute field", true, {{"QUAD_NUMBER", "A"}}, {}, {}},
@@ -645,13 +733,13 @@ TEST(SDTSAttModuleTest, ModuleNameChoosesTheClassExactly) {
         {"BFPS", &SDTS_BFPSRecord::Create}, {"BFPC", &SDTS_BFPCRecord::Create},
         {"BMSP", &SDTS_BMSPRecord::Create}, {"BMTA", &SDTS_BMTARecord::Create},
         {"BGRL", &SDTS_BGRLRecord::Create}};
-    for (const auto& k : known) EXPECT_EQ(SDTS_AttModule::ChooseFactory(k.first), k.second) << k.first;
+    for (const auto& k : known)
+        EXPECT_EQ(SDTS_AttModule::ChooseFactory(k.first), k.second) << k.first;
     for (const char* other : {"ahyf", "AHYF ", " AHYF", "Ahyf", "AHY", "AHYFX", "", "XXXX"})
         EXPECT_EQ(SDTS_AttModule::ChooseFactory(other), &SDTS_GenericAttRecord::Create) << other;
 
     // The class shows in what a record describes.
-    const std::string bytes =
-        AttModuleBytes(true, {{"RELATION_TO_GROUND", "A"}}, {{"1", {"T"}}});
+    const std::string bytes = AttModuleBytes(true, {{"RELATION_TO_GROUND", "A"}}, {{"1", {"T"}}});
     const std::pair<const char*, SDTS_AttPairs> described[] = {
         {"AHYF", {{"RELATION_TO_GROUND", "TUNNEL"}}},
         {"ahyf", {{"RELATION_TO_GROUND", "T"}}},
@@ -729,9 +817,11 @@ TEST(SDTSAttModuleTest, FindRecordStopsAtTheFirstGreaterId) {
 
 TEST(SDTSAttModuleTest, DamagedModuleKeepsTheRecordsBeforeTheDamage) {
     std::vector<Row> rows;
-    for (const char* rcid : {"1", "2", "3"}) rows.push_back({rcid, {"ENTITY " + std::string(rcid)}});
+    for (const char* rcid : {"1", "2", "3"})
+        rows.push_back({rcid, {"ENTITY " + std::string(rcid)}});
     const std::string bytes = AttModuleBytes(true, {{"ENTITY_LABEL", "A"}}, rows);
-    const size_t recordSize = (bytes.size() - AttModuleBytes(true, {{"ENTITY_LABEL", "A"}}, {}).size()) / 3;
+    const size_t recordSize =
+        (bytes.size() - AttModuleBytes(true, {{"ENTITY_LABEL", "A"}}, {}).size()) / 3;
     const std::string truncated = bytes.substr(0, bytes.size() - recordSize / 2);
     std::string garbled = bytes;
     garbled[garbled.size() - recordSize] = 'Z';  // the third record's leader

@@ -27,13 +27,11 @@ using sdtsdlggen::Transfer;
 // abort: the loader's failure, Vorn's code for a module that does not open,
 // and the wave maker's codes (no memory or too big, bad type, illegal name,
 // name in use, bad sizes).
-const std::set<int> kCleanCodes = {0,  cartulon::ERR_LOADER_FAILED, 242, 1,
-                                   17, 9003,                        9004, 9015};
+const std::set<int> kCleanCodes = {0, cartulon::ERR_LOADER_FAILED, 242, 1, 17, 9003, 9004, 9015};
 
 // Every module of the transfer, the catalog first ("CATD").
-const char* const kModules[] = {"CATD", "CATS", "IDEN", "XREF", "IREF", "STAT",
-                                "FF01", "AHDR", "PC01", "NA01", "NE01", "NO01",
-                                "NP01", "LE01", "AHYF", "DQHL"};
+const char* const kModules[] = {"CATD", "CATS", "IDEN", "XREF", "IREF", "STAT", "FF01", "AHDR",
+                                "PC01", "NA01", "NE01", "NO01", "NP01", "LE01", "AHYF", "DQHL"};
 
 std::string fileOf(const Transfer& t, const std::string& module) {
     return module == "CATD" ? t.catalogFile : sdtsdlggen::moduleFile(t, module);
@@ -104,7 +102,8 @@ const Damage kDamages[] = {
      [](const std::string& b) {
          return overwrite(b, firstDataRecord(b) + 24 + 4, std::string(lengthWidth(b), '9'));
      }},
-    {"descriptive record length 99999", [](const std::string& b) { return overwrite(b, 0, "99999"); }},
+    {"descriptive record length 99999",
+     [](const std::string& b) { return overwrite(b, 0, "99999"); }},
     {"data record length 99999",
      [](const std::string& b) { return overwrite(b, firstDataRecord(b), "99999"); }},
     {"data record length 00000",
@@ -177,8 +176,7 @@ protected:
         EXPECT_EQ(vorn::data::createFolder(vorn::data::root(), "start", &start), 0);
         if (!start) return -1;
         vorn::data::setCurrent(*start);
-        const int result =
-            run("DLGSDTSLoadWave/F=out " + quoted(folder + transfer.catalogFile));
+        const int result = run("DLGSDTSLoadWave/F=out " + quoted(folder + transfer.catalogFile));
         EXPECT_TRUE(kCleanCodes.count(result)) << result << "\n" << vorn::history();
         EXPECT_EQ(&vorn::data::current(), start) << vorn::history();
         return result;
@@ -312,8 +310,8 @@ TEST_F(SDTSDLGDamageTest, DamagedModulesEndCleanlyAndInventNothing) {
             expectNothingInvented(reference);
         }
     }
-    std::printf("[ damage   ] %d damaged transfers loaded with 0, %d ended with an error\n",
-                clean, failed);
+    std::printf("[ damage   ] %d damaged transfers loaded with 0, %d ended with an error\n", clean,
+                failed);
     RecordProperty("loadedWithZero", clean);
     RecordProperty("endedWithError", failed);
 }
@@ -333,8 +331,8 @@ TEST_F(SDTSDLGDamageTest, AbsurdRecordCountsMakeNoHugeWaves) {
         const char* family;  // "" for lines
     };
     const Case cases[] = {
-        {"NA01", 500000000, "AR"}, {"NA01", 2000000000, "AR"}, {"NE01", 2147483647, "EN"},
-        {"NO01", 300000000, "NO"}, {"LE01", 2000000000, ""},  {"NA01", -5, "AR"},
+        {"NA01", 500000000, "AR"},   {"NA01", 2000000000, "AR"}, {"NE01", 2147483647, "EN"},
+        {"NO01", 300000000, "NO"},   {"LE01", 2000000000, ""},   {"NA01", -5, "AR"},
         {"NO01", -2147483647, "NO"},
     };
     for (const Case& c : cases) {
@@ -368,8 +366,7 @@ TEST_F(SDTSDLGDamageTest, AbsurdRecordCountsMakeNoHugeWaves) {
     EXPECT_EQ(loadWith("STAT", sdtsdlggen::buildTransfer(t).at(fileOf(t, "STAT"))),
               cartulon::ERR_LOADER_FAILED);
     writeBytes(areas, intact.at(fileOf(t, "NA01")));
-    EXPECT_NE(vorn::history().find("Error reading areas.\r"), std::string::npos)
-        << vorn::history();
+    EXPECT_NE(vorn::history().find("Error reading areas.\r"), std::string::npos) << vorn::history();
     const std::map<std::string, WaveContent> made = contents();
     ASSERT_TRUE(made.count("AR_X"));
     EXPECT_TRUE(made.at("AR_X").numbers.empty());
@@ -385,23 +382,23 @@ std::string mutate(std::string b, std::mt19937& rng) {
     for (int e = 0; e < edits && !b.empty(); ++e) {
         const size_t at = rng() % b.size();
         switch (rng() % 6) {
-        case 0: b[at] = static_cast<char>(b[at] ^ (1u << (rng() % 8))); break;
-        case 1: b[at] = static_cast<char>(rng()); break;
-        case 2: {
-            static const char kFill[] = {'\xFF', '\0', '0'};
-            const size_t run = 1 + rng() % 16;
-            b.replace(at, std::min(run, b.size() - at), std::min(run, b.size() - at),
-                      kFill[rng() % 3]);
-            break;
-        }
-        case 3: b.resize(at); break;
-        case 4: {
-            const size_t length = 1 + rng() % 64;
-            const std::string chunk = b.substr(at, length);
-            b.insert(rng() % (b.size() + 1), chunk);
-            break;
-        }
-        default: b[at] = static_cast<char>('0' + rng() % 10); break;
+            case 0: b[at] = static_cast<char>(b[at] ^ (1u << (rng() % 8))); break;
+            case 1: b[at] = static_cast<char>(rng()); break;
+            case 2: {
+                static const char kFill[] = {'\xFF', '\0', '0'};
+                const size_t run = 1 + rng() % 16;
+                b.replace(at, std::min(run, b.size() - at), std::min(run, b.size() - at),
+                          kFill[rng() % 3]);
+                break;
+            }
+            case 3: b.resize(at); break;
+            case 4: {
+                const size_t length = 1 + rng() % 64;
+                const std::string chunk = b.substr(at, length);
+                b.insert(rng() % (b.size() + 1), chunk);
+                break;
+            }
+            default: b[at] = static_cast<char>('0' + rng() % 10); break;
         }
     }
     return b;
@@ -423,9 +420,10 @@ TEST_F(SDTSDLGDamageTest, MutatedModulesNeverCrashOrHang) {
     std::string byCode;
     for (const auto& [code, n] : codes)
         byCode += " " + std::to_string(code) + ":" + std::to_string(n);
-    std::printf("[ mutants  ] %d mutated transfers loaded with 0, %d ended with an error;"
-                " by code:%s\n",
-                clean, failed, byCode.c_str());
+    std::printf(
+        "[ mutants  ] %d mutated transfers loaded with 0, %d ended with an error;"
+        " by code:%s\n",
+        clean, failed, byCode.c_str());
     RecordProperty("loadedWithZero", clean);
     RecordProperty("endedWithError", failed);
     EXPECT_EQ(clean + failed, kMutants);

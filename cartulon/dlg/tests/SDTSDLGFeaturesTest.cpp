@@ -188,12 +188,10 @@ TEST_F(SDTSDLGFeaturesTest, EachLineIsAPairOfItsVerticesEvenWithoutAny) {
 // name of its own instead of overwriting an earlier line's waves.
 TEST_F(SDTSDLGFeaturesTest, LineNamesAreCutToFitAndNeverShared) {
     Transfer t = bareTransfer();
-    t.layers[0].lines = {{1234567, {{1, 1}}, {}, 1, 2, 1, 2},
-                         {1234567, {{2, 2}}, {}, 1, 2, 1, 2},
-                         {12, {{3, 3}}, {}, 1, 2, 1, 2},
-                         {12, {{4, 4}}, {}, 1, 2, 1, 2},
-                         {12, {{5, 5}}, {}, 1, 2, 1, 2},
-                         {sdtsdlggen::kEmpty, {{6, 6}}, {}, 1, 2, 1, 2}};
+    t.layers[0].lines = {
+        {1234567, {{1, 1}}, {}, 1, 2, 1, 2}, {1234567, {{2, 2}}, {}, 1, 2, 1, 2},
+        {12, {{3, 3}}, {}, 1, 2, 1, 2},      {12, {{4, 4}}, {}, 1, 2, 1, 2},
+        {12, {{5, 5}}, {}, 1, 2, 1, 2},      {sdtsdlggen::kEmpty, {{6, 6}}, {}, 1, 2, 1, 2}};
     // The layer's base name: 19 characters of the name, the quad number and
     // the theme code, 25 in all.
     ASSERT_EQ(load(t, "/A=ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 0) << vorn::history();
@@ -202,12 +200,10 @@ TEST_F(SDTSDLGFeaturesTest, LineNamesAreCutToFitAndNeverShared) {
         double value;
     };
     // The base name keeps 27 characters less those of the id's text.
-    const Expected expected[] = {{"ABCDEFGHIJKLMNOPQRSQLI1234567_X", 1},
-                                 {"ABCDEFGHIJKLMNOPQRLI1234567_2_X", 2},
-                                 {"ABCDEFGHIJKLMNOPQRSQD12HYLI12_X", 3},
-                                 {"ABCDEFGHIJKLMNOPQRSQD12LI12_2_X", 4},
-                                 {"ABCDEFGHIJKLMNOPQRSQD12LI12_3_X", 5},
-                                 {"ABCDEFGHIJKLMNOPQRSQD12HYLIR6_X", 6}};
+    const Expected expected[] = {
+        {"ABCDEFGHIJKLMNOPQRSQLI1234567_X", 1}, {"ABCDEFGHIJKLMNOPQRLI1234567_2_X", 2},
+        {"ABCDEFGHIJKLMNOPQRSQD12HYLI12_X", 3}, {"ABCDEFGHIJKLMNOPQRSQD12LI12_2_X", 4},
+        {"ABCDEFGHIJKLMNOPQRSQD12LI12_3_X", 5}, {"ABCDEFGHIJKLMNOPQRSQD12HYLIR6_X", 6}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.x);
         EXPECT_EQ(e.x.size(), 31u);
@@ -219,10 +215,9 @@ TEST_F(SDTSDLGFeaturesTest, LineNamesAreCutToFitAndNeverShared) {
     EXPECT_EQ(numVar("V_flag"), 12);
     const std::string h = vorn::history();
     EXPECT_EQ(count(h, "repeats the line id"), 3u) << h;
-    for (const char* line : {"Line record 2 repeats the line id 1234567",
-                             "Line record 4 repeats the line id 12",
-                             "Line record 5 repeats the line id 12",
-                             "Line record 6 has no line id"})
+    for (const char* line :
+         {"Line record 2 repeats the line id 1234567", "Line record 4 repeats the line id 12",
+          "Line record 5 repeats the line id 12", "Line record 6 has no line id"})
         EXPECT_NE(h.find(line), std::string::npos) << line << "\n" << h;
 
     vorn::clearHistory();
@@ -246,8 +241,11 @@ TEST_F(SDTSDLGFeaturesTest, AnAreaPointTakesTheAttributesOfItsPolygon) {
     Transfer t = bareTransfer();
     Layer& l = t.layers[0];
     // Polygon 5 names AHYF record 2; its neighbours record 1.
-    l.polygons = {{1, {{"AHYF", 1}}}, {2, {{"AHYF", 1}}}, {3, {{"AHYF", 1}}},
-                  {4, {{"AHYF", 1}}}, {5, {{"AHYF", 2}}}};
+    l.polygons = {{1, {{"AHYF", 1}}},
+                  {2, {{"AHYF", 1}}},
+                  {3, {{"AHYF", 1}}},
+                  {4, {{"AHYF", 1}}},
+                  {5, {{"AHYF", 2}}}};
     l.areaPoints = {{1, {{1, 1}}, {}, {{"PC01", 5}}},  // this layer's polygon 5
                     {2, {{1, 1}}, {}, {{"PC02", 5}}},  // another layer's module
                     {3, {{1, 1}}, {}, {{"PC01", 0}}},
@@ -263,17 +261,18 @@ TEST_F(SDTSDLGFeaturesTest, EntityPointsAndNodesNameEveryAttributeRecord) {
     Transfer t = bareTransfer();
     Layer& l = t.layers[0];
     // An ARID without a record id does not undo the area of an earlier one.
-    l.entityPoints = {{1, {{1, 1}}, {{"AHYF", 1}, {"AHYF", 2}}, {{"PC01", 3}, {"PC01", sdtsdlggen::kEmpty}}},
-                      {2, {{1, 1}}, {}, {}}};
+    l.entityPoints = {
+        {1, {{1, 1}}, {{"AHYF", 1}, {"AHYF", 2}}, {{"PC01", 3}, {"PC01", sdtsdlggen::kEmpty}}},
+        {2, {{1, 1}}, {}, {}}};
     // The generator writes ARID after ATID: the node's ATID is not its last
     // field, and a node has no area item.
     l.nodes = {{1, {{1, 1}}, {{"AHYF", 2}}, {{"PC01", 1}}},
                {2, {{1, 1}}, {{"AHYF", 2}, {"AHYF", 1}}, {}}};
     ASSERT_EQ(load(t), 0) << vorn::history();
-    EXPECT_EQ(texts(kBase + "ENAT"),
-              (std::vector<std::string>{
-                  "RECORD ID=1;ENTITY_LABEL=0500200;ENTITY_LABEL=0421000;AREA ID=3;",
-                  "RECORD ID=2;"}));
+    EXPECT_EQ(
+        texts(kBase + "ENAT"),
+        (std::vector<std::string>{
+            "RECORD ID=1;ENTITY_LABEL=0500200;ENTITY_LABEL=0421000;AREA ID=3;", "RECORD ID=2;"}));
     EXPECT_EQ(texts(kBase + "NOAT"),
               (std::vector<std::string>{"RECORD ID=1;ENTITY_LABEL=0421000;",
                                         "RECORD ID=2;ENTITY_LABEL=0421000;ENTITY_LABEL=0500200;"}));
@@ -281,10 +280,13 @@ TEST_F(SDTSDLGFeaturesTest, EntityPointsAndNodesNameEveryAttributeRecord) {
 
 TEST_F(SDTSDLGFeaturesTest, SecondaryItemsFollowThePrimaryOnes) {
     Transfer t = bareTransfer();
-    t.attModules.push_back({"AMSF", false, {{"ENTITY_LABEL", 'A'}, {"STATE", 'A'}},
-                            {{1, {"0100", "25"}}}, true});
-    t.attModules.push_back({"BFPS", true, {{"STATE", 'A'}, {"STATE_NAME", 'A'}},
-                            {{1, {"24", "MARYLAND"}}, {2, {"25", "MASSACHUSETTS"}}}, true});
+    t.attModules.push_back(
+        {"AMSF", false, {{"ENTITY_LABEL", 'A'}, {"STATE", 'A'}}, {{1, {"0100", "25"}}}, true});
+    t.attModules.push_back({"BFPS",
+                            true,
+                            {{"STATE", 'A'}, {"STATE_NAME", 'A'}},
+                            {{1, {"24", "MARYLAND"}}, {2, {"25", "MASSACHUSETTS"}}},
+                            true});
     t.layers[0].nodes = {{1, {{1, 1}}, {{"AMSF", 1}}, {}}};
     t.layers[0].lines = {{1, {{1, 1}}, {{"AMSF", 1}}, 1, 2, 3, 4}};
     ASSERT_EQ(load(t), 0) << vorn::history();
@@ -320,15 +322,17 @@ TEST_F(SDTSDLGFeaturesTest, AFamilyKeepsToTheCountedRecords) {
         SCOPED_TRACE(c.counted);
         vorn::data::resetData();
         Transfer t = bareTransfer();
-        t.layers[0].areaPoints = {{1, {{10, 1}}, {}, {}}, {2, {{20, 2}}, {}, {}},
-                                  {3, {{30, 3}}, {}, {}}};
+        t.layers[0].areaPoints = {
+            {1, {{10, 1}}, {}, {}}, {2, {{20, 2}}, {}, {}}, {3, {{30, 3}}, {}, {}}};
         t.stats = std::vector<sdtsdlggen::StatRecord>{{"NA01", c.counted}, {"PC01", 2}};
         ASSERT_EQ(load(t), 0) << vorn::history();
         const std::vector<double> x = wave(kBase + "AR_X");
         ASSERT_EQ(x.size(), c.x.size());
         for (size_t i = 0; i < x.size(); ++i) {
-            if (std::isnan(c.x[i])) EXPECT_TRUE(std::isnan(x[i])) << i;
-            else EXPECT_EQ(x[i], c.x[i]) << i;
+            if (std::isnan(c.x[i]))
+                EXPECT_TRUE(std::isnan(x[i])) << i;
+            else
+                EXPECT_EQ(x[i], c.x[i]) << i;
         }
         EXPECT_EQ(texts(kBase + "ARAT"), c.texts);
         // Points that no record gave are reported.
@@ -433,18 +437,33 @@ TEST_F(SDTSDLGFeaturesTest, AnAbortEndsEachFamilyByItsOwnRule) {
     // per node (the record, then each of its fields: the record identifier,
     // PNTS and SADR). setAbortAfter(n) lets n tests pass.
     const Case cases[] = {
-        {"area points", &Layer::areaPoints, "AR", 2, {10, 20, 30},
-         {"RECORD ID=1;", "RECORD ID=2;", "RECORD ID=3;"}, "Error reading areas.\r"},
-        {"entity points", &Layer::entityPoints, "EN", 1, {10, 20, kNaN},
-         {"RECORD ID=1;", "RECORD ID=2;", ""}, "Error reading degenerate lines.\r"},
-        {"nodes", &Layer::nodes, "NO", 5, {10, kNaN, kNaN}, {"RECORD ID=1;", "RECORD ID=2;", ""},
+        {"area points",
+         &Layer::areaPoints,
+         "AR",
+         2,
+         {10, 20, 30},
+         {"RECORD ID=1;", "RECORD ID=2;", "RECORD ID=3;"},
+         "Error reading areas.\r"},
+        {"entity points",
+         &Layer::entityPoints,
+         "EN",
+         1,
+         {10, 20, kNaN},
+         {"RECORD ID=1;", "RECORD ID=2;", ""},
+         "Error reading degenerate lines.\r"},
+        {"nodes",
+         &Layer::nodes,
+         "NO",
+         5,
+         {10, kNaN, kNaN},
+         {"RECORD ID=1;", "RECORD ID=2;", ""},
          "Error reading nodes.\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Transfer t = bareTransfer();
-        t.layers[0].*c.family = {{1, {{10, 1}}, {}, {}}, {2, {{20, 2}}, {}, {}},
-                                 {3, {{30, 3}}, {}, {}}};
+        t.layers[0].*
+            c.family = {{1, {{10, 1}}, {}, {}}, {2, {{20, 2}}, {}, {}}, {3, {{30, 3}}, {}, {}}};
         const std::string folder = sdtsdlggen::writeTransfer("abort", t);
         const int tests = abortTestsOfLoad(folder, t);
         ASSERT_GT(tests, 3) << vorn::history();
@@ -463,7 +482,8 @@ TEST_F(SDTSDLGFeaturesTest, AnAbortEndsEachFamilyByItsOwnRule) {
     }
 
     Transfer t = bareTransfer();
-    t.layers[0].lines = {{1, {{1, 1}}, {}, 1, 2, 1, 2}, {2, {{2, 2}}, {}, 1, 2, 1, 2},
+    t.layers[0].lines = {{1, {{1, 1}}, {}, 1, 2, 1, 2},
+                         {2, {{2, 2}}, {}, 1, 2, 1, 2},
                          {3, {{3, 3}}, {}, 1, 2, 1, 2}};
     const std::string folder = sdtsdlggen::writeTransfer("abort", t);
     const int tests = abortTestsOfLoad(folder, t);

@@ -198,8 +198,8 @@ TEST_F(SDTSDLGLoadTest, MissingPolygonModuleLeavesAreasWithoutPolygonAttributes)
     t.omit = {"PC01"};
     vorn::data::resetData();
     ASSERT_EQ(load(t), 0) << vorn::history();
-    EXPECT_TRUE(historyHas(
-        "Unable to load polygons. Some attribute information will be missing.\r"));
+    EXPECT_TRUE(
+        historyHas("Unable to load polygons. Some attribute information will be missing.\r"));
     EXPECT_EQ(textPoint(findWave("QD12HYARAT"), 0), "RECORD ID=1;");
     EXPECT_EQ(strVar("S_waveNames"), kDefaultWaveNames);
 }
@@ -318,7 +318,7 @@ TEST_F(SDTSDLGLoadTest, TitleBeforeTheSlashNamesTheWaves) {
 
 TEST_F(SDTSDLGLoadTest, ThemeGivesTheCodeOfTheBaseName) {
     const std::pair<const char*, const char*> themes[] = {
-        {"HYDROGRAPHY", "HY"}, {"hydrography", "HY"},     {"HYPSOGRAPHY", "HP"},
+        {"HYDROGRAPHY", "HY"}, {"hydrography", "HY"},      {"HYPSOGRAPHY", "HP"},
         {"VEGETATION", "SC"},  {"ROADS AND TRAILS", "RD"}, {"BOUNDARIES", "BD"},
         {"TRANSPORTATION", ""}};
     for (const auto& theme : themes) {

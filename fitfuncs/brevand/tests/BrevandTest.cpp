@@ -52,7 +52,9 @@ TEST_F(Brevand, SharedValuesAndBaselines) {
         w.insert(w.end(), rest.begin(), rest.end());
         return w;
     };
-    auto gauss = [x](double a, double p, double w) { return a * std::exp(-std::pow((x - p) / w, 2)); };
+    auto gauss = [x](double a, double p, double w) {
+        return a * std::exp(-std::pow((x - p) / w, 2));
+    };
     auto lorentz = [x](double a, double p, double h) { return a / ((x - p) * (x - p) + h); };
     auto voigt = [&](double a, double w, double p, double s) {
         return a * fitref::faddeeva(std::fabs((x - p) * w), std::fabs(s)).real();
@@ -62,13 +64,14 @@ TEST_F(Brevand, SharedValuesAndBaselines) {
                 0.3 + gauss(2, 1.5, 0.8) + gauss(1, 2.2, 0.8), tolerance);
     EXPECT_NEAR(value(brevand::GAUSS_FIT_1WIDTH_BL, with({0.8, 2, 1.5, 1, 2.2}), x),
                 bl + gauss(2, 1.5, 0.8) + gauss(1, 2.2, 0.8), tolerance);
-    EXPECT_NEAR(value(brevand::LORENTZIAN_FIT_BL, with({2, 1.5, 0.3}), x), bl + lorentz(2, 1.5, 0.3),
-                tolerance);
+    EXPECT_NEAR(value(brevand::LORENTZIAN_FIT_BL, with({2, 1.5, 0.3}), x),
+                bl + lorentz(2, 1.5, 0.3), tolerance);
     EXPECT_NEAR(value(brevand::LORENTZIAN_FIT_1WIDTH_BL, with({0.3, 2, 1.5, 1, 2}), x),
                 bl + lorentz(2, 1.5, 0.3) + lorentz(1, 2, 0.3), tolerance);
     // Voigt variants (the kernel's own accuracy is 1e-4 of |w|).
     const double vt = 3e-4;
-    EXPECT_NEAR(value(brevand::VOIGT_FIT, {0.2, 1.5, 2, 1.2, 0.4}, x), 0.2 + voigt(1.5, 2, 1.2, 0.4), vt);
+    EXPECT_NEAR(value(brevand::VOIGT_FIT, {0.2, 1.5, 2, 1.2, 0.4}, x),
+                0.2 + voigt(1.5, 2, 1.2, 0.4), vt);
     EXPECT_NEAR(value(brevand::VOIGT_FIT_1SHAPE, {0.2, 0.4, 1.5, 2, 1.2, 1, 3, 2}, x),
                 0.2 + voigt(1.5, 2, 1.2, 0.4) + voigt(1, 3, 2, 0.4), vt);
     EXPECT_NEAR(value(brevand::VOIGT_FIT_1SHAPE_1WIDTH, {0.2, 0.4, 2, 1.5, 1.2, 1, 2}, x),
@@ -102,7 +105,8 @@ TEST_F(Brevand, ExponentialShapes) {
         EXPECT_EQ(functionAt(*module, brevand::EXP_GAUSS)(&g), 0);
         const double v = c.t / c.sigma - c.lambda * c.sigma;
         const double reference =
-            c.lambda * fitref::normalTimesExp(v, c.lambda * (c.lambda * c.sigma * c.sigma / 2 - c.t));
+            c.lambda *
+            fitref::normalTimesExp(v, c.lambda * (c.lambda * c.sigma * c.sigma / 2 - c.t));
         EXPECT_LE(fitref::relativeError(g.result, reference), 2e-7) << c.lambda;
         EXPECT_NEAR(value(brevand::EXP_GAUSS_FIT, {0, 4, 2 - c.t, c.sigma, c.lambda}, 2),
                     4 / c.lambda * g.result, 1e-14 * (1 + g.result));
@@ -123,9 +127,9 @@ TEST_F(Brevand, LengthsAndFailures) {
     for (const Short& s : {Short{brevand::GAUSS_FIT, 0}, Short{brevand::GAUSS_FIT_BL, 5},
                            Short{brevand::VOIGT_FIT_1SHAPE_1WIDTH, 2},
                            Short{brevand::EXP_CONV_EXP_FIT_1SHAPE_BL, 6}}) {
-        expectFailures(*module, s.index, 0,
-                       {{makeWave("cw", std::vector<double>(s.length, 1)),
-                         fitshell::FIT_ERR_TOO_FEW_POINTS}});
+        expectFailures(
+            *module, s.index, 0,
+            {{makeWave("cw", std::vector<double>(s.length, 1)), fitshell::FIT_ERR_TOO_FEW_POINTS}});
     }
     expectFailures(*module, brevand::GAUSS_FIT, 1,
                    {{nullptr, 10002},

@@ -28,12 +28,12 @@ struct Copy {
     double (*expConvExp)(double, double, double);
 };
 
-#define PEAKMATH_COPY(ns)                                                                 \
-    Copy {                                                                                \
-        #ns, peakmath::ns::VoigtKernel, peakmath::ns::GammaFunction, peakmath::ns::GammaP, \
-            peakmath::ns::GammaQ, peakmath::ns::GammaContinuedFraction, peakmath::ns::Erfc, \
+#define PEAKMATH_COPY(ns)                                                                    \
+    Copy {                                                                                   \
+#ns, peakmath::ns::VoigtKernel, peakmath::ns::GammaFunction, peakmath::ns::GammaP,   \
+            peakmath::ns::GammaQ, peakmath::ns::GammaContinuedFraction, peakmath::ns::Erfc,  \
             peakmath::ns::ScaledErfc, peakmath::ns::NormalCDF, peakmath::ns::ExpGaussKernel, \
-            peakmath::ns::ExpConvExpKernel                                                \
+            peakmath::ns::ExpConvExpKernel                                                   \
     }
 
 class Kernels : public ::testing::TestWithParam<Copy> {};
@@ -77,8 +77,7 @@ TEST_P(Kernels, IncompleteGammaOfOneHalfIsTheErrorFunction) {
     // Integer orders have closed forms.
     for (double x : {0.5, 2.0, 7.0}) {
         EXPECT_NEAR(k.gammaP(1, x, 1e-12, nullptr), 1 - std::exp(-x), 1e-12) << x;
-        EXPECT_NEAR(k.gammaQ(3, x, 1e-12, nullptr), std::exp(-x) * (1 + x + x * x / 2), 1e-12)
-            << x;
+        EXPECT_NEAR(k.gammaQ(3, x, 1e-12, nullptr), std::exp(-x) * (1 + x + x * x / 2), 1e-12) << x;
     }
 }
 
@@ -112,9 +111,9 @@ TEST_P(Kernels, ScaledErfcFollowsExpTimesErfcBeyondUnderflow) {
         // Beyond long double's range: the asymptotic series, whose next term
         // is below 1e-17 there.
         const double v = 1 / (2 * z * z);
-        const double reference = z < 100 ? erfcTimesExp(z, z * z)
-                                         : 1 / (z * std::sqrt(kPi)) *
-                                               (1 - v * (1 - 3 * v * (1 - 5 * v * (1 - 7 * v))));
+        const double reference =
+            z < 100 ? erfcTimesExp(z, z * z)
+                    : 1 / (z * std::sqrt(kPi)) * (1 - v * (1 - 3 * v * (1 - 5 * v * (1 - 7 * v))));
         EXPECT_LE(relativeError(k.scaledErfc(z, peakmath::kErfcTolerance), reference), 1e-12) << z;
     }
 }
@@ -136,8 +135,7 @@ TEST_P(Kernels, VoigtWithinHumliceksAccuracyAcrossItsRegions) {
     // y = 0.195 x - 0.176, and the boundaries themselves.
     std::vector<std::pair<double, double>> points;
     for (double x : {0.0, 0.4, 1.0, 2.5, 4.0, 5.0, 5.5, 7.0, 10.0, 14.0, 15.0, 20.0})
-        for (double y : {0.0, 0.001, 0.05, 0.3, 1.0, 2.0, 5.5, 8.0, 15.0})
-            points.push_back({x, y});
+        for (double y : {0.0, 0.001, 0.05, 0.3, 1.0, 2.0, 5.5, 8.0, 15.0}) points.push_back({x, y});
     for (double x : {2.0, 3.0, 4.5}) {
         const double line = 0.195 * x - 0.176;
         points.push_back({x, line});
@@ -165,9 +163,9 @@ TEST_P(Kernels, ExpGaussIsStableFarOutInItsTail) {
     };
     // Ordinary shapes, then rates and distances where Phi underflows while
     // the exponential overflows.
-    const Case cases[] = {{0, 1, 1},    {0.5, 2, 0.3}, {-1, 0.5, 1},  {3, 1, 0.5},
-                          {0, 8.4, 1},  {0, 12, 1},    {-5, 6, 1},    {0, 40, 1},
-                          {-2, 30, 0.8}, {5, 60, 1},   {-30, 0.1, 1}};
+    const Case cases[] = {{0, 1, 1},     {0.5, 2, 0.3}, {-1, 0.5, 1}, {3, 1, 0.5},
+                          {0, 8.4, 1},   {0, 12, 1},    {-5, 6, 1},   {0, 40, 1},
+                          {-2, 30, 0.8}, {5, 60, 1},    {-30, 0.1, 1}};
     for (const Case& c : cases) {
         const double v = c.t / c.sigma - c.lambda * c.sigma;
         const double e = c.lambda * (c.lambda * c.sigma * c.sigma / 2 - c.t);
@@ -199,8 +197,8 @@ TEST_P(Kernels, ExpConvExpIsContinuousInItsRates) {
             }
             // Rates far apart: the closed form in long double.
             const long double k1 = rate, k2 = 2.5L * rate, lt = t;
-            const double general =
-                static_cast<double>(k1 * k2 * (std::exp(-k1 * lt) - std::exp(-k2 * lt)) / (k2 - k1));
+            const double general = static_cast<double>(
+                k1 * k2 * (std::exp(-k1 * lt) - std::exp(-k2 * lt)) / (k2 - k1));
             EXPECT_LE(relativeError(k.expConvExp(t, rate, 2.5 * rate), general), 1e-14);
         }
     }

@@ -51,7 +51,8 @@ TEST_F(Quillon, EveryFunctionSumsItsComponents) {
         return h * std::exp(-4 * std::log(2.0) * u * u);
     };
     auto S = [](double x, double h, double p, double w, double slope) {
-        return h * (1 + slope * (x - p)) * 0.5 * std::erfc((x - p) / w * std::sqrt(4 * std::log(2.0)));
+        return h * (1 + slope * (x - p)) * 0.5 *
+               std::erfc((x - p) / w * std::sqrt(4 * std::log(2.0)));
     };
     std::vector<double> w(17);
     for (size_t i = 0; i < w.size(); ++i) w[i] = 0.3 + 0.17 * static_cast<double>(i);

@@ -41,15 +41,15 @@ std::vector<double> single(const Line& l) {
 constexpr double kRuleResolution = 1e-3;
 
 TEST(DoniachSunjic, SymmetricLineIsAVoigtProfile) {
-    for (const Line& l : {Line{0.5, 0, 0.8, 2, 1}, Line{1.2, 0, 0.3, 1, -2}, Line{0.1, 0, 1, 3, 0}}) {
+    for (const Line& l :
+         {Line{0.5, 0, 0.8, 2, 1}, Line{1.2, 0, 0.3, 1, -2}, Line{0.1, 0, 1, 3, 0}}) {
         const double sigma = l.fwhm / 2.35482;
         for (double dx : {0.0, 0.2, 0.7, 1.5, 4.0}) {
             const double x = l.position + dx;
             const double voigt =
                 l.height * kPi * l.gamma / 2 * fitref::voigtProfile(dx, sigma, l.gamma / 2);
             EXPECT_NEAR(eval(DSGN_NB, single(l), x), voigt, kRuleResolution * l.height) << dx;
-            EXPECT_NEAR(eval(DSGNM_BAD1_NB, single(l), x), voigt, kRuleResolution * l.height)
-                << dx;
+            EXPECT_NEAR(eval(DSGNM_BAD1_NB, single(l), x), voigt, kRuleResolution * l.height) << dx;
         }
     }
 }
@@ -79,11 +79,11 @@ TEST(DoniachSunjic, LayoutsDescribeTheSameModel) {
         EXPECT_NEAR(eval(DSGNM_BAS_NB, {g, a, G, h1, p1, h2, p2}, x), both, tol);
         EXPECT_NEAR(eval(DSGNM_BAS, {b0, b1, g, a, G, h1, p1, h2, p2}, x), both + background, tol);
         EXPECT_NEAR(eval(DSGNM_EAS_NB, {g, a, G, h1, p1, h2, p1 - p2}, x), both, tol);
-        EXPECT_NEAR(eval(DSGNM_EAS, {b0, b1, g, a, G, h1, p1, h2, p1 - p2}, x),
-                    both + background, tol);
+        EXPECT_NEAR(eval(DSGNM_EAS, {b0, b1, g, a, G, h1, p1, h2, p1 - p2}, x), both + background,
+                    tol);
         EXPECT_NEAR(eval(DSGNM_BGS_NB, {G, g, a, h1, p1, g, a, h2, p2}, x), both, tol);
-        EXPECT_NEAR(eval(DSGNM_BGS, {b0, b1, G, g, a, h1, p1, g, a, h2, p2}, x),
-                    both + background, tol);
+        EXPECT_NEAR(eval(DSGNM_BGS, {b0, b1, G, g, a, h1, p1, g, a, h2, p2}, x), both + background,
+                    tol);
         EXPECT_NEAR(eval(DSGNM_EGS_NB, {G, g, a, h1, p1, g, a, h2, p1 - p2}, x), both, tol);
         EXPECT_NEAR(eval(DSGNM_EGS, {b0, b1, G, g, a, h1, p1, g, a, h2, p1 - p2}, x),
                     both + background, tol);
@@ -144,11 +144,12 @@ TEST(DoniachSunjic, ShortWavesTablesAndDegenerateGrids) {
         Shape shape;
         int32_t minimum;
     };
-    const Case cases[] = {{DSGN, 7},        {DSGN_NB, 5},      {DSGNM_BAS, 7},   {DSGNM_BAS_NB, 5},
-                          {DSGNM_EAS, 7},   {DSGNM_EAS_NB, 5}, {DSGNM_BGS, 7},   {DSGNM_BGS_NB, 5},
-                          {DSGNM_EGS, 7},   {DSGNM_EGS_NB, 5}, {DSGNM_BAD1, 7},  {DSGNM_BAD1_NB, 5},
-                          {DSGNM_EAD1, 7},  {DSGNM_EAD1_NB, 5}, {DSGNM_BAD2, 7}, {DSGNM_BAD2D, 10},
-                          {DSGNM_BAD2_NB, 5}, {DSGNM_EAD2, 7}, {DSGNM_EAD2_NB, 5}};
+    const Case cases[] = {
+        {DSGN, 7},          {DSGN_NB, 5},       {DSGNM_BAS, 7},    {DSGNM_BAS_NB, 5},
+        {DSGNM_EAS, 7},     {DSGNM_EAS_NB, 5},  {DSGNM_BGS, 7},    {DSGNM_BGS_NB, 5},
+        {DSGNM_EGS, 7},     {DSGNM_EGS_NB, 5},  {DSGNM_BAD1, 7},   {DSGNM_BAD1_NB, 5},
+        {DSGNM_EAD1, 7},    {DSGNM_EAD1_NB, 5}, {DSGNM_BAD2, 7},   {DSGNM_BAD2D, 10},
+        {DSGNM_BAD2_NB, 5}, {DSGNM_EAD2, 7},    {DSGNM_EAD2_NB, 5}};
     std::vector<double> ones(200, 1.0);
     for (const Case& c : cases) {
         EXPECT_EQ(MinimumCount(c.shape), c.minimum);
@@ -187,18 +188,18 @@ protected:
     SundrelModules() : ModuleFixture("sundrel.zul") {}
 };
 
-const char* const kSundrelNames[] = {
-    "dsgn",       "dsgnnb",      "dsgnmBas",   "dsgnmBasnb",  "dsgnmEas",  "dsgnmEasnb",
-    "dsgnmBgs",   "dsgnmBgsnb",  "dsgnmEgs",   "dsgnmEgsnb",  "dsgnmBad1", "dsgnmBad1nb",
-    "dsgnmEad1",  "dsgnmEad1nb", "dsgnmBad2",  "dsgnmBad2d",  "dsgnmBad2nb", "dsgnmEad2",
-    "dsgnmEad2nb"};
+const char* const kSundrelNames[] = {"dsgn",        "dsgnnb",      "dsgnmBas",   "dsgnmBasnb",
+                                     "dsgnmEas",    "dsgnmEasnb",  "dsgnmBgs",   "dsgnmBgsnb",
+                                     "dsgnmEgs",    "dsgnmEgsnb",  "dsgnmBad1",  "dsgnmBad1nb",
+                                     "dsgnmEad1",   "dsgnmEad1nb", "dsgnmBad2",  "dsgnmBad2d",
+                                     "dsgnmBad2nb", "dsgnmEad2",   "dsgnmEad2nb"};
 // Kessaly's functions and the Sundrel functions they copy.
-const char* const kKessalyNames[] = {
-    "Kessaly",          "Dsgnnb_MTHR",     "DsgnmBas_MTHR",    "DsgnmBasnb_MTHR",
-    "DsgnmEas_MTHR",    "DsgnmEasnb_MTHR", "DsgnmBgs_MTHR",    "DsgnmBgsnb_MTHR",
-    "DsgnmEgs_MTHR",    "DsgnmEgsnb_MTHR", "DsgnmBad1_MTHR",   "DsgnmBad1nb_MTHR",
-    "DsgnmEad1_MTHR",   "DsgnmEad1nb_MTHR", "DsgnmBad2_MTHR",  "DsgnmBad2nb_MTHR",
-    "DsgnmEad2_MTHR",   "DsgnmEad2nb_MTHR"};
+const char* const kKessalyNames[] = {"Kessaly",          "Dsgnnb_MTHR",      "DsgnmBas_MTHR",
+                                     "DsgnmBasnb_MTHR",  "DsgnmEas_MTHR",    "DsgnmEasnb_MTHR",
+                                     "DsgnmBgs_MTHR",    "DsgnmBgsnb_MTHR",  "DsgnmEgs_MTHR",
+                                     "DsgnmEgsnb_MTHR",  "DsgnmBad1_MTHR",   "DsgnmBad1nb_MTHR",
+                                     "DsgnmEad1_MTHR",   "DsgnmEad1nb_MTHR", "DsgnmBad2_MTHR",
+                                     "DsgnmBad2nb_MTHR", "DsgnmEad2_MTHR",   "DsgnmEad2nb_MTHR"};
 const int kKessalyToSundrel[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18};
 
 TEST_F(SundrelModules, ResourcesDeclareTheFunctions) {
@@ -215,9 +216,10 @@ TEST_F(SundrelModules, ResourcesDeclareTheFunctions) {
             i == 15 ? std::vector<uint16_t>{0x4004, 4, 4} : std::vector<uint16_t>{0x4004, 4};
         EXPECT_EQ(s.functions[i].paramTypes, params) << i;
     }
-    EXPECT_EQ(s.errorTexts, (std::vector<std::string>{
-                                "Sundrel requires Vorn 2.0 or later.", "Wave does not exist",
-                                "Coefficient wave must be single or double precision floating point"}));
+    EXPECT_EQ(s.errorTexts,
+              (std::vector<std::string>{
+                  "Sundrel requires Vorn 2.0 or later.", "Wave does not exist",
+                  "Coefficient wave must be single or double precision floating point"}));
     EXPECT_EQ(s.info->words, (std::array<uint16_t, 5>{4, 0, 0, 0, 0}));
     EXPECT_TRUE(s.menuStrings.empty());
 
@@ -257,8 +259,10 @@ TEST_F(SundrelModules, VersionGates) {
         ZULResult result;
         int mainReturn;
     };
-    const Case cases[] = {{"sundrel.zul", 1, 9, 9, 10001, 0}, {"sundrel.zul", 2, 0, 0, 0, 0},
-                          {"kessaly.zul", 6, 1, 9, 163, 1},   {"kessaly.zul", 6, 2, 0, 0, 0}};
+    const Case cases[] = {{"sundrel.zul", 1, 9, 9, 10001, 0},
+                          {"sundrel.zul", 2, 0, 0, 0, 0},
+                          {"kessaly.zul", 6, 1, 9, 163, 1},
+                          {"kessaly.zul", 6, 2, 0, 0, 0}};
     module.reset();
     for (const Case& c : cases) {
         vorn::resetHostState();
@@ -281,8 +285,8 @@ TEST_F(SundrelModules, KessalyTooOldOffTheMainThreadLeavesTheResult) {
     ASSERT_EQ(kessaly->startResult(), 163);
     kessaly->record().resultCode = 777;
     using MainProc = int(ZUL_CDECL*)(HostHandle);
-    auto mainProc = reinterpret_cast<MainProc>(reinterpret_cast<void*>(
-        GetProcAddress(static_cast<HMODULE>(kessaly->instance()), "main")));
+    auto mainProc = reinterpret_cast<MainProc>(
+        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(kessaly->instance()), "main")));
     ASSERT_TRUE(mainProc);
     int returned = 0;
     std::thread([&] {
@@ -331,15 +335,15 @@ TEST_F(SundrelModules, CallsAndFailures) {
         }
     }
     // Failures, each with exactly the failure bits.
-    expectFailures(*sundrel, 0, 2.2,
-                   {
-                       {nullptr, 10002},
-                       {makeWave("i32", coefficients, 0x20), 10003},
-                       {makeWave("cplx", coefficients, 5), 10003},
-                       {makeWave("text", coefficients, 0), 10003},
-                       {makeWave("short", {0.1, 0.02, 0.5, 0.1, 0.7, 1.0}),
-                        fitshell::FIT_ERR_TOO_FEW_POINTS},
-                   });
+    expectFailures(
+        *sundrel, 0, 2.2,
+        {
+            {nullptr, 10002},
+            {makeWave("i32", coefficients, 0x20), 10003},
+            {makeWave("cplx", coefficients, 5), 10003},
+            {makeWave("text", coefficients, 0), 10003},
+            {makeWave("short", {0.1, 0.02, 0.5, 0.1, 0.7, 1.0}), fitshell::FIT_ERR_TOO_FEW_POINTS},
+        });
     // dsgnmBad2d: d at 0, x at 8, the wave at 16, the result after it.
     const std::vector<double> w2d = {0.2, 0.1, 0.05, 0.4, 0.1, 0.6, 1.5, 2.0, 2.0, 3.0};
     WaveXDBlock block{0.0, 2.2, makeWave("w2d", w2d), 0};

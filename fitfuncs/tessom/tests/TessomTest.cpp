@@ -20,7 +20,8 @@ protected:
         return {code, block.result};
     }
     // Fills a 64-bit Y over the given x values and returns Y.
-    std::vector<double> fill(int index, const std::vector<double>& w, const std::vector<double>& xs) {
+    std::vector<double> fill(int index, const std::vector<double>& w,
+                             const std::vector<double>& xs) {
         const WaveHandle xw = makeWave("xw", xs);
         const WaveHandle yw = makeWave("yw", std::vector<double>(xs.size(), -7));
         const Outcome o = call(index, makeWave("pw", w), yw, xw);
@@ -70,8 +71,8 @@ TEST_F(Tessom, EmgStaysFiniteWhereTheProductWouldNot) {
         for (size_t i = 0; i < xs.size(); ++i) {
             const double d = position - xs[i];
             const double z = (d * s / c.sigma + r) / std::sqrt(2.0);
-            const double reference =
-                fitref::erfcTimesExp(z, d / c.tau + r * r / 2) * std::sqrt(2 * kPi) * amplitude * r / 2;
+            const double reference = fitref::erfcTimesExp(z, d / c.tau + r * r / 2) *
+                                     std::sqrt(2 * kPi) * amplitude * r / 2;
             ASSERT_TRUE(std::isfinite(y[i])) << xs[i];
             // The formula's 1/sqrt(2) has 15 digits; a relative error of
             // 5e-16 in z moves erfc(z) exp(...) by about 2 z^2 5e-16.
@@ -87,7 +88,8 @@ TEST_F(Tessom, EmgStaysFiniteWhereTheProductWouldNot) {
     // A negative tau mirrors the curve about the position.
     const auto right = fill(EMG, {3, 0.7, 1, 0.4}, {1, 2, 2.5, 4, 6});
     const auto left = fill(EMG, {3, 0.7, 1, -0.4}, {5, 4, 3.5, 2, 0});
-    for (size_t i = 0; i < right.size(); ++i) EXPECT_NEAR(left[i], right[i], 1e-15 * (1 + right[i]));
+    for (size_t i = 0; i < right.size(); ++i)
+        EXPECT_NEAR(left[i], right[i], 1e-15 * (1 + right[i]));
 }
 
 TEST_F(Tessom, MixedPrecisionWaves) {

@@ -53,13 +53,13 @@ enum {
 // Bits of the loader flag word (ParseLoadFileFlags). The caller's extra
 // letters take LOAD_FLAG_EXTRA, then LOAD_FLAG_EXTRA << 1, and so on.
 enum {
-    LOAD_FLAG_OVERWRITE = 1,     // /O, and /N
-    LOAD_FLAG_D = 2,             // /D
-    LOAD_FLAG_C = 4,             // /C
-    LOAD_FLAG_I = 8,             // /I
-    LOAD_FLAG_NAME = 0x10,       // /A or /N, with or without a name
-    LOAD_FLAG_PATH = 0x20,       // /P= with a symbolic path
-    LOAD_FLAG_QUIET = 64,        // /Q
+    LOAD_FLAG_OVERWRITE = 1,  // /O, and /N
+    LOAD_FLAG_D = 2,          // /D
+    LOAD_FLAG_C = 4,          // /C
+    LOAD_FLAG_I = 8,          // /I
+    LOAD_FLAG_NAME = 0x10,    // /A or /N, with or without a name
+    LOAD_FLAG_PATH = 0x20,    // /P= with a symbolic path
+    LOAD_FLAG_QUIET = 64,     // /Q
     LOAD_FLAG_EXTRA = 128,
 };
 

@@ -22,14 +22,14 @@
 // Codes of the file routines (Windows failures come as Vorn's codes through
 // QVGetLastError and WindowsErrorToVornError).
 enum {
-    VORN_ERR_LINE_TOO_LONG = 60,     // a line does not fit the buffer
+    VORN_ERR_LINE_TOO_LONG = 60,  // a line does not fit the buffer
     VORN_ERR_FILE_PATH_TOO_LONG = 248,
-    VORN_ERR_FILE_READ = 603,        // read error, or a count of 2^32 or more
+    VORN_ERR_FILE_READ = 603,  // read error, or a count of 2^32 or more
     VORN_ERR_FILE_WRITE = 604,
-    VORN_ERR_FILE_POSITION = 605,    // position or size
-    VORN_ERR_FILE_OPEN = 606,        // cannot open, or not a full path
+    VORN_ERR_FILE_POSITION = 605,  // position or size
+    VORN_ERR_FILE_OPEN = 606,      // cannot open, or not a full path
     VORN_ERR_FILE_CLOSE = 607,
-    VORN_ERR_FILE_NOT_FOUND = 608,   // Vorn's code for a missing file or folder
+    VORN_ERR_FILE_NOT_FOUND = 608,  // Vorn's code for a missing file or folder
     VORN_ERR_FILE_EXISTS = 609,
     VORN_ERR_FILE_EOF = 610,
 };
@@ -39,9 +39,9 @@ enum { FILE_POS_FROM_START = -1, FILE_POS_FROM_CURRENT = 0, FILE_POS_FROM_END = 
 
 // Flags of MakeLoaderWave.
 enum {
-    LOADER_WAVE_OVERWRITE = 1,    // an existing wave of the name is replaced
-    LOADER_WAVE_DOUBLE = 2,       // 64-bit floats (else 32-bit floats)
-    LOADER_WAVE_QUIET = 0x40,     // no history lines
+    LOADER_WAVE_OVERWRITE = 1,  // an existing wave of the name is replaced
+    LOADER_WAVE_DOUBLE = 2,     // 64-bit floats (else 32-bit floats)
+    LOADER_WAVE_QUIET = 0x40,   // no history lines
 };
 
 // Numbered services of Vorn's callback for files and paths.
@@ -49,10 +49,10 @@ enum FileCallbackCode {
     CB_BEGIN_EXPERIMENT_LOAD = 153,
     CB_LOAD_EXPERIMENT_ITEMS = 154,
     CB_END_EXPERIMENT_LOAD = 155,
-    CB_SPLIT_FULL_PATH = 169,    // full path, folder out, file name out
-    CB_JOIN_FOLDER_FILE = 170,   // folder, file name, full path out
-    CB_TO_HOST_PATH = 171,       // path buffer, converted in place
-    CB_TO_NATIVE_PATH = 172,     // path buffer, converted in place
+    CB_SPLIT_FULL_PATH = 169,   // full path, folder out, file name out
+    CB_JOIN_FOLDER_FILE = 170,  // folder, file name, full path out
+    CB_TO_HOST_PATH = 171,      // path buffer, converted in place
+    CB_TO_NATIVE_PATH = 172,    // path buffer, converted in place
     CB_SAVE_EXPERIMENT_COPY = 186,
 };
 

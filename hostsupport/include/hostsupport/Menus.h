@@ -70,8 +70,8 @@ struct FloatRect {
 // Passes a message of one of this plug-in's windows to Vorn, with the flag 0
 // before the window's own handling and 1 after it. Non-zero when Vorn
 // handled it (with the flag 0 the window procedure then returns 0 at once).
-intptr_t ForwardWinMessageToHost(void* window, uint32_t message, uintptr_t wParam,
-                                 intptr_t lParam, int32_t flag);
+intptr_t ForwardWinMessageToHost(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                 int32_t flag);
 // Stops in the debugger when one is attached; the text is for the developer
 // reading the code there and is not shown.
 void BreakWithMessage(const char* text);
@@ -90,8 +90,7 @@ int32_t MenuIDToResourceID(int32_t menuId);
 // Enables or disables Vorn's menu item that sends the window-message code
 // (521 to 548) to the plug-in's front window; a text that is not null
 // replaces the item's text. The option word is Vorn's.
-int SetHostMenuItemState(int32_t messageCode, int32_t enable, const char* text,
-                         int32_t option);
+int SetHostMenuItemState(int32_t messageCode, int32_t enable, const char* text, int32_t option);
 int CallbackWrapper61(ZULItem a);
 int CallbackWrapper63(ZULItem a, ZULItem b);
 int CallbackWrapper64(ZULItem a, ZULItem b);

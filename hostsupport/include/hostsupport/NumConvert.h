@@ -45,10 +45,10 @@ enum {
 
 // The parameter record of ScaleClipRoundArray, passed by value.
 struct ScaleClipRoundParams {
-    int32_t numType;    // NumTypeCode of the data
-    void* data;         // the elements, changed in place
-    int32_t count;      // number of elements
-    double offset;      // x := (x + offset) * scale
+    int32_t numType;  // NumTypeCode of the data
+    void* data;       // the elements, changed in place
+    int32_t count;    // number of elements
+    double offset;    // x := (x + offset) * scale
     double scale;
     double lowLimit;    // both limits 0: the range of the element type
     double highLimit;   // limits -INF and +INF: no clipping
@@ -73,14 +73,13 @@ int JoinNumType(int32_t size, int32_t kind, int32_t* numType);
 // be converted in place. Returns NUMCONVERT_DONE, NUMCONVERT_SAME_TYPE (a
 // block copy, skipped for the same address) or NUMCONVERT_INVALID for a
 // description that is no element type (memory untouched).
-int ConvertNumericArray(const void* source, void* destination, int32_t count,
-                        int32_t sourceSize, int32_t sourceKind, int32_t destinationSize,
-                        int32_t destinationKind);
+int ConvertNumericArray(const void* source, void* destination, int32_t count, int32_t sourceSize,
+                        int32_t sourceKind, int32_t destinationSize, int32_t destinationKind);
 
 // ConvertNumericArray with number-type codes; NUMCONVERT_INVALID also for
 // complex types and for codes that are not one of the eight numeric types.
-int ConvertBetweenNumTypes(const void* source, void* destination, int32_t count,
-                           int32_t sourceType, int32_t destinationType);
+int ConvertBetweenNumTypes(const void* source, void* destination, int32_t count, int32_t sourceType,
+                           int32_t destinationType);
 
 // Reverses the order of the bytes of each element in place.
 void ReverseByteOrder(void* data, int32_t elementSize, int32_t count);

@@ -63,11 +63,11 @@ struct OperationBlockTrailer {
 // target the wave handle widens to 8 bytes, which moves the three output
 // words by 4 (52 bytes in all); use the member names, not fixed offsets.
 struct WaveRangeResolveBlock {
-    double startCoord;   // from the range value
+    double startCoord;  // from the range value
     double endCoord;
-    int32_t modeA;       // the suite sets 3
-    int32_t isPoint;     // the range value's point-numbers word
-    int32_t modeB;       // the suite sets 1
+    int32_t modeA;    // the suite sets 3
+    int32_t isPoint;  // the range value's point-numbers word
+    int32_t modeB;    // the suite sets 1
     WaveHandle waveH;
     int32_t modeC;       // the suite sets 2
     int32_t firstPoint;  // output: the lower point of the range, clipped to the wave
@@ -162,8 +162,7 @@ constexpr bool IsBlank(char c) {
 }
 
 constexpr bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 constexpr void SkipBlanks(const char* t, size_t& i) {
@@ -294,9 +293,8 @@ extern "C" {
 // ";" ("V_Flag;V_peakX;"), or are empty. The suite passes 0 as options.
 // Returns 0 or Vorn's error code, which main makes its start-up result; at
 // level 6.2, 978 off Vorn's main thread.
-int RegisterOperation(const char* templateText, const char* numVarNames,
-                      const char* strVarNames, int32_t blockSize, ZULOperationProc execute,
-                      int32_t options);
+int RegisterOperation(const char* templateText, const char* numVarNames, const char* strVarNames,
+                      int32_t blockSize, ZULOperationProc execute, int32_t options);
 // Set an output variable of the running operation (callbacks 188 and 189).
 int SetOutputNumVar(const char* name, double value);
 int SetOutputStrVar(const char* name, const char* text);

@@ -15,15 +15,15 @@
 
 // Error codes of the wave routines (Vorn's own codes pass through).
 enum {
-    VORN_ERR_NO_WAVE = 2,             // no such wave
-    VORN_ERR_TOO_FEW_POINTS = 10,     // the old resize imitation needs 2 points
-    VORN_ERR_DEST_EXISTS = 27,        // destination wave exists
+    VORN_ERR_NO_WAVE = 2,          // no such wave
+    VORN_ERR_TOO_FEW_POINTS = 10,  // the old resize imitation needs 2 points
+    VORN_ERR_DEST_EXISTS = 27,     // destination wave exists
     VORN_ERR_UNSUPPORTED_NUMTYPE = 190,
     VORN_ERR_NO_DIMENSION = 380,
-    VORN_ERR_TEXT_WAVE = 412,         // a text wave where numbers are needed
-    VORN_ERR_INDEX_RANGE = 414,       // an index outside its dimension
-    VORN_ERR_NON_NUMERIC_KIND = 1252, // wave kinds 0x100 and 0x4000 (level 6.2)
-    VORN_ERR_DEST_OPTIONS = 1506,     // contradictory destination options
+    VORN_ERR_TEXT_WAVE = 412,          // a text wave where numbers are needed
+    VORN_ERR_INDEX_RANGE = 414,        // an index outside its dimension
+    VORN_ERR_NON_NUMERIC_KIND = 1252,  // wave kinds 0x100 and 0x4000 (level 6.2)
+    VORN_ERR_DEST_OPTIONS = 1506,      // contradictory destination options
 };
 
 // Wave kinds that hold no numbers.
@@ -40,11 +40,11 @@ enum {
 
 // Options of PrepareDestWave.
 enum {
-    DEST_MAY_EXIST = 1,     // an existing wave may be used or overwritten
-    DEST_CHANGE = 2,        // change an existing wave's sizes and type
-    DEST_REMAKE = 4,        // make the wave anew even if it exists
-    DEST_UNAVAILABLE = 8,   // not available: VORN_ERR_VORN_TOO_OLD
-    DEST_MUST_EXIST = 0x10, // the wave must exist
+    DEST_MAY_EXIST = 1,      // an existing wave may be used or overwritten
+    DEST_CHANGE = 2,         // change an existing wave's sizes and type
+    DEST_REMAKE = 4,         // make the wave anew even if it exists
+    DEST_UNAVAILABLE = 8,    // not available: VORN_ERR_VORN_TOO_OLD
+    DEST_MUST_EXIST = 0x10,  // the wave must exist
 };
 
 extern "C" {
@@ -107,8 +107,7 @@ int SetWaveDimSizesEx(WaveHandle wave, int32_t numType, const int32_t* sizes, in
 #endif
 // Dimension 0 to 3, or WAVE_DATA_DIMENSION for the full scale (high, low).
 int GetWaveDimScale(WaveHandle wave, int32_t dimension, double* delta, double* offset);
-int SetWaveDimScale(WaveHandle wave, int32_t dimension, const double* delta,
-                    const double* offset);
+int SetWaveDimScale(WaveHandle wave, int32_t dimension, const double* delta, const double* offset);
 int GetWaveDimUnits(WaveHandle wave, int32_t dimension, char* units);
 int SetWaveDimUnits(WaveHandle wave, int32_t dimension, const char* units);
 // A text per dimension (index -1) and per element (index 0 and up), in a
@@ -129,9 +128,8 @@ int CreateWaveDims(WaveHandle* wave, const char* name, FolderHandle folder, cons
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
 // Finds or makes an operation's destination wave (options DEST_...; sizes
 // may be null only with number type -1; created may be null).
-int PrepareDestWave(FolderHandle folder, const char* name, int32_t destinationRef,
-                    int32_t options, const int32_t* sizes, int32_t numType, WaveHandle* wave,
-                    int32_t* created);
+int PrepareDestWave(FolderHandle folder, const char* name, int32_t destinationRef, int32_t options,
+                    const int32_t* sizes, int32_t numType, WaveHandle* wave, int32_t* created);
 #endif
 
 // ---- elements and whole arrays ----------------------------------------------

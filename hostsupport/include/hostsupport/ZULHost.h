@@ -63,11 +63,10 @@ ZULResult HostCall2(int code, ZULItem a, ZULItem b);
 ZULResult HostCall3(int code, ZULItem a, ZULItem b, ZULItem c);
 ZULResult HostCall4(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d);
 ZULResult HostCall5(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e);
-ZULResult HostCall6(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e,
-                    ZULItem f);
+ZULResult HostCall6(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e, ZULItem f);
 #if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_6_2
-ZULResult HostCall8(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e,
-                    ZULItem f, ZULItem g, ZULItem h);
+ZULResult HostCall8(int code, ZULItem a, ZULItem b, ZULItem c, ZULItem d, ZULItem e, ZULItem f,
+                    ZULItem g, ZULItem h);
 #endif
 
 // This plug-in's module (for its resources), Vorn's executable module and

@@ -49,17 +49,17 @@ inline ZULItem ToItem(long long v) {
 
 #pragma pack(push, 2)
 struct ZULRecord {
-    int16_t hostData0;                   // Vorn's
-    int32_t typeFlags;                   // SetZULType
-    ZULResult resultCode;                // message result, callback result
-    int32_t statusWord;                  // kept by Vorn
-    ZULHostCallbackProc hostCallback;    // serves every callback
-    ZULEntryProc entryRoutine;           // SetZULEntry
-    int32_t hostData22;                  // Vorn's
-    int32_t referenceWord;               // the plug-in's own word
-    int16_t messageCode;                 // message, or callback code
-    char hostData32[6];                  // Vorn's
-    int16_t itemCount;                   // valid items
+    int16_t hostData0;                 // Vorn's
+    int32_t typeFlags;                 // SetZULType
+    ZULResult resultCode;              // message result, callback result
+    int32_t statusWord;                // kept by Vorn
+    ZULHostCallbackProc hostCallback;  // serves every callback
+    ZULEntryProc entryRoutine;         // SetZULEntry
+    int32_t hostData22;                // Vorn's
+    int32_t referenceWord;             // the plug-in's own word
+    int16_t messageCode;               // message, or callback code
+    char hostData32[6];                // Vorn's
+    int16_t itemCount;                 // valid items
     ZULItem itemList[ZUL_MAX_ITEMS];
 };
 #pragma pack(pop)
@@ -71,7 +71,7 @@ enum { ZUL_RECORD_HEADER_SIZE = offsetof(ZULRecord, itemList) };
 // The record a level-6.2 library builds on the caller's stack for a callback
 // from a worker thread.
 struct ThreadCallbackRecord {
-    int32_t structVersion;   // THREAD_CALLBACK_RECORD_VERSION
+    int32_t structVersion;  // THREAD_CALLBACK_RECORD_VERSION
     HostHandle recordHandle;
     int32_t messageCode;
     int32_t itemCount;
@@ -140,7 +140,7 @@ enum {
 
 // Resource IDs of the module resources Vorn reads.
 enum {
-    ZUL_RES_ID = 1100,          // ZULC, ZULF, ZULI, STR# (errors), ZMN1, ZMI1, WIND
+    ZUL_RES_ID = 1100,  // ZULC, ZULF, ZULI, STR# (errors), ZMN1, ZMI1, WIND
     ZUL_RES_STRINGS_MENU = 1101,
 };
 
@@ -194,39 +194,39 @@ enum {
 
 // Names of the routines that Vorn's executable exports; the library binds
 // them by name from the executable that loaded the module.
-#define VORN_EXPORT_LIST(X)                                                              \
-    X(NewHandle, HostHandle, (int32_t size))                                              \
-    X(DisposeHandle, void, (HostHandle h))                                                \
-    X(GetHandleSize, int32_t, (HostHandle h))                                             \
-    X(SetHandleSize, void, (HostHandle h, int32_t size))                                  \
-    X(MemError, int32_t, (void))                                                          \
-    X(HGetState, int8_t, (HostHandle h))                                                  \
-    X(HSetState, void, (HostHandle h, int8_t state))                                      \
-    X(MoveHHi, void, (HostHandle h))                                                      \
-    X(HLock, void, (HostHandle h))                                                        \
-    X(HUnlock, void, (HostHandle h))                                                      \
-    X(HandToHand, int, (HostHandle* h))                                                   \
-    X(PtrAndHand, int, (const void* data, HostHandle h, int32_t length))                  \
-    X(PtrToHand, int, (const void* data, HostHandle* out, int32_t length))                \
-    X(NewPtr, void*, (int32_t size))                                                      \
-    X(DisposePtr, void, (void* p))                                                        \
-    X(TickCount, uint32_t, (void))                                                        \
-    X(GetVornModule, void*, (void* unused))                                               \
-    X(GetZULModule, void*, (HostHandle record))                                           \
-    X(GetVornClientHWND, void*, (void* unused))                                           \
-    X(HandleZULWinMessage, intptr_t,                                                      \
-      (void* module, void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,   \
-       int32_t flag))                                                                     \
+#define VORN_EXPORT_LIST(X)                                                                   \
+    X(NewHandle, HostHandle, (int32_t size))                                                  \
+    X(DisposeHandle, void, (HostHandle h))                                                    \
+    X(GetHandleSize, int32_t, (HostHandle h))                                                 \
+    X(SetHandleSize, void, (HostHandle h, int32_t size))                                      \
+    X(MemError, int32_t, (void))                                                              \
+    X(HGetState, int8_t, (HostHandle h))                                                      \
+    X(HSetState, void, (HostHandle h, int8_t state))                                          \
+    X(MoveHHi, void, (HostHandle h))                                                          \
+    X(HLock, void, (HostHandle h))                                                            \
+    X(HUnlock, void, (HostHandle h))                                                          \
+    X(HandToHand, int, (HostHandle * h))                                                      \
+    X(PtrAndHand, int, (const void* data, HostHandle h, int32_t length))                      \
+    X(PtrToHand, int, (const void* data, HostHandle* out, int32_t length))                    \
+    X(NewPtr, void*, (int32_t size))                                                          \
+    X(DisposePtr, void, (void* p))                                                            \
+    X(TickCount, uint32_t, (void))                                                            \
+    X(GetVornModule, void*, (void* unused))                                                   \
+    X(GetZULModule, void*, (HostHandle record))                                               \
+    X(GetVornClientHWND, void*, (void* unused))                                               \
+    X(HandleZULWinMessage, intptr_t,                                                          \
+      (void* module, void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,       \
+       int32_t flag))                                                                         \
     X(GetWinIndString, void, (void* module, int32_t resourceId, int32_t index, char* buffer)) \
-    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))                \
+    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))               \
     X(QVGetMenuFromModule, void*, (void* module, int32_t resourceId))                         \
     X(insertmenuitem, int32_t, (void* menu, int32_t afterItem, const char* text))             \
     X(setmenuitemtext, int32_t, (void* menu, int32_t item, const char* text))                 \
-    X(CountMItems, int32_t, (void* menu))                                                    \
-    X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                   \
-    X(SetStandardFileWinPath, int32_t, (const char* path))                                   \
-    X(GetStandardFileWinPath, int32_t, (char* folder))                                       \
-    X(QVGetLastError, int32_t, (void))                                                       \
+    X(CountMItems, int32_t, (void* menu))                                                     \
+    X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                    \
+    X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
+    X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
+    X(QVGetLastError, int32_t, (void))                                                        \
     X(WindowsErrorToVornError, int32_t, (int32_t windowsError))
 
 // The state bit of a locked handle in HGetState's answer.

@@ -38,8 +38,7 @@ ZULResult handle(int message) {
         noteEvent("C" + std::to_string(resource) + "." + std::to_string(item));
         char line[96];
         std::snprintf(line, sizeof line, "Menu probe: item %d of menu %d (resource %d)\r",
-                      static_cast<int>(item), static_cast<int>(menuId),
-                      static_cast<int>(resource));
+                      static_cast<int>(item), static_cast<int>(menuId), static_cast<int>(resource));
         ZULHistoryNotice(line);
         return 0;
     }

@@ -21,7 +21,8 @@ void ZUL_CDECL entry() {
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
 
 void keep(const void* block, int size) {
-    keptSize = size < static_cast<int>(sizeof keptBlock) ? size : static_cast<int>(sizeof keptBlock);
+    keptSize =
+        size < static_cast<int>(sizeof keptBlock) ? size : static_cast<int>(sizeof keptBlock);
     std::memcpy(keptBlock, block, static_cast<size_t>(keptSize));
     ++executeCalls;
 }
@@ -191,8 +192,8 @@ ZUL_MAIN(record) {
     const int version = ZULInit(record);
     SetZULEntry(entry);
 #if ZUL_LIBRARY_LEVEL != ZUL_LEVEL_2
-    int err = RegisterOperation(kFindAPeak, "V_Flag;V_peakX;V_peakP;", "",
-                                sizeof(FindAPeakBlock), ExecuteFindAPeak, 0);
+    int err = RegisterOperation(kFindAPeak, "V_Flag;V_peakX;V_peakP;", "", sizeof(FindAPeakBlock),
+                                ExecuteFindAPeak, 0);
     if (err == 0)
         err = RegisterOperation(kProbeOpts, "V_count;", "S_text;S_label;", sizeof(ProbeOptsBlock),
                                 ExecuteProbeOpts, 0);

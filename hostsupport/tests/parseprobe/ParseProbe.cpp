@@ -29,22 +29,24 @@
 namespace {
 
 enum Operation { OP_ARGS, OP_FLAGS, OP_PAIRS, OP_LOAD_FLAGS };
-enum { CB_WAVE_NAME = 36, ERR_NO_WAVE = 2, ERR_NEED_PAREN = 1003, ERR_NEED_BRACE = 3,
-       ERR_PAIR_START = 98, ERR_PAIR_SEPARATOR = 159 };
+enum {
+    CB_WAVE_NAME = 36,
+    ERR_NO_WAVE = 2,
+    ERR_NEED_PAREN = 1003,
+    ERR_NEED_BRACE = 3,
+    ERR_PAIR_START = 98,
+    ERR_PAIR_SEPARATOR = 159
+};
 
 class Report {
 public:
-    void add(const std::string& what, const std::string& value) {
-        piece(what + "=" + value);
-    }
+    void add(const std::string& what, const std::string& value) { piece(what + "=" + value); }
     // Notes a failure and returns its code.
     int fail(const std::string& what, int code, const std::string& detail = "") {
         piece(what + "!" + std::to_string(code) + detail);
         return code;
     }
-    void send() const {
-        ZULHistoryNotice((text_ + "\r").c_str());
-    }
+    void send() const { ZULHistoryNotice((text_ + "\r").c_str()); }
 
 private:
     void piece(const std::string& p) {
@@ -87,17 +89,39 @@ std::string waveName(WaveHandle wave) {
     return name;
 }
 
-const char* const kSteps[] = {"PEEK", "TAKE", "NAME", "NUMBER", "OPT1", "OPT2", "OPT16",
-                              "OPT17", "INTEGER", "FLAGNUM", "STRING", "STRHANDLE", "WAVE",
-                              "WAVENAME", "NUMVAR", "STRVAR", "FOLDER", "FOLDEROPT",
-                              "KEYWORD", "ATEND", "CHECK", "FLAG", "NULLITEMS", ""};
-enum Step { PEEK, TAKE, NAME, NUMBER, OPT1, OPT2, OPT16, OPT17, INTEGER, FLAGNUM, STRING,
-            STRHANDLE, WAVE, WAVENAME, NUMVAR, STRVAR, FOLDER, FOLDEROPT, KEYWORD, ATEND,
-            CHECK, FLAG, NULLITEMS };
+const char* const kSteps[] = {"PEEK",    "TAKE",     "NAME",    "NUMBER",  "OPT1",      "OPT2",
+                              "OPT16",   "OPT17",    "INTEGER", "FLAGNUM", "STRING",    "STRHANDLE",
+                              "WAVE",    "WAVENAME", "NUMVAR",  "STRVAR",  "FOLDER",    "FOLDEROPT",
+                              "KEYWORD", "ATEND",    "CHECK",   "FLAG",    "NULLITEMS", ""};
+enum Step {
+    PEEK,
+    TAKE,
+    NAME,
+    NUMBER,
+    OPT1,
+    OPT2,
+    OPT16,
+    OPT17,
+    INTEGER,
+    FLAGNUM,
+    STRING,
+    STRHANDLE,
+    WAVE,
+    WAVENAME,
+    NUMVAR,
+    STRVAR,
+    FOLDER,
+    FOLDEROPT,
+    KEYWORD,
+    ATEND,
+    CHECK,
+    FLAG,
+    NULLITEMS
+};
 const char* const kShapes[] = {"LINE", "TRIANGLE", ""};
 const int32_t kNumberOptions[] = {1, 2, 16, 17};
-const int kOutputServices[] = {CB_FLAG_NUMBER, CB_PARSE_NAME, CB_PARSE_NUMBER,
-                               CB_PARSE_INTEGER, CB_PARSE_STRING, CB_PARSE_NUMBER_OPT,
+const int kOutputServices[] = {CB_FLAG_NUMBER,          CB_PARSE_NAME,   CB_PARSE_NUMBER,
+                               CB_PARSE_INTEGER,        CB_PARSE_STRING, CB_PARSE_NUMBER_OPT,
                                CB_PARSE_FOLDER_AND_NAME};
 
 // One step of ParseArgs: 0, or the code that ends the command.
@@ -166,7 +190,7 @@ int runStep(int step, Report& report, int32_t& shapeIndex) {
         case WAVENAME:
         case NUMVAR:
         case STRVAR:
-            err = step == WAVENAME  ? ParseCmdWaveName(name)
+            err = step == WAVENAME ? ParseCmdWaveName(name)
                   : step == NUMVAR ? ParseCmdNumVarName(name)
                                    : ParseCmdStrVarName(name);
             if (err != 0) return report.fail(what, err, std::string(":") + name);
@@ -194,7 +218,8 @@ int runStep(int step, Report& report, int32_t& shapeIndex) {
             return 0;
         case FLAG: {
             const int letter = NextFlagLetter("ABW");
-            if (letter < 0) return report.fail(what, VORN_ERR_BAD_FLAG, ":" + std::to_string(letter));
+            if (letter < 0)
+                return report.fail(what, VORN_ERR_BAD_FLAG, ":" + std::to_string(letter));
             report.add(what, character(letter));
             return 0;
         }

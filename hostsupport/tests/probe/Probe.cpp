@@ -107,8 +107,7 @@ ZULResult functionAddress(int index) {
 
 ZULResult handle(int message) {
     switch (message) {
-        case PROBE_ITEM:
-            return static_cast<ZULResult>(GetZULItem(static_cast<int>(GetZULItem(0))));
+        case PROBE_ITEM: return static_cast<ZULResult>(GetZULItem(static_cast<int>(GetZULItem(0))));
         case PROBE_CALLBACK: {
             const ZULResult r = forwardCallback();
             const ZULResult seen = GetZULResult();
@@ -118,10 +117,8 @@ ZULResult handle(int message) {
             ZULHistoryNotice(line);
             return r;
         }
-        case PROBE_READ_VERSION:
-            return ReadHostVersion();
-        case PROBE_KEPT_VERSION:
-            return hostVersion;
+        case PROBE_READ_VERSION: return ReadHostVersion();
+        case PROBE_KEPT_VERSION: return hostVersion;
         case PROBE_MESSAGE_ROUND_TRIP:
             SetZULMessage(static_cast<int32_t>(GetZULItem(0)));
             return GetZULMessage();
@@ -130,21 +127,15 @@ ZULResult handle(int message) {
             SetZULRefWord(static_cast<int32_t>(GetZULItem(0)));
             return GetZULRefWord();
 #endif
-        case PROBE_STATUS:
-            return GetZULStatus();
-        case PROBE_SET_TYPE:
-            SetZULType(static_cast<int32_t>(GetZULItem(0)));
-            return 0;
+        case PROBE_STATUS: return GetZULStatus();
+        case PROBE_SET_TYPE: SetZULType(static_cast<int32_t>(GetZULItem(0))); return 0;
         case PROBE_PREPARE_ONLY:
             // The record as SetRecHandle leaves it, without a callback.
             SetRecHandle(static_cast<int>(GetZULItem(0)));
             return 0;
-        case PROBE_LEVEL:
-            return ZUL_LIBRARY_LEVEL;
-        case MSG_FUNCTION_ADDRESS:
-            return functionAddress(static_cast<int>(GetZULItem(0)));
-        default:
-            return 0;
+        case PROBE_LEVEL: return ZUL_LIBRARY_LEVEL;
+        case MSG_FUNCTION_ADDRESS: return functionAddress(static_cast<int>(GetZULItem(0)));
+        default: return 0;
     }
 }
 
@@ -189,10 +180,8 @@ int ProbeOwnedHandle(int road, HostHandle held[2]) {
     held[0] = h.Get();
     held[1] = nullptr;
     switch (road) {
-        case PROBE_OWNED_SCOPE_ENDS:
-            return 0;
-        case PROBE_OWNED_RELEASED:
-            return h.Release() == held[0] && !h ? 0 : 1;
+        case PROBE_OWNED_SCOPE_ENDS: return 0;
+        case PROBE_OWNED_RELEASED: return h.Release() == held[0] && !h ? 0 : 1;
         case PROBE_OWNED_RESET:
             h.Reset(NewHandle(4));
             held[1] = h.Get();
@@ -215,8 +204,7 @@ int ProbeOwnedHandle(int road, HostHandle held[2]) {
             held[0] = h.Get();
             return GetHandleSize(h.Get()) == 3 ? 0 : 1;
         }
-        default:
-            return PROBE_BAD_REQUEST;
+        default: return PROBE_BAD_REQUEST;
     }
 }
 

@@ -10,9 +10,9 @@
 namespace sdts_detail {
 
 struct FormatItem {
-    char type = 'A';   // A, C, I, R, S, B (bit string) or b (binary form)
-    size_t width = 0;  // bytes; 0 = delimited by a unit terminator
-    int binaryKind = 0; // for 'b': 1 unsigned, 2 signed, 4 float
+    char type = 'A';     // A, C, I, R, S, B (bit string) or b (binary form)
+    size_t width = 0;    // bytes; 0 = delimited by a unit terminator
+    int binaryKind = 0;  // for 'b': 1 unsigned, 2 signed, 4 float
 };
 
 struct FieldDescription {
@@ -20,13 +20,13 @@ struct FieldDescription {
     std::string name;
     char structure = '0';
     std::vector<std::string> labels;
-    size_t repeatStart = 0; // labels from here on repeat
+    size_t repeatStart = 0;  // labels from here on repeat
     bool repeating = false;
-    bool attributeLabels = false; // ATTP / ATTS: labels are names
+    bool attributeLabels = false;  // ATTP / ATTS: labels are names
     std::vector<FormatItem> formats;
 };
 
-} // namespace sdts_detail
+}  // namespace sdts_detail
 
 using sdts_detail::FieldDescription;
 using sdts_detail::FormatItem;
@@ -45,40 +45,31 @@ constexpr size_t kMaxSubfieldsPerRecord = 200000;
 
 // Reads `count` ASCII digits (blanks before the digits allowed); false when
 // any other character appears or there is no digit at all.
-bool readDigits(const unsigned char* p, size_t count, size_t& out)
-{
+bool readDigits(const unsigned char* p, size_t count, size_t& out) {
     size_t value = 0;
     bool any = false;
     for (size_t i = 0; i < count; ++i) {
         unsigned char c = p[i];
-        if (c == ' ' && !any)
-            continue;
-        if (c < '0' || c > '9')
-            return false;
+        if (c == ' ' && !any) continue;
+        if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
         any = true;
     }
-    if (!any)
-        return false;
+    if (!any) return false;
     out = value;
     return true;
 }
 
-std::string trimBlanks(const std::string& s)
-{
+std::string trimBlanks(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ')
-        ++b;
-    while (e > b && s[e - 1] == ' ')
-        --e;
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
     return s.substr(b, e - b);
 }
 
-std::string trimTrailing(const std::string& s)
-{
+std::string trimTrailing(const std::string& s) {
     size_t e = s.size();
-    while (e > 0 && s[e - 1] == ' ')
-        --e;
+    while (e > 0 && s[e - 1] == ' ') --e;
     return s.substr(0, e);
 }
 
@@ -87,78 +78,59 @@ class FormatParser {
 public:
     explicit FormatParser(const std::string& text) : s_(text) {}
 
-    bool parse(std::vector<FormatItem>& out)
-    {
+    bool parse(std::vector<FormatItem>& out) {
         skipBlanks();
-        if (pos_ >= s_.size())
-            return true; // no formats: subfields are delimited text
-        if (s_[pos_] != '(')
-            return false;
+        if (pos_ >= s_.size()) return true;  // no formats: subfields are delimited text
+        if (s_[pos_] != '(') return false;
         ++pos_;
-        if (!parseList(out, 0))
-            return false;
+        if (!parseList(out, 0)) return false;
         skipBlanks();
         return pos_ == s_.size();
     }
 
 private:
-    void skipBlanks()
-    {
-        while (pos_ < s_.size() && s_[pos_] == ' ')
-            ++pos_;
+    void skipBlanks() {
+        while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
     }
 
-    bool number(size_t& out, size_t limit)
-    {
+    bool number(size_t& out, size_t limit) {
         size_t v = 0;
         size_t start = pos_;
         while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
             v = v * 10 + static_cast<size_t>(s_[pos_] - '0');
-            if (v > limit)
-                return false;
+            if (v > limit) return false;
             ++pos_;
         }
-        if (pos_ == start)
-            return false;
+        if (pos_ == start) return false;
         out = v;
         return true;
     }
 
     // Parses items up to and including the closing parenthesis.
-    bool parseList(std::vector<FormatItem>& out, int depth)
-    {
-        if (depth > kMaxFormatDepth)
-            return false;
+    bool parseList(std::vector<FormatItem>& out, int depth) {
+        if (depth > kMaxFormatDepth) return false;
         for (;;) {
             skipBlanks();
-            if (pos_ >= s_.size())
-                return false;
+            if (pos_ >= s_.size()) return false;
             size_t repeat = 1;
             if (s_[pos_] >= '0' && s_[pos_] <= '9' && !number(repeat, kMaxFormatItems))
                 return false;
-            if (repeat == 0)
-                return false;
+            if (repeat == 0) return false;
             skipBlanks();
-            if (pos_ >= s_.size())
-                return false;
+            if (pos_ >= s_.size()) return false;
             std::vector<FormatItem> unit;
             if (s_[pos_] == '(') {
                 ++pos_;
-                if (!parseList(unit, depth + 1))
-                    return false;
+                if (!parseList(unit, depth + 1)) return false;
             } else {
                 FormatItem item;
-                if (!parseItem(item))
-                    return false;
+                if (!parseItem(item)) return false;
                 unit.push_back(item);
             }
-            if (unit.empty() || out.size() + repeat * unit.size() > kMaxFormatItems)
-                return false;
-            for (size_t r = 0; r < repeat; ++r)
-                out.insert(out.end(), unit.begin(), unit.end());
+            if (unit.empty() || out.size() + repeat * unit.size() > kMaxFormatItems) return false;
+            for (size_t r = 0; r < repeat; ++r) out.insert(out.end(), unit.begin(), unit.end());
             skipBlanks();
-            if (pos_ >= s_.size())
-                return false;
+            if (pos_ >= s_.size()) return false;
             if (s_[pos_] == ',') {
                 ++pos_;
                 continue;
@@ -171,48 +143,48 @@ private:
         }
     }
 
-    bool parseItem(FormatItem& item)
-    {
+    bool parseItem(FormatItem& item) {
         char c = s_[pos_++];
         item.type = c;
         switch (c) {
-        case 'A': case 'C': case 'I': case 'R': case 'S': {
-            if (pos_ < s_.size() && s_[pos_] == '(') {
+            case 'A':
+            case 'C':
+            case 'I':
+            case 'R':
+            case 'S': {
+                if (pos_ < s_.size() && s_[pos_] == '(') {
+                    ++pos_;
+                    size_t w = 0;
+                    if (!number(w, 99999) || w == 0 || pos_ >= s_.size() || s_[pos_] != ')')
+                        return false;
+                    ++pos_;
+                    item.width = w;
+                }
+                return true;
+            }
+            case 'B': {
+                // Bit string: width in bits, whole octets only.
+                if (pos_ >= s_.size() || s_[pos_] != '(') return true;
                 ++pos_;
-                size_t w = 0;
-                if (!number(w, 99999) || w == 0 || pos_ >= s_.size() || s_[pos_] != ')')
+                size_t bits = 0;
+                if (!number(bits, 99999 * 8) || bits == 0 || bits % 8 != 0 || pos_ >= s_.size() ||
+                    s_[pos_] != ')')
                     return false;
                 ++pos_;
-                item.width = w;
-            }
-            return true;
-        }
-        case 'B': {
-            // Bit string: width in bits, whole octets only.
-            if (pos_ >= s_.size() || s_[pos_] != '(')
+                item.width = bits / 8;
                 return true;
-            ++pos_;
-            size_t bits = 0;
-            if (!number(bits, 99999 * 8) || bits == 0 || bits % 8 != 0 || pos_ >= s_.size() || s_[pos_] != ')')
-                return false;
-            ++pos_;
-            item.width = bits / 8;
-            return true;
-        }
-        case 'b': {
-            // Binary form "bTW": T the kind, W the width in octets.
-            if (pos_ + 2 > s_.size())
-                return false;
-            char t = s_[pos_], w = s_[pos_ + 1];
-            if (t < '1' || t > '5' || w < '1' || w > '9')
-                return false;
-            pos_ += 2;
-            item.binaryKind = t - '0';
-            item.width = static_cast<size_t>(w - '0');
-            return true;
-        }
-        default:
-            return false;
+            }
+            case 'b': {
+                // Binary form "bTW": T the kind, W the width in octets.
+                if (pos_ + 2 > s_.size()) return false;
+                char t = s_[pos_], w = s_[pos_ + 1];
+                if (t < '1' || t > '5' || w < '1' || w > '9') return false;
+                pos_ += 2;
+                item.binaryKind = t - '0';
+                item.width = static_cast<size_t>(w - '0');
+                return true;
+            }
+            default: return false;
         }
     }
 
@@ -220,138 +192,120 @@ private:
     size_t pos_ = 0;
 };
 
-bool parseInteger(const std::string& text, int64_t& out)
-{
+bool parseInteger(const std::string& text, int64_t& out) {
     std::string t = trimBlanks(text);
-    if (t.empty())
-        return false;
+    if (t.empty()) return false;
     size_t i = 0;
     bool negative = false;
     if (t[0] == '+' || t[0] == '-') {
         negative = t[0] == '-';
         i = 1;
     }
-    if (i >= t.size())
-        return false;
+    if (i >= t.size()) return false;
     int64_t v = 0;
     for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-        if (v > (INT64_MAX - 9) / 10)
-            return false;
+        if (t[i] < '0' || t[i] > '9') return false;
+        if (v > (INT64_MAX - 9) / 10) return false;
         v = v * 10 + (t[i] - '0');
     }
     out = negative ? -v : v;
     return true;
 }
 
-bool parseReal(const std::string& text, double& out)
-{
+bool parseReal(const std::string& text, double& out) {
     std::string t = trimBlanks(text);
-    if (t.empty())
-        return false;
+    if (t.empty()) return false;
     for (char c : t)
         if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
             return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size())
-        return false;
+    if (end != t.c_str() + t.size()) return false;
     out = v;
     return true;
 }
 
-uint64_t littleEndian(const unsigned char* p, size_t n)
-{
+uint64_t littleEndian(const unsigned char* p, size_t n) {
     uint64_t v = 0;
-    for (size_t i = n; i > 0; --i)
-        v = (v << 8) | p[i - 1];
+    for (size_t i = n; i > 0; --i) v = (v << 8) | p[i - 1];
     return v;
 }
 
-void decodeValue(const FormatItem& item, const unsigned char* p, size_t n, sc_Subfield& out)
-{
+void decodeValue(const FormatItem& item, const unsigned char* p, size_t n, sc_Subfield& out) {
     std::string text(reinterpret_cast<const char*>(p), n);
     out.setRaw(text);
     switch (item.type) {
-    case 'A':
-    case 'C':
-        out.setText(text);
-        return;
-    case 'I': {
-        int64_t v = 0;
-        if (parseInteger(text, v))
-            out.setSigned(v);
-        else
-            out.setNone();
-        return;
-    }
-    case 'R':
-    case 'S': {
-        double v = 0;
-        if (parseReal(text, v))
-            out.setReal(v);
-        else
-            out.setNone();
-        return;
-    }
-    case 'b':
-        // Binary forms, least significant octet first.
-        if (n == item.width && (n == 1 || n == 2 || n == 4 || n == 8)) {
-            uint64_t raw = littleEndian(p, n);
-            if (item.binaryKind == 1) {
-                out.setUnsigned(raw);
-                return;
-            }
-            if (item.binaryKind == 2) {
-                int64_t v = static_cast<int64_t>(raw);
-                if (n < 8) {
-                    uint64_t sign = uint64_t{1} << (n * 8 - 1);
-                    v = static_cast<int64_t>((raw ^ sign) - sign);
-                }
+        case 'A':
+        case 'C': out.setText(text); return;
+        case 'I': {
+            int64_t v = 0;
+            if (parseInteger(text, v))
                 out.setSigned(v);
-                return;
-            }
-            if (item.binaryKind == 4 && n == 4) {
-                uint32_t bits = static_cast<uint32_t>(raw);
-                float f;
-                std::memcpy(&f, &bits, 4);
-                out.setReal(f);
-                return;
-            }
-            if (item.binaryKind == 4 && n == 8) {
-                double d;
-                std::memcpy(&d, &raw, 8);
-                out.setReal(d);
-                return;
-            }
+            else
+                out.setNone();
+            return;
         }
-        out.setBits();
-        return;
-    default:
-        out.setBits();
-        return;
+        case 'R':
+        case 'S': {
+            double v = 0;
+            if (parseReal(text, v))
+                out.setReal(v);
+            else
+                out.setNone();
+            return;
+        }
+        case 'b':
+            // Binary forms, least significant octet first.
+            if (n == item.width && (n == 1 || n == 2 || n == 4 || n == 8)) {
+                uint64_t raw = littleEndian(p, n);
+                if (item.binaryKind == 1) {
+                    out.setUnsigned(raw);
+                    return;
+                }
+                if (item.binaryKind == 2) {
+                    int64_t v = static_cast<int64_t>(raw);
+                    if (n < 8) {
+                        uint64_t sign = uint64_t{1} << (n * 8 - 1);
+                        v = static_cast<int64_t>((raw ^ sign) - sign);
+                    }
+                    out.setSigned(v);
+                    return;
+                }
+                if (item.binaryKind == 4 && n == 4) {
+                    uint32_t bits = static_cast<uint32_t>(raw);
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    out.setReal(f);
+                    return;
+                }
+                if (item.binaryKind == 4 && n == 8) {
+                    double d;
+                    std::memcpy(&d, &raw, 8);
+                    out.setReal(d);
+                    return;
+                }
+            }
+            out.setBits();
+            return;
+        default: out.setBits(); return;
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
 sio_8211Reader::sio_8211Reader(std::istream& in, const sio_8211_converter_dictionary* converters)
-    : in_(in), converters_(converters)
-{
+    : in_(in), converters_(converters) {
     valid_ = readDescriptiveRecord();
 }
 
 sio_8211Reader::~sio_8211Reader() = default;
 
-bool sio_8211Reader::fail(const std::string& why)
-{
+bool sio_8211Reader::fail(const std::string& why) {
     failed_ = true;
-    if (error_.empty())
-        error_ = why;
+    if (error_.empty()) error_ = why;
     return false;
 }
 
@@ -368,13 +322,11 @@ struct RawRecord {
 enum class ReadResult { Ok, End, Failed };
 
 // Reads one whole record (leader, directory, field area) into memory.
-ReadResult readRawRecord(std::istream& in, RawRecord& rec, std::string& why)
-{
+ReadResult readRawRecord(std::istream& in, RawRecord& rec, std::string& why) {
     unsigned char leader[kLeaderSize];
     in.read(reinterpret_cast<char*>(leader), kLeaderSize);
     std::streamsize got = in.gcount();
-    if (got == 0)
-        return ReadResult::End;
+    if (got == 0) return ReadResult::End;
     if (got != static_cast<std::streamsize>(kLeaderSize)) {
         why = "truncated leader";
         return ReadResult::Failed;
@@ -394,9 +346,9 @@ ReadResult readRawRecord(std::istream& in, RawRecord& rec, std::string& why)
         why = "bad field area address";
         return ReadResult::Failed;
     }
-    if (!readDigits(leader + 20, 1, rec.sizeLength) || !readDigits(leader + 21, 1, rec.sizePosition) ||
-        !readDigits(leader + 23, 1, rec.sizeTag) || rec.sizeLength == 0 || rec.sizePosition == 0 ||
-        rec.sizeTag == 0) {
+    if (!readDigits(leader + 20, 1, rec.sizeLength) ||
+        !readDigits(leader + 21, 1, rec.sizePosition) || !readDigits(leader + 23, 1, rec.sizeTag) ||
+        rec.sizeLength == 0 || rec.sizePosition == 0 || rec.sizeTag == 0) {
         why = "bad entry map";
         return ReadResult::Failed;
     }
@@ -419,10 +371,9 @@ struct DirEntry {
 
 // Splits the directory; each field must lie within the field area and end
 // with a field terminator.
-bool parseDirectory(const RawRecord& rec, std::vector<DirEntry>& out, std::string& why)
-{
+bool parseDirectory(const RawRecord& rec, std::vector<DirEntry>& out, std::string& why) {
     const unsigned char* b = rec.bytes.data();
-    size_t dirEnd = rec.base - 1; // the directory's own field terminator
+    size_t dirEnd = rec.base - 1;  // the directory's own field terminator
     if (b[dirEnd] != kFieldTerminator) {
         why = "directory without terminator";
         return false;
@@ -456,41 +407,36 @@ bool parseDirectory(const RawRecord& rec, std::vector<DirEntry>& out, std::strin
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool sio_8211Reader::readDescriptiveRecord()
-{
+bool sio_8211Reader::readDescriptiveRecord() {
     RawRecord rec;
     std::string why;
     ReadResult r = readRawRecord(in_, rec, why);
-    if (r == ReadResult::End)
-        return fail("empty file");
-    if (r == ReadResult::Failed)
-        return fail("descriptive record: " + why);
-    if (rec.leaderId != 'L')
-        return fail("descriptive record: wrong leader identifier");
+    if (r == ReadResult::End) return fail("empty file");
+    if (r == ReadResult::Failed) return fail("descriptive record: " + why);
+    if (rec.leaderId != 'L') return fail("descriptive record: wrong leader identifier");
     std::vector<DirEntry> entries;
-    if (!parseDirectory(rec, entries, why))
-        return fail("descriptive record: " + why);
+    if (!parseDirectory(rec, entries, why)) return fail("descriptive record: " + why);
 
     for (const DirEntry& e : entries) {
         const unsigned char* data = rec.bytes.data() + rec.base + e.position;
-        size_t n = e.length - 1; // without the field terminator
-        if (e.tag.find_first_not_of('0') == std::string::npos)
-            continue; // file control field
-        if (n < rec.fieldControlLength)
-            return fail("descriptive field shorter than its controls");
+        size_t n = e.length - 1;  // without the field terminator
+        if (e.tag.find_first_not_of('0') == std::string::npos) continue;  // file control field
+        if (n < rec.fieldControlLength) return fail("descriptive field shorter than its controls");
         FieldDescription d;
         d.tag = e.tag;
         d.structure = rec.fieldControlLength > 0 ? static_cast<char>(data[0]) : '0';
-        std::string rest(reinterpret_cast<const char*>(data + rec.fieldControlLength), n - rec.fieldControlLength);
+        std::string rest(reinterpret_cast<const char*>(data + rec.fieldControlLength),
+                         n - rec.fieldControlLength);
         // name UT array-descriptor UT format-controls
         std::vector<std::string> parts;
         size_t start = 0;
         while (parts.size() < 3) {
             size_t ut = rest.find(static_cast<char>(kUnitTerminator), start);
             if (ut == std::string::npos || parts.size() == 2) {
-                parts.push_back(rest.substr(start, ut == std::string::npos ? std::string::npos : ut - start));
+                parts.push_back(
+                    rest.substr(start, ut == std::string::npos ? std::string::npos : ut - start));
                 break;
             }
             parts.push_back(rest.substr(start, ut - start));
@@ -511,27 +457,23 @@ bool sio_8211Reader::readDescriptiveRecord()
                 fixedPart = labels;
             }
             auto split = [&](const std::string& s) {
-                if (s.empty())
-                    return;
+                if (s.empty()) return;
                 size_t p = 0;
                 for (;;) {
                     size_t bang = s.find('!', p);
-                    d.labels.push_back(s.substr(p, bang == std::string::npos ? std::string::npos : bang - p));
-                    if (bang == std::string::npos)
-                        break;
+                    d.labels.push_back(
+                        s.substr(p, bang == std::string::npos ? std::string::npos : bang - p));
+                    if (bang == std::string::npos) break;
                     p = bang + 1;
                 }
             };
             // A fixed part ends with '!' before the star; drop that empty label.
-            if (!fixedPart.empty() && fixedPart.back() == '!')
-                fixedPart.pop_back();
+            if (!fixedPart.empty() && fixedPart.back() == '!') fixedPart.pop_back();
             split(fixedPart);
             d.repeatStart = d.labels.size();
             split(repeatPart);
-            if (d.labels.size() > kMaxLabels)
-                return fail("descriptive record: too many subfields");
-            if (d.repeating && d.repeatStart == d.labels.size())
-                d.repeating = false;
+            if (d.labels.size() > kMaxLabels) return fail("descriptive record: too many subfields");
+            if (d.repeating && d.repeatStart == d.labels.size()) d.repeating = false;
         }
         FormatParser fp(parts[2]);
         if (!fp.parse(d.formats))
@@ -541,9 +483,8 @@ bool sio_8211Reader::readDescriptiveRecord()
     return true;
 }
 
-bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned char* data, size_t length,
-                                 sc_Record& out) const
-{
+bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned char* data,
+                                 size_t length, sc_Record& out) const {
     static const FormatItem kDelimitedText{};
     const size_t end = length;
     size_t cur = 0;
@@ -558,7 +499,8 @@ bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned ch
             return true;
         }
         const void* ut = std::memchr(data + cur, kUnitTerminator, end - cur);
-        take = ut ? static_cast<size_t>(static_cast<const unsigned char*>(ut) - (data + cur)) : end - cur;
+        take = ut ? static_cast<size_t>(static_cast<const unsigned char*>(ut) - (data + cur))
+                  : end - cur;
         next = ut ? cur + take + 1 : end;
         return true;
     };
@@ -584,18 +526,16 @@ bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned ch
         for (size_t i = from; i < to; ++i) {
             const std::string& label = desc.labels[i];
             std::string mnemonic = trimTrailing(label);
-            const FormatItem& item = desc.formats.empty() ? kDelimitedText : desc.formats[i % desc.formats.size()];
+            const FormatItem& item =
+                desc.formats.empty() ? kDelimitedText : desc.formats[i % desc.formats.size()];
             const sio_8211Converter* conv = nullptr;
             if (converters_) {
                 auto it = converters_->find(mnemonic);
-                if (it == converters_->end())
-                    it = converters_->find(label);
-                if (it != converters_->end())
-                    conv = it->second;
+                if (it == converters_->end()) it = converters_->find(label);
+                if (it != converters_->end()) conv = it->second;
             }
             size_t w = item.width;
-            if (w == 0 && conv && (item.type == 'B' || item.type == 'b'))
-                w = conv->naturalWidth();
+            if (w == 0 && conv && (item.type == 'B' || item.type == 'b')) w = conv->naturalWidth();
             size_t take = 0, next = 0;
             if (!cell(w, take, next)) return false;
             sc_Subfield s(mnemonic, desc.attributeLabels ? label : mnemonic);
@@ -625,21 +565,16 @@ bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned ch
         size_t before = cur;
         sc_Field f = firstPending ? std::move(first) : sc_Field(desc.tag, desc.name);
         firstPending = false;
-        if (!decodeRange(desc.repeatStart, desc.labels.size(), f))
-            return false;
+        if (!decodeRange(desc.repeatStart, desc.labels.size(), f)) return false;
         out.fields().push_back(std::move(f));
-        if (cur == before)
-            return false; // no progress: the data cannot be a repetition
+        if (cur == before) return false;  // no progress: the data cannot be a repetition
     }
-    if (firstPending)
-        out.fields().push_back(std::move(first));
+    if (firstPending) out.fields().push_back(std::move(first));
     return true;
 }
 
-bool sio_8211Reader::readRecord(sc_Record& out)
-{
-    if (!valid_ || failed_ || ended_)
-        return false;
+bool sio_8211Reader::readRecord(sc_Record& out) {
+    if (!valid_ || failed_ || ended_) return false;
     out.clear();
 
     std::vector<DirEntry> entries;
@@ -652,8 +587,7 @@ bool sio_8211Reader::readRecord(sc_Record& out)
             ended_ = true;
             return false;
         }
-        if (got != static_cast<std::streamsize>(area.size()))
-            return fail("truncated data record");
+        if (got != static_cast<std::streamsize>(area.size())) return fail("truncated data record");
         for (const Entry& e : reusedEntries_) {
             if (area[e.position + e.length - 1] != kFieldTerminator)
                 return fail("field without terminator");
@@ -667,12 +601,10 @@ bool sio_8211Reader::readRecord(sc_Record& out)
             ended_ = true;
             return false;
         }
-        if (r == ReadResult::Failed)
-            return fail("data record: " + why);
+        if (r == ReadResult::Failed) return fail("data record: " + why);
         if (rec.leaderId != 'D' && rec.leaderId != 'R')
             return fail("data record: wrong leader identifier");
-        if (!parseDirectory(rec, entries, why))
-            return fail("data record: " + why);
+        if (!parseDirectory(rec, entries, why)) return fail("data record: " + why);
         area.assign(rec.bytes.begin() + static_cast<std::ptrdiff_t>(rec.base), rec.bytes.end());
         if (rec.leaderId == 'R') {
             // Later records hold only a field area laid out like this one.
@@ -691,37 +623,30 @@ bool sio_8211Reader::readRecord(sc_Record& out)
                 desc = &d;
                 break;
             }
-        if (!desc)
-            return fail("data record: field " + e.tag + " is not described");
+        if (!desc) return fail("data record: field " + e.tag + " is not described");
         if (!decodeField(*desc, area.data() + e.position, e.length - 1, out))
             return fail("data record: field " + e.tag + " does not match its description");
         for (size_t i = countedFields; i < out.fields().size(); ++i)
             subfieldCount += out.fields()[i].subfields().size();
         countedFields = out.fields().size();
-        if (subfieldCount > kMaxSubfieldsPerRecord)
-            return fail("data record: too many values");
+        if (subfieldCount > kMaxSubfieldsPerRecord) return fail("data record: too many values");
     }
     return true;
 }
 
 // ---------------------------------------------------------------------------
 
-sio_8211ForwardIterator::sio_8211ForwardIterator(sio_8211Reader& reader) : reader_(reader)
-{
+sio_8211ForwardIterator::sio_8211ForwardIterator(sio_8211Reader& reader) : reader_(reader) {
     done_ = !reader_.readRecord(current_);
 }
 
-bool sio_8211ForwardIterator::get(sc_Record& out) const
-{
-    if (done_)
-        return false;
+bool sio_8211ForwardIterator::get(sc_Record& out) const {
+    if (done_) return false;
     out = current_;
     return true;
 }
 
-sio_8211ForwardIterator& sio_8211ForwardIterator::operator++()
-{
-    if (!done_)
-        done_ = !reader_.readRecord(current_);
+sio_8211ForwardIterator& sio_8211ForwardIterator::operator++() {
+    if (!done_) done_ = !reader_.readRecord(current_);
     return *this;
 }

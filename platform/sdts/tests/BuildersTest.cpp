@@ -10,8 +10,7 @@ using fixture::Iso8211Writer;
 
 namespace {
 
-std::vector<sc_Record> records(const std::string& bytes)
-{
+std::vector<sc_Record> records(const std::string& bytes) {
     std::istringstream in(bytes, std::ios::binary);
     sio_8211Reader reader(in);
     std::vector<sc_Record> out;
@@ -22,16 +21,14 @@ std::vector<sc_Record> records(const std::string& bytes)
     return out;
 }
 
-sc_Record first(const std::string& bytes)
-{
+sc_Record first(const std::string& bytes) {
     auto r = records(bytes);
     return r.empty() ? sc_Record() : r.front();
 }
 
-} // namespace
+}  // namespace
 
-TEST(SdtsBuilders, CatalogNamesAndFiles)
-{
+TEST(SdtsBuilders, CatalogNamesAndFiles) {
     auto recs = records(fixture::makeCATD({{"RSDF", "TESTRSDF.DDF"}, {"CEL0", "TESTCEL0.DDF"}}));
     ASSERT_EQ(recs.size(), 2u);
     sb_CatalogDir c(recs[1]);
@@ -45,8 +42,7 @@ TEST(SdtsBuilders, CatalogNamesAndFiles)
     EXPECT_EQ(id, 2);
 }
 
-TEST(SdtsBuilders, RasterTransferModules)
-{
+TEST(SdtsBuilders, RasterTransferModules) {
     sb_RasterDefn rsdf(first(fixture::makeRSDF(3, 4)));
     int32_t rows = 0, cols = 0;
     ASSERT_TRUE(rsdf.getRWXT(rows));
@@ -101,9 +97,9 @@ TEST(SdtsBuilders, RasterTransferModules)
     EXPECT_EQ(type + agob + them, "Raster01ELEVATION");
 }
 
-TEST(SdtsBuilders, DomainValuesAsIntegers)
-{
-    auto recs = records(fixture::makeDDOM({{"MIN", 100}, {"MAX", 900}, {"VOID", -1}, {"FILL", -2}}));
+TEST(SdtsBuilders, DomainValuesAsIntegers) {
+    auto recs =
+        records(fixture::makeDDOM({{"MIN", 100}, {"MAX", 900}, {"VOID", -1}, {"FILL", -2}}));
     ASSERT_EQ(recs.size(), 4u);
     std::vector<std::string> ravas;
     std::vector<int32_t> dvals;
@@ -120,8 +116,7 @@ TEST(SdtsBuilders, DomainValuesAsIntegers)
     EXPECT_EQ(dvals, (std::vector<int32_t>{100, 900, -1, -2}));
 }
 
-TEST(SdtsBuilders, MissingSubfieldsLeaveOutputsUnchanged)
-{
+TEST(SdtsBuilders, MissingSubfieldsLeaveOutputsUnchanged) {
     sb_RasterDefn fromCatalog(first(fixture::makeCATD({{"X", "Y"}})));
     int32_t rows = -7;
     EXPECT_FALSE(fromCatalog.getRWXT(rows));
@@ -140,8 +135,7 @@ TEST(SdtsBuilders, MissingSubfieldsLeaveOutputsUnchanged)
     EXPECT_EQ(v, 5);
 }
 
-TEST(SdtsBuilders, ForeignIdsPointsAndQualityReports)
-{
+TEST(SdtsBuilders, ForeignIdsPointsAndQualityReports) {
     Iso8211Writer w;
     w.describe("COMP", "COMPOSITE", "MODN!RCID!OBRP", "(A,I,A)");
     w.describe("FRID", "FOREIGN ID", "MODN!RCID", "(A,I)");
@@ -178,7 +172,8 @@ TEST(SdtsBuilders, ForeignIdsPointsAndQualityReports)
     Iso8211Writer q;
     q.describe("DQHL", "LINEAGE", "MODN!RCID!COMT", "(A,I,A)");
     q.beginRecord();
-    q.addField("DQHL", Iso8211Writer::text("DQHL") + Iso8211Writer::text("1") + "Digitized from 1:24000 maps.");
+    q.addField("DQHL", Iso8211Writer::text("DQHL") + Iso8211Writer::text("1") +
+                           "Digitized from 1:24000 maps.");
     q.beginRecord();
     q.addField("DQHL", Iso8211Writer::text("DQHL") + Iso8211Writer::text("2") + "second");
     sb_Lineage lineage(first(q.bytes()));

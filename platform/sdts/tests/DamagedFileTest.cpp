@@ -19,8 +19,7 @@ struct Outcome {
     size_t records = 0;
 };
 
-Outcome readBytes(const std::string& bytes)
-{
+Outcome readBytes(const std::string& bytes) {
     std::istringstream in(bytes, std::ios::binary);
     sio_8211Converter_BI16 bi16;
     sio_8211_converter_dictionary conv{{"ELEVATION", &bi16}};
@@ -36,24 +35,31 @@ Outcome readBytes(const std::string& bytes)
     return o;
 }
 
-size_t number(const std::string& b, size_t at, size_t width) { return std::stoul(b.substr(at, width)); }
+size_t number(const std::string& b, size_t at, size_t width) {
+    return std::stoul(b.substr(at, width));
+}
 
-void putNumber(std::string& b, size_t at, size_t width, size_t value)
-{
+void putNumber(std::string& b, size_t at, size_t width, size_t value) {
     std::string s = std::to_string(value);
     s.insert(0, width > s.size() ? width - s.size() : 0, '0');
     b.replace(at, width, s.substr(s.size() - width));
 }
 
 // Offsets within the first data record.
-size_t firstDataRecord(const std::string& b) { return number(b, 0, 5); }
+size_t firstDataRecord(const std::string& b) {
+    return number(b, 0, 5);
+}
 
-std::string good() { return fixture::makeCATD({{"IDEN", "I.DDF"}, {"CEL0", "C.DDF"}, {"RSDF", "R.DDF"}}); }
+std::string good() {
+    return fixture::makeCATD({{"IDEN", "I.DDF"}, {"CEL0", "C.DDF"}, {"RSDF", "R.DDF"}});
+}
 
-std::string goodCells() { return fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}); }
+std::string goodCells() {
+    return fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+}
 
-std::string withFormat(const std::string& labels, const std::string& formats, const std::string& payload)
-{
+std::string withFormat(const std::string& labels, const std::string& formats,
+                       const std::string& payload) {
     Iso8211Writer w;
     w.describe("TEST", "TEST", labels, formats);
     w.beginRecord();
@@ -64,25 +70,66 @@ std::string withFormat(const std::string& labels, const std::string& formats, co
 struct Case {
     const char* name;
     std::function<std::string()> make;
-    bool descriptiveOk; // the descriptive record itself decodes
-    size_t records;     // records delivered before the failure
+    bool descriptiveOk;  // the descriptive record itself decodes
+    size_t records;      // records delivered before the failure
 };
 
-} // namespace
+}  // namespace
 
-TEST(Iso8211Damaged, EveryCaseEndsWithAFailure)
-{
+TEST(Iso8211Damaged, EveryCaseEndsWithAFailure) {
     const std::vector<Case> cases = {
         {"empty file", [] { return std::string(); }, false, 0},
         {"truncated leader", [] { return good().substr(0, 10); }, false, 0},
         {"leader only", [] { return good().substr(0, 24); }, false, 0},
-        {"record length not digits", [] { auto b = good(); b.replace(0, 5, "12a45"); return b; }, false, 0},
-        {"record length beyond the file", [] { auto b = good(); putNumber(b, 0, 5, 99999); return b; }, false, 0},
-        {"record length shorter than a leader", [] { auto b = good(); putNumber(b, 0, 5, 10); return b; }, false, 0},
-        {"field area address past the record", [] { auto b = good(); putNumber(b, 12, 5, 99999); return b; }, false, 0},
-        {"field area address inside the leader", [] { auto b = good(); putNumber(b, 12, 5, 3); return b; }, false, 0},
-        {"zero widths in the entry map", [] { auto b = good(); b.replace(20, 4, "0000"); return b; }, false, 0},
-        {"wrong leader identifier", [] { auto b = good(); b[6] = 'X'; return b; }, false, 0},
+        {"record length not digits",
+         [] {
+             auto b = good();
+             b.replace(0, 5, "12a45");
+             return b;
+         },
+         false, 0},
+        {"record length beyond the file",
+         [] {
+             auto b = good();
+             putNumber(b, 0, 5, 99999);
+             return b;
+         },
+         false, 0},
+        {"record length shorter than a leader",
+         [] {
+             auto b = good();
+             putNumber(b, 0, 5, 10);
+             return b;
+         },
+         false, 0},
+        {"field area address past the record",
+         [] {
+             auto b = good();
+             putNumber(b, 12, 5, 99999);
+             return b;
+         },
+         false, 0},
+        {"field area address inside the leader",
+         [] {
+             auto b = good();
+             putNumber(b, 12, 5, 3);
+             return b;
+         },
+         false, 0},
+        {"zero widths in the entry map",
+         [] {
+             auto b = good();
+             b.replace(20, 4, "0000");
+             return b;
+         },
+         false, 0},
+        {"wrong leader identifier",
+         [] {
+             auto b = good();
+             b[6] = 'X';
+             return b;
+         },
+         false, 0},
         {"directory entry past the end",
          [] {
              auto b = good();
@@ -113,13 +160,21 @@ TEST(Iso8211Damaged, EveryCaseEndsWithAFailure)
              return b;
          },
          false, 0},
-        {"unclosed format controls", [] { return withFormat("A!B", "(A,I", "x\x1f" "1"); }, false, 0},
+        {"unclosed format controls",
+         [] {
+             return withFormat("A!B", "(A,I",
+                               "x\x1f"
+                               "1");
+         },
+         false, 0},
         {"format nesting too deep",
-         [] { return withFormat("A", std::string(40, '(') + "A" + std::string(40, ')'), "x"); }, false, 0},
+         [] { return withFormat("A", std::string(40, '(') + "A" + std::string(40, ')'), "x"); },
+         false, 0},
         {"absurd format repetition", [] { return withFormat("A", "(99999A)", "x"); }, false, 0},
         {"bit width not in octets", [] { return withFormat("A", "(B(7))", "x"); }, false, 0},
         {"unknown format letter", [] { return withFormat("A", "(Q)", "x"); }, false, 0},
-        {"fixed subfield longer than its field", [] { return withFormat("A!B", "(A(10),I(5))", "abc"); }, true, 0},
+        {"fixed subfield longer than its field",
+         [] { return withFormat("A!B", "(A(10),I(5))", "abc"); }, true, 0},
         {"odd bytes in a repeated binary field",
          [] {
              Iso8211Writer w;
@@ -177,17 +232,20 @@ TEST(Iso8211Damaged, EveryCaseEndsWithAFailure)
              return b;
          },
          true, 0},
-        {"cells truncated in the last record", [] { auto b = goodCells(); return b.substr(0, b.size() - 3); }, true, 2},
+        {"cells truncated in the last record",
+         [] {
+             auto b = goodCells();
+             return b.substr(0, b.size() - 3);
+         },
+         true, 2},
         {"many directory entries sharing one wide field",
          [] {
              std::string labels = "L0";
-             for (int i = 1; i < 4000; ++i)
-                 labels += "!L" + std::to_string(i);
+             for (int i = 1; i < 4000; ++i) labels += "!L" + std::to_string(i);
              Iso8211Writer w;
              w.describe("WIDE", "WIDE", labels, "");
              w.beginRecord();
-             for (int i = 0; i < 5000; ++i)
-                 w.addField("WIDE", "");
+             for (int i = 0; i < 5000; ++i) w.addField("WIDE", "");
              return w.bytes();
          },
          true, 0},
@@ -202,21 +260,18 @@ TEST(Iso8211Damaged, EveryCaseEndsWithAFailure)
     }
 }
 
-TEST(Iso8211Damaged, RandomBytesNeverDecode)
-{
+TEST(Iso8211Damaged, RandomBytesNeverDecode) {
     std::mt19937 rng(20261213);
     for (int i = 0; i < 500; ++i) {
         std::string b(rng() % 2048, '\0');
-        for (char& ch : b)
-            ch = static_cast<char>(rng());
+        for (char& ch : b) ch = static_cast<char>(rng());
         Outcome o = readBytes(b);
         EXPECT_TRUE(o.failed);
         EXPECT_EQ(o.records, 0u);
     }
 }
 
-TEST(Iso8211Damaged, ReaderStaysStoppedAfterAFailure)
-{
+TEST(Iso8211Damaged, ReaderStaysStoppedAfterAFailure) {
     auto b = good();
     size_t first = firstDataRecord(b);
     std::istringstream in(b.substr(0, first + 30) + b.substr(first), std::ios::binary);
@@ -232,16 +287,13 @@ TEST(Iso8211Damaged, ReaderStaysStoppedAfterAFailure)
     EXPECT_FALSE(it.get(r));
 }
 
-TEST(Iso8211Damaged, SharedFieldBytesCannotMultiplyValuesWithoutBound)
-{
+TEST(Iso8211Damaged, SharedFieldBytesCannotMultiplyValuesWithoutBound) {
     std::string labels = "L0";
-    for (int i = 1; i < 4000; ++i)
-        labels += "!L" + std::to_string(i);
+    for (int i = 1; i < 4000; ++i) labels += "!L" + std::to_string(i);
     Iso8211Writer w;
     w.describe("WIDE", "WIDE", labels, "");
     w.beginRecord();
-    for (int i = 0; i < 5000; ++i)
-        w.addField("WIDE", "");
+    for (int i = 0; i < 5000; ++i) w.addField("WIDE", "");
     // A legitimate wide record of the same description still reads.
     w.beginRecord();
     w.addField("WIDE", "");
@@ -257,7 +309,9 @@ TEST(Iso8211Damaged, SharedFieldBytesCannotMultiplyValuesWithoutBound)
     Iso8211Writer one;
     one.describe("WIDE", "WIDE", labels, "");
     one.beginRecord();
-    one.addField("WIDE", "a\x1f" "b");
+    one.addField("WIDE",
+                 "a\x1f"
+                 "b");
     std::istringstream in2(one.bytes(), std::ios::binary);
     sio_8211Reader reader2(in2);
     ASSERT_TRUE(reader2.readRecord(r));

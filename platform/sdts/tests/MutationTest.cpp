@@ -12,10 +12,10 @@
 
 namespace {
 
-std::vector<std::string> goodFixtures()
-{
+std::vector<std::string> goodFixtures() {
     return {
-        fixture::makeCATD({{"IDEN", "TESTIDEN.DDF"}, {"CEL0", "TESTCEL0.DDF"}, {"DDOM", "TESTDDOM.DDF"}}),
+        fixture::makeCATD(
+            {{"IDEN", "TESTIDEN.DDF"}, {"CEL0", "TESTCEL0.DDF"}, {"DDOM", "TESTDDOM.DDF"}}),
         fixture::makeIDEN("TEST QUAD ", "DAID", "1990", "1999", 24000),
         fixture::makeIREF(1, 1, 0, 0, 30, 30),
         fixture::makeXREF("UTM", "NAS", "NGVD", "18"),
@@ -31,38 +31,36 @@ std::vector<std::string> goodFixtures()
 
 // Applies one to four random edits: byte changes (often to digits, which
 // steer lengths and offsets), terminators, insertions, deletions, truncation.
-std::string mutate(std::string b, std::mt19937& rng)
-{
+std::string mutate(std::string b, std::mt19937& rng) {
     int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !b.empty(); ++e) {
         size_t at = rng() % b.size();
         switch (rng() % 8) {
-        case 0: b[at] = static_cast<char>(rng()); break;
-        case 1: b[at] = static_cast<char>('0' + rng() % 10); break;
-        case 2: b[at] = static_cast<char>(rng() % 2 ? 0x1E : 0x1F); break;
-        case 3: b[at] ^= static_cast<char>(1u << (rng() % 8)); break;
-        case 4: b.insert(at, 1 + rng() % 8, static_cast<char>(rng())); break;
-        case 5: b.erase(at, 1 + rng() % 8); break;
-        case 6: b.resize(at); break;
-        default: {
-            // Rewrite a leader's length or address with an arbitrary number.
-            size_t pos = rng() % 2 ? 0 : 12;
-            if (b.size() >= 17) {
-                std::string n = std::to_string(rng() % 100000);
-                n.insert(0, 5 - n.size(), '0');
-                b.replace(pos, 5, n);
+            case 0: b[at] = static_cast<char>(rng()); break;
+            case 1: b[at] = static_cast<char>('0' + rng() % 10); break;
+            case 2: b[at] = static_cast<char>(rng() % 2 ? 0x1E : 0x1F); break;
+            case 3: b[at] ^= static_cast<char>(1u << (rng() % 8)); break;
+            case 4: b.insert(at, 1 + rng() % 8, static_cast<char>(rng())); break;
+            case 5: b.erase(at, 1 + rng() % 8); break;
+            case 6: b.resize(at); break;
+            default: {
+                // Rewrite a leader's length or address with an arbitrary number.
+                size_t pos = rng() % 2 ? 0 : 12;
+                if (b.size() >= 17) {
+                    std::string n = std::to_string(rng() % 100000);
+                    n.insert(0, 5 - n.size(), '0');
+                    b.replace(pos, 5, n);
+                }
+                break;
             }
-            break;
-        }
         }
     }
     return b;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Iso8211Mutation, MutatedFixturesNeverCrashOrLoop)
-{
+TEST(Iso8211Mutation, MutatedFixturesNeverCrashOrLoop) {
     sio_8211Converter_BI16 bi16;
     sio_8211_converter_dictionary conv{{"ELEVATION", &bi16}};
     const auto fixtures = goodFixtures();
@@ -105,6 +103,6 @@ TEST(Iso8211Mutation, MutatedFixturesNeverCrashOrLoop)
             ++clean;
     }
     EXPECT_EQ(failures + clean, kMutants);
-    std::printf("mutation run: %d mutants, %d ended with a failure, %d read to their end\n", kMutants, failures,
-                clean);
+    std::printf("mutation run: %d mutants, %d ended with a failure, %d read to their end\n",
+                kMutants, failures, clean);
 }

@@ -11,9 +11,9 @@ using fixture::Iso8211Writer;
 
 namespace {
 
-std::vector<sc_Record> readAll(const std::string& bytes, const sio_8211_converter_dictionary* conv = nullptr,
-                               bool* failed = nullptr)
-{
+std::vector<sc_Record> readAll(const std::string& bytes,
+                               const sio_8211_converter_dictionary* conv = nullptr,
+                               bool* failed = nullptr) {
     std::istringstream in(bytes, std::ios::binary);
     sio_8211Reader reader(in, conv);
     std::vector<sc_Record> out;
@@ -22,28 +22,24 @@ std::vector<sc_Record> readAll(const std::string& bytes, const sio_8211_converte
         EXPECT_TRUE(it.get(r));
         out.push_back(r);
     }
-    if (failed)
-        *failed = reader.failed();
+    if (failed) *failed = reader.failed();
     return out;
 }
 
-std::string textOf(const sc_Record& r, const char* field, const char* sub)
-{
+std::string textOf(const sc_Record& r, const char* field, const char* sub) {
     const sc_Field* f = r.findField(field);
-    if (!f)
-        return "<no field>";
+    if (!f) return "<no field>";
     const sc_Subfield* s = f->findSubfield(sub);
     std::string v = "<no value>";
-    if (s)
-        s->getA(v);
+    if (s) s->getA(v);
     return v;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Iso8211Reader, CatalogRecordsInOrderWithSubfieldsByMnemonic)
-{
-    std::string bytes = fixture::makeCATD({{"IDEN", "TESTIDEN.DDF"}, {"CEL0", "TESTCEL0.DDF"}, {"RSDF", "R.DDF"}});
+TEST(Iso8211Reader, CatalogRecordsInOrderWithSubfieldsByMnemonic) {
+    std::string bytes =
+        fixture::makeCATD({{"IDEN", "TESTIDEN.DDF"}, {"CEL0", "TESTCEL0.DDF"}, {"RSDF", "R.DDF"}});
     bool failed = true;
     auto recs = readAll(bytes, nullptr, &failed);
     EXPECT_FALSE(failed);
@@ -62,8 +58,7 @@ TEST(Iso8211Reader, CatalogRecordsInOrderWithSubfieldsByMnemonic)
     EXPECT_EQ(recs[0].findField("CATD")->findSubfield("NOPE"), nullptr);
 }
 
-TEST(Iso8211Reader, FailedReadsLeaveDestinationUnchanged)
-{
+TEST(Iso8211Reader, FailedReadsLeaveDestinationUnchanged) {
     auto recs = readAll(fixture::makeCATD({{"IDEN", "I.DDF"}}));
     ASSERT_EQ(recs.size(), 1u);
     const sc_Field* f = recs[0].findField("CATD");
@@ -83,8 +78,7 @@ TEST(Iso8211Reader, FailedReadsLeaveDestinationUnchanged)
     EXPECT_EQ(f->findSubfield("NAME")->getKind(), sc_ValueKind::Text);
 }
 
-TEST(Iso8211Reader, RealsAndIntegersOfIdentificationAndReference)
-{
+TEST(Iso8211Reader, RealsAndIntegersOfIdentificationAndReference) {
     auto iref = readAll(fixture::makeIREF(0.01, 0.01, 0, 0, 30, 30));
     ASSERT_EQ(iref.size(), 1u);
     double x = 0;
@@ -102,14 +96,12 @@ TEST(Iso8211Reader, RealsAndIntegersOfIdentificationAndReference)
     EXPECT_EQ(scale, 24000);
 }
 
-TEST(Iso8211Reader, RepeatingFieldGivesOneFieldPerRepetition)
-{
+TEST(Iso8211Reader, RepeatingFieldGivesOneFieldPerRepetition) {
     auto recs = readAll(fixture::makeSPDM({{1, 2}, {3, 4}, {5, 6}, {7, 8.5}}));
     ASSERT_EQ(recs.size(), 1u);
     std::vector<std::pair<double, double>> pts;
     for (const sc_Field& f : recs[0].fields()) {
-        if (f.getMnemonic() != "DMSA")
-            continue;
+        if (f.getMnemonic() != "DMSA") continue;
         ASSERT_EQ(f.subfields().size(), 2u);
         double x = 0, y = 0;
         ASSERT_TRUE(f.findSubfield("X")->getNumber(x));
@@ -121,8 +113,7 @@ TEST(Iso8211Reader, RepeatingFieldGivesOneFieldPerRepetition)
     EXPECT_EQ(pts[3], std::make_pair(7.0, 8.5));
 }
 
-TEST(Iso8211Reader, CellValuesThroughTheSixteenBitConverter)
-{
+TEST(Iso8211Reader, CellValuesThroughTheSixteenBitConverter) {
     std::string bytes = fixture::makeCEL0({{1, -2, 300, -32768}, {32767, 0, -1, 5}});
     sio_8211Converter_BI16 bi16;
     sio_8211_converter_dictionary conv{{"ELEVATION", &bi16}};
@@ -152,14 +143,13 @@ TEST(Iso8211Reader, CellValuesThroughTheSixteenBitConverter)
     EXPECT_EQ(s->getRaw(), std::string("\x7f\xff", 2));
 }
 
-TEST(Iso8211Reader, ThirtyTwoBitAndDoubleConverters)
-{
+TEST(Iso8211Reader, ThirtyTwoBitAndDoubleConverters) {
     Iso8211Writer w;
     w.describe("SADR", "SPATIAL ADDRESS", "*X!Y", "(2B(32))", '2', '5');
     w.describe("SADF", "SPATIAL ADDRESS FLOAT", "X!Y", "(2B(64))");
     w.beginRecord();
-    w.addField("SADR", Iso8211Writer::bi32(-5) + Iso8211Writer::bi32(2000000000) + Iso8211Writer::bi32(7) +
-                           Iso8211Writer::bi32(8));
+    w.addField("SADR", Iso8211Writer::bi32(-5) + Iso8211Writer::bi32(2000000000) +
+                           Iso8211Writer::bi32(7) + Iso8211Writer::bi32(8));
     w.addField("SADF", Iso8211Writer::bfp64(-1.25) + Iso8211Writer::bfp64(1e300));
     sio_8211Converter_BI32 bi32;
     sio_8211_converter_dictionary d32{{"X", &bi32}, {"Y", &bi32}};
@@ -191,8 +181,7 @@ TEST(Iso8211Reader, ThirtyTwoBitAndDoubleConverters)
     EXPECT_EQ(y, 1e300);
 }
 
-TEST(Iso8211Reader, GroupedFormatsAndBlankValues)
-{
+TEST(Iso8211Reader, GroupedFormatsAndBlankValues) {
     Iso8211Writer w;
     w.describe("TEST", "TEST", "A!B!C!D!E", "(A(2),2(I(3),R(4)))");
     w.beginRecord();
@@ -207,19 +196,20 @@ TEST(Iso8211Reader, GroupedFormatsAndBlankValues)
     EXPECT_EQ(i, 12);
     ASSERT_TRUE(f->findSubfield("C")->getR(d));
     EXPECT_EQ(d, 2.5);
-    EXPECT_EQ(f->findSubfield("D")->getKind(), sc_ValueKind::None); // blank integer
+    EXPECT_EQ(f->findSubfield("D")->getKind(), sc_ValueKind::None);  // blank integer
     ASSERT_TRUE(f->findSubfield("E")->getR(d));
     EXPECT_EQ(d, -10.0);
 }
 
-TEST(Iso8211Reader, AttributeLabelsAreNamesWithTheirBlanks)
-{
+TEST(Iso8211Reader, AttributeLabelsAreNamesWithTheirBlanks) {
     Iso8211Writer w;
-    w.describe("ATTP", "PRIMARY ATTRIBUTES", "MODN!RCID!ENTITY_LABEL      !RELATION_TO_GROUND", "(A,I,2A)");
+    w.describe("ATTP", "PRIMARY ATTRIBUTES", "MODN!RCID!ENTITY_LABEL      !RELATION_TO_GROUND",
+               "(A,I,2A)");
     w.describe("ATPR", "ATTRIBUTE PRIMARY", "MODN!RCID", "(A,I)");
     w.beginRecord();
     w.addField("ATPR", Iso8211Writer::text("AHYF") + "4");
-    w.addField("ATTP", Iso8211Writer::text("AHYF") + Iso8211Writer::text("4") + Iso8211Writer::text("0500200") + "Y");
+    w.addField("ATTP", Iso8211Writer::text("AHYF") + Iso8211Writer::text("4") +
+                           Iso8211Writer::text("0500200") + "Y");
     auto recs = readAll(w.bytes());
     ASSERT_EQ(recs.size(), 1u);
     const sc_Field* f = recs[0].findField("ATTP");
@@ -231,8 +221,7 @@ TEST(Iso8211Reader, AttributeLabelsAreNamesWithTheirBlanks)
     EXPECT_EQ(recs[0].fields()[1].getMnemonic(), "ATPR");
 }
 
-TEST(Iso8211Reader, ReusedLeaderAndDirectory)
-{
+TEST(Iso8211Reader, ReusedLeaderAndDirectory) {
     Iso8211Writer w;
     w.describe("VALS", "VALUES", "A!B", "(I(4),A(3))");
     w.setReuseFirstDirectory(true);
@@ -249,13 +238,13 @@ TEST(Iso8211Reader, ReusedLeaderAndDirectory)
     EXPECT_EQ(v, 40);
 }
 
-TEST(Iso8211Reader, BinaryFormsLeastSignificantOctetFirst)
-{
+TEST(Iso8211Reader, BinaryFormsLeastSignificantOctetFirst) {
     Iso8211Writer w;
     w.describe("BINS", "BINARY", "U!S!F", "(b12,b24,b48)");
     w.beginRecord();
     double d = 2.75;
-    std::string dbytes(reinterpret_cast<const char*>(&d), 8); // the test machines are little-endian
+    std::string dbytes(reinterpret_cast<const char*>(&d),
+                       8);  // the test machines are little-endian
     w.addField("BINS", std::string("\x34\x12", 2) + std::string("\xfe\xff\xff\xff", 4) + dbytes);
     auto recs = readAll(w.bytes());
     ASSERT_EQ(recs.size(), 1u);
@@ -271,8 +260,7 @@ TEST(Iso8211Reader, BinaryFormsLeastSignificantOctetFirst)
     EXPECT_EQ(r, 2.75);
 }
 
-TEST(Iso8211Reader, ReadsAModuleFileFromDisk)
-{
+TEST(Iso8211Reader, ReadsAModuleFileFromDisk) {
     std::string path = "sdts_reader_test_catd.ddf";
     {
         std::ofstream out(path, std::ios::binary);
@@ -283,16 +271,14 @@ TEST(Iso8211Reader, ReadsAModuleFileFromDisk)
     sio_8211Reader reader(in);
     EXPECT_TRUE(reader.isValid());
     int count = 0;
-    for (sio_8211ForwardIterator it(reader); it; ++it)
-        ++count;
+    for (sio_8211ForwardIterator it(reader); it; ++it) ++count;
     EXPECT_EQ(count, 2);
     EXPECT_FALSE(reader.failed());
     in.close();
     std::remove(path.c_str());
 }
 
-TEST(Iso8211Reader, EveryRasterModuleOfTheFixtureReads)
-{
+TEST(Iso8211Reader, EveryRasterModuleOfTheFixtureReads) {
     std::vector<std::string> modules = {
         fixture::makeCATD({{"CEL0", "C.DDF"}}),
         fixture::makeIDEN("T", "D", "1", "2", 3),
@@ -321,15 +307,26 @@ TEST(Iso8211Reader, EveryRasterModuleOfTheFixtureReads)
 }
 
 // A file laid out byte by byte, independent of the fixture writer.
-TEST(Iso8211Reader, HandAssembledFile)
-{
+TEST(Iso8211Reader, HandAssembledFile) {
     const std::string UT = "\x1f", FT = "\x1e";
     std::string ddrArea = "0000;&T" + FT + "1600;&TEST FIELD" + UT + "A!B" + UT + "(A,I)" + FT;
     std::string ddrDir = "00000800TEST2708" + FT;
-    std::string ddr = "00076" "3LE1 06" "00041" " ! " "2204" + ddrDir + ddrArea;
+    std::string ddr =
+        "00076"
+        "3LE1 06"
+        "00041"
+        " ! "
+        "2204" +
+        ddrDir + ddrArea;
     ASSERT_EQ(ddr.size(), 76u);
     std::string drArea = "abc" + UT + "-42" + FT;
-    std::string dr = "00039" " D     " "00031" "   " "1104" + std::string("TEST80") + FT + drArea;
+    std::string dr =
+        "00039"
+        " D     "
+        "00031"
+        "   "
+        "1104" +
+        std::string("TEST80") + FT + drArea;
     ASSERT_EQ(dr.size(), 39u);
 
     bool failed = true;

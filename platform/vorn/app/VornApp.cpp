@@ -77,7 +77,8 @@ std::vector<std::string> modulesIn(const std::string& folder) {
 
 void loadModules(const Options& o, std::vector<std::unique_ptr<vorn::ZulModule>>& loaded) {
     std::vector<std::string> paths = o.modules;
-    const std::string folder = o.pluginFolder.empty() ? vorn::executableFolder() + "plugins" : o.pluginFolder;
+    const std::string folder =
+        o.pluginFolder.empty() ? vorn::executableFolder() + "plugins" : o.pluginFolder;
     for (const std::string& p : modulesIn(folder)) paths.push_back(p);
     for (const std::string& path : paths) {
         std::string error;

@@ -118,8 +118,8 @@ extern "C" void ZUL_CDECL vornHostCallback(void* arg) {
     if (!tr || tr->structVersion != THREAD_CALLBACK_RECORD_VERSION) return;
     ZulModule* module = ZulModule::fromRecord(tr->recordHandle);
     if (!module) return;
-    const int n = tr->itemCount < 0 ? 0 : (tr->itemCount > ZUL_MAX_ITEMS ? ZUL_MAX_ITEMS
-                                                                         : tr->itemCount);
+    const int n =
+        tr->itemCount < 0 ? 0 : (tr->itemCount > ZUL_MAX_ITEMS ? ZUL_MAX_ITEMS : tr->itemCount);
     tr->resultCode = serve(*module, tr->messageCode,
                            std::span<const ZULItem>(tr->itemPointer, static_cast<size_t>(n)), true);
 }

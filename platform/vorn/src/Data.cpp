@@ -119,14 +119,12 @@ std::unique_ptr<T> takeByName(std::vector<std::unique_ptr<T>>& list, const std::
 
 bool legalFor(int32_t kind, const std::string& name) {
     // Waves and folders may have liberal names; variables need standard ones.
-    return (kind == KIND_WAVE || kind == KIND_FOLDER) ? isLiberalName(name)
-                                                      : isStandardName(name);
+    return (kind == KIND_WAVE || kind == KIND_FOLDER) ? isLiberalName(name) : isStandardName(name);
 }
 
 // Waves, variables and strings share one namespace in a folder.
 bool objectNameTaken(Folder& f, const std::string& name) {
-    return findByName(f.waves, name) || findByName(f.numVars, name) ||
-           findByName(f.strVars, name);
+    return findByName(f.waves, name) || findByName(f.numVars, name) || findByName(f.strVars, name);
 }
 
 WaveHandle copyWaveHandle(WaveHandle h) {
@@ -136,8 +134,9 @@ WaveHandle copyWaveHandle(WaveHandle h) {
         const int32_t n = wavePoints(copy);
         for (int32_t i = 0; i < n; ++i) {
             if (TextHandle t = textSlot(copy, i))
-                setTextSlot(copy, i,
-                            memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
+                setTextSlot(
+                    copy, i,
+                    memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
         }
     }
     return copy;
@@ -152,7 +151,8 @@ std::unique_ptr<Wave> cloneWave(const Wave& w, const std::string& name, Folder& 
     copy->handle = copyWaveHandle(w.handle);
     if (!copy->handle) return nullptr;
     if (w.note)
-        copy->note = memory::handleFromBytes(*w.note, static_cast<size_t>(memory::handleSize(w.note)));
+        copy->note =
+            memory::handleFromBytes(*w.note, static_cast<size_t>(memory::handleSize(w.note)));
     setWaveStateWord(copy->handle, waveStateWord(copy->handle) & ~WAVE_STATE_LOCKED);
     state().waves[copy->handle] = copy.get();
     return copy;
@@ -168,7 +168,8 @@ std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, 
     for (const auto& s : src.strVars) {
         auto c = std::make_unique<StrVar>();
         c->name = s->name;
-        c->text = memory::handleFromBytes(*s->text, static_cast<size_t>(memory::handleSize(s->text)));
+        c->text =
+            memory::handleFromBytes(*s->text, static_cast<size_t>(memory::handleSize(s->text)));
         f->strVars.push_back(std::move(c));
     }
     for (const auto& child : src.children)
@@ -189,15 +190,15 @@ bool isStandardName(const std::string& name) {
     if (name.empty() || name.size() > MAX_NAME) return false;
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (!letter(name[0])) return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 bool isLiberalName(const std::string& name) {
     if (name.empty() || name.size() > MAX_NAME) return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '"' || c == '\'' || c == ':' || c == ';' || static_cast<unsigned char>(c) < 0x20;
+        return c == '"' || c == '\'' || c == ':' || c == ';' ||
+               static_cast<unsigned char>(c) < 0x20;
     });
 }
 
@@ -362,10 +363,14 @@ int32_t renameFolder(Folder& f, const std::string& newName) {
 
 ObjectRef findObject(Folder& f, const std::string& name) {
     ObjectRef r;
-    if ((r.wave = findByName(f.waves, name))) r.kind = KIND_WAVE;
-    else if ((r.numVar = findByName(f.numVars, name))) r.kind = KIND_NUMVAR;
-    else if ((r.strVar = findByName(f.strVars, name))) r.kind = KIND_STRVAR;
-    else if ((r.folder = findByName(f.children, name))) r.kind = KIND_FOLDER;
+    if ((r.wave = findByName(f.waves, name)))
+        r.kind = KIND_WAVE;
+    else if ((r.numVar = findByName(f.numVars, name)))
+        r.kind = KIND_NUMVAR;
+    else if ((r.strVar = findByName(f.strVars, name)))
+        r.kind = KIND_STRVAR;
+    else if ((r.folder = findByName(f.children, name)))
+        r.kind = KIND_FOLDER;
     return r;
 }
 
@@ -445,8 +450,7 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
     return 0;
 }
 
-int32_t renameObject(Folder& f, int32_t kind, const std::string& name,
-                     const std::string& newName) {
+int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std::string& newName) {
     if (kind == KIND_FOLDER) {
         Folder* child = findByName(f.children, name);
         return child ? renameFolder(*child, newName) : ERR_NO_FOLDER;
@@ -456,8 +460,7 @@ int32_t renameObject(Folder& f, int32_t kind, const std::string& name,
     if (!legalFor(kind, newName)) return ERR_BAD_NAME;
     const ObjectRef other = findObject(f, newName);
     if (other && other.kind != KIND_FOLDER &&
-        !(other.wave == found.wave && other.numVar == found.numVar &&
-          other.strVar == found.strVar))
+        !(other.wave == found.wave && other.numVar == found.numVar && other.strVar == found.strVar))
         return ERR_NAME_IN_USE;
     switch (kind) {
         case KIND_WAVE: found.wave->name = newName; break;
@@ -510,8 +513,8 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
         case KIND_STRVAR: {
             auto c = std::make_unique<StrVar>();
             c->name = target;
-            c->text = memory::handleFromBytes(*found.strVar->text,
-                                              static_cast<size_t>(memory::handleSize(found.strVar->text)));
+            c->text = memory::handleFromBytes(
+                *found.strVar->text, static_cast<size_t>(memory::handleSize(found.strVar->text)));
             if (!c->text) return VORN_ERR_NOMEM;
             dest.strVars.push_back(std::move(c));
             break;
@@ -546,8 +549,7 @@ int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** 
         v->complex = v->complex || complex;
         return 0;
     }
-    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
-        return ERR_NAME_IN_USE;
+    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name)) return ERR_NAME_IN_USE;
     auto v = std::make_unique<NumVar>();
     v->name = name;
     v->complex = complex;
@@ -564,8 +566,7 @@ int32_t createStrVar(Folder& f, const std::string& name, StrVar** made) {
         if (made) *made = v;
         return 0;
     }
-    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
-        return ERR_NAME_IN_USE;
+    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name)) return ERR_NAME_IN_USE;
     auto v = std::make_unique<StrVar>();
     v->name = name;
     v->text = memory::newHandle(0);
@@ -615,8 +616,7 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
         if (made) *made = existing;
         return 0;
     }
-    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name))
-        return ERR_NAME_IN_USE;
+    if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name)) return ERR_NAME_IN_USE;
     for (int32_t s : sizes)
         if (s < 0) return ERR_BAD_SIZES;
     WaveHandle h = memory::newHandle(WAVE_HEADER_SIZE);
@@ -663,9 +663,8 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
 
     // What survives the reshape: the old data, the scaling and the full scale.
     const int32_t oldPoints = wavePoints(h);
-    const std::vector<char> oldData(waveData(h),
-                                    waveData(h) + static_cast<int64_t>(oldPoints) *
-                                                      waveElementSize(oldType));
+    const std::vector<char> oldData(
+        waveData(h), waveData(h) + static_cast<int64_t>(oldPoints) * waveElementSize(oldType));
     std::array<double, 4> deltas{}, offsets{};
     for (int32_t d = 0; d < 4; ++d)
         waveDimScale(h, d, deltas[static_cast<size_t>(d)], offsets[static_cast<size_t>(d)]);

@@ -44,13 +44,13 @@ VORN_EXPORT void ZUL_CDECL MoveHHi(HostHandle h) {
 }
 
 VORN_EXPORT void ZUL_CDECL HLock(HostHandle h) {
-    vorn::memory::setHandleState(h, static_cast<int8_t>(vorn::memory::handleState(h) |
-                                                         HOST_HANDLE_LOCKED));
+    vorn::memory::setHandleState(
+        h, static_cast<int8_t>(vorn::memory::handleState(h) | HOST_HANDLE_LOCKED));
 }
 
 VORN_EXPORT void ZUL_CDECL HUnlock(HostHandle h) {
-    vorn::memory::setHandleState(h, static_cast<int8_t>(vorn::memory::handleState(h) &
-                                                         ~HOST_HANDLE_LOCKED));
+    vorn::memory::setHandleState(
+        h, static_cast<int8_t>(vorn::memory::handleState(h) & ~HOST_HANDLE_LOCKED));
 }
 
 VORN_EXPORT int ZUL_CDECL HandToHand(HostHandle* h) {
@@ -101,8 +101,8 @@ VORN_EXPORT void ZUL_CDECL GetWinIndString(void* instance, int32_t resourceId, i
     if (!buffer) return;
     auto text = vorn::readIndString(instance, resourceId, index);
     if (!text) return;  // nothing to copy: the buffer stays as it was
-    const size_t n = text->size() < HOST_IND_STRING_SIZE - 1 ? text->size()
-                                                             : HOST_IND_STRING_SIZE - 1;
+    const size_t n =
+        text->size() < HOST_IND_STRING_SIZE - 1 ? text->size() : HOST_IND_STRING_SIZE - 1;
     std::memcpy(buffer, text->data(), n);
     buffer[n] = '\0';
 }

@@ -130,8 +130,7 @@ ZULResult parentFolder(CallbackCall& call) {
 ZULResult countChildren(CallbackCall& call) {
     Folder* f = folderItem(call, 0);
     if (!f) return ERR_NO_FOLDER;
-    if (auto* out = pointerItem<int32_t>(call, 1))
-        *out = static_cast<int32_t>(f->children.size());
+    if (auto* out = pointerItem<int32_t>(call, 1)) *out = static_cast<int32_t>(f->children.size());
     return 0;
 }
 
@@ -206,10 +205,10 @@ ZULResult objectAtIndex(CallbackCall& call) {
     if (countObjects(*f, kind) < 0) return ERR_BAD_KIND;
     const ObjectRef r = objectAt(*f, kind, wordItem(call, 2));
     if (!r) return ERR_INDEX_OUT_OF_RANGE;
-    std::string name = r.wave ? r.wave->name
-                     : r.numVar ? r.numVar->name
-                     : r.strVar ? r.strVar->name
-                                : r.folder->name;
+    std::string name = r.wave     ? r.wave->name
+                       : r.numVar ? r.numVar->name
+                       : r.strVar ? r.strVar->name
+                                  : r.folder->name;
     copyOut(pointerItem<char>(call, 3), name, NAME_BUFFER_SIZE);
     storeValue(call, 4, r);
     return 0;

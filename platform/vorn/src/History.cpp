@@ -71,6 +71,4 @@ void clearCommandLog() {
     commands().clear();
 }
 
-
-
 }  // namespace vorn

@@ -82,7 +82,8 @@ ZULResult winList(CallbackCall& call) {
     const char* sep = textItem(call, 2);
     std::string list;
     for (const HostWindow& w : windows())
-        if (matchesPattern(w.name, pattern ? pattern : "*")) appendToList(list, w.name, sep ? sep : ";");
+        if (matchesPattern(w.name, pattern ? pattern : "*"))
+            appendToList(list, w.name, sep ? sep : ";");
     return fillListHandle(call, list);
 }
 
@@ -91,7 +92,8 @@ ZULResult pathList(CallbackCall& call) {
     const char* sep = textItem(call, 2);
     std::string list;
     for (const auto& [key, name] : pathTable().shownNames)
-        if (matchesPattern(name, pattern ? pattern : "*")) appendToList(list, name, sep ? sep : ";");
+        if (matchesPattern(name, pattern ? pattern : "*"))
+            appendToList(list, name, sep ? sep : ";");
     return fillListHandle(call, list);
 }
 
@@ -116,7 +118,8 @@ ZULResult winInfo(CallbackCall& call) {
         if (mask != -1 && w.kind >= 0 && w.kind < 32 && !(mask & (1 << w.kind))) continue;
         if (seen++ != index) continue;
         if (name) {
-            const size_t n = w.name.size() < NAME_BUFFER_SIZE - 1 ? w.name.size() : NAME_BUFFER_SIZE - 1;
+            const size_t n =
+                w.name.size() < NAME_BUFFER_SIZE - 1 ? w.name.size() : NAME_BUFFER_SIZE - 1;
             std::memcpy(name, w.name.data(), n);
             name[n] = '\0';
         }

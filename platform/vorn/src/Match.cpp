@@ -14,7 +14,7 @@ bool matchFrom(const char* n, const char* p) {
             star = p++;
             resume = n;
         } else if (*p && std::toupper(static_cast<unsigned char>(*p)) ==
-                              std::toupper(static_cast<unsigned char>(*n))) {
+                             std::toupper(static_cast<unsigned char>(*n))) {
             ++p;
             ++n;
         } else if (star) {

@@ -66,8 +66,10 @@ ZULResult windowStatus(CallbackCall& call) {
     } else {
         t.windows.push_back({window, &call.module, status});
     }
-    if (status == 3) t.front = window;
-    else if ((status == 1 || status == 4) && t.front == window) t.front = nullptr;
+    if (status == 3)
+        t.front = window;
+    else if ((status == 1 || status == 4) && t.front == window)
+        t.front = nullptr;
     return 0;
 }
 

@@ -26,10 +26,10 @@ enum : UINT {
     CMD_QUIT = 100,
     CMD_TILE = 101,
     CMD_CASCADE = 102,
-    CMD_WINDOW_BASE = 1000,       // + the window-message code (521 to 548)
+    CMD_WINDOW_BASE = 1000,         // + the window-message code (521 to 548)
     CMD_FIRST_MODULE_ITEM = 20000,  // plain ZMI1 items
-    CMD_FIRST_INSERTED = 30000,   // items made by insertmenuitem
-    CMD_LAST_INSERTED = 49999,    // the MDI client numbers its windows from 50000
+    CMD_FIRST_INSERTED = 30000,     // items made by insertmenuitem
+    CMD_LAST_INSERTED = 49999,      // the MDI client numbers its windows from 50000
 };
 
 constexpr int32_t kFirstMenuId = 200;  // run-time IDs of installed menus
@@ -320,12 +320,11 @@ void installModuleMenus(ZulModule& module) {
             HMENU menu = loadModuleMenu(module.instance(), entry.submenuId, nullptr);
             if (!menu) {
                 appendHistory("Plug-in " + module.fileName() + " has no menu " +
-                              std::to_string(entry.submenuId) + " for the item \"" +
-                              entry.text + "\".\r");
+                              std::to_string(entry.submenuId) + " for the item \"" + entry.text +
+                              "\".\r");
                 continue;
             }
-            AppendMenuA(host, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu),
-                        text.c_str());
+            AppendMenuA(host, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu), text.c_str());
             s.installed.push_back({&module, entry.submenuId, s.nextMenuId++, menu, host});
         } else {
             const UINT command = s.nextModuleItem++;
@@ -352,7 +351,8 @@ void removeModuleMenus(ZulModule& module) {
             ++it;
             continue;
         }
-        if (HMENU host = hostMenuHandle(it->hostNumber)) RemoveMenu(host, it->command, MF_BYCOMMAND);
+        if (HMENU host = hostMenuHandle(it->hostNumber))
+            RemoveMenu(host, it->command, MF_BYCOMMAND);
         it = s.added.erase(it);
     }
     for (WindowItem& w : s.windowItems)
@@ -407,8 +407,7 @@ bool chooseMenuItem(void* menu, int item) {
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU;
     if (!GetMenuItemInfoA(m, static_cast<UINT>(item - 1), TRUE, &info)) return false;
-    if ((info.fType & MFT_SEPARATOR) || info.hSubMenu || (info.fState & MFS_DISABLED))
-        return false;
+    if ((info.fType & MFT_SEPARATOR) || info.hSubMenu || (info.fState & MFS_DISABLED)) return false;
     SendMessageA(static_cast<HWND>(frameWindow()), WM_MENUCOMMAND, static_cast<WPARAM>(item - 1),
                  reinterpret_cast<LPARAM>(menu));
     return true;
@@ -491,8 +490,7 @@ bool onHostCommand(int commandId) {
         case CMD_CASCADE:
             if (HWND c = existingClient()) SendMessageA(c, WM_MDICASCADE, 0, 0);
             return true;
-        default:
-            break;
+        default: break;
     }
     const int32_t code = static_cast<int32_t>(command) - static_cast<int32_t>(CMD_WINDOW_BASE);
     if (!findWindowItem(code)) return false;

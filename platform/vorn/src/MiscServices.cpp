@@ -122,14 +122,30 @@ VORN_SERVICE(185, contextualHelp);
 
 }  // namespace
 
-const std::vector<ReportedError>& reportedErrors() { return misc().errors; }
-const std::string& commandLineText() { return misc().commandLine; }
-int currentCursor() { return misc().cursor; }
-int cursorSpins() { return misc().spins; }
-void setAbortAfter(int calls) { misc().abortAfter = calls; }
-int updatesPaused() { return misc().paused; }
-const std::vector<HelpRequest>& helpRequests() { return misc().help; }
-const ClipboardContents& clipboard() { return misc().clipboard; }
+const std::vector<ReportedError>& reportedErrors() {
+    return misc().errors;
+}
+const std::string& commandLineText() {
+    return misc().commandLine;
+}
+int currentCursor() {
+    return misc().cursor;
+}
+int cursorSpins() {
+    return misc().spins;
+}
+void setAbortAfter(int calls) {
+    misc().abortAfter = calls;
+}
+int updatesPaused() {
+    return misc().paused;
+}
+const std::vector<HelpRequest>& helpRequests() {
+    return misc().help;
+}
+const ClipboardContents& clipboard() {
+    return misc().clipboard;
+}
 
 void setClipboard(uint32_t kind, const void* data, int32_t length) {
     misc().clipboard.kind = kind;
@@ -156,8 +172,8 @@ void resetMiscState() {
 
 }  // namespace vorn
 
-extern "C" __declspec(dllexport) int32_t ZUL_CDECL SetScrapData(int32_t length, uint32_t kind,
-                                                                 const void* data) {
+extern "C" __declspec(dllexport) int32_t ZUL_CDECL
+    SetScrapData(int32_t length, uint32_t kind, const void* data) {
     if (length < 0 || (length > 0 && !data)) return VORN_ERR_NULL_HANDLE;
     vorn::setClipboard(kind, data, length);
     return 0;

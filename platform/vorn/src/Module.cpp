@@ -4,6 +4,8 @@
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
 
+#include "lang/Templates.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -52,8 +54,8 @@ std::unique_ptr<ZulModule> ZulModule::load(const std::string& path, std::string*
     }
     m->instance_ = instance;
     m->resources_ = readModuleResources(instance);
-    auto entry = reinterpret_cast<ZULMainProc>(
-        reinterpret_cast<void*>(GetProcAddress(instance, "main")));
+    auto entry =
+        reinterpret_cast<ZULMainProc>(reinterpret_cast<void*>(GetProcAddress(instance, "main")));
     if (!entry) {
         if (error) *error = m->fileName_ + " exports no main routine";
         return nullptr;  // the destructor unloads it
@@ -77,8 +79,8 @@ std::unique_ptr<ZulModule> ZulModule::load(const std::string& path, std::string*
     m->startResult_ = m->record().resultCode;
     m->started_ = m->startResult_ == 0 && m->record().entryRoutine != nullptr;
     if (m->startResult_ != 0) {
-        appendHistory("Plug-in " + m->fileName_ + " did not start: " +
-                      m->errorText(m->startResult_) + "\r");
+        appendHistory("Plug-in " + m->fileName_ +
+                      " did not start: " + m->errorText(m->startResult_) + "\r");
     }
     if (m->started_) installModuleMenus(*m);
     return m;
@@ -87,6 +89,7 @@ std::unique_ptr<ZulModule> ZulModule::load(const std::string& path, std::string*
 ZulModule::~ZulModule() {
     if (started_) sendMessage(MSG_CLEANUP);
     removeModuleMenus(*this);
+    lang::forgetRegistrations(*this);
     if (instance_) FreeLibrary(static_cast<HMODULE>(instance_));
     if (record_) {
         {

@@ -111,8 +111,7 @@ bool decodeStringList(std::span<const uint8_t> bytes, std::vector<std::string>& 
     return true;
 }
 
-bool decodeMenus(std::span<const uint8_t> bytes, std::vector<MenuEntry>& out,
-                 std::string* error) {
+bool decodeMenus(std::span<const uint8_t> bytes, std::vector<MenuEntry>& out, std::string* error) {
     Reader r(bytes);
     out.clear();
     for (;;) {
@@ -143,8 +142,7 @@ bool decodeMenuItems(std::span<const uint8_t> bytes, std::vector<MenuItemEntry>&
     return true;
 }
 
-bool decodeWindowDefaults(std::span<const uint8_t> bytes, WindowDefaults& out,
-                          std::string* error) {
+bool decodeWindowDefaults(std::span<const uint8_t> bytes, WindowDefaults& out, std::string* error) {
     Reader r(bytes);
     if (!r.text(out.title)) return fail(error, "WIND: unterminated title", r);
     for (int16_t& c : out.rect) {

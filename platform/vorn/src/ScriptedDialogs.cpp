@@ -92,14 +92,17 @@ void answer(HWND w) {
         std::lock_guard guard(s.lock);
         if (s.answered.count(w)) return;
         s.answered.insert(w);
-        s.seen.push_back(SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty()});
+        s.seen.push_back(
+            SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty()});
         if (!s.answers.empty()) {
             a = s.answers.front();
             s.answers.pop_front();
         }
     }
-    if (a) apply(w, *a);
-    else PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (a)
+        apply(w, *a);
+    else
+        PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 // A dialog is answered as soon as it has set itself up, before it is shown.

@@ -37,6 +37,5 @@ ZULResult fillListHandle(const CallbackCall& call, const std::string& list);
 #define VORN_SERVICE_CONCAT2(a, b) a##b
 #define VORN_SERVICE_CONCAT(a, b) VORN_SERVICE_CONCAT2(a, b)
 // VORN_SERVICE(8, serveHistory);
-#define VORN_SERVICE(code, proc)                                                          \
-    static const ::vorn::ServiceRegistration VORN_SERVICE_CONCAT(vornService_, __LINE__)( \
-        code, proc)
+#define VORN_SERVICE(code, proc) \
+    static const ::vorn::ServiceRegistration VORN_SERVICE_CONCAT(vornService_, __LINE__)(code, proc)

@@ -14,8 +14,12 @@ namespace {
 
 using namespace data;
 
-enum : int32_t { VAR_KIND_STRING = 0, VAR_KIND_REAL = 4, VAR_KIND_COMPLEX = 5,
-                 VAR_GLOBAL = 0x4000 };
+enum : int32_t {
+    VAR_KIND_STRING = 0,
+    VAR_KIND_REAL = 4,
+    VAR_KIND_COMPLEX = 5,
+    VAR_GLOBAL = 0x4000
+};
 enum : int32_t { UNIQUE_NAME_OBJECT = 1, UNIQUE_NAME_FOLDER = 5 };
 
 constexpr ZULResult kNoVariable = -1;

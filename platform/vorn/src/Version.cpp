@@ -91,9 +91,8 @@ bool useVersionModule(bool withVersion, uint16_t major, uint16_t minor, uint16_t
     if (!GetTempPathA(sizeof temp, temp)) return false;
     std::string target = std::string(temp) + "vornversion-" +
                          std::to_string(GetCurrentProcessId()) + "-" +
-                         (withVersion ? std::to_string(major) + "." + std::to_string(minor) +
-                                            "." + std::to_string(fix) + "." +
-                                            std::to_string(build)
+                         (withVersion ? std::to_string(major) + "." + std::to_string(minor) + "." +
+                                            std::to_string(fix) + "." + std::to_string(build)
                                       : std::string("none")) +
                          ".dll";
     if (!CopyFileA(stub.c_str(), target.c_str(), FALSE)) return false;

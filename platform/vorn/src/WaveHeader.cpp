@@ -41,7 +41,7 @@ int32_t truncate32(double v) {
 int64_t truncate64(double v) {
     const double t = std::trunc(v);
     return (t >= -9223372036854775808.0 && t < 9223372036854775808.0) ? static_cast<int64_t>(t)
-                                                                         : INT64_MIN;
+                                                                      : INT64_MIN;
 }
 
 }  // namespace
@@ -83,7 +83,8 @@ std::array<int32_t, 4> waveDimSizes(WaveHandle h) {
         return sizes;
     }
     for (size_t d = 0; d < 4; ++d) {
-        sizes[d] = waveField<int32_t>(h, base(h) + WAVE_OFF_DIM_SIZES + 4 * static_cast<int32_t>(d));
+        sizes[d] =
+            waveField<int32_t>(h, base(h) + WAVE_OFF_DIM_SIZES + 4 * static_cast<int32_t>(d));
         if (sizes[d] == 0) break;
     }
     return sizes;
@@ -174,9 +175,12 @@ int32_t waveElementSize(int32_t numType) {
         case 0: return complex ? 0 : static_cast<int32_t>(sizeof(TextHandle));
         case 2: size = 4; break;
         case 4: size = 8; break;
-        case 8: case 72: size = 1; break;
-        case 16: case 80: size = 2; break;
-        case 32: case 96: size = 4; break;
+        case 8:
+        case 72: size = 1; break;
+        case 16:
+        case 80: size = 2; break;
+        case 32:
+        case 96: size = 4; break;
         default: return 0;
     }
     return complex ? 2 * size : size;

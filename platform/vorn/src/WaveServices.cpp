@@ -315,7 +315,8 @@ ZULResult setDimScale(CallbackCall& call) {
 }
 
 std::string& unitsOf(Wave& w, int32_t dim) {
-    return w.units[dim == kDataDimension ? static_cast<size_t>(DATA_UNITS) : static_cast<size_t>(dim)];
+    return w
+        .units[dim == kDataDimension ? static_cast<size_t>(DATA_UNITS) : static_cast<size_t>(dim)];
 }
 
 ZULResult getDimUnits(CallbackCall& call) {
@@ -388,9 +389,8 @@ ZULResult create1D(CallbackCall& call) {
     const int32_t points = wordItem(call, 2);
     if (points < 0) return ERR_BAD_SIZES;
     Wave* made = nullptr;
-    const int32_t err =
-        createWave(current(), name, wordItem(call, 3), {points, 0, 0, 0}, wordItem(call, 4) != 0,
-                   &made);
+    const int32_t err = createWave(current(), name, wordItem(call, 3), {points, 0, 0, 0},
+                                   wordItem(call, 4) != 0, &made);
     if (err == 0) storeHandle(call, 0, made->handle);
     return err;
 }

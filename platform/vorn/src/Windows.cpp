@@ -58,8 +58,10 @@ void refreshHistory() {
     std::string shown;
     shown.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\r') shown += "\r\n";
-        else shown += c;
+        if (c == '\r')
+            shown += "\r\n";
+        else
+            shown += c;
     }
     SetWindowTextA(historyPane, shown.c_str());
     const auto end = static_cast<WPARAM>(shown.size());
@@ -108,15 +110,13 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             CLIENTCREATESTRUCT ccs{};
             ccs.hWindowMenu = frame::windowsMenu();
             ccs.idFirstChild = kFirstChildId;
-            client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
-                                     WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL |
-                                         WS_VISIBLE,
-                                     0, 0, 0, 0, window, nullptr, GetModuleHandleA(nullptr), &ccs);
+            client =
+                CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
+                                0, 0, 0, 0, window, nullptr, GetModuleHandleA(nullptr), &ccs);
             return client ? 0 : -1;
         }
-        case WM_SIZE:
-            layout();
-            return 0;
+        case WM_SIZE: layout(); return 0;
         case WM_TIMER:
             if (wParam == kHistoryTimer) {
                 refreshHistory();
@@ -144,9 +144,7 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 return 0;
             }
             break;
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
+        case WM_CLOSE: DestroyWindow(window); return 0;
         case WM_DESTROY:
             // The menu bar outlives the frame: the modules' menus are in it.
             SetMenu(window, nullptr);
@@ -158,8 +156,7 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             shownHistory.clear();
             PostQuitMessage(0);
             return 0;
-        default:
-            break;
+        default: break;
     }
     return DefFrameProcA(window, client, message, wParam, lParam);
 }
@@ -181,9 +178,9 @@ void makeFrame() {
 }
 
 HWND makeEdit(DWORD style, int id) {
-    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                0, 0, frameHandle, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND edit = CreateWindowExA(
+        WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, frameHandle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
     return edit;
@@ -204,8 +201,8 @@ void* frameWindow() {
 void* openApplicationFrame() {
     if (!clientWindow()) return nullptr;
     if (!historyPane) {
-        historyPane = makeEdit(WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                               kHistoryControlId);
+        historyPane =
+            makeEdit(WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kHistoryControlId);
         commandLine = makeEdit(ES_AUTOHSCROLL, kCommandControlId);
         editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
             commandLine, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(commandLineProc)));

@@ -59,9 +59,11 @@ TEST_F(FixtureModule, ResourcesAreByteExact) {
     EXPECT_EQ(raw("STR#", 1101),
               text("-1") + text("---") + text("Fixture Help.vhf") + bytesOf({0, 0}));
     EXPECT_EQ(raw("ZMN1", 1100), bytesOf({107, 0, 2, 0, 0, 0}));
-    EXPECT_EQ(raw("ZMI1", 1100), bytesOf({58, 0}) + text("3D Plots") + bytesOf({117, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(raw("WIND", 1100), text("Fixture") + bytesOf({50, 0, 50, 0, 0x90, 0x01, 0xF4, 0x01,
-                                                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(raw("ZMI1", 1100),
+              bytesOf({58, 0}) + text("3D Plots") + bytesOf({117, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(raw("WIND", 1100),
+              text("Fixture") + bytesOf({50, 0, 50, 0, 0x90, 0x01, 0xF4, 0x01, 0, 0,
+                                         0,  0, 0,  0, 0,    0,    0,    0,    0, 0}));
     EXPECT_FALSE(vorn::rawResource(module, "ZULC", 1101));
 }
 
@@ -133,8 +135,8 @@ TEST(ResourceDecoding, MalformedListsAreRejectedWithAReason) {
     EXPECT_FALSE(vorn::decodeFunctions(text("F") + bytesOf({0, 0x20, 4, 0, 4, 0}), fns, &error));
     EXPECT_FALSE(vorn::decodeStringList(text("one") + bytesOf({'t', 'w', 'o'}), strings, &error));
     EXPECT_FALSE(vorn::decodeModuleInfo(bytesOf({4, 0, 0, 0}), info, &error));
-    EXPECT_FALSE(vorn::decodeMenuItems(bytesOf({58, 0}) + text("Item") + bytesOf({1}), items,
-                                       &error));
+    EXPECT_FALSE(
+        vorn::decodeMenuItems(bytesOf({58, 0}) + text("Item") + bytesOf({1}), items, &error));
     EXPECT_FALSE(vorn::decodeWindowDefaults(text("W") + bytesOf({50, 0, 50, 0}), window, &error));
     EXPECT_TRUE(vorn::decodeOperations(bytesOf({0}), ops, &error));
     EXPECT_TRUE(ops.empty());
@@ -142,8 +144,8 @@ TEST(ResourceDecoding, MalformedListsAreRejectedWithAReason) {
 
 TEST_F(FixtureModule, GetWinIndStringExportCopiesOnlyExistingItems) {
     using Proc = void(ZUL_CDECL*)(void*, int32_t, int32_t, char*);
-    auto get = reinterpret_cast<Proc>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA(nullptr), "GetWinIndString")));
+    auto get = reinterpret_cast<Proc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "GetWinIndString")));
     ASSERT_TRUE(get);
     char buffer[HOST_IND_STRING_SIZE] = "untouched";
     get(module, 1100, 2, buffer);

@@ -53,8 +53,8 @@ ZUL_MAIN(record) {
     // DEMSDTSLoadWave's template under the probe's own name.
     static const std::string kTemplate =
         "SDTSDEMInfo" + std::string(kDEMSDTSLoadWaveTemplate + std::strlen("DEMSDTSLoadWave"));
-    SetZULResult(RegisterOperation(kTemplate.c_str(), "V_flag;V_minElevation;V_maxElevation;",
-                                   kLoadStrOutputs, static_cast<int32_t>(sizeof(LoadOperationParams)),
-                                   ExecuteSDTSDEMInfo, 0));
+    SetZULResult(RegisterOperation(
+        kTemplate.c_str(), "V_flag;V_minElevation;V_maxElevation;", kLoadStrOutputs,
+        static_cast<int32_t>(sizeof(LoadOperationParams)), ExecuteSDTSDEMInfo, 0));
     return 0;
 }

@@ -13,8 +13,8 @@
 
 // A reference to a record of another module.
 struct sb_ForeignID {
-    std::string moduleName; // MODN
-    int32_t recordID = -1;  // RCID
+    std::string moduleName;  // MODN
+    int32_t recordID = -1;   // RCID
 };
 
 class sb_Module {
@@ -41,12 +41,18 @@ protected:
     std::string primary_;
 };
 
-#define SB_TEXT(M) \
-    bool get##M(std::string& out) const { return getString(#M, out); }
-#define SB_INT(M) \
-    bool get##M(int32_t& out) const { return getInt(#M, out); }
-#define SB_REAL(M) \
-    bool get##M(double& out) const { return getDouble(#M, out); }
+#define SB_TEXT(M)                        \
+    bool get##M(std::string& out) const { \
+        return getString(#M, out);        \
+    }
+#define SB_INT(M)                     \
+    bool get##M(int32_t& out) const { \
+        return getInt(#M, out);       \
+    }
+#define SB_REAL(M)                   \
+    bool get##M(double& out) const { \
+        return getDouble(#M, out);   \
+    }
 
 class sb_CatalogDir : public sb_Module {
 public:
@@ -57,37 +63,44 @@ public:
 class sb_CatalogSpatialDom : public sb_Module {
 public:
     explicit sb_CatalogSpatialDom(const sc_Record& r) : sb_Module(r, "CATS") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(NAME) SB_TEXT(TYPE) SB_TEXT(DOMN) SB_TEXT(MAP) SB_TEXT(THEM)
-    SB_TEXT(AGOB) SB_TEXT(AGTP)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(NAME) SB_TEXT(TYPE) SB_TEXT(DOMN) SB_TEXT(MAP) SB_TEXT(THEM) SB_TEXT(AGOB)
+        SB_TEXT(AGTP)
 };
 
 class sb_Ident : public sb_Module {
 public:
     explicit sb_Ident(const sc_Record& r) : sb_Module(r, "IDEN") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(STID) SB_TEXT(STVS) SB_TEXT(DOCU) SB_TEXT(PRID) SB_TEXT(PRVS)
-    SB_TEXT(PDOC) SB_TEXT(TITL) SB_TEXT(DAID) SB_TEXT(DAST) SB_TEXT(MPDT) SB_TEXT(DCDT) SB_INT(SCAL)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(STID) SB_TEXT(STVS) SB_TEXT(DOCU) SB_TEXT(PRID) SB_TEXT(PRVS) SB_TEXT(PDOC)
+        SB_TEXT(TITL) SB_TEXT(DAID) SB_TEXT(DAST) SB_TEXT(MPDT) SB_TEXT(DCDT) SB_INT(SCAL)
 };
 
 class sb_ExtSpatialRef : public sb_Module {
 public:
     explicit sb_ExtSpatialRef(const sc_Record& r) : sb_Module(r, "XREF") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(COMT) SB_TEXT(RSNM) SB_TEXT(VDAT) SB_TEXT(SDAT) SB_TEXT(HDAT)
-    SB_TEXT(ZONE) SB_TEXT(PROJ)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(COMT) SB_TEXT(RSNM) SB_TEXT(VDAT) SB_TEXT(SDAT) SB_TEXT(HDAT) SB_TEXT(ZONE)
+        SB_TEXT(PROJ)
 };
 
 class sb_IntSpatialRef : public sb_Module {
 public:
     explicit sb_IntSpatialRef(const sc_Record& r) : sb_Module(r, "IREF") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(SATP) SB_TEXT(XLBL) SB_TEXT(YLBL) SB_TEXT(HFMT) SB_REAL(SFAX)
-    SB_REAL(SFAY) SB_REAL(XORG) SB_REAL(YORG) SB_REAL(XHRS) SB_REAL(YHRS)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(SATP) SB_TEXT(XLBL) SB_TEXT(YLBL) SB_TEXT(HFMT) SB_REAL(SFAX) SB_REAL(SFAY)
+        SB_REAL(XORG) SB_REAL(YORG) SB_REAL(XHRS) SB_REAL(YHRS)
 };
 
 class sb_SpatialDom : public sb_Module {
 public:
     explicit sb_SpatialDom(const sc_Record& r) : sb_Module(r, "SPDM"), points_(points("DMSA")) {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(DTYP) SB_TEXT(DSTP)
-    // The DMSA spatial addresses as (x, y) pairs, in record order.
-    const std::vector<std::pair<double, double>>& getDomainSpatialAddress() const { return points_; }
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(DTYP) SB_TEXT(DSTP)
+        // The DMSA spatial addresses as (x, y) pairs, in record order.
+        const std::vector<std::pair<double, double>>& getDomainSpatialAddress() const {
+        return points_;
+    }
 
 private:
     std::vector<std::pair<double, double>> points_;
@@ -96,22 +109,25 @@ private:
 class sb_DataDictDom : public sb_Module {
 public:
     explicit sb_DataDictDom(const sc_Record& r) : sb_Module(r, "DDOM") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(ATLB) SB_TEXT(AUTH) SB_TEXT(ATYP) SB_TEXT(ADVF) SB_TEXT(ADMU)
-    SB_TEXT(RAVA) SB_INT(DVAL) SB_TEXT(DVDF)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(ATLB) SB_TEXT(AUTH) SB_TEXT(ATYP) SB_TEXT(ADVF) SB_TEXT(ADMU) SB_TEXT(RAVA)
+        SB_INT(DVAL) SB_TEXT(DVDF)
 };
 
 class sb_DataDictSchema : public sb_Module {
 public:
     explicit sb_DataDictSchema(const sc_Record& r) : sb_Module(r, "DDSH") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(NAME) SB_TEXT(TYPE) SB_TEXT(ETLB) SB_TEXT(EUTH) SB_TEXT(ATLB)
-    SB_TEXT(AUTH) SB_TEXT(FMT) SB_TEXT(UNIT) SB_REAL(PREC) SB_INT(MXLN) SB_TEXT(KEY)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(NAME) SB_TEXT(TYPE) SB_TEXT(ETLB) SB_TEXT(EUTH) SB_TEXT(ATLB) SB_TEXT(AUTH)
+        SB_TEXT(FMT) SB_TEXT(UNIT) SB_REAL(PREC) SB_INT(MXLN) SB_TEXT(KEY)
 };
 
 class sb_RasterDefn : public sb_Module {
 public:
     explicit sb_RasterDefn(const sc_Record& r) : sb_Module(r, "RSDF") {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(OBRP) SB_TEXT(AREO) SB_TEXT(CMPR) SB_TEXT(METH) SB_TEXT(DEFI)
-    SB_INT(RWXT) SB_INT(CLXT) SB_TEXT(TAXT) SB_TEXT(SCOR) SB_INT(TIDX)
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(OBRP) SB_TEXT(AREO) SB_TEXT(CMPR) SB_TEXT(METH) SB_TEXT(DEFI) SB_INT(RWXT)
+        SB_INT(CLXT) SB_TEXT(TAXT) SB_TEXT(SCOR) SB_INT(TIDX)
 };
 
 class sb_TransferStats : public sb_Module {
@@ -124,8 +140,9 @@ class sb_Composite : public sb_Module {
 public:
     explicit sb_Composite(const sc_Record& r)
         : sb_Module(r, "COMP"), frid_(foreignIDs("FRID")), atid_(foreignIDs("ATID")) {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(OBRP)
-    const std::vector<sb_ForeignID>& getFRID() const { return frid_; }
+    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(OBRP) const std::vector<sb_ForeignID>& getFRID() const {
+        return frid_;
+    }
     const std::vector<sb_ForeignID>& getATID() const { return atid_; }
 
 private:
@@ -135,8 +152,9 @@ private:
 class sb_Polygon : public sb_Module {
 public:
     explicit sb_Polygon(const sc_Record& r) : sb_Module(r, "POLY"), atid_(foreignIDs("ATID")) {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(OBRP)
-    const std::vector<sb_ForeignID>& getATID() const { return atid_; }
+    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(OBRP) const std::vector<sb_ForeignID>& getATID() const {
+        return atid_;
+    }
 
 private:
     std::vector<sb_ForeignID> atid_;
@@ -145,9 +163,14 @@ private:
 class sb_PointNode : public sb_Module {
 public:
     explicit sb_PointNode(const sc_Record& r)
-        : sb_Module(r, "PNTS"), sadr_(points("SADR")), atid_(foreignIDs("ATID")), arid_(foreignIDs("ARID")) {}
-    SB_TEXT(MODN) SB_INT(RCID) SB_TEXT(OBRP)
-    const std::vector<std::pair<double, double>>& getSADR() const { return sadr_; }
+        : sb_Module(r, "PNTS"),
+          sadr_(points("SADR")),
+          atid_(foreignIDs("ATID")),
+          arid_(foreignIDs("ARID")) {}
+    SB_TEXT(MODN)
+    SB_INT(RCID) SB_TEXT(OBRP) const std::vector<std::pair<double, double>>& getSADR() const {
+        return sadr_;
+    }
     const std::vector<sb_ForeignID>& getATID() const { return atid_; }
     const std::vector<sb_ForeignID>& getARID() const { return arid_; }
 

@@ -12,7 +12,8 @@ enum class sc_ValueKind { None, Text, SignedInt, UnsignedInt, Real, Bits };
 class sc_Subfield {
 public:
     sc_Subfield() = default;
-    sc_Subfield(std::string mnemonic, std::string name) : mnemonic_(std::move(mnemonic)), name_(std::move(name)) {}
+    sc_Subfield(std::string mnemonic, std::string name)
+        : mnemonic_(std::move(mnemonic)), name_(std::move(name)) {}
 
     const std::string& getMnemonic() const { return mnemonic_; }
     // The label as the descriptive record gives it in ATTP and ATTS (trailing
@@ -22,19 +23,31 @@ public:
 
     // Each getter succeeds only for a value of its own kind and leaves the
     // destination untouched otherwise.
-    bool getA(std::string& out) const;          // text (formats A and C)
-    bool getI(int32_t& out) const;              // signed integer within 32 bits
+    bool getA(std::string& out) const;  // text (formats A and C)
+    bool getI(int32_t& out) const;      // signed integer within 32 bits
     bool getI(long& out) const;
-    bool getUI(uint32_t& out) const;            // unsigned integer within 32 bits
-    bool getR(double& out) const;               // real (formats R and S, binary floats)
-    bool getNumber(double& out) const;          // any numeric kind as a real
+    bool getUI(uint32_t& out) const;                    // unsigned integer within 32 bits
+    bool getR(double& out) const;                       // real (formats R and S, binary floats)
+    bool getNumber(double& out) const;                  // any numeric kind as a real
     const std::string& getRaw() const { return raw_; }  // the bytes as stored
 
     void setNone() { kind_ = sc_ValueKind::None; }
-    void setText(std::string s) { kind_ = sc_ValueKind::Text; text_ = std::move(s); }
-    void setSigned(int64_t v) { kind_ = sc_ValueKind::SignedInt; i_ = v; }
-    void setUnsigned(uint64_t v) { kind_ = sc_ValueKind::UnsignedInt; u_ = v; }
-    void setReal(double v) { kind_ = sc_ValueKind::Real; r_ = v; }
+    void setText(std::string s) {
+        kind_ = sc_ValueKind::Text;
+        text_ = std::move(s);
+    }
+    void setSigned(int64_t v) {
+        kind_ = sc_ValueKind::SignedInt;
+        i_ = v;
+    }
+    void setUnsigned(uint64_t v) {
+        kind_ = sc_ValueKind::UnsignedInt;
+        u_ = v;
+    }
+    void setReal(double v) {
+        kind_ = sc_ValueKind::Real;
+        r_ = v;
+    }
     void setBits() { kind_ = sc_ValueKind::Bits; }
     void setRaw(std::string bytes) { raw_ = std::move(bytes); }
 
@@ -52,7 +65,8 @@ private:
 class sc_Field {
 public:
     sc_Field() = default;
-    sc_Field(std::string mnemonic, std::string name) : mnemonic_(std::move(mnemonic)), name_(std::move(name)) {}
+    sc_Field(std::string mnemonic, std::string name)
+        : mnemonic_(std::move(mnemonic)), name_(std::move(name)) {}
 
     const std::string& getMnemonic() const { return mnemonic_; }
     const std::string& getName() const { return name_; }

@@ -48,11 +48,12 @@ using sio_8211_converter_dictionary = std::map<std::string, const sio_8211Conver
 namespace sdts_detail {
 struct FormatItem;
 struct FieldDescription;
-}
+}  // namespace sdts_detail
 
 class sio_8211Reader {
 public:
-    explicit sio_8211Reader(std::istream& in, const sio_8211_converter_dictionary* converters = nullptr);
+    explicit sio_8211Reader(std::istream& in,
+                            const sio_8211_converter_dictionary* converters = nullptr);
     ~sio_8211Reader();
     sio_8211Reader(const sio_8211Reader&) = delete;
     sio_8211Reader& operator=(const sio_8211Reader&) = delete;
@@ -70,8 +71,8 @@ public:
 private:
     bool fail(const std::string& why);
     bool readDescriptiveRecord();
-    bool decodeField(const sdts_detail::FieldDescription& desc, const unsigned char* data, size_t length,
-                     sc_Record& out) const;
+    bool decodeField(const sdts_detail::FieldDescription& desc, const unsigned char* data,
+                     size_t length, sc_Record& out) const;
 
     std::istream& in_;
     const sio_8211_converter_dictionary* converters_;

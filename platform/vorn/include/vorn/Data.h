@@ -48,17 +48,17 @@ enum : int32_t {
     ERR_TEXT_WAVE = 412,
     ERR_NON_NUMERIC_WAVE = 1252,
     ERR_DEST_OPTIONS = 1506,
-    ERR_NOT_TEXT_WAVE = 9014,   // a text point of a numeric wave
-    ERR_BAD_SIZES = 9015,       // dimension sizes missing or negative
-    ERR_WAVE_LOCKED = 9016,     // the wave is locked against this change
+    ERR_NOT_TEXT_WAVE = 9014,  // a text point of a numeric wave
+    ERR_BAD_SIZES = 9015,      // dimension sizes missing or negative
+    ERR_WAVE_LOCKED = 9016,    // the wave is locked against this change
 };
 
 // Bits of a folder's change flags.
 enum : uint32_t {
-    CHANGE_OBJECTS = 1,   // an object was made, killed, moved in or out
-    CHANGE_NAMES = 2,     // an object or child folder was renamed
-    CHANGE_VALUES = 4,    // a variable's value or a wave's data changed
-    CHANGE_FOLDERS = 8,   // a child folder was made, killed or moved
+    CHANGE_OBJECTS = 1,  // an object was made, killed, moved in or out
+    CHANGE_NAMES = 2,    // an object or child folder was renamed
+    CHANGE_VALUES = 4,   // a variable's value or a wave's data changed
+    CHANGE_FOLDERS = 8,  // a child folder was made, killed or moved
 };
 
 enum { MAX_NAME = 31, MAX_PATH_TEXT = 400 };
@@ -91,7 +91,7 @@ struct Wave {
     // up those of its elements.
     std::array<std::map<int32_t, std::string>, 4> dimTexts;
     bool locked = false;  // locked against being killed, reshaped or overwritten
-    int useCount = 0;  // windows and operations that hold the wave
+    int useCount = 0;     // windows and operations that hold the wave
 };
 
 struct Folder {
@@ -99,7 +99,7 @@ struct Folder {
     Folder* parent = nullptr;
     int32_t id = 0;
     uint32_t changeFlags = 0;
-    std::vector<std::unique_ptr<Folder>> children;   // in order of creation
+    std::vector<std::unique_ptr<Folder>> children;  // in order of creation
     std::vector<std::unique_ptr<Wave>> waves;
     std::vector<std::unique_ptr<NumVar>> numVars;
     std::vector<std::unique_ptr<StrVar>> strVars;
@@ -147,8 +147,7 @@ int32_t countObjects(const Folder& f, int32_t kind);
 ObjectRef objectAt(Folder& f, int32_t kind, int32_t index);
 int32_t deleteObject(Folder& f, int32_t kind, const std::string& name);
 int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& dest);
-int32_t renameObject(Folder& f, int32_t kind, const std::string& name,
-                     const std::string& newName);
+int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std::string& newName);
 int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& dest,
                    const std::string& newName, bool overwrite);
 // Non-zero when the name is taken in f by something other than an object

@@ -30,7 +30,7 @@ void appendHistory(const std::string& text);
 void clearHistory();
 
 struct CommandLine {
-    int callback = 0;              // 9, 70, 181 or 215
+    int callback = 0;  // 9, 70, 181 or 215
     std::string text;
     std::vector<int32_t> options;  // the option words of 181 and 215
     std::string module;            // file name of the module that sent it
@@ -146,8 +146,8 @@ struct DialogAnswer {
     std::vector<std::pair<int, std::string>> texts;  // control id, text to type
     std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
     std::vector<std::pair<int, bool>> checks;        // button id, checked
-    std::string fileName;  // for the file dialogs: the path to choose
-    int button = 1;        // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...)
+    std::string fileName;                            // for the file dialogs: the path to choose
+    int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...)
 };
 struct SeenDialog {
     std::string title;

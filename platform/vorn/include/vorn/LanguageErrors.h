@@ -24,8 +24,8 @@ enum : int32_t {
     ERR_EXPECTED_END = 9028,
     ERR_FUNCTION_FAILED = 9029,
     ERR_EXPECTED_COMMA = 9030,
-    ERR_NOT_PARSING = 9050,   // a parse service called while no command is parsed
-    ERR_BAD_ITEM = 9051,      // a parse service's output item is missing
+    ERR_NOT_PARSING = 9050,  // a parse service called while no command is parsed
+    ERR_BAD_ITEM = 9051,     // a parse service's output item is missing
     // A registration whose block size is not the one its template lays out.
     ERR_TEMPLATE_BLOCK_SIZE = 9060,
     // A destination reference word that no destination of the running

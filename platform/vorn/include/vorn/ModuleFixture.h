@@ -61,7 +61,9 @@ inline void resetHost() {
 }
 
 // Runs a command line; 0 or its error code.
-inline int run(const std::string& command) { return executeCommand(command, false); }
+inline int run(const std::string& command) {
+    return executeCommand(command, false);
+}
 
 // A text written as a string literal of the command language.
 inline std::string quoted(const std::string& text) {

@@ -33,7 +33,7 @@ struct DestinationTie {
     std::string operation;
     std::string destination;  // the flag or parameter
     int32_t reference = 0;
-    std::string wavePath;     // full path of the wave tied
+    std::string wavePath;  // full path of the wave tied
 };
 // Every tie made since the last clear, oldest first.
 const std::vector<DestinationTie>& destinationTies();

@@ -55,12 +55,10 @@ bool decodeFunctions(std::span<const uint8_t> bytes, std::vector<FunctionEntry>&
 bool decodeModuleInfo(std::span<const uint8_t> bytes, ModuleInfo& out, std::string* error);
 bool decodeStringList(std::span<const uint8_t> bytes, std::vector<std::string>& out,
                       std::string* error);
-bool decodeMenus(std::span<const uint8_t> bytes, std::vector<MenuEntry>& out,
-                 std::string* error);
+bool decodeMenus(std::span<const uint8_t> bytes, std::vector<MenuEntry>& out, std::string* error);
 bool decodeMenuItems(std::span<const uint8_t> bytes, std::vector<MenuItemEntry>& out,
                      std::string* error);
-bool decodeWindowDefaults(std::span<const uint8_t> bytes, WindowDefaults& out,
-                          std::string* error);
+bool decodeWindowDefaults(std::span<const uint8_t> bytes, WindowDefaults& out, std::string* error);
 
 // The raw bytes of resource (type, id) of a loaded module, in whatever
 // language it is stored; nothing when the module has no such resource.
@@ -74,8 +72,8 @@ struct ModuleResources {
     std::vector<OperationEntry> operations;
     std::vector<FunctionEntry> functions;
     std::optional<ModuleInfo> info;
-    std::vector<std::string> errorTexts;     // STR# 1100
-    std::vector<std::string> menuStrings;    // STR# 1101
+    std::vector<std::string> errorTexts;   // STR# 1100
+    std::vector<std::string> menuStrings;  // STR# 1101
     std::vector<MenuEntry> menus;
     std::vector<MenuItemEntry> menuItems;
     std::optional<WindowDefaults> window;

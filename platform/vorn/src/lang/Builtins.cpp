@@ -62,15 +62,24 @@ int32_t makeCommand(Cursor& c) {
     int32_t type = 2;
     bool unsignedType = false, complex = false;
     int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-        if (f == "O") overwrite = true;
-        else if (f == "D") type = 4;
-        else if (f == "I") type = 32;
-        else if (f == "W") type = 16;
-        else if (f == "B") type = 8;
-        else if (f == "U") unsignedType = true;
-        else if (f == "C") complex = true;
-        else if (f == "T") type = 0;
-        else if (f == "R") type = 2;
+        if (f == "O")
+            overwrite = true;
+        else if (f == "D")
+            type = 4;
+        else if (f == "I")
+            type = 32;
+        else if (f == "W")
+            type = 16;
+        else if (f == "B")
+            type = 8;
+        else if (f == "U")
+            unsignedType = true;
+        else if (f == "C")
+            complex = true;
+        else if (f == "T")
+            type = 0;
+        else if (f == "R")
+            type = 2;
         else if (f == "Y") {
             double t = 0;
             if (int32_t e = flagNumber(c, t)) return e;
@@ -300,7 +309,7 @@ int32_t folderPath(Cursor& c, data::Folder*& folder) {
         if (int32_t err = e.nameOrReference(path)) return err;
     } else {
         const size_t start = c.pos();
-        while (!c.atEnd() && c.peek() != ',' ) {
+        while (!c.atEnd() && c.peek() != ',') {
             c.setPos(c.pos() + 1);
             if (c.peekAt(0) == ' ') break;
         }
@@ -364,7 +373,8 @@ int32_t duplicateCommand(Cursor& c) {
     data::Folder* folder = nullptr;
     std::string name;
     if (int32_t err = e.folderAndName(folder, name)) return err;
-    return data::copyObject(*source->folder, data::KIND_WAVE, source->name, *folder, name, overwrite);
+    return data::copyObject(*source->folder, data::KIND_WAVE, source->name, *folder, name,
+                            overwrite);
 }
 
 int32_t noteCommand(Cursor& c) {

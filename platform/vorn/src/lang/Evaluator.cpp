@@ -54,8 +54,10 @@ int32_t Evaluator::string(std::string& out) {
 
 int32_t Evaluator::flagValue(double& out) {
     bool negative = false;
-    if (c_.takeIf('-')) negative = true;
-    else c_.takeIf('+');
+    if (c_.takeIf('-'))
+        negative = true;
+    else
+        c_.takeIf('+');
     Value v;
     if (int32_t err = primary(v)) return err;
     if (int32_t err = needNumber(v)) return err;
@@ -95,21 +97,32 @@ int32_t Evaluator::comparison(Value& v) {
         const char a = c_.peek();
         const char b = c_.peekAt(1);
         std::string op;
-        if ((a == '=' || a == '!' || a == '<' || a == '>') && b == '=') op = {a, b};
-        else if (a == '<' || a == '>') op = {a};
-        else return 0;
+        if ((a == '=' || a == '!' || a == '<' || a == '>') && b == '=')
+            op = {a, b};
+        else if (a == '<' || a == '>')
+            op = {a};
+        else
+            return 0;
         for (size_t i = 0; i < op.size(); ++i) c_.take();
         Value rhs;
         if (int32_t err = additive(rhs)) return err;
         bool result;
         if (v.isString() && rhs.isString()) {
             const int cmp = v.text.compare(rhs.text);
-            result = op == "==" ? cmp == 0 : op == "!=" ? cmp != 0 : op == "<" ? cmp < 0
-                   : op == ">" ? cmp > 0 : op == "<=" ? cmp <= 0 : cmp >= 0;
+            result = op == "=="   ? cmp == 0
+                     : op == "!=" ? cmp != 0
+                     : op == "<"  ? cmp < 0
+                     : op == ">"  ? cmp > 0
+                     : op == "<=" ? cmp <= 0
+                                  : cmp >= 0;
         } else if (v.isNumber() && rhs.isNumber()) {
             const double x = v.re, y = rhs.re;
-            result = op == "==" ? x == y : op == "!=" ? x != y : op == "<" ? x < y
-                   : op == ">" ? x > y : op == "<=" ? x <= y : x >= y;
+            result = op == "=="   ? x == y
+                     : op == "!=" ? x != y
+                     : op == "<"  ? x < y
+                     : op == ">"  ? x > y
+                     : op == "<=" ? x <= y
+                                  : x >= y;
         } else {
             return ERR_EXPECTED_NUMBER;
         }
@@ -315,7 +328,8 @@ int32_t Evaluator::waveReference(data::Wave*& out) {
     out = nullptr;
     data::Folder* folder = nullptr;
     std::string name;
-    if (int32_t err = folderAndName(folder, name)) return err == ERR_EXPECTED_NAME ? ERR_EXPECTED_WAVE : err;
+    if (int32_t err = folderAndName(folder, name))
+        return err == ERR_EXPECTED_NAME ? ERR_EXPECTED_WAVE : err;
     out = data::findWave(*folder, name);
     return out ? 0 : ERR_EXPECTED_WAVE;
 }
@@ -356,17 +370,14 @@ int32_t Evaluator::identifier(Value& v) {
             v.im = r.numVar->im;
             v.complex = r.numVar->complex;
             return 0;
-        case data::KIND_STRVAR:
-            v = Value::string(data::strVarText(*r.strVar));
-            return 0;
+        case data::KIND_STRVAR: v = Value::string(data::strVarText(*r.strVar)); return 0;
         case data::KIND_WAVE:
             if (c_.peekAt(0) == '[') return waveElement(*r.wave, v);
             v = Value();
             v.kind = Value::Kind::Wave;
             v.wave = r.wave;
             return 0;
-        default:
-            return ERR_UNKNOWN_NAME;
+        default: return ERR_UNKNOWN_NAME;
     }
 }
 

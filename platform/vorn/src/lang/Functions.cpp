@@ -75,8 +75,10 @@ BuiltIn dimensionField(DimField field) {
                 if (int32_t err = dimensionOf(a, w, dim)) return err;
                 double delta = 1, offset = 0;
                 waveDimScale(w->handle, dim, delta, offset);
-                out = Value::number(field == DimField::Size ? waveDimSizes(w->handle)[static_cast<size_t>(dim)]
-                                    : field == DimField::Delta ? delta : offset);
+                out = Value::number(field == DimField::Size
+                                        ? waveDimSizes(w->handle)[static_cast<size_t>(dim)]
+                                    : field == DimField::Delta ? delta
+                                                               : offset);
                 return int32_t{0};
             }};
 }
@@ -105,64 +107,93 @@ int32_t waveSum(const Args& a, double& sum, int32_t& count) {
 
 const std::map<std::string, BuiltIn>& builtIns() {
     static const std::map<std::string, BuiltIn> table = {
-        {"SIN", math1(std::sin)},     {"COS", math1(std::cos)},   {"TAN", math1(std::tan)},
-        {"ASIN", math1(std::asin)},   {"ACOS", math1(std::acos)}, {"ATAN", math1(std::atan)},
-        {"ATAN2", math2(std::atan2)}, {"SQRT", math1(std::sqrt)}, {"EXP", math1(std::exp)},
-        {"LN", math1(std::log)},      {"LOG", math1(std::log10)}, {"ABS", math1(std::fabs)},
-        {"FLOOR", math1(std::floor)}, {"CEIL", math1(std::ceil)}, {"ROUND", math1(std::round)},
-        {"TRUNC", math1(std::trunc)}, {"MOD", math2(std::fmod)},  {"MIN", math2(std::fmin)},
+        {"SIN", math1(std::sin)},
+        {"COS", math1(std::cos)},
+        {"TAN", math1(std::tan)},
+        {"ASIN", math1(std::asin)},
+        {"ACOS", math1(std::acos)},
+        {"ATAN", math1(std::atan)},
+        {"ATAN2", math2(std::atan2)},
+        {"SQRT", math1(std::sqrt)},
+        {"EXP", math1(std::exp)},
+        {"LN", math1(std::log)},
+        {"LOG", math1(std::log10)},
+        {"ABS", math1(std::fabs)},
+        {"FLOOR", math1(std::floor)},
+        {"CEIL", math1(std::ceil)},
+        {"ROUND", math1(std::round)},
+        {"TRUNC", math1(std::trunc)},
+        {"MOD", math2(std::fmod)},
+        {"MIN", math2(std::fmin)},
         {"MAX", math2(std::fmax)},
-        {"NUMTYPE", {1, 1, [](const Args& a, Value& out) {
-             if (int32_t err = numbers(a)) return err;
-             out = Value::number(std::isnan(a[0].re) ? 2 : std::isinf(a[0].re) ? 1 : 0);
-             return int32_t{0};
-         }}},
-        {"NUMPNTS", {1, 1, [](const Args& a, Value& out) {
-             if (a[0].kind != Value::Kind::Wave) return int32_t{ERR_EXPECTED_WAVE};
-             out = Value::number(wavePoints(a[0].wave->handle));
-             return int32_t{0};
-         }}},
+        {"NUMTYPE",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (int32_t err = numbers(a)) return err;
+              out = Value::number(std::isnan(a[0].re) ? 2 : std::isinf(a[0].re) ? 1 : 0);
+              return int32_t{0};
+          }}},
+        {"NUMPNTS",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (a[0].kind != Value::Kind::Wave) return int32_t{ERR_EXPECTED_WAVE};
+              out = Value::number(wavePoints(a[0].wave->handle));
+              return int32_t{0};
+          }}},
         {"DIMSIZE", dimensionField(DimField::Size)},
         {"DIMDELTA", dimensionField(DimField::Delta)},
         {"DIMOFFSET", dimensionField(DimField::Offset)},
-        {"SUM", {1, 1, [](const Args& a, Value& out) {
-             double sum = 0;
-             int32_t n = 0;
-             if (int32_t err = waveSum(a, sum, n)) return err;
-             out = Value::number(sum);
-             return int32_t{0};
-         }}},
-        {"MEAN", {1, 1, [](const Args& a, Value& out) {
-             double sum = 0;
-             int32_t n = 0;
-             if (int32_t err = waveSum(a, sum, n)) return err;
-             out = Value::number(n ? sum / n : std::numeric_limits<double>::quiet_NaN());
-             return int32_t{0};
-         }}},
-        {"STRLEN", {1, 1, [](const Args& a, Value& out) {
-             if (!a[0].isString()) return int32_t{ERR_EXPECTED_STRING};
-             out = Value::number(static_cast<double>(a[0].text.size()));
-             return int32_t{0};
-         }}},
-        {"NUM2STR", {1, 1, [](const Args& a, Value& out) {
-             if (int32_t err = numbers(a)) return err;
-             char text[32];
-             std::snprintf(text, sizeof text, "%g", a[0].re);
-             out = Value::string(text);
-             return int32_t{0};
-         }}},
-        {"STR2NUM", {1, 1, [](const Args& a, Value& out) {
-             if (!a[0].isString()) return int32_t{ERR_EXPECTED_STRING};
-             char* end = nullptr;
-             const double v = std::strtod(a[0].text.c_str(), &end);
-             out = Value::number(end == a[0].text.c_str() ? std::numeric_limits<double>::quiet_NaN() : v);
-             return int32_t{0};
-         }}},
-        {"NAMEOFWAVE", {1, 1, [](const Args& a, Value& out) {
-             if (a[0].kind != Value::Kind::Wave) return int32_t{ERR_EXPECTED_WAVE};
-             out = Value::string(a[0].wave->name);
-             return int32_t{0};
-         }}},
+        {"SUM",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              double sum = 0;
+              int32_t n = 0;
+              if (int32_t err = waveSum(a, sum, n)) return err;
+              out = Value::number(sum);
+              return int32_t{0};
+          }}},
+        {"MEAN",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              double sum = 0;
+              int32_t n = 0;
+              if (int32_t err = waveSum(a, sum, n)) return err;
+              out = Value::number(n ? sum / n : std::numeric_limits<double>::quiet_NaN());
+              return int32_t{0};
+          }}},
+        {"STRLEN",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (!a[0].isString()) return int32_t{ERR_EXPECTED_STRING};
+              out = Value::number(static_cast<double>(a[0].text.size()));
+              return int32_t{0};
+          }}},
+        {"NUM2STR",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (int32_t err = numbers(a)) return err;
+              char text[32];
+              std::snprintf(text, sizeof text, "%g", a[0].re);
+              out = Value::string(text);
+              return int32_t{0};
+          }}},
+        {"STR2NUM",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (!a[0].isString()) return int32_t{ERR_EXPECTED_STRING};
+              char* end = nullptr;
+              const double v = std::strtod(a[0].text.c_str(), &end);
+              out = Value::number(
+                  end == a[0].text.c_str() ? std::numeric_limits<double>::quiet_NaN() : v);
+              return int32_t{0};
+          }}},
+        {"NAMEOFWAVE",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (a[0].kind != Value::Kind::Wave) return int32_t{ERR_EXPECTED_WAVE};
+              out = Value::string(a[0].wave->name);
+              return int32_t{0};
+          }}},
     };
     return table;
 }
@@ -204,7 +235,8 @@ int32_t callExternal(ZulModule& module, int index, const FunctionEntry& fn, cons
         if (type != TYPE_NUMBER && type != TYPE_STRING && type != TYPE_WAVE)
             return ERR_UNKNOWN_FUNCTION;
     }
-    const ZULResult address = module.sendMessage(MSG_FUNCTION_ADDRESS, {static_cast<ZULItem>(index)});
+    const ZULResult address =
+        module.sendMessage(MSG_FUNCTION_ADDRESS, {static_cast<ZULItem>(index)});
     if (address == 0) return ERR_UNKNOWN_FUNCTION;
 
     std::vector<uint8_t> block;
@@ -227,7 +259,8 @@ int32_t callExternal(ZulModule& module, int index, const FunctionEntry& fn, cons
         appendBytes(block, &slot, sizeof slot);
     }
     const size_t resultOffset = block.size();
-    block.resize(block.size() + (fn.resultType == TYPE_STRING ? sizeof(TextHandle) : sizeof(double)), 0);
+    block.resize(
+        block.size() + (fn.resultType == TYPE_STRING ? sizeof(TextHandle) : sizeof(double)), 0);
 
     using Proc = int(ZUL_CDECL*)(void*);
     const auto proc = reinterpret_cast<Proc>(address);
@@ -271,7 +304,8 @@ int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& ou
     }
     int index = -1;
     if (ZulModule* m = ZulModule::findFunction(name, index)) {
-        const int32_t err = callExternal(*m, index, m->resources().functions[static_cast<size_t>(index)], args, out);
+        const int32_t err = callExternal(
+            *m, index, m->resources().functions[static_cast<size_t>(index)], args, out);
         // A module's own error is reported with the module's text.
         if (err != 0) setLastErrorModule(m);
         return err;

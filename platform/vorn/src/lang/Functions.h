@@ -31,7 +31,7 @@ bool isBuiltInFunction(const std::string& name);
 // One point of a wave by its indices (the text of a text wave).
 int32_t readWavePoint(const data::Wave& w, const std::array<int32_t, 4>& index, double& re,
                       double& im, std::string* text);
-int32_t writeWavePoint(data::Wave& w, const std::array<int32_t, 4>& index, double re,
-                       double im, const std::string* text);
+int32_t writeWavePoint(data::Wave& w, const std::array<int32_t, 4>& index, double re, double im,
+                       const std::string* text);
 
 }  // namespace vorn::lang

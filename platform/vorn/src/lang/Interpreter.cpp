@@ -44,8 +44,10 @@ std::vector<std::string> statements(const std::string& line) {
         const char ch = line[i];
         if (inString) {
             current += ch;
-            if (ch == '\\' && i + 1 < line.size()) current += line[++i];
-            else if (ch == '"') inString = false;
+            if (ch == '\\' && i + 1 < line.size())
+                current += line[++i];
+            else if (ch == '"')
+                inString = false;
             continue;
         }
         if (inQuote) {
@@ -53,10 +55,14 @@ std::vector<std::string> statements(const std::string& line) {
             if (ch == '\'') inQuote = false;
             continue;
         }
-        if (ch == '"') inString = true;
-        else if (ch == '\'') inQuote = true;
-        else if (ch == '(' || ch == '[' || ch == '{') ++depth;
-        else if (ch == ')' || ch == ']' || ch == '}') --depth;
+        if (ch == '"')
+            inString = true;
+        else if (ch == '\'')
+            inQuote = true;
+        else if (ch == '(' || ch == '[' || ch == '{')
+            ++depth;
+        else if (ch == ')' || ch == ']' || ch == '}')
+            --depth;
         else if (ch == '|' || (ch == '/' && i + 1 < line.size() && line[i + 1] == '/') ||
                  ch == '\r' || ch == '\n')
             break;

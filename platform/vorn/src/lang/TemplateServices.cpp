@@ -54,7 +54,8 @@ bool sameModule(const Registration& r, const ZulModule& m) {
 
 // Forgets registrations of modules that are no longer loaded.
 void dropUnloaded(std::vector<std::shared_ptr<const Registration>>& list) {
-    std::erase_if(list, [](const auto& r) { return ZulModule::fromRecord(r->record) != r->module; });
+    std::erase_if(list,
+                  [](const auto& r) { return ZulModule::fromRecord(r->record) != r->module; });
 }
 
 ZULResult refuse(const CallbackCall& call, const std::string& what, const std::string& why,
@@ -133,8 +134,7 @@ ZULResult registerOperation(CallbackCall& call) {
     dropUnloaded(s.list);
     // A module in its main whose identity already made registrations after
     // a start is a new load at the same addresses: forget the old load's.
-    if (!call.module.started() &&
-        std::any_of(s.list.begin(), s.list.end(), [&](const auto& old) {
+    if (!call.module.started() && std::any_of(s.list.begin(), s.list.end(), [&](const auto& old) {
             return sameModule(*old, call.module) && old->afterStart;
         }))
         std::erase_if(s.list, [&](const auto& old) { return sameModule(*old, call.module); });
@@ -262,6 +262,12 @@ VORN_SERVICE(209, setDestWaveRef);
 
 }  // namespace
 
+void forgetRegistrations(const ZulModule& module) {
+    RegistrationStore& s = store();
+    std::lock_guard guard(s.lock);
+    std::erase_if(s.list, [&](const auto& r) { return sameModule(*r, module); });
+}
+
 std::shared_ptr<const Registration> findRegistration(const ZulModule& module,
                                                      const std::string& operation) {
     RegistrationStore& s = store();
@@ -302,8 +308,8 @@ std::optional<OperationRegistration> findOperation(const ZulModule& module,
                                                    const std::string& name) {
     std::shared_ptr<const lang::Registration> r = lang::findRegistration(module, name);
     if (!r) return std::nullopt;
-    return OperationRegistration{r->templateText, r->numOutputs, r->strOutputs, r->blockSize,
-                                 r->execute, r->options};
+    return OperationRegistration{r->templateText, r->numOutputs, r->strOutputs,
+                                 r->blockSize,    r->execute,    r->options};
 }
 
 const std::vector<DestinationTie>& destinationTies() {

@@ -197,13 +197,20 @@ private:
         if (!word(type)) return fail("a type is expected");
         TemplateValue v;
         v.optional = optional;
-        if (type == "number") v.type = ValueType::Number;
-        else if (type == "string") v.type = ValueType::String;
-        else if (type == "wave") v.type = ValueType::Wave;
-        else if (type == "name") v.type = ValueType::Name;
-        else if (type == "dataFolderAndName") v.type = ValueType::FolderAndName;
-        else if (type == "waveRange") v.type = ValueType::WaveRange;
-        else return fail("unknown type \"" + type + "\"");
+        if (type == "number")
+            v.type = ValueType::Number;
+        else if (type == "string")
+            v.type = ValueType::String;
+        else if (type == "wave")
+            v.type = ValueType::Wave;
+        else if (type == "name")
+            v.type = ValueType::Name;
+        else if (type == "dataFolderAndName")
+            v.type = ValueType::FolderAndName;
+        else if (type == "waveRange")
+            v.type = ValueType::WaveRange;
+        else
+            return fail("unknown type \"" + type + "\"");
         if (at() != ':') return fail("\":\" expected after the type");
         ++i_;
         if (at() == '{') {
@@ -332,8 +339,10 @@ std::string flagToken(Cursor& c) {
     for (; i < t.size(); ++i) {
         const char ch = t[i];
         if (quoted) {
-            if (ch == '\\') ++i;
-            else if (ch == '"') quoted = false;
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                quoted = false;
             continue;
         }
         if (ch == '"') {
@@ -343,8 +352,8 @@ std::string flagToken(Cursor& c) {
         } else if (ch == ')' || ch == ']') {
             if (depth == 0) break;
             --depth;
-        } else if (depth == 0 && (ch == ' ' || ch == '\t' || ch == '/' || ch == ',' ||
-                                  ch == ';' || ch == '}' || ch == '|')) {
+        } else if (depth == 0 && (ch == ' ' || ch == '\t' || ch == '/' || ch == ',' || ch == ';' ||
+                                  ch == '}' || ch == '|')) {
             break;
         }
     }
@@ -479,7 +488,8 @@ int32_t readParams(const OperationTemplate& t, Cursor& c, CallState& s) {
     for (size_t k = 0; k < t.params.size(); ++k) {
         const TemplateItem& p = t.params[k];
         if (!ended) {
-            if (k == 0) ended = c.atEnd();
+            if (k == 0)
+                ended = c.atEnd();
             else if (!c.takeIf(',')) {
                 if (!c.atEnd()) return ERR_EXPECTED_COMMA;
                 ended = true;

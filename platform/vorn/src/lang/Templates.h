@@ -46,10 +46,10 @@ struct TemplateValue {
 
 // A flag or a parameter: its present word, its values, their set words.
 struct TemplateItem {
-    std::string flag;        // upper-case flag word; empty for a parameter
-    bool optional = false;   // a parameter in brackets
+    std::string flag;            // upper-case flag word; empty for a parameter
+    bool optional = false;       // a parameter in brackets
     bool valueOptional = false;  // a flag written "/F[=...]"
-    bool braced = false;     // values in a "{ }" group
+    bool braced = false;         // values in a "{ }" group
     std::vector<TemplateValue> values;
     size_t presentOffset = 0;
 };
@@ -89,6 +89,10 @@ struct Registration {
     OperationProc execute = nullptr;
     int32_t options = 0;
 };
+
+// Forgets every registration of a module that is being unloaded, so that a
+// module loaded later at the same addresses starts with none.
+void forgetRegistrations(const ZulModule& module);
 
 // The registration of one of the module's operations; null when the module
 // never registered it.

@@ -112,8 +112,8 @@ int32_t readWavePoint(const data::Wave& w, const std::array<int32_t, 4>& index, 
     return 0;
 }
 
-int32_t writeWavePoint(data::Wave& w, const std::array<int32_t, 4>& index, double re,
-                       double im, const std::string* text) {
+int32_t writeWavePoint(data::Wave& w, const std::array<int32_t, 4>& index, double re, double im,
+                       const std::string* text) {
     WaveHandle h = w.handle;
     const int64_t i = linearIndex(h, index);
     if (i < 0) return ERR_INDEX_RANGE;
