@@ -50,11 +50,14 @@ std::map<std::string, std::string> transfer(const Case& c, const std::vector<int
                         grid.begin() + static_cast<ptrdiff_t>(r + 1) * cols);
     const auto [lo, hi] = std::minmax_element(grid.begin(), grid.end());
     return {
-        {"BENCCATD.DDF",
-         fixture::makeCATD({{"IDEN", "BENCIDEN.DDF"}, {"IREF", "BENCIREF.DDF"},
-                            {"XREF", "BENCXREF.DDF"}, {"SPDM", "BENCSPDM.DDF"},
-                            {"DDOM", "BENCDDOM.DDF"}, {"DDSH", "BENCDDSH.DDF"},
-                            {"RSDF", "BENCRSDF.DDF"}, {"CEL0", "BENCCEL0.DDF"}})},
+        {"BENCCATD.DDF", fixture::makeCATD({{"IDEN", "BENCIDEN.DDF"},
+                                            {"IREF", "BENCIREF.DDF"},
+                                            {"XREF", "BENCXREF.DDF"},
+                                            {"SPDM", "BENCSPDM.DDF"},
+                                            {"DDOM", "BENCDDOM.DDF"},
+                                            {"DDSH", "BENCDDSH.DDF"},
+                                            {"RSDF", "BENCRSDF.DDF"},
+                                            {"CEL0", "BENCCEL0.DDF"}})},
         {"BENCIDEN.DDF",
          fixture::makeIDEN("BENCHMARK QUAD X", "SDTS BENCH", "1990", "19970101", 24000)},
         {"BENCIREF.DDF", fixture::makeIREF(1, 1, 0, 0, kCell, kCell)},

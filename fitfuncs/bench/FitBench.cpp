@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "VoigtFit or BRVXVoigtPeak is missing\n");
         return 1;
     }
-    for (const hostbench::Case& c :
-         hostbench::readManifest(options, {"voigt_fit", "voigt_peak"})) {
-        const WaveHandle xw = hostbench::waveFromFile("voigtX", hostbench::inputPath(options, c.field("x")));
+    for (const hostbench::Case& c : hostbench::readManifest(options, {"voigt_fit", "voigt_peak"})) {
+        const WaveHandle xw =
+            hostbench::waveFromFile("voigtX", hostbench::inputPath(options, c.field("x")));
         if (!xw) {
             std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
                         c.field("x").c_str());
@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         } else {
             // position, width factor, amplitude, shape
             const WaveHandle coefs = hostbench::waveOf("peakCoefs", {0, 1, 1, shape});
-            const WaveHandle yw = hostbench::waveOf("voigtY", std::vector<double>(static_cast<size_t>(n)));
+            const WaveHandle yw =
+                hostbench::waveOf("voigtY", std::vector<double>(static_cast<size_t>(n)));
             hostbench::timeCase(
                 c, options,
                 [&] {

@@ -111,8 +111,7 @@ inline WaveHandle waveFromFile(const std::string& name, const std::string& path)
     if (!readBytes(path, &bytes) || bytes.size() % sizeof(double)) return nullptr;
     const int32_t n = static_cast<int32_t>(bytes.size() / sizeof(double));
     vorn::data::Wave* wave = nullptr;
-    if (vorn::data::createWave(vorn::data::current(), name, 4, {n, 0, 0, 0}, true, &wave) ||
-        !wave)
+    if (vorn::data::createWave(vorn::data::current(), name, 4, {n, 0, 0, 0}, true, &wave) || !wave)
         return nullptr;
     std::memcpy(vorn::waveData(wave->handle), bytes.data(), bytes.size());
     return wave->handle;
@@ -122,8 +121,7 @@ inline WaveHandle waveFromFile(const std::string& name, const std::string& path)
 inline WaveHandle waveOf(const std::string& name, const std::vector<double>& values) {
     vorn::data::Wave* wave = nullptr;
     const int32_t n = static_cast<int32_t>(values.size());
-    if (vorn::data::createWave(vorn::data::current(), name, 4, {n, 0, 0, 0}, true, &wave) ||
-        !wave)
+    if (vorn::data::createWave(vorn::data::current(), name, 4, {n, 0, 0, 0}, true, &wave) || !wave)
         return nullptr;
     std::memcpy(vorn::waveData(wave->handle), values.data(), values.size() * sizeof(double));
     return wave->handle;
@@ -154,8 +152,9 @@ constexpr double kBudgetSeconds = 40;
 // says what is wrong or nothing), then the timed runs; prints the case's
 // line. The number of runs comes down for a slow case so that the runs
 // together stay within the budget.
-inline void timeCase(const Case& c, const Options& options, const Run& run,
-                     const Run& check = [] { return std::string(); }) {
+inline void timeCase(
+    const Case& c, const Options& options, const Run& run,
+    const Run& check = [] { return std::string(); }) {
     using clock = std::chrono::steady_clock;
     auto fail = [&c](const std::string& what) {
         std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());

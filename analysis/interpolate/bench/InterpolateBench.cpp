@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     const auto module = hostbench::loadModule("interpolate.zul");
     if (!module) return 1;
     for (const hostbench::Case& c : hostbench::readManifest(options, {"spline"})) {
-        const WaveHandle x = hostbench::waveFromFile("nodeX", hostbench::inputPath(options, c.field("x")));
+        const WaveHandle x =
+            hostbench::waveFromFile("nodeX", hostbench::inputPath(options, c.field("x")));
         if (!x || !hostbench::waveFromFile("nodeY", hostbench::inputPath(options, c.field("y")))) {
             std::printf("%s\t%s\terror\tcannot read the nodes\n", c.name.c_str(), c.size.c_str());
             continue;

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
     if (!hostbench::parseOptions(argc, argv, &options)) return 2;
     const auto module = hostbench::loadModule("ridgel.zul");
     if (!module) return 1;
-    for (const hostbench::Case& c :
-         hostbench::readManifest(options, {"boxsmooth", "findapeak"})) {
+    for (const hostbench::Case& c : hostbench::readManifest(options, {"boxsmooth", "findapeak"})) {
         if (!hostbench::waveFromFile("series", hostbench::inputPath(options, c.field("data")))) {
             std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
                         c.field("data").c_str());
@@ -26,15 +25,15 @@ int main(int argc, char** argv) {
             // The destination exists with one point; the warm-up run gives
             // it the source's length, which the timed runs keep.
             hostbench::waveOf("smoothed", {0.0});
-            hostbench::timeCase(c, options,
-                                hostbench::commandRun("BoxSmooth " + c.field("box") +
-                                                      ", series, smoothed"));
+            hostbench::timeCase(
+                c, options,
+                hostbench::commandRun("BoxSmooth " + c.field("box") + ", series, smoothed"));
         } else {
             const double expect = c.number("expect");
             hostbench::timeCase(
                 c, options,
-                hostbench::commandRun("FindAPeak " + c.field("level") + ", " +
-                                      c.field("polarity") + ", " + c.field("box") + ", series"),
+                hostbench::commandRun("FindAPeak " + c.field("level") + ", " + c.field("polarity") +
+                                      ", " + c.field("box") + ", series"),
                 [expect] {
                     const double flag = hostbench::numVar("V_Flag");
                     const double p = hostbench::numVar("V_peakP");
