@@ -103,6 +103,7 @@ void storeValue(int32_t numType, void* data, int32_t index, double v) {
 void storeDoublesInWave(WaveHandle wave, int32_t count, const double* values) {
     const int32_t type = GetWaveNumType(wave);
     void* data = GetWaveDataPtr(wave);
+    if (data == values) return;  // formed in place
     const int32_t points = GetWavePointCount(wave);
     if (count > points) count = points;
     for (int32_t i = 0; i < count; ++i) storeValue(type, data, i, values[i]);
@@ -137,16 +138,38 @@ void reverse(double* values, int32_t count) {
     }
 }
 
-// The working arrays of a run: x, y and standard deviation of each node.
+// The doubles of work that the interpolation of a type needs beyond the
+// node arrays, for up to length nodes: the cubic spline's second
+// derivatives (its elimination runs in the standard deviations, which it
+// does not use), or the smoothing spline's block.
+std::size_t kernelWorkSize(int32_t type, int32_t length) {
+    switch (type) {
+        case INTERP_CUBIC_SPLINE: return static_cast<std::size_t>(length);
+        case INTERP_SMOOTHING_SPLINE: return SmoothingSplineWorkSize(length);
+        default: return 0;
+    }
+}
+
+// The working arrays of a run: x, y and standard deviation of each node,
+// and the interpolation's own work after them, in one block: fresh memory
+// is paid for by the page, so a run asks for it once. When the whole does
+// not fit one block, the interpolation takes its work apart (work null).
 struct NodeArrays {
     double* block = nullptr;
     double* x = nullptr;
     double* y = nullptr;
     double* sd = nullptr;
+    double* work = nullptr;
 
-    bool allocate(int32_t length) {
-        block = AllocDoubles(3 * static_cast<std::size_t>(length));
-        if (!block) return false;
+    bool allocate(int32_t length, std::size_t workSize) {
+        const std::size_t nodes = 3 * static_cast<std::size_t>(length);
+        block = AllocDoubles(nodes + workSize);
+        if (block) {
+            work = block + nodes;
+        } else {
+            block = AllocDoubles(nodes);
+            if (!block) return false;
+        }
         x = block;
         y = x + length;
         sd = y + length;
@@ -215,14 +238,28 @@ void reportNodes(const InterpolationRun& run, int32_t inputCount, int32_t nodeCo
     ZULHistoryNotice(text);
 }
 
-int interpolateByType(int32_t nodeCount, const double* x, const double* y, const double* sd,
-                      int32_t type, bool natural, double smoothing, int32_t m, const double* destX,
-                      double* destY) {
+// Interpolates in the run's work (see NodeArrays), or in work of its own
+// when the run has none.
+int interpolateByType(NodeArrays& nodes, int32_t nodeCount, int32_t type, bool natural,
+                      double smoothing, int32_t m, const double* destX, double* destY) {
     switch (type) {
-        case INTERP_LINEAR: LinearInterpolate(nodeCount, x, y, destX, m, destY); return 0;
+        case INTERP_LINEAR:
+            LinearInterpolate(nodeCount, nodes.x, nodes.y, destX, m, destY);
+            return 0;
         case INTERP_CUBIC_SPLINE:
-            return CubicSplineInterpolate(natural, nodeCount, x, y, m, destX, destY);
-        default: return SmoothingSplineInterpolate(smoothing, nodeCount, x, y, sd, m, destX, destY);
+            if (!nodes.work)
+                return CubicSplineInterpolate(natural, nodeCount, nodes.x, nodes.y, m, destX,
+                                              destY);
+            CubicSplineInterpolate(nodes.work, nodes.sd, natural, nodeCount, nodes.x, nodes.y, m,
+                                   destX, destY);
+            return 0;
+        default:
+            if (!nodes.work)
+                return SmoothingSplineInterpolate(smoothing, nodeCount, nodes.x, nodes.y, nodes.sd,
+                                                  m, destX, destY);
+            SmoothingSplineInterpolate(nodes.work, smoothing, nodeCount, nodes.x, nodes.y, nodes.sd,
+                                       m, destX, destY);
+            return 0;
     }
 }
 
@@ -311,9 +348,8 @@ void writeDestWavesSkippingNaN(int32_t m, const double* destX, const double* des
     FreeDoubles(xs);
 }
 
-int writeInterpolation(InterpolationRun* run, int32_t nodeCount, WaveHandle xSource,
-                       WaveHandle ySource, WaveHandle stdDevWave, const double* nodeX,
-                       const double* nodeY, const double* nodeSD) {
+int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCount,
+                       WaveHandle xSource, WaveHandle ySource, WaveHandle stdDevWave) {
     const int32_t type = run->interpolationType;
     const int32_t mode = run->destXMode;
     const bool hasXDest = !(run->flags & RUN_NO_X_DEST);
@@ -374,24 +410,42 @@ int writeInterpolation(InterpolationRun* run, int32_t nodeCount, WaveHandle xSou
     }
     if (int err = CheckWavesDistinct(xSource, ySource, xDest, yDest)) return err;
 
+    // The x and y values are formed straight in a 64-bit float destination
+    // that takes them all in order, when nothing can fail after they are
+    // begun, and in a block of their own otherwise. The x of a destination
+    // that supplies them stay where they are: their order decides the order
+    // of the results.
     const int32_t m = run->numOutputPoints - nanCount;
-    double* out = AllocDoubles(2 * static_cast<std::size_t>(m > 0 ? m : 1));
-    if (!out) return VORN_NO_MEMORY;
-    double* destX = out;
-    double* destY = out + (m > 0 ? m : 1);
+    const bool skippingNaN = mode == DEST_X_FROM_DEST && xDest && nanCount > 0;
+    const bool cannotFail = type == INTERP_LINEAR || nodes.work;
+    double* xInWave =
+        cannotFail && xDest && mode != DEST_X_FROM_DEST && GetWaveNumType(xDest) == NT_FP64
+            ? static_cast<double*>(GetWaveDataPtr(xDest))
+            : nullptr;
+    double* yInWave = cannotFail && !skippingNaN && GetWaveNumType(yDest) == NT_FP64
+                          ? static_cast<double*>(GetWaveDataPtr(yDest))
+                          : nullptr;
+    const std::size_t slots = m > 0 ? static_cast<std::size_t>(m) : 1;
+    double* out = nullptr;
+    if (!xInWave || !yInWave) {
+        out = AllocDoubles((xInWave ? 0 : slots) + (yInWave ? 0 : slots));
+        if (!out) return VORN_NO_MEMORY;
+    }
+    double* destX = xInWave ? xInWave : out;
+    double* destY = yInWave ? yInWave : (xInWave ? out : out + slots);
     if (m > 0) {
         WatchCursor();
-        makeDestX(mode, xDest, yDest, nodeCount, nodeX, m, destX);
-        const int err = interpolateByType(nodeCount, nodeX, nodeY, nodeSD, type,
-                                          (run->flags & RUN_NATURAL_ENDS) != 0,
-                                          run->smoothingFactor, m, destX, destY);
+        makeDestX(mode, xDest, yDest, nodeCount, nodes.x, m, destX);
+        const int err =
+            interpolateByType(nodes, nodeCount, type, (run->flags & RUN_NATURAL_ENDS) != 0,
+                              run->smoothingFactor, m, destX, destY);
         if (err) {
             FreeDoubles(out);
             return err;
         }
         if (mode == DEST_X_FROM_DEST) restoreDestOrder(xDest, yDest, m, destX, destY);
     }
-    if (mode == DEST_X_FROM_DEST && xDest && nanCount > 0)
+    if (skippingNaN)
         writeDestWavesSkippingNaN(m, destX, destY, xDest, yDest);
     else
         writeDestWaves(keepScaling, m, destX, destY, xDest, yDest);
@@ -439,7 +493,8 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     if (run->numOutputPoints < 1) return VORN_DEST_POINTS_BELOW_1;
 
     NodeArrays nodes;
-    if (!nodes.allocate(n + run->extraNodeCount + 4)) return VORN_NO_MEMORY;
+    const int32_t length = n + run->extraNodeCount + 4;
+    if (!nodes.allocate(length, kernelWorkSize(type, length))) return VORN_NO_MEMORY;
     loadInputArrays(*run, xSource, ySource, stdDevWave, n, nodes);
 
     const bool logMode = run->destXMode == DEST_X_LOG;
@@ -490,8 +545,7 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
         FillDefaultStdDev(nodes.y, nodes.sd, nodeCount, run->standardDeviation);
     run->smoothingFactor *= nodeCount;
     if (run->flags & RUN_DEBUG) reportNodes(*run, n, nodeCount, nodes.x, nodes.y);
-    return writeInterpolation(run, nodeCount, xSource, ySource, stdDevWave, nodes.x, nodes.y,
-                              nodes.sd);
+    return writeInterpolation(run, nodes, nodeCount, xSource, ySource, stdDevWave);
 }
 
 }  // namespace interp

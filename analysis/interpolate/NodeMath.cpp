@@ -3,6 +3,7 @@
 #include "RunRules.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace interp {
@@ -14,10 +15,29 @@ bool isFinite(double v) {
     return std::isfinite(v);
 }
 
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// True when the sort would leave every array exactly as it is: the keys
+// ascend, and where two neighbours' keys compare equal the two entries are
+// the same bit for bit (keys and companions), so that no order of them can
+// differ. A NaN key, or a tie of differing entries, leaves the sort to run.
+bool alreadySorted(int32_t count, const double* keys, const double* companion1,
+                   const double* companion2) {
+    for (int32_t i = 1; i < count; ++i) {
+        if (keys[i - 1] < keys[i]) continue;
+        if (!(keys[i - 1] == keys[i]) || !sameBits(keys[i - 1], keys[i])) return false;
+        if (companion1 && !sameBits(companion1[i - 1], companion1[i])) return false;
+        if (companion2 && !sameBits(companion2[i - 1], companion2[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void HeapSortKeyed(int32_t count, double* keys, double* companion1, double* companion2) {
-    if (count < 2) return;
+    if (count < 2 || alreadySorted(count, keys, companion1, companion2)) return;
     // Positions count from 1.
     double* k = keys - 1;
     double* c1 = companion1 ? companion1 - 1 : nullptr;

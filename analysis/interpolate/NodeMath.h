@@ -10,8 +10,8 @@
 namespace interp {
 
 // Sorts count keys ascending in place and moves the companions' entries
-// with them (companion2 may be null). Heap sort: equal keys end in no
-// particular order.
+// with them (companion2 may be null). Heap sort: equal keys end in the
+// order it gives them. Entries already in order are only checked.
 void HeapSortKeyed(int32_t count, double* keys, double* companion1, double* companion2);
 
 // Drops every point whose x, y or standard deviation is NaN or infinite,

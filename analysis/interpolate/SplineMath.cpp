@@ -70,33 +70,49 @@ double EvalCubicSpline(const double* x, const double* y, const double* y2, int32
            ((a * a * a - a) * y2[k] + (b * b * b - b) * y2[k + 1]) * (h * h) / 6.0;
 }
 
-int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
-                           const double* destX, double* destY) {
+void CubicSplineInterpolate(double* y2, double* u, bool natural, int32_t n, const double* x,
+                            const double* y, int32_t m, const double* destX, double* destY) {
     double yp1 = 0.0, ypn = 0.0;
     if (!natural) {
         yp1 = (y[1] - y[0]) / (x[1] - x[0]);
         ypn = (y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]);
     }
-    double* work = AllocDoubles(2 * static_cast<std::size_t>(n));
-    if (!work) return MATH_NO_MEMORY;
-    double* y2 = work;
-    double* u = work + n;
     CubicSplineSecondDerivs(natural, x, y, n, yp1, ypn, y2, u);
     ResetSplineIntervalCache();
     for (int32_t i = 0; i < m; ++i) destY[i] = EvalCubicSpline(x, y, y2, n, destX[i]);
+}
+
+int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
+                           const double* destX, double* destY) {
+    double* work = AllocDoubles(2 * static_cast<std::size_t>(n));
+    if (!work) return MATH_NO_MEMORY;
+    CubicSplineInterpolate(work, work + n, natural, n, x, y, m, destX, destY);
     FreeDoubles(work);
     return MATH_OK;
 }
 
 // ---- smoothing spline -----------------------------------------------------------
 
-int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const double* yIn,
-                               const double* sdIn, int32_t m, const double* destX, double* destY,
+std::size_t SmoothingSplineWorkSize(int32_t n) {
+    return 11 * (static_cast<std::size_t>(n) + 2);
+}
+
+int SmoothingSplineInterpolate(double S, int32_t n, const double* x, const double* y,
+                               const double* sd, int32_t m, const double* destX, double* destY,
                                double* pOut, double* residualOut) {
+    double* work = AllocDoubles(SmoothingSplineWorkSize(n));
+    if (!work) return MATH_NO_MEMORY;
+    SmoothingSplineInterpolate(work, S, n, x, y, sd, m, destX, destY, pOut, residualOut);
+    FreeDoubles(work);
+    return MATH_OK;
+}
+
+void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double* xIn,
+                                const double* yIn, const double* sdIn, int32_t m,
+                                const double* destX, double* destY, double* pOut,
+                                double* residualOut) {
     const std::size_t len = static_cast<std::size_t>(n) + 2;
-    double* block = AllocDoubles(11 * len);
-    if (!block) return MATH_NO_MEMORY;
-    std::memset(block, 0, 11 * len * sizeof(double));
+    std::memset(block, 0, SmoothingSplineWorkSize(n) * sizeof(double));
     double* a = block;
     double* b = a + len;
     double* c = b + len;
@@ -218,8 +234,6 @@ int SmoothingSplineInterpolate(double S, int32_t n, const double* xIn, const dou
         }
         destY[k] = value;
     }
-    FreeDoubles(block);
-    return MATH_OK;
 }
 
 // ---- Neville's scheme ------------------------------------------------------------

@@ -7,6 +7,7 @@
 // destination x values arrive in ascending order. Nothing here knows waves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace interp {
@@ -19,6 +20,10 @@ enum { MATH_OK = 0, MATH_NO_MEMORY = 1 };
 // those of the first and the last segment.
 int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
                            const double* destX, double* destY);
+// The same in the caller's work arrays of n doubles each: y2 receives the
+// second derivatives, u is scratch. Cannot fail.
+void CubicSplineInterpolate(double* y2, double* u, bool natural, int32_t n, const double* x,
+                            const double* y, int32_t m, const double* destX, double* destY);
 
 // Second derivatives y2 of the cubic spline (tridiagonal system, forward
 // elimination and back substitution); u is n doubles of work. yp1 and ypn
@@ -40,6 +45,12 @@ int32_t SplineIntervalCache();
 int SmoothingSplineInterpolate(double S, int32_t n, const double* x, const double* y,
                                const double* sd, int32_t m, const double* destX, double* destY,
                                double* pOut = nullptr, double* residualOut = nullptr);
+// The same in the caller's work block of SmoothingSplineWorkSize(n) doubles.
+// Cannot fail.
+std::size_t SmoothingSplineWorkSize(int32_t n);
+void SmoothingSplineInterpolate(double* work, double S, int32_t n, const double* x, const double* y,
+                                const double* sd, int32_t m, const double* destX, double* destY,
+                                double* pOut = nullptr, double* residualOut = nullptr);
 
 // The value at xv of the polynomial of degree count - 1 through the points
 // (Neville's scheme), and the last correction as its error. More than 20

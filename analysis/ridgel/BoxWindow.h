@@ -61,7 +61,7 @@ public:
     explicit BoxWindow(const S& series) : s_(series) {}
 
     // Places the window of w points on centre k and returns its average.
-    double CentreAt(int64_t k, int64_t w) {
+    [[gnu::always_inline]] double CentreAt(int64_t k, int64_t w) {
         lo_ = k - (w - 1) / 2;
         hi_ = lo_ + w - 1;
         Clear();
@@ -74,27 +74,30 @@ public:
     // Moves the window one point in the direction step (+1 or -1) and
     // returns the average centred there: the entering point is added first,
     // then the leaving one removed.
-    [[gnu::always_inline]] double Step(int step) {
-        const int64_t n = s_.n;
-        if (step > 0) {
-            const int64_t in = hi_ + 1;
-            if (in >= 0 && in < n) Add(s_[in]);
-            if (lo_ >= 0 && lo_ < n) Remove(s_[lo_]);
-            ++lo_;
-            ++hi_;
-        } else {
-            const int64_t in = lo_ - 1;
-            if (in >= 0 && in < n) Add(s_[in]);
-            if (hi_ >= 0 && hi_ < n) Remove(s_[hi_]);
-            --lo_;
-            --hi_;
-        }
+    double Step(int step) { return step > 0 ? Step<+1>() : Step<-1>(); }
+
+    // The same with the direction fixed, for walks that know it: a walk then
+    // carries no test of its direction per point.
+    template <int D>
+    [[gnu::always_inline]] double Step() {
+        static_assert(D == 1 || D == -1);
+        const int64_t in = D > 0 ? hi_ + 1 : lo_ - 1;
+        const int64_t out = D > 0 ? lo_ : hi_;
+        // One unsigned comparison each: 0 <= i < n.
+        const uint64_t n = static_cast<uint64_t>(s_.n);
+        if (static_cast<uint64_t>(in) < n) Add(s_[in]);
+        if (static_cast<uint64_t>(out) < n) Remove(s_[out]);
+        lo_ += D;
+        hi_ += D;
         if (count_ == 0) Clear();
         return Value();
     }
 
 private:
-    void Clear() {
+    // Everything below works on the window's fields in place or on copies
+    // of them: nothing out of line receives the window itself, so that the
+    // compiler can keep its state in registers throughout a walk.
+    [[gnu::always_inline]] void Clear() {
         sum_ = 0;
         compensation_ = 0;
         count_ = 0;
@@ -105,7 +108,7 @@ private:
 
     // Neumaier's compensated addition: the rounding error of each addition
     // is kept apart and added back when the sum is read.
-    static void Accumulate(double x, double& sum, double& compensation) {
+    [[gnu::always_inline]] static void Accumulate(double x, double& sum, double& compensation) {
         const double t = sum + x;
         if (std::fabs(sum) >= std::fabs(x))
             compensation += (sum - t) + x;
@@ -130,7 +133,7 @@ private:
             CountNonFinite(x, -1);
     }
 
-    void CountNonFinite(double x, int change) {
+    [[gnu::always_inline]] void CountNonFinite(double x, int change) {
         if (std::isnan(x))
             nans_ += change;
         else if (x > 0)
@@ -140,11 +143,9 @@ private:
     }
 
     [[gnu::always_inline]] double Value() {
-        if (count_ <= 0) return EdgeValue();
-        if (nans_ > 0 || (positiveInfinities_ > 0 && negativeInfinities_ > 0))
-            return std::numeric_limits<double>::quiet_NaN();
-        if (positiveInfinities_ > 0) return std::numeric_limits<double>::infinity();
-        if (negativeInfinities_ > 0) return -std::numeric_limits<double>::infinity();
+        if (count_ <= 0) return EdgeValue(s_, lo_);
+        if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0)
+            return NonFiniteValue(nans_, positiveInfinities_, negativeInfinities_);
         const double total = sum_ + compensation_;
         if (std::isfinite(total)) return total / static_cast<double>(count_);
         const Resummed r = Resum(s_, lo_, hi_, count_);
@@ -153,12 +154,20 @@ private:
         return r.mean;
     }
 
+    // A window holding a NaN, or infinities: NaN when it holds a NaN or
+    // both infinities, else the infinity it holds.
+    [[gnu::noinline]] static double NonFiniteValue(int64_t nans, int64_t positive,
+                                                   int64_t negative) {
+        if (nans > 0 || (positive > 0 && negative > 0))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (positive > 0) return std::numeric_limits<double>::infinity();
+        return -std::numeric_limits<double>::infinity();
+    }
+
     // The finite sum overflowed at some point: sums the window afresh. When
     // the sum of the window itself does not fit, the mean is formed from the
     // points divided by the count, which cannot overflow, and the running
     // sum stays marked (infinite) for another fresh sum at the next step.
-    // Kept out of line and away from the window's own state, which the
-    // compiler may then hold in registers throughout a walk.
     struct Resummed {
         double mean, sum, compensation;
     };
@@ -181,9 +190,9 @@ private:
     }
 
     // A window without existing points: the value at the end it lies beyond.
-    double EdgeValue() const {
-        if (s_.n <= 0) return std::numeric_limits<double>::quiet_NaN();
-        return lo_ > s_.n - 1 ? s_[s_.n - 1] : s_[0];
+    [[gnu::noinline]] static double EdgeValue(S s, int64_t lo) {
+        if (s.n <= 0) return std::numeric_limits<double>::quiet_NaN();
+        return lo > s.n - 1 ? s[s.n - 1] : s[0];
     }
 
     S s_;

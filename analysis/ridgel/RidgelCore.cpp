@@ -37,7 +37,7 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
     if (!held) {
         for (int64_t i = 0; i < n - 1; ++i) {
             dest[i] = static_cast<Out>(value);
-            value = window.Step(+1);
+            value = window.template Step<+1>();
         }
         dest[n - 1] = static_cast<Out>(value);
         return;
@@ -48,7 +48,7 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
     const int64_t h = (w - 1) / 2;
     const int64_t ring = std::min(h + 1, n);
     for (int64_t i = 0; i < n; ++i) {
-        if (i > 0) value = window.Step(+1);
+        if (i > 0) value = window.template Step<+1>();
         const int64_t ready = i - (h + 1);
         if (ready >= 0) dest[ready] = static_cast<Out>(held[ready % ring]);
         held[i % ring] = value;
@@ -59,16 +59,11 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
 
 // ---- the peak search -------------------------------------------------------------
 
-template <typename S>
-PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
+// The walk of the search in the direction g (+1 up from start, -1 down
+// from end), over a range already known to hold enough points.
+template <int g, typename S>
+PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, AbortCheck abort) {
     PeakResult result;
-    const int64_t start = std::max<int64_t>(q.start, 1);
-    const int64_t end = std::min<int64_t>(q.end, s.n - 1);
-    if (end - start < 3) {
-        result.code = ERR_TOO_FEW_POINTS;
-        return result;
-    }
-    const int g = q.step < 0 ? -1 : +1;
     const int64_t w = BoxPoints(q.boxWidth);
     int64_t p = g > 0 ? start : end;
 
@@ -76,54 +71,77 @@ PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
     // p and p + g taken in the direction of the walk.
     BoxWindow<S> window(s);
     const double m0 = window.CentreAt(p - 2 * g, w);
-    const double m1 = window.Step(g);
-    double m2 = window.Step(g);
-    double m3 = window.Step(g);
-    double m4 = window.Step(g);
+    const double m1 = window.template Step<g>();
+    double m2 = window.template Step<g>();
+    double m3 = window.template Step<g>();
+    double m4 = window.template Step<g>();
     double da = g * (m2 - m0);
     double db = g * (m3 - m1);
     double dc = g * (m4 - m2);
 
+    // The smoothed values are formed a block ahead of the tests: the window
+    // then slides in a loop of its own, its state held in registers, apart
+    // from the abort test's call. Each position still asks the abort test
+    // before it is tested; values formed past a peak are simply not used.
+    constexpr int64_t kBlock = 512;
+    double ahead[kBlock];
     const bool anyLevel = std::isnan(q.minAmp);
-    for (int64_t left = end - start + 1; left > 0; --left) {
-        const double m5 = window.Step(g);
-        if (abort()) {
-            result.code = ERR_ABORTED;
-            return result;
-        }
-        const bool level = anyLevel || (q.positive ? (m2 >= q.minAmp && m3 >= q.minAmp)
-                                                   : (m2 <= q.minAmp && m3 <= q.minAmp));
-        if (level && dc * db <= 0) {
-            // The derivative changes sign between p and p + g: the peak lies
-            // where its linear interpolation is zero, confirmed by the
-            // curvature there (the second differences at p and p + g,
-            // weighted by nearness).
-            const double e0 = g * (dc - da);
-            double point, e;
-            if (db == 0) {
-                point = static_cast<double>(p);
-                e = e0;
-            } else {
-                point = static_cast<double>(p) + g * db / (db - dc);
-                const double e1 = g * (g * (m5 - m3) - db);
-                e = std::fabs(point - static_cast<double>(p)) * e1 +
-                    std::fabs(static_cast<double>(p + g) - point) * e0;
-            }
-            if (q.positive ? e < 0 : e > 0) {
-                result.found = true;
-                result.point = point;
+    for (int64_t left = end - start + 1; left > 0;) {
+        const int64_t count = left < kBlock ? left : kBlock;
+        for (int64_t i = 0; i < count; ++i) ahead[i] = window.template Step<g>();
+        for (int64_t i = 0; i < count; ++i) {
+            const double m5 = ahead[i];
+            if (abort()) {
+                result.code = ERR_ABORTED;
                 return result;
             }
+            const bool level = anyLevel || (q.positive ? (m2 >= q.minAmp && m3 >= q.minAmp)
+                                                       : (m2 <= q.minAmp && m3 <= q.minAmp));
+            if (level && dc * db <= 0) {
+                // The derivative changes sign between p and p + g: the peak
+                // lies where its linear interpolation is zero, confirmed by
+                // the curvature there (the second differences at p and
+                // p + g, weighted by nearness).
+                const double e0 = g * (dc - da);
+                double point, e;
+                if (db == 0) {
+                    point = static_cast<double>(p);
+                    e = e0;
+                } else {
+                    point = static_cast<double>(p) + g * db / (db - dc);
+                    const double e1 = g * (g * (m5 - m3) - db);
+                    e = std::fabs(point - static_cast<double>(p)) * e1 +
+                        std::fabs(static_cast<double>(p + g) - point) * e0;
+                }
+                if (q.positive ? e < 0 : e > 0) {
+                    result.found = true;
+                    result.point = point;
+                    return result;
+                }
+            }
+            m2 = m3;
+            m3 = m4;
+            m4 = m5;
+            da = db;
+            db = dc;
+            dc = g * (m4 - m2);
+            p += g;
         }
-        m2 = m3;
-        m3 = m4;
-        m4 = m5;
-        da = db;
-        db = dc;
-        dc = g * (m4 - m2);
-        p += g;
+        left -= count;
     }
     return result;
+}
+
+template <typename S>
+PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
+    const int64_t start = std::max<int64_t>(q.start, 1);
+    const int64_t end = std::min<int64_t>(q.end, s.n - 1);
+    if (end - start < 3) {
+        PeakResult result;
+        result.code = ERR_TOO_FEW_POINTS;
+        return result;
+    }
+    return q.step < 0 ? Walk<-1>(s, q, start, end, abort) : Walk<+1>(s, q, start, end, abort);
 }
 
 // ---- the peak size estimate ------------------------------------------------------

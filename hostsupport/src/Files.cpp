@@ -24,7 +24,7 @@ int result(ZULResult r) {
 // Paths of this length or more do not fit a path buffer.
 constexpr size_t kMaxPath = FILE_PATH_BUFFER_SIZE;
 
-// The line reader's next read: the last whole line's length plus this.
+// The line reader's chunk size: the last whole line's length plus this.
 constexpr int32_t kChunkMargin = 10;
 int32_t lineChunk = 80;
 
@@ -101,11 +101,6 @@ int fileAttributes(const char* path, DWORD* attributes) {
     if (CopyAsNativePath(path, native) != 0) return 0;
     *attributes = GetFileAttributesA(native);
     return *attributes != INVALID_FILE_ATTRIBUTES;
-}
-
-// Puts the line reader's overread bytes back.
-int putBack(FILE* stream, int32_t count) {
-    return count > 0 ? SetFileStreamPos(stream, -count, FILE_POS_FROM_CURRENT) : 0;
 }
 
 // Vorn's form of a copy of the path (260 bytes).
@@ -335,51 +330,47 @@ int AtFileStreamEnd(FILE* stream) {
 int ReadTextLineFromStream(FILE* stream, char* buffer, int32_t bufferSize, int32_t* lineLength) {
     if (lineLength) *lineLength = 0;
     if (bufferSize < 1) return VORN_ERR_LINE_TOO_LONG;
+    // Straight out of the stream's own buffer, under one lock: the line
+    // ends right after its terminator, so nothing is read beyond it and
+    // nothing has to be put back by moving the stream (which would also
+    // throw the stream's buffer away once per line).
+    std::clearerr(stream);
+    _lock_file(stream);
     int32_t length = 0;
-    int32_t overread = 0;
     int err = 0;
-    bool ended = false;
-    while (!ended) {
-        const int32_t room = bufferSize - length - 1;
-        if (room <= 0) {
+    bool atEnd = false;
+    for (;;) {
+        if (length >= bufferSize - 1) {
             err = VORN_ERR_LINE_TOO_LONG;
             break;
         }
-        const int32_t want = lineChunk < room ? lineChunk : room;
-        uint32_t got = 0;
-        err = ReadFileStream(stream, static_cast<uint32_t>(want), buffer + length, &got);
-        if (err != 0) {
-            // A last line without a terminator.
-            if (length > 0 && AtFileStreamEnd(stream)) err = 0;
+        const int c = _getc_nolock(stream);
+        if (c == EOF) {
+            atEnd = true;
             break;
         }
-        const char* read = buffer + length;
-        const int32_t count = static_cast<int32_t>(got);
-        int32_t lineBytes = count;
-        for (int32_t i = 0; i < count; ++i) {
-            if (read[i] == '\r') {
-                if (i == count - 1) {
-                    // The line feed of a CR LF may lie beyond this read.
-                    char next = 0;
-                    uint32_t one = 0;
-                    const int nextErr = ReadFileStream(stream, 1, &next, &one);
-                    if (nextErr == VORN_ERR_FILE_READ) err = nextErr;
-                    if (one == 1 && next != '\n') overread = 1;
-                } else {
-                    overread = count - i - 1 - (read[i + 1] == '\n' ? 1 : 0);
-                }
-            } else if (read[i] == '\n') {
-                overread = count - i - 1;
-            } else {
-                continue;
+        if (c == '\n') break;
+        if (c == '\r') {
+            // The line feed of a CR LF belongs to this line's terminator.
+            const int next = _getc_nolock(stream);
+            if (next == EOF) {
+                if (std::ferror(stream)) err = VORN_ERR_FILE_READ;
+            } else if (next != '\n') {
+                ungetc(next, stream);
             }
-            ended = true;
-            lineBytes = i;
             break;
         }
-        length += lineBytes;
+        buffer[length++] = static_cast<char>(c);
     }
-    if (int moved = putBack(stream, overread); moved != 0 && err == 0) err = moved;
+    _unlock_file(stream);
+    if (atEnd) {
+        // A last line without a terminator is a line; nothing at all is the
+        // end of the file.
+        if (std::ferror(stream))
+            err = length > 0 && AtFileStreamEnd(stream) ? 0 : VORN_ERR_FILE_READ;
+        else if (length == 0)
+            err = VORN_ERR_FILE_EOF;
+    }
     if (err == 0) lineChunk = length + kChunkMargin;
     buffer[length] = '\0';
     if (lineLength) *lineLength = length;

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -184,6 +187,29 @@ TEST_P(FilesTest, LineReaderSizesItsReadsByTheLastLine) {
     EXPECT_EQ(chunk(), 11);
     std::fclose(f);
     std::fclose(g);
+}
+
+// A stream that cannot be moved, a pipe: every line is read once, with
+// nothing read beyond it that would have to be put back.
+TEST_P(FilesTest, LineReaderReadsAStreamThatCannotMove) {
+    auto readLine = PROBE_ROUTINE(*probe, ReadTextLineFromStream);
+    int ends[2];
+    ASSERT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+    const std::string bytes = "first\r\nsecond\nthird\rlast";
+    ASSERT_EQ(_write(ends[1], bytes.data(), static_cast<unsigned>(bytes.size())),
+              static_cast<int>(bytes.size()));
+    _close(ends[1]);
+    FILE* f = _fdopen(ends[0], "rb");
+    ASSERT_TRUE(f);
+    char line[64];
+    for (const char* expected : {"first", "second", "third", "last"}) {
+        int32_t length = -1;
+        EXPECT_EQ(readLine(f, line, sizeof line, &length), 0) << expected;
+        EXPECT_STREQ(line, expected);
+        EXPECT_EQ(length, static_cast<int32_t>(std::strlen(expected)));
+    }
+    EXPECT_EQ(readLine(f, line, sizeof line, nullptr), 610);
+    std::fclose(f);
 }
 
 // ---- streams ------------------------------------------------------------------------

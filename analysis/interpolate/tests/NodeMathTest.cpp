@@ -51,6 +51,93 @@ TEST(HeapSortKeyed, SortsKeysAndCarriesTheCompanions) {
     EXPECT_EQ(std::vector<double>(lone, lone + 3), (std::vector<double>{1, 2, 3}));
 }
 
+// The classic heap sort, step by step as documented, without any shortcut:
+// the order it leaves equal keys in is the order a sort must keep.
+void referenceHeapSort(int32_t count, double* keys, double* c1, double* c2) {
+    if (count < 2) return;
+    double *k = keys - 1, *a = c1 - 1, *b = c2 - 1;
+    int32_t l = count / 2 + 1, ir = count;
+    for (;;) {
+        double key, va, vb;
+        if (l > 1) {
+            --l;
+            key = k[l], va = a[l], vb = b[l];
+        } else {
+            key = k[ir], va = a[ir], vb = b[ir];
+            k[ir] = k[1], a[ir] = a[1], b[ir] = b[1];
+            if (--ir == 1) {
+                k[1] = key, a[1] = va, b[1] = vb;
+                return;
+            }
+        }
+        int32_t i = l, j = l + l;
+        while (j <= ir) {
+            if (j < ir && k[j + 1] > k[j]) ++j;
+            if (!(k[j] > key)) break;
+            k[i] = k[j], a[i] = a[j], b[i] = b[j];
+            i = j;
+            j += j;
+        }
+        k[i] = key, a[i] = va, b[i] = vb;
+    }
+}
+
+// Ordered input is the common case and is left as it is; every input,
+// ordered or not, ends bit for bit where the plain heap sort puts it, also
+// with equal keys whose companions differ, zeros of both signs and NaN.
+TEST(HeapSortKeyed, EndsWhereThePlainHeapSortPutsEveryEntry) {
+    struct Case {
+        const char* what;
+        std::vector<double> keys, c1;
+    };
+    const Case cases[] = {
+        {"ascending", {1, 2, 3, 4, 5, 6, 7}, {10, 20, 30, 40, 50, 60, 70}},
+        {"equal entries", {1, 2, 2, 2, 3}, {1, 5, 5, 5, 9}},
+        {"equal keys, different companions", {1, 2, 2, 2, 3, 3}, {1, 5, 6, 7, 8, 9}},
+        {"zeros of both signs", {-1, -0.0, 0.0, -0.0, 1}, {1, 2, 2, 2, 3}},
+        {"a NaN key", {1, 2, kNaN, 4, 5}, {1, 2, 3, 4, 5}},
+        {"descending", {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}},
+        {"one pair out of order", {1, 2, 4, 3, 5, 6}, {1, 2, 3, 4, 5, 6}},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    unsigned state = 3;
+    for (int count : {100, 1001}) {
+        for (int spread : {1000000, 7}) {  // distinct keys, then many equal ones
+            Case c{"ascending random", {}, {}};
+            double key = 0;
+            for (int i = 0; i < count; ++i) {
+                state = state * 1664525u + 1013904223u;
+                key += static_cast<double>(state % spread) / spread;
+                c.keys.push_back(key);
+                c.c1.push_back(static_cast<double>(state % 3));
+            }
+            all.push_back(c);
+        }
+    }
+    const auto bits = [](const std::vector<double>& v) {
+        std::vector<uint64_t> out(v.size());
+        std::memcpy(out.data(), v.data(), v.size() * sizeof(double));
+        return out;
+    };
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.what);
+        const int32_t n = static_cast<int32_t>(c.keys.size());
+        std::vector<double> k = c.keys, a = c.c1, b(c.keys.size());
+        for (size_t i = 0; i < b.size(); ++i) b[i] = -2 * a[i];
+        std::vector<double> rk = k, ra = a, rb = b;
+        HeapSortKeyed(n, k.data(), a.data(), b.data());
+        referenceHeapSort(n, rk.data(), ra.data(), rb.data());
+        EXPECT_EQ(bits(k), bits(rk));
+        EXPECT_EQ(bits(a), bits(ra));
+        EXPECT_EQ(bits(b), bits(rb));
+        // Keys alone, the companions absent.
+        std::vector<double> alone = c.keys, ralone = c.keys, ignored(c.keys.size());
+        HeapSortKeyed(n, alone.data(), nullptr, nullptr);
+        referenceHeapSort(n, ralone.data(), ignored.data(), ignored.data());
+        EXPECT_EQ(bits(alone), bits(ralone));
+    }
+}
+
 TEST(RemoveInvalidPoints, DropsNaNInfinityAndNonPositiveXInLogMode) {
     struct Case {
         bool log;

@@ -105,8 +105,9 @@ int AtFileStreamEnd(FILE* stream);
 // buffer filled first (the rest of the line is read by the next call), 610
 // at the end of the file with nothing read, 603 on a read error.
 int ReadTextLineFromStream(FILE* stream, char* buffer, int32_t bufferSize, int32_t* lineLength);
-// The number of bytes the line reader asks for in its next read: 80 at
-// first, then the length of the last whole line read plus 10.
+// The line reader's chunk size: 80 at first, then the length of the last
+// whole line read plus 10. The reader itself takes its bytes from the
+// stream's buffer and never reads past a line's terminator.
 int32_t LineReaderChunkSize(void);
 
 // ---------------------------------------------------------------------------

@@ -661,10 +661,19 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
     for (int32_t s : sizes)
         if (s < 0) return ERR_BAD_SIZES;
 
-    // What survives the reshape: the old data, the scaling and the full scale.
+    // Numeric data that keep their type (or are not kept at all) under a
+    // header of the same size stay where they are: the block is resized at
+    // most once and only the header is written anew. Anything else is
+    // converted from a copy of the old data.
     const int32_t oldPoints = wavePoints(h);
-    const std::vector<char> oldData(
-        waveData(h), waveData(h) + static_cast<int64_t>(oldPoints) * waveElementSize(oldType));
+    const int64_t oldBytes = static_cast<int64_t>(oldPoints) * waveElementSize(oldType);
+    const bool inPlace = isNumericWaveType(oldType) && (numType == oldType || !keepData) &&
+                         waveHeaderSize(shapedFormat(waveFormat(h), sizes)) == waveDataOffset(h);
+    std::vector<char> oldData;
+    if (!inPlace) oldData.assign(waveData(h), waveData(h) + oldBytes);
+
+    // What survives the reshape besides the data: the scaling, the full
+    // scale and the state word.
     std::array<double, 4> deltas{}, offsets{};
     for (int32_t d = 0; d < 4; ++d)
         waveDimScale(h, d, deltas[static_cast<size_t>(d)], offsets[static_cast<size_t>(d)]);
@@ -672,7 +681,8 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
     const bool fullScale = waveFullScale(h, fs1, fs2);
     const int32_t stateWord = waveStateWord(h);
 
-    if (int32_t err = shapeWave(h, numType, sizes, waveFormat(h))) return err;
+    const int64_t keptInPlace = inPlace && keepData ? oldBytes : 0;
+    if (int32_t err = shapeWave(h, numType, sizes, waveFormat(h), keptInPlace)) return err;
 
     for (int32_t d = 0; d < 4; ++d)
         setWaveDimScale(h, d, deltas[static_cast<size_t>(d)], offsets[static_cast<size_t>(d)]);
@@ -681,7 +691,7 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
 
     const int32_t newPoints = wavePoints(h);
     const int64_t kept = keepData ? std::min(oldPoints, newPoints) : 0;
-    if (oldType == 0) {
+    if (!inPlace && oldType == 0) {
         for (int64_t i = 0; i < oldPoints; ++i) {
             TextHandle t;
             std::memcpy(&t, oldData.data() + i * static_cast<int64_t>(sizeof t), sizeof t);
@@ -690,7 +700,7 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
             else
                 memory::disposeHandle(t);
         }
-    } else if (isNumericWaveType(oldType) && isNumericWaveType(numType)) {
+    } else if (!inPlace && isNumericWaveType(oldType) && isNumericWaveType(numType)) {
         const bool oldComplex = (oldType & 1) != 0, newComplex = (numType & 1) != 0;
         for (int64_t i = 0; i < kept; ++i) {
             const double re = readWaveValue(oldType & ~1, oldData.data(), oldComplex ? 2 * i : i);

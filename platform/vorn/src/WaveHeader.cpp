@@ -2,6 +2,7 @@
 
 #include "vorn/Memory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -190,8 +191,14 @@ bool isNumericWaveType(int32_t numType) {
     return numType > 1 && numType < 0x100 && waveElementSize(numType) != 0;
 }
 
+int32_t shapedFormat(int32_t format, const std::array<int32_t, 4>& sizes) {
+    if (format != WAVE_FORMAT_0 && format != WAVE_FORMAT_2) return WAVE_FORMAT_1;
+    if (format == WAVE_FORMAT_0 && sizes[0] > 0 && sizes[1] > 0) return WAVE_FORMAT_1;
+    return format;
+}
+
 int32_t shapeWave(WaveHandle h, int32_t numType, const std::array<int32_t, 4>& sizes,
-                  int32_t format) {
+                  int32_t format, int64_t keepDataBytes) {
     const int32_t elementSize = waveElementSize(numType);
     if (elementSize == 0) return WAVE_ERR_BAD_TYPE;
     std::array<int32_t, 4> dims{};
@@ -203,8 +210,7 @@ int32_t shapeWave(WaveHandle h, int32_t numType, const std::array<int32_t, 4>& s
         points *= s;
     }
     if (count == 0) points = 0;
-    if (format != WAVE_FORMAT_0 && format != WAVE_FORMAT_2) format = WAVE_FORMAT_1;
-    if (format == WAVE_FORMAT_0 && count > 1) format = WAVE_FORMAT_1;
+    format = shapedFormat(format, sizes);
     const int32_t headerSize = waveHeaderSize(format);
     const int64_t bytes = headerSize + points * elementSize;
     if (bytes > std::numeric_limits<int32_t>::max()) return WAVE_ERR_TOO_BIG;
@@ -215,9 +221,18 @@ int32_t shapeWave(WaveHandle h, int32_t numType, const std::array<int32_t, 4>& s
     const bool hadHeader = oldSize >= WAVE0_HEADER_SIZE && oldSize >= waveDataOffset(h);
     const int32_t oldStamp = hadHeader ? waveChangeStamp(h) : 0;
     const uint16_t oldCount = hadHeader ? waveModCount(h) : 0;
-    memory::setHandleSize(h, static_cast<int32_t>(bytes));
-    if (memory::lastError() != 0) return memory::lastError();
-    std::memset(*h, 0, static_cast<size_t>(bytes));
+    // Data kept stay where they are: only under a header of the same size,
+    // and no more than the old block and the new one both hold.
+    int64_t keep = 0;
+    if (keepDataBytes > 0 && hadHeader && waveDataOffset(h) == headerSize)
+        keep = std::min({keepDataBytes, int64_t{oldSize} - headerSize, bytes - headerSize});
+    // A block of the right size stays in place; any other is resized once.
+    if (oldSize != bytes) {
+        memory::setHandleSize(h, static_cast<int32_t>(bytes));
+        if (memory::lastError() != 0) return memory::lastError();
+    }
+    std::memset(*h, 0, static_cast<size_t>(headerSize));
+    std::memset(*h + headerSize + keep, 0, static_cast<size_t>(bytes - headerSize - keep));
     setWaveField<int16_t>(h, WAVE_OFF_FORMAT, static_cast<int16_t>(format));
     if (format == WAVE_FORMAT_0) {
         setWaveField<int16_t>(h, WAVE0_OFF_TYPE, static_cast<int16_t>(numType));

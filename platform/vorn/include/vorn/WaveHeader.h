@@ -112,8 +112,15 @@ bool isNumericWaveType(int32_t numType);
 // resets its scaling. A format-0 header holds one dimension only: a wave of
 // more dimensions gets format 1. The change stamp and the modification
 // counter of a block that already held a wave carry on, and move.
+// keepDataBytes keeps that many bytes at the start of the old data as they
+// are, in place, when the new header is as long as the old one (see
+// shapedFormat); a block whose size does not change is not moved, and any
+// other is resized once.
 int32_t shapeWave(WaveHandle h, int32_t numType, const std::array<int32_t, 4>& sizes,
-                  int32_t format = WAVE_FORMAT_1);
+                  int32_t format = WAVE_FORMAT_1, int64_t keepDataBytes = 0);
+// The format that shapeWave gives a wave of these sizes when asked for
+// format: unknown formats become 1, and format 0 holds one dimension only.
+int32_t shapedFormat(int32_t format, const std::array<int32_t, 4>& sizes);
 
 // Marks a change of the wave: the change stamp and the counter move.
 void bumpWaveStamps(WaveHandle h);
