@@ -39,10 +39,25 @@ double RealOf(std::string_view field) {
     return whole ? v : kNaN;
 }
 
-// An elevation field: an integer, or blank (0); any other text is refused.
-bool ElevationOf(std::string_view field, double* value) {
+// An elevation field of six characters: an integer, or blank (0); any
+// other text is refused. The usual right-aligned digits are read here,
+// everything else as FieldInteger reads it.
+bool ElevationOf(const char* field, double* value) {
+    constexpr int kWidth = 6;
+    int i = 0;
+    while (i < kWidth && field[i] == ' ') ++i;
+    const bool negative = i < kWidth && field[i] == '-';
+    if (negative) ++i;
+    const int first = i;
+    int32_t v = 0;
+    for (; i < kWidth && static_cast<unsigned>(field[i] - '0') < 10u; ++i)
+        v = v * 10 + (field[i] - '0');
+    if (i == kWidth && i > first) {
+        *value = static_cast<double>(negative ? -v : v);
+        return true;
+    }
     bool whole = false;
-    *value = static_cast<double>(FieldInteger(field, &whole));
+    *value = static_cast<double>(FieldInteger(std::string_view(field, kWidth), &whole));
     return whole;
 }
 
@@ -165,6 +180,7 @@ DEMLoad::DEMLoad() {
 
 DEMLoad::~DEMLoad() {
     demWave.reset();
+    records.reset();
     if (file) CloseFileStream(file);
 }
 
@@ -206,15 +222,9 @@ void DEMLoad::NoteLine(const std::string& key, const std::string& value) {
 }
 
 int DEMLoad::NextRecord() {
-    if (!file) return VORN_ERR_FILE_EOF;
-    char buffer[kRecordLength + 1];
+    if (!records) return VORN_ERR_FILE_EOF;
     int32_t count = 0;
-    for (;;) {
-        const int err = ReadTextLineFromStream(file, buffer, kRecordLength + 1, &count);
-        if (err != 0 && err != VORN_ERR_LINE_TOO_LONG) return err;
-        if (count > 0) break;  // empty lines are passed over
-    }
-    std::memcpy(lineBuffer, buffer, static_cast<size_t>(count));
+    if (int err = records->Next(lineBuffer, kRecordLength, &count)) return err;
     std::memset(lineBuffer + count, ' ', static_cast<size_t>(kRecordLength + 1 - count));
     lineBuffer[kRecordLength + 1] = '\0';
     lineLength = kUsableLength;
@@ -505,8 +515,7 @@ int DEMLoad::FitRowsToProfiles() {
     // The profiles' own starts and counts say which rows their elevations
     // take: the grid gets every row that one of them reaches. The file is
     // read through once for that and then from the first profile again.
-    uint32_t low = 0, high = 0;
-    if (int err = GetFileStreamPos64(file, &low, &high)) return err;
+    const int64_t firstProfile = records->Tell();
     int64_t rows = rowCount;
     for (int32_t i = 0; i < columnCount; ++i) {
         ProfileStart start;
@@ -516,43 +525,64 @@ int DEMLoad::FitRowsToProfiles() {
     }
     if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
     rowCount = static_cast<int32_t>(rows);
-    return SetFileStreamPos64(file, low, high);
+    return records->Seek(firstProfile);
 }
 
-int DEMLoad::StoreCell(int32_t southRow, int32_t column, double value) {
-    const int err = demWave->SetValue(rowCount - 1 - southRow, column, value);
-    if (err == 0) return 0;
-    // Every row was made for the elevations: one that is still refused is
-    // not dropped quietly.
-    if (!quiet) {
-        char line[120];
-        std::snprintf(line, sizeof line, "Row %d of profile %d could not be stored (error %d)",
-                      static_cast<int>(southRow + 1), static_cast<int>(column + 1), err);
-        HistoryLine(line);
+int DEMLoad::ReadElevations(const ProfileStart& start, double* column) {
+    // Fields of six characters, as many at a time as the record holds.
+    double* cell = column + start.firstRow;
+    int32_t count = start.count;
+    while (count > 0) {
+        int32_t here = (lineLength - linePosition) / 6;
+        if (here == 0) {
+            if (int err = NextRecord()) return err;
+            continue;
+        }
+        if (here > count) here = count;
+        const char* field = lineBuffer + linePosition;
+        for (int32_t j = 0; j < here; ++j, field += 6) {
+            double e;
+            if (!ElevationOf(field, &e)) return ERR_DEM_BAD_NUMBER;
+            *cell++ = e == kVoidMarker ? kNaN : e * zResolution + start.datum;
+        }
+        linePosition += here * 6;
+        count -= here;
     }
-    return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
+    return 0;
 }
 
 int DEMLoad::ReadProfiles() {
-    std::string_view f;
+    // A profile is a column of the grid: its elevations go into one column,
+    // void below and above them, and the column into the wave at once.
+    std::vector<double> column(static_cast<size_t>(rowCount));
     for (int32_t i = 0; i < columnCount; ++i) {
         ProfileStart start;
         if (int err = ReadProfileHeader(i, &start)) return err;
-        const int32_t k = start.firstRow;
-        const int32_t m = start.count;
-        // Rows below the profile are void.
-        for (int32_t j = 0; j < k; ++j)
-            if (int err = StoreCell(j, i, kNaN)) return err;
-        for (int32_t j = 0; j < m; ++j) {
-            if (int err = NextField(6, &f)) return err;
-            double e;
-            if (!ElevationOf(f, &e)) return ERR_DEM_BAD_NUMBER;
-            const double elevation = e == kVoidMarker ? kNaN : e * zResolution + start.datum;
-            if (int err = StoreCell(k + j, i, elevation)) return err;
+        // FitRowsToProfiles made a row for every elevation of the file as it
+        // read it then: one that is still outside is not dropped quietly.
+        if (static_cast<int64_t>(start.firstRow) + start.count > rowCount) {
+            if (!quiet) {
+                char line[120];
+                std::snprintf(line, sizeof line, "Row %d of profile %d could not be stored",
+                              static_cast<int>(rowCount + 1), static_cast<int>(i + 1));
+                HistoryLine(line);
+            }
+            return ERR_DEM_PROFILE_OUTSIDE;
         }
-        // Rows above the profile are void.
-        for (int32_t j = k + m; j < rowCount; ++j)
-            if (int err = StoreCell(j, i, kNaN)) return err;
+        std::fill(column.begin(), column.begin() + start.firstRow, kNaN);
+        if (int err = ReadElevations(start, column.data())) return err;
+        std::fill(column.begin() + start.firstRow + start.count, column.end(), kNaN);
+        // Row 0 of the grid is its northernmost: the column goes in from
+        // the south, upwards.
+        if (int err = demWave->SetCells(rowCount - 1, i, -1, 0, rowCount, column.data())) {
+            if (!quiet) {
+                char line[120];
+                std::snprintf(line, sizeof line, "Profile %d could not be stored (error %d)",
+                              static_cast<int>(i + 1), err);
+                HistoryLine(line);
+            }
+            return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
+        }
         if (SpinProcess()) return ERR_USER_ABORT;
     }
     return 0;
@@ -578,6 +608,7 @@ int DEMLoad::Load() {
         file = nullptr;
         return err;
     }
+    records = std::make_unique<RecordReader>(file);
     int err = ReadRecordA();
     if (!err) err = FitRowsToProfiles();
     if (!err && !SetupProjections()) err = ERR_LOADER_FAILED;

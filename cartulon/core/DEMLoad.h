@@ -6,6 +6,7 @@
 
 #include "DEMWave.h"
 #include "ElevationLoad.h"
+#include "RecordReader.h"
 
 #include <cstdio>
 #include <memory>
@@ -47,7 +48,9 @@ private:
     int ReadProfileHeader(int32_t profile, ProfileStart* start);
     int SkipFields(int32_t count, int width);
     int FitRowsToProfiles();
-    int StoreCell(int32_t southRow, int32_t column, double value);
+    // The profile's elevations (NaN for void) into column from its first
+    // row up.
+    int ReadElevations(const ProfileStart& start, double* column);
     int ReadProfiles();
     void DiscardOutputs();
     void TrimTrailingBlanks(char* buffer);
@@ -66,6 +69,7 @@ private:
     int32_t rowCount = 0;
     int32_t columnCount = 0;
     FILE* file = nullptr;
+    std::unique_ptr<RecordReader> records;  // reads file
     double maxY = 0, minY = 0, minX = 0;
     double cellHeight = 0, cellWidth = 0, zResolution = 0;
     double minElevation = 0, maxElevation = 0;

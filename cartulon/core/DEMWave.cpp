@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -129,30 +130,65 @@ int DEMWave::SetScaling(double zMin, double zMax, double x0, double dx, double y
     return SetRowColumnScaling(x0, dx, y0, dy);
 }
 
-int DEMWave::StoreAt(int32_t column, int32_t r, double value) {
-    const int32_t indices[4] = {transposeRC ? r : column, transposeRC ? column : r, 0, 0};
-    const double v[2] = {std::isnan(value) ? voidValue : value, 0};
-    return SetWavePointValue(wave, indices, v);
-}
-
-int DEMWave::SetValue(int32_t row, int32_t column, double value) {
-    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount) return -1;
+int DEMWave::SetCells(int32_t row, int32_t column, int32_t rowStep, int32_t columnStep,
+                      int32_t count, const double* values) {
+    if (count <= 0) return 0;
+    const int64_t lastRow = row + static_cast<int64_t>(rowStep) * (count - 1);
+    const int64_t lastColumn = column + static_cast<int64_t>(columnStep) * (count - 1);
+    const auto inside = [](int64_t i, int32_t n) { return i >= 0 && i < n; };
+    if (!inside(row, rowCount) || !inside(lastRow, rowCount) || !inside(column, columnCount) ||
+        !inside(lastColumn, columnCount))
+        return -1;
     if (resampling) {
         if (!grid) return -1;
-        const int64_t index = static_cast<int64_t>(row) * columnCount + column;
-        grid[index] = value;
-        if (!std::isnan(value)) {
-            const double x = originX + column * cellWidth;
-            const double y = originY + (rowCount - 1 - row) * cellHeight;
-            extentMinX = std::fmin(extentMinX, x);
-            extentMaxX = std::fmax(extentMaxX, x);
-            extentMinY = std::fmin(extentMinY, y);
-            extentMaxY = std::fmax(extentMaxY, y);
+        const int64_t step = static_cast<int64_t>(rowStep) * columnCount + columnStep;
+        double* cell = grid + static_cast<int64_t>(row) * columnCount + column;
+        for (int32_t k = 0; k < count; ++k, cell += step) {
+            const double value = values[k];
+            *cell = value;
+            if (!std::isnan(value)) {
+                const int32_t c = column + k * columnStep;
+                const int32_t r = row + k * rowStep;
+                const double x = originX + c * cellWidth;
+                const double y = originY + (rowCount - 1 - r) * cellHeight;
+                extentMinX = std::fmin(extentMinX, x);
+                extentMaxX = std::fmax(extentMaxX, x);
+                extentMinY = std::fmin(extentMinY, y);
+                extentMaxY = std::fmax(extentMaxY, y);
+            }
         }
         return 0;
     }
     if (!wave) return -1;
-    return StoreAt(column, flipVertical ? row : rowCount - 1 - row, value);
+    return WriteWave(column, flipVertical ? row : rowCount - 1 - row, columnStep,
+                     flipVertical ? rowStep : -rowStep, count, values);
+}
+
+int DEMWave::WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int32_t waveRowStep,
+                       int32_t count, const double* values) {
+    // The wave's first dimension is the grid's columns unless transposed.
+    const int64_t columnStride = transposeRC ? rowCount : 1;
+    const int64_t rowStride = transposeRC ? 1 : columnCount;
+    const int64_t first = column * columnStride + waveRow * rowStride;
+    const int64_t step = columnStep * columnStride + waveRowStep * rowStride;
+
+    int32_t size = 0, kind = 0, isComplex = 0;
+    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
+    voided.resize(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) voided[k] = std::isnan(values[k]) ? voidValue : values[k];
+    typed.resize(static_cast<size_t>(count) * size);
+    if (ConvertBetweenNumTypes(voided.data(), typed.data(), count, NT_FP64, numType) ==
+        NUMCONVERT_INVALID)
+        return VORN_ERR_NO_SUCH_NUMTYPE;
+    char* data = static_cast<char*>(GetWaveDataPtr(wave));
+    if (step == 1) {
+        std::memcpy(data + first * size, typed.data(), typed.size());
+        return 0;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        std::memcpy(data + (first + k * step) * size, typed.data() + static_cast<size_t>(k) * size,
+                    static_cast<size_t>(size));
+    return 0;
 }
 
 int DEMWave::SizeWave() {
@@ -193,6 +229,7 @@ int DEMWave::Finish() {
     const auto cell = [&](int32_t c, int32_t southRow) {
         return grid[static_cast<int64_t>(rowCount - 1 - southRow) * columnCount + c];
     };
+    std::vector<double> column(static_cast<size_t>(rowCount));
     for (int32_t i = 0; i < columnCount; ++i) {
         const double tx = tx0 + i * tdx;
         if (SpinProcess()) return ERR_USER_ABORT;
@@ -228,9 +265,13 @@ int DEMWave::Finish() {
                     if (!isVoid) v = sum;
                 }
             }
-            const int32_t s = flipVertical ? rowCount - 1 - j : j;
-            if (int err = StoreAt(i, s, v)) return err;
+            column[j] = v;
         }
+        // Row j of the target grid lies ty0 + j * tdy north: upwards in the
+        // wave unless flipped.
+        if (int err = flipVertical ? WriteWave(i, rowCount - 1, 0, -1, rowCount, column.data())
+                                   : WriteWave(i, 0, 0, 1, rowCount, column.data()))
+            return err;
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cartulon {
 
@@ -35,9 +36,12 @@ public:
 
     void SetFillValue(double value) { voidValue = value; }
     int SetScaling(double zMin, double zMax, double x0, double dx, double y0, double dy);
-    // Row 0 is the northernmost grid row; NaN marks a void cell. -1 for a
-    // cell outside the grid.
-    int SetValue(int32_t row, int32_t column, double value);
+    // count values, NaN marking a void cell, into the cells from (row,
+    // column) on, a step of (rowStep, columnStep) apart. Row 0 is the
+    // northernmost grid row. -1, and nothing stored, when a cell lies
+    // outside the grid; otherwise 0 or Vorn's error.
+    int SetCells(int32_t row, int32_t column, int32_t rowStep, int32_t columnStep, int32_t count,
+                 const double* values);
     // Resamples into the target projection when reprojecting. 0, Vorn's
     // code, ERR_USER_ABORT, or ERR_LOADER_FAILED when no elevation has a
     // place in the target projection (the loader says so in the history).
@@ -53,7 +57,11 @@ public:
     void ForgetWave() { wave = nullptr; }
 
 private:
-    int StoreAt(int32_t column, int32_t southRow, double value);
+    // count values into the wave from its cell (column, waveRow) on, a step
+    // of (columnStep, waveRowStep) apart; waveRow counts the wave's rows.
+    // NaN becomes the void value, then the wave's number type.
+    int WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int32_t waveRowStep,
+                  int32_t count, const double* values);
     int SizeWave();
     int SetRowColumnScaling(double x0, double dx, double y0, double dy);
 
@@ -70,6 +78,8 @@ private:
     std::unique_ptr<Projection> targetProjection;
     int32_t resampling = 0;
     double* grid = nullptr;
+    std::vector<double> voided;        // values with void cells as the wave keeps them
+    std::vector<unsigned char> typed;  // the same in the wave's number type
     double minElevation = 0, maxElevation = 0;
     double originX = 0, cellWidth = 1, originY = 0, cellHeight = 1;
     double extentMinX, extentMaxX, extentMinY, extentMaxY;

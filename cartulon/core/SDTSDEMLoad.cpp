@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace cartulon {
 
@@ -392,34 +393,28 @@ bool SDTSDEMLoad::ReadCells() {
     sio_8211_converter_dictionary converters{{"ELEVATION", &converter}};
     sio_8211Reader reader(in, &converters);
     const int32_t columns = ColumnCount();
-    int32_t row = 0;
+    std::vector<double> cells(static_cast<size_t>(columns));
     int64_t stored = 0;
     sc_Record record;
-    bool stop = false;
-    for (sio_8211ForwardIterator it(reader); !it.done() && !stop; ++it, ++row) {
-        if (!it.get(record)) continue;
+    // A record is a row of the grid, north first.
+    for (int32_t row = 0; reader.readRecord(record); ++row) {
         int32_t column = 0;
         for (const sc_Field& field : record.fields()) {
-            if (stop) break;
             if (field.getMnemonic() != "CVLS") continue;
             for (const sc_Subfield& sub : field.subfields()) {
                 // Cells past the row's last column are dropped: they must not
                 // land in the next row of the grid.
                 if (column >= columns) break;
                 int32_t v = 0;
-                double elevation;
+                double& elevation = cells[column++];
                 if (sub.getI(v) && IsValidElevation(static_cast<int16_t>(v & 0xffff)))
                     elevation = static_cast<double>(v);
                 else
                     SetDoubleNaN(&elevation);  // void, fill, or not an integer
-                if (demWave->SetValue(row, column, elevation) != 0) {
-                    stop = true;
-                    break;
-                }
-                ++stored;
-                ++column;
             }
         }
+        if (demWave->SetCells(row, 0, 0, 1, column, cells.data()) != 0) break;
+        stored += column;
     }
     // A module that ends (or breaks off) before every cell of the raster was
     // given would leave cells that were never read, holding 0 as if it were

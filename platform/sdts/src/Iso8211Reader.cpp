@@ -24,6 +24,11 @@ struct FieldDescription {
     bool repeating = false;
     bool attributeLabels = false;  // ATTP / ATTS: labels are names
     std::vector<FormatItem> formats;
+    // Per label: the mnemonic (the label without trailing blanks), the
+    // subfield's name, and the caller's converter for it, if any.
+    std::vector<std::string> mnemonics;
+    std::vector<std::string> subfieldNames;
+    std::vector<const sio_8211Converter*> converters;
 };
 
 }  // namespace sdts_detail
@@ -478,13 +483,25 @@ bool sio_8211Reader::readDescriptiveRecord() {
         FormatParser fp(parts[2]);
         if (!fp.parse(d.formats))
             return fail("descriptive record: bad format controls for " + d.tag);
+        for (const std::string& label : d.labels) {
+            std::string mnemonic = trimTrailing(label);
+            const sio_8211Converter* conv = nullptr;
+            if (converters_) {
+                auto it = converters_->find(mnemonic);
+                if (it == converters_->end()) it = converters_->find(label);
+                if (it != converters_->end()) conv = it->second;
+            }
+            d.subfieldNames.push_back(d.attributeLabels ? label : mnemonic);
+            d.mnemonics.push_back(std::move(mnemonic));
+            d.converters.push_back(conv);
+        }
         fields_.push_back(std::move(d));
     }
     return true;
 }
 
 bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned char* data,
-                                 size_t length, sc_Record& out) const {
+                                 size_t length, sc_Record& out, size_t& used) const {
     static const FormatItem kDelimitedText{};
     const size_t end = length;
     size_t cur = 0;
@@ -505,78 +522,82 @@ bool sio_8211Reader::decodeField(const FieldDescription& desc, const unsigned ch
         return true;
     };
 
+    // The record's next field; the fields of the record read before lend
+    // their storage. Only the newest field is used after the next one is
+    // taken.
+    const auto nextField = [&]() -> sc_Field& {
+        std::vector<sc_Field>& fields = out.fields();
+        if (used == fields.size()) fields.emplace_back();
+        sc_Field& f = fields[used++];
+        f.reset(desc.tag, desc.name);
+        return f;
+    };
+
     if (desc.labels.empty()) {
         // Elementary field: one subfield per format item, without mnemonics.
-        sc_Field f(desc.tag, desc.name);
+        sc_Field& f = nextField();
         size_t count = desc.formats.empty() ? 1 : desc.formats.size();
         for (size_t i = 0; i < count; ++i) {
             const FormatItem& item = desc.formats.empty() ? kDelimitedText : desc.formats[i];
             size_t take = 0, next = 0;
             if (!cell(item.width, take, next)) return false;
-            sc_Subfield s("", "");
-            decodeValue(item, data + cur, take, s);
-            f.subfields().push_back(std::move(s));
+            decodeValue(item, data + cur, take, f.subfields().emplace_back("", ""));
             cur = next;
         }
-        out.fields().push_back(std::move(f));
         return true;
     }
 
     auto decodeRange = [&](size_t from, size_t to, sc_Field& f) -> bool {
         for (size_t i = from; i < to; ++i) {
-            const std::string& label = desc.labels[i];
-            std::string mnemonic = trimTrailing(label);
             const FormatItem& item =
                 desc.formats.empty() ? kDelimitedText : desc.formats[i % desc.formats.size()];
-            const sio_8211Converter* conv = nullptr;
-            if (converters_) {
-                auto it = converters_->find(mnemonic);
-                if (it == converters_->end()) it = converters_->find(label);
-                if (it != converters_->end()) conv = it->second;
-            }
+            const sio_8211Converter* conv = desc.converters[i];
             size_t w = item.width;
             if (w == 0 && conv && (item.type == 'B' || item.type == 'b')) w = conv->naturalWidth();
             size_t take = 0, next = 0;
             if (!cell(w, take, next)) return false;
-            sc_Subfield s(mnemonic, desc.attributeLabels ? label : mnemonic);
+            sc_Subfield& s = f.subfields().emplace_back(desc.mnemonics[i], desc.subfieldNames[i]);
             if (conv) {
                 s.setRaw(std::string(reinterpret_cast<const char*>(data + cur), take));
                 conv->convert(data + cur, take, s);
             } else {
                 decodeValue(item, data + cur, take, s);
             }
-            f.subfields().push_back(std::move(s));
             cur = next;
         }
         return true;
     };
 
-    sc_Field first(desc.tag, desc.name);
-    if (!decodeRange(0, desc.repeating ? desc.repeatStart : desc.labels.size(), first))
-        return false;
-    if (!desc.repeating) {
-        out.fields().push_back(std::move(first));
-        return true;
-    }
+    sc_Field* f = &nextField();
+    if (!decodeRange(0, desc.repeating ? desc.repeatStart : desc.labels.size(), *f)) return false;
+    if (!desc.repeating) return true;
     // Each repetition becomes a field of its own; the fixed part goes with the
     // first repetition.
     bool firstPending = true;
     while (cur < end) {
         size_t before = cur;
-        sc_Field f = firstPending ? std::move(first) : sc_Field(desc.tag, desc.name);
+        if (!firstPending) f = &nextField();
         firstPending = false;
-        if (!decodeRange(desc.repeatStart, desc.labels.size(), f)) return false;
-        out.fields().push_back(std::move(f));
+        if (!decodeRange(desc.repeatStart, desc.labels.size(), *f)) return false;
         if (cur == before) return false;  // no progress: the data cannot be a repetition
     }
-    if (firstPending) out.fields().push_back(std::move(first));
     return true;
 }
 
 bool sio_8211Reader::readRecord(sc_Record& out) {
-    if (!valid_ || failed_ || ended_) return false;
-    out.clear();
+    if (!valid_ || failed_ || ended_) {
+        out.clear();
+        return false;
+    }
+    // The record's fields are overwritten in place, so that reading record
+    // after record into one sc_Record allocates nothing new.
+    size_t used = 0;
+    const bool ok = readInto(out, used);
+    out.fields().resize(used);
+    return ok;
+}
 
+bool sio_8211Reader::readInto(sc_Record& out, size_t& used) {
     std::vector<DirEntry> entries;
     std::vector<unsigned char> area;
     if (reuseDirectory_) {
@@ -624,11 +645,11 @@ bool sio_8211Reader::readRecord(sc_Record& out) {
                 break;
             }
         if (!desc) return fail("data record: field " + e.tag + " is not described");
-        if (!decodeField(*desc, area.data() + e.position, e.length - 1, out))
+        if (!decodeField(*desc, area.data() + e.position, e.length - 1, out, used))
             return fail("data record: field " + e.tag + " does not match its description");
-        for (size_t i = countedFields; i < out.fields().size(); ++i)
+        for (size_t i = countedFields; i < used; ++i)
             subfieldCount += out.fields()[i].subfields().size();
-        countedFields = out.fields().size();
+        countedFields = used;
         if (subfieldCount > kMaxSubfieldsPerRecord) return fail("data record: too many values");
     }
     return true;

@@ -70,6 +70,12 @@ public:
 
     const std::string& getMnemonic() const { return mnemonic_; }
     const std::string& getName() const { return name_; }
+    // New names and no subfields, the subfields' storage kept for reuse.
+    void reset(const std::string& mnemonic, const std::string& name) {
+        mnemonic_ = mnemonic;
+        name_ = name;
+        subfields_.clear();
+    }
     const std::vector<sc_Subfield>& subfields() const { return subfields_; }
     std::vector<sc_Subfield>& subfields() { return subfields_; }
 

@@ -71,8 +71,10 @@ public:
 private:
     bool fail(const std::string& why);
     bool readDescriptiveRecord();
+    bool readInto(sc_Record& out, size_t& used);
+    // Decodes one field into the fields of out from index used on.
     bool decodeField(const sdts_detail::FieldDescription& desc, const unsigned char* data,
-                     size_t length, sc_Record& out) const;
+                     size_t length, sc_Record& out, size_t& used) const;
 
     std::istream& in_;
     const sio_8211_converter_dictionary* converters_;
