@@ -35,6 +35,19 @@ double SnapToGrid(double f, int32_t count) {
     return f;
 }
 
+// count elements of the size of T, one after the other in from, to every
+// step-th element of to from its element first on.
+template <typename T>
+void Scatter(const unsigned char* from, int32_t count, char* to, int64_t first, int64_t step) {
+    char* cell = to + first * static_cast<int64_t>(sizeof(T));
+    if (step == 1) {
+        std::memcpy(cell, from, static_cast<size_t>(count) * sizeof(T));
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k, cell += step * static_cast<int64_t>(sizeof(T)))
+        std::memcpy(cell, from + static_cast<size_t>(k) * sizeof(T), sizeof(T));
+}
+
 }  // namespace
 
 double PositiveInfinity() {
@@ -181,13 +194,12 @@ int DEMWave::WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int3
         NUMCONVERT_INVALID)
         return VORN_ERR_NO_SUCH_NUMTYPE;
     char* data = static_cast<char*>(GetWaveDataPtr(wave));
-    if (step == 1) {
-        std::memcpy(data + first * size, typed.data(), typed.size());
-        return 0;
+    switch (size) {
+        case 1: Scatter<uint8_t>(typed.data(), count, data, first, step); break;
+        case 2: Scatter<uint16_t>(typed.data(), count, data, first, step); break;
+        case 4: Scatter<uint32_t>(typed.data(), count, data, first, step); break;
+        default: Scatter<uint64_t>(typed.data(), count, data, first, step); break;
     }
-    for (int32_t k = 0; k < count; ++k)
-        std::memcpy(data + (first + k * step) * size, typed.data() + static_cast<size_t>(k) * size,
-                    static_cast<size_t>(size));
     return 0;
 }
 
