@@ -1,0 +1,86 @@
+// What the parts of the layer share inside qtlayer.dll: ports, pictures,
+// codecs, component instances, paths and the start-up state. Everything
+// else goes through the public entry points of QuickTime.h, which the
+// layer's own parts may call like any caller.
+#pragma once
+
+#include "quicktime/QuickTime.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct OpaqueGDevice {};
+
+// A port: an offscreen picture (NewGWorld, QTNewGWorldFromPtr) or the port
+// of a window (CreatePortAssociation).
+struct OpaqueGrafPort {
+    enum class Kind { Offscreen, Window } kind = Kind::Offscreen;
+    PixMap pixMap{};             // offscreen: the pixels; window: unused
+    PixMapPtr pixMapPtr = &pixMap;  // GetGWorldPixMap gives &pixMapPtr
+    int32_t rowBytes = 0;        // the exact row length
+    std::vector<uint8_t> ownPixels;  // NewGWorld's pixels (none over a caller's)
+    CTabHandle ownTable = nullptr;   // NewGWorld's copy of the colour table
+    void* window = nullptr;      // HWND of a window port
+    RGBColor foreColor{0, 0, 0};
+    RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
+    OpaqueGDevice device;
+};
+
+// Every component instance: the Component Manager's (standard compression,
+// graphics importers and exporters) and the movie controllers. An instance
+// is live from its construction to its destruction; functions given a dead
+// or foreign instance answer badComponentInstance.
+struct OpaqueComponentInstance {
+    OpaqueComponentInstance(OSType type, OSType subType);
+    virtual ~OpaqueComponentInstance();
+    OpaqueComponentInstance(const OpaqueComponentInstance&) = delete;
+    OpaqueComponentInstance& operator=(const OpaqueComponentInstance&) = delete;
+    const OSType type;
+    const OSType subType;
+};
+
+namespace qtl {
+
+// ---- start-up (Qtml.cpp) ----
+bool QtmlStarted();    // between InitializeQTML and TerminateQTML
+bool MoviesStarted();  // between EnterMovies and ExitMovies
+
+// ---- component instances (Components.cpp) ----
+// The instance if ci is live and of that type (0: any type), else null.
+OpaqueComponentInstance* LiveInstance(ComponentInstance ci, OSType type = 0);
+
+// ---- files (Files.cpp) ----
+// The path a file specification names: its length-prefixed name.
+std::string PathOf(const FSSpec& spec);
+// A file specification of a path; false when the path has more than 255
+// characters.
+bool SpecOf(const std::string& path, FSSpec* spec);
+
+// ---- ports and drawing (QuickDraw.cpp) ----
+CGrafPtr CurrentPort();
+// Draws width x height pixels of 32-bit ARGB (alpha, red, green, blue in
+// memory; rows of rowBytes) into the port, scaled to fill dst (in the
+// port's coordinates, clipped to it). Offscreen ports of 32 bits take the
+// colours in their own pixel format; window ports are drawn through GDI.
+void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t width,
+                int32_t height, int32_t rowBytes);
+// The pixels of a port's picture as 32-bit ARGB rows of width * 4 bytes
+// (indexed pictures through their colour table); false for a window port.
+bool ReadPixels(CGrafPtr port, std::vector<uint8_t>* argb, int32_t* width, int32_t* height);
+// A picture of width x height ARGB pixels (rows of rowBytes): DrawPicture
+// draws it scaled into the current port; KillPicture disposes of it.
+PicHandle NewPixelPicture(const uint8_t* argb, int32_t width, int32_t height, int32_t rowBytes);
+
+// ---- codecs (Codecs.cpp) ----
+// Decodes one compressed image that the description describes into
+// width x height ARGB pixels (rows of width * 4 bytes). noCodecErr for a
+// codec the layer cannot decode, codecErr for damaged data.
+OSErr Decompress(const ImageDescription& description, const uint8_t* data, size_t size,
+                 std::vector<uint8_t>* argb);
+
+// ---- the Movie Toolbox's error (Movies.cpp) ----
+void SetMoviesError(OSErr err);
+
+}  // namespace qtl
