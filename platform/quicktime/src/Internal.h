@@ -84,3 +84,34 @@ OSErr Decompress(const ImageDescription& description, const uint8_t* data, size_
 void SetMoviesError(OSErr err);
 
 }  // namespace qtl
+
+// ---- additions for the pictures, codecs and components ----
+
+namespace qtl {
+
+// Runs an entry point's body; an exception (a failed allocation inside the
+// standard library) becomes onFailure, so none crosses the DLL's boundary.
+template <class R, class F>
+R Guarded(R onFailure, F&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return onFailure;
+    }
+}
+template <class F>
+void Guarded(F&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+// ---- memory (Memory.cpp) ----
+// True for a live handle of this layer (NewHandle, NewHandleClear).
+bool IsHandle(Handle h);
+// Resizes a live handle to size bytes and copies them in; MemError's code
+// on failure.
+OSErr SetHandleBytes(Handle h, const void* bytes, size_t size);
+
+}  // namespace qtl
