@@ -114,4 +114,21 @@ bool IsHandle(Handle h);
 // on failure.
 OSErr SetHandleBytes(Handle h, const void* bytes, size_t size);
 
+// ---- ports (QuickDraw.cpp) ----
+// The port if it is live (an offscreen picture, a window port or the
+// layer's own port), else null.
+OpaqueGrafPort* LivePort(CGrafPtr port);
+// The offscreen port whose pixel map handle this is, else null.
+OpaqueGrafPort* PortOfPixMap(PixMapHandle pm);
+// Ports of windows are made and ended by the Windows glue: they join and
+// leave the live ports here, and a current port that ends falls back to
+// the layer's own.
+void AddLivePort(OpaqueGrafPort* port);
+void RemoveLivePort(OpaqueGrafPort* port);
+// The pixels of area (in the port's coordinates, within its bounds) of an
+// offscreen pixel map as ARGB rows of width * 4 bytes; false when the pixel
+// map is no live offscreen picture's or area is not inside it.
+bool ReadPixMap(PixMapHandle pm, const Rect& area, std::vector<uint8_t>* argb, int32_t* width,
+                int32_t* height);
+
 }  // namespace qtl
