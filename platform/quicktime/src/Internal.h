@@ -131,4 +131,15 @@ void RemoveLivePort(OpaqueGrafPort* port);
 bool ReadPixMap(PixMapHandle pm, const Rect& area, std::vector<uint8_t>* argb, int32_t* width,
                 int32_t* height);
 
+// ---- events (WindowPorts.cpp) ----
+// WinEventToMacEvent makes mouse-down and mouse-up events of the button
+// messages (where: the client point of lParam), key-down and key-up events
+// of WM_KEYDOWN/WM_KEYUP and of a WM_CHAR that no WM_KEYDOWN just made an
+// event of (message: the character in bits 0-7, arrows as 0x1C-0x1F, and
+// the scan code in bits 8-15), update events of WM_PAINT, and null events
+// of everything else. Every event but a key event keeps the address of the
+// caller's Windows MSG in its message: NativeMessage gives it back (null
+// for key events); it lives as long as the caller keeps the MSG.
+const void* NativeMessage(const EventRecord& event);
+
 }  // namespace qtl
