@@ -142,4 +142,10 @@ bool ReadPixMap(PixMapHandle pm, const Rect& area, std::vector<uint8_t>* argb, i
 // for key events); it lives as long as the caller keeps the MSG.
 const void* NativeMessage(const EventRecord& event);
 
+// ---- components (Components.cpp and the component files) ----
+// New instances of the layer's components; null when memory runs out.
+ComponentInstance OpenStandardCompression();                // StandardCompression.cpp
+ComponentInstance OpenGraphicsImporter(OSType subType);     // GraphicsImport.cpp
+ComponentInstance OpenGraphicsExporter(OSType subType);     // GraphicsExport.cpp
+
 }  // namespace qtl
