@@ -149,3 +149,12 @@ ComponentInstance OpenGraphicsImporter(OSType subType);     // GraphicsImport.cp
 ComponentInstance OpenGraphicsExporter(OSType subType);     // GraphicsExport.cpp
 
 }  // namespace qtl
+
+// The controls of the standard compression dialog (StandardCompression.cpp),
+// titled "Compression Settings".
+namespace qtl::compression_dialog {
+constexpr int kCompressorList = 1001;  // "None", "Photo - JPEG", the current codec
+constexpr int kQualityList = 1002;     // Least, Low, Normal, High, Best, Lossless
+constexpr int kRateEdit = 1003;        // frames per second
+constexpr int kKeyFrameEdit = 1004;    // key frame every N frames
+}  // namespace qtl::compression_dialog
