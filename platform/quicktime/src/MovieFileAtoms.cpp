@@ -399,15 +399,13 @@ uint32_t SoundFrameBytes(const std::vector<uint8_t>& entry) {
     const uint32_t channels = Be16(entry.data() + 24);
     const uint32_t bits = Be16(entry.data() + 26);
     if (version == 1 && entry.size() >= 52 && Be32(entry.data() + 44) != 0) {
-        const bool pcm = format == kRawFormat || format == kTwosFormat || format == kSowtFormat ||
-                         format == FOUR_CHAR_CODE("NONE") || format == FOUR_CHAR_CODE("in24") ||
-                         format == FOUR_CHAR_CODE("in32") || format == FOUR_CHAR_CODE("fl32") ||
-                         format == FOUR_CHAR_CODE("fl64");
+        const bool pcm = IsPlainSound(format) || format == FOUR_CHAR_CODE("NONE") ||
+                         format == FOUR_CHAR_CODE("in24") || format == FOUR_CHAR_CODE("in32") ||
+                         format == FOUR_CHAR_CODE("fl32") || format == FOUR_CHAR_CODE("fl64");
         return pcm ? Be32(entry.data() + 44) : 0;
     }
     if (version > 1) return 0;
-    if (format == kRawFormat || format == kTwosFormat || format == kSowtFormat ||
-        format == FOUR_CHAR_CODE("NONE")) {
+    if (IsPlainSound(format) || format == FOUR_CHAR_CODE("NONE")) {
         return channels * ((bits + 7) / 8);
     }
     return 0;

@@ -51,9 +51,8 @@ bool decodedFrame(OpaqueTrack* track, const qtl::ShownSample& shown) {
     return true;
 }
 
-// The time whose frame shows now: the end of a movie shows its last frame.
-int64_t shownTime(OpaqueMovie* movie) {
-    const int64_t t = qtl::CurrentTime(movie);
+// The time whose frame shows at t: the end of a movie shows its last frame.
+int64_t shownAt(const OpaqueMovie* movie, int64_t t) {
     const int64_t duration = qtl::MovieDuration(movie);
     return t >= duration && duration > 0 ? duration - 1 : t;
 }
@@ -129,7 +128,7 @@ void DrawMovie(OpaqueMovie* movie, bool force) {
         movie->box.bottom <= movie->box.top) {
         return;
     }
-    const int64_t t = shownTime(movie);
+    const int64_t t = shownAt(movie, CurrentTime(movie));
     std::vector<std::pair<OpaqueTrack*, ShownSample>> frames;
     std::vector<ShownSample> shown;
     for (const auto& track : movie->tracks) {
@@ -271,8 +270,7 @@ PicHandle GetMoviePict(Movie movie, TimeValue t) {
         return nullptr;
     }
     PicHandle picture = qtl::Guarded<PicHandle>(nullptr, [&]() -> PicHandle {
-        const int64_t duration = qtl::MovieDuration(m);
-        const int64_t at = t >= duration && duration > 0 ? duration - 1 : t;
+        const int64_t at = shownAt(m, t);
         for (const auto& track : m->tracks) {
             qtl::ShownSample s;
             if (track->data.media && track->data.media->mediaType == qtl::kVideoMedia &&

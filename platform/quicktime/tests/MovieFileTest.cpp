@@ -624,6 +624,13 @@ TEST_F(MovieFile, DamagedFilesAreRefused) {
              PutBe32(&b, at({T("moov"), T("trak")}).at, 0x10000);
          },
          badPublicMovieAtom},
+        {"64-bit size that wraps back to the file's start", [&](Bytes& b) {
+             // ftyp's 20 bytes become a 64-bit header of size 2^64 - 4, so a
+             // reader that adds it to its position lands before where it was.
+             PutBe32(&b, 0, 1);
+             PutBe32(&b, 8, 0xFFFFFFFF);
+             PutBe32(&b, 12, 0xFFFFFFFC);
+         }, badPublicMovieAtom},
         {"atom smaller than its header",
          [&](Bytes& b) {
              PutBe32(&b, at({T("moov"), T("mvhd")}).at, 4);
