@@ -82,15 +82,16 @@ std::vector<uint8_t> FirstChunk(const std::vector<uint8_t>& b, const AtomAt& tra
         return p;
     };
     AtomAt co = TrackAtom(b, trak, path(T("stco")));
-    size_t offset = 0;
+    uint64_t offset = 0;
     if (co.size) {
         offset = Be32(b, co.body + 8);
     } else {
         co = TrackAtom(b, trak, path(T("co64")));
-        offset = (size_t{Be32(b, co.body + 8)} << 32) | Be32(b, co.body + 12);
+        offset = (uint64_t{Be32(b, co.body + 8)} << 32) | Be32(b, co.body + 12);
     }
-    if (offset + size > b.size()) return {};
-    return std::vector<uint8_t>(b.begin() + offset, b.begin() + offset + size);
+    if (offset > b.size() || size > b.size() - offset) return {};
+    const auto from = b.begin() + static_cast<ptrdiff_t>(offset);
+    return std::vector<uint8_t>(from, from + static_cast<ptrdiff_t>(size));
 }
 
 // The video track: 'raw ' frames of 32 bits inside the mdat, each starting
