@@ -98,11 +98,20 @@ int16_t depthOf(IWICImagingFactory* f, IWICBitmapFrameDecode* frame) {
     for (const GUID* g : indexed) {
         if (pf != *g) continue;
         Com<IWICPalette> palette;
-        if (FAILED(f->CreatePalette(palette.out())) || FAILED(frame->CopyPalette(palette.get())))
+        UINT count = 0;
+        WICColor colors[256];
+        if (FAILED(f->CreatePalette(palette.out())) || FAILED(frame->CopyPalette(palette.get())) ||
+            FAILED(palette->GetColors(256, colors, &count)))
             return 24;
-        BOOL isGray = FALSE, hasAlpha = FALSE;
-        palette->IsGrayscale(&isGray);
-        palette->HasAlpha(&hasAlpha);
+        // By the colours themselves: WIC reports only its fixed gray
+        // palettes as gray.
+        bool isGray = true, hasAlpha = false;
+        for (UINT i = 0; i < count; ++i) {
+            uint32_t c = colors[i];
+            hasAlpha = hasAlpha || (c >> 24) != 0xFF;
+            isGray = isGray && ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) &&
+                     ((c >> 8) & 0xFF) == (c & 0xFF);
+        }
         return hasAlpha ? 32 : isGray ? 8 : 24;
     }
     return 24;
