@@ -13,7 +13,6 @@ namespace {
 
 constexpr OSType kMoov = FOUR_CHAR_CODE("moov");
 constexpr uint64_t kMaxMovieAtom = 256u << 20;  // a larger 'moov' is not read
-constexpr int64_t kMaxMediaTime = int64_t{1} << 62;
 
 // ---- writing ----
 
@@ -758,6 +757,12 @@ OSErr ReadMovieAtom(const uint8_t* body, size_t size, uint64_t fileSize, MovieDa
             e.mediaTime = 0;
             e.media = media;
             t.data.edits.push_back(e);
+        }
+        // Times stay far from overflowing however they are added up.
+        int64_t total = 0;
+        for (const Edit& e : t.data.edits) {
+            if (e.duration > kMaxMediaTime - total) return invalidMovie;
+            total += e.duration;
         }
         movie->tracks.push_back(std::move(t.data));
     }

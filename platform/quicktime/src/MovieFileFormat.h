@@ -134,6 +134,9 @@ struct MovieData {
 };
 
 // ---- time ----
+// The longest time, in any scale, that a media or a track may last: times
+// of the layer are 64-bit and never come near overflowing.
+constexpr int64_t kMaxMediaTime = int64_t{1} << 62;
 // value * to / from, rounded down or up, saturating at the int64 range.
 int64_t ScaleTime(int64_t value, int64_t from, int64_t to, bool roundUp);
 // The movie time scale for these video media scales: their least common

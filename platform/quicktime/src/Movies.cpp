@@ -502,7 +502,7 @@ OSErr AddMediaSample(Media media, Handle data, int32_t offset, uint32_t size,
     const auto count = static_cast<uint32_t>(sampleCount);
     const uint32_t each = size / count;
     if (table.sampleCount > std::numeric_limits<uint32_t>::max() - count ||
-        table.Duration() > (int64_t{1} << 62)) {
+        int64_t{sampleCount} * durationPerSample > qtl::kMaxMediaTime - table.Duration()) {
         return done(paramErr);
     }
     return done(qtl::Guarded<OSErr>(memFullErr, [&]() -> OSErr {
@@ -552,7 +552,11 @@ OSErr InsertMediaIntoTrack(Track track, TimeValue trackStart, TimeValue mediaTim
         edit.duration = qtl::ScaleTime(mediaDuration, media->scale, m->scale, true);
         edit.mediaTime = mediaTime;
         edit.media = media;
-        const int64_t at = trackStart == -1 ? qtl::EditsDuration(t->data.edits) : trackStart;
+        const int64_t length = qtl::EditsDuration(t->data.edits);
+        if (edit.duration > qtl::kMaxMediaTime - std::max<int64_t>(length, trackStart)) {
+            return invalidDuration;
+        }
+        const int64_t at = trackStart == -1 ? length : trackStart;
         qtl::InsertEdits(&t->data.edits, at, {edit}, m->scale);
         ++m->version;
         return noErr;

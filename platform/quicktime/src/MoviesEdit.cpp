@@ -43,7 +43,7 @@ int64_t PasteMovie(OpaqueMovie* movie, const MovieData& source, int64_t at) {
         sourceDuration = std::max(sourceDuration, EditsDuration(t.edits));
     }
     const int64_t inserted = ScaleTime(sourceDuration, source.scale, movie->scale, true);
-    if (inserted <= 0) return 0;
+    if (inserted <= 0 || inserted > kMaxMediaTime - std::max(MovieDuration(movie), at)) return 0;
 
     std::vector<const OpaqueTrack*> given;
     for (const TrackData& from : source.tracks) {
