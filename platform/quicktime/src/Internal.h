@@ -84,3 +84,77 @@ OSErr Decompress(const ImageDescription& description, const uint8_t* data, size_
 void SetMoviesError(OSErr err);
 
 }  // namespace qtl
+
+// ---- additions for the pictures, codecs and components ----
+
+namespace qtl {
+
+// Runs an entry point's body; an exception (a failed allocation inside the
+// standard library) becomes onFailure, so none crosses the DLL's boundary.
+template <class R, class F>
+R Guarded(R onFailure, F&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return onFailure;
+    }
+}
+template <class F>
+void Guarded(F&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+// ---- memory (Memory.cpp) ----
+// True for a live handle of this layer (NewHandle, NewHandleClear).
+bool IsHandle(Handle h);
+// Resizes a live handle to size bytes and copies them in; MemError's code
+// on failure.
+OSErr SetHandleBytes(Handle h, const void* bytes, size_t size);
+
+// ---- ports (QuickDraw.cpp) ----
+// The port if it is live (an offscreen picture, a window port or the
+// layer's own port), else null.
+OpaqueGrafPort* LivePort(CGrafPtr port);
+// The offscreen port whose pixel map handle this is, else null.
+OpaqueGrafPort* PortOfPixMap(PixMapHandle pm);
+// Ports of windows are made and ended by the Windows glue: they join and
+// leave the live ports here, and a current port that ends falls back to
+// the layer's own.
+void AddLivePort(OpaqueGrafPort* port);
+void RemoveLivePort(OpaqueGrafPort* port);
+// The pixels of area (in the port's coordinates, within its bounds) of an
+// offscreen pixel map as ARGB rows of width * 4 bytes; false when the pixel
+// map is no live offscreen picture's or area is not inside it.
+bool ReadPixMap(PixMapHandle pm, const Rect& area, std::vector<uint8_t>* argb, int32_t* width,
+                int32_t* height);
+
+// ---- events (WindowPorts.cpp) ----
+// WinEventToMacEvent makes mouse-down and mouse-up events of the button
+// messages (where: the client point of lParam), key-down and key-up events
+// of WM_KEYDOWN/WM_KEYUP and of a WM_CHAR that no WM_KEYDOWN just made an
+// event of (message: the character in bits 0-7, arrows as 0x1C-0x1F, and
+// the scan code in bits 8-15), update events of WM_PAINT, and null events
+// of everything else. Every event but a key event keeps the address of the
+// caller's Windows MSG in its message: NativeMessage gives it back (null
+// for key events); it lives as long as the caller keeps the MSG.
+const void* NativeMessage(const EventRecord& event);
+
+// ---- components (Components.cpp and the component files) ----
+// New instances of the layer's components; null when memory runs out.
+ComponentInstance OpenStandardCompression();                // StandardCompression.cpp
+ComponentInstance OpenGraphicsImporter(OSType subType);     // GraphicsImport.cpp
+ComponentInstance OpenGraphicsExporter(OSType subType);     // GraphicsExport.cpp
+
+}  // namespace qtl
+
+// The controls of the standard compression dialog (StandardCompression.cpp),
+// titled "Compression Settings".
+namespace qtl::compression_dialog {
+constexpr int kCompressorList = 1001;  // "None", "Photo - JPEG", the current codec
+constexpr int kQualityList = 1002;     // Least, Low, Normal, High, Best, Lossless
+constexpr int kRateEdit = 1003;        // frames per second
+constexpr int kKeyFrameEdit = 1004;    // key frame every N frames
+}  // namespace qtl::compression_dialog
