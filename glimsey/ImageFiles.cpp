@@ -99,8 +99,11 @@ void ReadImage(GraphicsImportComponent importer, ImageReadResult* result) {
     if (width <= 0 || height <= 0) throw Failure{badImageDescription};
     result->width = width;
     result->height = height;
-    const size_t bytes = size_t(width) * size_t(height) * 3;
-    result->pixels = static_cast<uint8_t*>(std::malloc(bytes));
+    // The planes are one block of at most 2^31 - 1 bytes (what a 32-bit
+    // Vorn can address and size); a larger one cannot be had.
+    const int64_t bytes = int64_t{width} * height * 3;
+    result->pixels =
+        bytes <= INT32_MAX ? static_cast<uint8_t*>(std::malloc(size_t(bytes))) : nullptr;
     if (!result->pixels) throw Failure{memFullErr};
 
     // The picture has the size the planes have (the description's): an

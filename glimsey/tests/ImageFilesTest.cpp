@@ -247,7 +247,6 @@ TEST_F(ImageFilesTest, ImageFileInfo) {
 
 // JPEG data made in memory read back from memory.
 TEST_F(ImageFilesTest, JpegInMemoryRoundTrip) {
-    const std::vector<double> planes(3 * 64, 0);
     std::vector<double> colour;
     for (double c : {200.0, 100.0, 50.0}) colour.insert(colour.end(), 64, c);
     ImageMemoryDesc memory{};
@@ -369,6 +368,50 @@ TEST_F(ImageFilesTest, FlattenedPictureBits) {
                                                 FOUR_CHAR_CODE("QQQQ"), 0, 0, &unused, nullptr),
               0);
     EXPECT_EQ(unused.scaleSeen, -1) << "no exporter, no painting";
+}
+
+}  // namespace
+
+namespace {
+
+// A BMP of 32767 x 32767 pixels whose pixels are run-length encoded to
+// nothing: three planes of it would take more than 2^31 bytes.
+std::string HugeBmp() {
+    std::string header(14 + 40 + 8, '\0');
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&header[at], &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&header[at], &v, 2); };
+    const std::string rle = std::string("\x00\x01", 2);  // end of the bitmap
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, uint32_t(header.size() + rle.size()));
+    put32(10, uint32_t(header.size()));
+    put32(14, 40);
+    put32(18, 32767);
+    put32(22, 32767);
+    put16(26, 1);
+    put16(28, 8);
+    put32(30, 1);  // BI_RLE8
+    put32(34, uint32_t(rle.size()));
+    put32(46, 2);  // colours in the table
+    put32(58, 0x00FFFFFF);
+    return header + rle;
+}
+
+class ImageReadTest : public GlimseyTest {};
+
+// An image whose planes cannot be had answers memFullErr, with no array.
+TEST_F(ImageReadTest, NoPixelArrayIsAnError) {
+    const std::string path = OutFolder() + "huge.bmp";
+    WriteFileBytes(path, HugeBmp());
+    std::string buffer = path + std::string(2, '\0');
+    ImageFileInfo info{};
+    ASSERT_EQ(glm.getImageFileInfoWork(buffer.data(), nullptr, &info), GLM_OK);
+    ASSERT_EQ(info.width, 32767);
+    buffer = path + std::string(2, '\0');
+    ImageReadResult result{0, 0, reinterpret_cast<uint8_t*>(&info)};
+    EXPECT_EQ(glm.QT_readImage(buffer.data(), nullptr, nullptr, nullptr, &result), memFullErr);
+    EXPECT_EQ(result.pixels, nullptr);
+    EXPECT_EQ(result.width, 32767);
 }
 
 }  // namespace

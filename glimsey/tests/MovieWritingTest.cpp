@@ -192,3 +192,82 @@ TEST_F(MovieWritingTest, FlattenReplacesAnExistingMovOnlyWhenAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controls of the layer's compression dialog.
+constexpr int kCompressorList = 1001, kRateEdit = 1003, kKeyFrameEdit = 1004;
+
+class CompressionDialogTest : public GlimseyTest {};
+
+// Cancelled, the dialog ends the start with its code before any file is
+// made; its choices hold for this and later movies: a fractional rate
+// keeps its fraction, key frames compress the frames as a sequence.
+TEST_F(CompressionDialogTest, ChoicesHoldForLaterMovies) {
+    std::string buffer = OutFolder() + "asked.mov";
+    buffer.resize(256, '\0');
+    vorn::DialogAnswer cancel;
+    cancel.button = IDCANCEL;
+    vorn::scriptDialogAnswer(cancel);
+    EXPECT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), 1, 32, 24, 0, 10, 0, 1), 1);
+    EXPECT_TRUE(FilesIn(OutFolder()).empty());
+    Colour c = FrameColour(0);
+    EXPECT_EQ(glm.QT_AddMovieFrame(&c, FillFrame), GLM_NO_MOVIE);
+
+    vorn::DialogAnswer ok;
+    ok.texts = {{kRateEdit, "29.97"}, {kKeyFrameEdit, "4"}};
+    ok.choices = {{kCompressorList, 0}};  // uncompressed
+    vorn::scriptDialogAnswer(ok);
+    ASSERT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), 1, 32, 24, 0, 0, 0, 1), GLM_OK);
+    for (int i = 0; i < 6; ++i) {
+        Colour frame = FrameColour(i);
+        ASSERT_EQ(glm.QT_AddMovieFrame(&frame, FillFrame), GLM_OK);
+    }
+    ASSERT_EQ(glm.QT_MyCloseMovie(), GLM_OK);
+    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].scripted && seen[1].scripted);
+
+    const std::string later = WriteMovie(OutFolder() + "later.mov", MovieSpec{.fps = 0});
+    for (const std::string& path : {std::string(buffer.c_str()), later}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Play(path), GLM_OK);
+        EXPECT_NEAR(PositionAtFrame(1), 1000.0 / 29970, 1e-9);
+        EXPECT_NEAR(PositionAtFrame(2), 2000.0 / 29970, 1e-9);
+        Grabs().clear();
+        MovieActionBlock grab{};
+        grab.doRewind = 1;
+        grab.doGrab = 1;
+        grab.grabCount = 3;
+        EXPECT_EQ(Act(grab, nullptr, RecordGrabMany), GLM_OK);
+        ASSERT_EQ(Grabs().size(), 4u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Grabs()[size_t(i) + 1].colour, FrameColour(i)) << i;
+        glm.QT_ZapAllMovies(static_cast<HWND>(vorn::clientWindow()));
+    }
+}
+
+class MovieFileDialogTest : public GlimseyTest {};
+
+TEST_F(MovieFileDialogTest, ChosenOrCancelled) {
+    const std::string path = WriteMovie(OutFolder() + "pick.mov", MovieSpec{});
+    HWND owner = static_cast<HWND>(vorn::frameWindow());
+    vorn::DialogAnswer choose;
+    choose.fileName = path;
+    vorn::scriptDialogAnswer(choose);
+    std::string buffer(256, 'q');
+    EXPECT_EQ(glm.QT_GetMovieFile(owner, OutFolder().c_str(), buffer.data()), GLM_OK);
+    EXPECT_EQ(std::string(buffer.c_str()), path);
+
+    vorn::DialogAnswer cancel;
+    cancel.button = IDCANCEL;
+    vorn::scriptDialogAnswer(cancel);
+    buffer.assign(256, 'q');
+    EXPECT_EQ(glm.QT_GetMovieFile(owner, OutFolder().c_str(), buffer.data()),
+              GLM_DIALOG_CANCELLED);
+    EXPECT_EQ(std::string(buffer.c_str()), "") << "the buffer is cleared";
+    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].scripted && seen[1].scripted);
+}
+
+}  // namespace
