@@ -267,6 +267,33 @@ double GlimseyTest::PositionAtFrame(int32_t frame) {
     return block.position;
 }
 
+void GlimseyTest::ExpectFramesFromTheBeginning(int count, int32_t width, int32_t height) {
+    Grabs().clear();
+    MovieActionBlock grab{};
+    grab.doRewind = 1;
+    grab.doGrab = 1;
+    grab.grabCount = count;
+    EXPECT_EQ(Act(grab, nullptr, RecordGrabMany), GLM_OK);
+    ASSERT_EQ(Grabs().size(), size_t(count) + 1);
+    const GrabCall& announced = Grabs()[0];
+    EXPECT_TRUE(announced.nullPixels);
+    EXPECT_EQ(announced.width, width);
+    EXPECT_EQ(announced.height, height);
+    EXPECT_EQ(announced.rowBytes, 0);
+    EXPECT_EQ(announced.index, -count);
+    for (int i = 0; i < count; ++i) {
+        const GrabCall& frame = Grabs()[size_t(i) + 1];
+        SCOPED_TRACE(::testing::Message() << "frame " << i);
+        EXPECT_FALSE(frame.nullPixels);
+        EXPECT_EQ(frame.index, i);
+        EXPECT_EQ(frame.width, width);
+        EXPECT_EQ(frame.height, height);
+        EXPECT_GE(frame.rowBytes, 4 * width);
+        EXPECT_EQ(frame.colour, FrameColour(i)) << "the colour it was drawn with";
+        EXPECT_TRUE(frame.uniform);
+    }
+}
+
 std::vector<HWND> GlimseyTest::PlayerWindows() {
     std::vector<HWND> found;
     HWND client = static_cast<HWND>(vorn::clientWindow());

@@ -168,6 +168,10 @@ protected:
     int32_t Act(MovieActionBlock& block, GrabOneProc one = nullptr, GrabManyProc many = nullptr);
     // The movie time after stepping to a frame from the beginning.
     double PositionAtFrame(int32_t frame);
+    // Grabs count frames from the beginning of the front window's movie and
+    // checks the series: announced as (null, width, height, 0, -count),
+    // then frames 0 .. count - 1 in the colours they were drawn with.
+    void ExpectFramesFromTheBeginning(int count, int32_t width, int32_t height);
     // The player windows among the client's children.
     std::vector<HWND> PlayerWindows();
 

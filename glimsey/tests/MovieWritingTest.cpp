@@ -34,29 +34,7 @@ TEST_F(MovieWritingTest, FlattenedMovieWithSoundPlaysBackFrameByFrame) {
     ASSERT_EQ(Play(folder + "movie12fps.mov"), GLM_OK);
     EXPECT_NEAR(PositionAtFrame(5), 5.0 / 12, 1e-9);
 
-    MovieActionBlock grab{};
-    grab.doRewind = 1;
-    grab.doGrab = 1;
-    grab.grabCount = 3;
-    EXPECT_EQ(Act(grab, nullptr, RecordGrabMany), GLM_OK);
-    ASSERT_EQ(Grabs().size(), 4u);
-    const GrabCall& announced = Grabs()[0];
-    EXPECT_TRUE(announced.nullPixels);
-    EXPECT_EQ(announced.width, spec.width);
-    EXPECT_EQ(announced.height, spec.height);
-    EXPECT_EQ(announced.rowBytes, 0);
-    EXPECT_EQ(announced.index, -3);
-    for (int i = 0; i < 3; ++i) {
-        const GrabCall& frame = Grabs()[size_t(i) + 1];
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(frame.nullPixels);
-        EXPECT_EQ(frame.index, i);
-        EXPECT_EQ(frame.width, spec.width);
-        EXPECT_EQ(frame.height, spec.height);
-        EXPECT_GE(frame.rowBytes, 4 * spec.width);
-        EXPECT_EQ(frame.colour, FrameColour(i)) << "the colour frame " << i << " was drawn with";
-        EXPECT_TRUE(frame.uniform);
-    }
+    ExpectFramesFromTheBeginning(3, spec.width, spec.height);
 }
 
 // Which path a movie is written to, and which file it leaves.
@@ -234,14 +212,7 @@ TEST_F(CompressionDialogTest, ChoicesHoldForLaterMovies) {
         ASSERT_EQ(Play(path), GLM_OK);
         EXPECT_NEAR(PositionAtFrame(1), 1000.0 / 29970, 1e-9);
         EXPECT_NEAR(PositionAtFrame(2), 2000.0 / 29970, 1e-9);
-        Grabs().clear();
-        MovieActionBlock grab{};
-        grab.doRewind = 1;
-        grab.doGrab = 1;
-        grab.grabCount = 3;
-        EXPECT_EQ(Act(grab, nullptr, RecordGrabMany), GLM_OK);
-        ASSERT_EQ(Grabs().size(), 4u);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Grabs()[size_t(i) + 1].colour, FrameColour(i)) << i;
+        ExpectFramesFromTheBeginning(3, 32, 24);
         glm.QT_ZapAllMovies(static_cast<HWND>(vorn::clientWindow()));
     }
 }
