@@ -72,6 +72,18 @@ Handle newHandle(int32_t size, bool clear) {
     return &block->master;
 }
 
+void setLocked(Handle h, bool locked) {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    Block* block = blockOf(r, h);
+    if (block == nullptr) {
+        fail(paramErr);
+        return;
+    }
+    block->locked = locked;
+    lastError = noErr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -142,27 +154,11 @@ void SetHandleSize(Handle h, int32_t size) {
 }
 
 void HLock(Handle h) {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    Block* block = blockOf(r, h);
-    if (block == nullptr) {
-        fail(paramErr);
-        return;
-    }
-    block->locked = true;
-    lastError = noErr;
+    setLocked(h, true);
 }
 
 void HUnlock(Handle h) {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    Block* block = blockOf(r, h);
-    if (block == nullptr) {
-        fail(paramErr);
-        return;
-    }
-    block->locked = false;
-    lastError = noErr;
+    setLocked(h, false);
 }
 
 void BlockMove(const void* from, void* to, int32_t count) {

@@ -312,7 +312,7 @@ void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t wid
     OpaqueGrafPort* live = LivePort(port);
     int32_t dstWidth = widthOf(dst), dstHeight = heightOf(dst);
     if (live == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
-        rowBytes < width * 4 || dstWidth <= 0 || dstHeight <= 0)
+        rowBytes < int64_t{width} * 4 || dstWidth <= 0 || dstHeight <= 0)
         return;
     Guarded([&] {
         if (live->kind == OpaqueGrafPort::Kind::Window) {

@@ -98,11 +98,20 @@ int16_t depthOf(IWICImagingFactory* f, IWICBitmapFrameDecode* frame) {
     for (const GUID* g : indexed) {
         if (pf != *g) continue;
         Com<IWICPalette> palette;
-        if (FAILED(f->CreatePalette(palette.out())) || FAILED(frame->CopyPalette(palette.get())))
+        UINT count = 0;
+        WICColor colors[256];
+        if (FAILED(f->CreatePalette(palette.out())) || FAILED(frame->CopyPalette(palette.get())) ||
+            FAILED(palette->GetColors(256, colors, &count)))
             return 24;
-        BOOL isGray = FALSE, hasAlpha = FALSE;
-        palette->IsGrayscale(&isGray);
-        palette->HasAlpha(&hasAlpha);
+        // By the colours themselves: WIC reports only its fixed gray
+        // palettes as gray.
+        bool isGray = true, hasAlpha = false;
+        for (UINT i = 0; i < count; ++i) {
+            uint32_t c = colors[i];
+            hasAlpha = hasAlpha || (c >> 24) != 0xFF;
+            isGray = isGray && ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) &&
+                     ((c >> 8) & 0xFF) == (c & 0xFF);
+        }
         return hasAlpha ? 32 : isGray ? 8 : 24;
     }
     return 24;
@@ -129,42 +138,53 @@ HRESULT setQuality(IPropertyBag2* options, float quality) {
 
 }  // namespace
 
-HRESULT Identify(const uint8_t* data, size_t size, Format* format) {
-    Com<IWICImagingFactory> f;
+// A decoder over the data, and its first frame when asked for, whose size
+// must fit a QuickDraw rectangle.
+struct Opened {
+    Com<IWICImagingFactory> factory;
     Com<IWICStream> stream;
     Com<IWICBitmapDecoder> decoder;
-    HRESULT hr = factory(f.out());
-    if (SUCCEEDED(hr)) hr = decoderFor(f.get(), data, size, stream.out(), decoder.out());
+    Com<IWICBitmapFrameDecode> frame;
+    UINT width = 0;
+    UINT height = 0;
+};
+
+HRESULT open(const uint8_t* data, size_t size, bool frame, Opened* o) {
+    HRESULT hr = factory(o->factory.out());
+    if (SUCCEEDED(hr))
+        hr = decoderFor(o->factory.get(), data, size, o->stream.out(), o->decoder.out());
+    if (SUCCEEDED(hr) && frame) hr = o->decoder->GetFrame(0, o->frame.out());
+    if (SUCCEEDED(hr) && frame) hr = o->frame->GetSize(&o->width, &o->height);
+    if (SUCCEEDED(hr) && frame &&
+        (o->width == 0 || o->height == 0 || o->width > 0x7FFF || o->height > 0x7FFF))
+        hr = E_OUTOFMEMORY;
+    return hr;
+}
+
+HRESULT Identify(const uint8_t* data, size_t size, Format* format) {
+    Opened o;
+    HRESULT hr = open(data, size, false, &o);
     GUID container{};
-    if (SUCCEEDED(hr)) hr = decoder->GetContainerFormat(&container);
+    if (SUCCEEDED(hr)) hr = o.decoder->GetContainerFormat(&container);
     if (SUCCEEDED(hr)) *format = formatOf(container);
     return hr;
 }
 
 HRESULT Inspect(const uint8_t* data, size_t size, Facts* facts) {
-    Com<IWICImagingFactory> f;
-    Com<IWICStream> stream;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
-    HRESULT hr = factory(f.out());
-    if (SUCCEEDED(hr)) hr = decoderFor(f.get(), data, size, stream.out(), decoder.out());
+    Opened o;
+    HRESULT hr = open(data, size, true, &o);
     GUID container{};
-    if (SUCCEEDED(hr)) hr = decoder->GetContainerFormat(&container);
+    if (SUCCEEDED(hr)) hr = o.decoder->GetContainerFormat(&container);
     UINT frames = 0;
-    if (SUCCEEDED(hr)) hr = decoder->GetFrameCount(&frames);
-    if (SUCCEEDED(hr) && frames == 0) hr = WINCODEC_ERR_FRAMEMISSING;
-    if (SUCCEEDED(hr)) hr = decoder->GetFrame(0, frame.out());
-    UINT width = 0, height = 0;
-    if (SUCCEEDED(hr)) hr = frame->GetSize(&width, &height);
+    if (SUCCEEDED(hr)) hr = o.decoder->GetFrameCount(&frames);
     if (FAILED(hr)) return hr;
-    if (width == 0 || height == 0 || width > 0x7FFF || height > 0x7FFF) return E_OUTOFMEMORY;
     facts->format = formatOf(container);
     facts->frames = frames;
-    facts->width = static_cast<int32_t>(width);
-    facts->height = static_cast<int32_t>(height);
-    facts->depth = depthOf(f.get(), frame.get());
+    facts->width = static_cast<int32_t>(o.width);
+    facts->height = static_cast<int32_t>(o.height);
+    facts->depth = depthOf(o.factory.get(), o.frame.get());
     double dpiX = 0, dpiY = 0;
-    if (SUCCEEDED(frame->GetResolution(&dpiX, &dpiY)) && dpiX > 0 && dpiY > 0) {
+    if (SUCCEEDED(o.frame->GetResolution(&dpiX, &dpiY)) && dpiX > 0 && dpiY > 0) {
         facts->dpiX = dpiX;
         facts->dpiY = dpiY;
     }
@@ -173,22 +193,16 @@ HRESULT Inspect(const uint8_t* data, size_t size, Facts* facts) {
 
 HRESULT Decode(const uint8_t* data, size_t size, std::vector<uint8_t>* argb, int32_t* width,
                int32_t* height) {
-    Com<IWICImagingFactory> f;
-    Com<IWICStream> stream;
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
+    Opened o;
     Com<IWICFormatConverter> converter;
-    HRESULT hr = factory(f.out());
-    if (SUCCEEDED(hr)) hr = decoderFor(f.get(), data, size, stream.out(), decoder.out());
-    if (SUCCEEDED(hr)) hr = decoder->GetFrame(0, frame.out());
-    UINT w = 0, h = 0;
-    if (SUCCEEDED(hr)) hr = frame->GetSize(&w, &h);
-    if (SUCCEEDED(hr) && (w == 0 || h == 0 || w > 0x7FFF || h > 0x7FFF ||
-                          uint64_t{w} * h * 4 > INT32_MAX))
-        hr = E_OUTOFMEMORY;
+    HRESULT hr = open(data, size, true, &o);
+    UINT w = o.width, h = o.height;
+    if (SUCCEEDED(hr) && uint64_t{w} * h * 4 > INT32_MAX) hr = E_OUTOFMEMORY;
+    IWICImagingFactory* f = o.factory.get();
+    IWICBitmapFrameDecode* frame = o.frame.get();
     if (SUCCEEDED(hr)) hr = f->CreateFormatConverter(converter.out());
     if (SUCCEEDED(hr))
-        hr = converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGRA,
+        hr = converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA,
                                    WICBitmapDitherTypeNone, nullptr, 0,
                                    WICBitmapPaletteTypeCustom);
     if (FAILED(hr)) return hr;
