@@ -124,7 +124,9 @@ void PutARGB(uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b) {
 // ---- pixels ---------------------------------------------------------------------
 
 uint8_t ScaledByte(double value, double min, double max) {
-    const double scaled = (max == min) ? value : 255.0 / (max - min) * (value - min);
+    // Multiplied before dividing, so that max itself gives exactly 255
+    // (255 / 100 * 100 falls an ulp short of it).
+    const double scaled = (max == min) ? value : (value - min) * 255.0 / (max - min);
     if (std::isnan(scaled)) return 0;
     return static_cast<uint8_t>(std::clamp(std::trunc(scaled), 0.0, 255.0));
 }

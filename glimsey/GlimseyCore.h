@@ -84,9 +84,9 @@ bool IsByteType(int32_t numberType);
 
 // ---- pixels ---------------------------------------------------------------------
 
-// A value scaled from min..max to 0..255, truncated toward zero and kept
-// to 0..255 (NaN gives 0); with max equal to min the value itself, kept
-// to 0..255.
+// A value scaled from min..max to 0..255 ((value - min) * 255 / (max -
+// min)), truncated toward zero and kept to 0..255 (NaN gives 0); with max
+// equal to min the value itself, kept to 0..255.
 uint8_t ScaledByte(double value, double min, double max);
 
 // A gray image in an 8-bit picture (rows of rowBytes): each row of width

@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 12; ++i) frame(&i, reinterpret_cast<void*>(Stripes));
         close();
         if (mode == "open") {
+            // A file of another kind beside the movie: the first filter leaves it out.
+            HANDLE other = CreateFileA((folder + "notes.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
             char chosen[256] = "";
             result = pick(frameWindow, folder.c_str(), chosen);
         } else {
