@@ -127,15 +127,21 @@ TEST_F(MovieWritingTest, FrameRatesAreKeptInRange) {
     }
 }
 
-// Sound for a movie started without a sound rate fails and ends the movie;
-// its file is closed.
+// A call that fails ends the movie and closes its file, which stays on
+// disk: a start whose sound media cannot be made (a rate under 1 Hz has a
+// time scale of 0), and sound for a movie started without a sound rate.
 TEST_F(MovieWritingTest, AFailedCallEndsTheMovieAndClosesItsFile) {
-    std::string path = OutFolder() + "silent.mov";
+    std::string path = OutFolder() + "failed.mov";
     path.resize(256, '\0');
+    EXPECT_EQ(glm.QT_DoNewMovieCreate(path.data(), 1, 16, 16, 0x8000, 10, 0, 0), paramErr);
+    EXPECT_TRUE(FileExists(path.c_str()));
+    EXPECT_TRUE(OpenedByNobody(path.c_str()));
+    Colour c = FrameColour(0);
+    EXPECT_EQ(glm.QT_AddMovieFrame(&c, FillFrame), GLM_NO_MOVIE);
+
     ASSERT_EQ(glm.QT_DoNewMovieCreate(path.data(), 1, 16, 16, 0, 10, 0, 0), GLM_OK);
     const std::vector<int16_t> samples = StereoSamples(10);
     EXPECT_LT(glm.QT_AddMovieAudio(samples.data(), 10, 2, 0), 0);
-    Colour c = FrameColour(0);
     EXPECT_EQ(glm.QT_AddMovieFrame(&c, FillFrame), GLM_NO_MOVIE);
     EXPECT_TRUE(OpenedByNobody(path.c_str()));
 }
