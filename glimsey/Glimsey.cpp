@@ -61,5 +61,6 @@ GLIMSEY_EXPORT QT_InitMovieStuff(HINSTANCE classInstance, HMODULE iconModule) {
 // Ends QuickTime: the movie being written is abandoned and the player
 // windows closed first. Its result carries no meaning.
 GLIMSEY_EXPORT QT_QuitMovieStuff() {
-    return Shielded([] { return glue::StopQuickTime(BeforeQuickTimeStops) ? GLM_OK : GLM_NOT_STARTED; });
+    return Shielded(
+        [] { return glue::StopQuickTime(BeforeQuickTimeStops) ? GLM_OK : GLM_NOT_STARTED; });
 }

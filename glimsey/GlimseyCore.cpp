@@ -139,8 +139,8 @@ void CopyGrayBytes(const void* data, int32_t width, int32_t height, uint8_t* bas
                     size_t(width));
 }
 
-void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t height,
-                    double min, double max, uint8_t* base, int32_t rowBytes) {
+void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t height, double min,
+                    double max, uint8_t* base, int32_t rowBytes) {
     if (max == min) {
         std::memset(base, 100, size_t(rowBytes) * size_t(height));
         return;
@@ -155,8 +155,8 @@ void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t
     }
 }
 
-void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height,
-                   double min, double max, uint8_t* base, int32_t rowBytes) {
+void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height, double min,
+                   double max, uint8_t* base, int32_t rowBytes) {
     const size_t plane = size_t(width) * size_t(height);
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = base + size_t(y) * size_t(rowBytes);

@@ -97,15 +97,15 @@ void CopyGrayBytes(const void* data, int32_t width, int32_t height, uint8_t* bas
 // A gray image of a type other than 8-bit into a 32-bit ARGB picture:
 // alpha 255 and red = green = blue = ScaledByte(value, min, max); when max
 // equals min every byte of the picture is 100.
-void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t height,
-                    double min, double max, uint8_t* base, int32_t rowBytes);
+void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t height, double min,
+                    double max, uint8_t* base, int32_t rowBytes);
 
 // Three planes (red, green, blue, each width x height values row by row)
 // into a 32-bit ARGB picture, alpha 255: 8-bit values are the component
 // itself, 16-bit values give their high byte, 32-bit integers and floats
 // are scaled by min..max (ScaledByte).
-void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height,
-                   double min, double max, uint8_t* base, int32_t rowBytes);
+void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height, double min,
+                   double max, uint8_t* base, int32_t rowBytes);
 
 // The red, green and blue planes (width x height bytes each) of a 32-bit
 // ARGB picture (rows of rowBytes).

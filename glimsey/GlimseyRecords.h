@@ -19,25 +19,25 @@ constexpr size_t kPointerSize = sizeof(void*);
 #pragma pack(push, 4)
 struct MovieActionBlock {
     int32_t unused0;
-    int32_t doPlay;       // start playing, after everything else
+    int32_t doPlay;  // start playing, after everything else
     int32_t doStop;
-    int32_t doClose;      // close the window and do nothing else
+    int32_t doClose;  // close the window and do nothing else
     int32_t unused16[2];
     int32_t doGoToFrame;  // stop, go to the beginning, step frameNumber frames
     int32_t frameNumber;  // its low 16 bits are used
     int32_t doGrab;
-    int32_t grabCount;    // above 0: that many successive frames
+    int32_t grabCount;  // above 0: that many successive frames
     int32_t doRewind;
     int32_t doGoToEnd;
     int32_t doStep;
-    int16_t stepCount;    // negative steps backwards
+    int16_t stepCount;  // negative steps backwards
     int16_t unused54;
     int32_t doGetPosition;
     int32_t unused60;
-    double position;      // out: the movie time in seconds
+    double position;  // out: the movie time in seconds
     int32_t reportWindowId;
     int32_t useWindowId;
-    int32_t windowId;     // in with useWindowId, out with reportWindowId
+    int32_t windowId;  // in with useWindowId, out with reportWindowId
 };
 #pragma pack(pop)
 static_assert(offsetof(MovieActionBlock, doPlay) == 4);
@@ -79,10 +79,10 @@ static_assert(sizeof(ImageFileInfo) == 28);
 
 // JPEG data in memory, read by QT_readImage and written by QTsaveImageFile.
 struct ImageMemoryDesc {
-    int32_t dataSize;    // out: bytes of the exported data
+    int32_t dataSize;  // out: bytes of the exported data
     int32_t unused4[6];
-    int32_t inMemory;    // 0: the named file; else data in memory
-    Handle dataHandle;   // in: JPEG data to read; out: the exported data
+    int32_t inMemory;   // 0: the named file; else data in memory
+    Handle dataHandle;  // in: JPEG data to read; out: the exported data
 };
 static_assert(offsetof(ImageMemoryDesc, dataSize) == 0);
 static_assert(offsetof(ImageMemoryDesc, inMemory) == 28);
@@ -139,8 +139,8 @@ static_assert(sizeof(PlayerWindowData) == (kPointerSize == 4 ? 20 : 32));
 struct MovieWriteState {
     int32_t useSequence;  // frames compressed as a sequence
     int32_t hasSound;
-    uint32_t soundRate;   // 16.16 samples per second; 0: no sound
-    Rect bounds;          // (0, 0, height, width)
+    uint32_t soundRate;  // 16.16 samples per second; 0: no sound
+    Rect bounds;         // (0, 0, height, width)
     int16_t fileRefNum;
     Movie movie;
     Track videoTrack;
@@ -148,17 +148,17 @@ struct MovieWriteState {
     Track soundTrack;
     Media soundMedia;
     ImageDescriptionHandle imageDescription;
-    Handle frameBuffer;   // maxCompressedSize bytes
+    Handle frameBuffer;  // maxCompressedSize bytes
     int32_t maxCompressedSize;
     ImageSequence sequence;
     int32_t flatten;
     FSSpec fileSpec;
     GWorldPtr offscreen;
     // Beyond the fields above, what the sound behaviour needs:
-    TimeValue frameDuration;  // units of the video time scale per frame
-    int32_t replaceExisting;  // the caller allowed existing files to go
-    int32_t fileOpen;         // the movie file is open (fileRefNum valid)
-    int32_t sequenceOpen;     // the compression sequence has begun
+    TimeValue frameDuration;      // units of the video time scale per frame
+    int32_t replaceExisting;      // the caller allowed existing files to go
+    int32_t fileOpen;             // the movie file is open (fileRefNum valid)
+    int32_t sequenceOpen;         // the compression sequence has begun
     int32_t resourceFileExisted;  // P.#Res was there before the movie
 };
 

@@ -144,8 +144,8 @@ void FillPicture(const void* data, const ImageDims& dims, double min, double max
         grayTable->Reset(NewHandle(kGrayColorTableBytes));
         if (!grayTable->Get()) throw Failure{GLM_NO_HANDLE};
         FillGrayColorTable(reinterpret_cast<ColorTable*>(*grayTable->Get()), GetCTSeed());
-        Check(NewGWorld(picture->Out(), 8, &bounds,
-                        reinterpret_cast<CTabHandle>(grayTable->Get()), nullptr, 0));
+        Check(NewGWorld(picture->Out(), 8, &bounds, reinterpret_cast<CTabHandle>(grayTable->Get()),
+                        nullptr, 0));
     } else {
         Check(NewGWorld(picture->Out(), 32, &bounds, nullptr, nullptr, 0));
     }
@@ -220,8 +220,7 @@ GLIMSEY_EXPORT QT_readImage(char* path, void* /*ignored*/, void* /*ignored*/,
                             ImageMemoryDesc* source, ImageReadResult* result) {
     if (!glue::Started()) return GLM_NOT_STARTED;
     const bool inMemory = source && source->inMemory;
-    if (!result || (!inMemory && (!path || std::strlen(path) > kMaxSpecPath)))
-        return paramErr;
+    if (!result || (!inMemory && (!path || std::strlen(path) > kMaxSpecPath))) return paramErr;
     return Guarded([&] {
         OwnedComponent importer;
         if (inMemory) {
@@ -319,8 +318,8 @@ GLIMSEY_EXPORT GLMDLL_GetFlattendPictureBits(void* drawProc, void* bytesProc, in
         MacSetRect(&bounds, 0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height));
         OwnedGWorld picture;
         SavedPort saved;
-        result = QTNewGWorldFromPtr(picture.Out(), k32BGRAPixelFormat, &bounds, nullptr, nullptr,
-                                    0, bitmap.Pixels(), bitmap.RowBytes());
+        result = QTNewGWorldFromPtr(picture.Out(), k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0,
+                                    bitmap.Pixels(), bitmap.RowBytes());
         if (!result) {
             LockPixels(GetGWorldPixMap(picture.Get()));
             SetGWorld(picture.Get(), nullptr);
@@ -353,9 +352,8 @@ GLIMSEY_EXPORT GLMDLL_GetFlattendPictureBits(void* drawProc, void* bytesProc, in
 }
 
 // The code, file type, creator and file name extension of an exporter.
-GLIMSEY_EXPORT GLMDLL_GetQTExportStuff(const char* typeText, OSType* outType,
-                                       OSType* outFileType, OSType* outCreator,
-                                       char* outExtension) {
+GLIMSEY_EXPORT GLMDLL_GetQTExportStuff(const char* typeText, OSType* outType, OSType* outFileType,
+                                       OSType* outCreator, char* outExtension) {
     if (!glue::Started()) return GLM_NOT_STARTED;
     if (!typeText) return paramErr;
     const OSType code = CodeOfText(typeText);

@@ -171,8 +171,8 @@ int32_t AddFrame(MovieWriteState& s, void* userArg, FrameDrawProc drawProc) {
     if (!bitmap.Made()) return GLM_NO_FRAME_BITMAP;
     OwnedGWorld frame;
     SavedPort saved;
-    if (OSErr err = QTNewGWorldFromPtr(frame.Out(), k32BGRAPixelFormat, &s.bounds, nullptr,
-                                       nullptr, 0, bitmap.Pixels(), bitmap.RowBytes()))
+    if (OSErr err = QTNewGWorldFromPtr(frame.Out(), k32BGRAPixelFormat, &s.bounds, nullptr, nullptr,
+                                       0, bitmap.Pixels(), bitmap.RowBytes()))
         return err;
     PixMapHandle pixels = GetGWorldPixMap(frame.Get());
     LockPixels(pixels);
@@ -201,10 +201,9 @@ int32_t AddFrame(MovieWriteState& s, void* userArg, FrameDrawProc drawProc) {
     HUnlock(s.frameBuffer);
     if (err) return err;
     if (dataSize < 0 || dataSize > s.maxCompressedSize) return codecErr;
-    return AddMediaSample(s.videoMedia, s.frameBuffer, 0, static_cast<uint32_t>(dataSize),
-                          s.frameDuration,
-                          reinterpret_cast<SampleDescriptionHandle>(s.imageDescription), 1,
-                          sampleFlags, nullptr);
+    return AddMediaSample(
+        s.videoMedia, s.frameBuffer, 0, static_cast<uint32_t>(dataSize), s.frameDuration,
+        reinterpret_cast<SampleDescriptionHandle>(s.imageDescription), 1, sampleFlags, nullptr);
 }
 
 int32_t AddAudio(MovieWriteState& s, const void* samples, int32_t frameCount, int32_t channels,
@@ -239,8 +238,7 @@ OSErr FinishTrack(Track track, Media media) {
 // allowed it; the working file P, which Glimsey made, and its resource
 // file (when the movie made one) are removed only after a successful
 // flatten.
-int32_t FlattenWrittenMovie(const FSSpec& working, bool replaceExisting,
-                            bool resourceFileExisted) {
+int32_t FlattenWrittenMovie(const FSSpec& working, bool replaceExisting, bool resourceFileExisted) {
     const std::string path = PathOfSpec(working);
     FSSpec target;
     if (!MakeFileSpec(path + std::string(kMovieExtension), &target)) return GLM_PATH_TOO_LONG;
@@ -271,8 +269,7 @@ int32_t FlattenWrittenMovie(const FSSpec& working, bool replaceExisting,
 
 // Starts writing a movie (QT_DoNewMovieCreate).
 int32_t StartMovie(char* path, bool replaceExisting, int32_t width, int32_t height,
-                   uint32_t soundRate, int32_t framesPerSecond, bool flatten,
-                   bool askCompression) {
+                   uint32_t soundRate, int32_t framesPerSecond, bool flatten, bool askCompression) {
     if (!path) return paramErr;
     std::string working;
     if (int32_t code = WorkingMoviePath(path, flatten, &working)) return code;
@@ -353,8 +350,7 @@ GLIMSEY_EXPORT QT_GetMovieFile(HWND owner, const char* initialFolder, char* path
     if (!glue::Started() || !path) return GLM_DIALOG_CANCELLED;
     constexpr DWORD kPathLimit = 255;
     std::memset(path, 0, kPathLimit);
-    static const char kFilter[] =
-        "QuickTime Movies (*.mov) \0 *.mov\0All Files (*.*) \0 *.*\0";
+    static const char kFilter[] = "QuickTime Movies (*.mov) \0 *.mov\0All Files (*.*) \0 *.*\0";
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;

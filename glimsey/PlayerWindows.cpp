@@ -212,8 +212,10 @@ bool RegisterPlayerClass() {
 void SetGrowBoxBounds() {
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
-    gGrowBounds.top = static_cast<int16_t>(std::max(kMinGrowHeight, GetSystemMetrics(SM_CYMINTRACK)));
-    gGrowBounds.left = static_cast<int16_t>(std::max(kMinGrowWidth, GetSystemMetrics(SM_CXMINTRACK)));
+    gGrowBounds.top =
+        static_cast<int16_t>(std::max(kMinGrowHeight, GetSystemMetrics(SM_CYMINTRACK)));
+    gGrowBounds.left =
+        static_cast<int16_t>(std::max(kMinGrowWidth, GetSystemMetrics(SM_CXMINTRACK)));
     gGrowBounds.bottom = static_cast<int16_t>(desktop.bottom);
     gGrowBounds.right = static_cast<int16_t>(desktop.right);
 }
@@ -320,8 +322,8 @@ int32_t GrabCurrentFrame(Movie movie, GrabOneProc grabOne) {
                 SetGWorld(frame.Get(), nullptr);
                 EraseRect(&box);
                 DrawPicture(picture, &box);
-                result = grabOne(base, BoxWidth(box), BoxHeight(box),
-                                 QTGetPixMapHandleRowBytes(pixels));
+                result =
+                    grabOne(base, BoxWidth(box), BoxHeight(box), QTGetPixMapHandleRowBytes(pixels));
             }
         }
     }
@@ -378,8 +380,7 @@ int32_t GrabMovieFrames(Movie movie, int32_t count, GrabManyProc grabMany) {
 
 // A new player window of the MDI client with the movie of a file
 // (QT_PlayMovieFile).
-int32_t OpenPlayerWindow(HWND mdiClient, const char* path, int32_t x, int32_t y,
-                         bool usePosition) {
+int32_t OpenPlayerWindow(HWND mdiClient, const char* path, int32_t x, int32_t y, bool usePosition) {
     // A path the file specification cannot hold would name another file.
     if (std::strlen(path) > kMaxSpecPath) return GLM_CANNOT_OPEN_MOVIE;
     gMdiClient = mdiClient;

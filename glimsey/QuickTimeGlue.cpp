@@ -173,8 +173,10 @@ Forward<R, F> Through(F f) {
 
 // The layer's entry points as Glimsey calls them.
 extern "C" {
-#define QT_ENTRY(ret, name, params, args) \
-    ret name params { return glimsey::glue::Through<ret>(glimsey::glue::gEntries.name) args; }
+#define QT_ENTRY(ret, name, params, args)                                      \
+    ret name params {                                                          \
+        return glimsey::glue::Through<ret>(glimsey::glue::gEntries.name) args; \
+    }
 #include "quicktime/QuickTimeEntries.h"
 #undef QT_ENTRY
 }

@@ -20,9 +20,8 @@ TEST(GlimseyCoreTest, TimingOfRate) {
         TimeScale scale;
         TimeValue duration;
     } cases[] = {
-        {12, 12, 1},         {60, 60, 1},         {1, 1, 1},
-        {29.97, 29970, 1000}, {23.976, 23976, 1000}, {0.5, 500, 1000},
-        {0.0001, 1, 1000},    {0, 1, 1},
+        {12, 12, 1},           {60, 60, 1},      {1, 1, 1},         {29.97, 29970, 1000},
+        {23.976, 23976, 1000}, {0.5, 500, 1000}, {0.0001, 1, 1000}, {0, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.framesPerSecond);
@@ -55,9 +54,9 @@ TEST(GlimseyCoreTest, QualityCode) {
     const struct {
         double quality;
         CodecQ code;
-    } cases[] = {{0.5, 512},  {1.0, 1024}, {0.9999, 1023},
-                 {0.25, 256}, {2.0, 1024}, {-1, 0},
-                 {0, 0},      {std::numeric_limits<double>::quiet_NaN(), 0}};
+    } cases[] = {
+        {0.5, 512},  {1.0, 1024}, {0.9999, 1023}, {0.25, 256},
+        {2.0, 1024}, {-1, 0},     {0, 0},         {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : cases) EXPECT_EQ(QualityCode(c.quality), c.code) << c.quality;
 }
 

@@ -17,8 +17,7 @@ void SetLayerFolder(const std::string& folder) {
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kLayerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                               &key, nullptr),
               ERROR_SUCCESS);
-    RegSetValueExA(key, "LibraryFolder", 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(folder.c_str()),
+    RegSetValueExA(key, "LibraryFolder", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                    static_cast<DWORD>(folder.size() + 1));
     RegCloseKey(key);
 }
@@ -231,8 +230,8 @@ const std::string& GlimseyTest::OutFolder() {
 std::string GlimseyTest::WriteMovie(const std::string& path, const MovieSpec& spec) {
     std::string buffer = path;
     buffer.resize(256, '\0');
-    const uint32_t soundRate = spec.audioFrames > 0 && spec.soundRate == 0 ? 22050u << 16
-                                                                           : spec.soundRate;
+    const uint32_t soundRate =
+        spec.audioFrames > 0 && spec.soundRate == 0 ? 22050u << 16 : spec.soundRate;
     EXPECT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), spec.replace, spec.width, spec.height,
                                       soundRate, spec.fps, spec.flatten, 0),
               GLM_OK)

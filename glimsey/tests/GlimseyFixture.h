@@ -55,8 +55,7 @@ struct Exports {
                                                     ExportedBytesProc bytesProc, int32_t width,
                                                     int32_t height, void* drawArg, int32_t scale,
                                                     uint32_t exporterType, int32_t quality,
-                                                    int32_t depth, void* userArg1,
-                                                    void* userArg2);
+                                                    int32_t depth, void* userArg1, void* userArg2);
     int32_t(__cdecl* GLMDLL_GetQTExportStuff)(const char* typeText, uint32_t* outType,
                                               uint32_t* outFileType, uint32_t* outCreator,
                                               char* outExtension);

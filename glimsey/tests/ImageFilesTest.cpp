@@ -125,22 +125,70 @@ TEST_F(ImageFilesTest, ColourPlanes) {
         std::vector<double> planes;  // red, green, blue of two pixels
         std::vector<uint8_t> red, green, blue;
     } cases[] = {
-        {"bytes", kUInt8, 0, 1, {10, 20, 30, 40, 50, 250}, Bytes({10, 20}), Bytes({30, 40}),
+        {"bytes",
+         kUInt8,
+         0,
+         1,
+         {10, 20, 30, 40, 50, 250},
+         Bytes({10, 20}),
+         Bytes({30, 40}),
          Bytes({50, 250})},
-        {"signed bytes", kInt8, 0, 1, {-1, 1, 0, 0, 0, 0}, Bytes({255, 1}), Bytes({0, 0}),
+        {"signed bytes",
+         kInt8,
+         0,
+         1,
+         {-1, 1, 0, 0, 0, 0},
+         Bytes({255, 1}),
+         Bytes({0, 0}),
          Bytes({0, 0})},
-        {"16-bit high bytes", kUInt16, 0, 1, {0x1234, 0xFF00, 0, 0x00FF, 0x8000, 0x7FFF},
-         Bytes({0x12, 0xFF}), Bytes({0, 0}), Bytes({0x80, 0x7F})},
-        {"floats of 0..65535", kFloat32, 0, 65535, {65535, 255, 32768, 0, 70000, -3},
-         Bytes({255, 0}), Bytes({127, 0}), Bytes({255, 0})},
-        {"doubles of 0..255", kFloat64, 0, 255, {200, 100, 50, 25, 255, 0}, Bytes({200, 100}),
-         Bytes({50, 25}), Bytes({255, 0})},
-        {"32-bit integers of 0..255", kInt32, 0, 255, {1, 2, 3, 4, 5, 6}, Bytes({1, 2}),
-         Bytes({3, 4}), Bytes({5, 6})},
-        {"unsigned 32-bit of 1000..2000", kUInt32, 1000, 2000, {2000, 1000, 1500, 0, 3000, 1999},
-         Bytes({255, 0}), Bytes({127, 0}), Bytes({255, 254})},
-        {"min equal to max: the values clipped", kFloat64, 7, 7, {-5, 100, 300, 255, 0, 1},
-         Bytes({0, 100}), Bytes({255, 255}), Bytes({0, 1})},
+        {"16-bit high bytes",
+         kUInt16,
+         0,
+         1,
+         {0x1234, 0xFF00, 0, 0x00FF, 0x8000, 0x7FFF},
+         Bytes({0x12, 0xFF}),
+         Bytes({0, 0}),
+         Bytes({0x80, 0x7F})},
+        {"floats of 0..65535",
+         kFloat32,
+         0,
+         65535,
+         {65535, 255, 32768, 0, 70000, -3},
+         Bytes({255, 0}),
+         Bytes({127, 0}),
+         Bytes({255, 0})},
+        {"doubles of 0..255",
+         kFloat64,
+         0,
+         255,
+         {200, 100, 50, 25, 255, 0},
+         Bytes({200, 100}),
+         Bytes({50, 25}),
+         Bytes({255, 0})},
+        {"32-bit integers of 0..255",
+         kInt32,
+         0,
+         255,
+         {1, 2, 3, 4, 5, 6},
+         Bytes({1, 2}),
+         Bytes({3, 4}),
+         Bytes({5, 6})},
+        {"unsigned 32-bit of 1000..2000",
+         kUInt32,
+         1000,
+         2000,
+         {2000, 1000, 1500, 0, 3000, 1999},
+         Bytes({255, 0}),
+         Bytes({127, 0}),
+         Bytes({255, 254})},
+        {"min equal to max: the values clipped",
+         kFloat64,
+         7,
+         7,
+         {-5, 100, 300, 255, 0, 1},
+         Bytes({0, 100}),
+         Bytes({255, 255}),
+         Bytes({0, 1})},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -160,8 +208,8 @@ TEST_F(ImageFilesTest, FileTypes) {
     const struct {
         const char* fileType;
         std::string magic;
-    } cases[] = {{"", "BM"}, {nullptr, "BM"}, {"PNGf", "\x89PNG"}, {"JPEG", "\xFF\xD8"},
-                 {"TIFF", "II*"}};
+    } cases[] = {
+        {"", "BM"}, {nullptr, "BM"}, {"PNGf", "\x89PNG"}, {"JPEG", "\xFF\xD8"}, {"TIFF", "II*"}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileType ? c.fileType : "(null)");
@@ -288,9 +336,9 @@ TEST_F(ImageFilesTest, ExporterList) {
         EXPECT_NE(std::find(found.begin(), found.end(), subtype), found.end()) << subtype;
     EXPECT_EQ(std::find(found.begin(), found.end(), "PICT"), found.end());
     EXPECT_EQ(glm.GLMDLL_FindNthQTGraphicsExporterComponent(-1, nullptr, nullptr), 0);
-    EXPECT_EQ(glm.GLMDLL_FindNthQTGraphicsExporterComponent(int32_t(found.size()) + 3, nullptr,
-                                                            nullptr),
-              0);
+    EXPECT_EQ(
+        glm.GLMDLL_FindNthQTGraphicsExporterComponent(int32_t(found.size()) + 3, nullptr, nullptr),
+        0);
 }
 
 TEST_F(ImageFilesTest, ExportStuff) {
@@ -344,10 +392,10 @@ TEST_F(ImageFilesTest, FlattenedPictureBits) {
         SCOPED_TRACE(answer);
         PictureBytes picture;
         picture.answer = answer;
-        EXPECT_EQ(glm.GLMDLL_GetFlattendPictureBits(PaintHalves, TakeBytes, 40, 20, &picture, 1,
-                                                    FOUR_CHAR_CODE("PNGf"), 0, 0, &picture,
-                                                    nullptr),
-                  answer)
+        EXPECT_EQ(
+            glm.GLMDLL_GetFlattendPictureBits(PaintHalves, TakeBytes, 40, 20, &picture, 1,
+                                              FOUR_CHAR_CODE("PNGf"), 0, 0, &picture, nullptr),
+            answer)
             << "the bytes routine's answer";
         EXPECT_EQ(picture.scaleSeen, 1);
         ASSERT_EQ(picture.bytes.substr(0, 4), "\x89PNG");

@@ -45,8 +45,8 @@ TEST_F(MovieWritingTest, PathRules) {
         std::string ending;  // of that path
         bool flatten;
         int32_t code;
-        std::string written;  // the path buffer afterwards: ending of the path asked, then this
-        std::string leftFile; // the file left, as an ending of the path asked ("-": none)
+        std::string written;   // the path buffer afterwards: ending of the path asked, then this
+        std::string leftFile;  // the file left, as an ending of the path asked ("-": none)
     };
     const Case cases[] = {
         {"254 characters", 254, "x", false, GLM_OK, "", ""},
@@ -63,8 +63,8 @@ TEST_F(MovieWritingTest, PathRules) {
         SCOPED_TRACE(c.what);
         const std::string folder = OutFolder();
         for (const std::string& name : FilesIn(folder)) DeleteFileA((folder + name).c_str());
-        const std::string path = c.length ? PathOfLength(folder, c.length, c.ending)
-                                          : folder + c.ending;
+        const std::string path =
+            c.length ? PathOfLength(folder, c.length, c.ending) : folder + c.ending;
         std::string buffer = path;
         buffer.resize(256, '\0');
         ASSERT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), 1, 16, 16, 0, 10, c.flatten, 0), c.code);
@@ -239,8 +239,7 @@ TEST_F(MovieFileDialogTest, ChosenOrCancelled) {
     cancel.button = IDCANCEL;
     vorn::scriptDialogAnswer(cancel);
     buffer.assign(256, 'q');
-    EXPECT_EQ(glm.QT_GetMovieFile(owner, OutFolder().c_str(), buffer.data()),
-              GLM_DIALOG_CANCELLED);
+    EXPECT_EQ(glm.QT_GetMovieFile(owner, OutFolder().c_str(), buffer.data()), GLM_DIALOG_CANCELLED);
     EXPECT_EQ(std::string(buffer.c_str()), "") << "the buffer is cleared";
     const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
     ASSERT_EQ(seen.size(), 2u);

@@ -100,9 +100,7 @@ TEST_F(PlayerWindowTest, TitleIsTheFileName) {
     char saved[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, saved);
     SetCurrentDirectoryA(OutFolder().c_str());
-    const struct {
-        std::string path, title;
-    } cases[] = {{path, "titled.mov"}, {"titled.mov", ""}};
+    const struct { std::string path, title; } cases[] = {{path, "titled.mov"}, {"titled.mov", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         ASSERT_EQ(Play(c.path), GLM_OK);

@@ -76,8 +76,8 @@ TEST_F(StartUpTest, WithoutTheLayerNothingIsTouched) {
         EXPECT_EQ(result.width, -3);
         const ImageDims dims{1, 1, 0};
         const double value = 1;
-        EXPECT_EQ(glm.QTsaveImageFile(&value, &dims, 0, 1, 4, path.c_str(), nullptr, 0, "PNGf",
-                                      0.5, nullptr),
+        EXPECT_EQ(glm.QTsaveImageFile(&value, &dims, 0, 1, 4, path.c_str(), nullptr, 0, "PNGf", 0.5,
+                                      nullptr),
                   GLM_NOT_STARTED);
         uint32_t type = 7;
         EXPECT_EQ(glm.GLMDLL_GetQTExportStuff("PNGf", &type, nullptr, nullptr, nullptr),
@@ -87,8 +87,7 @@ TEST_F(StartUpTest, WithoutTheLayerNothingIsTouched) {
         EXPECT_EQ(glm.GLMDLL_FindNthQTGraphicsExporterComponent(0, subtype, subtype), 0);
         EXPECT_EQ(std::string(subtype), "-");
         EXPECT_EQ(glm.GLMDLL_GetFlattendPictureBits(nullptr, nullptr, 4, 4, nullptr, 1,
-                                                    FOUR_CHAR_CODE("PNGf"), 0, 0, nullptr,
-                                                    nullptr),
+                                                    FOUR_CHAR_CODE("PNGf"), 0, 0, nullptr, nullptr),
                   GLM_NOT_STARTED);
         EXPECT_TRUE(FilesIn(OutFolder()).empty()) << "no file made";
     }
