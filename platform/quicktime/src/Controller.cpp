@@ -352,11 +352,12 @@ ComponentResult MCDoAction(MovieController mc, int16_t action, void* params) {
     OpaqueMovie* m = qtl::LiveMovie(c->movie);
     switch (action) {
         case mcActionStep:
-            if (m) {
+            if (m == nullptr) break;
+            return qtl::Guarded<ComponentResult>(memFullErr, [&]() -> ComponentResult {
                 qtl::StepFrames(m, static_cast<int32_t>(reinterpret_cast<intptr_t>(params)));
                 paint(c, m, false);
-            }
-            break;
+                return 0;
+            });
         case mcActionSetGrowBoxBounds:
             if (params) c->growBounds = *static_cast<const Rect*>(params);
             break;

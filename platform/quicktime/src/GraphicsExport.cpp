@@ -2,14 +2,18 @@
 // JPEG, PNG or TIFF file through WIC's encoders, or as a QuickDraw picture
 // file, into a handle or a file.
 //
-// The depth decides the layout: an 8-bit indexed picture exported at a
-// depth of 1 to 8 keeps its indices and colour table (JPEG: gray levels
-// when the table is gray); a depth of 32 keeps alpha where the format has
-// it (BMP, PNG, TIFF); anything else gives 24-bit colour. GIF is always
-// indexed: an indexed picture's own table, else the picture's colours when
-// they are 256 or fewer, else a 3-3-2 colour cube. A picture over a
-// caller's BGRA memory (a DIB section that GDI paints, with no meaningful
-// alpha) is exported opaque.
+// The depth decides the layout. 1 to 8: 8-bit indexed (an indexed
+// picture keeps its indices and colour table, a 32-bit picture's colours
+// are reduced as for GIF); 33 to 40 (QuickTime's gray depths): 8-bit gray;
+// 32: colour with alpha where the format has it (BMP, PNG, TIFF); anything
+// else: 24-bit colour. JPEG has no indexed images: depths 1 to 8 of a
+// picture with a gray table give gray, other depths but the gray ones
+// 24-bit colour. GIF is always indexed: an indexed picture's own table,
+// else the picture's colours when they are 256 or fewer, else a 3-3-2
+// colour cube. Gray is written as 8-bit gray by PNG, TIFF and JPEG and as
+// indices into 256 grays by BMP and GIF. A picture over a caller's BGRA
+// memory (a DIB section that GDI paints, with no meaningful alpha) is
+// exported opaque.
 #include "Internal.h"
 #include "Wic.h"
 
@@ -231,6 +235,16 @@ void quantize(const Source& s, std::vector<uint8_t>* indices, std::vector<uint32
     }
 }
 
+// The gray level of every pixel: the luminance of its colour.
+std::vector<uint8_t> grayLevels(const Source& s) {
+    std::vector<uint8_t> levels(static_cast<size_t>(s.width) * s.height);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const uint8_t* p = &s.argb[i * 4];
+        levels[i] = static_cast<uint8_t>((p[1] * 299 + p[2] * 587 + p[3] * 114 + 500) / 1000);
+    }
+    return levels;
+}
+
 qtl::wic::Format formatOf(OSType subType) {
     switch (subType) {
     case kBmp: return qtl::wic::Format::Bmp;
@@ -243,15 +257,15 @@ qtl::wic::Format formatOf(OSType subType) {
 
 OSErr encode(const GraphicsExporter& e, const Source& s, std::vector<uint8_t>* bytes) {
     using qtl::wic::Layout;
-    bool keepIndices = s.indexed && e.depth >= 1 && e.depth <= 8;
+    bool indexedDepth = e.depth >= 1 && e.depth <= 8;
+    bool gray = (e.depth >= 33 && e.depth <= 40) || (indexedDepth && s.indexed && s.grayTable);
+    bool grayLayout = e.subType == kJpeg || e.subType == kPng || e.subType == kTiff;
     Layout layout = Layout::Bgr24;
-    if (e.subType == kGif)
+    if (gray)
+        layout = grayLayout ? Layout::Gray8 : Layout::Indexed8;
+    else if (e.subType == kGif || (indexedDepth && e.subType != kJpeg))
         layout = Layout::Indexed8;
-    else if (e.subType == kJpeg)
-        layout = keepIndices && s.grayTable ? Layout::Gray8 : Layout::Bgr24;
-    else if (keepIndices)
-        layout = Layout::Indexed8;
-    else if (e.depth == 32)
+    else if (e.depth == 32 && e.subType != kJpeg)
         layout = Layout::Bgra32;
 
     qtl::wic::Pixels pixels;
@@ -263,7 +277,10 @@ OSErr encode(const GraphicsExporter& e, const Source& s, std::vector<uint8_t>* b
     switch (layout) {
     case Layout::Indexed8:
         pixels.stride = s.width;
-        if (s.indexed) {
+        if (gray) {
+            data = grayLevels(s);
+            for (uint32_t i = 0; i < 256; ++i) pixels.palette.push_back(0xFF000000u | i * 0x10101u);
+        } else if (s.indexed) {
             data = s.indices;
             pixels.palette = s.table;
         } else {
@@ -272,10 +289,7 @@ OSErr encode(const GraphicsExporter& e, const Source& s, std::vector<uint8_t>* b
         break;
     case Layout::Gray8:
         pixels.stride = s.width;
-        data.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            data[i] = s.indices[i] < s.table.size() ? static_cast<uint8_t>(s.table[s.indices[i]])
-                                                    : 0;
+        data = grayLevels(s);
         break;
     case Layout::Bgra32:
         pixels.stride = s.width * 4;

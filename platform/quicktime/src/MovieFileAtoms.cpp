@@ -221,19 +221,18 @@ void WriteTrack(AtomWriter& w, const TrackData& track, uint32_t id, const MovieD
     w.U32(static_cast<uint32_t>(track.height));
     w.Close(tkhd);
 
-    if (!track.edits.empty()) {
-        const size_t edts = w.Open(FOUR_CHAR_CODE("edts"));
-        const size_t elst = w.Open(FOUR_CHAR_CODE("elst"));
-        w.FullAtomHeader(0, 0);
-        w.U32(static_cast<uint32_t>(track.edits.size()));
-        for (const Edit& e : track.edits) {
-            w.U32(Clamp32(e.duration));
-            w.U32(static_cast<uint32_t>(e.mediaTime < 0 ? -1 : ClampSigned32(e.mediaTime)));
-            w.U32(static_cast<uint32_t>(e.rate));
-        }
-        w.Close(elst);
-        w.Close(edts);
+    // Always an edit list, empty for a track that shows nothing.
+    const size_t edts = w.Open(FOUR_CHAR_CODE("edts"));
+    const size_t elst = w.Open(FOUR_CHAR_CODE("elst"));
+    w.FullAtomHeader(0, 0);
+    w.U32(static_cast<uint32_t>(track.edits.size()));
+    for (const Edit& e : track.edits) {
+        w.U32(Clamp32(e.duration));
+        w.U32(static_cast<uint32_t>(e.mediaTime < 0 ? -1 : ClampSigned32(e.mediaTime)));
+        w.U32(static_cast<uint32_t>(e.rate));
     }
+    w.Close(elst);
+    w.Close(edts);
 
     const size_t mdia = w.Open(FOUR_CHAR_CODE("mdia"));
     const size_t mdhd = w.Open(FOUR_CHAR_CODE("mdhd"));
@@ -285,6 +284,12 @@ void WriteTrack(AtomWriter& w, const TrackData& track, uint32_t id, const MovieD
     w.Close(minf);
     w.Close(mdia);
     w.Close(trak);
+}
+
+// A track without samples is left out of the file: its sample table would
+// have no description, which readers refuse.
+bool Written(const TrackData& t) {
+    return t.media && t.media->sampleCount > 0;
 }
 
 // ---- reading ----
@@ -399,15 +404,13 @@ uint32_t SoundFrameBytes(const std::vector<uint8_t>& entry) {
     const uint32_t channels = Be16(entry.data() + 24);
     const uint32_t bits = Be16(entry.data() + 26);
     if (version == 1 && entry.size() >= 52 && Be32(entry.data() + 44) != 0) {
-        const bool pcm = format == kRawFormat || format == kTwosFormat || format == kSowtFormat ||
-                         format == FOUR_CHAR_CODE("NONE") || format == FOUR_CHAR_CODE("in24") ||
-                         format == FOUR_CHAR_CODE("in32") || format == FOUR_CHAR_CODE("fl32") ||
-                         format == FOUR_CHAR_CODE("fl64");
+        const bool pcm = IsPlainSound(format) || format == FOUR_CHAR_CODE("NONE") ||
+                         format == FOUR_CHAR_CODE("in24") || format == FOUR_CHAR_CODE("in32") ||
+                         format == FOUR_CHAR_CODE("fl32") || format == FOUR_CHAR_CODE("fl64");
         return pcm ? Be32(entry.data() + 44) : 0;
     }
     if (version > 1) return 0;
-    if (format == kRawFormat || format == kTwosFormat || format == kSowtFormat ||
-        format == FOUR_CHAR_CODE("NONE")) {
+    if (IsPlainSound(format) || format == FOUR_CHAR_CODE("NONE")) {
         return channels * ((bits + 7) / 8);
     }
     return 0;
@@ -797,7 +800,7 @@ std::vector<uint8_t> MovieAtom(const MovieData& movie) {
     int64_t duration = 0;
     uint32_t tracks = 0;
     for (const TrackData& t : movie.tracks) {
-        if (!t.media) continue;
+        if (!Written(t)) continue;
         duration = std::max(duration, EditsDuration(t.edits));
         ++tracks;
     }
@@ -816,7 +819,7 @@ std::vector<uint8_t> MovieAtom(const MovieData& movie) {
     w.Close(mvhd);
     uint32_t id = 0;
     for (const TrackData& t : movie.tracks) {
-        if (t.media) WriteTrack(w, t, ++id, movie);
+        if (Written(t)) WriteTrack(w, t, ++id, movie);
     }
     w.Close(moov);
     return w.bytes;

@@ -29,6 +29,13 @@ constexpr OSType kSowtFormat = FOUR_CHAR_CODE("sowt");
 constexpr OSType kTwosFormat = FOUR_CHAR_CODE("twos");
 constexpr Fixed kRateOne = 0x00010000;
 
+// Whether sound of this format is uncompressed samples of 8 or 16 bits, a
+// sample frame being one sample of each channel: 'raw ', 'twos' (big-endian
+// signed) and 'sowt' (little-endian signed).
+constexpr bool IsPlainSound(OSType format) {
+    return format == kRawFormat || format == kTwosFormat || format == kSowtFormat;
+}
+
 // Where the bytes of a media's samples are: a file, read by its path.
 class SampleSource {
 public:

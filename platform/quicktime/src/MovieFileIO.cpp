@@ -28,36 +28,36 @@ OSErr ErrorOfWindows(DWORD error) {
     }
 }
 
-bool ReadAt(HANDLE file, uint64_t offset, void* data, size_t size) {
-    auto* to = static_cast<uint8_t*>(data);
+// Reads or writes size bytes at offset, in pieces of at most 1 GB; `call`
+// does one piece as ReadFile and WriteFile do.
+template <typename Byte, typename Call>
+bool InPieces(uint64_t offset, Byte* data, size_t size, Call call) {
     while (size > 0) {
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(offset);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         const DWORD part = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
-        DWORD read = 0;
-        if (!ReadFile(file, to, part, &read, &at) || read == 0) return false;
-        to += read;
-        offset += read;
-        size -= read;
+        DWORD done = 0;
+        if (!call(data, part, &done, &at) || done == 0) return false;
+        data += done;
+        offset += done;
+        size -= done;
     }
     return true;
 }
 
+bool ReadAt(HANDLE file, uint64_t offset, void* data, size_t size) {
+    return InPieces(offset, static_cast<uint8_t*>(data), size,
+                    [&](uint8_t* p, DWORD n, DWORD* done, OVERLAPPED* at) {
+                        return ReadFile(file, p, n, done, at) != 0;
+                    });
+}
+
 bool WriteAt(HANDLE file, uint64_t offset, const void* data, size_t size) {
-    const auto* from = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        const DWORD part = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, from, part, &written, &at) || written != part) return false;
-        from += written;
-        offset += written;
-        size -= written;
-    }
-    return true;
+    return InPieces(offset, static_cast<const uint8_t*>(data), size,
+                    [&](const uint8_t* p, DWORD n, DWORD* done, OVERLAPPED* at) {
+                        return WriteFile(file, p, n, done, at) != 0;
+                    });
 }
 
 bool TruncateAt(HANDLE file, uint64_t size) {

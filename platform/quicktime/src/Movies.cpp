@@ -98,47 +98,57 @@ TimeValue clampTime(int64_t t) {
                                                       std::numeric_limits<TimeValue>::max()));
 }
 
-// Checks a sample description for media of the type; the record kept.
-OSErr describedSample(OSType mediaType, Handle description, qtl::SampleDescription* out) {
-    if (!qtl::IsHandle(description)) return paramErr;
-    const int32_t size = GetHandleSize(description);
-    const char* bytes = *description;
-    if (mediaType == kVideoMedia) {
-        ImageDescription d{};
-        if (size < static_cast<int32_t>(sizeof d)) return invalidSampleDescription;
-        std::memcpy(&d, bytes, sizeof d);
-        if (d.idSize < static_cast<int32_t>(sizeof d) || d.width <= 0 || d.height <= 0) {
-            return invalidSampleDescription;
-        }
-        d.idSize = sizeof d;
-        d.dataRefIndex = 1;
-        const auto* p = reinterpret_cast<const uint8_t*>(&d);
-        out->record.assign(p, p + sizeof d);
-        return noErr;
-    }
-    SoundDescription d{};
-    if (size < static_cast<int32_t>(sizeof d)) return invalidSampleDescription;
-    std::memcpy(&d, bytes, sizeof d);
-    if (d.descSize < static_cast<int32_t>(sizeof d) || d.numChannels <= 0) {
+// The record of a description handle, when it holds a whole one that
+// `accept` takes (and puts in order).
+template <typename Record, typename Accept>
+OSErr recordOf(Handle description, Accept accept, qtl::SampleDescription* out) {
+    Record d{};
+    if (GetHandleSize(description) < static_cast<int32_t>(sizeof d)) {
         return invalidSampleDescription;
     }
-    const bool pcm = d.dataFormat == qtl::kRawFormat || d.dataFormat == qtl::kSowtFormat ||
-                     d.dataFormat == qtl::kTwosFormat;
-    if (pcm && d.sampleSize != 8 && d.sampleSize != 16) return invalidSampleDescription;
-    d.descSize = sizeof d;
+    std::memcpy(&d, *description, sizeof d);
+    if (!accept(d)) return invalidSampleDescription;
     d.dataRefIndex = 1;
     const auto* p = reinterpret_cast<const uint8_t*>(&d);
     out->record.assign(p, p + sizeof d);
     return noErr;
 }
 
+// Checks a sample description for media of the type; the record kept.
+OSErr describedSample(OSType mediaType, Handle description, qtl::SampleDescription* out) {
+    if (!qtl::IsHandle(description)) return paramErr;
+    if (mediaType == kVideoMedia) {
+        return recordOf<ImageDescription>(
+            description,
+            [](ImageDescription& d) {
+                if (d.idSize < static_cast<int32_t>(sizeof d) || d.width <= 0 || d.height <= 0) {
+                    return false;
+                }
+                d.idSize = sizeof d;
+                return true;
+            },
+            out);
+    }
+    return recordOf<SoundDescription>(
+        description,
+        [](SoundDescription& d) {
+            if (d.descSize < static_cast<int32_t>(sizeof d) || d.numChannels <= 0 ||
+                (qtl::IsPlainSound(d.dataFormat) && d.sampleSize != 8 && d.sampleSize != 16)) {
+                return false;
+            }
+            d.descSize = sizeof d;
+            return true;
+        },
+        out);
+}
+
 // Bytes of one sample frame of uncompressed sound, 0 for other formats.
 uint32_t pcmFrameBytes(const qtl::SampleDescription& description) {
     SoundDescription d{};
     std::memcpy(&d, description.record.data(), sizeof d);
-    const bool pcm = d.dataFormat == qtl::kRawFormat || d.dataFormat == qtl::kSowtFormat ||
-                     d.dataFormat == qtl::kTwosFormat;
-    return pcm ? static_cast<uint32_t>(d.numChannels) * static_cast<uint32_t>(d.sampleSize / 8) : 0;
+    return qtl::IsPlainSound(d.dataFormat)
+               ? static_cast<uint32_t>(d.numChannels) * static_cast<uint32_t>(d.sampleSize / 8)
+               : 0;
 }
 
 }  // namespace

@@ -51,11 +51,27 @@ bool decodedFrame(OpaqueTrack* track, const qtl::ShownSample& shown) {
     return true;
 }
 
-// The time whose frame shows now: the end of a movie shows its last frame.
-int64_t shownTime(OpaqueMovie* movie) {
-    const int64_t t = qtl::CurrentTime(movie);
+// The time whose frame shows at t: the end of a movie shows its last frame.
+int64_t shownAt(const OpaqueMovie* movie, int64_t t) {
     const int64_t duration = qtl::MovieDuration(movie);
     return t >= duration && duration > 0 ? duration - 1 : t;
+}
+
+// The times, ascending, at which the tracks of these media types (all
+// with none given) start showing a new sample.
+std::vector<int64_t> startTimes(const OpaqueMovie* movie, int16_t typeCount, const OSType* types) {
+    std::vector<int64_t> times;
+    for (const auto& track : movie->tracks) {
+        if (!track->data.media) continue;
+        const OSType type = track->data.media->mediaType;
+        if (typeCount > 0 && std::find(types, types + typeCount, type) == types + typeCount) {
+            continue;
+        }
+        qtl::SampleStartTimes(track->data.edits, movie->scale, &times);
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
 }
 
 bool sameRect(const Rect& a, const Rect& b) {
@@ -98,15 +114,7 @@ void SetPlaying(OpaqueMovie* movie, bool playing) {
 
 const std::vector<int64_t>& VideoStartTimes(OpaqueMovie* movie) {
     if (movie->startsVersion != movie->version) {
-        std::vector<int64_t> times;
-        for (const auto& t : movie->tracks) {
-            if (t->data.media && t->data.media->mediaType == kVideoMedia) {
-                SampleStartTimes(t->data.edits, movie->scale, &times);
-            }
-        }
-        std::sort(times.begin(), times.end());
-        times.erase(std::unique(times.begin(), times.end()), times.end());
-        movie->videoStarts = std::move(times);
+        movie->videoStarts = startTimes(movie, 1, &kVideoMedia);
         movie->startsVersion = movie->version;
     }
     return movie->videoStarts;
@@ -129,7 +137,7 @@ void DrawMovie(OpaqueMovie* movie, bool force) {
         movie->box.bottom <= movie->box.top) {
         return;
     }
-    const int64_t t = shownTime(movie);
+    const int64_t t = shownAt(movie, CurrentTime(movie));
     std::vector<std::pair<OpaqueTrack*, ShownSample>> frames;
     std::vector<ShownSample> shown;
     for (const auto& track : movie->tracks) {
@@ -228,18 +236,13 @@ void GetMovieNextInterestingTime(Movie movie, int16_t flags, int16_t mediaTypeCo
         return (void)done(paramErr);
     }
     OSErr err = qtl::Guarded<OSErr>(memFullErr, [&]() -> OSErr {
-        std::vector<int64_t> times;
-        for (const auto& track : m->tracks) {
-            if (!track->data.media) continue;
-            const OSType type = track->data.media->mediaType;
-            if (mediaTypeCount > 0 && std::find(mediaTypes, mediaTypes + mediaTypeCount, type) ==
-                                          mediaTypes + mediaTypeCount) {
-                continue;
-            }
-            qtl::SampleStartTimes(track->data.edits, m->scale, &times);
-        }
-        std::sort(times.begin(), times.end());
-        times.erase(std::unique(times.begin(), times.end()), times.end());
+        // Video alone, as Glimsey asks, comes from the movie's own list.
+        const bool video =
+            mediaTypeCount > 0 && std::all_of(mediaTypes, mediaTypes + mediaTypeCount,
+                                              [](OSType t) { return t == qtl::kVideoMedia; });
+        std::vector<int64_t> others;
+        if (!video) others = startTimes(m, mediaTypeCount, mediaTypes);
+        const std::vector<int64_t>& times = video ? qtl::VideoStartTimes(m) : others;
         const bool edgeOK = (flags & nextTimeEdgeOK) != 0;
         const int64_t end = qtl::MovieDuration(m);
         int64_t found = -1;
@@ -271,8 +274,7 @@ PicHandle GetMoviePict(Movie movie, TimeValue t) {
         return nullptr;
     }
     PicHandle picture = qtl::Guarded<PicHandle>(nullptr, [&]() -> PicHandle {
-        const int64_t duration = qtl::MovieDuration(m);
-        const int64_t at = t >= duration && duration > 0 ? duration - 1 : t;
+        const int64_t at = shownAt(m, t);
         for (const auto& track : m->tracks) {
             qtl::ShownSample s;
             if (track->data.media && track->data.media->mediaType == qtl::kVideoMedia &&

@@ -117,33 +117,50 @@ TEST(GraphicsExport, EveryFormatRoundTrips) {
 }
 
 TEST(GraphicsExport, Depths) {
+    enum Input { Colour, Gray };
+    enum Expect { Same, WithAlpha, Luminance };
     struct Case {
         const char* subType;
-        bool grayInput;
+        Input input;
         int32_t depth;
         int16_t importedDepth;
+        Expect expect;
     };
-    GWorldPtr colour = qtest::patternPicture(8, 6);
+    GWorldPtr colour = qtest::patternPicture(8, 6);  // 48 colours
     // One pixel half transparent: kept only where the depth says 32.
     uint8_t* base = reinterpret_cast<uint8_t*>(GetPixBaseAddr(GetGWorldPixMap(colour)));
     base[0] = 0x80;
     GWorldPtr gray = qtest::grayPicture(8, 6);
-    std::vector<uint8_t> grayPixels = qtest::argbOf(gray);
-    for (Case c : {Case{"PNGf", false, 32, 32}, Case{"PNGf", false, 24, 24},
-                   Case{"PNGf", false, 0, 24}, Case{"TIFF", false, 32, 32},
-                   Case{"PNGf", true, 8, 8}, Case{"TIFF", true, 8, 8}, Case{"BMPf", true, 8, 8},
-                   Case{"JPEG", true, 8, 8}, Case{"PNGf", true, 24, 24}}) {
+    std::vector<uint8_t> colourPixels = qtest::argbOf(colour), grayPixels = qtest::argbOf(gray);
+    std::vector<uint8_t> luminance = colourPixels;
+    for (size_t i = 0; i < luminance.size(); i += 4) {
+        int level = (luminance[i + 1] * 299 + luminance[i + 2] * 587 + luminance[i + 3] * 114 + 500) /
+                    1000;
+        luminance[i + 1] = luminance[i + 2] = luminance[i + 3] = static_cast<uint8_t>(level);
+    }
+    const Case cases[] = {
+        {"PNGf", Colour, 32, 32, WithAlpha}, {"TIFF", Colour, 32, 32, WithAlpha},
+        {"PNGf", Colour, 24, 24, Same},      {"PNGf", Colour, 0, 24, Same},
+        {"JPEG", Colour, 32, 24, Same},      {"PNGf", Colour, 8, 24, Same},
+        {"BMPf", Colour, 8, 24, Same},       {"PNGf", Colour, 40, 8, Luminance},
+        {"BMPf", Colour, 40, 8, Luminance},  {"JPEG", Colour, 40, 8, Luminance},
+        {"GIFf", Colour, 40, 8, Luminance},  {"PNGf", Gray, 8, 8, Same},
+        {"TIFF", Gray, 8, 8, Same},          {"BMPf", Gray, 8, 8, Same},
+        {"JPEG", Gray, 8, 8, Same},          {"GIFf", Gray, 8, 8, Same},
+        {"PNGf", Gray, 24, 24, Same},
+    };
+    for (const Case& c : cases) {
         std::string path = qtest::tempPath("depth.img");
-        ASSERT_EQ(exportTo(c.subType, c.grayInput ? gray : colour, c.depth, path).result, noErr);
+        ASSERT_EQ(exportTo(c.subType, c.input == Gray ? gray : colour, c.depth, path).result, noErr);
         Imported back = importFile(path);
         ASSERT_EQ(back.err, noErr);
-        EXPECT_EQ(back.description.depth, c.importedDepth) << c.subType << " " << c.depth;
-        if (c.grayInput) {
-            EXPECT_LE(qtest::largestColourDifference(back.argb, grayPixels),
-                      c.subType[0] == 'J' ? 6 : 0);
-        } else {
-            EXPECT_EQ(back.argb[0], c.importedDepth == 32 ? 0x80 : 0xFF) << c.subType;
-        }
+        SCOPED_TRACE(std::string(c.subType) + " depth " + std::to_string(c.depth));
+        EXPECT_EQ(back.description.depth, c.importedDepth);
+        const std::vector<uint8_t>& expected =
+            c.input == Gray ? grayPixels : c.expect == Luminance ? luminance : colourPixels;
+        EXPECT_LE(qtest::largestColourDifference(back.argb, expected),
+                  c.subType[0] == 'J' ? 8 : 0);
+        EXPECT_EQ(back.argb[0], c.expect == WithAlpha ? 0x80 : 0xFF);
         DeleteFileA(path.c_str());
     }
     DisposeGWorld(colour);

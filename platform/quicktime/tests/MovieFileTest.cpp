@@ -82,34 +82,22 @@ std::vector<uint8_t> FirstChunk(const std::vector<uint8_t>& b, const AtomAt& tra
         return p;
     };
     AtomAt co = TrackAtom(b, trak, path(T("stco")));
-    size_t offset = 0;
+    uint64_t offset = 0;
     if (co.size) {
         offset = Be32(b, co.body + 8);
     } else {
         co = TrackAtom(b, trak, path(T("co64")));
-        offset = (size_t{Be32(b, co.body + 8)} << 32) | Be32(b, co.body + 12);
+        offset = (uint64_t{Be32(b, co.body + 8)} << 32) | Be32(b, co.body + 12);
     }
-    if (offset + size > b.size()) return {};
-    return std::vector<uint8_t>(b.begin() + offset, b.begin() + offset + size);
+    if (offset > b.size() || size > b.size() - offset) return {};
+    const auto from = b.begin() + static_cast<ptrdiff_t>(offset);
+    return std::vector<uint8_t>(from, from + static_cast<ptrdiff_t>(size));
 }
 
-// Checks what a file holds, without the layer's reader: ftyp 'qt  '
-// first, atoms end to end, the samples inside the mdat, the sample
-// descriptions and key frames, the sound's bytes.
-void CheckFileLayout(const std::string& path, const MovieSpec& spec) {
-    const std::vector<uint8_t> b = ReadBytes(path);
-    const std::vector<AtomAt> top = AtomsIn(b, 0, b.size());
-    ASSERT_GE(top.size(), 3u);
-    EXPECT_EQ(top[0].type, T("ftyp"));
-    EXPECT_EQ(Be32(b, top[0].body), T("qt  "));
-    EXPECT_EQ(top.back().at + top.back().size, b.size()) << "the atoms cover the file";
-    auto mdat =
-        std::find_if(top.begin(), top.end(), [](const AtomAt& a) { return a.type == T("mdat"); });
-    ASSERT_NE(mdat, top.end());
-    ASSERT_EQ(FindAtoms(b, {T("moov")}).size(), 1u);
-
-    const AtomAt video = TrackOf(b, kVide);
-    ASSERT_NE(video.size, 0u);
+// The video track: 'raw ' frames of 32 bits inside the mdat, each starting
+// with its colour, and the key frames listed when not all are.
+void CheckVideoLayout(const std::vector<uint8_t>& b, const AtomAt& mdat, const AtomAt& video,
+                      const MovieSpec& spec) {
     const AtomAt entry =
         TrackAtom(b, video, {T("mdia"), T("minf"), T("stbl"), T("stsd"), T("raw ")});
     ASSERT_EQ(entry.size, 86u) << "a 'raw ' video sample entry";
@@ -118,8 +106,8 @@ void CheckFileLayout(const std::string& path, const MovieSpec& spec) {
     ASSERT_EQ(Be32(b, stco.body + 4), spec.colours.size());
     for (size_t i = 0; i < spec.colours.size(); ++i) {
         const size_t offset = Be32(b, stco.body + 8 + 4 * i);
-        EXPECT_GE(offset, mdat->body);
-        EXPECT_LE(offset + spec.width * spec.height * 4, mdat->at + mdat->size);
+        EXPECT_GE(offset, mdat.body);
+        EXPECT_LE(offset + spec.width * spec.height * 4, mdat.at + mdat.size);
         EXPECT_EQ(Be32(b, offset), spec.colours[i]) << "frame " << i << " starts with its colour";
     }
     const AtomAt stss = TrackAtom(b, video, {T("mdia"), T("minf"), T("stbl"), T("stss")});
@@ -134,19 +122,41 @@ void CheckFileLayout(const std::string& path, const MovieSpec& spec) {
         }
         EXPECT_EQ(listed, expected);
     }
+}
 
-    if (spec.sound.samples.empty()) return;
+// The sound track: the entry of its format ('sowt' for 16-bit samples)
+// and the samples as they were given.
+void CheckSoundLayout(const std::vector<uint8_t>& b, const AtomAt& sound, const Sound& s) {
+    const OSType format = s.bits == 16 ? T("sowt") : T("raw ");
+    const AtomAt entry = TrackAtom(b, sound, {T("mdia"), T("minf"), T("stbl"), T("stsd"), format});
+    ASSERT_EQ(entry.size, 36u);
+    EXPECT_EQ(b[entry.body + 16] << 8 | b[entry.body + 17], s.channels);
+    EXPECT_EQ(b[entry.body + 18] << 8 | b[entry.body + 19], s.bits);
+    EXPECT_EQ(Be32(b, entry.body + 24), s.rate << 16);
+    EXPECT_EQ(FirstChunk(b, sound, s.samples.size()), s.samples);
+}
+
+// Checks what a file holds, without the layer's reader: ftyp 'qt  '
+// first, atoms end to end, one movie atom, and a track for the frames and
+// one for the sound when there are any.
+void CheckFileLayout(const std::string& path, const MovieSpec& spec) {
+    const std::vector<uint8_t> b = ReadBytes(path);
+    const std::vector<AtomAt> top = AtomsIn(b, 0, b.size());
+    ASSERT_GE(top.size(), 3u);
+    EXPECT_EQ(top[0].type, T("ftyp"));
+    EXPECT_EQ(Be32(b, top[0].body), T("qt  "));
+    EXPECT_EQ(top.back().at + top.back().size, b.size()) << "the atoms cover the file";
+    auto mdat =
+        std::find_if(top.begin(), top.end(), [](const AtomAt& a) { return a.type == T("mdat"); });
+    ASSERT_NE(mdat, top.end());
+    ASSERT_EQ(FindAtoms(b, {T("moov")}).size(), 1u);
+
+    const AtomAt video = TrackOf(b, kVide);
     const AtomAt sound = TrackOf(b, kSoun);
-    ASSERT_NE(sound.size, 0u);
-    const OSType format = spec.sound.bits == 16 ? T("sowt") : T("raw ");
-    const AtomAt soundEntry =
-        TrackAtom(b, sound, {T("mdia"), T("minf"), T("stbl"), T("stsd"), format});
-    ASSERT_EQ(soundEntry.size, 36u);
-    EXPECT_EQ(b[soundEntry.body + 16] << 8 | b[soundEntry.body + 17], spec.sound.channels);
-    EXPECT_EQ(b[soundEntry.body + 18] << 8 | b[soundEntry.body + 19], spec.sound.bits);
-    EXPECT_EQ(Be32(b, soundEntry.body + 24), spec.sound.rate << 16);
-    EXPECT_EQ(FirstChunk(b, sound, spec.sound.samples.size()), spec.sound.samples)
-        << "the samples as they were given";
+    EXPECT_EQ(video.size != 0, !spec.colours.empty()) << "a track without samples is left out";
+    EXPECT_EQ(sound.size != 0, !spec.sound.samples.empty());
+    if (video.size) CheckVideoLayout(b, *mdat, video, spec);
+    if (sound.size) CheckSoundLayout(b, sound, spec.sound);
 }
 
 class MovieFile : public MovieFixture {};
@@ -170,8 +180,11 @@ TEST_F(MovieFile, WrittenAndReadBack) {
     keyFrames.colours = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005};
     keyFrames.keyFrames = {true, false, false, true, false};
     keyFrames.sound = MakeSound(1, 8, 11025, 5000);
-    for (const Case& c : {Case{"plain", plain}, Case{"7 fps, 16-bit stereo", sevenFps},
-                          Case{"key frames, 8-bit mono", keyFrames}}) {
+    MovieSpec soundAlone;
+    soundAlone.sound = MakeSound(1, 16, 22050, 11025);
+    for (const Case& c :
+         {Case{"plain", plain}, Case{"7 fps, 16-bit stereo", sevenFps},
+          Case{"key frames, 8-bit mono", keyFrames}, Case{"sound alone", soundAlone}}) {
         SCOPED_TRACE(c.name);
         const MovieSpec& spec = c.spec;
         const std::string path = Path("written.mov");
@@ -196,8 +209,8 @@ TEST_F(MovieFile, WrittenAndReadBack) {
         GetMovieBox(movie, &box);
         EXPECT_EQ(box.top, 0);
         EXPECT_EQ(box.left, 0);
-        EXPECT_EQ(box.bottom, spec.height);
-        EXPECT_EQ(box.right, spec.width);
+        EXPECT_EQ(box.bottom, spec.colours.empty() ? 0 : spec.height);
+        EXPECT_EQ(box.right, spec.colours.empty() ? 0 : spec.width);
         for (size_t i = 0; i < spec.colours.size(); ++i) {
             EXPECT_EQ(ColourAt(movie, static_cast<TimeValue>(starts[i])), spec.colours[i]) << i;
             EXPECT_EQ(ColourAt(movie, static_cast<TimeValue>(starts[i + 1] - 1), spec.width - 1,
@@ -622,6 +635,15 @@ TEST_F(MovieFile, DamagedFilesAreRefused) {
         {"track past its movie atom",
          [&](Bytes& b) {
              PutBe32(&b, at({T("moov"), T("trak")}).at, 0x10000);
+         },
+         badPublicMovieAtom},
+        {"64-bit size that wraps back to the file's start",
+         [&](Bytes& b) {
+             // ftyp's 20 bytes become a 64-bit header of size 2^64 - 4, so a
+             // reader that adds it to its position lands before where it was.
+             PutBe32(&b, 0, 1);
+             PutBe32(&b, 8, 0xFFFFFFFF);
+             PutBe32(&b, 12, 0xFFFFFFFC);
          },
          badPublicMovieAtom},
         {"atom smaller than its header",
