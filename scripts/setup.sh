@@ -10,6 +10,8 @@ PACKAGES=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb libgl1-mesa-dri fonts-liberation
   googletest
+  # ffprobe checks the movies that Glimsey's tests write
+  ffmpeg
   "$@"
 )
 
