@@ -155,6 +155,14 @@ int32_t DeleteMenuItem(void* menu, int32_t item) {
     return host().DeleteMenuItem ? host().DeleteMenuItem(menu, item) : 0;
 }
 
+void EnableItem(void* menu, int32_t item) {
+    if (host().EnableItem) host().EnableItem(menu, item);
+}
+
+void DisableItem(void* menu, int32_t item) {
+    if (host().DisableItem) host().DisableItem(menu, item);
+}
+
 int32_t SetStandardFileWinPath(const char* path) {
     return host().SetStandardFileWinPath ? host().SetStandardFileWinPath(path) : VORN_ERR_NOMEM;
 }

@@ -136,6 +136,9 @@ int32_t insertmenuitem(void* menu, int32_t afterItem, const char* text);
 int32_t setmenuitemtext(void* menu, int32_t item, const char* text);
 int32_t CountMItems(void* menu);
 int32_t DeleteMenuItem(void* menu, int32_t item);
+// Enables or disables (greys) an item of a menu.
+void EnableItem(void* menu, int32_t item);
+void DisableItem(void* menu, int32_t item);
 // The folder that Vorn's file dialogs last used (buffers of 260 bytes).
 int32_t SetStandardFileWinPath(const char* path);
 int32_t GetStandardFileWinPath(char* folder);

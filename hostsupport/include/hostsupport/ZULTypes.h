@@ -224,6 +224,8 @@ enum {
     X(setmenuitemtext, int32_t, (void* menu, int32_t item, const char* text))                 \
     X(CountMItems, int32_t, (void* menu))                                                     \
     X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                    \
+    X(EnableItem, void, (void* menu, int32_t item))                                           \
+    X(DisableItem, void, (void* menu, int32_t item))                                          \
     X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
     X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
     X(QVGetLastError, int32_t, (void))                                                        \

@@ -90,12 +90,6 @@ VORN_EXPORT void* ZUL_CDECL GetVornClientHWND(void*) {
     return vorn::clientWindow();
 }
 
-VORN_EXPORT intptr_t ZUL_CDECL HandleZULWinMessage(void*, void*, uint32_t, uintptr_t, intptr_t,
-                                                   int32_t) {
-    // The host claims no message of a plug-in window yet.
-    return 0;
-}
-
 VORN_EXPORT void ZUL_CDECL GetWinIndString(void* instance, int32_t resourceId, int32_t index,
                                            char* buffer) {
     if (!buffer) return;

@@ -38,6 +38,10 @@ void setWindowCommandState(ZulModule& module, int32_t code, bool enable, const c
 ZulModule* frontWindowModule(HWND* window);
 // Modules that reported windows.
 std::vector<ZulModule*> modulesWithWindows();
+// The module that reported the window; null when none did.
+ZulModule* moduleOfWindow(HWND window);
+// Every window that modules reported and did not report destroyed.
+std::vector<HWND> pluginWindows();
 void forgetModuleWindows(const ZulModule& module);
 
 }  // namespace vorn::frame

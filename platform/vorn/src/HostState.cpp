@@ -11,6 +11,8 @@ void clearCallbackServices();
 void resetListState();
 void resetMiscState();
 void resetStandardFilePath();
+void resetPluginWindowState();
+void resetProcedures();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -32,6 +34,8 @@ void resetHostState() {
     resetListState();
     resetMiscState();
     resetStandardFilePath();
+    resetPluginWindowState();
+    resetProcedures();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

@@ -106,6 +106,17 @@ std::vector<ZulModule*> modulesWithWindows() {
     return modules;
 }
 
+ZulModule* moduleOfWindow(HWND window) {
+    const WindowRecord* r = findWindow(window);
+    return r ? r->module : nullptr;
+}
+
+std::vector<HWND> pluginWindows() {
+    std::vector<HWND> out;
+    for (const WindowRecord& r : table().windows) out.push_back(r.window);
+    return out;
+}
+
 void forgetModuleWindows(const ZulModule& module) {
     WindowTable& t = table();
     if (const WindowRecord* r = t.front ? findWindow(t.front) : nullptr; r && r->module == &module)

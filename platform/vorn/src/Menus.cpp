@@ -602,3 +602,15 @@ VORN_EXPORT int32_t ZUL_CDECL DeleteMenuItem(void* menu, int32_t item) {
     if (m == vorn::state().bar) vorn::redrawMenuBar();
     return 0;
 }
+
+VORN_EXPORT void ZUL_CDECL EnableItem(void* menu, int32_t item) {
+    if (!vorn::validMenu(menu) || item < 1) return;
+    EnableMenuItem(static_cast<HMENU>(menu), static_cast<UINT>(item - 1),
+                   MF_BYPOSITION | MF_ENABLED);
+}
+
+VORN_EXPORT void ZUL_CDECL DisableItem(void* menu, int32_t item) {
+    if (!vorn::validMenu(menu) || item < 1) return;
+    EnableMenuItem(static_cast<HMENU>(menu), static_cast<UINT>(item - 1),
+                   MF_BYPOSITION | MF_GRAYED);
+}

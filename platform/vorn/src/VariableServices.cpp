@@ -20,7 +20,9 @@ enum : int32_t {
     VAR_KIND_COMPLEX = 5,
     VAR_GLOBAL = 0x4000
 };
-enum : int32_t { UNIQUE_NAME_OBJECT = 1, UNIQUE_NAME_FOLDER = 5 };
+enum : int32_t { UNIQUE_NAME_OBJECT = 1, UNIQUE_NAME_WINDOW = 4, UNIQUE_NAME_FOLDER = 5 };
+// The object kind of window names in a name-conflict check.
+constexpr int32_t CONFLICT_KIND_WINDOW = 5;
 
 constexpr ZULResult kNoVariable = -1;
 
@@ -122,6 +124,7 @@ ZULResult stringList(CallbackCall& call) {
 }
 
 bool nameFree(int32_t space, const std::string& name) {
+    if (space == UNIQUE_NAME_WINDOW) return !windowNameTaken(name);
     if (space == UNIQUE_NAME_FOLDER) return !findObject(current(), name).folder;
     const ObjectRef r = findObject(current(), name);
     return !(r && r.kind != KIND_FOLDER) && !nameConflict(current(), KIND_WAVE, name);
@@ -133,7 +136,8 @@ ZULResult makeUniqueName(CallbackCall& call) {
     char* out = pointerItem<char>(call, 2);
     int32_t* suffix = pointerItem<int32_t>(call, 3);
     if (!base || !out || !suffix) return ERR_NAME_EXPECTED;
-    if (space != UNIQUE_NAME_OBJECT && space != UNIQUE_NAME_FOLDER) return ERR_BAD_KIND;
+    if (space != UNIQUE_NAME_OBJECT && space != UNIQUE_NAME_WINDOW && space != UNIQUE_NAME_FOLDER)
+        return ERR_BAD_KIND;
     for (int tries = 0; tries < 1000000; ++tries) {
         const std::string number = std::to_string(*suffix);
         std::string stem = base;
@@ -149,6 +153,11 @@ ZULResult makeUniqueName(CallbackCall& call) {
 }
 
 ZULResult checkNameConflict(CallbackCall& call) {
+    if (wordItem(call, 1) == CONFLICT_KIND_WINDOW) {
+        const char* windowName = textItem(call, 2);
+        if (!windowName) return ERR_NAME_EXPECTED;
+        return windowNameTaken(windowName) ? 1 : 0;
+    }
     void* ref = pointerItem<void>(call, 0);
     Folder* f = ref ? validFolder(ref) : &current();
     const char* name = textItem(call, 2);

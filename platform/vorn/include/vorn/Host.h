@@ -237,4 +237,51 @@ void* frontPluginWindow();
 // vorn.exe: gives the frame its history pane and command line and shows it.
 void* openApplicationFrame();
 
+// ---- the messages of plug-in windows ------------------------------------------
+// Plug-in window procedures hand every message to HandleZULWinMessage
+// before (flag 0) and after (flag 1) their own handling. The host notes
+// each one (the latest 10000) and answers 0, or 1 before the window's own
+// handling of a message that a test says the host handles itself.
+struct ForwardedMessage {
+    void* window;
+    uint32_t message;
+    uintptr_t wParam;
+    int32_t flag;
+};
+std::vector<ForwardedMessage> forwardedMessages();
+void clearForwardedMessages();
+void hostHandlesWindowMessage(uint32_t message, bool handles);
+
+// The name of a plug-in window as its module gives it (message 17); empty
+// when the window is no reported plug-in window.
+std::string pluginWindowName(void* window);
+// Whether a window name is taken: by one of the host's windows, a plug-in
+// window, or an operation or function of the command language.
+bool windowNameTaken(const std::string& name);
+
+// ---- the mouse as StillDown and GetMouse report it -----------------------------
+// By default the real mouse: the button's state, and the cursor in the
+// client coordinates of the front plug-in window (or of the MDI client).
+// A test may fix both.
+void scriptMouse(int32_t x, int32_t y, bool buttonDown);
+void useRealMouse();
+
+// ---- procedures ------------------------------------------------------------------
+// The procedure window's procedures by name: what modules store with
+// callback 179 (a window's recreation macro, for example) and read with 178.
+std::optional<std::string> procedureText(const std::string& name);
+void setProcedureText(const std::string& name, const std::string& text);
+std::vector<std::string> procedureNames();
+
+// The window-recreation dialog (callback 176): an edit field with the
+// window's name and four buttons. Its answer to the module is 1 for
+// "Save", 2 for "Replace", 3 for "No Save" and 0 for "Cancel".
+enum RecreationDialogItem : int {
+    RECREATION_SAVE = 1,
+    RECREATION_CANCEL = 2,
+    RECREATION_REPLACE = 3,
+    RECREATION_NO_SAVE = 4,
+    RECREATION_NAME = 100,
+};
+
 }  // namespace vorn

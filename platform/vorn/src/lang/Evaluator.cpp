@@ -155,6 +155,9 @@ int32_t Evaluator::multiplicative(Value& v) {
         const char op = c_.peek();
         if (op != '*' && op != '/') return 0;
         if (op == '/' && c_.peekAt(1) == '/') return 0;  // a comment
+        // A string takes no "/": after a flag's string value it begins the
+        // next flag (/T="title"/W=...).
+        if (op == '/' && v.isString()) return 0;
         c_.take();
         Value rhs;
         if (int32_t err = unary(rhs)) return err;

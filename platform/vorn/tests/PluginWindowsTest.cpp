@@ -1,0 +1,152 @@
+// The host's services for plug-in windows and procedures, called through
+// the host-support library inside a started probe module: the
+// window-recreation dialog, procedures and user functions, window names,
+// the messages that windows hand to Vorn, menu item states, and the mouse.
+#include "vorn/Host.h"
+#include "vorn/Memory.h"
+#include "vorn/ModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace vorn;
+
+template <typename Signature>
+Signature* routine(const ZulModule& module, const char* name) {
+    void* address =
+        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module.instance()), name));
+    EXPECT_TRUE(address) << name;
+    return reinterpret_cast<Signature*>(address);
+}
+
+class PluginWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::resetHost();
+        answerDialogsFromScript();
+        probe = test::loadModule(test::testPluginPath("probe5x.zul"));
+        ASSERT_TRUE(probe && probe->started());
+    }
+    void TearDown() override {
+        probe.reset();
+        test::resetHost();
+    }
+    std::unique_ptr<ZulModule> probe;
+};
+
+TEST_F(PluginWindowsTest, RecreationDialogAnswersAndName) {
+    auto dialog = routine<int(char*)>(*probe, "DoWindowRecreationDialog");
+    const struct {
+        int button;
+        const char* typed;
+        int answer;
+        const char* name;
+    } cases[] = {
+        {RECREATION_SAVE, "Saved", 1, "Saved"},
+        {RECREATION_REPLACE, "", 2, "Plot0"},
+        {RECREATION_NO_SAVE, "Ignored", 3, "Ignored"},
+        {RECREATION_CANCEL, "Ignored", 0, "Plot0"},
+    };
+    for (const auto& c : cases) {
+        DialogAnswer a;
+        if (*c.typed) a.texts = {{RECREATION_NAME, c.typed}};
+        a.button = c.button;
+        scriptDialogAnswer(a);
+        char name[32] = "Plot0";
+        EXPECT_EQ(dialog(name), c.answer) << c.button;
+        EXPECT_STREQ(name, c.name) << c.button;
+    }
+    ASSERT_EQ(seenDialogs().size(), 4u);
+    EXPECT_EQ(seenDialogs()[0].title, "Close Window");
+}
+
+TEST_F(PluginWindowsTest, ProceduresAndUserFunctions) {
+    auto set = routine<int(const char*, TextHandle, int32_t)>(*probe, "SetVornProcedure");
+    auto get = routine<int(const char*, TextHandle, int32_t)>(*probe, "GetVornProcedure");
+    auto find = routine<int(const char*, void*)>(*probe, "FindUserFunction");
+    const std::string text = "Window Plot0() : TrivexPlot\r\tNewTrivex\rEnd\r";
+    TextHandle h = memory::handleFromBytes(text.data(), text.size());
+    EXPECT_EQ(set("Plot0", h, 5), 0);
+    memory::disposeHandle(h);
+    EXPECT_EQ(procedureText("plot0"), text);
+    TextHandle back = memory::handleFromBytes("", 0);
+    EXPECT_EQ(get("PLOT0", back, 0), 0);
+    EXPECT_EQ(memory::handleText(back), text);
+    EXPECT_EQ(get("Missing", back, 0), 253);
+    memory::disposeHandle(back);
+
+    char info[1024];
+    EXPECT_NE(find("Cleanup", info), 0);
+    setProcedureText("Pkg", "#pragma rtGlobals=1\r  function Cleanup(a)\r\treturn 0\rEnd\r");
+    EXPECT_EQ(find("cleanup", info), 0);
+    EXPECT_NE(find("Clean", info), 0);
+}
+
+TEST_F(PluginWindowsTest, WindowNamesAndTheirSpace) {
+    auto unique = routine<int(int32_t, const char*, char*, int32_t*)>(*probe, "MakeUniqueName");
+    auto conflict = routine<int(FolderHandle, int32_t, const char*)>(*probe, "CheckNameConflict");
+    addHostWindow({"Graph0", 3});
+    EXPECT_EQ(conflict(nullptr, 5, "graph0"), 1);
+    EXPECT_EQ(conflict(nullptr, 5, "Print"), 1);
+    EXPECT_EQ(conflict(nullptr, 5, "Graph1"), 0);
+    char name[32];
+    int32_t suffix = 0;
+    EXPECT_EQ(unique(4, "Graph", name, &suffix), 0);
+    EXPECT_STREQ(name, "Graph1");
+    EXPECT_EQ(suffix, 2);
+}
+
+TEST_F(PluginWindowsTest, ForwardedMessagesAreNotedAndMayBeClaimed) {
+    auto forward = routine<intptr_t(void*, uint32_t, uintptr_t, intptr_t, int32_t)>(
+        *probe, "ForwardWinMessageToHost");
+    HWND w = static_cast<HWND>(clientWindow());
+    clearForwardedMessages();
+    EXPECT_EQ(forward(w, WM_KEYDOWN, VK_LEFT, 0, 0), 0);
+    hostHandlesWindowMessage(WM_KEYDOWN, true);
+    EXPECT_EQ(forward(w, WM_KEYDOWN, VK_LEFT, 0, 0), 1);
+    EXPECT_EQ(forward(w, WM_KEYDOWN, VK_LEFT, 0, 1), 0);
+    const auto seen = forwardedMessages();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].window, w);
+    EXPECT_EQ(seen[2].wParam, static_cast<uintptr_t>(VK_LEFT));
+    EXPECT_EQ(seen[2].flag, 1);
+}
+
+TEST_F(PluginWindowsTest, MenuItemsAreEnabledAndDisabled) {
+    auto enable = routine<void(void*, int32_t)>(*probe, "EnableItem");
+    auto disable = routine<void(void*, int32_t)>(*probe, "DisableItem");
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "One");
+    AppendMenuA(menu, MF_STRING, 2, "Two");
+    disable(menu, 2);
+    EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED);
+    enable(menu, 2);
+    EXPECT_FALSE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED);
+    disable(menu, 9);  // no such item: nothing
+    DestroyMenu(menu);
+}
+
+TEST_F(PluginWindowsTest, ScriptedMouse) {
+    HMODULE host = GetModuleHandleA(nullptr);
+    auto stillDown = reinterpret_cast<int32_t (*)()>(
+        reinterpret_cast<void*>(GetProcAddress(host, "StillDown")));
+    auto getMouse = reinterpret_cast<void (*)(int16_t*)>(
+        reinterpret_cast<void*>(GetProcAddress(host, "GetMouse")));
+    ASSERT_TRUE(stillDown && getMouse);
+    scriptMouse(12, 34, true);
+    int16_t where[2] = {};
+    getMouse(where);
+    EXPECT_EQ(where[0], 34);
+    EXPECT_EQ(where[1], 12);
+    EXPECT_EQ(stillDown(), 1);
+    scriptMouse(0, 0, false);
+    EXPECT_EQ(stillDown(), 0);
+}
+
+}  // namespace

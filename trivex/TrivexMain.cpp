@@ -1,0 +1,413 @@
+// Trivex: the 3D plot plug-in's start-up, its message entry and
+// dispatcher, the command dispatcher of its seven old-style operations and
+// the external function TrivexInfo.
+#include "LightControls.h"
+#include "NameRules.h"
+#include "TrivexErrors.h"
+#include "TrivexInfo.h"
+#include "TrivexResources.h"
+#include "Trivex.h"
+#include "WindowList.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace trivex {
+
+extern "C" int ZUL_CDECL TrivexInfo(void* parameters);
+
+namespace {
+
+// The oldest Vorn that Trivex runs in.
+constexpr int kMinimumHostVersion = 500;
+constexpr char kFlagLetters[] = "DTNKWZIU";
+constexpr int32_t kMaxKillMode = 3;
+
+enum Operation : int32_t {
+    OP_NEW = 0,
+    OP_MODIFY = 1,
+    OP_GET = 2,
+    OP_APPEND = 3,
+    OP_REMOVE = 4,
+    OP_EXPORT = 5,
+    OP_MENU = 6,
+};
+
+enum Message : int {
+    MSG_SAVE_DONE = 5,
+    MSG_SAVE_START = 7,
+    MSG_CLEAR_PLOTS = 8,
+    MSG_MODIFIED = 9,
+    MSG_WAVE_IN_USE = 13,
+    MSG_RECREATION_MACRO = 16,
+    MSG_WINDOW_NAME = 17,
+    MSG_RENAME = 18,
+    MSG_WINDOW_BY_NAME = 19,
+    MSG_RETITLE = 20,
+    MSG_CLEAR_MODIFIED = 21,
+    MSG_PRINT = 532,
+    MSG_CLOSE = 533,
+    MSG_DUPLICATE = 536,
+    MSG_SHOW_ALL = 545,
+    MSG_HIDE = 547,
+    MSG_SHOW = 548,
+};
+
+// The parameter block of TrivexInfo(name, kind): the parameters last
+// first, then the result.
+#pragma pack(push, 1)
+struct trivexInfoBlock {
+    double kind;
+    TextHandle name;
+    double result;
+};
+#pragma pack(pop)
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(trivexInfoBlock) == 20 && offsetof(trivexInfoBlock, result) == 12);
+#endif
+
+// What the common flags of a command gave.
+struct commandFlags {
+    bool display = false;   // /D
+    bool showInfo = false;  // /I
+    bool quiet = false;     // /Z
+    int32_t killMode = KILL_ASK;
+    char name[NAME_BUFFER_SIZE] = "";
+    char title[TEXT_BUFFER_SIZE] = "";
+    int32_t update = -1;  // /U
+    bool hasRect = false;
+    windowRect rect;
+};
+
+int readRect(windowRect& rect) {
+    if (PeekCmdChar() != '(') return ERR_PAREN_EXPECTED;
+    TakeCmdChar();
+    double values[4] = {};
+    for (int i = 0; i < 3; ++i)
+        if (int err = ParseCmdNumber(&values[i])) return err;
+    if (int err = ParseCmdNumberOpt(&values[3], CMD_END_PAREN)) return err;
+    rect.left = TruncateToInt32(values[0]);
+    rect.top = TruncateToInt32(values[1]);
+    rect.right = TruncateToInt32(values[2]);
+    rect.bottom = TruncateToInt32(values[3]);
+    return 0;
+}
+
+int readFlags(commandFlags& flags) {
+    for (;;) {
+        const int letter = NextFlagLetter(kFlagLetters);
+        if (letter == 0) return 0;
+        if (letter < 0) return ERR_BAD_FLAG;
+        if (PeekCmdChar() == '=') TakeCmdChar();
+        switch (letter) {
+            case 'D': flags.display = true; break;
+            case 'I': flags.showInfo = true; break;
+            case 'Z': flags.quiet = true; break;
+            case 'K': {
+                double mode = 0;
+                if (int err = ParseCmdFlagNumber(&mode)) return err;
+                flags.killMode = mode >= 0 && mode < kMaxKillMode ? static_cast<int32_t>(mode)
+                                                                  : KILL_ASK;
+                break;
+            }
+            case 'N':
+                if (int err = ParseCmdName(flags.name)) return err;
+                break;
+            case 'T':
+                if (int err = ParseCmdString(flags.title)) return err;
+                break;
+            case 'U': {
+                double update = 0;
+                if (int err = ParseCmdFlagNumber(&update)) return err;
+                flags.update = TruncateToInt32(update);
+                break;
+            }
+            case 'W':
+                if (int err = readRect(flags.rect)) return err;
+                flags.hasRect = true;
+                break;
+            default: return ERR_BAD_FLAG;
+        }
+    }
+}
+
+// The window that a command addresses: the one /N names (which becomes
+// current), else the current window. ERR_OBJECT_NOT_FOUND when /N names
+// none, ERR_NO_WINDOW when there is no window at all.
+int commandWindow(const commandFlags& flags, trivex** window) {
+    *window = nullptr;
+    if (flags.name[0]) {
+        currentWindow = theWindowList ? theWindowList->findByName(flags.name) : nullptr;
+        if (!currentWindow) return ERR_OBJECT_NOT_FOUND;
+    }
+    if (!currentWindow) return ERR_NO_WINDOW;
+    *window = currentWindow;
+    return 0;
+}
+
+// Runs the operation; its parser's result. The parsers of ModifyTrivex,
+// GetTrivex, AppendToTrivex, RemoveFromTrivex, ExportTrivex and TrivexMenu
+// come with the scene model's commands: until then they answer that the
+// feature is not supported, after the checks of the window they address.
+int runOperation(int32_t index, const commandFlags& flags) {
+    trivex* window = nullptr;
+    switch (index) {
+        case OP_NEW:
+            if (!theWindowList) return ERR_NOMEM;
+            return theWindowList->newTrivex(flags.title, flags.name, flags.killMode,
+                                            flags.hasRect ? &flags.rect : nullptr,
+                                            flags.showInfo ? 1 : 0);
+        case OP_MODIFY: {
+            if (flags.name[0] || !currentWindow)
+                if (int err = commandWindow(flags, &window)) return err;
+            return ERR_UNSUPPORTED;
+        }
+        case OP_GET: return ERR_UNSUPPORTED;
+        case OP_APPEND:
+        case OP_REMOVE:
+        case OP_EXPORT:
+            if (int err = commandWindow(flags, &window)) return err;
+            return ERR_UNSUPPORTED;
+        case OP_MENU: return ERR_UNSUPPORTED;
+        default: return 3;
+    }
+}
+
+int doTrivexCommand() {
+    const auto index = static_cast<int32_t>(GetZULItem(1));
+    SetOrCreateIntVar("Trivex_Error", 0, 0);
+    if (theWindowList) theWindowList->frontWindow();
+    try {
+        commandFlags flags;
+        if (index != OP_EXPORT)
+            if (int err = readFlags(flags)) return err;
+        const int result = runOperation(index, flags);
+        if (result != 0 && flags.quiet) {
+            SetOrCreateIntVar("Trivex_Error", result, 0);
+            return 0;
+        }
+        return result;
+    } catch (const std::exception&) {
+        ZULHistoryNotice("Bad command.\r");
+        return static_cast<int>(GetLastError());
+    }
+}
+
+int doMenuItem() {
+    const auto menuId = static_cast<int32_t>(GetZULItem(0));
+    const auto item = static_cast<int32_t>(GetZULItem(1));
+    if (MenuIDToResourceID(menuId) == MENU_PLOTS) {
+        if (item >= 1 && item <= PLOTS_LAST_NEW_WINDOW) {
+            // The plot kinds of items 1 to 6 start with their dialogs in the
+            // new window; "Other..." leaves it empty.
+            return theWindowList ? theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1)
+                                 : 0;
+        }
+        if (item == PLOTS_HELP) ZULDisplayHelpTopic("", "Visualization", 0);
+        return 0;
+    }
+    trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr;
+    if (front && item == PLOT_MENU_SHOW_INFO) return front->showInfoWindow();
+    return 0;
+}
+
+// A code raised while a message was handled: the plug-in's own text, or
+// Vorn's, in the history.
+void reportInHistory(int code) {
+    char text[TEXT_BUFFER_SIZE] = "";
+    if (code > TRIVEX_ERR_BASE && code <= TRIVEX_ERR_LAST)
+        GetZULIndString(text, ZUL_RES_ID, code - TRIVEX_ERR_BASE);
+    else
+        GetVornErrorMessage(code, text);
+    std::strcat(text, "\r");
+    ZULHistoryNotice(text);
+}
+
+ZULResult handleMessage(int code) {
+    const ZULItem items[3] = {GetZULItem(0), GetZULItem(1), GetZULItem(2)};
+    windowList* list = theWindowList;
+    auto front = [list]() { return list ? list->frontWindow() : nullptr; };
+    switch (code) {
+        case MSG_IDLE:
+            if (list) list->idle();
+            return 0;
+        case MSG_COMMAND: return doTrivexCommand();
+        case MSG_NEW_EXPERIMENT: {
+            if (list) {
+                list->disposeAll();
+                list->clearModified();
+            }
+            alignas(8) char info[1024] = {};
+            if (FindUserFunction("QV_TrivexProceduresRemove", info) == 0)
+                ZULSilentCommand("QV_TrivexProceduresRemove()");
+            return 0;
+        }
+        case MSG_SAVE_DONE:
+        case MSG_SAVE_START:
+        case MSG_CLEAR_MODIFIED:
+            if (list) list->clearModified();
+            return 0;
+        case MSG_CLEAR_PLOTS: {
+            trivex* w = front();
+            if (items[0] == 0 && w) w->clearDisplayList();
+            if (items[0] != 0 && list) list->clearModified();
+            return 0;
+        }
+        case MSG_MODIFIED: return list ? list->isModified() : 0;
+        case MSG_MENU_ITEM: return doMenuItem();
+        case MSG_MENU_ENABLE:
+            if (list) list->enableMenus();
+            return 0;
+        case MSG_CLEANUP: disposeWindowList(); return 0;
+        case MSG_DIRECT_FUNCTION:
+            return items[0] == 0 ? TrivexInfo(reinterpret_cast<void*>(items[1])) : 0;
+        case MSG_RECREATION_MACRO: {
+            if (items[2] != 0 || !list) return 0;
+            const ZULItem all[4] = {items[0], items[1], items[2], GetZULItem(3)};
+            return list->recreationMacro(all);
+        }
+        case MSG_WINDOW_NAME: {
+            trivex* w = list ? list->findByWindow(reinterpret_cast<void*>(items[0])) : nullptr;
+            if (w && items[1]) std::strcpy(reinterpret_cast<char*>(items[1]), w->name);
+            return 0;
+        }
+        case MSG_RENAME:
+            if (list)
+                list->renameWindow(reinterpret_cast<void*>(items[0]),
+                                   reinterpret_cast<const char*>(items[1]));
+            return 0;
+        case MSG_WINDOW_BY_NAME:
+            if (items[1])
+                *reinterpret_cast<void**>(items[1]) =
+                    list ? list->windowHandleOfName(reinterpret_cast<const char*>(items[0]))
+                         : nullptr;
+            return 0;
+        case MSG_RETITLE:
+            if (list)
+                list->retitleWindow(reinterpret_cast<void*>(items[0]),
+                                    reinterpret_cast<const char*>(items[1]));
+            return 0;
+        case MSG_COPY:
+        case MSG_PRINT:
+        case MSG_DUPLICATE:
+            // The picture's copy and print come with the captures, the
+            // duplicate with the info window's editing.
+            front();
+            return 0;
+        case MSG_CLOSE:
+            return list ? list->closeWindow(reinterpret_cast<void*>(items[0]),
+                                            static_cast<int32_t>(items[1]))
+                        : 0;
+        case MSG_SHOW_ALL:
+            if (list) list->showAll();
+            return 0;
+        case MSG_HIDE:
+            if (list) list->hideWindow(reinterpret_cast<void*>(items[0]));
+            return 0;
+        case MSG_SHOW:
+            if (list) list->showWindow(reinterpret_cast<void*>(items[0]));
+            return 0;
+        default: return list ? list->windowMessage(code, items) : 0;
+    }
+}
+
+ZULResult dispatchMessage(int code) {
+    if (blockedPhase == 2 && code == MSG_WAVE_IN_USE) return 0;
+    if (blockedPhase != 0) {
+        ZULHistoryNotice("Blocked\r");
+        return 0;
+    }
+    if (code == MSG_FUNCTION_ADDRESS)
+        return GetZULItem(0) == 0 ? reinterpret_cast<ZULResult>(&TrivexInfo) : 0;
+    try {
+        const ZULResult result = handleMessage(code);
+        // Commands and the recreation macro report their failures to Vorn;
+        // the answers of messages 7, 9 and 13 are no errors.
+        if (code == MSG_COMMAND || code == MSG_SAVE_START || code == MSG_MODIFIED ||
+            code == MSG_WAVE_IN_USE || result == 0)
+            return result;
+        if (result > 0) reportInHistory(static_cast<int>(result));
+        if (code == MSG_RECREATION_MACRO) return result;
+        return result > 0 ? 0 : result;
+    } catch (const std::exception&) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+}
+
+void ZUL_CDECL trivexEntry() {
+    const int code = GetZULMessage();
+    SetZULResult(dispatchMessage(code));
+    InitCommonControls();
+}
+
+}  // namespace
+
+// TrivexInfo(name, kind): whether a name is free among the front window's
+// attributes (kind 0), objects (1) or display entries (2); -1 for an
+// illegal name or another kind, NaN without a name, 0 without a window.
+extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
+    auto* block = static_cast<trivexInfoBlock*>(parameters);
+    // The function owns the name that Vorn passed, on every path.
+    char name[TEXT_BUFFER_SIZE] = "";
+    const bool hasName = block->name != nullptr;
+    if (hasName) {
+        CopyHandleText(block->name, name, TEXT_BUFFER_SIZE - 1);
+        DisposeHandle(block->name);
+        block->name = nullptr;
+    }
+    trivex* window = theWindowList ? theWindowList->frontWindow() : nullptr;
+    if (!window) {
+        block->result = 0;
+        return 0;
+    }
+    if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    const int32_t kind = TruncateToInt32(block->kind);
+    if (!hasName) {
+        SetDoubleNaN(&block->result);
+        return 0;
+    }
+    if (!isLegalName(name)) {
+        block->result = -1;
+        return 0;
+    }
+    trivexBase* scene = window->currentGroup ? window->currentGroup : window;
+    switch (kind) {
+        case 0: block->result = scene->attributes->isNameFree(name); break;
+        case 1: block->result = scene->objects->isNameFree(name); break;
+        case 2: block->result = scene->display->isNameFree(name); break;
+        default: block->result = -1; break;
+    }
+    return 0;
+}
+
+}  // namespace trivex
+
+ZUL_MAIN(record) {
+    using namespace trivex;
+    ZULInit(record);
+    GetThisZULModule();
+    if (int err = createWindowList()) {
+        SetZULResult(err);
+        return 0;
+    }
+    SetZULEntry(trivexEntry);
+    setInfoWindowMaker(makeTrivexInfo);
+    setLightControlClasses({registerLightControlClasses, unregisterLightControlClasses});
+    if (hostVersion < kMinimumHostVersion) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Internal version number=%d\r", hostVersion);
+        ZULHistoryNotice(text);
+        SetZULResult(ERR_VORN_TOO_OLD);
+        return 0;
+    }
+    SetZULType(TYPE_FLAGS_WITH_WINDOWS);
+    SetZULResult(0);
+    return 0;
+}

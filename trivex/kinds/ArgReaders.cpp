@@ -1,0 +1,119 @@
+#include "ArgReaders.h"
+
+#include "GLConstants.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace trivex {
+namespace {
+
+bool endOfCommand(int c) {
+    return c == CMD_END || c == ';';
+}
+
+bool numberFollows(int c) {
+    return c == CMD_NUMBER_NEXT || c == '-';
+}
+
+// A name or a string, looked up as a GL constant.
+int readConstant(int next, double* value) {
+    char text[TEXT_BUFFER_SIZE] = "";
+    const int err = next == CMD_NAME_NEXT ? ParseCmdName(text) : ParseCmdString(text);
+    if (err) return err;
+    uint32_t constant = 0;
+    const int found = lookupGLConstant(text, &constant);
+    if (found == 0) *value = constant;
+    return found;
+}
+
+// Consumes the character after a value when the option word names it.
+void takeEndCharacter(int32_t endOption) {
+    const int next = PeekCmdChar();
+    if ((next == ',' && (endOption & CMD_END_COMMA)) ||
+        (next == ')' && (endOption & CMD_END_PAREN)) ||
+        (next == '}' && (endOption & CMD_END_BRACE)))
+        TakeCmdChar();
+}
+
+}  // namespace
+
+void skipEqualSign() {
+    if (PeekCmdChar() == '=') TakeCmdChar();
+}
+
+int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired) {
+    if (PeekCmdChar() == '{')
+        TakeCmdChar();
+    else if (braceRequired)
+        return ERR_BRACE_EXPECTED;
+    float* const parts[3] = {r, g, b};
+    for (float* part : parts) {
+        double v = 0;
+        if (int err = ParseCmdNumber(&v)) return err;
+        *part = static_cast<float>(v);
+    }
+    if (PeekCmdChar() == '}') {
+        TakeCmdChar();
+        return 0;
+    }
+    double alpha = 0;
+    if (int err = ParseCmdNumberOpt(&alpha, kListValueEnd)) return err;
+    *a = static_cast<float>(alpha);
+    return 0;
+}
+
+int parseConstantOrNumber(double* value) {
+    const int next = PeekCmdChar();
+    if (endOfCommand(next)) return next;
+    if (numberFollows(next)) return ParseCmdNumber(value);
+    const int found = readConstant(next, value);
+    if (found == 0 || found == ERR_UNKNOWN_GL_CONSTANT)
+        if (PeekCmdChar() == ',') TakeCmdChar();
+    return found;
+}
+
+int parseListValue(double* value, int32_t endOption) {
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    const int next = PeekCmdChar();
+    if (endOfCommand(next)) return next;
+    if (numberFollows(next)) return ParseCmdNumberOpt(value, endOption);
+    const int found = readConstant(next, value);
+    if (found == 0 || found == ERR_UNKNOWN_GL_CONSTANT) takeEndCharacter(endOption);
+    return found;
+}
+
+int parseDouble(double* value) {
+    double v = *value;
+    const int err = parseListValue(&v, kListValueEnd);
+    if (err == 0) *value = v;
+    return err;
+}
+
+int parseFloat(float* value) {
+    double v = *value;
+    const int err = parseListValue(&v, kListValueEnd);
+    if (err == 0) *value = static_cast<float>(v);
+    return err;
+}
+
+int parseInt(int32_t* value) {
+    double v = *value;
+    const int err = parseListValue(&v, kListValueEnd);
+    if (err == 0) *value = TruncateToInt32(v);
+    return err;
+}
+
+int parseColorTableName(char* name) {
+    char text[NAME_BUFFER_SIZE] = "";
+    if (int err = ParseCmdName(text)) return err;
+    void* table = nullptr;
+    if (FindColorTable(text, &table) != 0 || !table) return ERR_UNKNOWN_COLOR_TABLE;
+    std::strcpy(name, text);
+    return 0;
+}
+
+}  // namespace trivex

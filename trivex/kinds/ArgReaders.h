@@ -1,0 +1,46 @@
+// Readers of the values of Trivex's command lines, on top of Vorn's
+// old-style parsing of the command that it is handing to the plug-in:
+// colours, numbers that may be written as GL constant names, lists of such
+// values and colour-table names.
+#pragma once
+
+#include <cstdint>
+
+namespace trivex {
+
+// The end-of-value option word of list values: a "," or a "}" after the
+// value is consumed.
+constexpr int32_t kListValueEnd = 17;
+
+// Consumes the next character when it is "=".
+void skipEqualSign();
+
+// A colour into four floats: "{r,g,b}" leaves alpha as it was, "{r,g,b,a}"
+// sets it. Without "{" the result is ERR_BRACE_EXPECTED when one is
+// required; otherwise the numbers are read all the same (and then the
+// fourth must be there). 0 or a number reader's code.
+int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired);
+
+// One value that is a number or a GL constant name, without a leading
+// comma. At the end of the command or at ";" nothing is read and that
+// character's code (0 or ';') is the result.
+int parseConstantOrNumber(double* value);
+
+// One value of a comma-separated list: a leading "," is consumed, then as
+// parseConstantOrNumber; the end character that the option word names
+// (CMD_END_COMMA, CMD_END_PAREN, CMD_END_BRACE) is consumed after a number
+// and after a constant name alike. An unknown name leaves the value as it
+// was and gives ERR_UNKNOWN_GL_CONSTANT.
+int parseListValue(double* value, int32_t endOption);
+
+// parseListValue with kListValueEnd, into a double, a float or an integer
+// (truncated towards zero); the output changes only when a value was read.
+int parseDouble(double* value);
+int parseFloat(float* value);
+int parseInt(int32_t* value);
+
+// A name that Vorn knows as a colour table, copied into name (32 bytes);
+// ERR_UNKNOWN_COLOR_TABLE otherwise; a reading code as it came.
+int parseColorTableName(char* name);
+
+}  // namespace trivex

@@ -1,0 +1,21 @@
+// The limits record of a scene: a found flag, a view box and the data
+// limits of the shown objects. Host-free.
+#pragma once
+
+#include <cstdint>
+
+namespace trivex {
+
+struct boxLimits {
+    int32_t found = 0;
+    // left, right, bottom, top, near, far
+    double viewBox[6] = {};
+    // x min, x max, y min, y max, z min, z max
+    double data[6] = {};
+
+    // 1 when any of the six data limits differs, compared as plain floating
+    // point values (a NaN equals nothing, not even a NaN); else 0.
+    int differsFrom(const boxLimits& other) const;
+};
+
+}  // namespace trivex

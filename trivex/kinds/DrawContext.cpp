@@ -1,0 +1,83 @@
+#include "DrawContext.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace trivex {
+namespace {
+
+// 8 by 13 glyphs, bottom row first, most significant bit leftmost.
+constexpr GLubyte kGlyphX[13] = {0x00, 0x00, 0xC3, 0x66, 0x66, 0x3C, 0x3C,
+                                 0x18, 0x3C, 0x3C, 0x66, 0x66, 0xC3};
+constexpr GLubyte kGlyphY[13] = {0x00, 0x00, 0x18, 0x18, 0x18, 0x18, 0x18,
+                                 0x18, 0x3C, 0x3C, 0x66, 0x66, 0xC3};
+constexpr GLubyte kGlyphZ[13] = {0x00, 0x00, 0xFF, 0xC0, 0xC0, 0x60, 0x30,
+                                 0x7E, 0x0C, 0x06, 0x03, 0x03, 0xFF};
+
+constexpr GLfloat kRed[4] = {1, 0, 0, 1};
+constexpr GLfloat kGreen[4] = {0, 1, 0, 1};
+constexpr GLfloat kBlue[4] = {0, 0, 1, 1};
+constexpr double kLetterPlace = 1.15;
+
+void letter(const GLfloat colour[4], double x, double y, double z, const GLubyte* glyph) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
+    glRasterPos3d(x, y, z);
+    glBitmap(8, 13, 0, 2, 10, 0, glyph);
+}
+
+void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float z,
+          float angle, float ax, float ay, float az) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
+    glBegin(GL_LINES);
+    glVertex3f(0, 0, 0);
+    glVertex3f(x, y, z);
+    glEnd();
+    glPushMatrix();
+    glTranslatef(x, y, z);
+    if (angle != 0) glRotatef(angle, ax, ay, az);
+    gluCylinder(quadric, 0.02, 0.0, 0.1, 20, 20);
+    glPopMatrix();
+}
+
+}  // namespace
+
+void saveAndEnableColorMaterial(drawContext* state) {
+    if (!state) return;
+    state->colorMaterialState = glIsEnabled(GL_COLOR_MATERIAL) ? 1 : 0;
+    if (!state->colorMaterialState) glEnable(GL_COLOR_MATERIAL);
+}
+
+void restoreColorMaterial(const drawContext* state) {
+    if (!state) return;
+    if (!state->colorMaterialState) glDisable(GL_COLOR_MATERIAL);
+}
+
+void drawAxisCue() {
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLUquadric* quadric = gluNewQuadric();
+    if (!quadric) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        return;
+    }
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    glDisable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
+    letter(kGreen, 0, kLetterPlace, 0, kGlyphY);
+    letter(kRed, kLetterPlace, 0, 0, kGlyphX);
+    letter(kBlue, 0, 0, kLetterPlace, kGlyphZ);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
+    axis(quadric, kRed, 1, 0, 0, 90, 0, 1, 0);
+    axis(quadric, kGreen, 0, 1, 0, -90, 1, 0, 0);
+    axis(quadric, kBlue, 0, 0, 1, 0, 0, 0, 0);
+    gluDeleteQuadric(quadric);
+    glPopMatrix();
+    glPopAttrib();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+}  // namespace trivex

@@ -1,0 +1,49 @@
+// A growing text on a Vorn handle: the recreation macro of a plot window
+// and the name lists that GetTrivex stores in a string or a text wave.
+#pragma once
+
+#include <hostsupport/ZULTypes.h>
+
+#include <cstdint>
+
+namespace trivex {
+
+class recreationText {
+public:
+    recreationText() = default;
+    ~recreationText();
+    recreationText(const recreationText&) = delete;
+    recreationText& operator=(const recreationText&) = delete;
+
+    // A new handle of 512 bytes; 1 when none can be had.
+    int open();
+    // The text behind what is there; the handle grows in steps of 512
+    // bytes as far as needed (the memory code is returned, nothing written).
+    int append(const char* text);
+    // The line followed by a carriage return.
+    int appendLine(const char* line);
+    // The text without a line end.
+    int appendText(const char* text) { return append(text); }
+    // Shrinks the handle to the text and hands it over; the caller owns it.
+    TextHandle detach();
+
+    // The text, every carriage return turned into ";", in a string
+    // variable of the current data folder (made when missing, not global).
+    // 1 when memory runs out, else the variable routine's code.
+    int storeAsString(const char* variableName) const;
+    // A text wave of the current data folder (replacing one of that name)
+    // with one row per item: the items end at a carriage return or ";",
+    // tabs become blanks, and text after the last separator is not stored.
+    int storeAsTextWave(const char* waveName) const;
+
+    int32_t used() const { return used_; }
+    int32_t capacity() const { return capacity_; }
+    TextHandle handle() const { return handle_; }
+
+private:
+    TextHandle handle_ = nullptr;
+    int32_t capacity_ = 0;
+    int32_t used_ = 0;
+};
+
+}  // namespace trivex

@@ -1,0 +1,157 @@
+// The command-line readers and the recreation text inside a started
+// module: the probe's operation TrivexProbe runs one reader on its command
+// line, its exports store recreation texts.
+#include "vorn/ModuleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+using namespace vorn::test;
+
+class ReadersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetHost();
+        module = loadModule(testPluginPath("trivexkindsprobe.zul"));
+        ASSERT_TRUE(module && module->started());
+    }
+    void TearDown() override {
+        module.reset();
+        resetHost();
+    }
+    template <typename Signature>
+    Signature* exported(const char* name) {
+        return reinterpret_cast<Signature*>(reinterpret_cast<void*>(
+            GetProcAddress(static_cast<HMODULE>(module->instance()), name)));
+    }
+    std::unique_ptr<vorn::ZulModule> module;
+};
+
+TEST_F(ReadersTest, Colours) {
+    const struct {
+        const char* command;
+        double code, r, g, b, a;
+    } cases[] = {
+        {"TrivexProbe rgba {1,0,0}", 0, 1, 0, 0, 0.25},
+        {"TrivexProbe rgba {1,0,0,0.5}", 0, 1, 0, 0, 0.5},
+        {"TrivexProbe rgba {0.5,0.25,1}", 0, 0.5, 0.25, 1, 0.25},
+        {"TrivexProbe rgbaFree 1,0.5,0,1}", 0, 1, 0.5, 0, 1},
+        {"TrivexProbe rgba 1,0,0,1", 150, -1, -1, -1, 0.25},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.command), 0) << c.command;
+        EXPECT_EQ(numVar("probe_code"), c.code) << c.command;
+        EXPECT_EQ(numVar("probe_r"), c.r) << c.command;
+        EXPECT_EQ(numVar("probe_g"), c.g) << c.command;
+        EXPECT_EQ(numVar("probe_b"), c.b) << c.command;
+        EXPECT_EQ(numVar("probe_a"), c.a) << c.command;
+    }
+    // Without a brace, three numbers alone are not enough.
+    ASSERT_EQ(run("TrivexProbe rgbaFree 1,0.5,0"), 0);
+    EXPECT_NE(numVar("probe_code"), 0);
+}
+
+TEST_F(ReadersTest, ListValuesAreNumbersOrConstantNames) {
+    const struct {
+        const char* command;
+        double code;
+        const char* values;
+    } cases[] = {
+        {"TrivexProbe list {1,2.5,-3}", 0, "1;2.5;-3;"},
+        {"TrivexProbe list {GL_BLEND,gl_depth_test,4}", 0, "3042;2929;4;"},
+        {"TrivexProbe list {\"GLU_FILL\",2}", 0, "100012;2;"},
+        {"TrivexProbe list {1,GL_NOTHING,2}", 10032, "1;"},
+        {"TrivexProbe list {1,GL_LINES}", 0, "1;1;"},
+        {"TrivexProbe list {GL_CLIENT_ALL_ATTRIB_BITS}", 0, "4294967295;"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.command), 0) << c.command;
+        EXPECT_EQ(numVar("probe_code"), c.code) << c.command;
+        EXPECT_EQ(strVar("probe_values"), c.values) << c.command;
+    }
+}
+
+TEST_F(ReadersTest, SingleValue) {
+    const struct {
+        const char* command;
+        double code, value;
+    } cases[] = {
+        {"TrivexProbe single -2", 0, -2},
+        {"TrivexProbe single GL_LINES", 0, 1},
+        {"TrivexProbe single NoSuchName", 10032, -7},
+        {"TrivexProbe single", 0, -7},  // the end of the command: nothing read
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.command), 0) << c.command;
+        EXPECT_EQ(numVar("probe_code"), c.code) << c.command;
+        EXPECT_EQ(numVar("probe_value"), c.value) << c.command;
+    }
+}
+
+TEST_F(ReadersTest, ColourTableNames) {
+    ASSERT_EQ(run("TrivexProbe table Rainbow"), 0);
+    EXPECT_EQ(numVar("probe_code"), 0);
+    EXPECT_EQ(strVar("probe_table"), "Rainbow");
+    ASSERT_EQ(run("TrivexProbe table NoSuchTable"), 0);
+    EXPECT_EQ(numVar("probe_code"), 10044);
+    EXPECT_EQ(strVar("probe_table"), "unchanged");
+}
+
+TEST_F(ReadersTest, RecreationTextAsStringAndTextWave) {
+    auto storeText = exported<int(const char*, const char*, int)>("ProbeStoreText");
+    ASSERT_TRUE(storeText);
+    // Lines end in carriage returns; a string variable shows them as ";".
+    EXPECT_EQ(storeText("L1\nL2\n", "lines", 0), 0);
+    EXPECT_EQ(strVar("lines"), "L1;L2;");
+    EXPECT_EQ(storeText("", "empty", 0), 0);
+    EXPECT_EQ(strVar("empty"), "");
+    const struct {
+        const char* text;
+        std::vector<std::string> rows;
+    } waves[] = {
+        {"a;b;c;", {"a", "b", "c"}},
+        {"a;b", {"a"}},
+        {"one\ntwo\tthree\n", {"one", "two three"}},
+        {"x", {}},
+    };
+    for (const auto& w : waves) {
+        ASSERT_EQ(storeText(w.text, "rows", 1), 0) << w.text;
+        const vorn::data::Wave* wave = findWave("rows");
+        ASSERT_TRUE(wave);
+        ASSERT_EQ(waveType("rows"), 0);
+        std::vector<std::string> rows;
+        for (size_t i = 0; i < w.rows.size(); ++i) {
+            ASSERT_EQ(run("String s = rows[" + std::to_string(i) + "]"), 0);
+            rows.push_back(strVar("s"));
+            ASSERT_EQ(run("KillStrings s"), 0);
+        }
+        EXPECT_EQ(rows, w.rows) << w.text;
+        EXPECT_EQ(waveGrid(wave).sizes[0], static_cast<int32_t>(w.rows.size())) << w.text;
+    }
+}
+
+TEST_F(ReadersTest, RecreationTextGrowsInSteps) {
+    auto grow = exported<int32_t(int32_t, int32_t, int32_t*)>("ProbeGrow");
+    ASSERT_TRUE(grow);
+    const struct {
+        int32_t length, times, size, capacity;
+    } cases[] = {
+        {100, 5, 500, 512},
+        {100, 6, 600, 1024},  // 600 passes 512: one step
+        {511, 1, 511, 512},
+        {512, 1, 512, 1024},  // reaching the capacity grows it too
+        {2000, 1, 2000, 2048},
+    };
+    for (const auto& c : cases) {
+        int32_t capacity = 0;
+        EXPECT_EQ(grow(c.length, c.times, &capacity), c.size) << c.length << "x" << c.times;
+        EXPECT_EQ(capacity, c.capacity) << c.length << "x" << c.times;
+    }
+}
+
+}  // namespace

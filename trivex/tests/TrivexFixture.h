@@ -1,0 +1,124 @@
+// Trivex loaded into the stand-in host as Vorn loads it, through the
+// modules' shared fixture, with helpers that reach its windows through
+// Vorn's messages.
+#pragma once
+
+#include "vorn/ModuleFixture.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trivextest {
+
+using namespace vorn::test;
+
+// Vorn's messages that the tests send.
+enum : int {
+    MSG_SAVE_DONE = 5,
+    MSG_SAVE_START = 7,
+    MSG_MODIFIED = 9,
+    MSG_RECREATION = 16,
+    MSG_NAME_OF_WINDOW = 17,
+    MSG_RENAME = 18,
+    MSG_WINDOW_OF_NAME = 19,
+    MSG_RETITLE = 20,
+    MSG_CLOSE = 533,
+    MSG_SHOW_ALL = 545,
+    MSG_HIDE = 547,
+    MSG_SHOW = 548,
+};
+
+class TrivexTest : public ModuleFixture {
+protected:
+    TrivexTest() : ModuleFixture("trivex.zul") {}
+
+    void SetUp() override {
+        // Each test starts from a fresh installation: no stored
+        // preferences.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        prefsFolder_ = vorn::executableFolder() + "trivex-prefs-" + info->test_suite_name() +
+                       "-" + info->name();
+        CreateDirectoryA(prefsFolder_.c_str(), nullptr);
+        DeleteFileA((prefsFolder_ + "\\trivex.zul.prefs").c_str());
+        vorn::setPreferencesFolder(prefsFolder_);
+        ModuleFixture::SetUp();
+        vorn::setPreferencesFolder(prefsFolder_);
+    }
+
+    // The plot window of that name (message 19); null when there is none.
+    HWND windowNamed(const std::string& name) {
+        void* window = nullptr;
+        module->sendMessage(MSG_WINDOW_OF_NAME, {reinterpret_cast<ZULItem>(name.c_str()),
+                                                 reinterpret_cast<ZULItem>(&window)});
+        return static_cast<HWND>(window);
+    }
+
+    // The name of a plot window (message 17).
+    std::string nameOf(HWND window) {
+        char name[64] = "";
+        module->sendMessage(MSG_NAME_OF_WINDOW,
+                            {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name)});
+        return name;
+    }
+
+    // The window's recreation macro as Vorn asks for it when it saves an
+    // experiment (message 16); result is the message's answer.
+    std::string macroOf(HWND window, ZULResult* result = nullptr) {
+        char name[64] = "";
+        TextHandle macro = nullptr;
+        const ZULResult r = module->sendMessage(
+            MSG_RECREATION, {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name),
+                             0, reinterpret_cast<ZULItem>(&macro)});
+        if (result) *result = r;
+        if (!macro) return {};
+        std::string text = vorn::memory::handleText(macro);
+        vorn::memory::disposeHandle(macro);
+        return text;
+    }
+
+    // The lines of a text whose lines end in carriage returns.
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\r', start)) != std::string::npos; start = end + 1)
+            out.push_back(text.substr(start, end - start));
+        if (start < text.size()) out.push_back(text.substr(start));
+        return out;
+    }
+
+    // The line of the macro that begins with the prefix; empty when none.
+    static std::string lineStarting(const std::string& macro, const std::string& prefix) {
+        for (const std::string& line : lines(macro))
+            if (line.rfind(prefix, 0) == 0) return line;
+        return {};
+    }
+
+    ZULResult closeWindow(HWND window, int quiet = 0) {
+        return module->sendMessage(
+            MSG_CLOSE, {reinterpret_cast<ZULItem>(window), static_cast<ZULItem>(quiet)});
+    }
+
+    int32_t typeFlags() const { return module->record().typeFlags; }
+
+    // Runs the thread's messages (timers among them) for a while.
+    static void pump(DWORD milliseconds) {
+        const DWORD end = GetTickCount() + milliseconds;
+        for (;;) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return;
+            Sleep(10);
+        }
+    }
+
+private:
+    std::string prefsFolder_;
+};
+
+}  // namespace trivextest

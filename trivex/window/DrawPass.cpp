@@ -1,0 +1,310 @@
+// The window's pixel format and rendering context, and the drawing pass:
+// the fixed sequence of steps that turns the display list into a frame,
+// with a GL error check after each step that names the step.
+#include "GLConstants.h"
+#include "Trivex.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace trivex {
+namespace {
+
+constexpr GLbitfield kAllAttributeBits = 0xFFFFF;
+constexpr double kFixedBox = 2.0;
+
+PIXELFORMATDESCRIPTOR windowPixelFormat() {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cAlphaBits = 1;
+    pfd.cDepthBits = 32;
+    pfd.cStencilBits = 1;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+void history(const char* format, unsigned long value) {
+    char line[128];
+    std::snprintf(line, sizeof line, format, value);
+    ZULHistoryNotice(line);
+}
+
+// Smooth shading unless the list has a shading-model entry; lighting and
+// the depth test on.
+void shadingLightingDepth(displayList& display) {
+    if (!display.hasShadingModel()) glShadeModel(GL_SMOOTH);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace
+
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
+
+int trivex::setUpRenderingContext() {
+    HWND w = static_cast<HWND>(nativeWindow->hwnd);
+    HDC dc = GetDC(w);
+    if (!dc) return 1;
+    deviceContext = dc;
+    SetMapMode(dc, MM_TEXT);
+    pixelFormat = windowPixelFormat();
+    pixelFormatIndex = ChoosePixelFormat(dc, &pixelFormat);
+    if (pixelFormatIndex == 0) {
+        history("Failed to obtain a pixel format.  Last Error=%lu\r", GetLastError());
+        return 1;
+    }
+    if (!SetPixelFormat(dc, pixelFormatIndex, &pixelFormat)) {
+        ZULHistoryNotice("Alternate Pixel Format attempted.\r");
+        pixelFormatIndex = ChoosePixelFormat(dc, &pixelFormat);
+        if (!SetPixelFormat(dc, pixelFormatIndex, &pixelFormat)) {
+            ZULHistoryNotice("Failed to set pixel format\r");
+            return -1;
+        }
+    }
+    HGLRC rc = wglCreateContext(dc);
+    if (!rc) {
+        history("Failed to create wgl context.  Last Error=%lu\r", GetLastError());
+        return 1;
+    }
+    glContext = rc;
+    return 0;
+}
+
+void trivex::makeCurrent() {
+    wglMakeCurrent(static_cast<HDC>(deviceContext), static_cast<HGLRC>(glContext));
+}
+
+void trivex::releaseCurrent() {
+    wglMakeCurrent(nullptr, nullptr);
+}
+
+int32_t trivex::clientWidth() const {
+    RECT r{};
+    GetClientRect(static_cast<HWND>(nativeWindow->hwnd), &r);
+    return static_cast<int32_t>((r.right - r.left) * renderScale);
+}
+
+int32_t trivex::clientHeight() const {
+    RECT r{};
+    GetClientRect(static_cast<HWND>(nativeWindow->hwnd), &r);
+    return static_cast<int32_t>((r.bottom - r.top) * renderScale);
+}
+
+void trivex::checkGLError(const char* label) {
+    if (threading) return;
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    char name[64];
+    if (!glConstantName(error, name)) std::snprintf(name, sizeof name, "%u", error);
+    char line[160];
+    std::snprintf(line, sizeof line, "At %s openGL reports error=%s\r", label ? label : " ", name);
+    ZULHistoryNotice(line);
+}
+
+void trivex::applyProjection() {
+    glViewport(0, 0, clientWidth(), clientHeight());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (!display->applyProjections()) {
+        const double* b = viewBox.box;  // x min, x max, y max, y min, z min, z max
+        glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void trivex::applyViewTransform() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    nativeWindow->trackball.getMatrix(rotationMatrix);
+    glMultMatrixf(rotationMatrix);
+    applyProjection();
+}
+
+void trivex::applyZoom() {
+    if (zoomFactor == 1) return;
+    const double f = zoomFactor;
+    auto scale = [f](double& low, double& high) {
+        const double m = (low + high) / 2;
+        low = m - f * (m - low);
+        high = m + f * (high - m);
+    };
+    double* b = viewBox.box;
+    scale(b[0], b[1]);
+    scale(b[3], b[2]);
+    scale(b[4], b[5]);
+}
+
+int trivex::computeViewBox() {
+    const double reset[6] = {-kFixedBox, kFixedBox, kFixedBox, -kFixedBox, -kFixedBox, kFixedBox};
+    for (int i = 0; i < 6; ++i) viewBox.box[i] = reset[i];
+    autoscalePending = 0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double& b : viewBox.bounds) b = nan;
+    for (double& v : limits.viewBox) v = 0;
+    for (double& d : limits.data) d = nan;
+    int result = display->computeViewBox(viewBox.box, limits);
+    if (lightsMode) {
+        const int32_t saved = display->projectionEntryCount;
+        display->projectionEntryCount = 0;
+        result = display->getLightBounds(viewBox.box);
+        display->projectionEntryCount = saved;
+    }
+    return result;
+}
+
+void trivex::disableStuff() {
+    const GLenum pending = glGetError();
+    glPopAttrib();
+    if (glGetError() == GL_STACK_UNDERFLOW)
+        ZULHistoryNotice(pending != GL_NO_ERROR ? "trivex::disableStuff (pre-existing)\r"
+                                                : "trivex::disableStuff\r");
+    const GLfloat none[4] = {0, 0, 0, 0};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+    if (glIsEnabled(GL_LIGHTING)) glDisable(GL_LIGHTING);
+    glColor4d(0, 0, 0, 1);
+    if (context.colorMaterialState) glDisable(GL_COLOR_MATERIAL);
+    display->disableLights();
+    if (glIsEnabled(GL_BLEND)) glDisable(GL_BLEND);
+    if (glIsEnabled(GL_LINE_SMOOTH)) glDisable(GL_LINE_SMOOTH);
+}
+
+int trivex::drawScene(int32_t play) {
+    context.threaded = threading;
+    recompileRequest = 0;
+    context.colorMaterialState = 0;
+    context.window = this;
+
+    // An empty scene is white, painted without OpenGL.
+    if (!display || display->count() == 0) {
+        releaseCurrent();
+        HWND w = static_cast<HWND>(nativeWindow->hwnd);
+        if (HDC dc = GetDC(w)) {
+            RECT r{};
+            GetClientRect(w, &r);
+            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            ReleaseDC(w, dc);
+        }
+        return 0;
+    }
+
+    makeCurrent();
+    display->prioritizeTextures();
+    display->setScalingMode(scalingMode, userBox);
+
+    glPushAttrib(kAllAttributeBits);
+    checkGLError("GL_ALL_ATTRIB_BITS");
+
+    auto fail = [this](int code) {
+        disableStuff();
+        glFlush();
+        SwapBuffers(static_cast<HDC>(deviceContext));
+        releaseCurrent();
+        return code;
+    };
+
+    shadingLightingDepth(*display);
+    glFrontFace(GL_CW);
+    glRasterPos3f(0, 0, 0);
+    checkGLError("GL_DEPTH_TEST");
+
+    glColor4d(0, 0, 0, 1);
+    if (autoScaling && autoscalePending) {
+        computeViewBox();
+        applyZoom();
+    }
+    checkGLError("autoScale");
+
+    display->computeDataLimits(limits, scalingOption, 1);
+    display->setWaveScaling(limits, aspectRatio, 0);
+    display->fitAxesToLimits(limits);
+    display->setWaveScaling(limits, aspectRatio, 1);
+    checkGLError("setWaveScaling");
+
+    if (compileNeeded) {
+        if (int err = display->compileLists(context)) return fail(err);
+        compileNeeded = 0;
+        checkGLError("compileLists");
+        display->processFonts(fontList->list);
+    } else {
+        display->processFonts(fontList->list);
+        checkGLError("processFonts");
+    }
+
+    display->processClear();
+    checkGLError("processClear");
+
+    switch (transformationMode) {
+        case 0:
+            glViewport(0, 0, clientWidth(), clientHeight());
+            if (display->hasNoMainTransform()) {
+                applyViewTransform();
+                break;
+            }
+            [[fallthrough]];
+        case 1:
+            if (transformationMode == 1) glViewport(0, 0, clientWidth(), clientHeight());
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            if (!display->applyFirstProjection())
+                glOrtho(-kFixedBox, kFixedBox, -kFixedBox, kFixedBox, -kFixedBox, kFixedBox);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            break;
+        case 2:
+            glViewport(0, 0, clientWidth(), clientHeight());
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(-kFixedBox, kFixedBox, -kFixedBox, kFixedBox, -kFixedBox, kFixedBox);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            break;
+        default: break;
+    }
+    checkGLError("playCTM");
+
+    if (limits.differsFrom(lastLimits)) {
+        scaleChanged = 1;
+        lastLimits = limits;
+    }
+
+    display->setLightsMode(lightsMode);
+    checkGLError("setLightsMode");
+
+    if (display->hasNoLights() == 1 && defaultLight == 1) {
+        const GLfloat white[4] = {1, 1, 1, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
+    }
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    checkGLError("addDefLights");
+
+    shadingLightingDepth(*display);
+    checkGLError("glEnable(GL_DEPTH_TEST)");
+
+    glBegin(GL_POINTS);
+    glEnd();
+
+    if (play) {
+        display->showAxisCue = showAxisCue;
+        if (int err = display->play(0, &context)) return fail(err);
+        checkGLError("play");
+    }
+
+    disableStuff();
+    glFlush();
+    checkGLError("glFlush");
+
+    SwapBuffers(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
+    checkGLError("SwapBuffers");
+    releaseCurrent();
+    return 0;
+}
+
+}  // namespace trivex

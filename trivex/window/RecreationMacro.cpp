@@ -1,0 +1,131 @@
+// The plot window's recreation macro: a Vorn procedure that rebuilds the
+// window, which Vorn asks for when it saves an experiment and which the
+// user may keep when the window closes.
+#include "RecreationText.h"
+#include "Trivex.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <cstdio>
+#include <string>
+
+namespace trivex {
+namespace {
+
+// A text as a string literal of Vorn's command language.
+std::string literal(const char* text) {
+    std::string out = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\\') out += '\\';
+        out += *c;
+    }
+    return out + "\"";
+}
+
+class lineWriter {
+public:
+    explicit lineWriter(recreationText& text) : text_(text) {}
+
+    // Appends one line (formatted like printf) unless a line failed before.
+    template <typename... Args>
+    void line(const char* format, Args... args) {
+        if (err_) return;
+        char buffer[1024];
+        std::snprintf(buffer, sizeof buffer, format, args...);
+        err_ = text_.appendLine(buffer);
+    }
+    void plain(const char* text) {
+        if (!err_) err_ = text_.appendLine(text);
+    }
+    void fail(int code) {
+        if (!err_) err_ = code;
+    }
+    int error() const { return err_; }
+
+private:
+    recreationText& text_;
+    int err_ = 0;
+};
+
+}  // namespace
+
+int trivex::writeRecreationMacro(TextHandle* macro) {
+    *macro = nullptr;
+    if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    recreationText text;
+    if (text.open()) return ERR_NOMEM;
+    lineWriter out(text);
+
+    out.line("Window %s() : TrivexPlot", name);
+    out.plain("\tPauseUpdate; Silent 1\t// Building Trivex 6 window...");
+    out.plain("");
+    out.plain("\t// Do nothing if the Trivex ZUL is not available.");
+    out.plain("\tif(exists(\"NewTrivex\")!=4)");
+    out.plain("\t\tDoAlert 0, \"Trivex ZUL must be installed\"");
+    out.plain("\t\treturn");
+    out.plain("\tendif");
+    out.plain("");
+    const std::string quotedTitle = literal(title);
+    if (killMode != KILL_ASK)
+        out.line("\tNewTrivex/K=%d/N=%s/T=%s", killMode, name, quotedTitle.c_str());
+    else
+        out.line("\tNewTrivex/N=%s/T=%s", name, quotedTitle.c_str());
+    out.plain("\tModifyTrivex startRecMacro");
+
+    FloatRect place{};
+    int32_t state = 0;
+    GetWindowPosAndState(nativeWindow->hwnd, &place, &state);
+    if (!(state & WINDOW_STATE_MINIMIZED))
+        out.line("\tMoveWindow %g,%g,%g,%g ", place.left, place.top, place.right, place.bottom);
+
+    if (scalingMode != 2) out.line("\tModifyTrivex scalingMode=%d", scalingMode);
+    if (scalingMode == 8)
+        out.line("\tModifyTrivex setOuterBox={%g,%g,%g,%g,%g,%g}", userBox[0], userBox[1],
+                 userBox[2], userBox[3], userBox[4], userBox[5]);
+    if (scalingOption > 0) out.line("\tModifyTrivex scalingOption=%d", scalingOption);
+
+    // The lists' own lines come with their entries.
+
+    char orientation[128];
+    nativeWindow->trackball.writeQuaternion(orientation);
+    out.plain(orientation);
+
+    if (autoScaling != 0) out.plain("\tModifyTrivex autoscaling=1");
+    if (zoomFactor != 1) out.line("\tModifyTrivex zoomLevel=%lf", zoomFactor);
+    if (aspectRatio) out.plain("\tModifyTrivex aspectRatio=1");
+    out.plain("\tModifyTrivex currentGroupObject=\"\"");
+    if (listMode == 1) out.plain("\tModifyTrivex compile\r");
+
+    if (info) {
+        if (out.error() == 0) out.fail(info->writeRecreation(text));
+        // The plot window above its info window is brought to the front.
+        HWND client = static_cast<HWND>(GetHostClientWindow());
+        for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (w == info->windowHandle()) break;
+            if (w == nativeWindow->hwnd) {
+                out.plain("\tModifyTrivex bringToFront");
+                break;
+            }
+        }
+    }
+
+    if (hookFunction[0]) out.line("\tModifyTrivex hookFunction=%s", hookFunction);
+    if (hookEvents != 0) out.line("\tModifyTrivex hookEvents=%d", hookEvents);
+    if (lockMouseRotation) out.plain("\tModifyTrivex lockMouseRotation=1");
+    if (showAxisCue) out.plain("\tModifyTrivex showAxisCue=1");
+    if (crystalFlag) out.plain("\tModifyTrivex crystalFlag=1");
+    if (transformationMode != 0)
+        out.line("\tModifyTrivex transformationMode=%d", transformationMode);
+    out.plain("\tModifyTrivex endRecMacro");
+
+    char idle[128];
+    if (nativeWindow->trackball.writeIdleRotation(idle)) out.plain(idle);
+    out.plain("End\r");
+
+    if (int err = out.error()) return err;
+    *macro = text.detach();
+    return 0;
+}
+
+}  // namespace trivex

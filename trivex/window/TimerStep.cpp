@@ -1,0 +1,95 @@
+// The window's periodic step on its 200 ms timer, and its hook events.
+#include "Trivex.h"
+#include "WindowList.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace trivex {
+namespace {
+
+constexpr int32_t kTransformationBit = 0x40;
+
+bool sameValue(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+int trivex::copyRotationMatrix() {
+    float m[16];
+    nativeWindow->trackball.getMatrix(m);
+    const int changed = std::memcmp(m, rotationMatrix, sizeof m) != 0;
+    std::memcpy(rotationMatrix, m, sizeof m);
+    return changed;
+}
+
+int trivex::periodicStep() {
+    const int turned = nativeWindow->stepTrackball(rotationMatrix);
+
+    if (reloadChangedData()) {
+        autoscalePending = 1;
+        compileNeeded = 1;
+        makeCurrent();
+        display->eraseCompiledLists();
+        objects->reloadAllData();
+        computeViewBox();
+        applyZoom();
+        display->fitAxesToLimits(limits);
+        releaseCurrent();
+        redraw();
+    }
+
+    auto projectionChanged = [this]() {
+        float m[16];
+        makeCurrent();
+        glGetFloatv(GL_PROJECTION_MATRIX, m);
+        releaseCurrent();
+        const bool differs = std::memcmp(m, lastProjectionMatrix, sizeof m) != 0;
+        std::memcpy(lastProjectionMatrix, m, sizeof m);
+        return differs;
+    };
+
+    if (turned || copyRotationMatrix()) {
+        sendHookEvent("rotation");
+        modified = 1;
+        redraw();
+        if ((hookEvents & kTransformationBit) && projectionChanged()) transformationChanged = 1;
+    }
+
+    if (!scaleChanged) {
+        if (lastScalingOption != scalingOption) scaleChanged = 1;
+        for (int i = 0; i < 6 && !scaleChanged; ++i)
+            if (!sameValue(userBox[i], lastUserBox[i])) scaleChanged = 1;
+        lastScalingOption = scalingOption;
+        std::memcpy(lastUserBox, userBox, sizeof userBox);
+    }
+    if (scaleChanged) {
+        sendHookEvent("scale");
+        scaleChanged = 0;
+    }
+
+    if (transformationChanged) {
+        sendHookEvent("transformation");
+        transformationChanged = 0;
+    } else if (projectionChanged()) {
+        sendHookEvent("transformation");
+    }
+
+    if (info) info->idleUpdatePanes();
+    objects->stepGroups();
+    if (recompileRequest) recompile();
+    return 0;
+}
+
+int trivex::sendHookEvent(const char*, const double*) {
+    // Named hooks and the hook function are given to a window by
+    // ModifyTrivex (and while they handle "kill" they set blockedPhase, so
+    // that the plug-in refuses Vorn's messages). A window without them
+    // answers 0 to every event.
+    return 0;
+}
+
+}  // namespace trivex

@@ -1,0 +1,276 @@
+#include "Trivex.h"
+
+#include "NameRules.h"
+#include "WindowList.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace trivex {
+
+int32_t userLevel = 0;
+
+namespace {
+
+constexpr UINT kTimerPeriodMs = 200;
+// Ored with the address of a window's display list: the windows' timers
+// get distinct identifiers.
+constexpr uintptr_t kTimerIdBits = 0xBCDEF123u;
+constexpr int32_t kPlotWindowMenu = 107;
+
+lightControlClasses lightClasses{nullptr, nullptr};
+
+}  // namespace
+
+void setLightControlClasses(const lightControlClasses& classes) {
+    lightClasses = classes;
+}
+
+trivex::trivex() {
+    fontList = new listHolder;
+    context = drawContext{};
+    viewBox = viewBoxRecord{};
+    for (double& b : viewBox.bounds) b = std::numeric_limits<double>::quiet_NaN();
+    limits = boxLimits{};
+    lastLimits = boxLimits{};
+    userStrings = new listHolder;
+    modified = 1;
+    autoscalePending = 1;
+    userLevel = 0;
+    namedHooks = new listHolder;
+    for (float& v : userBox) v = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(lastUserBox, userBox, sizeof userBox);
+    readPreferences();
+    transformationChanged = 0;
+}
+
+trivex::~trivex() {
+    if (threading && threadBusy) killDrawingThread();
+    if (info) info->detachScene();
+    beingDestroyed = 1;
+    if (nativeWindow && nativeWindow->ok()) writePreferences();
+    if (lightClasses.unregisterClasses) lightClasses.unregisterClasses();
+    if (timerId && nativeWindow) KillTimer(static_cast<HWND>(nativeWindow->hwnd), timerId);
+    wglMakeCurrent(nullptr, nullptr);
+    if (glContext) wglDeleteContext(static_cast<HGLRC>(glContext));
+    if (deviceContext && nativeWindow)
+        ReleaseDC(static_cast<HWND>(nativeWindow->hwnd), static_cast<HDC>(deviceContext));
+    glContext = deviceContext = nullptr;
+    if (nativeWindow) {
+        if (nativeWindow->ok()) nativeWindow->detach();
+        delete nativeWindow;
+        nativeWindow = nullptr;
+    }
+    delete fontList;
+    delete userStrings;
+    delete namedHooks;
+}
+
+int trivex::initialise(int32_t mode, int32_t showInfo) {
+    nativeWindow = new (std::nothrow) trivexWindow;
+    if (!nativeWindow || !nativeWindow->ok()) return 1;
+    nativeWindow->attach(this);
+    nativeWindow->setContentRect(prefs.windowRect);
+    nativeWindow->invalidateClient();
+
+    nativeWindow->trackball.init(prefs.windowRect[3] - prefs.windowRect[1],
+                                 prefs.windowRect[2] - prefs.windowRect[0]);
+    std::memset(rotationMatrix, 0, sizeof rotationMatrix);
+
+    if (int err = setUpRenderingContext()) return err;
+
+    if (int err = trivexBase::initialise(0, 0)) return err;
+    killMode = mode;
+
+    compileNeeded = 0;
+    const uintptr_t id = reinterpret_cast<uintptr_t>(display) | kTimerIdBits;
+    timerId = SetTimer(static_cast<HWND>(nativeWindow->hwnd), id, kTimerPeriodMs, nullptr);
+
+    if (showInfo) {
+        if (int err = showInfoWindow()) return err;
+        if (info) {
+            info->setContentSize(prefs.infoRect[3] - prefs.infoRect[1],
+                                 prefs.infoRect[2] - prefs.infoRect[0]);
+            info->moveTo(prefs.infoRect[1], prefs.infoRect[0]);
+        }
+    }
+
+    if (lightClasses.registerClasses)
+        if (int err = lightClasses.registerClasses()) return err;
+
+    makeCurrent();
+    glDrawBuffer(GL_FRONT);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawBuffer(GL_BACK);
+    checkGLError("initializing");
+    releaseCurrent();
+    return 0;
+}
+
+int createTrivex(int32_t killMode, int32_t showInfo, trivex** made) {
+    if (made) *made = nullptr;
+    trivex* previous = currentWindow;
+    currentWindow = nullptr;
+    trivex* window = new (std::nothrow) trivex;
+    if (!window) {
+        ZULHistoryNotice("Failed First.\r");
+        return 1;
+    }
+    currentWindow = window;
+    int err = 0;
+    try {
+        err = window->initialise(killMode, showInfo);
+    } catch (...) {
+        err = -1;
+    }
+    if (err == -1) ZULHistoryNotice("Failed to initialize the trivex\r");
+    if (err != 0) {
+        if (err != -1) ZULHistoryNotice("Failed to create a new Trivex.\r");
+        delete window;
+        currentWindow = previous;
+        return err;
+    }
+    if (made) *made = window;
+    return 0;
+}
+
+void trivex::setTitle(const char* text) {
+    copyName(title, text, sizeof title - 1);
+    if (nativeWindow && nativeWindow->hwnd)
+        SetWindowTextA(static_cast<HWND>(nativeWindow->hwnd), title);
+    if (info) {
+        char infoTitle[sizeof title + 8];
+        std::snprintf(infoTitle, sizeof infoTitle, "%s Info", title);
+        info->setTitle(infoTitle);
+    }
+}
+
+void trivex::setName(const char* text) {
+    if (std::strcmp(title, name) == 0) setTitle(text);
+    copyName(name, text, kMaxNameLength);
+    modified = 1;
+}
+
+void trivex::invalidate(int32_t mode) {
+    if (mode == 0) {
+        recompileRequest = 2;
+        if (info) info->updateMarkedPanes();
+        return;
+    }
+    if (mode == 1) {
+        int changed = reloadChangedData();
+        if (changed) {
+            compileNeeded = 1;
+            makeCurrent();
+            display->eraseCompiledLists();
+            releaseCurrent();
+        }
+        changed = copyRotationMatrix() | changed;
+        changed = reloadChangedData() | changed;
+        if (changed) {
+            autoscalePending = 1;
+            redraw();
+        }
+        return;
+    }
+    if (mode == 2) {
+        objects->reloadAllData();
+        compileNeeded = 1;
+        autoscalePending = 1;
+        redraw();
+    }
+}
+
+int trivex::recompile() {
+    makeCurrent();
+    if (display) display->eraseCompiledLists();
+    releaseCurrent();
+    compileNeeded = 1;
+    autoscalePending = 1;
+    const int result = redraw();
+    recompileRequest = 0;
+    return result;
+}
+
+void trivex::closeChildWindow(void* window) {
+    if (info && (!window || info->windowHandle() == window)) {
+        info->getScreenRect(prefs.infoRect);
+        delete info;
+        info = nullptr;
+        return;
+    }
+    if (objects) objects->closeGroupChildWindows(window);
+}
+
+void trivex::releaseFonts() {
+    if (fontList) fontList->list->clear();
+}
+
+int trivex::ownsWindow(void* window) const {
+    if (!window) return 0;
+    if (nativeWindow && nativeWindow->hwnd == window) return 1;
+    if (info && info->windowHandle() == window) return 1;
+    return objects ? objects->groupOwnsWindow(window) : 0;
+}
+
+int trivex::windowMessage(void*, int32_t code, const ZULItem* items) {
+    if (code == 13 && items && objects)
+        return objects->usesWave(reinterpret_cast<WaveHandle>(items[0]));
+    return 0;
+}
+
+int trivex::clearDisplayList() {
+    makeCurrent();
+    if (display) display->list.clear();
+    releaseCurrent();
+    invalidate(0);
+    return 0;
+}
+
+int trivex::redraw() {
+    if (threadBusy) return 0;
+    return drawScene(1);
+}
+
+int trivex::rebuildUserMenu() {
+    // The user items come with TrivexMenu; without any there is nothing to
+    // rebuild in the installed menu.
+    if (!GetInstalledMenuHandle(kPlotWindowMenu)) return 0;
+    return 0;
+}
+
+void trivex::killDrawingThread() {
+    // No drawing thread is ever started: the window draws on Vorn's main
+    // thread, so threadBusy stays clear and there is nothing to end.
+    if (!threadBusy) return;
+}
+
+void trivex::readPreferences() {
+    prefs = loadPrefs(defaultPrefs(listMode, userLevel, skipHitTest));
+    outputResFactor = prefs.outputResFactor;
+    listMode = prefs.listMode;
+    skipHitTest = prefs.skipHitTest;
+    userLevel = prefs.userLevel;
+}
+
+void trivex::writePreferences() {
+    prefs.outputResFactor = outputResFactor;
+    prefs.prefsSize = static_cast<int32_t>(sizeof(trivexPrefs));
+    prefs.prefsVersion = kPrefsVersion;
+    prefs.infoWindowOpen = info ? 1 : 0;
+    prefs.userLevel = userLevel;
+    prefs.skipHitTest = skipHitTest;
+    nativeWindow->getContentRect(prefs.windowRect);
+    if (info) info->getScreenRect(prefs.infoRect);
+    storePrefs(prefs);
+}
+
+}  // namespace trivex

@@ -1,0 +1,170 @@
+// The 3D plot window: the top scene of a window, with its native MDI child
+// and trackball, the OpenGL device and rendering contexts and the drawing
+// pass, the 200 ms timer and its periodic step, hook events, and the
+// settings that ModifyTrivex and GetTrivex read and write.
+#pragma once
+
+#include "BoxLimits.h"
+#include "DrawContext.h"
+#include "LinkedList.h"
+#include "NativeWindow.h"
+#include "Prefs.h"
+#include "Trackball.h"
+#include "TrivexBase.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace trivex {
+
+class recreationText;
+
+// The process-wide user level (menus and dialogs show advanced entries
+// above 7); kept in the preferences record.
+extern int32_t userLevel;
+
+// Kill modes: closing offers a recreation macro, closes without asking,
+// refuses to close.
+enum KillMode : int32_t { KILL_ASK = 0, KILL_QUIET = 1, KILL_REFUSE = 2 };
+
+// The view box of the drawing pass: the projection box in the order x min,
+// x max, y max, y min, z min, z max, and the data bounds.
+struct viewBoxRecord {
+    int32_t head = 0;
+    double box[6] = {-1, 1, 1, -1, 0.5, -20};
+    double bounds[6] = {};
+};
+
+class trivex : public trivexBase {
+public:
+    trivex();
+    ~trivex() override;
+
+    // ---- the scene slots that the window implements ----
+    void setName(const char* text) override;
+    void invalidate(int32_t mode) override;
+    int recompile() override;
+    void closeChildWindow(void* window) override;
+    void releaseFonts() override;
+    int periodicStep() override;
+    int ownsWindow(void* window) const override;
+    int windowMessage(void* window, int32_t code, const ZULItem* items) override;
+    int initialise(int32_t killMode, int32_t showInfo) override;
+    int clearDisplayList() override;
+    int redraw() override;
+    // Slot 19: the user items of menu 107, when Vorn installed it.
+    int rebuildUserMenu();
+
+    // Cut to 31 characters; also the native window's text and the info
+    // window's title ("%s Info").
+    void setTitle(const char* text);
+    // The recreation macro as a new handle; 0 or an error code (the handle
+    // is then not handed out).
+    int writeRecreationMacro(TextHandle* macro);
+    int hasDisplayItems() const { return display && display->count() > 0; }
+
+    // ---- drawing (the rendering context and the drawing pass) ----
+    int setUpRenderingContext();
+    int drawScene(int32_t play);
+    int32_t clientWidth() const;
+    int32_t clientHeight() const;
+    void checkGLError(const char* label);
+    void applyProjection();
+    void applyViewTransform();
+    void applyZoom();
+    int computeViewBox();
+    void disableStuff();
+    void makeCurrent();
+    void releaseCurrent();
+
+    // ---- the native window's messages ----
+    LRESULT handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                bool* handled);
+    void handleKey(int32_t code);
+    void doContextCommand(int32_t id);
+    // Sends a window event to the named hooks and the hook function; the
+    // hooks' answer or an error code.
+    int sendHookEvent(const char* event, const double* deltas = nullptr);
+    // Copies the trackball's matrix into rotationMatrix; 1 when it changed.
+    int copyRotationMatrix();
+    void killDrawingThread();
+    void stopRotation() { nativeWindow->trackball.stop(); }
+
+    // ---- the preferences record ----
+    void readPreferences();
+    void writePreferences();
+
+    float rotationMatrix[16] = {};
+    float lastProjectionMatrix[16] = {};
+    float clearColor[4] = {1, 1, 1, 1};
+    int32_t defaultLight = 1;
+    int32_t autoScaling = 1;
+    int32_t scalingOption = 0;
+    int32_t lastScalingOption = 0;
+    uintptr_t timerId = 0;
+    int32_t pixelFormatIndex = 0;
+    PIXELFORMATDESCRIPTOR pixelFormat{};
+    int32_t picking = 0;
+    void* pickedObject = nullptr;
+    double zoomFactor = 1.0;
+    int32_t scalingMode = 2;
+    double renderScale = 1.0;
+    double outputResFactor = 1.0;
+    trivexPrefs prefs{};
+    int32_t hookEvents = 0;
+    int32_t transformationChanged = 0;
+    char hookFunction[512] = "";
+    int32_t lockMouseRotation = 0;
+    int32_t scaleChanged = 0;
+    int32_t showAxisCue = 0;
+    float userBox[6] = {};
+    float lastUserBox[6] = {};
+    listHolder* fontList = nullptr;
+    int32_t skipHitTest = 1;
+    listHolder* namedHooks = nullptr;
+    int32_t transformationMode = 0;
+    int32_t beingDestroyed = 0;
+    HANDLE drawingThread = nullptr;
+    HANDLE drawingMutex = nullptr;
+    drawContext context;
+    HDC threadDeviceContext = nullptr;
+    HGLRC threadGlContext = nullptr;
+    int32_t killMode = KILL_ASK;
+    int32_t listMode = 1;
+    trivexWindow* nativeWindow = nullptr;
+    int32_t debug = 0;
+    int32_t closeRequested = 0;
+    int32_t lightsMode = 0;
+    int32_t closeAttempts = 0;
+    int32_t aspectRatio = 0;
+    int32_t threading = 0;
+    int32_t threadBusy = 0;
+    viewBoxRecord viewBox;
+    boxLimits limits;
+    boxLimits lastLimits;
+    int32_t crystalFlag = 0;
+    trivexBase* currentGroup = nullptr;
+    listHolder* userStrings = nullptr;
+    char title[32] = "";
+
+private:
+    void pressLeftButton(int32_t x, int32_t y);
+    void onTimer();
+};
+
+// Makes a plot window, makes it the current window and sets it up: 0; or
+// the failure's code, with the window that was current before current
+// again.
+int createTrivex(int32_t killMode, int32_t showInfo, trivex** made);
+
+// The routines of the light dialog's picture-control classes, which the
+// windows register when they are set up and unregister when they go. The
+// plug-in installs them; without them nothing is registered.
+struct lightControlClasses {
+    int (*registerClasses)();
+    void (*unregisterClasses)();
+};
+void setLightControlClasses(const lightControlClasses& classes);
+
+}  // namespace trivex

@@ -1,0 +1,469 @@
+#include "WindowList.h"
+
+#include "NameRules.h"
+#include "SmallRoutines.h"
+#include "Trivex.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace trivex {
+
+trivex* currentWindow = nullptr;
+int32_t blockedPhase = 0;
+windowList* theWindowList = nullptr;
+
+namespace {
+
+constexpr char kWindowClass[] = "QV_TrivexWindow";
+constexpr char kDefaultBaseName[] = "Trivex";
+// Vorn's name space and object kind of window names.
+constexpr int32_t kWindowNameSpace = 4;
+constexpr int32_t kWindowNameKind = 5;
+constexpr size_t kMaxTitle = 255;
+constexpr size_t kMaxUniqueBase = 30;
+constexpr int32_t kRefusalsBeforeAlert = 4;
+constexpr int32_t kProcedureOptions = 5;
+constexpr int32_t kPlotWindowMenu = 107;
+constexpr int32_t kPlotsMenu = 117;
+// More waves than this in the current folder count as every kind.
+constexpr int32_t kMaxScannedWaves = 51;
+
+enum RecreationAnswer : int { RECREATE_CANCEL = 0, RECREATE_SAVE = 1, RECREATE_REPLACE = 2 };
+
+bool isWindowClass(HWND w) {
+    char name[32] = "";
+    GetClassNameA(w, name, sizeof name);
+    return std::strcmp(name, kWindowClass) == 0;
+}
+
+HWND handleOf(const trivex* w) {
+    return w && w->nativeWindow ? static_cast<HWND>(w->nativeWindow->hwnd) : nullptr;
+}
+
+HWND infoHandleOf(const trivex* w) {
+    return w && w->info ? static_cast<HWND>(w->info->windowHandle()) : nullptr;
+}
+
+}  // namespace
+
+int createWindowList() {
+    theWindowList = new (std::nothrow) windowList;
+    return theWindowList ? 0 : ERR_NOMEM;
+}
+
+void disposeWindowList() {
+    delete theWindowList;
+    theWindowList = nullptr;
+}
+
+windowList::windowList() = default;
+
+windowList::~windowList() {
+    disposeAll();
+}
+
+trivex* windowList::at(int32_t index) const {
+    node* n = head_.next;
+    for (int32_t i = 0; n && i < index; ++i) n = n->next;
+    return n ? n->window : nullptr;
+}
+
+windowList::node* windowList::nodeOf(const trivex* window) const {
+    for (node* n = head_.next; n; n = n->next)
+        if (n->window == window) return n;
+    return nullptr;
+}
+
+void windowList::unlink(node* n) {
+    n->previous->next = n->next;
+    if (n->next) n->next->previous = n->previous;
+    if (tail_ == n) tail_ = n->previous;
+    delete n;
+}
+
+void windowList::updateTypeFlags() const {
+    SetZULType(count_ > 0 ? TYPE_FLAGS_WITH_WINDOWS : TYPE_FLAGS_WITHOUT_WINDOWS);
+}
+
+int windowList::uniqueName(const char* given, char* name) {
+    if (CheckNameConflict(nullptr, kWindowNameKind, given) == 0) {
+        std::strcpy(name, given);
+        return 0;
+    }
+    // A numbered suffix "_digits" is dropped before a new one is made.
+    std::string base = given;
+    const size_t underscore = base.rfind('_');
+    if (underscore != std::string::npos && underscore + 1 < base.size() &&
+        base.find_first_not_of("0123456789", underscore + 1) == std::string::npos)
+        base.resize(underscore);
+    if (base.size() > kMaxUniqueBase) base.resize(kMaxUniqueBase);
+    base += '_';
+    int32_t suffix = 1;
+    return MakeUniqueName(kWindowNameSpace, base.c_str(), name, &suffix);
+}
+
+int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
+                          const windowRect* rect, int32_t showInfo) {
+    modified_ = 1;
+    char unique[NAME_BUFFER_SIZE] = "";
+    int err = 0;
+    if (name && *name) {
+        char cut[NAME_BUFFER_SIZE];
+        copyName(cut, name);
+        err = uniqueName(cut, unique);
+    } else {
+        int32_t suffix = 0;
+        err = MakeUniqueName(kWindowNameSpace, kDefaultBaseName, unique, &suffix);
+    }
+    if (err) {
+        updateTypeFlags();
+        return err;
+    }
+    std::string windowTitle = (title && *title) ? std::string(title) : std::string(unique);
+    if (windowTitle.size() > kMaxTitle) windowTitle.resize(kMaxTitle);
+
+    node* n = new (std::nothrow) node;
+    if (!n) {
+        ZULHistoryNotice("Failed to get a link.\r");
+        updateTypeFlags();
+        return ERR_NOMEM;
+    }
+    trivex* window = nullptr;
+    err = createTrivex(killMode, showInfo, &window);
+    if (err) {
+        // The node goes with the failure: the chain keeps only windows.
+        delete n;
+        updateTypeFlags();
+        return err;
+    }
+    n->window = window;
+    n->previous = tail_;
+    tail_->next = n;
+    tail_ = n;
+    window->setName(unique);
+    window->setTitle(windowTitle.c_str());
+    if (rect && int64_t{rect->right - rect->left} * (rect->bottom - rect->top) > 0) {
+        window->nativeWindow->moveTo(rect->left, rect->top);
+        window->nativeWindow->setContentSize(rect->right - rect->left, rect->bottom - rect->top);
+    }
+    ShowWindow(handleOf(window), SW_SHOW);
+    ReportWindowStatus(handleOf(window), WINDOW_SHOWN, nullptr);
+    ++count_;
+    updateTypeFlags();
+    return 0;
+}
+
+void windowList::disposeAll() {
+    while (node* n = head_.next) {
+        trivex* w = n->window;
+        unlink(n);
+        delete w;
+    }
+    count_ = 0;
+    currentWindow = nullptr;
+    modified_ = 1;
+    SetZULType(TYPE_FLAGS_WITHOUT_WINDOWS);
+}
+
+trivex* windowList::findByWindow(void* window) const {
+    if (!window) return nullptr;
+    for (node* n = head_.next; n; n = n->next)
+        if (handleOf(n->window) == window) return n->window;
+    return nullptr;
+}
+
+trivex* windowList::findByName(const char* name) {
+    currentWindow = nullptr;
+    if (!name) return nullptr;
+    for (node* n = head_.next; n; n = n->next)
+        if (n->window && namesEqual(n->window->name, name)) return n->window;
+    return nullptr;
+}
+
+int windowList::findByNameOrFront(const char* name) {
+    if (!name || !*name) {
+        currentWindow = frontWindow();
+    } else {
+        currentWindow = findByName(name);
+    }
+    return currentWindow ? 0 : 1;
+}
+
+trivex* windowList::frontWindow() {
+    if (count_ == 0) return nullptr;
+    HWND client = static_cast<HWND>(GetHostClientWindow());
+    void* module = GetThisZULModule();
+    for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (reinterpret_cast<void*>(GetWindowLongPtrA(w, GWLP_USERDATA)) != module) continue;
+        if (!isWindowClass(w)) continue;
+        if (trivex* found = findByWindow(w)) {
+            currentWindow = found;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void* windowList::windowHandleOfName(const char* name) const {
+    for (node* n = head_.next; n; n = n->next)
+        if (n->window && namesEqual(n->window->name, name)) return handleOf(n->window);
+    return nullptr;
+}
+
+int windowList::storeWindowNames() const {
+    std::string names;
+    for (node* n = head_.next; n; n = n->next) {
+        names += n->window->name;
+        names += ';';
+    }
+    return SetOrCreateStrVar("S_TrivexNames", names.c_str(), 1);
+}
+
+void windowList::requestClose(void* window) {
+    if (trivex* w = findByWindow(window)) w->closeRequested = 1;
+}
+
+void windowList::hideWindow(void* window) {
+    for (node* n = head_.next; n; n = n->next) {
+        trivex* w = n->window;
+        if (!w->ownsWindow(window)) continue;
+        ShowWindow(handleOf(w), SW_HIDE);
+        ReportWindowStatus(handleOf(w), WINDOW_HIDDEN, nullptr);
+        if (HWND info = infoHandleOf(w)) ShowWindow(info, SW_HIDE);
+        return;
+    }
+}
+
+void windowList::showWindow(void* window) {
+    trivex* w = findByWindow(window);
+    if (!w) return;
+    ShowWindow(handleOf(w), SW_SHOW);
+    ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
+    if (w->info) w->info->show();
+}
+
+void windowList::showAll() {
+    for (node* n = head_.next; n; n = n->next) {
+        trivex* w = n->window;
+        ShowWindow(handleOf(w), SW_SHOW);
+        ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
+        w->nativeWindow->fitInFrame();
+        if (w->info) w->info->show();
+    }
+}
+
+int windowList::closeSequence(trivex* w, int32_t quiet, bool fromIdle) {
+    const bool ask = quiet != 1 && !isAltKeyDown();
+    if (ask && w->killMode == KILL_REFUSE) {
+        ++w->closeAttempts;
+        if (w->closeAttempts >= kRefusalsBeforeAlert) {
+            MessageBoxA(handleOf(w), "This Trivex Window should not be closed.  But since you insist...",
+                        "Trivex", MB_OK);
+            w->killMode = KILL_ASK;
+        } else if (fromIdle) {
+            return -1;
+        }
+    }
+    if (ask && w->killMode == KILL_ASK) {
+        char name[NAME_BUFFER_SIZE];
+        copyName(name, w->name);
+        const int answer = DoWindowRecreationDialog(name);
+        if (answer == RECREATE_CANCEL) {
+            if (fromIdle) {
+                w->closeRequested = 0;
+                return 1;
+            }
+            return 0;
+        }
+        if (answer == RECREATE_SAVE || answer == RECREATE_REPLACE) {
+            if (std::strcmp(name, w->name) != 0) w->setName(name);
+            TextHandle macro = nullptr;
+            if (int err = w->writeRecreationMacro(&macro)) return err;
+            const int err = SetVornProcedure(w->name, macro, kProcedureOptions);
+            DisposeHandle(macro);
+            if (err) return err;
+        }
+    }
+    if (w->killMode == KILL_ASK || w->killMode == KILL_QUIET) {
+        w->sendHookEvent("kill");
+        if (node* n = nodeOf(w)) unlink(n);
+        if (currentWindow == w) currentWindow = nullptr;
+        delete w;
+        --count_;
+    }
+    return 0;
+}
+
+void windowList::afterClose() {
+    if (trivex* front = frontWindow()) {
+        BringWindowToTop(handleOf(front));
+        ReportWindowStatus(handleOf(front), WINDOW_ACTIVATED, nullptr);
+    } else {
+        currentWindow = nullptr;
+    }
+    updateTypeFlags();
+}
+
+int windowList::closeWindow(void* window, int32_t quiet) {
+    modified_ = 1;
+    int result = 0;
+    if (trivex* w = count_ > 0 ? findByWindow(window) : nullptr) {
+        w->killDrawingThread();
+        result = closeSequence(w, quiet, false);
+    }
+    afterClose();
+    return result;
+}
+
+int windowList::closeRequested(void* window) {
+    modified_ = 1;
+    trivex* owner = nullptr;
+    for (node* n = head_.next; n && !owner; n = n->next)
+        if (n->window->ownsWindow(window)) owner = n->window;
+    if (owner)
+        if (int result = closeSequence(owner, 0, true)) return result;
+    afterClose();
+    return 0;
+}
+
+void windowList::idle() {
+    if (count_ == 0) return;
+    trivex* remembered = currentWindow;
+    for (node* n = head_.next; n; n = n->next) {
+        trivex* w = n->window;
+        if (w->closeRequested) {
+            if (closeRequested(handleOf(w)) == -1) w->closeRequested = 0;
+            return;
+        }
+        currentWindow = w;
+        w->periodicStep();
+    }
+    currentWindow = remembered && nodeOf(remembered) ? remembered : frontWindow();
+    if (currentWindow && GetTopWindow(static_cast<HWND>(GetHostClientWindow())) ==
+                             handleOf(currentWindow)) {
+        POINT p;
+        RECT client;
+        HWND w = handleOf(currentWindow);
+        if (GetCursorPos(&p) && ScreenToClient(w, &p) && GetClientRect(w, &client) &&
+            PtInRect(&client, p))
+            ArrowCursor();
+    }
+}
+
+void windowList::enableMenus() {
+    for (node* n = head_.next; n; n = n->next) {
+        trivex* w = n->window;
+        HWND plot = handleOf(w);
+        if (plot && GetWindow(plot, GW_HWNDFIRST) == plot) {
+            SetHostMenuItemState(522, w->hasDisplayItems(), nullptr, 0);
+            SetHostMenuItemState(523, 0, nullptr, 0);
+            SetHostMenuItemState(531, 1, nullptr, 0);
+            SetHostMenuItemState(532, 1, nullptr, 0);
+            SetHostMenuItemState(533, 1, nullptr, 0);
+            w->rebuildUserMenu();
+            break;
+        }
+        HWND info = infoHandleOf(w);
+        if (info && GetWindow(info, GW_HWNDFIRST) == info) {
+            SetHostMenuItemState(536, w->info->canDeleteSelection(), nullptr, 0);
+            SetHostMenuItemState(533, 1, nullptr, 0);
+            break;
+        }
+    }
+
+    bool volume = false, triplet = false, matrix = false;
+    FolderHandle folder = nullptr;
+    GetCurrentFolder(&folder);
+    for (int32_t index = 0; !(volume && triplet && matrix); ++index) {
+        if (index >= kMaxScannedWaves) {
+            volume = triplet = matrix = true;
+            break;
+        }
+        char waveName[NAME_BUFFER_SIZE];
+        FolderObjectValue value{};
+        if (GetFolderObjectAt(folder, OBJ_WAVE, index, waveName, &value) != 0) break;
+        int32_t dims = 0;
+        int32_t sizes[11] = {};
+        if (GetWaveDimSizes(value.handle, &dims, sizes) != 0) continue;
+        if (dims == 3 && sizes[2] > 1)
+            volume = true;
+        else if (dims == 2 && sizes[1] == 3)
+            triplet = true;
+        else if (dims == 2)
+            matrix = true;
+    }
+
+    void* menus[2] = {GetInstalledMenuHandle(kPlotWindowMenu), GetInstalledMenuHandle(kPlotsMenu)};
+    if (!menus[0] || !menus[1]) return;
+    for (void* menu : menus) {
+        auto set = [menu](int32_t item, bool on) {
+            if (on)
+                EnableItem(menu, item);
+            else
+                DisableItem(menu, item);
+        };
+        set(1, matrix || triplet);
+        for (int32_t item = 2; item <= 4; ++item) set(item, triplet);
+        set(5, volume);
+        set(6, volume);
+    }
+}
+
+ZULResult windowList::windowMessage(int32_t code, const ZULItem* items) {
+    if (count_ == 0) return 0;
+    if (code == 13) {
+        for (node* n = head_.next; n; n = n->next)
+            if (n->window->windowMessage(nullptr, 13, items) == 1) return 1;
+        return 0;
+    }
+    trivex* w = findByWindow(reinterpret_cast<void*>(items[0]));
+    currentWindow = w;
+    if (!w) return 0;
+    const int answer = w->windowMessage(reinterpret_cast<void*>(items[0]), code, items);
+    return answer == 1 ? 0 : answer;
+}
+
+int windowList::recreationMacro(const ZULItem* items) {
+    trivex* w = findByWindow(reinterpret_cast<void*>(items[0]));
+    if (!w) return 0;
+    TextHandle macro = nullptr;
+    if (int err = w->writeRecreationMacro(&macro)) return err;
+    if (auto* out = reinterpret_cast<TextHandle*>(items[3]))
+        *out = macro;
+    else
+        DisposeHandle(macro);
+    if (char* nameOut = reinterpret_cast<char*>(items[1])) std::strcpy(nameOut, w->name);
+    return 0;
+}
+
+void windowList::renameWindow(void* window, const char* name) {
+    if (trivex* w = findByWindow(window)) w->setName(name);
+}
+
+void windowList::retitleWindow(void* window, const char* title) {
+    if (trivex* w = findByWindow(window)) {
+        w->setTitle(title);
+        w->modified = 1;
+    }
+}
+
+int windowList::isModified() const {
+    if (modified_) return 1;
+    for (node* n = head_.next; n; n = n->next)
+        if (n->window->modified) return 1;
+    return 0;
+}
+
+void windowList::clearModified() {
+    modified_ = 0;
+    for (node* n = head_.next; n; n = n->next) n->window->modified = 0;
+}
+
+}  // namespace trivex

@@ -1,0 +1,206 @@
+// The plot window's own handling of the messages of its native window:
+// size, paint, close, keys, wheel, mouse presses and drags, the timer,
+// activation and the context-menu commands.
+#include "Trivex.h"
+#include "WindowList.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windowsx.h>
+
+#include <cstdlib>
+
+namespace trivex {
+namespace {
+
+// The last left-button press of any plot window: position and tick count.
+int32_t lastPressX = -1;
+int32_t lastPressY = -1;
+uint32_t lastPressTick = 0;
+
+constexpr int32_t kDoubleClickSlop = 3;
+constexpr uint32_t kMillisecondsPerTick = 17;
+constexpr float kKeyTurn = 0.034906585f;  // 2 degrees
+constexpr float kWheelNotchesPerDelta = 60.0f;
+
+enum ContextCommand : int32_t {
+    CMD_TOGGLE_LIGHTS = 100,
+    CMD_RECOMPILE = 101,
+    CMD_COPY = 102,
+    CMD_PRINT = 103,
+    CMD_REMOVE_PICKED = 104,
+    CMD_EDIT_PICKED = 105,
+    CMD_BACKGROUND = 106,
+    CMD_SHOW_INFO = 107,
+    CMD_ZOOM_IN = 108,
+    CMD_ZOOM_OUT = 109,
+    CMD_STOP = 110,
+    CMD_SET_HOME = 111,
+    CMD_GO_HOME = 112,
+    CMD_AXIS_CUE = 113,
+    CMD_KILL_THREAD = 114,
+};
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+}  // namespace
+
+LRESULT trivex::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    bool* handled) {
+    *handled = false;
+    const int32_t x = GET_X_LPARAM(lParam);
+    const int32_t y = GET_Y_LPARAM(lParam);
+    switch (message) {
+        case WM_SIZE:
+            if (threadBusy) return 0;
+            nativeWindow->trackball.setSize(LOWORD(lParam), HIWORD(lParam));
+            makeCurrent();
+            display->releaseObjectResources();
+            releaseCurrent();
+            sendHookEvent("resize");
+            modified = 1;
+            return 0;
+        case WM_PAINT: redraw(); return 0;
+        case WM_CLOSE:
+            *handled = true;
+            if (!theWindowList) return 0;
+            if (GetAsyncKeyState(VK_SHIFT) & 0x8000)
+                theWindowList->hideWindow(window);
+            else
+                theWindowList->requestClose(window);
+            return 0;
+        case WM_WINDOWPOSCHANGING: display->releaseObjectResources(); return 0;
+        case WM_HELP: ZULSilentCommand("DisplayHelpTopic \"Trivex\""); return 0;
+        case WM_KEYDOWN:
+            if (wParam >= VK_LEFT && wParam <= VK_DOWN) handleKey(static_cast<int32_t>(wParam));
+            return 0;
+        case WM_CHAR: handleKey(static_cast<int32_t>(wParam)); return 0;
+        case WM_COMMAND: doContextCommand(LOWORD(wParam)); return 0;
+        case WM_TIMER: periodicStep(); return 1;
+        case WM_MOUSEMOVE:
+            if (GetWindow(window, GW_HWNDFIRST) == window) sendHookEvent("mouseMoved");
+            return 0;
+        case WM_LBUTTONDOWN:
+            *handled = true;
+            pressLeftButton(x, y);
+            return 0;
+        case WM_LBUTTONUP:
+            *handled = true;
+            nativeWindow->endDrag();
+            return 0;
+        case WM_RBUTTONDOWN:
+            // The context menu and picking come with the window's menus.
+            return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            const float d = static_cast<int16_t>(HIWORD(wParam)) / kWheelNotchesPerDelta;
+            const double deltas[2] = {message == WM_MOUSEWHEEL ? 0.0 : d,
+                                      message == WM_MOUSEWHEEL ? -d : 0.0};
+            if (sendHookEvent("wheel", deltas))
+                nativeWindow->trackball.wheel(static_cast<float>(deltas[0]),
+                                              static_cast<float>(deltas[1]));
+            return 1;
+        }
+        case WM_MDIACTIVATE:
+            if (reinterpret_cast<HWND>(wParam) == window) {
+                sendHookEvent("deactivate");
+                ReportWindowStatus(window, WINDOW_DEACTIVATED, nullptr);
+            } else if (reinterpret_cast<HWND>(lParam) == window) {
+                sendHookEvent("activate");
+                ReportWindowStatus(window, WINDOW_ACTIVATED, nullptr);
+            }
+            return 0;
+        case WM_COPY:
+            // The window's picture on the clipboard comes with the captures.
+            return 0;
+        default: return 0;
+    }
+}
+
+void trivex::pressLeftButton(int32_t x, int32_t y) {
+    sendHookEvent("mouseDown");
+    stopRotation();
+    const uint32_t now = TickCount();
+    const uint32_t doubleClickTicks = GetDoubleClickTime() / kMillisecondsPerTick;
+    const bool nearLast =
+        std::abs(x - lastPressX) < kDoubleClickSlop && std::abs(y - lastPressY) < kDoubleClickSlop;
+    if (now - lastPressTick < doubleClickTicks && nearLast) {
+        // A double click edits the object under the mouse; picking comes
+        // with the window's menus.
+    } else if (!lockMouseRotation && x != lastPressX && y != lastPressY && lastPressX > 0) {
+        nativeWindow->beginDrag(x, y);
+        redraw();
+    }
+    lastPressX = x;
+    lastPressY = y;
+    lastPressTick = now;
+}
+
+void trivex::handleKey(int32_t code) {
+    rotationController& ball = nativeWindow->trackball;
+    float axis[3] = {0, 0, 0};
+    float angle = kKeyTurn;
+    switch (code) {
+        case VK_LEFT: ball.wheel(1, 0); return;
+        case VK_UP: ball.wheel(0, 1); return;
+        case VK_RIGHT: ball.wheel(-1, 0); return;
+        case VK_DOWN: ball.wheel(0, -1); return;
+        case 'X': axis[0] = 1; break;
+        case 'Y': axis[1] = 1; break;
+        case 'Z': axis[2] = 1; break;
+        case 'x': axis[0] = 1; angle = -kKeyTurn; break;
+        case 'y': axis[1] = 1; angle = -kKeyTurn; break;
+        case 'z': axis[2] = 1; angle = -kKeyTurn; break;
+        default: return;
+    }
+    quaternion q;
+    axisToQuaternion(axis, angle, q);
+    ball.applyRotation(q);
+}
+
+void trivex::doContextCommand(int32_t id) {
+    rotationController& ball = nativeWindow->trackball;
+    switch (id) {
+        case CMD_TOGGLE_LIGHTS:
+            lightsMode = !lightsMode;
+            recompile();
+            break;
+        case CMD_RECOMPILE: recompileRequest = 2; break;
+        case CMD_SHOW_INFO: showInfoWindow(); break;
+        case CMD_ZOOM_IN:
+        case CMD_ZOOM_OUT:
+            zoomFactor *= id == CMD_ZOOM_IN ? 0.5 : 2.0;
+            autoscalePending = 1;
+            redraw();
+            break;
+        case CMD_STOP: ball.stop(); break;
+        case CMD_SET_HOME: {
+            double a, b, c;
+            ball.getEulerAngles(&a, &b, &c);
+            prefs.homeAngles[0] = static_cast<float>(a / -kRadiansPerDegree);
+            prefs.homeAngles[1] = static_cast<float>(b / -kRadiansPerDegree);
+            prefs.homeAngles[2] = static_cast<float>(c / -kRadiansPerDegree);
+            break;
+        }
+        case CMD_GO_HOME:
+            ball.setEulerAngles(-prefs.homeAngles[0] * kRadiansPerDegree,
+                                -prefs.homeAngles[1] * kRadiansPerDegree,
+                                -prefs.homeAngles[2] * kRadiansPerDegree);
+            break;
+        case CMD_AXIS_CUE:
+            showAxisCue = !showAxisCue;
+            redraw();
+            break;
+        case CMD_KILL_THREAD: killDrawingThread(); break;
+        // Copy, print, the picked object's commands and the background
+        // colour come with the window's menus, captures and dialogs.
+        case CMD_COPY:
+        case CMD_PRINT:
+        case CMD_REMOVE_PICKED:
+        case CMD_EDIT_PICKED:
+        case CMD_BACKGROUND:
+        default: break;
+    }
+}
+
+}  // namespace trivex
