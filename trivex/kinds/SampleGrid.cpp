@@ -1,0 +1,126 @@
+#include "SampleGrid.h"
+
+#include "TrivexErrors.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+namespace trivex {
+
+namespace {
+
+template <typename T>
+double readAs(const unsigned char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return static_cast<double>(value);
+}
+
+struct readerEntry {
+    int32_t numType;
+    int32_t size;
+    sampleGrid::elementReader reader;
+};
+
+// Vorn's number types: 2 float, 4 double, 8/16/32 signed and 72/80/96
+// unsigned integers of 8, 16 and 32 bits.
+constexpr readerEntry kReaders[] = {
+    {2, 4, readAs<float>},     {4, 8, readAs<double>},    {8, 1, readAs<int8_t>},
+    {16, 2, readAs<int16_t>},  {32, 4, readAs<int32_t>},  {72, 1, readAs<uint8_t>},
+    {80, 2, readAs<uint16_t>}, {96, 4, readAs<uint32_t>},
+};
+
+constexpr int32_t kComplexFlag = 1;
+
+int32_t clampOne(int32_t index, int32_t size) {
+    if (index <= 0) return 0;
+    if (index >= size) index = size - 1;
+    return index < 0 ? 0 : index;
+}
+
+}  // namespace
+
+int sampleGrid::init(const void* storage, int32_t waveNumType, const int32_t sizes[4]) {
+    int64_t product = 1;
+    for (int d = 0; d < 4; ++d) {
+        dimSizes[d] = sizes[d] < 0 ? 0 : sizes[d];
+        if (dimSizes[d] > kMaxSampledElements) return ERR_WAVE_TOO_LARGE;
+        if (dimSizes[d] > 0) product *= dimSizes[d];
+        if (product > kMaxSampledElements) return ERR_WAVE_TOO_LARGE;
+    }
+    data = static_cast<const unsigned char*>(storage);
+    numType = waveNumType & ~kComplexFlag;
+    getter = nullptr;
+    stride = 0;
+    for (const auto& entry : kReaders) {
+        if (entry.numType != numType) continue;
+        getter = entry.reader;
+        stride = (waveNumType & kComplexFlag) ? 2 * entry.size : entry.size;
+    }
+    return 0;
+}
+
+void sampleGrid::clampIndices(int32_t& i0, int32_t& i1, int32_t& i2, int32_t& i3) const {
+    i0 = clampOne(i0, dimSizes[0]);
+    i1 = clampOne(i1, dimSizes[1]);
+    i2 = clampOne(i2, dimSizes[2]);
+    i3 = clampOne(i3, dimSizes[3]);
+}
+
+double sampleGrid::getValue(int32_t i0, int32_t i1, int32_t i2, int32_t i3) const {
+    if (!getter || !data || dimSizes[0] <= 0) return NAN;
+    clampIndices(i0, i1, i2, i3);
+    const int64_t rows = dimSizes[0];
+    const int64_t columns = dimSizes[1] > 0 ? dimSizes[1] : 1;
+    const int64_t layers = dimSizes[2] > 0 ? dimSizes[2] : 1;
+    const int64_t linear = i0 + rows * (i1 + columns * (i2 + layers * int64_t{i3}));
+    return getter(data + linear * stride);
+}
+
+float sampleGrid::getFloat(int32_t i0, int32_t i1, int32_t i2, int32_t i3) const {
+    return static_cast<float>(getValue(i0, i1, i2, i3));
+}
+
+int32_t sampleGrid::getInt(int32_t i0, int32_t i1, int32_t i2, int32_t i3) const {
+    const double value = getValue(i0, i1, i2, i3);
+    if (std::isnan(value)) return INT32_MIN;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+double sampleGrid::interpolateAtIndex(double p, double q, double r) const {
+    if (!(p >= 0 && p <= dimSizes[0]) || !(q >= 0 && q <= dimSizes[1]) ||
+        !(r >= 0 && r <= dimSizes[2]))
+        return NAN;
+    const int32_t i = static_cast<int32_t>(std::floor(p));
+    const int32_t j = static_cast<int32_t>(std::floor(q));
+    const int32_t k = static_cast<int32_t>(std::floor(r));
+    const double fx = p - i, fy = q - j, fz = r - k;
+    const int32_t i1 = fx != 0 ? i + 1 : i;
+    const int32_t j1 = fy != 0 ? j + 1 : j;
+    const int32_t k1 = fz != 0 ? k + 1 : k;
+    const double e000 = getValue(i, j, k), e100 = getValue(i1, j, k);
+    const double e010 = getValue(i, j1, k), e110 = getValue(i1, j1, k);
+    const double e001 = getValue(i, j, k1), e101 = getValue(i1, j, k1);
+    const double e011 = getValue(i, j1, k1), e111 = getValue(i1, j1, k1);
+    const double x1 = e000 + fx * (e100 - e000);
+    const double x2 = e010 + fx * (e110 - e010);
+    const double y1 = x1 + fy * (x2 - x1);
+    const double x3 = e001 + fx * (e101 - e001);
+    const double x4 = e011 + fx * (e111 - e011);
+    const double y2 = x3 + fy * (x4 - x3);
+    // A NaN among the eight shows even where its weight is 0.
+    for (double e : {e000, e100, e010, e110, e001, e101, e011, e111})
+        if (std::isnan(e)) return NAN;
+    return y1 + fz * (y2 - y1);
+}
+
+double sampleGrid::interpolateAt(double x, double y, double z) const {
+    return interpolateAtIndex((x - offsets[0]) / deltas[0], (y - offsets[1]) / deltas[1],
+                              (z - offsets[2]) / deltas[2]);
+}
+
+}  // namespace trivex
