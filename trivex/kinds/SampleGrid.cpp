@@ -123,4 +123,165 @@ double sampleGrid::interpolateAt(double x, double y, double z) const {
                               (z - offsets[2]) / deltas[2]);
 }
 
+namespace {
+
+const sceneScaling kIdentity;
+
+template <typename T>
+bool anyNaN(T a, T b, T c) {
+    return std::isnan(a) || std::isnan(b) || std::isnan(c);
+}
+
+}  // namespace
+
+double sampleGrid::sceneX(double value) const {
+    const sceneScaling& s = scaling ? *scaling : kIdentity;
+    return (value - s.xOrigin) * s.xScale - s.xShift;
+}
+
+double sampleGrid::sceneY(double value) const {
+    const sceneScaling& s = scaling ? *scaling : kIdentity;
+    return (value - s.yOrigin) * s.yScale - s.yShift;
+}
+
+double sampleGrid::sceneZ(double value) const {
+    const sceneScaling& s = scaling ? *scaling : kIdentity;
+    return (value - s.zOrigin) * s.zScale - s.zShift;
+}
+
+float sampleGrid::rowToSceneX(double i) const {
+    return static_cast<float>(sceneX(i * deltas[0] + offsets[0]));
+}
+
+float sampleGrid::columnToSceneY(double j) const {
+    return static_cast<float>(sceneY(j * deltas[1] + offsets[1]));
+}
+
+float sampleGrid::layerToSceneZ(double k) const {
+    return static_cast<float>(sceneZ(k * deltas[2] + offsets[2]));
+}
+
+int sampleGrid::readGridPoint(int32_t i, int32_t j, int32_t layer, double& x, double& y,
+                              double& z) const {
+    x = sceneX(i * deltas[0] + offsets[0]);
+    y = sceneY(j * deltas[1] + offsets[1]);
+    z = sceneZ(getValue(i, j, layer));
+    return anyNaN(x, y, z) ? 1 : 0;
+}
+
+int sampleGrid::readCellQuad(int32_t i, int32_t j, int32_t layer, int32_t di, int32_t dj,
+                             float xs[4], float ys[4], float zs[4]) const {
+    const int32_t rows = dimSizes[0], columns = dimSizes[1];
+    if (i < 0 || j < 0 || i >= rows - 1 || j >= columns - 1) return ERR_INDICES_OUTSIDE;
+    if (di < 1 || int64_t{i} + di >= rows) di = 1;
+    if (dj < 1 || int64_t{j} + dj >= columns) dj = 1;
+    const int32_t ci[4] = {i, i, i + di, i + di};
+    const int32_t cj[4] = {j, j + dj, j + dj, j};
+    for (int n = 0; n < 4; ++n) {
+        xs[n] = rowToSceneX(ci[n]);
+        ys[n] = columnToSceneY(cj[n]);
+        zs[n] = static_cast<float>(sceneZ(getValue(ci[n], cj[n], layer)));
+        if (anyNaN(xs[n], ys[n], zs[n])) return 1;
+    }
+    return 0;
+}
+
+int sampleGrid::readRowSegment(int32_t i, int32_t j, int32_t layer, int32_t di, float xs[2],
+                               float ys[2], float zs[2]) const {
+    if (j >= dimSizes[1] - 1) return ERR_INDICES_OUTSIDE;
+    if (int err = readRowSegmentYZ(i, j, layer, di, ys, zs)) return err;
+    if (di < 1 || int64_t{i} + di >= dimSizes[0]) di = 1;
+    xs[0] = rowToSceneX(i);
+    xs[1] = rowToSceneX(i + di);
+    return 0;
+}
+
+int sampleGrid::readRowSegmentYZ(int32_t i, int32_t j, int32_t layer, int32_t di, float ys[2],
+                                 float zs[2]) const {
+    const int32_t rows = dimSizes[0], columns = dimSizes[1];
+    if (i < 0 || j < 0 || i >= rows - 1 || j >= columns) return ERR_INDICES_OUTSIDE;
+    if (di < 1 || int64_t{i} + di >= rows) di = 1;
+    ys[0] = ys[1] = columnToSceneY(j);
+    zs[0] = static_cast<float>(sceneZ(getValue(i, j, layer)));
+    zs[1] = static_cast<float>(sceneZ(getValue(i + di, j, layer)));
+    return std::isnan(zs[0]) || std::isnan(zs[1]) ? 1 : 0;
+}
+
+template <typename T>
+int sampleGrid::readTriangleAs(int32_t i, T xs[3], T ys[3], T zs[3]) const {
+    if (i < 0 || int64_t{i} > int64_t{dimSizes[0]} - 3) return ERR_INDICES_OUTSIDE;
+    int nan = 0;
+    for (int v = 0; v < 3; ++v) {
+        xs[v] = static_cast<T>(sceneX(static_cast<T>(getValue(i + v, 0))));
+        ys[v] = static_cast<T>(sceneY(static_cast<T>(getValue(i + v, 1))));
+        zs[v] = static_cast<T>(sceneZ(static_cast<T>(getValue(i + v, 2))));
+        if (anyNaN(xs[v], ys[v], zs[v])) nan = 1;
+    }
+    return nan;
+}
+
+int sampleGrid::readTriangle(int32_t i, double xs[3], double ys[3], double zs[3]) const {
+    return readTriangleAs(i, xs, ys, zs);
+}
+
+int sampleGrid::readTriangle(int32_t i, float xs[3], float ys[3], float zs[3]) const {
+    return readTriangleAs(i, xs, ys, zs);
+}
+
+template <typename T>
+int sampleGrid::readQuad(int32_t i, int layered, T xs[4], T ys[4], T zs[4]) const {
+    if (i < 0 || i >= dimSizes[0]) return ERR_INDICES_OUTSIDE;
+    for (int m = 0; m < 4; ++m) {
+        auto element = [&](int axis) {
+            return static_cast<T>(layered ? getValue(i, m, axis) : getValue(i, 3 * m + axis));
+        };
+        xs[m] = static_cast<T>(sceneX(element(0)));
+        ys[m] = static_cast<T>(sceneY(element(1)));
+        zs[m] = static_cast<T>(sceneZ(element(2)));
+        if (anyNaN(xs[m], ys[m], zs[m])) return 1;
+    }
+    return 0;
+}
+
+int sampleGrid::readQuad3D(int32_t i, double xs[4], double ys[4], double zs[4]) const {
+    return readQuad(i, 1, xs, ys, zs);
+}
+
+int sampleGrid::readQuad3D(int32_t i, float xs[4], float ys[4], float zs[4]) const {
+    return readQuad(i, 1, xs, ys, zs);
+}
+
+int sampleGrid::readQuad12(int32_t i, double xs[4], double ys[4], double zs[4]) const {
+    return readQuad(i, 0, xs, ys, zs);
+}
+
+int sampleGrid::readQuad12(int32_t i, float xs[4], float ys[4], float zs[4]) const {
+    return readQuad(i, 0, xs, ys, zs);
+}
+
+void sampleGrid::selectGridColorReader(int hasAlpha, double alpha) {
+    gridColorHasAlpha = hasAlpha ? 1 : 0;
+    rgbAlpha = alpha;
+}
+
+void sampleGrid::selectColorReader(int hasAlpha, double alpha) {
+    colorHasAlpha = hasAlpha ? 1 : 0;
+    rgbAlpha = alpha;
+}
+
+void sampleGrid::readGridColor(int32_t i, int32_t j, float& r, float& g, float& b,
+                               float& a) const {
+    r = getFloat(i, j, 0);
+    g = getFloat(i, j, 1);
+    b = getFloat(i, j, 2);
+    a = gridColorHasAlpha ? getFloat(i, j, 3) : static_cast<float>(rgbAlpha);
+}
+
+void sampleGrid::readColor(int32_t i, float& r, float& g, float& b, float& a) const {
+    r = getFloat(i, 0);
+    g = getFloat(i, 1);
+    b = getFloat(i, 2);
+    a = colorHasAlpha ? getFloat(i, 3) : static_cast<float>(rgbAlpha);
+}
+
 }  // namespace trivex

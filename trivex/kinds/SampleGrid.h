@@ -13,6 +13,15 @@ namespace trivex {
 // elements than this.
 constexpr int64_t kMaxSampledElements = 40000000;
 
+// How an object's data become scene coordinates: a value v on an axis
+// becomes (v - origin) x scale - shift.
+struct sceneScaling {
+    double xOrigin = 0, xScale = 1;
+    double yOrigin = 0, yScale = 1;
+    double zOrigin = 0, zScale = 1;
+    double xShift = 0, yShift = 0, zShift = 0;
+};
+
 struct sampleGrid {
     using elementReader = double (*)(const unsigned char* at);
 
@@ -48,6 +57,64 @@ struct sampleGrid {
     double interpolateAtIndex(double p, double q, double r) const;
     // The same at data coordinates, through each dimension's delta and offset.
     double interpolateAt(double x, double y, double z) const;
+
+    // The scaling into the scene; without one, data coordinates are scene
+    // coordinates.
+    const sceneScaling* scaling = nullptr;
+    double sceneX(double value) const;
+    double sceneY(double value) const;
+    double sceneZ(double value) const;
+    // The scene coordinate of an index along dimension 0, 1 or 2.
+    float rowToSceneX(double i) const;
+    float columnToSceneY(double j) const;
+    float layerToSceneZ(double k) const;
+
+    // Scene x of row i, y of column j, z of the element (i, j, layer); 1 when
+    // any of them is NaN, else 0.
+    int readGridPoint(int32_t i, int32_t j, int32_t layer, double& x, double& y, double& z) const;
+    // The corners (i, j), (i, j + dj), (i + di, j + dj), (i + di, j) of a
+    // matrix cell in scene coordinates. ERR_INDICES_OUTSIDE when the cell
+    // starts outside the matrix or on its last row or column (nothing
+    // written); a step past the last row or column, or below 1, becomes 1.
+    // 1 when a corner has a NaN coordinate, else 0.
+    int readCellQuad(int32_t i, int32_t j, int32_t layer, int32_t di, int32_t dj, float xs[4],
+                     float ys[4], float zs[4]) const;
+    // The points (i, j) and (i + di, j); the same range and step rules.
+    int readRowSegment(int32_t i, int32_t j, int32_t layer, int32_t di, float xs[2], float ys[2],
+                       float zs[2]) const;
+    // As readRowSegment without x; the last column is allowed.
+    int readRowSegmentYZ(int32_t i, int32_t j, int32_t layer, int32_t di, float ys[2],
+                         float zs[2]) const;
+    // Rows i to i + 2 of a three-column wave as a triangle (columns x, y,
+    // z). ERR_INDICES_OUTSIDE past the last three rows; 1 when a coordinate
+    // is NaN.
+    int readTriangle(int32_t i, double xs[3], double ys[3], double zs[3]) const;
+    int readTriangle(int32_t i, float xs[3], float ys[3], float zs[3]) const;
+    // Row i of a rows x 4 x 3 wave: vertex m in column m, x, y, z in layers
+    // 0, 1, 2. ERR_INDICES_OUTSIDE for a row that does not exist; 1 at the
+    // first vertex with a NaN coordinate (later ones are not written).
+    int readQuad3D(int32_t i, double xs[4], double ys[4], double zs[4]) const;
+    int readQuad3D(int32_t i, float xs[4], float ys[4], float zs[4]) const;
+    // Row i of a rows x 12 wave: vertex m in columns 3m, 3m + 1, 3m + 2.
+    int readQuad12(int32_t i, double xs[4], double ys[4], double zs[4]) const;
+    int readQuad12(int32_t i, float xs[4], float ys[4], float zs[4]) const;
+
+    // Colours, unscaled components as 32-bit floats. The grid form reads
+    // layers 0 to 3 of point (i, j), the row form columns 0 to 3 of row i;
+    // without the alpha component the alpha is rgbAlpha.
+    void selectGridColorReader(int hasAlpha, double alpha);
+    void selectColorReader(int hasAlpha, double alpha);
+    void readGridColor(int32_t i, int32_t j, float& r, float& g, float& b, float& a) const;
+    void readColor(int32_t i, float& r, float& g, float& b, float& a) const;
+    double rgbAlpha = 1;
+    int gridColorHasAlpha = 0;
+    int colorHasAlpha = 0;
+
+private:
+    template <typename T>
+    int readQuad(int32_t i, int layered, T xs[4], T ys[4], T zs[4]) const;
+    template <typename T>
+    int readTriangleAs(int32_t i, T xs[3], T ys[3], T zs[3]) const;
 };
 
 }  // namespace trivex

@@ -137,4 +137,159 @@ TEST(SampleGrid, SizeCap) {
     }
 }
 
+TEST(SampleGrid, CellsAndSegmentsInSceneCoordinates) {
+    const int32_t rows = 6, columns = 5;
+    std::vector<double> values;
+    for (int j = 0; j < columns; ++j)
+        for (int i = 0; i < rows; ++i) values.push_back(i * 10.0 + j);
+    values[2 + rows * 3] = NAN;  // element (2, 3)
+    sampleGrid grid = gridOf(values, 4, rows, columns);
+    grid.deltas[0] = 0.5;
+    grid.offsets[0] = 1;
+    grid.deltas[1] = 2;
+    sceneScaling scaling;
+    scaling.xOrigin = 1.5, scaling.xScale = 0.25, scaling.xShift = 1;
+    scaling.yScale = 0.5, scaling.yShift = -0.5;
+    scaling.zOrigin = 20, scaling.zScale = 0.01;
+    grid.scaling = &scaling;
+    auto sx = [&](double i) { return float(((i * 0.5 + 1) - 1.5) * 0.25 - 1); };
+    auto sy = [&](double j) { return float((j * 2) * 0.5 + 0.5); };
+    auto sz = [&](int i, int j) { return float((values[i + rows * j] - 20) * 0.01); };
+
+    const struct {
+        int32_t i, j, di, dj;
+        int result;
+        int32_t usedDi, usedDj;
+    } cases[] = {
+        {0, 0, 1, 1, 0, 1, 1},
+        {1, 0, 3, 2, 0, 3, 2},
+        {3, 0, 5, 1, 0, 1, 1},  // a step past the last row becomes 1
+        {0, 2, 1, 9, 0, 1, 1},
+        {rows - 1, 0, 1, 1, ERR_INDICES_OUTSIDE, 0, 0},
+        {0, columns - 1, 1, 1, ERR_INDICES_OUTSIDE, 0, 0},
+        {-1, 0, 1, 1, ERR_INDICES_OUTSIDE, 0, 0},
+        {1, 2, 1, 1, 1, 1, 1},  // corner (2, 3) is NaN
+    };
+    for (const auto& c : cases) {
+        float xs[4] = {-9, -9, -9, -9}, ys[4] = {-9, -9, -9, -9}, zs[4] = {-9, -9, -9, -9};
+        EXPECT_EQ(grid.readCellQuad(c.i, c.j, 0, c.di, c.dj, xs, ys, zs), c.result)
+            << c.i << "," << c.j;
+        if (c.result == ERR_INDICES_OUTSIDE) {
+            EXPECT_EQ(xs[0], -9);
+            continue;
+        }
+        if (c.result != 0) continue;
+        const int ci[4] = {c.i, c.i, c.i + c.usedDi, c.i + c.usedDi};
+        const int cj[4] = {c.j, c.j + c.usedDj, c.j + c.usedDj, c.j};
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_FLOAT_EQ(xs[n], sx(ci[n])) << c.i << "," << c.j << " corner " << n;
+            EXPECT_FLOAT_EQ(ys[n], sy(cj[n])) << c.i << "," << c.j << " corner " << n;
+            EXPECT_FLOAT_EQ(zs[n], sz(ci[n], cj[n])) << c.i << "," << c.j << " corner " << n;
+        }
+    }
+
+    float xs[2], ys[2], zs[2];
+    ASSERT_EQ(grid.readRowSegment(1, 1, 0, 2, xs, ys, zs), 0);
+    EXPECT_FLOAT_EQ(xs[1], sx(3));
+    EXPECT_FLOAT_EQ(zs[1], sz(3, 1));
+    EXPECT_EQ(grid.readRowSegment(1, columns - 1, 0, 1, xs, ys, zs), ERR_INDICES_OUTSIDE);
+    ASSERT_EQ(grid.readRowSegmentYZ(1, columns - 1, 0, 1, ys, zs), 0);
+    EXPECT_FLOAT_EQ(ys[0], sy(columns - 1));
+    EXPECT_EQ(grid.readRowSegmentYZ(1, 3, 0, 1, ys, zs), 1);
+
+    double x, y, z;
+    EXPECT_EQ(grid.readGridPoint(4, 2, 0, x, y, z), 0);
+    EXPECT_FLOAT_EQ(float(x), sx(4));
+    EXPECT_FLOAT_EQ(float(z), sz(4, 2));
+    EXPECT_EQ(grid.readGridPoint(2, 3, 0, x, y, z), 1);
+}
+
+TEST(SampleGrid, TrianglesAndQuadsPerAxis) {
+    sceneScaling scaling;
+    scaling.xOrigin = 1, scaling.xScale = 2, scaling.yScale = -1, scaling.zShift = 3;
+    auto scene = [&](int axis, double v) {
+        const double origin[3] = {1, 0, 0}, scale[3] = {2, -1, 1}, shift[3] = {0, 0, 3};
+        return (v - origin[axis]) * scale[axis] - shift[axis];
+    };
+    // Triangles: rows of x, y, z.
+    const int32_t rows = 5;
+    std::vector<double> trip(rows * 3);
+    for (size_t n = 0; n < trip.size(); ++n) trip[n] = n * 0.75 - 4;
+    trip[4 + rows * 1] = NAN;  // y of the last row
+    sampleGrid grid = gridOf(trip, 4, rows, 3);
+    grid.scaling = &scaling;
+    double xs[4], ys[4], zs[4];
+    ASSERT_EQ(grid.readTriangle(rows - 4, xs, ys, zs), 0);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_DOUBLE_EQ(xs[v], scene(0, trip[rows - 4 + v]));
+        EXPECT_DOUBLE_EQ(ys[v], scene(1, trip[rows - 4 + v + rows]));
+        EXPECT_DOUBLE_EQ(zs[v], scene(2, trip[rows - 4 + v + 2 * rows]));
+    }
+    EXPECT_EQ(grid.readTriangle(rows - 3, xs, ys, zs), 1);
+    EXPECT_EQ(grid.readTriangle(rows - 2, xs, ys, zs), ERR_INDICES_OUTSIDE);
+    float fx[4], fy[4], fz[4];
+    EXPECT_EQ(grid.readTriangle(0, fx, fy, fz), 0);
+    EXPECT_FLOAT_EQ(fz[2], float(scene(2, float(trip[2 + 2 * rows]))));
+
+    // Quads in twelve columns and in three layers hold the same vertices.
+    const int32_t quads = 3;
+    std::vector<double> twelve(quads * 12), layered(quads * 4 * 3);
+    for (int i = 0; i < quads; ++i)
+        for (int m = 0; m < 4; ++m)
+            for (int a = 0; a < 3; ++a) {
+                const double v = std::cos(i * 5 + m * 3 + a) * 7;
+                twelve[i + quads * (3 * m + a)] = v;
+                layered[i + quads * (m + 4 * a)] = v;
+            }
+    twelve[2 + quads * 7] = layered[2 + quads * (2 + 4 * 1)] = NAN;  // y of vertex 2, row 2
+    sampleGrid byColumns = gridOf(twelve, 4, quads, 12);
+    sampleGrid byLayers = gridOf(layered, 4, quads, 4, 3);
+    byColumns.scaling = byLayers.scaling = &scaling;
+    for (int i = 0; i < quads; ++i) {
+        double cx[4] = {}, cy[4] = {}, cz[4] = {}, lx[4] = {}, ly[4] = {}, lz[4] = {};
+        const int expect = i == 2 ? 1 : 0;
+        EXPECT_EQ(byColumns.readQuad12(i, cx, cy, cz), expect);
+        EXPECT_EQ(byLayers.readQuad3D(i, lx, ly, lz), expect);
+        for (int m = 0; m < (expect ? 2 : 4); ++m) {
+            EXPECT_DOUBLE_EQ(cx[m], scene(0, twelve[i + quads * 3 * m])) << i << "," << m;
+            EXPECT_DOUBLE_EQ(cy[m], scene(1, twelve[i + quads * (3 * m + 1)])) << i << "," << m;
+            EXPECT_DOUBLE_EQ(lx[m], cx[m]);
+            EXPECT_DOUBLE_EQ(lz[m], cz[m]);
+        }
+        if (expect) {
+            EXPECT_EQ(cx[3], 0) << "vertices after a NaN are not written";
+        }
+    }
+    EXPECT_EQ(byColumns.readQuad12(quads, xs, ys, zs), ERR_INDICES_OUTSIDE);
+    EXPECT_EQ(byLayers.readQuad3D(-1, fx, fy, fz), ERR_INDICES_OUTSIDE);
+}
+
+TEST(SampleGrid, ColourReadersTakeAlphaFromTheWaveOrTheSetting) {
+    const std::vector<float> three = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};  // 2 rows x 3
+    sampleGrid rgb = gridOf(three, 2, 2, 3);
+    float r, g, b, a;
+    rgb.selectColorReader(0, 0.5);
+    rgb.readColor(1, r, g, b, a);
+    EXPECT_EQ(r, three[1]);
+    EXPECT_EQ(b, three[5]);
+    EXPECT_EQ(a, 0.5f);
+    const std::vector<float> four = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    sampleGrid rgba = gridOf(four, 2, 2, 4);
+    rgba.selectColorReader(1, 0.5);
+    rgba.readColor(7, r, g, b, a);  // clamped to the last row
+    EXPECT_EQ(g, four[3]);
+    EXPECT_EQ(a, four[7]);
+
+    std::vector<float> layers(2 * 2 * 4);
+    for (size_t n = 0; n < layers.size(); ++n) layers[n] = n / 16.0f;
+    sampleGrid grid = gridOf(layers, 2, 2, 2, 4);
+    for (int hasAlpha : {0, 1}) {
+        grid.selectGridColorReader(hasAlpha, 0.25);
+        grid.readGridColor(1, 1, r, g, b, a);
+        EXPECT_EQ(r, layers[3]);
+        EXPECT_EQ(b, layers[3 + 8]);
+        EXPECT_EQ(a, hasAlpha ? layers[3 + 12] : 0.25f);
+    }
+}
+
 }  // namespace
