@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +155,50 @@ TEST_F(ReadersTest, RecreationTextGrowsInSteps) {
         EXPECT_EQ(grow(c.length, c.times, &capacity), c.size) << c.length << "x" << c.times;
         EXPECT_EQ(capacity, c.capacity) << c.length << "x" << c.times;
     }
+}
+
+// The data limits of real waves: the wave's shape, number type and scaling
+// as Vorn holds them.
+TEST_F(ReadersTest, WaveLimits) {
+    ASSERT_EQ(run("Make/O/N=(6,3) trip = sin(p * 1.7 + q) * (q + 2)"), 0);
+    ASSERT_EQ(run("trip[2][1] = NaN"), 0);
+    ASSERT_EQ(run("TrivexProbe limits trip 0"), 0);
+    EXPECT_EQ(numVar("probe_code"), 0);
+    EXPECT_EQ(numVar("probe_hasNaN"), 1);
+    EXPECT_EQ(numVar("probe_dimCount"), 2);
+    const std::vector<double> trip = waveValues("trip");
+    const char* names[3][2] = {{"probe_xMin", "probe_xMax"}, {"probe_yMin", "probe_yMax"},
+                               {"probe_zMin", "probe_zMax"}};
+    for (int c = 0; c < 3; ++c) {
+        double low = INFINITY, high = -INFINITY;
+        for (int i = 0; i < 6; ++i) {
+            if (i == 2) continue;  // the row with a NaN counts for nothing
+            low = std::min(low, trip[i + 6 * c]);
+            high = std::max(high, trip[i + 6 * c]);
+        }
+        EXPECT_EQ(numVar(names[c][0]), low) << c;
+        EXPECT_EQ(numVar(names[c][1]), high) << c;
+    }
+
+    // A matrix of 16-bit integers: x and y from the scaling, z from the values.
+    ASSERT_EQ(run("Make/O/W/N=(10,20) m = (p - 4) * (q - 7)"), 0);
+    ASSERT_EQ(run("SetScale/P x 4, -0.5, \"\", m"), 0);
+    ASSERT_EQ(run("TrivexProbe limits m 0"), 0);
+    EXPECT_EQ(numVar("probe_code"), 0);
+    EXPECT_EQ(numVar("probe_xMin"), 4 + 9 * -0.5);
+    EXPECT_EQ(numVar("probe_xMax"), 4);
+    EXPECT_EQ(numVar("probe_yMin"), 0);
+    EXPECT_EQ(numVar("probe_yMax"), 19);
+    const std::vector<double> m = waveValues("m");
+    EXPECT_EQ(numVar("probe_zMin"), *std::min_element(m.begin(), m.end()));
+    EXPECT_EQ(numVar("probe_zMax"), *std::max_element(m.begin(), m.end()));
+
+    // Too large to show: a line in the history, the code, nothing written.
+    ASSERT_EQ(run("Make/O/B/N=(6400,6400) big"), 0);
+    ASSERT_EQ(run("TrivexProbe limits big 0"), 0);
+    EXPECT_EQ(numVar("probe_code"), 10074);
+    EXPECT_NE(vorn::history().find("Wave Too Large to Display in Trivex."), std::string::npos);
+    EXPECT_EQ(numVar("probe_xMin"), -777);
 }
 
 }  // namespace

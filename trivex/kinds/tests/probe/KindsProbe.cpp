@@ -4,6 +4,8 @@
 // what it read in variables, and its exports store recreation texts.
 #include "ArgReaders.h"
 #include "RecreationText.h"
+#include "TrivexErrors.h"
+#include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -20,6 +22,7 @@ void store(const char* name, double value) {
 }
 
 // TrivexProbe rgba {r,g,b[,a]} | rgbaFree r,g,b,a} | list {v,v,...} | single v | table name
+//   | limits wave layout (the limits start at -777..777)
 int runProbe() {
     char kind[NAME_BUFFER_SIZE] = "";
     if (int err = ParseCmdName(kind)) return err;
@@ -51,6 +54,23 @@ int runProbe() {
         char name[NAME_BUFFER_SIZE] = "unchanged";
         code = parseColorTableName(name);
         SetOrCreateStrVar("probe_table", name, 0);
+    } else if (!std::strcmp(kind, "limits")) {
+        waveRef ref;
+        ref.wave = ParseCmdWave();
+        double layout = 0;
+        if (!ref.wave || ParseCmdNumber(&layout)) return ERR_NO_WAVE;
+        ref.limits.xMin = ref.limits.yMin = ref.limits.zMin = -777;
+        ref.limits.xMax = ref.limits.yMax = ref.limits.zMax = 777;
+        code = computeWaveLimits(&ref, static_cast<int32_t>(layout));
+        const struct {
+            const char* name;
+            double value;
+        } out[] = {{"probe_xMin", ref.limits.xMin},   {"probe_xMax", ref.limits.xMax},
+                   {"probe_yMin", ref.limits.yMin},   {"probe_yMax", ref.limits.yMax},
+                   {"probe_zMin", ref.limits.zMin},   {"probe_zMax", ref.limits.zMax},
+                   {"probe_hasNaN", double(ref.limits.hasNaN)},
+                   {"probe_dimCount", double(ref.dimCount)}};
+        for (const auto& o : out) store(o.name, o.value);
     }
     store("probe_code", code);
     return 0;

@@ -1,0 +1,36 @@
+#include "WaveRef.h"
+
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+namespace trivex {
+
+int openSampleGrid(WaveHandle wave, sampleGrid& grid, int32_t* dimCount) {
+    if (!wave) return ERR_NO_WAVE;
+    int32_t count = 0;
+    int32_t sizes[WAVE_SIZE_ARRAY_LENGTH] = {};
+    if (int err = GetWaveDimSizes(wave, &count, sizes)) return err;
+    const int32_t numType = GetWaveNumType(wave);
+    if (grid.init(GetWaveDataPtr(wave), numType, sizes) != 0) {
+        ZULHistoryNotice("Wave Too Large to Display in Trivex.\r");
+        return ERR_WAVE_TOO_LARGE;
+    }
+    // Only the dimensions the wave has can fail to give their scaling.
+    for (int32_t d = 0; d < 4; ++d) {
+        const int err = GetWaveDimScale(wave, d, &grid.deltas[d], &grid.offsets[d]);
+        if (err && d < count) return err;
+    }
+    if (dimCount) *dimCount = count;
+    return 0;
+}
+
+int computeWaveLimits(waveRef* ref, int32_t layout) {
+    if (!ref || !ref->wave) return ERR_NO_WAVE;
+    sampleGrid grid;
+    if (int err = openSampleGrid(ref->wave, grid, &ref->dimCount)) return err;
+    computeGridLimits(grid, layout, ref->limits);
+    return 0;
+}
+
+}  // namespace trivex

@@ -1,0 +1,38 @@
+// An object's hold on a wave: the wave, the folder it was found in, and the
+// limits of its data as last computed; and the opening of a wave's storage
+// for one pass of reading.
+#pragma once
+
+#include "GridLimits.h"
+#include "SampleGrid.h"
+
+#include <hostsupport/ZULTypes.h>
+
+#include <cstdint>
+
+namespace trivex {
+
+struct waveRef {
+    WaveHandle wave = nullptr;
+    FolderHandle folder = nullptr;
+    gridLimits limits;
+    int32_t dimCount = 0;
+    // rows, columns, layers, chunks as the binder copied them, then zeros.
+    int32_t dimSizes[10] = {};
+    // Vorn's change stamp of the wave as last seen by its owner.
+    int32_t stamp = 0xBBBB;
+};
+
+// Opens the wave's storage for reading, with each dimension's delta and
+// offset; the grid is valid while the wave is neither resized nor moved.
+// dimCount (when given) receives the wave's dimension count. ERR_NO_WAVE
+// without a wave; ERR_WAVE_TOO_LARGE, after a line in the history, for a
+// wave too large to show.
+int openSampleGrid(WaveHandle wave, sampleGrid& grid, int32_t* dimCount = nullptr);
+
+// Recomputes the limits of the reference's wave for the given layout (see
+// GridLimits.h); 0 or the code that stopped it, with what was written so
+// far kept.
+int computeWaveLimits(waveRef* ref, int32_t layout);
+
+}  // namespace trivex
