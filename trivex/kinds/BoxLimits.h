@@ -16,6 +16,12 @@ struct boxLimits {
     // 1 when any of the six data limits differs, compared as plain floating
     // point values (a NaN equals nothing, not even a NaN); else 0.
     int differsFrom(const boxLimits& other) const;
+
+    // Sets both boxes to the perspective view volume of a field of view
+    // (degrees, vertical), an aspect (width over height) and the near and
+    // far distances: z from near to far, x and y the frustum's half-width
+    // and half-height halfway between near and far.
+    void setPerspective(double fieldOfView, double aspect, double zNear, double zFar);
 };
 
 }  // namespace trivex

@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 namespace trivex {
 namespace {
 
@@ -78,6 +80,19 @@ void drawAxisCue() {
     glPopMatrix();
     glPopAttrib();
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void safeColor4d(double r, double g, double b, double a) {
+    const long double product = static_cast<long double>(r) * g * b * a;
+    if (std::isnan(static_cast<double>(product)))
+        glColor4f(1, 1, 1, 0.01f);
+    else
+        glColor4f(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b),
+                  static_cast<GLfloat>(a));
+}
+
+void safeColor4f(float r, float g, float b, float a) {
+    safeColor4d(r, g, b, a);
 }
 
 }  // namespace trivex

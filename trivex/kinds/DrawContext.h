@@ -1,6 +1,7 @@
 // The record that a plot window hands through its display list to every
 // object it draws, and the small GL routines that the drawing of items
-// shares: the colour-material save and restore pair and the axis cue.
+// shares: the colour-material save and restore pair, the NaN-safe colour
+// setters and the axis cue.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,12 @@ void saveAndEnableColorMaterial(drawContext* state);
 // Turns GL_COLOR_MATERIAL off again when it was off at the save, so that
 // the pair leaves it as it was; nothing without a record.
 void restoreColorMaterial(const drawContext* state);
+
+// Set the current GL colour; when the product of the four components is NaN
+// (a NaN component, or a zero times an infinity) the colour is white with
+// alpha 0.01 instead, so that bad data show faintly and never poison GL.
+void safeColor4d(double r, double g, double b, double a);
+void safeColor4f(float r, float g, float b, float a);
 
 // The X, Y and Z letters at 1.15 and three unit axes from the origin, each
 // ending in a cone, in their emission colours (x red, y green, z blue).

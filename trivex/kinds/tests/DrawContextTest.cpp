@@ -1,4 +1,5 @@
 // The colour-material pair and the axis cue in a real OpenGL context.
+#include "BoxLimits.h"
 #include "DrawContext.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,10 @@
 #include <windows.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -76,6 +81,58 @@ TEST_F(DrawContextTest, AxisCueRestoresWhatItChanges) {
     GLint depth = 0;
     glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
     EXPECT_EQ(depth, 0);
+}
+
+TEST_F(DrawContextTest, SafeColourTurnsNaNProductsIntoFaintWhite) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in[4];
+        bool faint;
+    } cases[] = {
+        {{0.2, NAN, 0.3, 1}, true}, {{0, inf, 1, 1}, true},  {{0, 0, 0, 0}, false},
+        {{0.25, 0.5, 0.75, 1}, false}, {{1, 1, 1, NAN}, true},
+    };
+    for (const auto& c : cases)
+        for (bool single : {false, true}) {
+            glColor4f(0.5f, 0.5f, 0.5f, 0.5f);
+            if (single)
+                safeColor4f(static_cast<float>(c.in[0]), static_cast<float>(c.in[1]),
+                            static_cast<float>(c.in[2]), static_cast<float>(c.in[3]));
+            else
+                safeColor4d(c.in[0], c.in[1], c.in[2], c.in[3]);
+            GLfloat got[4] = {};
+            glGetFloatv(GL_CURRENT_COLOR, got);
+            for (int n = 0; n < 4; ++n) {
+                const double want = c.faint ? (n < 3 ? 1.0 : 0.01) : c.in[n];
+                EXPECT_NEAR(got[n], want, 1e-6) << c.in[0] << "," << c.in[1] << "," << c.in[2]
+                                                << "," << c.in[3] << " component " << n;
+            }
+        }
+}
+
+// The perspective box is the frustum that gluPerspective makes, taken
+// halfway between the near and far planes.
+TEST_F(DrawContextTest, PerspectiveBoxMatchesTheProjection) {
+    const double cases[][4] = {{45, 1, 10, 20}, {60, 2, 1, 3}, {30, 0.5, 5, 50}, {120, 1.25, 0.1, 2}};
+    for (const auto& c : cases) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(c[0], c[1], c[2], c[3]);
+        GLdouble m[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, m);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        const double middle = (c[2] + c[3]) / 2;
+        boxLimits box;
+        box.setPerspective(c[0], c[1], c[2], c[3]);
+        const double want[6] = {-middle / m[0], middle / m[0], -middle / m[5], middle / m[5],
+                                c[2], c[3]};
+        for (int i = 0; i < 6; ++i) {
+            // GL keeps its matrices in single precision.
+            EXPECT_NEAR(box.viewBox[i], want[i], 1e-6 * middle) << c[0] << " degrees, " << i;
+            EXPECT_EQ(box.data[i], box.viewBox[i]);
+        }
+    }
 }
 
 }  // namespace
