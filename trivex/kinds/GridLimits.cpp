@@ -121,4 +121,20 @@ void computeGridLimits(const sampleGrid& grid, int32_t layout, gridLimits& limit
             for (int32_t i = 0; i < rows; ++i) addValue(values, grid.getValue(i, j, k));
 }
 
+int32_t colorIndexForValue(double value, const gridLimits& limits, int32_t count,
+                           const sceneScaling* scaling) {
+    if (count <= 0) return 0;
+    double t;
+    if (scaling)
+        t = (value - scaling->zOrigin) * scaling->zScale / 2;
+    else if (limits.zMax == limits.zMin)
+        t = 0.5;
+    else
+        t = (value - limits.zMin) / (limits.zMax - limits.zMin);
+    const double index = t * count;
+    if (!(index >= 0)) return 0;
+    if (index >= count) return count - 1;
+    return static_cast<int32_t>(index);
+}
+
 }  // namespace trivex

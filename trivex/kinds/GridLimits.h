@@ -33,4 +33,12 @@ struct gridLimits {
 // are left alone.
 void computeGridLimits(const sampleGrid& grid, int32_t layout, gridLimits& limits);
 
+// The colour of a table of count colours (0 to count - 1) that a value
+// takes: without a scaling by where it lies between zMin and zMax (the
+// middle when they are equal); with one by its scene z, whose range -1..1
+// spans the table. Values below the range take the first colour, above it
+// the last; NaN takes the first.
+int32_t colorIndexForValue(double value, const gridLimits& limits, int32_t count,
+                           const sceneScaling* scaling);
+
 }  // namespace trivex

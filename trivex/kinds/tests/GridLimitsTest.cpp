@@ -191,4 +191,29 @@ TEST(GridLimits, ParametricLayersAndVolumes) {
     EXPECT_EQ(limits.valueMax, *std::max_element(four.values.begin(), four.values.end()));
 }
 
+TEST(GridLimits, ColourIndexOfAValue) {
+    gridLimits limits;
+    limits.zMin = -2;
+    limits.zMax = 6;
+    sceneScaling scaling;
+    scaling.zOrigin = -2;
+    scaling.zScale = 2.0 / 8;  // the z range onto 0..2
+    const int32_t count = 10;
+    const struct {
+        double value;
+        bool scaled;
+        int32_t index;
+    } cases[] = {
+        {-2, false, 0},  {6, false, count - 1}, {2, false, count / 2}, {-3, false, 0},
+        {99, false, count - 1}, {double(NAN), false, 0}, {1.99, false, 4},
+        {-2, true, 0},   {6, true, count - 1},  {2, true, count / 2},  {-9, true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colorIndexForValue(c.value, limits, count, c.scaled ? &scaling : nullptr), c.index)
+            << c.value << (c.scaled ? " scaled" : "");
+    // Equal limits give the middle colour.
+    limits.zMax = limits.zMin;
+    for (int32_t n : {1, 7, 10, 256}) EXPECT_EQ(colorIndexForValue(123, limits, n, nullptr), n / 2);
+}
+
 }  // namespace

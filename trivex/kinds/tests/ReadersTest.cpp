@@ -201,4 +201,29 @@ TEST_F(ReadersTest, WaveLimits) {
     EXPECT_EQ(numVar("probe_xMin"), -777);
 }
 
+// Colour tables as the loader delivers them: a ramp from black to white in
+// the grey table, and the same colours last first when reversed.
+TEST_F(ReadersTest, ColourTables) {
+    auto load = exported<int32_t(const char*, int, float*, int32_t)>("ProbeColorTable");
+    ASSERT_TRUE(load);
+    std::vector<float> forward(3 * 1024, -1), backward(3 * 1024, -1);
+    const int32_t n = load("Grays", 0, forward.data(), 3 * 1024);
+    ASSERT_GT(n, 1);
+    ASSERT_EQ(load("Grays", 1, backward.data(), 3 * 1024), n);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(forward[3 + c], 0) << c;
+        EXPECT_EQ(forward[3 * n + c], 1) << c;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        EXPECT_EQ(forward[3 * i], forward[3 * i + 1]) << i;
+        if (i > 1) {
+            EXPECT_GE(forward[3 * i], forward[3 * i - 3]) << i;
+        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(backward[3 * i + c], forward[3 * (n + 1 - i) + c]) << i;
+    }
+    EXPECT_EQ(load("NoSuchTable", 0, forward.data(), 3 * 1024), -1);
+    EXPECT_EQ(load(nullptr, 0, forward.data(), 3 * 1024), -2);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // TrivexProbe runs one reader on the rest of its command line and leaves
 // what it read in variables, and its exports store recreation texts.
 #include "ArgReaders.h"
+#include "ColorTables.h"
 #include "RecreationText.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
@@ -116,6 +117,18 @@ extern "C" __declspec(dllexport) int32_t ProbeGrow(int32_t length, int32_t times
     const int32_t size = GetHandleSize(h);
     DisposeHandle(h);
     return size;
+}
+
+// Loads a colour table into out (at most capacity floats, spare triples
+// included); the colour count, or -1 when the load gave nothing.
+extern "C" __declspec(dllexport) int32_t ProbeColorTable(const char* name, int reverse, float* out,
+                                                         int32_t capacity) {
+    int32_t count = -7;
+    float* colors = loadColorTable(name, &count, reverse);
+    if (!colors) return count == 0 ? -1 : -2;
+    for (int32_t n = 3; n < 3 * count + 3 && n < capacity; ++n) out[n] = colors[n];
+    delete[] colors;
+    return count;
 }
 
 ZUL_MAIN(record) {

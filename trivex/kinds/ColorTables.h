@@ -1,0 +1,23 @@
+// Vorn's named colour tables as arrays of floating-point RGB triples, and
+// the colouring of a vertex by its value through such an array.
+#pragma once
+
+#include "SampleGrid.h"
+#include "WaveRef.h"
+
+#include <cstdint>
+
+namespace trivex {
+
+// Loads the named table: n + 2 RGB triples (components 0..1) of which
+// triples 1 to n hold the table's colours, in table order or, with reverse,
+// last first; triples 0 and n + 1 are spare. count receives n, 0 when the
+// table cannot be had; null then. The caller frees the array with delete[].
+float* loadColorTable(const char* name, int32_t* count, int reverse);
+
+// Sets the GL colour of a vertex from such an array by its value (see
+// colorIndexForValue); nothing without a reference or colours.
+void setColorByValue(double value, const waveRef* ref, const float* colors, int32_t count,
+                     const sceneScaling* scaling);
+
+}  // namespace trivex
