@@ -4,6 +4,8 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <cstring>
+
 namespace trivex {
 
 int openSampleGrid(WaveHandle wave, sampleGrid& grid, int32_t* dimCount) {
@@ -22,6 +24,19 @@ int openSampleGrid(WaveHandle wave, sampleGrid& grid, int32_t* dimCount) {
         if (err && d < count) return err;
     }
     if (dimCount) *dimCount = count;
+    return 0;
+}
+
+int getWaveText(WaveHandle wave, char* buffer, int32_t i0, int32_t i1, int32_t i2, int32_t i3) {
+    if (!wave || !buffer) return ERR_NO_WAVE;
+    OwnedHandle text(NewHandle(0));
+    if (!text.Get()) return ERR_NOMEM;
+    const int32_t indices[WAVE_SIZE_ARRAY_LENGTH] = {i0, i1, i2, i3};
+    if (int err = GetTextWavePoint(wave, indices, static_cast<TextHandle>(text.Get()))) return err;
+    int32_t length = GetHandleSize(text.Get());
+    if (length > 255) length = 255;
+    if (length > 0) std::memcpy(buffer, *static_cast<char**>(text.Get()), static_cast<size_t>(length));
+    buffer[length < 0 ? 0 : length] = 0;
     return 0;
 }
 

@@ -30,6 +30,12 @@ struct waveRef {
 // wave too large to show.
 int openSampleGrid(WaveHandle wave, sampleGrid& grid, int32_t* dimCount = nullptr);
 
+// The text of one element of a text wave into buffer (256 bytes: at most
+// 255 bytes of the text and a zero byte). 0, ERR_NOMEM without a handle for
+// the text, or Vorn's code for indices outside the wave (buffer untouched).
+int getWaveText(WaveHandle wave, char* buffer, int32_t i0, int32_t i1 = 0, int32_t i2 = 0,
+                int32_t i3 = 0);
+
 // Recomputes the limits of the reference's wave for the given layout (see
 // GridLimits.h); 0 or the code that stopped it, with what was written so
 // far kept.

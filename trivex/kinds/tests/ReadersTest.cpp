@@ -201,6 +201,26 @@ TEST_F(ReadersTest, WaveLimits) {
     EXPECT_EQ(numVar("probe_xMin"), -777);
 }
 
+// Text elements: cut to 255 bytes and ended, the buffer kept when the row
+// does not exist.
+TEST_F(ReadersTest, WaveText) {
+    const std::string longText(300, 'q');
+    ASSERT_EQ(run("Make/O/T/N=3 words"), 0);
+    ASSERT_EQ(run("words[0] = " + quoted("alpha") + "; words[1] = " + quoted(longText)), 0);
+    const struct {
+        int row;
+        std::string text;
+    } cases[] = {{0, "alpha"}, {1, longText.substr(0, 255)}, {2, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(run("TrivexProbe text words " + std::to_string(c.row)), 0);
+        EXPECT_EQ(numVar("probe_code"), 0) << c.row;
+        EXPECT_EQ(strVar("probe_text"), c.text) << c.row;
+    }
+    ASSERT_EQ(run("TrivexProbe text words 7"), 0);
+    EXPECT_NE(numVar("probe_code"), 0);
+    EXPECT_EQ(strVar("probe_text"), "unchanged");
+}
+
 // Colour tables as the loader delivers them: a ramp from black to white in
 // the grey table, and the same colours last first when reversed.
 TEST_F(ReadersTest, ColourTables) {

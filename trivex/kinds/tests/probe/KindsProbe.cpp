@@ -23,7 +23,7 @@ void store(const char* name, double value) {
 }
 
 // TrivexProbe rgba {r,g,b[,a]} | rgbaFree r,g,b,a} | list {v,v,...} | single v | table name
-//   | limits wave layout (the limits start at -777..777)
+//   | limits wave layout (the limits start at -777..777) | text wave row
 int runProbe() {
     char kind[NAME_BUFFER_SIZE] = "";
     if (int err = ParseCmdName(kind)) return err;
@@ -72,6 +72,13 @@ int runProbe() {
                    {"probe_hasNaN", double(ref.limits.hasNaN)},
                    {"probe_dimCount", double(ref.dimCount)}};
         for (const auto& o : out) store(o.name, o.value);
+    } else if (!std::strcmp(kind, "text")) {
+        WaveHandle wave = ParseCmdWave();
+        double row = 0;
+        if (!wave || ParseCmdNumber(&row)) return ERR_NO_WAVE;
+        char buffer[256] = "unchanged";
+        code = getWaveText(wave, buffer, static_cast<int32_t>(row));
+        SetOrCreateStrVar("probe_text", buffer, 0);
     }
     store("probe_code", code);
     return 0;
