@@ -8,7 +8,7 @@
 
 namespace glimsey {
 
-// ---- paths and file specifications ----------------------------------------------
+// ---- paths and file records (FSSpec) ------------------------------------------
 
 bool EndsInMov(std::string_view path) {
     return path.size() > kMovieExtension.size() && path.ends_with(kMovieExtension);

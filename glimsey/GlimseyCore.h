@@ -1,5 +1,5 @@
 // Glimsey's rules that need neither QuickTime nor Windows: movie paths and
-// file specifications, frame rates and time scales, the packing of Vorn's
+// file records (FSSpec), frame rates and time scales, the packing of Vorn's
 // gray and colour data into 32-bit pixels and back, the gray colour table,
 // four-character codes and export settings. The DLL and the tests share
 // them.
@@ -14,10 +14,10 @@
 
 namespace glimsey {
 
-// ---- paths and file specifications ----------------------------------------------
+// ---- paths and file records (FSSpec) ------------------------------------------
 
 // The longest movie path a movie can be started with, and the longest
-// name a file specification can hold.
+// name an FSSpec can hold.
 constexpr size_t kMaxMoviePath = 254;
 constexpr size_t kMaxSpecPath = 255;
 constexpr std::string_view kMovieExtension = ".mov";
@@ -33,7 +33,7 @@ bool EndsInMov(std::string_view path);
 // name, has more than kMaxMoviePath characters.
 int32_t WorkingMoviePath(std::string_view path, bool flatten, std::string* working);
 
-// A file specification of a path: volume 0, folder 0, the path as a
+// An FSSpec of a path: volume 0, folder 0, the path as a
 // length-prefixed name followed by a zero byte where there is room. False
 // (and spec untouched) for a path of more than kMaxSpecPath characters.
 bool MakeFileSpec(std::string_view path, FSSpec* spec);

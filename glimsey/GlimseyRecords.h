@@ -110,7 +110,7 @@ struct ImageDims {
 static_assert(offsetof(ImageDims, planes) == 8);
 static_assert(sizeof(ImageDims) == 12);
 
-// A file specification as Glimsey builds it: volume 0, folder 0, the full
+// An FSSpec as Glimsey builds it: volume 0, folder 0, the full
 // path as a length-prefixed name.
 static_assert(offsetof(FSSpec, vRefNum) == 0);
 static_assert(offsetof(FSSpec, parID) == 2);

@@ -56,7 +56,7 @@ int32_t Guarded(Body body) {
 
 // Rewrites a path in its own buffer into a length-prefixed name (the
 // characters move one place right, the first byte holds the length) and
-// makes a file specification of it.
+// makes an FSSpec of it.
 OSErr SpecOfPathInPlace(char* path, FSSpec* spec) {
     const size_t n = std::strlen(path);
     std::memmove(path + 1, path, n);

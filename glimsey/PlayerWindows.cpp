@@ -381,7 +381,7 @@ int32_t GrabMovieFrames(Movie movie, int32_t count, GrabManyProc grabMany) {
 // A new player window of the MDI client with the movie of a file
 // (QT_PlayMovieFile).
 int32_t OpenPlayerWindow(HWND mdiClient, const char* path, int32_t x, int32_t y, bool usePosition) {
-    // A path the file specification cannot hold would name another file.
+    // A path the FSSpec cannot hold would name another file.
     if (std::strlen(path) > kMaxSpecPath) return GLM_CANNOT_OPEN_MOVIE;
     gMdiClient = mdiClient;
     const int left = usePosition ? x : CW_USEDEFAULT, top = usePosition ? y : CW_USEDEFAULT;

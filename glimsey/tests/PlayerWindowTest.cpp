@@ -112,8 +112,8 @@ TEST_F(PlayerWindowTest, TitleIsTheFileName) {
     SetCurrentDirectoryA(saved);
 }
 
-// A path of 256 characters or more cannot be named by a file
-// specification: it is refused, not cut to another name.
+// A path of 256 characters or more cannot be named by an FSSpec: it is
+// refused, not cut to another name.
 TEST_F(PlayerWindowTest, PathsTooLongToNameAreRefused) {
     const std::string path = PathOfLength(OutFolder(), 256, ".mov");
     EXPECT_EQ(Play(path), GLM_CANNOT_OPEN_MOVIE);

@@ -1,4 +1,4 @@
-// Files: a file specification holds the full Windows path as a
+// Files: an FSSpec holds the full Windows path as a
 // length-prefixed string in its name (so at most 255 characters).
 #include "Internal.h"
 
@@ -36,7 +36,7 @@ extern "C" OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param n
         spec->parID = dirID;
         path = qtl::PathOf(*spec);
         if (path.empty()) return fnfErr;
-        // The specification is made in any case: a file that does not exist
+        // The FSSpec is made in any case: a file that does not exist
         // yet is named all the same, for its maker.
         return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? fnfErr : noErr;
     });

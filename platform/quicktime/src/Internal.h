@@ -52,9 +52,9 @@ bool MoviesStarted();  // between EnterMovies and ExitMovies
 OpaqueComponentInstance* LiveInstance(ComponentInstance ci, OSType type = 0);
 
 // ---- files (Files.cpp) ----
-// The path a file specification names: its length-prefixed name.
+// The path an FSSpec names: its length-prefixed name.
 std::string PathOf(const FSSpec& spec);
-// A file specification of a path; false when the path has more than 255
+// An FSSpec of a path; false when the path has more than 255
 // characters.
 bool SpecOf(const std::string& path, FSSpec* spec);
 

@@ -1,4 +1,4 @@
-// File specifications: the full path in the name, and whether the file exists.
+// File records (FSSpec): the full path in the name, and whether the file exists.
 #include "Pictures.h"
 
 namespace {

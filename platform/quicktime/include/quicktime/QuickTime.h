@@ -64,7 +64,7 @@ struct FSSpec {
     Str255 name;
 };
 #pragma pack(pop)
-static_assert(sizeof(FSSpec) == 262, "a file specification is 262 bytes");
+static_assert(sizeof(FSSpec) == 262, "an FSSpec is 262 bytes");
 
 struct ColorSpec {
     int16_t value;
