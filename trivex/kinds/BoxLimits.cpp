@@ -14,8 +14,14 @@ void boxLimits::setPerspective(double fieldOfView, double aspect, double zNear, 
     constexpr double kHalfDegree = 3.14159265358979323846 / 360;
     const double halfHeight = std::tan(fieldOfView * kHalfDegree) * (zNear + zFar) / 2;
     const double halfWidth = halfHeight * aspect;
-    const double box[6] = {-halfWidth, halfWidth, -halfHeight, halfHeight, zNear, zFar};
-    for (int i = 0; i < 6; ++i) viewBox[i] = data[i] = box[i];
+    // The view box keeps the top before the bottom, the data limits the
+    // minimum before the maximum: the top lies above the bottom in both.
+    const double view[6] = {-halfWidth, halfWidth, halfHeight, -halfHeight, zNear, zFar};
+    const double limits[6] = {-halfWidth, halfWidth, -halfHeight, halfHeight, zNear, zFar};
+    for (int i = 0; i < 6; ++i) {
+        viewBox[i] = view[i];
+        data[i] = limits[i];
+    }
 }
 
 }  // namespace trivex

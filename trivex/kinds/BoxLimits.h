@@ -8,7 +8,8 @@ namespace trivex {
 
 struct boxLimits {
     int32_t found = 0;
-    // left, right, bottom, top, near, far
+    // left, right, top, bottom, near, far: x min, x max, y max, y min,
+    // z min, z max
     double viewBox[6] = {};
     // x min, x max, y min, y max, z min, z max
     double data[6] = {};

@@ -9,6 +9,7 @@
 namespace trivex {
 
 class trivex;
+struct sceneScaling;
 
 struct drawContext {
     // Written by saveAndEnableColorMaterial: whether GL_COLOR_MATERIAL was
@@ -20,6 +21,8 @@ struct drawContext {
     trivex* window = nullptr;
     // While set, checkAbort skips its poll.
     int32_t abortCheckOff = 0;
+    // The scaling record of the display list being played.
+    const sceneScaling* scaling = nullptr;
 };
 
 // Notes whether GL_COLOR_MATERIAL is on and turns it on; nothing without a

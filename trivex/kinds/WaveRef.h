@@ -12,6 +12,8 @@
 
 namespace trivex {
 
+struct boxLimits;
+
 struct waveRef {
     WaveHandle wave = nullptr;
     FolderHandle folder = nullptr;
@@ -21,6 +23,10 @@ struct waveRef {
     int32_t dimSizes[10] = {};
     // Vorn's change stamp of the wave as last seen by its owner.
     int32_t stamp = 0xBBBB;
+
+    // Widens the data limits of the record by the cached data range; on
+    // each axis a limit that is NaN, or narrower, is replaced.
+    void extendLimits(boxLimits& limits) const;
 };
 
 // Opens the wave's storage for reading, with each dimension's delta and

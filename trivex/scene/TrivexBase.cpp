@@ -1,6 +1,7 @@
 #include "TrivexBase.h"
 
 #include "NameRules.h"
+#include "TrivexErrors.h"
 
 #include <windows.h>
 
@@ -45,7 +46,7 @@ void trivexBase::setName(const char* text) {
 
 void trivexBase::invalidate(int32_t level) {
     if (level == 0) {
-        recompileRequest = 2;
+        recompilePending = 2;
         if (info) info->updateMarkedPanes();
     }
     if (parentScene) parentScene->invalidate(level);
@@ -54,8 +55,8 @@ void trivexBase::invalidate(int32_t level) {
 int trivexBase::recompile() {
     if (display) display->eraseCompiledLists();
     compileNeeded = 1;
-    autoscalePending = 1;
-    recompileRequest = 0;
+    autoscaleNeeded = 1;
+    recompilePending = 0;
     return 1;
 }
 
@@ -70,7 +71,7 @@ void trivexBase::closeChildWindow(void* window) {
 
 int trivexBase::periodicStep() {
     if (info) info->idleUpdatePanes();
-    if (recompileRequest) recompile();
+    if (recompilePending) recompile();
     if (objects) objects->stepGroups();
     return 0;
 }
@@ -87,10 +88,10 @@ int trivexBase::windowMessage(void*, int32_t, const ZULItem*) {
 int trivexBase::initialise(int32_t, int32_t showInfo) {
     objects = new (std::nothrow) objectList;
     if (!objects) return 1;
-    objects->owner = this;
+    objects->ownerScene = this;
     display = new (std::nothrow) displayList;
     if (!display) return 1;
-    display->owner = this;
+    display->ownerScene = this;
     attributes = new (std::nothrow) attributeList;
     if (!attributes) return 1;
     if (int err = display->setLists(objects, attributes)) return err;
@@ -100,15 +101,27 @@ int trivexBase::initialise(int32_t, int32_t showInfo) {
 }
 
 int trivexBase::clearDisplayList() {
-    if (display) display->list.clear();
+    if (display) display->clear();
     return 0;
+}
+
+int trivexBase::modifyObject(const char* objectName) {
+    itemObject* object = objects ? objects->findByName(objectName) : nullptr;
+    if (!object) return ERR_UNKNOWN_OBJECT;
+    const int result = object->parseProperty();
+    if (result == 0 && !recordingMacro) recompile();
+    return result;
+}
+
+int trivexBase::reloadChangedData() {
+    return display ? display->reloadChangedData() : 0;
 }
 
 int trivexBase::redraw() {
     return parentScene ? parentScene->redraw() : 0;
 }
 
-int trivexBase::showInfoWindow() {
+int trivexBase::showInfoWindow(const int32_t*) {
     if (info) {
         info->show();
         BringWindowToTop(static_cast<HWND>(info->windowHandle()));

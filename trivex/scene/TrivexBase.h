@@ -4,8 +4,10 @@
 // the requests of a nested scene travel up to the window that draws it.
 #pragma once
 
+#include "AttributeList.h"
+#include "DisplayList.h"
 #include "InfoWindow.h"
-#include "SceneLists.h"
+#include "ObjectList.h"
 
 #include <cstdint>
 
@@ -26,7 +28,7 @@ public:
     virtual void invalidate(int32_t level);
     virtual int recompile();
     // Closes and deletes the info window when it is the given window (or
-    // none is given).
+    // none is given); otherwise asks the group scenes.
     virtual void closeChildWindow(void* window);
     virtual void releaseFonts() {}
     virtual int periodicStep();
@@ -36,32 +38,63 @@ public:
     // memory, or the code of binding the lists.
     virtual int initialise(int32_t unused, int32_t showInfo);
     virtual int clearDisplayList();
+    // The named object parses one property of the command line; the scene
+    // recompiles after a success unless a macro is being recorded.
+    virtual int modifyObject(const char* objectName);
     virtual int addDefaultAxes() { return 0; }
     virtual int redraw();
+    // -1: not handled by a scene that is no window.
+    virtual int modifyWindow(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+        (void)a, (void)b, (void)c, (void)d, (void)e;
+        return -1;
+    }
     // 1: the scene writes no macro of its own.
     virtual int saveMacro(const char*) { return 1; }
+    // The window's view transform from its current rotation; nothing in a
+    // scene that is no window.
+    virtual void applyViewTransform() {}
 
-    // The info window is shown (made first when there is none) and brought
-    // to the top; titled with the scene path and " Info". 0, 1 when it
-    // cannot be made, or the code of binding the lists.
-    int showInfoWindow();
+    // ---- names and nesting ----
+    int hasDisplayItem(const char* itemName) const;
+    int hasObject(const char* itemName) const;
+    int hasAttribute(const char* itemName) const;
+    trivexBase* findGroupScene(const char* groupName) const;
     // The names from the window down to this scene, joined by colons; the
     // empty text when it does not fit the buffer.
     void getScenePath(char* buffer, int32_t size) const;
-    int reloadChangedData() { return 0; }
+    // The info window is shown (made first when there is none) and brought
+    // to the top; titled with the scene path and " Info". A group scene's
+    // new window is placed 20 pixels below and right of its parent's.
+    // placement: top, left, bottom, right, or none. 0, 1 when it cannot be
+    // made, or the code of binding the lists.
+    int showInfoWindow(const int32_t* placement = nullptr);
+    int reloadChangedData();
+    void applyInverseMatrix();
+    void duplicateSelectedItem();
+    // The writer uses macroName in place of name while it is not empty.
+    void setMacroName(const char* text);
+
+    // ---- removals and outputs ----
+    int removeObject(const char* objectName);
+    int removeAttribute(const char* attributeName);
+    int removeDisplayItem(int32_t position);
+    int removeDisplayItemByName(const char* itemName);
+    // 0 objects, 1 display entries, 2 attributes; else ERR_GETTRIVEX_KEYWORD.
+    int outputNameList(int32_t which);
+    int outputObjectAttributeList(const char* objectName);
 
     trivexBase* parentScene = nullptr;
     char name[64] = "";
-    int32_t recompileRequest = 0;
+    int32_t recompilePending = 0;
     int32_t recordingMacro = 0;
     int32_t modified = 0;
     int32_t compileNeeded = 0;
-    int32_t autoscalePending = 0;
+    int32_t autoscaleNeeded = 0;
     infoWindow* info = nullptr;
     displayList* display = nullptr;
     attributeList* attributes = nullptr;
     objectList* objects = nullptr;
-    void* glContext = nullptr;
+    void* renderingContext = nullptr;
     void* deviceContext = nullptr;
     char macroName[32] = "";
 };

@@ -74,12 +74,12 @@ int trivex::setUpRenderingContext() {
         history("Failed to create wgl context.  Last Error=%lu\r", GetLastError());
         return 1;
     }
-    glContext = rc;
+    renderingContext = rc;
     return 0;
 }
 
 void trivex::makeCurrent() {
-    wglMakeCurrent(static_cast<HDC>(deviceContext), static_cast<HGLRC>(glContext));
+    wglMakeCurrent(static_cast<HDC>(deviceContext), static_cast<HGLRC>(renderingContext));
 }
 
 void trivex::releaseCurrent() {
@@ -114,7 +114,7 @@ void trivex::applyProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (!display->applyProjections()) {
-        const double* b = viewBox.box;  // x min, x max, y max, y min, z min, z max
+        const double* b = viewBox.viewBox;  // x min, x max, y max, y min, z min, z max
         glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
     }
     glMatrixMode(GL_MODELVIEW);
@@ -136,7 +136,7 @@ void trivex::applyZoom() {
         low = m - f * (m - low);
         high = m + f * (high - m);
     };
-    double* b = viewBox.box;
+    double* b = viewBox.viewBox;
     scale(b[0], b[1]);
     scale(b[3], b[2]);
     scale(b[4], b[5]);
@@ -144,18 +144,18 @@ void trivex::applyZoom() {
 
 int trivex::computeViewBox() {
     const double reset[6] = {-kFixedBox, kFixedBox, kFixedBox, -kFixedBox, -kFixedBox, kFixedBox};
-    for (int i = 0; i < 6; ++i) viewBox.box[i] = reset[i];
-    autoscalePending = 0;
+    for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = reset[i];
+    autoscaleNeeded = 0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double& b : viewBox.bounds) b = nan;
+    for (double& b : viewBox.data) b = nan;
     for (double& v : limits.viewBox) v = 0;
     for (double& d : limits.data) d = nan;
-    int result = display->computeViewBox(viewBox.box, limits);
+    int result = display->computeViewBox(viewBox, limits);
     if (lightsMode) {
-        const int32_t saved = display->projectionEntryCount;
-        display->projectionEntryCount = 0;
-        result = display->getLightBounds(viewBox.box);
-        display->projectionEntryCount = saved;
+        const int32_t saved = display->projectionCount;
+        display->projectionCount = 0;
+        result = display->getLightBounds(viewBox);
+        display->projectionCount = saved;
     }
     return result;
 }
@@ -178,7 +178,7 @@ void trivex::disableStuff() {
 
 int trivex::drawScene(int32_t play) {
     context.threaded = threading;
-    recompileRequest = 0;
+    recompilePending = 0;
     context.colorMaterialState = 0;
     context.window = this;
 
@@ -216,7 +216,7 @@ int trivex::drawScene(int32_t play) {
     checkGLError("GL_DEPTH_TEST");
 
     glColor4d(0, 0, 0, 1);
-    if (autoScaling && autoscalePending) {
+    if (autoScaling && autoscaleNeeded) {
         computeViewBox();
         applyZoom();
     }

@@ -30,7 +30,7 @@ int trivex::periodicStep() {
     const int turned = nativeWindow->stepTrackball(rotationMatrix);
 
     if (reloadChangedData()) {
-        autoscalePending = 1;
+        autoscaleNeeded = 1;
         compileNeeded = 1;
         makeCurrent();
         display->eraseCompiledLists();
@@ -80,7 +80,7 @@ int trivex::periodicStep() {
 
     if (info) info->idleUpdatePanes();
     objects->stepGroups();
-    if (recompileRequest) recompile();
+    if (recompilePending) recompile();
     return 0;
 }
 

@@ -36,13 +36,15 @@ void setLightControlClasses(const lightControlClasses& classes) {
 trivex::trivex() {
     fontList = new listHolder;
     context = drawContext{};
-    viewBox = viewBoxRecord{};
-    for (double& b : viewBox.bounds) b = std::numeric_limits<double>::quiet_NaN();
+    viewBox = boxLimits{};
+    const double initialBox[6] = {-1, 1, 1, -1, 0.5, -20};
+    for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = initialBox[i];
+    for (double& b : viewBox.data) b = std::numeric_limits<double>::quiet_NaN();
     limits = boxLimits{};
     lastLimits = boxLimits{};
     userStrings = new listHolder;
     modified = 1;
-    autoscalePending = 1;
+    autoscaleNeeded = 1;
     userLevel = 0;
     namedHooks = new listHolder;
     for (float& v : userBox) v = std::numeric_limits<float>::quiet_NaN();
@@ -59,10 +61,10 @@ trivex::~trivex() {
     if (lightClasses.unregisterClasses) lightClasses.unregisterClasses();
     if (timerId && nativeWindow) KillTimer(static_cast<HWND>(nativeWindow->hwnd), timerId);
     wglMakeCurrent(nullptr, nullptr);
-    if (glContext) wglDeleteContext(static_cast<HGLRC>(glContext));
+    if (renderingContext) wglDeleteContext(static_cast<HGLRC>(renderingContext));
     if (deviceContext && nativeWindow)
         ReleaseDC(static_cast<HWND>(nativeWindow->hwnd), static_cast<HDC>(deviceContext));
-    glContext = deviceContext = nullptr;
+    renderingContext = deviceContext = nullptr;
     if (nativeWindow) {
         if (nativeWindow->ok()) nativeWindow->detach();
         delete nativeWindow;
@@ -161,7 +163,7 @@ void trivex::setName(const char* text) {
 
 void trivex::invalidate(int32_t mode) {
     if (mode == 0) {
-        recompileRequest = 2;
+        recompilePending = 2;
         if (info) info->updateMarkedPanes();
         return;
     }
@@ -176,7 +178,7 @@ void trivex::invalidate(int32_t mode) {
         changed = copyRotationMatrix() | changed;
         changed = reloadChangedData() | changed;
         if (changed) {
-            autoscalePending = 1;
+            autoscaleNeeded = 1;
             redraw();
         }
         return;
@@ -184,7 +186,7 @@ void trivex::invalidate(int32_t mode) {
     if (mode == 2) {
         objects->reloadAllData();
         compileNeeded = 1;
-        autoscalePending = 1;
+        autoscaleNeeded = 1;
         redraw();
     }
 }
@@ -194,9 +196,9 @@ int trivex::recompile() {
     if (display) display->eraseCompiledLists();
     releaseCurrent();
     compileNeeded = 1;
-    autoscalePending = 1;
+    autoscaleNeeded = 1;
     const int result = redraw();
-    recompileRequest = 0;
+    recompilePending = 0;
     return result;
 }
 
@@ -229,7 +231,7 @@ int trivex::windowMessage(void*, int32_t code, const ZULItem* items) {
 
 int trivex::clearDisplayList() {
     makeCurrent();
-    if (display) display->list.clear();
+    if (display) display->clear();
     releaseCurrent();
     invalidate(0);
     return 0;

@@ -28,13 +28,6 @@ extern int32_t userLevel;
 // refuses to close.
 enum KillMode : int32_t { KILL_ASK = 0, KILL_QUIET = 1, KILL_REFUSE = 2 };
 
-// The view box of the drawing pass: the projection box in the order x min,
-// x max, y max, y min, z min, z max, and the data bounds.
-struct viewBoxRecord {
-    int32_t head = 0;
-    double box[6] = {-1, 1, 1, -1, 0.5, -20};
-    double bounds[6] = {};
-};
 
 class trivex : public trivexBase {
 public:
@@ -140,7 +133,9 @@ public:
     int32_t aspectRatio = 0;
     int32_t threading = 0;
     int32_t threadBusy = 0;
-    viewBoxRecord viewBox;
+    // The view box of the drawing pass (x min, x max, y max, y min, z min,
+    // z max) and the data bounds of the shown objects.
+    boxLimits viewBox;
     boxLimits limits;
     boxLimits lastLimits;
     int32_t crystalFlag = 0;

@@ -165,12 +165,12 @@ void trivex::doContextCommand(int32_t id) {
             lightsMode = !lightsMode;
             recompile();
             break;
-        case CMD_RECOMPILE: recompileRequest = 2; break;
+        case CMD_RECOMPILE: recompilePending = 2; break;
         case CMD_SHOW_INFO: showInfoWindow(); break;
         case CMD_ZOOM_IN:
         case CMD_ZOOM_OUT:
             zoomFactor *= id == CMD_ZOOM_IN ? 0.5 : 2.0;
-            autoscalePending = 1;
+            autoscaleNeeded = 1;
             redraw();
             break;
         case CMD_STOP: ball.stop(); break;

@@ -125,12 +125,15 @@ TEST_F(DrawContextTest, PerspectiveBoxMatchesTheProjection) {
         const double middle = (c[2] + c[3]) / 2;
         boxLimits box;
         box.setPerspective(c[0], c[1], c[2], c[3]);
+        // x min, x max, y min, y max, z min, z max
         const double want[6] = {-middle / m[0], middle / m[0], -middle / m[5], middle / m[5],
                                 c[2], c[3]};
+        // The view box keeps the top (y max) before the bottom.
+        const int viewOrder[6] = {0, 1, 3, 2, 4, 5};
         for (int i = 0; i < 6; ++i) {
             // GL keeps its matrices in single precision.
-            EXPECT_NEAR(box.viewBox[i], want[i], 1e-6 * middle) << c[0] << " degrees, " << i;
-            EXPECT_EQ(box.data[i], box.viewBox[i]);
+            EXPECT_NEAR(box.data[i], want[i], 1e-6 * middle) << c[0] << " degrees, " << i;
+            EXPECT_EQ(box.viewBox[i], box.data[viewOrder[i]]);
         }
     }
 }

@@ -1,0 +1,182 @@
+// The base of every drawable object of a scene: its name and kind, the
+// names of the attributes applied to it alone, its vertex block, its hold
+// on a data wave, its scene scaling, its material settings, and the
+// virtual operations through which the scene lists, the display list, the
+// command language and the window reach every kind.
+//
+// Items live below the scene: what they need of the lists that hold them
+// (applying an attribute by name, asking whether a name is free) comes
+// through the two small interfaces declared here, which the scene's lists
+// implement; the property and rename dialogs come through routines that
+// the plug-in installs.
+#pragma once
+
+#include "LinkedList.h"
+#include "SceneScaling.h"
+
+#include <hostsupport/ZULTypes.h>
+
+#include <cstdint>
+
+struct GLUquadric;
+struct tagLOGFONTA;
+
+namespace trivex {
+
+struct boxLimits;
+struct drawContext;
+class recreationText;
+struct waveRef;
+
+// The colour-table scaling of an object: present 0 when it has none. The
+// data kinds that scale colour tables fill the rest.
+struct ctabScaling {
+    int32_t present = 0;
+};
+
+class itemObject;
+
+// The list an object is compiled through: applies one attribute of the
+// scene by name to the object (or, without an object, to what follows),
+// from the given display position on. 0 or the failure code.
+class attributeApplier {
+public:
+    virtual int applyAttribute(const char* attributeName, itemObject* object,
+                               int32_t position) = 0;
+
+protected:
+    ~attributeApplier() = default;
+};
+
+// The object list an object lives in, as far as the object asks it: whether
+// a name is free there (without regard to case).
+class objectNameSpace {
+public:
+    virtual int isNameFree(const char* name) const = 0;
+
+protected:
+    ~objectNameSpace() = default;
+};
+
+// The dialogs an object opens. Each answers 0 when the user accepts and 42
+// when the user cancels. The plug-in installs them; without them every
+// dialog answers 42 and changes nothing.
+struct itemDialogs {
+    // The property dialog of an object of the given kind code, with the
+    // object list whose names it may check.
+    int (*propertyDialog)(itemObject* object, int32_t kind, objectNameSpace* names);
+    // The rename dialog on a 256-byte buffer that holds the name.
+    int (*renameDialog)(char* buffer);
+};
+void setItemDialogs(const itemDialogs& dialogs);
+const itemDialogs& currentItemDialogs();
+
+// One name of an object's own attribute set.
+struct attributeNameNode {
+    char name[32] = "";
+    attributeNameNode* next = nullptr;
+};
+
+class itemObject : public genericObject {
+public:
+    itemObject();
+    // The duplicate: the source's name, kind, settings, a new copy of its
+    // wave reference, vertex block and attribute set. Throws the integer
+    // code ERR_NOMEM when the vertex block cannot be had.
+    itemObject(const itemObject& source);
+    itemObject& operator=(const itemObject&) = delete;
+
+    // ---- the virtual operations, in slot order ----
+    ~itemObject() override;
+    virtual int32_t dataStamp() const;
+    virtual int dataChanged() const;
+    virtual int openDialog(objectNameSpace* names);
+    virtual int promptRename(objectNameSpace* names);
+    virtual void draw(drawContext* context) { (void)context; }
+    virtual void compile(int32_t position, attributeApplier* display, int skipText,
+                         drawContext* context);
+    virtual void drawText(drawContext* context) { (void)context; }
+    virtual void getBounds(boxLimits& limits);
+    virtual int32_t objectSize() const { return static_cast<int32_t>(sizeof(itemObject)); }
+    virtual int nameEquals(const char* text) const;
+    virtual int parseProperty();
+    virtual int writeRecreation(recreationText& text) { (void)text; return 0; }
+    virtual int usesWave(WaveHandle wave) const { (void)wave; return 0; }
+    virtual void getFontName(char* buffer, int32_t element) { (void)buffer; (void)element; }
+    virtual void setFontName(const char* fontName) { (void)fontName; }
+    virtual int getLogFont(tagLOGFONTA* font, int32_t element) { (void)font; (void)element; return 0; }
+    virtual void setLogFont(const tagLOGFONTA* font) { (void)font; }
+    virtual void setFontMetrics(const int32_t metrics[6], int32_t element) { (void)metrics; (void)element; }
+    virtual int compileExtraList(uint32_t listName) { (void)listName; return 0; }
+    virtual void setName(const char* text);
+    virtual GLUquadric* getQuadric() { return nullptr; }
+    virtual void getColorScaleRange(char* nameBuffer, double* first, double* step,
+                                    int32_t colorCount);
+    virtual void getColorTableScaling(ctabScaling* scaling) const { scaling->present = 0; }
+    virtual void getColorTableName(char* buffer) const { buffer[0] = 0; }
+    virtual void releaseResources() {}
+    virtual int writeCommonRecreation(recreationText& text);
+    virtual int32_t otherWavesChanged() const { return 0; }
+    virtual void applyMaterial();
+    virtual void spareHook() {}
+    virtual void drawingThreadKilledHook() {}
+    virtual void callSpareHook() { spareHook(); }
+    virtual void drawingThreadKilled() { drawingThreadKilledHook(); }
+
+    // ---- kind and attribute set ----
+    // 0; ERR_UNKNOWN_OBJECT_TYPE above 0x800000 (compared unsigned).
+    int setKind(int32_t code);
+    // Appends the name to the set; 0 or ERR_NOMEM. Duplicates are kept.
+    int addObjectAttribute(const char* attributeName);
+    // Every entry equal to the old name (without regard to case).
+    void renameObjectAttribute(const char* oldName, const char* newName);
+    int32_t objectAttributeCount() const;
+    // 0 and the name; -1 and an empty buffer for a negative index or one
+    // past the set.
+    int objectAttributeName(int32_t index, char* buffer) const;
+    // The first entry equal to the name (without regard to case);
+    // ERR_UNKNOWN_ATTRIBUTE when there is none.
+    int removeObjectAttribute(const char* attributeName);
+    void clearObjectAttributes();
+    // Appends every name of the source's set, in order; the first failure.
+    int copyObjectAttributes(const itemObject& source);
+
+    // The steps every property parser starts with: an optional "=", then
+    // "{" (3 when it is missing) and one keyword of the table (upper-case
+    // words ended by an empty one). 0 with the keyword's index, or the
+    // keyword reader's code.
+    static int beginProperty(const char* const* keywords, int32_t* index);
+    // Consumes a "}" when it is next.
+    static void endProperty();
+
+    // ---- fields, in order ----
+    int32_t savedDataStamp = 0;
+    int32_t textureCoordStamp = 0;
+    attributeNameNode* attributeNames = nullptr;
+    double* vertices = nullptr;
+    struct waveRef* waveRef = nullptr;
+    struct sceneScaling sceneScaling;
+    int32_t scalingMode = 1;
+    int32_t kind = 0;
+    char name[32] = "";
+    int32_t listState = 0;
+    int32_t calcNormals = 0;
+    int32_t vertexCount = 0;
+    attributeApplier* compilingList = nullptr;
+    int32_t textureType = 0;
+    WaveHandle textureCoordWave = nullptr;
+    int32_t clipped = 1;
+    int32_t colorMaterialFront = 0;
+    int32_t colorMaterialBack = 0;
+    int32_t shininess = 0;
+
+protected:
+    // A vertex block of count doubles, all 0; ERR_NOMEM when it cannot be
+    // had (the old block stays).
+    int allocateVertices(int32_t count);
+};
+
+// Converts a run of doubles to single precision, in order.
+void copyDoublesToFloats(const double* doubles, float* floats, int32_t count);
+
+}  // namespace trivex

@@ -1,0 +1,214 @@
+// The display list of a scene: the ordered program that draws it. Each
+// entry names an object of the object list, an attribute of the attribute
+// list, or is an OpenGL operation with its parameters. The list keeps the
+// bookkeeping of its compiled GL lists, the scaling record its objects are
+// drawn through, and the steps that the window's drawing pass runs.
+#pragma once
+
+#include "BoxLimits.h"
+#include "Item.h"
+#include "LinkedList.h"
+#include "SceneScaling.h"
+
+#include <cstdint>
+
+namespace trivex {
+
+class attributeList;
+class objectList;
+class recreationText;
+class trivexBase;
+struct drawContext;
+
+enum entryKindCode : int32_t { ENTRY_OBJECT = 1, ENTRY_ATTRIBUTE = 2, ENTRY_OPERATION = 3 };
+
+enum operationKind : int32_t {
+    OP_TRANSLATE = 0,
+    OP_ROTATE = 1,
+    OP_SCALE = 2,
+    OP_LOAD_IDENTITY = 3,
+    OP_MATRIX_MODE = 4,
+    OP_LOOK_AT = 5,
+    OP_LOAD_MATRIX = 6,
+    OP_MULTIPLY_MATRIX = 7,
+    OP_FRUSTUM = 8,
+    OP_PERSPECTIVE = 9,
+    OP_ORTHO = 10,
+    OP_VIEWPORT = 11,
+    OP_DEPTH_RANGE = 12,
+    OP_PUSH_MATRIX = 13,
+    OP_POP_MATRIX = 14,
+    OP_PUSH_ATTRIBUTE = 15,
+    OP_POP_ATTRIBUTE = 16,
+    OP_ENABLE = 17,
+    OP_DISABLE = 18,
+    OP_FLUSH = 19,
+    OP_FINISH = 20,
+    OP_CLEAR = 21,
+    OP_CLEAR_COLOR = 22,
+    OP_COLOR_MATERIAL = 23,
+    OP_MAIN_TRANSFORM = 24,
+    OP_FRONT_FACE = 25,
+    OP_HINT = 26,
+    OP_LIGHT_MODEL = 27,
+    OP_SHADING_MODEL = 28,
+    OP_CLEAR_TEXTURE = 29,
+    OP_CLIP_PLANE = 30,
+    OP_DATA_TRANSLATE = 31,
+    OP_KIND_COUNT = 32,
+};
+
+// The kind name into buffer (32 bytes); -1 and nothing written for a code
+// outside 0 to 31.
+int operationKindName(int32_t code, char* buffer);
+// The number of values of an operation kind (0 for none; the matrix
+// operations hold an object instead).
+int32_t operationValueCount(int32_t code);
+
+// One entry of a display list.
+class displayListData : public namedObject {
+public:
+    displayListData() = default;
+    displayListData(const displayListData&) = delete;
+    displayListData& operator=(const displayListData&) = delete;
+    ~displayListData() override;
+
+    int32_t entryKind = 0;
+    // name (32 bytes) comes from namedObject
+    // The operation's values (owned); none for object and attribute
+    // entries and for the matrix operations.
+    double* params = nullptr;
+    int32_t paramBytes = 0;
+    // -16 for the matrix operations, whose object is matrixObject.
+    int32_t paramCount = 0;
+    int32_t opCode = -1;
+    int32_t glList = -1;
+    // The matrix object of a loadMatrix or multiplyMatrix entry (not
+    // owned). The list removes such entries when their object goes.
+    itemObject* matrixObject = nullptr;
+};
+
+class displayList final : public attributeApplier {
+public:
+    displayList();
+    displayList(const displayList&) = delete;
+    displayList& operator=(const displayList&) = delete;
+    ~displayList();
+
+    int setLists(objectList* objectsOfScene, attributeList* attributesOfScene);
+    int32_t count() const { return list.count(); }
+
+    // ---- entries (names compare without regard to case) ----
+    // params are copied for operation entries; a matrix operation passes
+    // its object as matrix (and no params).
+    listNode* makeEntry(const char* name, int32_t opCode, int32_t entryKind, const double* params,
+                        int32_t paramBytes, int32_t paramCount, itemObject* matrix = nullptr);
+    int appendEntry(const char* name, int32_t opCode, int32_t entryKind, const double* params,
+                    int32_t paramBytes, int32_t paramCount, itemObject* matrix = nullptr);
+    int insertEntry(int32_t position, const char* name, int32_t opCode, int32_t entryKind,
+                    const double* params, int32_t paramBytes, int32_t paramCount,
+                    itemObject* matrix = nullptr);
+    int setEntry(int32_t position, const char* name, int32_t opCode, int32_t entryKind,
+                 const double* params, int32_t paramBytes, int32_t paramCount,
+                 itemObject* matrix = nullptr);
+    int removeAt(int32_t position);
+    int removeEntry(displayListData* entry);
+    int removeByName(const char* name);
+    int removeAttributeEntries(const char* name);
+    int removeAllAttributeEntries();
+    int removeObjectAndMatrixEntries();
+    int removeDanglingEntries();
+    // Every loadMatrix or multiplyMatrix entry that refers to the object.
+    int removeMatrixEntries(const itemObject* matrix);
+    // Deletes every entry; projectionCount 0.
+    void clear();
+    int getEntry(int32_t position, displayListData** entry) const;
+    displayListData* findByName(const char* name, int32_t* position) const;
+    int32_t indexOfEntry(const displayListData* entry) const;
+    int duplicateEntry(int32_t position, int32_t target);
+    int appendCopyOfOperation(const displayListData* entry);
+    void renameEntries(const char* oldName, const char* newName, int32_t entryKind);
+    int makeUniqueOperationName(int32_t code, char* buffer) const;
+    int isOperationNameFree(const char* name) const;
+    int isNameFree(const char* name) const { return isOperationNameFree(name); }
+
+    // ---- interactive editing ----
+    int createOperation(int32_t menuId);
+    int editEntry(displayListData* entry);
+    int editOperation(displayListData* entry);
+    int editClearColor();
+    int renameEntryItem(displayListData* entry);
+    int renameOperationEntry(displayListData* entry);
+
+    // ---- queries over the shown objects ----
+    int hasNoAxes() const;
+    int hasNoLights() const;
+    int hasNoMainTransform() const;
+    int hasShadingModel() const;
+    itemObject* findObjectOfKind(int32_t start, int32_t kindMask, int* code) const;
+    int objectBounds(const char* name, boxLimits& view, boxLimits& data) const;
+    int computeViewBox(boxLimits& view, boxLimits& data);
+    int getLightBounds(boxLimits& limits);
+    void getProjectionBox(boxLimits& limits) const;
+    int32_t freeClipPlaneIndex() const;
+    void fitAxesToLimits(const boxLimits& limits);
+    void releaseObjectResources();
+    void notifyDrawingThreadKilled();
+    void disableLights();
+    void setLightsMode(int32_t mode);
+    int reloadChangedData();
+
+    // ---- draw steps ----
+    int prioritizeTextures();
+    void setScalingMode(int32_t mode, const float* box);
+    int computeDataLimits(boxLimits& limits, int32_t mask, int32_t topLevel);
+    void resetAspectFactors();
+    void setWaveScaling(const boxLimits& limits, int32_t keepAspect, int32_t colorScalePass);
+    int compileLists(drawContext& context);
+    void eraseCompiledLists();
+    void discardCompiledObject(const char* name);
+    void processFonts(linkedList* fonts);
+    void processClear();
+    int applyProjections();
+    int applyFirstProjection();
+
+    // ---- play ----
+    int play(int32_t picking, drawContext* context);
+    int executeEntry(int32_t position, int32_t picking, drawContext* context);
+    int applyOperation(displayListData* entry, int32_t flag);
+    int applyAttribute(const char* attributeName, itemObject* object, int32_t position) override;
+    int compileObject(itemObject* object, int32_t position, int32_t compiling,
+                      drawContext* context);
+    void enableBoxClipPlanes();
+    void disableBoxClipPlanes();
+    void setListMode(int32_t mode);
+
+    // ---- outputs ----
+    int outputNames() const;
+    int outputList() const;
+    int writeRecreation(recreationText& text) const;
+
+    // ---- fields, in order ----
+    linkedList list;
+    objectList* objects = nullptr;
+    attributeList* attributes = nullptr;
+    int32_t firstList = 0;
+    int32_t listCount = 0;
+    int32_t listMode = 1;
+    int32_t scalingMode = 0;
+    float userBox[6] = {};
+    double dataLimits[6] = {};
+    sceneScaling scaling;
+    int32_t boxClipOn = 0;
+    trivexBase* ownerScene = nullptr;
+    int32_t projectionCount = 0;
+    int32_t showAxisCue = 0;
+    // Copied from the window before each play; the lights take it.
+    int32_t lightsMode = 0;
+};
+
+// The "Append New Operation" items (ids 301 to 332 without 313; 326 to 332
+// only above user level 7), in the menu's order.
+void appendOperationKindMenu(void* menu, int32_t userLevel);
+
+}  // namespace trivex

@@ -1,0 +1,35 @@
+// The nested scene that a group object holds, and the group object itself:
+// an item whose drawing plays the nested scene's display list. Group scenes
+// nest to any depth; requests to redraw travel up to the window.
+#pragma once
+
+#include "Item.h"
+#include "TrivexBase.h"
+
+namespace trivex {
+
+class groupTrivex : public trivexBase {
+public:
+    // Writes the host procedure "Macro <free name>(newGroupName)" that
+    // rebuilds the group's content inside a new group object; the free name
+    // is the base name, else the base name followed by the first number
+    // from 0 that names no procedure. The host's result of storing it, or
+    // the code of writing the text.
+    int saveMacro(const char* baseName) override;
+};
+
+class groupObject : public itemObject {
+public:
+    // Makes the nested scene (without an info window); throws the integer
+    // code ERR_NOMEM when it cannot be made.
+    groupObject();
+    ~groupObject() override;
+
+    void setName(const char* text) override;
+    void draw(drawContext* context) override;
+    int writeRecreation(recreationText& text) override;
+
+    groupTrivex* scene = nullptr;
+};
+
+}  // namespace trivex

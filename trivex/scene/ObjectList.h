@@ -1,0 +1,87 @@
+// The drawable objects of a scene, in the order they were appended, each
+// with a name unique in the list (without regard to case); the eight GL
+// light slots of the scene; the object names and recreation lines that go
+// to Vorn; the duplication of an object through a private macro.
+#pragma once
+
+#include "Item.h"
+#include "LinkedList.h"
+
+#include <hostsupport/ZULTypes.h>
+
+#include <cstdint>
+
+namespace trivex {
+
+class recreationText;
+class trivexBase;
+
+class objectList final : public objectNameSpace {
+public:
+    objectList() = default;
+    objectList(const objectList&) = delete;
+    objectList& operator=(const objectList&) = delete;
+    ~objectList() = default;
+
+    int32_t count() const { return list.count(); }
+
+    // ---- contents ----
+    int append(itemObject* object);
+    void clear();
+    int removeObject(itemObject* object);
+    int removeByName(const char* name);
+    void forgetScatterMarker(itemObject* marker);
+    int32_t freeLightSlot() const;
+
+    // ---- lookups ----
+    itemObject* findByName(const char* name) const;
+    int isNameFree(const char* name) const override;
+    itemObject* getAt(int32_t position) const;
+    int nameAtExcept(int32_t position, char* buffer, const char* excluded) const;
+    int lastObjectName(char* buffer) const;
+    int32_t countOfKind(int32_t kind) const;
+    int usesWave(WaveHandle wave) const;
+    int makeUniqueName(int32_t kind, char* buffer) const;
+
+    // ---- attribute sets of the objects ----
+    int addObjectAttribute(const char* objectName, const char* attributeName);
+    int removeObjectAttribute(const char* objectName, const char* attributeName);
+    void renameObjectAttributes(const char* oldName, const char* newName);
+    int removeAttributeEverywhere(const char* attributeName);
+    void clearAllObjectAttributes();
+
+    // ---- group scenes ----
+    void stepGroups();
+    int groupOwnsWindow(void* window) const;
+    void closeGroupChildWindows(void* window);
+    void closeGroupInfoWindows();
+    int groupWindowMessage(void* window, int32_t code, const ZULItem* items);
+    int duplicateInfoSelection(void* window);
+
+    // ---- data ----
+    void reloadAllData();
+
+    // ---- outputs ----
+    int outputNames() const;
+    int outputList() const;
+    int writeRecreation(recreationText& text) const;
+    int writeObjectRecreation(itemObject* object, recreationText& text, int rename) const;
+    int replayObjectMacro(itemObject* object);
+
+    linkedList list;
+    int32_t lightSlots[8] = {};
+    trivexBase* ownerScene = nullptr;
+};
+
+// The nested scene of a group object; null for any other object.
+trivexBase* nestedScene(itemObject* object);
+
+// The "Append New object" items (ids 100 to 123; the last four only above
+// user level 7).
+void appendObjectKindMenu(void* menu, int32_t userLevel);
+
+// Stores the text in the string variable QV_TrivexPrivateStr__QQQ___, has
+// Vorn execute it without echo and deletes the variable again; always 0.
+int runPrivateMacro(TextHandle text);
+
+}  // namespace trivex
