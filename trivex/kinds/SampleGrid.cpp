@@ -125,7 +125,8 @@ double sampleGrid::interpolateAt(double x, double y, double z) const {
 
 namespace {
 
-const sceneScaling kIdentity;
+// Data values as scene coordinates unchanged.
+const sceneScaling kIdentity{0, 1, 0, 1, 0, 1, 0, 0, 0};
 
 template <typename T>
 bool anyNaN(T a, T b, T c) {

@@ -5,6 +5,8 @@
 // type, the dimension sizes and each dimension's delta and offset.
 #pragma once
 
+#include "SceneScaling.h"
+
 #include <cstdint>
 
 namespace trivex {
@@ -12,15 +14,6 @@ namespace trivex {
 // No dimension, and no product of the leading dimensions, may hold more
 // elements than this.
 constexpr int64_t kMaxSampledElements = 40000000;
-
-// How an object's data become scene coordinates: a value v on an axis
-// becomes (v - origin) x scale - shift.
-struct sceneScaling {
-    double xOrigin = 0, xScale = 1;
-    double yOrigin = 0, yScale = 1;
-    double zOrigin = 0, zScale = 1;
-    double xShift = 0, yShift = 0, zShift = 0;
-};
 
 struct sampleGrid {
     using elementReader = double (*)(const unsigned char* at);

@@ -150,6 +150,7 @@ TEST(SampleGrid, CellsAndSegmentsInSceneCoordinates) {
     sceneScaling scaling;
     scaling.xOrigin = 1.5, scaling.xScale = 0.25, scaling.xShift = 1;
     scaling.yScale = 0.5, scaling.yShift = -0.5;
+    scaling.zShift = 0;
     scaling.zOrigin = 20, scaling.zScale = 0.01;
     grid.scaling = &scaling;
     auto sx = [&](double i) { return float(((i * 0.5 + 1) - 1.5) * 0.25 - 1); };
@@ -207,6 +208,7 @@ TEST(SampleGrid, CellsAndSegmentsInSceneCoordinates) {
 TEST(SampleGrid, TrianglesAndQuadsPerAxis) {
     sceneScaling scaling;
     scaling.xOrigin = 1, scaling.xScale = 2, scaling.yScale = -1, scaling.zShift = 3;
+    scaling.xShift = 0, scaling.yShift = 0;
     auto scene = [&](int axis, double v) {
         const double origin[3] = {1, 0, 0}, scale[3] = {2, -1, 1}, shift[3] = {0, 0, 3};
         return (v - origin[axis]) * scale[axis] - shift[axis];

@@ -1,0 +1,343 @@
+#include "Item.h"
+
+#include "ArgReaders.h"
+#include "BoxLimits.h"
+#include "NameRules.h"
+#include "ObjectKinds.h"
+#include "RecreationText.h"
+#include "SmallRoutines.h"
+#include "TrivexErrors.h"
+#include "WaveRef.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace trivex {
+namespace {
+
+itemDialogs installedDialogs{nullptr, nullptr};
+
+// What a dialog answers when the user cancels it, and what every dialog
+// answers while none is installed.
+constexpr int kDialogCancelled = 42;
+
+// Vorn's code for a property that does not open with "{".
+constexpr int kErrPropertyBrace = 3;
+
+// The kinds whose data come from a wave and whose change stamp is the
+// wave's own.
+constexpr int32_t kWaveStampKinds =
+    KIND_PATH | KIND_RIBBON | KIND_SURFACE | KIND_ISOSURFACE | KIND_VOXELGRAM | KIND_SCATTER |
+    KIND_MATRIX;
+
+void deleteAttributeChain(attributeNameNode* node) {
+    while (node) {
+        attributeNameNode* next = node->next;
+        delete node;
+        node = next;
+    }
+}
+
+// The four keywords that every kind understands, in the order of the base
+// table.
+const char* const kBaseKeywords[] = {"CALCNORMALS", "COLORMATERIALFRONT", "COLORMATERIALBACK",
+                                     "CLIPPED", ""};
+
+// Widens one minimum or maximum of a data range; a NaN limit counts as no
+// limit at all.
+void widenMin(double& limit, double value) {
+    if (std::isnan(limit) || limit > value) limit = value;
+}
+void widenMax(double& limit, double value) {
+    if (std::isnan(limit) || limit < value) limit = value;
+}
+
+}  // namespace
+
+void setItemDialogs(const itemDialogs& dialogs) {
+    installedDialogs = dialogs;
+}
+
+const itemDialogs& currentItemDialogs() {
+    return installedDialogs;
+}
+
+void copyDoublesToFloats(const double* doubles, float* floats, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) floats[i] = static_cast<float>(doubles[i]);
+}
+
+itemObject::itemObject() = default;
+
+itemObject::itemObject(const itemObject& source)
+    : genericObject(),
+      savedDataStamp(source.savedDataStamp),
+      sceneScaling(source.sceneScaling),
+      scalingMode(source.scalingMode),
+      kind(source.kind),
+      listState(source.listState),
+      calcNormals(source.calcNormals),
+      textureType(source.textureType),
+      textureCoordWave(source.textureCoordWave),
+      clipped(source.clipped),
+      colorMaterialFront(source.colorMaterialFront),
+      colorMaterialBack(source.colorMaterialBack),
+      shininess(source.shininess) {
+    std::memcpy(name, source.name, sizeof name);
+    bool failed = false;
+    if (source.waveRef) {
+        waveRef = new (std::nothrow) struct waveRef(*source.waveRef);
+        failed = waveRef == nullptr;
+    }
+    if (!failed && source.vertices && source.vertexCount > 0) {
+        vertices = new (std::nothrow) double[static_cast<size_t>(source.vertexCount)];
+        if (vertices) {
+            std::memcpy(vertices, source.vertices,
+                        static_cast<size_t>(source.vertexCount) * sizeof(double));
+            vertexCount = source.vertexCount;
+        } else {
+            failed = true;
+        }
+    }
+    if (!failed) failed = copyObjectAttributes(source) != 0;
+    if (failed) {
+        // The destructor does not run for a constructor that throws.
+        delete waveRef;
+        delete[] vertices;
+        deleteAttributeChain(attributeNames);
+        throw static_cast<int>(ERR_NOMEM);
+    }
+}
+
+itemObject::~itemObject() {
+    delete[] vertices;
+    delete waveRef;
+    deleteAttributeChain(attributeNames);
+}
+
+int32_t itemObject::dataStamp() const {
+    if ((kind & kWaveStampKinds) && waveRef && waveRef->wave)
+        return GetWaveChangeStamp(waveRef->wave);
+    return savedDataStamp;
+}
+
+int itemObject::dataChanged() const {
+    if (dataStamp() != savedDataStamp) return 1;
+    if (textureType == 2 && textureCoordWave)
+        return GetWaveChangeStamp(textureCoordWave) != textureCoordStamp ? 1 : 0;
+    return otherWavesChanged() != 0 ? 1 : 0;
+}
+
+int itemObject::openDialog(objectNameSpace* names) {
+    const itemDialogs& dialogs = currentItemDialogs();
+    if (!dialogs.propertyDialog) return kDialogCancelled;
+    return dialogs.propertyDialog(this, kind, names);
+}
+
+int itemObject::promptRename(objectNameSpace* names) {
+    const itemDialogs& dialogs = currentItemDialogs();
+    if (!dialogs.renameDialog) return 0;
+    char buffer[256];
+    copyName(buffer, name, sizeof buffer - 1);
+    while (dialogs.renameDialog(buffer) == 0) {
+        // The dialog holds the user to legal names; a taken one sends the
+        // user back to the text as it was left.
+        if (!names || names->isNameFree(buffer)) {
+            setName(buffer);
+            break;
+        }
+        MessageBeep(MB_OK);
+    }
+    return 0;
+}
+
+void itemObject::compile(int32_t position, attributeApplier* display, int skipText,
+                         drawContext* context) {
+    compilingList = display;
+    const bool pushed = attributeNames != nullptr;
+    if (pushed) {
+        glPushAttrib(GL_CURRENT_BIT);
+        // An attribute that the scene no longer holds is passed over.
+        for (attributeNameNode* node = attributeNames; node; node = node->next)
+            if (display) display->applyAttribute(node->name, this, position);
+    }
+    draw(context);
+    if (!skipText) drawText(context);
+    if (pushed) glPopAttrib();
+}
+
+void itemObject::getBounds(boxLimits& limits) {
+    double* box = limits.viewBox;
+    if (box[0] > -1) box[0] = -1;
+    if (box[1] < 1) box[1] = 1;
+    if (box[2] < 1) box[2] = 1;
+    if (box[3] > -1) box[3] = -1;
+    // The object occupies the unit cube: it widens the data limits to it and
+    // never narrows what other objects put there.
+    for (int axis = 0; axis < 3; ++axis) {
+        widenMin(limits.data[2 * axis], -1);
+        widenMax(limits.data[2 * axis + 1], 1);
+    }
+}
+
+int itemObject::nameEquals(const char* text) const {
+    if (!text) return 0;
+    return std::strcmp(text, name) == 0 ? 1 : 0;
+}
+
+int itemObject::beginProperty(const char* const* keywords, int32_t* index) {
+    skipEqualSign();
+    if (PeekCmdChar() != '{') return kErrPropertyBrace;
+    TakeCmdChar();
+    const int err = ParseCmdKeyword(keywords, index);
+    // A command that ends right after the brace lacks its keyword.
+    if (err == CMD_AT_END) return VORN_ERR_BAD_KEYWORD;
+    return err;
+}
+
+void itemObject::endProperty() {
+    if (PeekCmdChar() == '}') TakeCmdChar();
+}
+
+int itemObject::parseProperty() {
+    int32_t index = -1;
+    if (int err = beginProperty(kBaseKeywords, &index)) return err;
+    double value = 0;
+    int err = parseDouble(&value);
+    if (err == 0) {
+        switch (index) {
+        case 0: calcNormals = value > 0 ? 1 : 0; break;
+        case 1: if (value >= 0) colorMaterialFront = TruncateToInt32(value); break;
+        case 2: if (value >= 0) colorMaterialBack = TruncateToInt32(value); break;
+        case 3: clipped = value > 0 ? 1 : 0; break;
+        default: err = ERR_UNKNOWN_PROPERTY; break;
+        }
+    }
+    if (err == 0) endProperty();
+    return err;
+}
+
+void itemObject::setName(const char* text) {
+    copyName(name, text ? text : "");
+}
+
+void itemObject::getColorScaleRange(char* nameBuffer, double* first, double* step,
+                                    int32_t colorCount) {
+    getColorTableName(nameBuffer);
+    *first = sceneScaling.zOrigin;
+    *step = 2.0 / (colorCount * sceneScaling.zScale);
+}
+
+int itemObject::writeCommonRecreation(recreationText& text) {
+    char prefix[96];
+    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
+    char line[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 128];
+    if (textureType != 0) {
+        std::snprintf(line, sizeof line, "%s textureType,%d}", prefix, textureType);
+        if (int err = text.appendLine(line)) return err;
+    }
+    if (textureType == 2 && textureCoordWave) {
+        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
+        if (int err = getWavePath(textureCoordWave, path)) return err;
+        std::snprintf(line, sizeof line, "%s textureCWave,%s}", prefix, path);
+        if (int err = text.appendLine(line)) return err;
+    }
+    return 0;
+}
+
+void itemObject::applyMaterial() {
+    glEnable(GL_COLOR_MATERIAL);
+    if (shininess >= 0 && shininess <= 128)
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, static_cast<GLfloat>(shininess));
+    if (colorMaterialFront == 0 && colorMaterialBack == 0)
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    if (colorMaterialFront != 0) {
+        glColorMaterial(GL_FRONT, static_cast<GLenum>(colorMaterialFront));
+        if (colorMaterialBack != 0) glColorMaterial(GL_BACK, static_cast<GLenum>(colorMaterialBack));
+    }
+}
+
+int itemObject::setKind(int32_t code) {
+    if (static_cast<uint32_t>(code) > static_cast<uint32_t>(KIND_TEXTURE))
+        return ERR_UNKNOWN_OBJECT_TYPE;
+    kind = code;
+    return 0;
+}
+
+int itemObject::addObjectAttribute(const char* attributeName) {
+    attributeNameNode* node = new (std::nothrow) attributeNameNode;
+    if (!node) return ERR_NOMEM;
+    copyName(node->name, attributeName ? attributeName : "");
+    attributeNameNode** end = &attributeNames;
+    while (*end) end = &(*end)->next;
+    *end = node;
+    return 0;
+}
+
+void itemObject::renameObjectAttribute(const char* oldName, const char* newName) {
+    for (attributeNameNode* node = attributeNames; node; node = node->next)
+        if (namesEqual(node->name, oldName)) copyName(node->name, newName ? newName : "");
+}
+
+int32_t itemObject::objectAttributeCount() const {
+    int32_t count = 0;
+    for (const attributeNameNode* node = attributeNames; node; node = node->next) ++count;
+    return count;
+}
+
+int itemObject::objectAttributeName(int32_t index, char* buffer) const {
+    buffer[0] = 0;
+    if (index < 0) return -1;
+    const attributeNameNode* node = attributeNames;
+    for (int32_t i = 0; node && i < index; ++i) node = node->next;
+    if (!node) return -1;
+    std::strcpy(buffer, node->name);
+    return 0;
+}
+
+int itemObject::removeObjectAttribute(const char* attributeName) {
+    for (attributeNameNode** link = &attributeNames; *link; link = &(*link)->next) {
+        if (namesEqual((*link)->name, attributeName)) {
+            attributeNameNode* gone = *link;
+            *link = gone->next;
+            delete gone;
+            return 0;
+        }
+    }
+    return ERR_UNKNOWN_ATTRIBUTE;
+}
+
+void itemObject::clearObjectAttributes() {
+    deleteAttributeChain(attributeNames);
+    attributeNames = nullptr;
+}
+
+int itemObject::copyObjectAttributes(const itemObject& source) {
+    for (const attributeNameNode* node = source.attributeNames; node; node = node->next)
+        if (int err = addObjectAttribute(node->name)) return err;
+    return 0;
+}
+
+int itemObject::allocateVertices(int32_t count) {
+    if (count <= 0) {
+        delete[] vertices;
+        vertices = nullptr;
+        vertexCount = 0;
+        return 0;
+    }
+    double* block = new (std::nothrow) double[static_cast<size_t>(count)]();
+    if (!block) return ERR_NOMEM;
+    delete[] vertices;
+    vertices = block;
+    vertexCount = count;
+    return 0;
+}
+
+}  // namespace trivex
