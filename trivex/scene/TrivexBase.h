@@ -79,6 +79,9 @@ public:
     // the group's creation, the scene's object, attribute and display
     // lines inside it, and the step back out. 0 or the first failure.
     int writeGroupRecreation(recreationText& text);
+    // The recreation lines of the object list, the attribute list and the
+    // display list, in that order; 0 or the first failure.
+    int writeListLines(recreationText& text) const;
 
     // ---- removals and outputs ----
     int removeObject(const char* objectName);
