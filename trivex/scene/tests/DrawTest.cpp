@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdint>
@@ -454,6 +455,116 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
     EXPECT_EQ(call<int32_t(void*)>("ProbeViewTransforms")(scene), 0);
 }
 
+// Each attribute entry sets its piece of GL state when played.
+TEST_F(DrawTest, AttributesSetTheirState) {
+    auto material = [](GLenum face, GLenum what) {
+        GLfloat v[4] = {};
+        glGetMaterialfv(face, what, v);
+        return std::vector<float>(v, v + 4);
+    };
+    auto getFloat = [](GLenum what) {
+        GLfloat v[4] = {};
+        glGetFloatv(what, v);
+        return v[0];
+    };
+    auto getInt = [](GLenum what) {
+        GLint v[4] = {};
+        glGetIntegerv(what, v);
+        return v[0];
+    };
+    const std::vector<float> quarter = {0.25f, 0.5f, 0.75f, 1};
+    const struct {
+        const char* what;
+        int32_t kind;
+        std::vector<double> values;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"color", 1, {0.25, 0.5, 0.75, 1},
+         [] {
+             GLfloat c[4] = {};
+             glGetFloatv(GL_CURRENT_COLOR, c);
+             return c[0] == 0.25f && c[1] == 0.5f && c[2] == 0.75f && c[3] == 1;
+         }},
+        {"color with a NaN", 1, {0.25, kNaN, 0.75, 1},
+         [] {
+             GLfloat c[4] = {};
+             glGetFloatv(GL_CURRENT_COLOR, c);
+             return c[0] == 1 && c[1] == 1 && c[3] == 0.01f;
+         }},
+        {"ambient", 2, {0.25, 0.5, 0.75, 1, GL_BACK},
+         [&] { return material(GL_BACK, GL_AMBIENT) == quarter && material(GL_FRONT, GL_AMBIENT) != quarter; }},
+        {"diffuse", 3, {0.25, 0.5, 0.75, 1, GL_FRONT_AND_BACK},
+         [&] { return material(GL_FRONT, GL_DIFFUSE) == quarter && material(GL_BACK, GL_DIFFUSE) == quarter; }},
+        {"specular", 4, {0.25, 0.5, 0.75, 1, GL_FRONT},
+         [&] { return material(GL_FRONT, GL_SPECULAR) == quarter; }},
+        {"emission", 6, {0.25, 0.5, 0.75, 1, GL_FRONT},
+         [&] { return material(GL_FRONT, GL_EMISSION) == quarter; }},
+        {"shininess", 5, {64, GL_FRONT}, [&] { return material(GL_FRONT, GL_SHININESS)[0] == 64; }},
+        {"blendFunc", 7, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+         [&] {
+             return glIsEnabled(GL_BLEND) && getInt(GL_BLEND_SRC) == GL_SRC_ALPHA &&
+                    getInt(GL_BLEND_DST) == GL_ONE_MINUS_SRC_ALPHA;
+         }},
+        {"pointSize", 8, {3}, [&] { return getFloat(GL_POINT_SIZE) == 3; }},
+        {"lineWidth", 9, {2}, [&] { return getFloat(GL_LINE_WIDTH) == 2; }},
+        {"alphaTestFunc", 13, {GL_GREATER, 0.5},
+         [&] {
+             return glIsEnabled(GL_ALPHA_TEST) && getInt(GL_ALPHA_TEST_FUNC) == GL_GREATER &&
+                    getFloat(GL_ALPHA_TEST_REF) == 0.5f;
+         }},
+    };
+    for (const auto& c : cases) {
+        void* s = newScene("attributes");
+        ASSERT_TRUE(s);
+        ASSERT_EQ(attribute(s, "a", c.kind, c.values), 0) << c.what;
+        ASSERT_EQ(entry(s, "a", 0, kAttributeEntry), 0) << c.what;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glColor4f(0, 0, 0, 1);
+        EXPECT_EQ(play(s), 0) << c.what;
+        EXPECT_TRUE(c.holds()) << c.what;
+        glPopAttrib();
+        call<void(void*)>("ProbeDeleteScene")(s);
+    }
+}
+
+// An object's own attributes are applied to it alone while it is drawn; a
+// quadric attribute of an object without a quadric goes to the first
+// sphere, cylinder or disk shown after it.
+TEST_F(DrawTest, ObjectsOwnAttributes) {
+    ASSERT_EQ(attribute(scene, "red", kColorAttribute, {1, 0, 0, 1}), 0);
+    ASSERT_EQ(attribute(scene, "style", kQuadricDrawStyle, {100011}), 0);
+    void* own = item(scene, "own", kLine);
+    void* plain = item(scene, "plain", kLine);
+    void* ball = item(scene, "ball", kSphere);
+    ASSERT_TRUE(own && plain && ball);
+    set(ball, "quadric", 1);
+    ASSERT_EQ(call<int(void*, const char*)>("ProbeItemAddAttribute")(own, "red"), 0);
+    ASSERT_EQ(call<int(void*, const char*)>("ProbeItemAddAttribute")(own, "style"), 0);
+    for (const char* name : {"own", "plain", "ball"}) ASSERT_EQ(object(scene, name), 0);
+    glColor4f(0, 1, 0, 1);
+    ASSERT_EQ(play(scene), 0);
+    EXPECT_EQ(get(own, "red"), 1);
+    EXPECT_EQ(get(plain, "red"), 0);  // the colour was the object's alone
+    EXPECT_EQ(get(plain, "green"), 1);
+    EXPECT_EQ(get(ball, "quadricMade"), 1);
+}
+
+// A shown object whose data changed reloads its wave's limits.
+TEST_F(DrawTest, ReloadChangedData) {
+    void* d = item(scene, "d", kSurface);
+    ASSERT_TRUE(d);
+    set(d, "scalingMode", 0);
+    data(d, {0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(object(scene, "d"), 0);
+    const std::string wave = "w" + std::to_string(waves);
+    EXPECT_EQ(query(scene, "reload"), 1);
+    EXPECT_EQ(dataLimits(scene, 0, 1)[2], 3);  // x from the values 1, 2, 3
+    EXPECT_EQ(query(scene, "reload"), 0);
+    ASSERT_EQ(run(wave + "[1] = 7"), 0);
+    EXPECT_EQ(query(scene, "reload"), 1);
+    EXPECT_EQ(dataLimits(scene, 0, 1)[2], 7);
+}
+
 // A group scene has no view of its own: its mainTransform changes nothing.
 TEST_F(DrawTest, MainTransformOfAGroupSceneDoesNothing) {
     void* nested = group(scene, "g");
@@ -627,6 +738,9 @@ TEST_F(DrawTest, ViewBoxes) {
     };
     // left, right, top, bottom, near, far
     EXPECT_EQ(viewBox(scene), (std::vector<double>{-2, 2, 2, -2, -2, 2}));
+    std::vector<double> lights(6);
+    EXPECT_EQ(call<int(void*, double*)>("ProbeLightBounds")(scene, lights.data()), 0);
+    EXPECT_EQ(lights, (std::vector<double>{-1, 1, 1, -1, 5, 5}));
 
     const double w = std::tan(45 * std::acos(-1.0) / 360) * 15;
     const struct {
@@ -647,6 +761,72 @@ TEST_F(DrawTest, ViewBoxes) {
             EXPECT_NEAR(data[i], c.data[i], 1e-12) << c.code << " data " << i;
         }
         EXPECT_GT(view[2], view[3]);  // the top above the bottom
+        call<void(void*)>("ProbeDeleteScene")(s);
+    }
+}
+
+// The drawing pass applies the projection entries itself: all of them in
+// list order, or the first alone.
+TEST_F(DrawTest, ProjectionEntries) {
+    auto projection = [](const std::function<void()>& issue) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        issue();
+        std::vector<GLdouble> m(16);
+        glGetDoublev(GL_PROJECTION_MATRIX, m.data());
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        return m;
+    };
+    auto project = [&](int32_t firstOnly, int* result) {
+        return projection([&] {
+            *result = call<int(void*, int32_t)>("ProbeProjections")(scene, firstOnly);
+        });
+    };
+    int result = -1;
+    EXPECT_EQ(project(0, &result), projection([] {}));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(project(1, &result), projection([] {}));
+    EXPECT_EQ(result, 0);
+
+    ASSERT_EQ(operation(scene, kTranslate, {1, 1, 1}), 0);
+    ASSERT_EQ(operation(scene, kOrtho, {-3, 3, -1, 2, 1, 5}), 0);
+    ASSERT_EQ(operation(scene, kPerspective, {45, 1.5, 10, 20}), 0);
+    ASSERT_EQ(operation(scene, 8, {-1, 1, -2, 2, 3, 9}), 0);  // frustum
+    const auto all = projection([] {
+        glOrtho(-3, 3, -1, 2, 1, 5);
+        gluPerspective(45, 1.5, 10, 20);
+        glFrustum(-1, 1, -2, 2, 3, 9);
+    });
+    EXPECT_EQ(project(0, &result), all);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(project(1, &result), projection([] { glOrtho(-3, 3, -1, 2, 1, 5); }));
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(DrawTest, QuestionsOfTheDrawingPass) {
+    const struct {
+        std::vector<int32_t> objectKinds, operations;
+        int noAxes, noLights, noMainTransform, shadingModel;
+    } cases[] = {
+        {{}, {}, 1, 1, 1, 0},
+        {{kLine, 0x40}, {kShadingModel}, 1, 0, 1, 1},
+        {{kAxes}, {kMainTransform}, 0, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        void* s = newScene("questions");
+        ASSERT_TRUE(s);
+        int n = 0;
+        for (int32_t kind : c.objectKinds) {
+            const std::string name = "o" + std::to_string(n++);
+            item(s, name.c_str(), kind);
+            ASSERT_EQ(object(s, name.c_str()), 0);
+        }
+        for (int32_t code : c.operations) ASSERT_EQ(operation(s, code, {7425}), 0);
+        EXPECT_EQ(query(s, "noAxes"), c.noAxes);
+        EXPECT_EQ(query(s, "noLights"), c.noLights);
+        EXPECT_EQ(query(s, "noMainTransform"), c.noMainTransform);
+        EXPECT_EQ(query(s, "shadingModel"), c.shadingModel);
         call<void(void*)>("ProbeDeleteScene")(s);
     }
 }

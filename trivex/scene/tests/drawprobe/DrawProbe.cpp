@@ -46,8 +46,7 @@ public:
 drawContext context;
 
 // An object that draws its vertices as points, with what it met at each
-// draw: whether the first box clip plane was on, and the current colour's
-// red component.
+// draw: whether the first box clip plane was on, and the current colour.
 class probeItem : public itemObject {
 public:
     ~probeItem() override {
@@ -55,6 +54,7 @@ public:
     }
     void draw(drawContext*) override {
         clipAtDraw.push_back(glIsEnabled(GL_CLIP_PLANE0) ? 1 : 0);
+        glGetFloatv(GL_CURRENT_COLOR, colorAtDraw);
         glBegin(GL_POINTS);
         for (int32_t i = 0; i + 2 < vertexCount; i += 3)
             glVertex3d(vertices[i], vertices[i + 1], vertices[i + 2]);
@@ -84,6 +84,7 @@ public:
     void drawingThreadKilledHook() override { ++threadKills; }
 
     std::vector<int> clipAtDraw;
+    GLfloat colorAtDraw[4] = {-1, -1, -1, -1};
     int texts = 0;
     int releases = 0;
     int threadKills = 0;
@@ -184,6 +185,8 @@ PROBE_EXPORT double ProbeItemGet(void* item, const char* field) {
     if (!std::strcmp(field, "threadKills")) return p->threadKills;
     if (!std::strcmp(field, "extraListName")) return p->extraListName;
     if (!std::strcmp(field, "quadricMade")) return p->quadric ? 1 : 0;
+    if (!std::strcmp(field, "red")) return p->colorAtDraw[0];
+    if (!std::strcmp(field, "green")) return p->colorAtDraw[1];
     return -1;
 }
 
@@ -341,6 +344,22 @@ PROBE_EXPORT int ProbeViewBox(void* scene, double* view, double* data) {
     std::copy(v.viewBox, v.viewBox + 6, view);
     std::copy(v.data, v.data + 6, data);
     return result;
+}
+
+// The view box after getLightBounds on a record whose view box starts at
+// every value 5.
+PROBE_EXPORT int ProbeLightBounds(void* scene, double* view) {
+    boxLimits v;
+    for (double& b : v.viewBox) b = 5;
+    const int result = static_cast<trivexBase*>(scene)->display->getLightBounds(v);
+    std::copy(v.viewBox, v.viewBox + 6, view);
+    return result;
+}
+
+// Issues the projection entries: every one, or only the first.
+PROBE_EXPORT int ProbeProjections(void* scene, int32_t firstOnly) {
+    displayList* display = static_cast<trivexBase*>(scene)->display;
+    return firstOnly ? display->applyFirstProjection() : display->applyProjections();
 }
 
 // The named record of objectBounds: 0 the view record, 1 the data
