@@ -429,6 +429,16 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
              glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
              return c[0] == 0.5f && c[2] == 0.5f;
          }},
+        // An entry with fewer values than its kind takes reads no further.
+        {"translate with one value", kTranslate, {1},
+         [&] { auto m = modelview(); return m[12] == 1 && m[13] == 0 && m[14] == 0; }},
+        // Only the scene's six planes are set by ClipPlane entries.
+        {"ClipPlane beyond the sixth", kClipPlane, {6, 1, 2, 3, 4},
+         [] {
+             GLdouble eq[4] = {9, 9, 9, 9};
+             glGetClipPlane(GL_CLIP_PLANE0 + 6, eq);
+             return eq[0] == 0 && eq[1] == 0 && eq[2] == 0 && eq[3] == 0;
+         }},
         // The entry's matrix object is gone: the current matrix stays.
         {"loadMatrix without its object", kLoadMatrix, {},
          [&] { auto m = modelview(); return m[0] == 1 && m[5] == 1 && m[12] == 0; }},
@@ -642,10 +652,16 @@ TEST_F(DrawTest, CompiledListsAndListMode) {
 
     ASSERT_EQ(play(scene), 0);
     EXPECT_EQ(get(a, "draws"), 2);
+    // The names are free again; a list made under one of them since
+    // survives the next compilation.
+    const auto other = static_cast<GLuint>(first);
+    glNewList(other, GL_COMPILE);
+    glEndList();
     listMode(scene, 1);
     ASSERT_EQ(play(scene), 0);  // back to lists, but none compiled yet
     EXPECT_EQ(get(a, "draws"), 3);
     ASSERT_EQ(compile(scene), 0);
+    EXPECT_TRUE(glIsList(other));
     ASSERT_EQ(play(scene), 0);
     EXPECT_EQ(get(a, "draws"), 4);
     EXPECT_EQ(occurrences(vorn::history(), "BUG"), 0) << vorn::history();
@@ -1029,6 +1045,11 @@ TEST_F(DrawTest, GroupScenesTakePart) {
     const std::vector<double> list = waveScaling(scene, {-4, 1, 0, 2, 2, 4}, 0);
     EXPECT_EQ(itemScaling(inner), itemScaling(outer));
     EXPECT_EQ(itemScaling(inner)[1], list[1]);
+    // The objects of group scenes lose their aspect factors too.
+    waveScaling(scene, {-4, 1, 0, 2, 2, 4}, 1);
+    ASSERT_NE(itemScaling(inner)[7], 1);
+    call<void(void*)>("ProbeResetAspect")(scene);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(itemScaling(inner)[6 + axis], 1);
     // A group's own scene with nothing in it has no limits.
     void* empty = group(scene, "empty");
     ASSERT_EQ(object(scene, "empty"), 0);
