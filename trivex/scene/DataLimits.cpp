@@ -42,6 +42,14 @@ struct runningLimits {
     }
 };
 
+// Origins and scales on the three axes, and the shifts when given.
+void setScaling(sceneScaling& s, const double origins[3], const double scales[3],
+                const double* shifts) {
+    s.xOrigin = origins[0], s.yOrigin = origins[1], s.zOrigin = origins[2];
+    s.xScale = scales[0], s.yScale = scales[1], s.zScale = scales[2];
+    if (shifts) s.xShift = shifts[0], s.yShift = shifts[1], s.zShift = shifts[2];
+}
+
 }  // namespace
 
 void displayList::setScalingMode(int32_t mode, const float* box) {
@@ -129,35 +137,20 @@ void displayList::setWaveScaling(const boxLimits& limits, int32_t keepAspect,
         }
         sceneScaling& s = object->sceneScaling;
         if (object->scalingMode & kUnscaled) {
-            s.xOrigin = s.yOrigin = s.zOrigin = 0;
-            s.xScale = s.yScale = s.zScale = 1;
+            const double zeros[3] = {0, 0, 0}, ones[3] = {1, 1, 1};
+            setScaling(s, zeros, ones, nullptr);
             return;
         }
         const bool hasData = object->waveRef && object->waveRef->wave;
         if (!hasData && object->kind != KIND_AXES) return;
         // On a flat axis the origin lies one unit below the data.
-        s.xOrigin = d[0] - (flat[0] ? 1 : 0);
-        s.yOrigin = d[2] - (flat[1] ? 1 : 0);
-        s.zOrigin = d[4] - (flat[2] ? 1 : 0);
-        s.xScale = scale[0];
-        s.yScale = scale[1];
-        s.zScale = scale[2];
-        if (keepAspect) {
-            s.xShift = aspect[0];
-            s.yShift = aspect[1];
-            s.zShift = aspect[2];
-        }
+        const double origins[3] = {d[0] - (flat[0] ? 1 : 0), d[2] - (flat[1] ? 1 : 0),
+                                   d[4] - (flat[2] ? 1 : 0)};
+        setScaling(s, origins, scale, keepAspect ? aspect : nullptr);
     });
 
-    scaling.xOrigin = d[0];
-    scaling.yOrigin = d[2];
-    scaling.zOrigin = d[4];
-    scaling.xScale = scale[0];
-    scaling.yScale = scale[1];
-    scaling.zScale = scale[2];
-    scaling.xShift = aspect[0];
-    scaling.yShift = aspect[1];
-    scaling.zShift = aspect[2];
+    const double minima[3] = {d[0], d[2], d[4]};
+    setScaling(scaling, minima, scale, aspect);
 }
 
 }  // namespace trivex

@@ -559,6 +559,46 @@ TEST_F(DrawTest, ObjectsOwnAttributes) {
     EXPECT_EQ(get(ball, "quadricMade"), 1);
 }
 
+// A quadric attribute entry styles the quadric of the sphere shown after
+// it: drawn as points, the sphere gives no polygons.
+TEST_F(DrawTest, QuadricAttributeStylesTheSphereAfterIt) {
+    auto feedbackTokens = [&](void* s) {
+        std::vector<GLfloat> buffer(1 << 20);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        EXPECT_EQ(play(s), 0);
+        const GLint n = glRenderMode(GL_RENDER);
+        EXPECT_GT(n, 0);
+        std::pair<int, int> pointsAndPolygons{0, 0};
+        for (GLint i = 0; i < n;) {
+            const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
+            if (token == GL_POINT_TOKEN) {
+                ++pointsAndPolygons.first;
+                i += 4;
+            } else if (token == GL_POLYGON_TOKEN) {
+                ++pointsAndPolygons.second;
+                i += 2 + 3 * static_cast<GLint>(buffer[static_cast<size_t>(i + 1)]);
+            } else {
+                i += token == GL_PASS_THROUGH_TOKEN ? 2 : (token == GL_LINE_TOKEN ? 7 : 4);
+            }
+        }
+        return pointsAndPolygons;
+    };
+    for (bool styled : {false, true}) {
+        void* s = newScene("quadrics");
+        ASSERT_TRUE(s);
+        ASSERT_EQ(attribute(s, "points", kQuadricDrawStyle, {100010}), 0);  // GLU_POINT
+        if (styled) ASSERT_EQ(entry(s, "points", 0, kAttributeEntry), 0);
+        void* ball = call<void*(void*, const char*)>("ProbeAddSphere")(s, "ball");
+        ASSERT_TRUE(ball);
+        ASSERT_EQ(object(s, "ball"), 0);
+        const auto tokens = feedbackTokens(s);
+        EXPECT_EQ(tokens.first > 0, styled);
+        EXPECT_EQ(tokens.second > 0, !styled);
+        call<void(void*)>("ProbeDeleteScene")(s);
+    }
+}
+
 // A shown object whose data changed reloads its wave's limits.
 TEST_F(DrawTest, ReloadChangedData) {
     void* d = item(scene, "d", kSurface);
@@ -727,8 +767,7 @@ TEST_F(DrawTest, FailingEntriesEndThePlay) {
          [&](void* s) {
              attribute(s, "style", kQuadricDrawStyle, {100012});
              entry(s, "style", 0, kAttributeEntry);
-             void* sphere = item(s, "ball", kSphere);
-             set(sphere, "quadric", 1);
+             call<void*(void*, const char*)>("ProbeAddSphere")(s, "ball");
              object(s, "ball");
          },
          0, 1},

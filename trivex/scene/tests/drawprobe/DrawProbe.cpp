@@ -10,6 +10,7 @@
 #include "GroupScene.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
+#include "Quadrics.h"
 #include "TrivexBase.h"
 #include "WaveRef.h"
 
@@ -95,6 +96,13 @@ public:
     GLUquadric* quadric = nullptr;
 };
 
+// A scaling record as nine values: origins, scales and shifts as stored.
+void copyScaling(const sceneScaling& s, double* out) {
+    const double values[9] = {s.xOrigin, s.xScale, s.yOrigin, s.yScale, s.zOrigin,
+                              s.zScale,  s.xShift, s.yShift, s.zShift};
+    std::copy(values, values + 9, out);
+}
+
 probeScene* sceneOf(void* scene) {
     return static_cast<probeScene*>(static_cast<trivexBase*>(scene));
 }
@@ -149,6 +157,20 @@ PROBE_EXPORT void* ProbeAddGroup(void* scene, const char* name) {
         return nullptr;
     }
     return nestedScene(group);
+}
+
+// Appends a sphere of radius 0.5; the sphere, or null.
+PROBE_EXPORT void* ProbeAddSphere(void* scene, const char* name) {
+    auto* ball = new (std::nothrow) sphere;
+    if (!ball) return nullptr;
+    ball->setName(name);
+    ball->setKind(KIND_SPHERE);
+    ball->radius = 0.5;
+    if (static_cast<trivexBase*>(scene)->objects->append(ball)) {
+        delete ball;
+        return nullptr;
+    }
+    return static_cast<itemObject*>(ball);
 }
 
 // Deletes the named object from the object list and nothing else: entries
@@ -221,10 +243,7 @@ PROBE_EXPORT int32_t ProbeItemClipLog(void* item, int32_t* out, int32_t capacity
 
 // The item's scaling record: origins, scales and shifts as stored.
 PROBE_EXPORT void ProbeItemScaling(void* item, double* out) {
-    const sceneScaling& s = static_cast<itemObject*>(item)->sceneScaling;
-    const double values[9] = {s.xOrigin, s.xScale, s.yOrigin, s.yScale, s.zOrigin,
-                              s.zScale,  s.xShift, s.yShift, s.zShift};
-    std::copy(values, values + 9, out);
+    copyScaling(static_cast<itemObject*>(item)->sceneScaling, out);
 }
 
 PROBE_EXPORT int ProbeItemAddAttribute(void* item, const char* attributeName) {
@@ -261,11 +280,8 @@ PROBE_EXPORT int32_t ProbeEntryList(void* scene, int32_t position) {
 // The scaling record the drawing context was last pointed at, as stored
 // (origins, scales, shifts); 0 when it was pointed at none.
 PROBE_EXPORT int ProbeContextScaling(double* out) {
-    const sceneScaling* s = context.scaling;
-    if (!s) return 0;
-    const double values[9] = {s->xOrigin, s->xScale, s->yOrigin, s->yScale, s->zOrigin,
-                              s->zScale,  s->xShift, s->yShift, s->zShift};
-    std::copy(values, values + 9, out);
+    if (!context.scaling) return 0;
+    copyScaling(*context.scaling, out);
     return 1;
 }
 
@@ -318,10 +334,7 @@ PROBE_EXPORT void ProbeWaveScaling(void* scene, const double* limits, int32_t ke
     record.found = 1;
     std::copy(limits, limits + 6, record.data);
     display->setWaveScaling(record, keepAspect, 0);
-    const sceneScaling& s = display->scaling;
-    const double values[9] = {s.xOrigin, s.xScale, s.yOrigin, s.yScale, s.zOrigin,
-                              s.zScale,  s.xShift, s.yShift, s.zShift};
-    std::copy(values, values + 9, out);
+    copyScaling(display->scaling, out);
 }
 
 PROBE_EXPORT void ProbeResetAspect(void* scene) {
