@@ -102,6 +102,9 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             glPushAttrib(GL_CURRENT_BIT);
             saveAndEnableColorMaterial(context);
             const int result = compileObject(object, position, 0, context);
+            // A group plays its own scene's list through the context: the
+            // objects after it are drawn through this list's scaling again.
+            if (context) context->scaling = &scaling;
             restoreColorMaterial(context);
             glPopAttrib();
             return result;

@@ -1089,6 +1089,14 @@ TEST_F(DrawTest, GroupScenesTakePart) {
     ASSERT_NE(itemScaling(inner)[7], 1);
     call<void(void*)>("ProbeResetAspect")(scene);
     for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(itemScaling(inner)[6 + axis], 1);
+    // Played inside the window's play, the group's scene hands the context
+    // back to the window's scaling.
+    const std::vector<double> window = waveScaling(scene, {-4, 1, 0, 2, 2, 4}, 0);
+    ASSERT_NE(waveScaling(nested, {0, 1, 0, 1, 0, 1}, 0), window);
+    ASSERT_EQ(play(scene), 0);
+    std::vector<double> context(9);
+    ASSERT_EQ(call<int(double*)>("ProbeContextScaling")(context.data()), 1);
+    EXPECT_EQ(context, window);
     // A group's own scene with nothing in it has no limits.
     void* empty = group(scene, "empty");
     ASSERT_EQ(object(scene, "empty"), 0);
