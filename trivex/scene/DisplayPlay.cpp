@@ -127,9 +127,9 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
         case OP_LOOK_AT: gluLookAt(v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)); break;
         case OP_LOAD_MATRIX:
         case OP_MULTIPLY_MATRIX:
-            // The values come from the matrix object; an entry whose object
-            // is gone changes nothing. The scene has no matrix kind whose
-            // values could be read yet, so these entries change nothing.
+            // The values come from the entry's matrix object, and an entry
+            // without one changes nothing. No kind the scene can hold carries
+            // a matrix, so there are no values to load or multiply by.
             break;
         case OP_FRUSTUM:
         case OP_PERSPECTIVE:
