@@ -84,7 +84,38 @@ bool dataWavePath(const itemObject* object, char* path) {
 // The creation line of a primitive or quadric and the kind's lines after
 // it; kNotAShape for other kinds.
 int writeShapeLines(itemObject* object, const char* name, recreationText& text) {
-    (void)object, (void)name, (void)text;
+    // The kinds whose creation line lists their vertex block: its keyword,
+    // its size, and the separator before the name.
+    struct vertexShape {
+        int32_t kind;
+        const char* keyword;
+        int32_t values;
+        const char* beforeName;
+    };
+    static const vertexShape kShapes[] = {
+        {KIND_LINE, "line", 6, ", "},
+        {KIND_TRIANGLE, "triangle", 9, ","},
+        {KIND_QUAD, "quad", 12, ","},
+        {KIND_BOX, "box", 3, ","},
+    };
+    for (const vertexShape& shape : kShapes) {
+        if (object->kind != shape.kind) continue;
+        if (!object->vertices || object->vertexCount < shape.values) return 0;
+        std::string line = std::string("\tAppendToTrivex ") + shape.keyword + "={";
+        char number[32];
+        for (int32_t i = 0; i < shape.values; ++i) {
+            std::snprintf(number, sizeof number, i ? ",%g" : "%g", object->vertices[i]);
+            line += number;
+        }
+        line += std::string("}") + shape.beforeName + "name=" + name;
+        if (int err = text.appendLine(line.c_str())) return err;
+        // The box has no lines of its own beyond those every kind may have.
+        if (shape.kind == KIND_BOX)
+            object->writeCommonRecreation(text);
+        else
+            object->writeRecreation(text);
+        return 0;
+    }
     return kNotAShape;
 }
 

@@ -241,6 +241,9 @@ TEST_F(ListsTest, CreatingAttributesThroughTheirDialogs) {
     script.newName = "tint";
     ASSERT_EQ(create(scene, 200 + COLOR, nullptr), 0);
     EXPECT_EQ(attributeValues("tint").size(), 4u);
+    // A name the dialog leaves taken is refused.
+    script.newName = "COLOR0";
+    EXPECT_EQ(create(scene, 200 + COLOR, nullptr), 10037);
     script.newName.clear();
 
     // A new alpha test starts from GL_ALWAYS and reference 1, which pass
