@@ -15,7 +15,6 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -28,9 +27,6 @@ itemDialogs installedDialogs{nullptr, nullptr};
 // What a dialog answers when the user cancels it, and what every dialog
 // answers while none is installed.
 constexpr int kDialogCancelled = 42;
-
-// Vorn's code for a property that does not open with "{".
-constexpr int kErrPropertyBrace = 3;
 
 // The kinds whose data come from a wave and whose change stamp is the
 // wave's own.
@@ -51,15 +47,6 @@ void deleteAttributeChain(attributeNameNode* node) {
 const char* const kBaseKeywords[] = {"CALCNORMALS", "COLORMATERIALFRONT", "COLORMATERIALBACK",
                                      "CLIPPED", ""};
 
-// Widens one minimum or maximum of a data range; a NaN limit counts as no
-// limit at all.
-void widenMin(double& limit, double value) {
-    if (std::isnan(limit) || limit > value) limit = value;
-}
-void widenMax(double& limit, double value) {
-    if (std::isnan(limit) || limit < value) limit = value;
-}
-
 }  // namespace
 
 void setItemDialogs(const itemDialogs& dialogs) {
@@ -72,6 +59,18 @@ const itemDialogs& currentItemDialogs() {
 
 void copyDoublesToFloats(const double* doubles, float* floats, int32_t count) {
     for (int32_t i = 0; i < count; ++i) floats[i] = static_cast<float>(doubles[i]);
+}
+
+void widenDataLimits(boxLimits& limits, const double low[3], const double high[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (limits.data[2 * axis] > low[axis]) limits.data[2 * axis] = low[axis];
+        if (limits.data[2 * axis + 1] < high[axis]) limits.data[2 * axis + 1] = high[axis];
+    }
+}
+
+void widenDataLimits(boxLimits& limits, double low, double high) {
+    const double lows[3] = {low, low, low}, highs[3] = {high, high, high};
+    widenDataLimits(limits, lows, highs);
 }
 
 itemObject::itemObject() = default;
@@ -174,17 +173,14 @@ void itemObject::compile(int32_t position, attributeApplier* display, int skipTe
 }
 
 void itemObject::getBounds(boxLimits& limits) {
+    // The object occupies the unit cube: it widens the view box and the
+    // data limits to it and never narrows what other objects put there.
     double* box = limits.viewBox;
     if (box[0] > -1) box[0] = -1;
     if (box[1] < 1) box[1] = 1;
     if (box[2] < 1) box[2] = 1;
     if (box[3] > -1) box[3] = -1;
-    // The object occupies the unit cube: it widens the data limits to it and
-    // never narrows what other objects put there.
-    for (int axis = 0; axis < 3; ++axis) {
-        widenMin(limits.data[2 * axis], -1);
-        widenMax(limits.data[2 * axis + 1], 1);
-    }
+    widenDataLimits(limits, -1, 1);
 }
 
 int itemObject::nameEquals(const char* text) const {
@@ -194,7 +190,7 @@ int itemObject::nameEquals(const char* text) const {
 
 int itemObject::beginProperty(const char* const* keywords, int32_t* index) {
     skipEqualSign();
-    if (PeekCmdChar() != '{') return kErrPropertyBrace;
+    if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
     const int err = ParseCmdKeyword(keywords, index);
     // A command that ends right after the brace lacks its keyword.
@@ -258,10 +254,9 @@ void itemObject::applyMaterial() {
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, static_cast<GLfloat>(shininess));
     if (colorMaterialFront == 0 && colorMaterialBack == 0)
         glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    if (colorMaterialFront != 0) {
-        glColorMaterial(GL_FRONT, static_cast<GLenum>(colorMaterialFront));
-        if (colorMaterialBack != 0) glColorMaterial(GL_BACK, static_cast<GLenum>(colorMaterialBack));
-    }
+    if (colorMaterialFront != 0) glColorMaterial(GL_FRONT, static_cast<GLenum>(colorMaterialFront));
+    // The back setting counts on its own too, not only after a front one.
+    if (colorMaterialBack != 0) glColorMaterial(GL_BACK, static_cast<GLenum>(colorMaterialBack));
 }
 
 int itemObject::setKind(int32_t code) {

@@ -179,4 +179,11 @@ protected:
 // Converts a run of doubles to single precision, in order.
 void copyDoublesToFloats(const double* doubles, float* floats, int32_t count);
 
+// Lowers each data minimum of the record to the axis' low value and raises
+// each maximum to its high value where that widens the range (x, y, z in
+// turn). Plain comparisons: a limit that holds NaN stays as it is.
+void widenDataLimits(boxLimits& limits, const double low[3], const double high[3]);
+// The same with one range for all three axes.
+void widenDataLimits(boxLimits& limits, double low, double high);
+
 }  // namespace trivex

@@ -1,5 +1,6 @@
 #include "WaveRef.h"
 
+#include "BoxLimits.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -7,6 +8,17 @@
 #include <cstring>
 
 namespace trivex {
+
+void waveRef::extendLimits(boxLimits& record) const {
+    const double lows[3] = {limits.xMin, limits.yMin, limits.zMin};
+    const double highs[3] = {limits.xMax, limits.yMax, limits.zMax};
+    for (int axis = 0; axis < 3; ++axis) {
+        double& low = record.data[2 * axis];
+        double& high = record.data[2 * axis + 1];
+        if (IsDoubleNaN(&low) || low > lows[axis]) low = lows[axis];
+        if (IsDoubleNaN(&high) || high < highs[axis]) high = highs[axis];
+    }
+}
 
 int openSampleGrid(WaveHandle wave, sampleGrid& grid, int32_t* dimCount) {
     if (!wave) return ERR_NO_WAVE;

@@ -1,9 +1,15 @@
-// A test module that carries the command-line readers and the recreation
-// text of Trivex's items into the stand-in host: its old-style operation
-// TrivexProbe runs one reader on the rest of its command line and leaves
-// what it read in variables, and its exports store recreation texts.
+// A test module that carries the command-line readers, the recreation
+// text and the item kinds of Trivex into the stand-in host: its old-style
+// operation TrivexProbe runs one reader, or one object's property parser,
+// on the rest of its command line and leaves what it read in variables;
+// its exports store recreation texts and hand out the probe's object.
 #include "ArgReaders.h"
+#include "BoxLimits.h"
 #include "ColorTables.h"
+#include "Item.h"
+#include "ObjectKinds.h"
+#include "Primitives.h"
+#include "Quadrics.h"
 #include "RecreationText.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
@@ -12,11 +18,67 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 using namespace trivex;
+
+// The object that "TrivexProbe item" made last.
+std::unique_ptr<itemObject> current;
+
+// A new object of the kind named (as the object list names kinds; "base"
+// for an object of the base class alone); null for another name.
+itemObject* makeObject(const char* kindName) {
+    const struct {
+        const char* name;
+        itemObject* (*make)();
+    } kinds[] = {
+        {"base", [] { return new itemObject; }},
+        {"line", []() -> itemObject* { return new line; }},
+        {"triangle", []() -> itemObject* { return new triangle; }},
+        {"quad", []() -> itemObject* { return new quad; }},
+        {"box", []() -> itemObject* { return new box; }},
+        {"tetrahedron", []() -> itemObject* { return new tetrahedron; }},
+        {"pieWedge", []() -> itemObject* { return new pieWedge; }},
+        {"sphere", []() -> itemObject* { return new sphere; }},
+        {"cylinder", []() -> itemObject* { return new cylinder; }},
+        {"disk", []() -> itemObject* { return new disk; }},
+    };
+    for (const auto& k : kinds) {
+        if (std::strcmp(k.name, kindName) != 0) continue;
+        itemObject* object = k.make();
+        for (int32_t bit = 1; bit <= KIND_TEXTURE; bit <<= 1) {
+            char name[32];
+            if (objectKindName(bit, name) == 0 && std::strcmp(name, kindName) == 0)
+                object->setKind(bit);
+        }
+        object->setName("probe0");
+        return object;
+    }
+    return nullptr;
+}
+
+// The duplicate of an object, by its kind's duplicate constructor.
+template <typename Kind>
+itemObject* copyAs(const itemObject& source) {
+    return new Kind(static_cast<const Kind&>(source));
+}
+itemObject* duplicateObject(const itemObject& source) {
+    switch (source.kind) {
+    case KIND_LINE: return copyAs<line>(source);
+    case KIND_TRIANGLE: return copyAs<triangle>(source);
+    case KIND_QUAD: return copyAs<quad>(source);
+    case KIND_BOX: return copyAs<box>(source);
+    case KIND_TETRAHEDRON: return copyAs<tetrahedron>(source);
+    case KIND_PIE_WEDGE: return copyAs<pieWedge>(source);
+    case KIND_SPHERE: return copyAs<sphere>(source);
+    case KIND_CYLINDER: return copyAs<cylinder>(source);
+    case KIND_DISK: return copyAs<disk>(source);
+    default: return new itemObject(source);
+    }
+}
 
 void store(const char* name, double value) {
     SetOrCreateNumVar(name, &value, 0);
@@ -24,11 +86,22 @@ void store(const char* name, double value) {
 
 // TrivexProbe rgba {r,g,b[,a]} | rgbaFree r,g,b,a} | list {v,v,...} | single v | table name
 //   | limits wave layout (the limits start at -777..777) | text wave row
+//   | item kind [property] (a new object, then its property parser on the
+//     rest) | property rest (the parser of the object made last)
 int runProbe() {
     char kind[NAME_BUFFER_SIZE] = "";
     if (int err = ParseCmdName(kind)) return err;
     int code = 0;
-    if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
+    if (!std::strcmp(kind, "item") || !std::strcmp(kind, "property")) {
+        if (!std::strcmp(kind, "item")) {
+            char kindName[NAME_BUFFER_SIZE] = "";
+            if (int err = ParseCmdName(kindName)) return err;
+            current.reset(makeObject(kindName));
+            if (!current) return ERR_BAD_ITEM_TYPE;
+        }
+        if (!current) return ERR_UNKNOWN_OBJECT;
+        if (PeekCmdChar() != 0 || !std::strcmp(kind, "property")) code = current->parseProperty();
+    } else if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
         float r = -1, g = -1, b = -1, a = 0.25f;
         code = parseRGBA(&r, &g, &b, &a, std::strcmp(kind, "rgba") == 0);
         store("probe_r", r);
@@ -136,6 +209,81 @@ extern "C" __declspec(dllexport) int32_t ProbeColorTable(const char* name, int r
     for (int32_t n = 3; n < 3 * count + 3 && n < capacity; ++n) out[n] = colors[n];
     delete[] colors;
     return count;
+}
+
+// The object that "TrivexProbe item" made last; it stays the probe's.
+extern "C" __declspec(dllexport) itemObject* ProbeObject() {
+    return current.get();
+}
+
+// A duplicate of an object, which the caller hands back to ProbeDelete;
+// null when the duplicate constructor failed.
+extern "C" __declspec(dllexport) itemObject* ProbeDuplicate(const itemObject* source) {
+    try {
+        return duplicateObject(*source);
+    } catch (int) {
+        return nullptr;
+    }
+}
+
+extern "C" __declspec(dllexport) void ProbeDelete(itemObject* object) {
+    delete object;
+}
+
+// The object's own recreation lines, and with common set its common lines
+// after them, stored as a string variable; 0 or the first code.
+extern "C" __declspec(dllexport) int ProbeWriteLines(itemObject* object, int common,
+                                                     const char* variable) {
+    recreationText out;
+    if (int err = out.open()) return err;
+    if (int err = object->writeRecreation(out)) return err;
+    if (common)
+        if (int err = object->writeCommonRecreation(out)) return err;
+    return out.storeAsString(variable);
+}
+
+// The operations of an object's kind and attribute set that the lists
+// call: "kind" sets the kind code, "add" and "remove" change the attribute
+// set by name, "rename" renames an attribute (name "old,new"), "name" copies
+// the name at the index into out. 0 or the operation's code.
+extern "C" __declspec(dllexport) int ProbeObjectCall(itemObject* object, const char* operation,
+                                                     const char* name, int32_t number, char* out) {
+    const std::string op = operation;
+    if (op == "kind") return object->setKind(number);
+    if (op == "add") return object->addObjectAttribute(name);
+    if (op == "remove") return object->removeObjectAttribute(name);
+    if (op == "count") return object->objectAttributeCount();
+    if (op == "name") return object->objectAttributeName(number, out);
+    if (op == "clear") {
+        object->clearObjectAttributes();
+        return 0;
+    }
+    if (op == "rename") {
+        const std::string names = name;
+        const size_t comma = names.find(',');
+        object->renameObjectAttribute(names.substr(0, comma).c_str(),
+                                      names.substr(comma + 1).c_str());
+        return 0;
+    }
+    return ERR_BAD_COMMAND;
+}
+
+// Installs the item dialogs (null routines: none).
+extern "C" __declspec(dllexport) void ProbeSetDialogs(const itemDialogs* dialogs) {
+    setItemDialogs(dialogs ? *dialogs : itemDialogs{nullptr, nullptr});
+}
+
+// Widens a limits record's data by a wave reference whose cached limits
+// are given (x min, x max, y min, y max, z min, z max).
+extern "C" __declspec(dllexport) void ProbeExtendLimits(const double cached[6], double data[6]) {
+    waveRef ref;
+    ref.limits.xMin = cached[0], ref.limits.xMax = cached[1];
+    ref.limits.yMin = cached[2], ref.limits.yMax = cached[3];
+    ref.limits.zMin = cached[4], ref.limits.zMax = cached[5];
+    boxLimits record;
+    std::memcpy(record.data, data, sizeof record.data);
+    ref.extendLimits(record);
+    std::memcpy(data, record.data, sizeof record.data);
 }
 
 ZUL_MAIN(record) {

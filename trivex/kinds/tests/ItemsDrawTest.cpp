@@ -1,0 +1,454 @@
+// The kinds drawn into a real OpenGL context (Mesa): what each emits is
+// read back through GL's feedback mode as primitives with their vertices,
+// colours and texture coordinates in object coordinates.
+#include "DrawContext.h"
+#include "ItemsFixture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivex;
+
+struct vertex {
+    double x, y, z;
+    float color[4];
+    float s, t;
+};
+
+struct primitive {
+    GLenum token;  // GL_POINT_TOKEN, GL_LINE_TOKEN (resets too), GL_POLYGON_TOKEN
+    std::vector<vertex> vertices;
+};
+
+// The volume that the window shows: a cube of half-size 8 on a 64-pixel
+// square viewport.
+constexpr double kHalf = 8;
+constexpr int kSize = 64;
+
+class ItemsDrawTest : public trivex::test::ItemsFixture {
+protected:
+    void SetUp() override {
+        ItemsFixture::SetUp();
+        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_TRUE(window);
+        dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR pfd{};
+        pfd.nSize = sizeof pfd;
+        pfd.nVersion = 1;
+        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        pfd.iPixelType = PFD_TYPE_RGBA;
+        pfd.cColorBits = 24;
+        pfd.cDepthBits = 24;
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+        rc = wglCreateContext(dc);
+        ASSERT_TRUE(rc && wglMakeCurrent(dc, rc));
+        glViewport(0, 0, kSize, kSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        if (rc) {
+            wglMakeCurrent(nullptr, nullptr);
+            wglDeleteContext(rc);
+        }
+        if (dc) ReleaseDC(window, dc);
+        if (window) DestroyWindow(window);
+        ItemsFixture::TearDown();
+    }
+
+    // What drawing the object emits.
+    std::vector<primitive> feedback(itemObject* item) {
+        std::vector<GLfloat> buffer(200000);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        drawContext context;
+        item->draw(&context);
+        const GLint used = glRenderMode(GL_RENDER);
+        EXPECT_GE(used, 0) << "feedback buffer overflow";
+        return parse(buffer.data(), used);
+    }
+
+    static vertex readVertex(const GLfloat*& at) {
+        vertex v;
+        // Window coordinates back into the object's: x and y over the
+        // viewport, depth 0..1 over z from kHalf to -kHalf.
+        v.x = (at[0] / kSize * 2 - 1) * kHalf;
+        v.y = (at[1] / kSize * 2 - 1) * kHalf;
+        v.z = -(at[2] * 2 - 1) * kHalf;
+        std::copy(at + 3, at + 7, v.color);
+        v.s = at[7];
+        v.t = at[8];
+        at += 11;
+        return v;
+    }
+    static std::vector<primitive> parse(const GLfloat* at, GLint count) {
+        std::vector<primitive> out;
+        const GLfloat* end = at + count;
+        while (at < end) {
+            const GLenum token = static_cast<GLenum>(*at++);
+            primitive p{token, {}};
+            int n = 0;
+            if (token == GL_POINT_TOKEN) n = 1;
+            else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) n = 2, p.token = GL_LINE_TOKEN;
+            else if (token == GL_POLYGON_TOKEN) n = static_cast<int>(*at++);
+            else if (token == GL_PASS_THROUGH_TOKEN) { ++at; continue; }
+            else { ADD_FAILURE() << "token " << token; break; }
+            for (int i = 0; i < n; ++i) p.vertices.push_back(readVertex(at));
+            out.push_back(p);
+        }
+        return out;
+    }
+
+    static std::vector<vertex> allVertices(const std::vector<primitive>& primitives) {
+        std::vector<vertex> all;
+        for (const auto& p : primitives) all.insert(all.end(), p.vertices.begin(), p.vertices.end());
+        return all;
+    }
+
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC rc = nullptr;
+};
+
+constexpr double kTolerance = 1e-3;
+
+void expectAt(const vertex& v, double x, double y, double z, const std::string& what) {
+    EXPECT_NEAR(v.x, x, kTolerance) << what;
+    EXPECT_NEAR(v.y, y, kTolerance) << what;
+    EXPECT_NEAR(v.z, z, kTolerance) << what;
+}
+
+void expectColor(const vertex& v, const float* c, const std::string& what) {
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(v.color[i], c[i], 1e-3) << what << " component " << i;
+}
+
+TEST_F(ItemsDrawTest, LineColoursFollowTheColourType) {
+    const float current[4] = {0.25f, 0.5f, 0.75f, 1};
+    const float first[4] = {1, 0, 0, 1}, second[4] = {0, 1, 0, 0.5f};
+    const struct {
+        int colorType;
+        const float* colors[2];
+    } cases[] = {{0, {current, current}}, {1, {first, first}}, {2, {first, second}}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("line {VERTEX,1,2,3,-4,-5,-6}"), 0);
+        ASSERT_EQ(property("{COLORVALUE,0,1,0,0,1}"), 0);
+        ASSERT_EQ(property("{COLORVALUE,1,0,1,0,0.5}"), 0);
+        ASSERT_EQ(property("{COLORTYPE," + std::to_string(c.colorType) + "}"), 0);
+        glColor4fv(current);
+        const auto drawn = feedback(object());
+        ASSERT_EQ(drawn.size(), 1u);
+        ASSERT_EQ(drawn[0].token, GL_LINE_TOKEN);
+        const std::string what = "colour type " + std::to_string(c.colorType);
+        expectAt(drawn[0].vertices[0], 1, 2, 3, what);
+        expectAt(drawn[0].vertices[1], -4, -5, -6, what);
+        expectColor(drawn[0].vertices[0], c.colors[0], what);
+        expectColor(drawn[0].vertices[1], c.colors[1], what);
+    }
+}
+
+TEST_F(ItemsDrawTest, TriangleAndQuadCorners) {
+    const struct {
+        const char* kind;
+        int corners;
+        const char* vertices;
+    } cases[] = {{"triangle", 3, "{VERTEX,0,0,0,4,0,1,0,4,2}"},
+                 {"quad", 4, "{VERTEX,-1,-1,0,2,-1,0,2,3,1,-1,3,1}"}};
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make(std::string(c.kind) + " " + c.vertices), 0);
+        ASSERT_EQ(property("{COLORTYPE,2}"), 0);
+        ASSERT_EQ(property("{CALCNORMALS,1}"), 0);
+        for (int k = 0; k < c.corners; ++k) {
+            const float* rgb = colors[k];
+            ASSERT_EQ(property("{COLORVALUE," + std::to_string(k) + "," + std::to_string(rgb[0]) +
+                               "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]) + ",1}"),
+                      0);
+        }
+        const auto all = allVertices(feedback(object()));
+        ASSERT_GE(all.size(), static_cast<size_t>(c.corners)) << c.kind;
+        // Every corner is drawn in its own colour where it lies.
+        const double* v = object()->vertices;
+        for (int k = 0; k < c.corners; ++k) {
+            const auto found = std::find_if(all.begin(), all.end(), [&](const vertex& d) {
+                return std::fabs(d.x - v[3 * k]) < kTolerance && std::fabs(d.y - v[3 * k + 1]) < kTolerance &&
+                       std::fabs(d.z - v[3 * k + 2]) < kTolerance;
+            });
+            ASSERT_NE(found, all.end()) << c.kind << " corner " << k;
+            expectColor(*found, colors[k], std::string(c.kind) + " corner " + std::to_string(k));
+        }
+    }
+}
+
+TEST_F(ItemsDrawTest, QuadTextureCoordinates) {
+    vorn::test::makeWave("eight", {0.5, 0.25, 1, 0, 0.75, 1, 0, 0.5}, NT_FP32);
+    vorn::test::makeWave("seven", {0, 0, 0, 0, 0, 0, 0}, NT_FP32);
+    vorn::test::makeWave("doubles", std::vector<double>(8, 0), NT_FP64);
+    const struct {
+        const char* setup;
+        int typeAfter;
+        std::vector<float> st;  // s, t of corners 0 to 3; empty: none given
+        bool message;
+    } cases[] = {
+        {"{TEXTURETYPE,1}", 1, {0, 0, 0, 1, 1, 1, 1, 0}, false},
+        {"{TEXTURECWAVE,eight}", 2, {0.5, 0.25, 1, 0, 0.75, 1, 0, 0.5}, false},
+        {"{TEXTURECWAVE,seven}", 0, {}, true},
+        {"{TEXTURECWAVE,doubles}", 0, {}, true},
+        {"{TEXTURETYPE,2}", 0, {}, false},  // no wave at all: dropped quietly
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("quad {VERTEX,0,0,0,1,0,0,1,1,0,0,1,0}"), 0);
+        ASSERT_EQ(property(c.setup), 0);
+        if (std::string(c.setup).find("WAVE") != std::string::npos) {
+            ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
+        }
+        const std::string before = vorn::history();
+        glTexCoord2f(-7, -7);
+        const auto drawn = allVertices(feedback(object()));
+        const std::string printed = vorn::history().substr(before.size());
+        EXPECT_EQ(printed.find("Bad texture coordinate wave assignment.") != std::string::npos,
+                  c.message) << c.setup << ": " << printed;
+        EXPECT_EQ(object()->textureType, c.typeAfter) << c.setup;
+        if (c.typeAfter == 0) {
+            EXPECT_EQ(object()->textureCoordWave, nullptr) << c.setup;
+        }
+        for (const vertex& d : drawn) {
+            // Each corner is found by position; its coordinates are the pair.
+            const double* v = object()->vertices;
+            for (int k = 0; k < 4; ++k) {
+                if (std::fabs(d.x - v[3 * k]) > kTolerance || std::fabs(d.y - v[3 * k + 1]) > kTolerance)
+                    continue;
+                const float s = c.st.empty() ? -7 : c.st[2 * k], t = c.st.empty() ? -7 : c.st[2 * k + 1];
+                EXPECT_FLOAT_EQ(d.s, s) << c.setup << " corner " << k;
+                EXPECT_FLOAT_EQ(d.t, t) << c.setup << " corner " << k;
+            }
+        }
+        // A dropped wave is reported once; the next draw is quiet.
+        const std::string again = vorn::history();
+        feedback(object());
+        EXPECT_EQ(vorn::history(), again) << c.setup;
+    }
+    // The wave's change stamp is noted at the draw.
+    ASSERT_EQ(make("quad {TEXTURECWAVE,eight}"), 0);
+    ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
+    object()->textureCoordStamp = -5;
+    feedback(object());
+    EXPECT_NE(object()->textureCoordStamp, -5);
+    EXPECT_EQ(object()->dataChanged(), 0);
+}
+
+TEST_F(ItemsDrawTest, BoxSpansItsSizes) {
+    ASSERT_EQ(make("box {CALCNORMALS,1}"), 0);
+    const double sizes[3] = {2, 4, 6};
+    for (int i = 0; i < 3; ++i) object()->vertices[i] = sizes[i];
+    const auto all = allVertices(feedback(object()));
+    ASSERT_FALSE(all.empty());
+    std::set<std::vector<double>> corners;
+    for (const vertex& v : all) {
+        // Every vertex is a corner of the box from -1..1, -2..2, -3..3.
+        EXPECT_NEAR(std::fabs(v.x), 1, kTolerance);
+        EXPECT_NEAR(std::fabs(v.y), 2, kTolerance);
+        EXPECT_NEAR(std::fabs(v.z), 3, kTolerance);
+        corners.insert({std::round(v.x), std::round(v.y), std::round(v.z)});
+    }
+    EXPECT_EQ(corners.size(), 8u);
+}
+
+TEST_F(ItemsDrawTest, PieWedgeClosesAtTheCentreWithoutAnInnerRadius) {
+    const struct {
+        const char* rMin;
+        std::set<double> radii;  // the distances from the axis of every vertex
+    } cases[] = {{"0", {0, 1}}, {"0.5", {0.5, 1}}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make(std::string("pieWedge {RMIN,") + c.rMin + "}"), 0);
+        ASSERT_EQ(property("{ZMIN,-1}"), 0);
+        ASSERT_EQ(property("{ENDANGLE,120}"), 0);
+        const auto drawn = feedback(object());
+        std::set<double> radii;
+        bool centreOnBottom = false;
+        for (const vertex& v : allVertices(drawn)) {
+            radii.insert(std::round(std::hypot(v.x, v.y) * 1000) / 1000);
+            // Angles stay within the wedge's 0 to 120 degrees.
+            if (std::hypot(v.x, v.y) > kTolerance) {
+                const double degrees = std::atan2(v.y, v.x) * 180 / 3.14159265358979;
+                EXPECT_GE(degrees, -0.01);
+                EXPECT_LE(degrees, 120.01);
+            } else if (std::fabs(v.z + 1) < kTolerance) {
+                centreOnBottom = true;
+            }
+            EXPECT_TRUE(std::fabs(v.z + 1) < kTolerance || std::fabs(v.z - 1) < kTolerance);
+        }
+        EXPECT_EQ(radii, c.radii) << c.rMin;
+        EXPECT_EQ(centreOnBottom, c.radii.count(0) == 1) << c.rMin;
+    }
+}
+
+TEST_F(ItemsDrawTest, DiskSweep) {
+    // Slices 10 from 90 degrees: a partial disk's steps of 36 (or 35.99)
+    // degrees never reach +y; the whole disk starts there.
+    const struct {
+        const char* sweep;
+        bool reachesY;
+    } cases[] = {{"360", true}, {"359.9", false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("disk {STARTANGLE,90}"), 0);
+        ASSERT_EQ(property(std::string("{SWEEPANGLE,") + c.sweep + "}"), 0);
+        const auto all = allVertices(feedback(object()));
+        ASSERT_FALSE(all.empty());
+        const bool reaches = std::any_of(all.begin(), all.end(), [](const vertex& v) {
+            return std::fabs(v.x) < kTolerance && std::fabs(v.y - 1) < kTolerance;
+        });
+        EXPECT_EQ(reaches, c.reachesY) << c.sweep;
+        for (const vertex& v : all) EXPECT_LE(std::hypot(v.x, v.y), 1 + kTolerance);
+        // The draw deletes its quadric.
+        EXPECT_EQ(as<disk>().quadric, nullptr);
+    }
+}
+
+TEST_F(ItemsDrawTest, QuadricsDrawWhereTheirSizesSay) {
+    ASSERT_EQ(make("sphere {RADIUS,2}"), 0);
+    for (const vertex& v : allVertices(feedback(object())))
+        EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 2, 2e-3);
+    ASSERT_EQ(make("cylinder {HEIGHT,3}"), 0);
+    ASSERT_EQ(property("{BASERADIUS,0.5}"), 0);
+    ASSERT_EQ(property("{TOPRADIUS,0.5}"), 0);
+    const auto all = allVertices(feedback(object()));
+    ASSERT_FALSE(all.empty());
+    for (const vertex& v : all) {
+        EXPECT_NEAR(std::hypot(v.x, v.y), 0.5, kTolerance);
+        EXPECT_GE(v.z, -kTolerance);
+        EXPECT_LE(v.z, 3 + kTolerance);
+    }
+}
+
+TEST_F(ItemsDrawTest, SphereAppliesItsMaterialOnlyForColourType1) {
+    for (int colorType : {1, 0}) {
+        ASSERT_EQ(make("sphere {COLORTYPE," + std::to_string(colorType) + "}"), 0);
+        glDisable(GL_COLOR_MATERIAL);
+        feedback(object());
+        EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE, colorType == 1) << colorType;
+    }
+}
+
+TEST_F(ItemsDrawTest, TetrahedronEdgesInVertexColours) {
+    ASSERT_EQ(make("tetrahedron {VERTEX1,1,0,0}"), 0);
+    ASSERT_EQ(property("{VERTEX2,0,1,0}"), 0);
+    ASSERT_EQ(property("{VERTEX3,0,0,1}"), 0);
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    for (int k = 0; k < 4; ++k) std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
+    const auto drawn = feedback(object());
+    // A, B, C, A, D, C, B, D as seven segments.
+    const int strip[8] = {0, 1, 2, 0, 3, 2, 1, 3};
+    ASSERT_EQ(drawn.size(), 7u);
+    const double* v = object()->vertices;
+    for (int i = 0; i < 7; ++i) {
+        for (int end = 0; end < 2; ++end) {
+            const int k = strip[i + end];
+            const std::string what = "segment " + std::to_string(i);
+            expectAt(drawn[i].vertices[end], v[3 * k], v[3 * k + 1], v[3 * k + 2], what);
+            expectColor(drawn[i].vertices[end], colors[k], what);
+        }
+    }
+}
+
+// ---- material and compilation -----------------------------------------
+
+TEST_F(ItemsDrawTest, Material) {
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    const struct {
+        int front, back, shininess;
+        GLenum face, parameter;  // the colour material after
+        bool backFollows;        // the back diffuse took the current colour
+        float shininessAfter;
+    } cases[] = {
+        {0, 0, 0, GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, true, 0},
+        {GL_EMISSION, 0, 129, GL_FRONT, GL_EMISSION, false, 50},
+        {GL_EMISSION, GL_DIFFUSE, 128, GL_BACK, GL_DIFFUSE, true, 128},
+        // A back setting alone applies as well.
+        {0, GL_DIFFUSE, -1, GL_BACK, GL_DIFFUSE, true, 50},
+    };
+    ASSERT_EQ(make("base"), 0);
+    for (const auto& c : cases) {
+        glDisable(GL_COLOR_MATERIAL);
+        glColorMaterial(GL_FRONT, GL_SPECULAR);
+        glMaterialfv(GL_BACK, GL_DIFFUSE, blue);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 50);
+        glColor4fv(red);
+        object()->colorMaterialFront = c.front;
+        object()->colorMaterialBack = c.back;
+        object()->shininess = c.shininess;
+        object()->applyMaterial();
+        const std::string what = std::to_string(c.front) + "/" + std::to_string(c.back);
+        EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL)) << what;
+        GLint face = 0, parameter = 0;
+        glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
+        glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
+        EXPECT_EQ(static_cast<GLenum>(face), c.face) << what;
+        EXPECT_EQ(static_cast<GLenum>(parameter), c.parameter) << what;
+        glDisable(GL_COLOR_MATERIAL);
+        float back[4], shininess = -1;
+        glGetMaterialfv(GL_BACK, GL_DIFFUSE, back);
+        glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+        EXPECT_EQ(back[0] == 1 && back[2] == 0, c.backFollows) << what;
+        EXPECT_EQ(shininess, c.shininessAfter) << what;
+    }
+}
+
+// An attribute list that sets the colour for the attribute "red" and notes
+// each name it was asked for with the attribute stack's depth.
+struct colouringApplier : attributeApplier {
+    int applyAttribute(const char* name, itemObject* object, int32_t position) override {
+        GLint depth = 0;
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+        calls.push_back(std::string(name) + "@" + std::to_string(depth) + "#" +
+                        std::to_string(position) + (object ? "" : " without object"));
+        if (std::string(name) == "red") glColor3f(1, 0, 0);
+        return std::string(name) == "missing" ? ERR_UNKNOWN_ATTRIBUTE : 0;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ItemsDrawTest, CompileAppliesTheAttributeSetInsideAPushedState) {
+    ASSERT_EQ(make("line"), 0);
+    colouringApplier list;
+    GLint depth = -1;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+
+    // Without attributes nothing is pushed: at a full stack no overflow.
+    GLint maxDepth = 0;
+    glGetIntegerv(GL_MAX_ATTRIB_STACK_DEPTH, &maxDepth);
+    for (GLint i = depth; i < maxDepth; ++i) glPushAttrib(GL_CURRENT_BIT);
+    while (glGetError() != GL_NO_ERROR) {}
+    object()->compile(3, &list, 1, nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (GLint i = depth; i < maxDepth; ++i) glPopAttrib();
+    EXPECT_TRUE(list.calls.empty());
+    EXPECT_EQ(object()->compilingList, &list);
+
+    for (const char* name : {"missing", "red"}) ASSERT_EQ(call("add", name), 0);
+    glColor3f(0, 0, 1);
+    object()->compile(3, &list, 1, nullptr);
+    const std::string pushed = std::to_string(depth + 1);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"missing@" + pushed + "#3", "red@" + pushed + "#3"}));
+    GLint after = -1;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &after);
+    EXPECT_EQ(after, depth);
+    // The attribute's colour was undone with the state.
+    float color[4];
+    glGetFloatv(GL_CURRENT_COLOR, color);
+    EXPECT_EQ(color[0], 0);
+    EXPECT_EQ(color[2], 1);
+}
+
+}  // namespace
