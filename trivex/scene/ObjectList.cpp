@@ -4,6 +4,7 @@
 #include "GroupScene.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "Quadrics.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexBase.h"
@@ -116,7 +117,37 @@ int writeShapeLines(itemObject* object, const char* name, recreationText& text) 
             object->writeRecreation(text);
         return 0;
     }
-    return kNotAShape;
+    // The quadrics: the creation line with their sizes and subdivisions,
+    // and whether they apply their material.
+    char line[512];
+    const auto* quadric = static_cast<const quadricObject*>(object);
+    switch (object->kind) {
+        case KIND_SPHERE: {
+            const auto* s = static_cast<const sphere*>(object);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex sphere={%g,%d,%d},name=%s",
+                          s->radius, s->slices, s->stacks, name);
+            break;
+        }
+        case KIND_CYLINDER: {
+            const auto* c = static_cast<const cylinder*>(object);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex cylinder={%g,%g,%g,%d,%d},name=%s",
+                          c->baseRadius, c->topRadius, c->height, c->slices, c->stacks, name);
+            break;
+        }
+        case KIND_DISK: {
+            const auto* d = static_cast<const disk*>(object);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex disk={%g,%g,%d,%d,%g,%g},name=%s",
+                          d->innerRadius, d->outerRadius, d->slices, d->stacks, d->startAngle,
+                          d->sweepAngle, name);
+            break;
+        }
+        default: return kNotAShape;
+    }
+    if (int err = text.appendLine(line)) return err;
+    if (quadric->colorType == 0)
+        appendFormatted(text, "\tModifyTrivex modifyObject=%s,property={colorType,0}", name);
+    object->writeCommonRecreation(text);
+    return 0;
 }
 
 // The lines that make the object, under the given name, before the

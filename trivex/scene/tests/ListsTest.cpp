@@ -19,7 +19,13 @@ using namespace vorn::test;
 // them.
 enum : int32_t {
     NONE = 0,
+    LINE = 0x1,
+    TRIANGLE = 0x2,
+    QUAD = 0x4,
     SPHERE = 0x8,
+    CYLINDER = 0x10,
+    DISK = 0x20,
+    BOX = 0x2000,
     LIGHT = 0x40,
     MATRIX = 0x8000,
     GROUP = 0x40000,
@@ -308,6 +314,51 @@ TEST_F(ListsTest, ObjectLinesCarryTheCommonSettings) {
               "\tModifyTrivex modifyObject=thing property={Clipped,0}\r"
               "\t\tModifyTrivex setObjectAttribute={thing,tint}\r"
               "\t\tModifyTrivex setObjectAttribute={thing,glow}\r");
+}
+
+TEST_F(ListsTest, ShapesAreMadeByTheirCreationLines) {
+    auto vertices = fn<int(void*, const char*, const double*, int32_t)>("ProbeSetVertices");
+    auto quadric = fn<int(void*, const char*, double, double, double, double, int32_t, int32_t,
+                          int32_t)>("ProbeSetQuadric");
+    const std::vector<double> corners = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11.5};
+    const struct {
+        int32_t kind;
+        const char* name;
+        int32_t values;
+    } shapes[] = {{LINE, "l", 6}, {TRIANGLE, "t", 9}, {QUAD, "q", 12}, {BOX, "b", 3}};
+    for (const auto& s : shapes) {
+        ASSERT_TRUE(addObject(s.kind, s.name));
+        ASSERT_EQ(vertices(scene, s.name, corners.data(), s.values), 0) << s.name;
+    }
+    addObject(SPHERE, "s");
+    addObject(CYLINDER, "c");
+    addObject(DISK, "d");
+    ASSERT_EQ(quadric(scene, "s", 0.5, 0, 0, 0, 12, 8, 0), 0);
+    ASSERT_EQ(quadric(scene, "c", 1, 0.5, 2, 0, 20, 4, 1), 0);
+    ASSERT_EQ(quadric(scene, "d", 0.25, 1, 90, 180, 16, 3, 1), 0);
+    EXPECT_EQ(lines(0),
+              "\tAppendToTrivex line={0,1,2,3,4,5}, name=l\r"
+              "\tAppendToTrivex triangle={0,1,2,3,4,5,6,7,8},name=t\r"
+              "\tAppendToTrivex quad={0,1,2,3,4,5,6,7,8,9,10,11.5},name=q\r"
+              "\tAppendToTrivex box={0,1,2},name=b\r"
+              "\tAppendToTrivex sphere={0.5,12,8},name=s\r"
+              "\tModifyTrivex modifyObject=s,property={colorType,0}\r"
+              "\tAppendToTrivex cylinder={1,0.5,2,20,4},name=c\r"
+              "\tAppendToTrivex disk={0.25,1,16,3,90,180},name=d\r");
+    // The kind's own lines come between its creation line and the lines
+    // common to every kind.
+    ASSERT_EQ(fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                     const char*)>("ProbeSetCommon")(scene, "l", 0, 0, 0, 0, 0, nullptr),
+              0);
+    const std::string text = lines(0);
+    const size_t creation = text.find("line={");
+    const size_t own = text.find("CLIPPED,0}");
+    const size_t common = text.find("modifyObject=l property={Clipped,0}");
+    ASSERT_NE(own, std::string::npos);
+    ASSERT_NE(common, std::string::npos);
+    EXPECT_LT(creation, own);
+    EXPECT_LT(own, common);
+    EXPECT_LT(common, text.find("triangle={"));
 }
 
 TEST_F(ListsTest, GroupLinesWrapTheNestedScene) {
