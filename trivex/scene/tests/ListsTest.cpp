@@ -527,6 +527,39 @@ TEST_F(ListsTest, NamesAndListsGoToVorn) {
     EXPECT_TRUE(findWave("TW_trivexObjectList"));
 }
 
+TEST_F(ListsTest, AttributesGoFromEveryPlaceThatNamesThem) {
+    auto byName = fn<int(void*, int32_t, const char*)>("ProbeByName");
+    auto setCommon = fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                            const char*)>("ProbeSetCommon");
+    ASSERT_EQ(addAttribute(POINT_SIZE, "tint", {2}), 0);
+    ASSERT_EQ(addAttribute(POINT_SIZE, "dot", {3}), 0);
+    addObject(NONE, "thing");
+    ASSERT_EQ(setCommon(scene, "thing", 0, 0, 0, 0, 1, "tint"), 0);
+    ASSERT_EQ(setCommon(scene, "thing", 0, 0, 0, 0, 1, "dot"), 0);
+    ASSERT_EQ(setCommon(scene, "thing", 0, 0, 0, 0, 1, "tint"), 0);
+    ASSERT_EQ(appendEntry(ATTRIBUTE_ENTRY, -1, "tint"), 0);
+    ASSERT_EQ(appendEntry(OBJECT_ENTRY, -1, "thing"), 0);
+    ASSERT_EQ(appendEntry(ATTRIBUTE_ENTRY, -1, "dot"), 0);
+
+    ASSERT_EQ(byName(scene, 3, "THING"), 0);
+    EXPECT_EQ(strVar("S_objectAttributeList"), "tint;dot;tint;");
+    EXPECT_EQ(byName(scene, 3, "nothing"), 10034);
+
+    ASSERT_EQ(byName(scene, 1, "TINT"), 0);
+    EXPECT_EQ(count(2), 1);
+    EXPECT_EQ(count(1), 2);
+    ASSERT_EQ(byName(scene, 3, "thing"), 0);
+    EXPECT_EQ(strVar("S_objectAttributeList"), "dot;");
+    ASSERT_EQ(byName(scene, 1, "*"), 0);
+    EXPECT_EQ(count(2), 0);
+    EXPECT_EQ(count(1), 1);
+    ASSERT_EQ(byName(scene, 3, "thing"), 0);
+    EXPECT_EQ(strVar("S_objectAttributeList"), "");
+    ASSERT_EQ(byName(scene, 2, "Thing"), 0);
+    EXPECT_EQ(count(1), 0);
+    EXPECT_EQ(count(0), 1);
+}
+
 TEST_F(ListsTest, ScenePaths) {
     auto path = fn<int(void*, char*, int32_t)>("ProbeScenePath");
     addObject(GROUP, "g0");

@@ -190,6 +190,18 @@ PROBE_EXPORT int ProbeRemoveObject(void* scene, const char* name) {
     return sceneOf(scene)->removeObject(name);
 }
 
+// Removes objects (0), attributes (1) or display entries (2) by name
+// through the scene, or stores an object's attribute names (3).
+PROBE_EXPORT int ProbeByName(void* scene, int32_t which, const char* name) {
+    trivexBase* s = sceneOf(scene);
+    switch (which) {
+        case 0: return s->removeObject(name);
+        case 1: return s->removeAttribute(name);
+        case 2: return s->removeDisplayItemByName(name);
+        default: return s->outputObjectAttributeList(name);
+    }
+}
+
 PROBE_EXPORT int32_t ProbeCount(void* scene, int32_t which) {
     trivexBase* s = sceneOf(scene);
     switch (which) {
