@@ -560,6 +560,34 @@ TEST_F(ListsTest, AttributesGoFromEveryPlaceThatNamesThem) {
     EXPECT_EQ(count(0), 1);
 }
 
+TEST_F(ListsTest, AppendNewMenus) {
+    auto menuIds = fn<int32_t(int32_t, int32_t, int32_t*, int32_t)>("ProbeMenuIds");
+    const std::vector<int32_t> operations = {323, 324, 301, 302, 303, 325, 306, 311, 312, 309,
+                                             310, 304, 305, 307, 308, 314, 315, 316, 317, 318,
+                                             319, 320, 321, 322, 326, 327, 328, 329, 330, 331,
+                                             332};
+    const std::vector<int32_t> objects = {107, 108, 109, 111, 116, 110, 0,   100, 101,
+                                          102, 103, 104, 105, 106, 115, 112, 113, 114,
+                                          117, 118, 119, 120, 121, 122, 123};
+    std::vector<int32_t> attributes;
+    for (int32_t id = 201; id <= 213; ++id) attributes.push_back(id);
+    const struct {
+        int32_t which, level;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {2, 7, std::vector<int32_t>(operations.begin(), operations.begin() + 24)},
+        {2, 8, operations},
+        {0, 7, std::vector<int32_t>(objects.begin(), objects.begin() + 20)},
+        {0, 8, objects},
+        {1, 0, attributes},
+    };
+    for (const auto& c : cases) {
+        int32_t ids[40] = {};
+        const int32_t n = menuIds(c.which, c.level, ids, 40);
+        EXPECT_EQ(std::vector<int32_t>(ids, ids + n), c.expected) << c.which << " " << c.level;
+    }
+}
+
 TEST_F(ListsTest, ScenePaths) {
     auto path = fn<int(void*, char*, int32_t)>("ProbeScenePath");
     addObject(GROUP, "g0");

@@ -13,6 +13,8 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <windows.h>
+
 #include <cstring>
 #include <string>
 
@@ -376,6 +378,24 @@ PROBE_EXPORT int ProbeShowInfo(void* scene, int32_t* frame) {
 
 static void ZUL_CDECL probeEntry() {
     SetZULResult(0);
+}
+
+// The ids of the "Append New" menu of objects (0), attributes (1) or
+// operations (2) at a user level (a separator is 0); their count.
+PROBE_EXPORT int32_t ProbeMenuIds(int32_t which, int32_t userLevel, int32_t* ids,
+                                  int32_t capacity) {
+    HMENU menu = CreatePopupMenu();
+    if (which == 0)
+        appendObjectKindMenu(menu, userLevel);
+    else if (which == 1)
+        appendAttributeKindMenu(menu);
+    else
+        appendOperationKindMenu(menu, userLevel);
+    const int32_t count = GetMenuItemCount(menu);
+    for (int32_t i = 0; i < count && i < capacity; ++i)
+        ids[i] = static_cast<int32_t>(GetMenuItemID(menu, i));
+    DestroyMenu(menu);
+    return count;
 }
 
 ZUL_MAIN(record) {
