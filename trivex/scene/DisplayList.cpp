@@ -113,6 +113,20 @@ int32_t countProjections(const linkedList& list) {
     return count;
 }
 
+// Links a made node before the position (at or past the end it is
+// appended) and recounts the projections; a node that cannot be linked is
+// deleted.
+int linkEntry(linkedList& list, int32_t& projectionCount, listNode* node, int32_t position) {
+    if (!node) return ERR_NOMEM;
+    if (int err = list.insertAt(position, node)) {
+        node->deletePayload();
+        delete node;
+        return err;
+    }
+    projectionCount = countProjections(list);
+    return 0;
+}
+
 }  // namespace
 
 int operationKindName(int32_t code, char* buffer) {
@@ -187,16 +201,9 @@ int displayList::appendEntry(const char* name, int32_t opCode, int32_t entryKind
 int displayList::insertEntry(int32_t position, const char* name, int32_t opCode,
                              int32_t entryKind, const double* params, int32_t paramBytes,
                              int32_t paramCount, itemObject* matrix) {
-    listNode* node = makeEntry(name, opCode, entryKind, params, paramBytes, paramCount, matrix);
-    if (!node) return ERR_NOMEM;
-    const int err = list.insertAt(position, node);
-    if (err) {
-        node->deletePayload();
-        delete node;
-        return err;
-    }
-    projectionCount = countProjections(list);
-    return 0;
+    return linkEntry(list, projectionCount,
+                     makeEntry(name, opCode, entryKind, params, paramBytes, paramCount, matrix),
+                     position);
 }
 
 int displayList::setEntry(int32_t position, const char* name, int32_t opCode, int32_t entryKind,
@@ -367,16 +374,8 @@ int displayList::duplicateEntry(int32_t position, int32_t target) {
     if (int err = getEntry(position, &source)) return err;
     listNode* node = makeEntry(source->name, source->opCode, source->entryKind, source->params,
                                source->paramBytes, source->paramCount, source->matrixObject);
-    if (!node) return ERR_NOMEM;
-    entryOf(node)->glList = source->glList;
-    const int err = target < 0 ? list.append(node) : list.insertAt(target, node);
-    if (err) {
-        node->deletePayload();
-        delete node;
-        return err;
-    }
-    projectionCount = countProjections(list);
-    return 0;
+    if (node) entryOf(node)->glList = source->glList;
+    return linkEntry(list, projectionCount, node, target < 0 ? list.count() : target);
 }
 
 int displayList::appendCopyOfOperation(const displayListData* entry) {

@@ -4,6 +4,7 @@
 #include "GroupScene.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "Quadrics.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexBase.h"
@@ -84,8 +85,69 @@ bool dataWavePath(const itemObject* object, char* path) {
 // The creation line of a primitive or quadric and the kind's lines after
 // it; kNotAShape for other kinds.
 int writeShapeLines(itemObject* object, const char* name, recreationText& text) {
-    (void)object, (void)name, (void)text;
-    return kNotAShape;
+    // The kinds whose creation line lists their vertex block: its keyword,
+    // its size, and the separator before the name.
+    struct vertexShape {
+        int32_t kind;
+        const char* keyword;
+        int32_t values;
+        const char* beforeName;
+    };
+    static const vertexShape kShapes[] = {
+        {KIND_LINE, "line", 6, ", "},
+        {KIND_TRIANGLE, "triangle", 9, ","},
+        {KIND_QUAD, "quad", 12, ","},
+        {KIND_BOX, "box", 3, ","},
+    };
+    for (const vertexShape& shape : kShapes) {
+        if (object->kind != shape.kind) continue;
+        if (!object->vertices || object->vertexCount < shape.values) return 0;
+        std::string line = std::string("\tAppendToTrivex ") + shape.keyword + "={";
+        char number[32];
+        for (int32_t i = 0; i < shape.values; ++i) {
+            std::snprintf(number, sizeof number, i ? ",%g" : "%g", object->vertices[i]);
+            line += number;
+        }
+        line += std::string("}") + shape.beforeName + "name=" + name;
+        if (int err = text.appendLine(line.c_str())) return err;
+        // The box has no lines of its own beyond those every kind may have.
+        if (shape.kind == KIND_BOX)
+            object->writeCommonRecreation(text);
+        else
+            object->writeRecreation(text);
+        return 0;
+    }
+    // The quadrics: the creation line with their sizes and subdivisions,
+    // and whether they apply their material.
+    char line[512];
+    const auto* quadric = static_cast<const quadricObject*>(object);
+    switch (object->kind) {
+        case KIND_SPHERE: {
+            const auto* s = static_cast<const sphere*>(object);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex sphere={%g,%d,%d},name=%s",
+                          s->radius, s->slices, s->stacks, name);
+            break;
+        }
+        case KIND_CYLINDER: {
+            const auto* c = static_cast<const cylinder*>(object);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex cylinder={%g,%g,%g,%d,%d},name=%s",
+                          c->baseRadius, c->topRadius, c->height, c->slices, c->stacks, name);
+            break;
+        }
+        case KIND_DISK: {
+            const auto* d = static_cast<const disk*>(object);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex disk={%g,%g,%d,%d,%g,%g},name=%s",
+                          d->innerRadius, d->outerRadius, d->slices, d->stacks, d->startAngle,
+                          d->sweepAngle, name);
+            break;
+        }
+        default: return kNotAShape;
+    }
+    if (int err = text.appendLine(line)) return err;
+    if (quadric->colorType == 0)
+        appendFormatted(text, "\tModifyTrivex modifyObject=%s,property={colorType,0}", name);
+    object->writeCommonRecreation(text);
+    return 0;
 }
 
 // The lines that make the object, under the given name, before the

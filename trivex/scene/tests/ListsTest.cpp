@@ -19,7 +19,13 @@ using namespace vorn::test;
 // them.
 enum : int32_t {
     NONE = 0,
+    LINE = 0x1,
+    TRIANGLE = 0x2,
+    QUAD = 0x4,
     SPHERE = 0x8,
+    CYLINDER = 0x10,
+    DISK = 0x20,
+    BOX = 0x2000,
     LIGHT = 0x40,
     MATRIX = 0x8000,
     GROUP = 0x40000,
@@ -241,6 +247,9 @@ TEST_F(ListsTest, CreatingAttributesThroughTheirDialogs) {
     script.newName = "tint";
     ASSERT_EQ(create(scene, 200 + COLOR, nullptr), 0);
     EXPECT_EQ(attributeValues("tint").size(), 4u);
+    // A name the dialog leaves taken is refused.
+    script.newName = "COLOR0";
+    EXPECT_EQ(create(scene, 200 + COLOR, nullptr), 10037);
     script.newName.clear();
 
     // A new alpha test starts from GL_ALWAYS and reference 1, which pass
@@ -305,6 +314,51 @@ TEST_F(ListsTest, ObjectLinesCarryTheCommonSettings) {
               "\tModifyTrivex modifyObject=thing property={Clipped,0}\r"
               "\t\tModifyTrivex setObjectAttribute={thing,tint}\r"
               "\t\tModifyTrivex setObjectAttribute={thing,glow}\r");
+}
+
+TEST_F(ListsTest, ShapesAreMadeByTheirCreationLines) {
+    auto vertices = fn<int(void*, const char*, const double*, int32_t)>("ProbeSetVertices");
+    auto quadric = fn<int(void*, const char*, double, double, double, double, int32_t, int32_t,
+                          int32_t)>("ProbeSetQuadric");
+    const std::vector<double> corners = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11.5};
+    const struct {
+        int32_t kind;
+        const char* name;
+        int32_t values;
+    } shapes[] = {{LINE, "l", 6}, {TRIANGLE, "t", 9}, {QUAD, "q", 12}, {BOX, "b", 3}};
+    for (const auto& s : shapes) {
+        ASSERT_TRUE(addObject(s.kind, s.name));
+        ASSERT_EQ(vertices(scene, s.name, corners.data(), s.values), 0) << s.name;
+    }
+    addObject(SPHERE, "s");
+    addObject(CYLINDER, "c");
+    addObject(DISK, "d");
+    ASSERT_EQ(quadric(scene, "s", 0.5, 0, 0, 0, 12, 8, 0), 0);
+    ASSERT_EQ(quadric(scene, "c", 1, 0.5, 2, 0, 20, 4, 1), 0);
+    ASSERT_EQ(quadric(scene, "d", 0.25, 1, 90, 180, 16, 3, 1), 0);
+    EXPECT_EQ(lines(0),
+              "\tAppendToTrivex line={0,1,2,3,4,5}, name=l\r"
+              "\tAppendToTrivex triangle={0,1,2,3,4,5,6,7,8},name=t\r"
+              "\tAppendToTrivex quad={0,1,2,3,4,5,6,7,8,9,10,11.5},name=q\r"
+              "\tAppendToTrivex box={0,1,2},name=b\r"
+              "\tAppendToTrivex sphere={0.5,12,8},name=s\r"
+              "\tModifyTrivex modifyObject=s,property={colorType,0}\r"
+              "\tAppendToTrivex cylinder={1,0.5,2,20,4},name=c\r"
+              "\tAppendToTrivex disk={0.25,1,16,3,90,180},name=d\r");
+    // The kind's own lines come between its creation line and the lines
+    // common to every kind.
+    ASSERT_EQ(fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                     const char*)>("ProbeSetCommon")(scene, "l", 0, 0, 0, 0, 0, nullptr),
+              0);
+    const std::string text = lines(0);
+    const size_t creation = text.find("line={");
+    const size_t own = text.find("CLIPPED,0}");
+    const size_t common = text.find("modifyObject=l property={Clipped,0}");
+    ASSERT_NE(own, std::string::npos);
+    ASSERT_NE(common, std::string::npos);
+    EXPECT_LT(creation, own);
+    EXPECT_LT(own, common);
+    EXPECT_LT(common, text.find("triangle={"));
 }
 
 TEST_F(ListsTest, GroupLinesWrapTheNestedScene) {
@@ -471,6 +525,67 @@ TEST_F(ListsTest, NamesAndListsGoToVorn) {
     EXPECT_EQ(strVar("s"), " ModifyTrivex setDisplayList=1, opName=on, operation=enable, data=3042");
     EXPECT_EQ(waveGrid(findWave("TW_AttributeList")).sizes[0], 1);
     EXPECT_TRUE(findWave("TW_trivexObjectList"));
+}
+
+TEST_F(ListsTest, AttributesGoFromEveryPlaceThatNamesThem) {
+    auto byName = fn<int(void*, int32_t, const char*)>("ProbeByName");
+    auto setCommon = fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                            const char*)>("ProbeSetCommon");
+    ASSERT_EQ(addAttribute(POINT_SIZE, "tint", {2}), 0);
+    ASSERT_EQ(addAttribute(POINT_SIZE, "dot", {3}), 0);
+    addObject(NONE, "thing");
+    ASSERT_EQ(setCommon(scene, "thing", 0, 0, 0, 0, 1, "tint"), 0);
+    ASSERT_EQ(setCommon(scene, "thing", 0, 0, 0, 0, 1, "dot"), 0);
+    ASSERT_EQ(setCommon(scene, "thing", 0, 0, 0, 0, 1, "tint"), 0);
+    ASSERT_EQ(appendEntry(ATTRIBUTE_ENTRY, -1, "tint"), 0);
+    ASSERT_EQ(appendEntry(OBJECT_ENTRY, -1, "thing"), 0);
+    ASSERT_EQ(appendEntry(ATTRIBUTE_ENTRY, -1, "dot"), 0);
+
+    ASSERT_EQ(byName(scene, 3, "THING"), 0);
+    EXPECT_EQ(strVar("S_objectAttributeList"), "tint;dot;tint;");
+    EXPECT_EQ(byName(scene, 3, "nothing"), 10034);
+
+    ASSERT_EQ(byName(scene, 1, "TINT"), 0);
+    EXPECT_EQ(count(2), 1);
+    EXPECT_EQ(count(1), 2);
+    ASSERT_EQ(byName(scene, 3, "thing"), 0);
+    EXPECT_EQ(strVar("S_objectAttributeList"), "dot;");
+    ASSERT_EQ(byName(scene, 1, "*"), 0);
+    EXPECT_EQ(count(2), 0);
+    EXPECT_EQ(count(1), 1);
+    ASSERT_EQ(byName(scene, 3, "thing"), 0);
+    EXPECT_EQ(strVar("S_objectAttributeList"), "");
+    ASSERT_EQ(byName(scene, 2, "Thing"), 0);
+    EXPECT_EQ(count(1), 0);
+    EXPECT_EQ(count(0), 1);
+}
+
+TEST_F(ListsTest, AppendNewMenus) {
+    auto menuIds = fn<int32_t(int32_t, int32_t, int32_t*, int32_t)>("ProbeMenuIds");
+    const std::vector<int32_t> operations = {323, 324, 301, 302, 303, 325, 306, 311, 312, 309,
+                                             310, 304, 305, 307, 308, 314, 315, 316, 317, 318,
+                                             319, 320, 321, 322, 326, 327, 328, 329, 330, 331,
+                                             332};
+    const std::vector<int32_t> objects = {107, 108, 109, 111, 116, 110, 0,   100, 101,
+                                          102, 103, 104, 105, 106, 115, 112, 113, 114,
+                                          117, 118, 119, 120, 121, 122, 123};
+    std::vector<int32_t> attributes;
+    for (int32_t id = 201; id <= 213; ++id) attributes.push_back(id);
+    const struct {
+        int32_t which, level;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {2, 7, std::vector<int32_t>(operations.begin(), operations.begin() + 24)},
+        {2, 8, operations},
+        {0, 7, std::vector<int32_t>(objects.begin(), objects.begin() + 20)},
+        {0, 8, objects},
+        {1, 0, attributes},
+    };
+    for (const auto& c : cases) {
+        int32_t ids[40] = {};
+        const int32_t n = menuIds(c.which, c.level, ids, 40);
+        EXPECT_EQ(std::vector<int32_t>(ids, ids + n), c.expected) << c.which << " " << c.level;
+    }
 }
 
 TEST_F(ListsTest, ScenePaths) {

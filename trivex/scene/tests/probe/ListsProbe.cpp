@@ -4,12 +4,16 @@
 // with Vorn's services (variables, procedures, commands) behind it.
 #include "GroupScene.h"
 #include "ObjectKinds.h"
+#include "Primitives.h"
+#include "Quadrics.h"
 #include "RecreationText.h"
 #include "SceneDialogs.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
+
+#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -88,14 +92,23 @@ PROBE_EXPORT void ProbeDeleteScene(void* scene) {
 PROBE_EXPORT void* ProbeAddObject(void* scene, int32_t kind, const char* name) {
     itemObject* object = nullptr;
     try {
-        if (kind == KIND_GROUP) {
-            auto* group = new groupObject;
-            group->scene->parentScene = sceneOf(scene);
-            object = group;
-        } else {
-            object = new itemObject;
-            object->setKind(kind);
+        switch (kind) {
+            case KIND_GROUP: {
+                auto* group = new groupObject;
+                group->scene->parentScene = sceneOf(scene);
+                object = group;
+                break;
+            }
+            case KIND_LINE: object = new line; break;
+            case KIND_TRIANGLE: object = new triangle; break;
+            case KIND_QUAD: object = new quad; break;
+            case KIND_BOX: object = new box; break;
+            case KIND_SPHERE: object = new sphere; break;
+            case KIND_CYLINDER: object = new cylinder; break;
+            case KIND_DISK: object = new disk; break;
+            default: object = new itemObject; break;
         }
+        object->setKind(kind);
     } catch (int) {
         return nullptr;
     }
@@ -125,6 +138,46 @@ PROBE_EXPORT int ProbeSetCommon(void* scene, const char* name, int32_t calcNorma
     return attributeName ? sceneOf(scene)->objects->addObjectAttribute(name, attributeName) : 0;
 }
 
+// The object's vertex block takes the values (as many as it holds).
+PROBE_EXPORT int ProbeSetVertices(void* scene, const char* name, const double* values,
+                                  int32_t count) {
+    itemObject* object = sceneOf(scene)->objects->findByName(name);
+    if (!object || count > object->vertexCount) return -1;
+    std::memcpy(object->vertices, values, sizeof(double) * count);
+    return 0;
+}
+
+// A quadric's sizes (sphere: a; cylinder: a, b, c; disk: a, b, then the
+// angles c, d), subdivisions and colour type.
+PROBE_EXPORT int ProbeSetQuadric(void* scene, const char* name, double a, double b, double c,
+                                 double d, int32_t slices, int32_t stacks, int32_t colorType) {
+    itemObject* object = sceneOf(scene)->objects->findByName(name);
+    if (!object) return -1;
+    auto* quadric = static_cast<quadricObject*>(object);
+    quadric->slices = slices;
+    quadric->stacks = stacks;
+    quadric->colorType = colorType;
+    switch (object->kind) {
+        case KIND_SPHERE: static_cast<sphere*>(object)->radius = a; return 0;
+        case KIND_CYLINDER: {
+            auto* cyl = static_cast<cylinder*>(object);
+            cyl->baseRadius = a;
+            cyl->topRadius = b;
+            cyl->height = c;
+            return 0;
+        }
+        case KIND_DISK: {
+            auto* dsk = static_cast<disk*>(object);
+            dsk->innerRadius = a;
+            dsk->outerRadius = b;
+            dsk->startAngle = c;
+            dsk->sweepAngle = d;
+            return 0;
+        }
+        default: return -1;
+    }
+}
+
 PROBE_EXPORT int ProbeUniqueObjectName(void* scene, int32_t kind, char* buffer) {
     return sceneOf(scene)->objects->makeUniqueName(kind, buffer);
 }
@@ -137,6 +190,18 @@ PROBE_EXPORT int32_t ProbeAddLight(void* scene, const char* name) {
 
 PROBE_EXPORT int ProbeRemoveObject(void* scene, const char* name) {
     return sceneOf(scene)->removeObject(name);
+}
+
+// Removes objects (0), attributes (1) or display entries (2) by name
+// through the scene, or stores an object's attribute names (3).
+PROBE_EXPORT int ProbeByName(void* scene, int32_t which, const char* name) {
+    trivexBase* s = sceneOf(scene);
+    switch (which) {
+        case 0: return s->removeObject(name);
+        case 1: return s->removeAttribute(name);
+        case 2: return s->removeDisplayItemByName(name);
+        default: return s->outputObjectAttributeList(name);
+    }
 }
 
 PROBE_EXPORT int32_t ProbeCount(void* scene, int32_t which) {
@@ -313,6 +378,24 @@ PROBE_EXPORT int ProbeShowInfo(void* scene, int32_t* frame) {
 
 static void ZUL_CDECL probeEntry() {
     SetZULResult(0);
+}
+
+// The ids of the "Append New" menu of objects (0), attributes (1) or
+// operations (2) at a user level (a separator is 0); their count.
+PROBE_EXPORT int32_t ProbeMenuIds(int32_t which, int32_t userLevel, int32_t* ids,
+                                  int32_t capacity) {
+    HMENU menu = CreatePopupMenu();
+    if (which == 0)
+        appendObjectKindMenu(menu, userLevel);
+    else if (which == 1)
+        appendAttributeKindMenu(menu);
+    else
+        appendOperationKindMenu(menu, userLevel);
+    const int32_t count = GetMenuItemCount(menu);
+    for (int32_t i = 0; i < count && i < capacity; ++i)
+        ids[i] = static_cast<int32_t>(GetMenuItemID(menu, i));
+    DestroyMenu(menu);
+    return count;
 }
 
 ZUL_MAIN(record) {
