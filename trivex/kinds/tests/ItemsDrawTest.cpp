@@ -2,6 +2,7 @@
 // read back through GL's feedback mode as primitives with their vertices,
 // colours and texture coordinates in object coordinates.
 #include "DrawContext.h"
+#include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
 
 #include <GL/gl.h>
@@ -37,20 +38,8 @@ class ItemsDrawTest : public trivex::test::ItemsFixture {
 protected:
     void SetUp() override {
         ItemsFixture::SetUp();
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_TRUE(window);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cDepthBits = 24;
-        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
-        rc = wglCreateContext(dc);
-        ASSERT_TRUE(rc && wglMakeCurrent(dc, rc));
+        gl.open(kSize);
+        if (HasFatalFailure()) return;
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -59,12 +48,7 @@ protected:
         glLoadIdentity();
     }
     void TearDown() override {
-        if (rc) {
-            wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(rc);
-        }
-        if (dc) ReleaseDC(window, dc);
-        if (window) DestroyWindow(window);
+        gl.close();
         ItemsFixture::TearDown();
     }
 
@@ -117,9 +101,7 @@ protected:
         return all;
     }
 
-    HWND window = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
+    trivex::test::hiddenGLWindow gl;
 };
 
 constexpr double kTolerance = 1e-3;
@@ -243,9 +225,70 @@ TEST_F(ItemsDrawTest, QuadTextureCoordinates) {
     ASSERT_EQ(make("quad {TEXTURECWAVE,eight}"), 0);
     ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
     object()->textureCoordStamp = -5;
+    EXPECT_EQ(object()->dataChanged(), 1);
     feedback(object());
     EXPECT_NE(object()->textureCoordStamp, -5);
     EXPECT_EQ(object()->dataChanged(), 0);
+}
+
+TEST_F(ItemsDrawTest, BoxTextureWaveNeedsTwoValuesPerCorner) {
+    const struct {
+        size_t points;
+        int typeAfter;
+    } cases[] = {{47, 0}, {48, 2}};
+    for (const auto& c : cases) {
+        vorn::test::makeWave("pairs", std::vector<double>(c.points, 0.5), NT_FP32);
+        ASSERT_EQ(make("box {TEXTURECWAVE,pairs}"), 0);
+        ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
+        const std::string before = vorn::history();
+        const auto all = allVertices(feedback(object()));
+        EXPECT_EQ(vorn::history() != before, c.typeAfter == 0) << c.points;
+        EXPECT_EQ(object()->textureType, c.typeAfter) << c.points;
+        ASSERT_EQ(all.size() % 4, 0u);
+        if (c.typeAfter == 2) {
+            for (const vertex& v : all) EXPECT_FLOAT_EQ(v.s, 0.5f);
+        }
+    }
+}
+
+// The normal a face leaves behind as GL's current normal.
+struct normalCase {
+    const char* kind;
+    std::vector<double> corners;
+    std::vector<double> normal;  // empty: none issued, the one set before stays
+};
+
+std::vector<double> unitCross(const double* a, const double* b) {
+    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                         a[0] * b[1] - a[1] * b[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return {n[0] / length, n[1] / length, n[2] / length};
+}
+
+TEST_F(ItemsDrawTest, FaceNormals) {
+    // The triangle's normal is (V1 - V0) x (V0 - V2); the quad's last corner
+    // normal is (V3 - V2) x (V3 - V0).
+    const double e1[3] = {4, 0, 1}, e2[3] = {0, -4, -2};
+    const double q1[3] = {-4, 0, 1}, q2[3] = {0, 4, 1};
+    const normalCase cases[] = {
+        {"triangle", {0, 0, 0, 4, 0, 1, 0, 4, 2}, unitCross(e1, e2)},
+        {"triangle", {0, 0, 0, 1, 1, 1, 2, 2, 2}, {}},
+        {"quad", {0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 1}, unitCross(q1, q2)},
+        // A degenerate corner leaves it and the corners after it at zero.
+        {"quad", {0, 0, 0, 4, 0, 0, 4, 4, 0, 4, 4, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string vertex = "{VERTEX";
+        for (double v : c.corners) vertex += "," + std::to_string(v);
+        ASSERT_EQ(make(std::string(c.kind) + " " + vertex + "}"), 0);
+        ASSERT_EQ(property("{CALCNORMALS,1}"), 0);
+        glNormal3f(0, 0, 5);
+        feedback(object());
+        float normal[3];
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        const std::vector<double> expected = c.normal.empty() ? std::vector<double>{0, 0, 5} : c.normal;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(normal[i], expected[i], 1e-6) << c.kind << " " << i;
+    }
 }
 
 TEST_F(ItemsDrawTest, BoxSpansItsSizes) {
@@ -290,6 +333,13 @@ TEST_F(ItemsDrawTest, PieWedgeClosesAtTheCentreWithoutAnInnerRadius) {
             EXPECT_TRUE(std::fabs(v.z + 1) < kTolerance || std::fabs(v.z - 1) < kTolerance);
         }
         EXPECT_EQ(radii, c.radii) << c.rMin;
+        // No side lies on the axis: without an inner radius there is no
+        // inner side.
+        for (const primitive& p : drawn) {
+            EXPECT_TRUE(std::any_of(p.vertices.begin(), p.vertices.end(), [](const vertex& v) {
+                return std::hypot(v.x, v.y) > kTolerance;
+            })) << c.rMin;
+        }
         EXPECT_EQ(centreOnBottom, c.radii.count(0) == 1) << c.rMin;
     }
 }

@@ -178,6 +178,25 @@ TEST_F(ItemsTest, KindCodeAndAttributeSet) {
     EXPECT_EQ(call("name", "", 0, name), -1);
 }
 
+TEST_F(ItemsTest, NameAndColourScaleRange) {
+    ASSERT_EQ(make("base"), 0);
+    object()->setName("Sphere_with_a_name_of_40_characters_long");
+    EXPECT_STREQ(object()->name, "Sphere_with_a_name_of_40_charac");
+    // Names equal only as written.
+    EXPECT_EQ(object()->nameEquals("Sphere_with_a_name_of_40_charac"), 1);
+    EXPECT_EQ(object()->nameEquals("SPHERE_with_a_name_of_40_charac"), 0);
+    EXPECT_EQ(object()->nameEquals(nullptr), 0);
+
+    object()->sceneScaling.zOrigin = 2;
+    object()->sceneScaling.zScale = 0.5;
+    char table[32] = "left over";
+    double first = 0, step = 0;
+    object()->getColorScaleRange(table, &first, &step, 8);
+    EXPECT_STREQ(table, "");
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(step, 2.0 / (8 * 0.5));
+}
+
 TEST_F(ItemsTest, KindRecreationLines) {
     const auto m = [](const std::string& rest) { return modifyLine("probe0", rest); };
     const struct {
