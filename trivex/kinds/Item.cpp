@@ -147,7 +147,8 @@ int itemObject::promptRename(objectNameSpace* names) {
     copyName(buffer, name, sizeof buffer - 1);
     while (dialogs.renameDialog(buffer) == 0) {
         // The dialog holds the user to legal names; a taken one sends the
-        // user back to the text as it was left.
+        // user back to the text as it was left. The name goes in through
+        // setName, which a group object extends to its nested scene.
         if (!names || names->isNameFree(buffer)) {
             setName(buffer);
             break;

@@ -155,6 +155,7 @@ int parseShapeProperty(itemObject& item, cornerObject* corners) {
     }
     case SHAPE_VERTEX: {
         if (!corners) return ERR_UNKNOWN_PROPERTY;
+        if (!corners->vertices) return ERR_NOMEM;
         double values[12];
         const int32_t count = 3 * corners->cornerCount;
         // Nothing is stored until every number has been read.
