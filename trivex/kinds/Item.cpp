@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -206,9 +207,10 @@ void itemObject::endProperty() {
 int itemObject::parseProperty() {
     int32_t index = -1;
     if (int err = beginProperty(kBaseKeywords, &index)) return err;
-    double value = 0;
+    // A command that ends where the value belongs leaves the field alone.
+    double value = std::nan("");
     int err = parseDouble(&value);
-    if (err == 0) {
+    if (err == 0 && !std::isnan(value)) {
         switch (index) {
         case 0: calcNormals = value > 0 ? 1 : 0; break;
         case 1: if (value >= 0) colorMaterialFront = TruncateToInt32(value); break;

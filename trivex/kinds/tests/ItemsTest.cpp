@@ -66,6 +66,13 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
         {"quad {TEXTURETYPE,-0.5}", ERR_BAD_PARAMETER, textureType, 0},
         {"box {TEXTURETYPE,2}", 0, textureType, 2},
         {"quad {TEXTURECWAVE,noSuchWave}", ERR_NO_WAVE, none, 0},
+        // A command that ends where the value belongs changes nothing.
+        {"line {CLIPPED", 0, clipped, 1},
+        {"line {COLORTYPE", ERR_BAD_VALUE, none, 0},
+        {"quad {TEXTURETYPE", ERR_BAD_PARAMETER, textureType, 0},
+        {"base {CLIPPED", 0, clipped, 1},
+        {"disk {CLIPPED", ERR_UNKNOWN_PROPERTY, clipped, 1},
+        {"sphere {CLIPPED", 0, clipped, 1},
         // A negative radius stops the list after the radii before it.
         {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, firstRadius, 0.1f},
         {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, secondRadius, 0.2f},
