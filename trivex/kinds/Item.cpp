@@ -147,10 +147,11 @@ int itemObject::promptRename(objectNameSpace* names) {
     char buffer[256];
     copyName(buffer, name, sizeof buffer - 1);
     while (dialogs.renameDialog(buffer) == 0) {
-        // The dialog holds the user to legal names; a taken one sends the
-        // user back to the text as it was left. The name goes in through
-        // setName, which a group object extends to its nested scene.
-        if (!names || names->isNameFree(buffer)) {
+        buffer[sizeof buffer - 1] = 0;
+        // A taken or unusable name sends the user back to the text as it was
+        // left. The name goes in through setName, which a group object
+        // extends to its nested scene.
+        if (isLegalName(buffer) && (!names || names->isNameFree(buffer))) {
             setName(buffer);
             break;
         }

@@ -311,6 +311,9 @@ TEST_F(ItemsTest, RenameThroughTheDialog) {
         // A taken name (in any case) reopens the dialog on what was typed.
         {{"sphere1", "OTHER", "free"}, {0, 0, 0}, "free", {"probe0", "sphere1", "OTHER"}},
         {{"sphere1", ""}, {0, 42}, "probe0", {"probe0", "sphere1"}},
+        // So does a name that is no legal name.
+        {{"1st", "a_name_that_is_longer_than_31_chars", "first"}, {0, 0, 0}, "first",
+         {"probe0", "1st", "a_name_that_is_longer_than_31_chars"}},
         {{"typed"}, {42}, "probe0", {"probe0"}},
     };
     takenNames names;
