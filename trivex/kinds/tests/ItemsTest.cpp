@@ -83,8 +83,15 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
             EXPECT_EQ(c.read(*object()), c.value) << c.command;
         }
     }
-    ASSERT_EQ(make("quad {TEXTURECWAVE,coords}"), 0);
-    EXPECT_TRUE(object()->textureCoordWave);
+    // The texture-coordinate wave is in use while the object holds it.
+    WaveHandle other = vorn::test::makeWave("other", {1, 2}, NT_FP32);
+    for (const char* kind : {"quad", "box"}) {
+        ASSERT_EQ(make(std::string(kind) + " {TEXTURECWAVE,coords}"), 0);
+        ASSERT_TRUE(object()->textureCoordWave);
+        EXPECT_EQ(object()->usesWave(object()->textureCoordWave), 1) << kind;
+        EXPECT_EQ(object()->usesWave(other), 0) << kind;
+        EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
+    }
     // Nothing is stored until all the vertex numbers are there.
     EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
     EXPECT_EQ(object()->vertices[0], 0);
