@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -146,9 +147,11 @@ int itemObject::promptRename(objectNameSpace* names) {
     char buffer[256];
     copyName(buffer, name, sizeof buffer - 1);
     while (dialogs.renameDialog(buffer) == 0) {
-        // The dialog holds the user to legal names; a taken one sends the
-        // user back to the text as it was left.
-        if (!names || names->isNameFree(buffer)) {
+        buffer[sizeof buffer - 1] = 0;
+        // A taken or unusable name sends the user back to the text as it was
+        // left. The name goes in through setName, which a group object
+        // extends to its nested scene.
+        if (isLegalName(buffer) && (!names || names->isNameFree(buffer))) {
             setName(buffer);
             break;
         }
@@ -205,9 +208,10 @@ void itemObject::endProperty() {
 int itemObject::parseProperty() {
     int32_t index = -1;
     if (int err = beginProperty(kBaseKeywords, &index)) return err;
-    double value = 0;
+    // A command that ends where the value belongs leaves the field alone.
+    double value = std::nan("");
     int err = parseDouble(&value);
-    if (err == 0) {
+    if (err == 0 && !std::isnan(value)) {
         switch (index) {
         case 0: calcNormals = value > 0 ? 1 : 0; break;
         case 1: if (value >= 0) colorMaterialFront = TruncateToInt32(value); break;

@@ -81,6 +81,10 @@ const char* const kPieWedgeKeywords[] = {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// What a value stays when the command ends where it belongs: no number
+// read gives one, so the readers below leave their fields alone then.
+const double kNoValue = std::nan("");
+
 // A number stored only when it is 0 or more; 0 or the reader's code.
 int readNonNegative(int32_t* field) {
     double value = -1;
@@ -97,9 +101,9 @@ int readNonNegative(float* field) {
 
 // A flag that is set by a value above 0.
 int readFlag(int32_t* field) {
-    double value = 0;
+    double value = kNoValue;
     if (int err = parseDouble(&value)) return err;
-    *field = value > 0 ? 1 : 0;
+    if (!std::isnan(value)) *field = value > 0 ? 1 : 0;
     return 0;
 }
 
@@ -130,7 +134,7 @@ int parseShapeProperty(itemObject& item, cornerObject* corners) {
     int32_t index = -1;
     if (int err = itemObject::beginProperty(kShapeKeywords, &index)) return err;
     int err = 0;
-    double value = 0;
+    double value = kNoValue;
     switch (index) {
     case SHAPE_COLORTYPE: {
         if (!corners) return ERR_UNKNOWN_PROPERTY;
@@ -155,6 +159,7 @@ int parseShapeProperty(itemObject& item, cornerObject* corners) {
     }
     case SHAPE_VERTEX: {
         if (!corners) return ERR_UNKNOWN_PROPERTY;
+        if (!corners->vertices) return ERR_NOMEM;
         double values[12];
         const int32_t count = 3 * corners->cornerCount;
         // Nothing is stored until every number has been read.
@@ -273,6 +278,10 @@ void widenByCorners(const double* v, int32_t corners, boxLimits& limits) {
 }
 
 }  // namespace
+
+int usesTextureWave(const itemObject& item, WaveHandle wave) {
+    return wave && wave == item.textureCoordWave ? 1 : 0;
+}
 
 // ---- line, triangle, quad ---------------------------------------------
 
@@ -548,15 +557,15 @@ int pieWedge::parseProperty() {
     int32_t index = -1;
     if (int err = beginProperty(kPieWedgeKeywords, &index)) return err;
     int err = 0;
-    double value = 0;
+    double value = kNoValue;
     switch (index) {
     case WEDGE_RMIN: err = readNonNegative(&rMin); break;
     case WEDGE_RMAX: err = readNonNegative(&rMax); break;
     case WEDGE_ZMIN:
-        if (!(err = parseDouble(&value))) zMin = static_cast<float>(value);
+        if (!(err = parseDouble(&value)) && !std::isnan(value)) zMin = static_cast<float>(value);
         break;
     case WEDGE_ZMAX:
-        if (!(err = parseDouble(&value))) zMax = static_cast<float>(value);
+        if (!(err = parseDouble(&value)) && !std::isnan(value)) zMax = static_cast<float>(value);
         break;
     case WEDGE_STARTANGLE: err = readNonNegative(&startAngle); break;
     case WEDGE_ENDANGLE: err = readNonNegative(&endAngle); break;
@@ -578,7 +587,7 @@ int pieWedge::parseProperty() {
         break;
     }
     case WEDGE_RADIALOFFSET: {
-        if ((err = parseDouble(&value))) break;
+        if ((err = parseDouble(&value)) || std::isnan(value)) break;
         const double middle = (startAngle + endAngle) / 2 * kPi / 180;
         translation[0] = static_cast<float>(value * std::cos(middle));
         translation[1] = static_cast<float>(value * std::sin(middle));

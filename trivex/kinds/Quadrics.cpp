@@ -72,12 +72,15 @@ int parseQuadricProperty(quadricObject& item, Targets kindTarget) {
     quadricTarget t = commonTarget(item, index);
     if (!t.real && !t.integer) t = kindTarget(index);
     if (!t.real && !t.integer) return ERR_UNKNOWN_PROPERTY;
-    double value = 0;
+    // A command that ends where the value belongs leaves the field alone.
+    double value = std::nan("");
     if (int err = parseDouble(&value)) return err;
-    if (t.flag) {
-        *t.integer = value > 0 ? 1 : 0;
-    } else if (!t.nonNegative || value >= 0) {
-        if (t.real)
+    // Negative values of fields that must be 0 or more are ignored.
+    const bool ignored = std::isnan(value) || (t.nonNegative && !t.flag && value < 0);
+    if (!ignored) {
+        if (t.flag)
+            *t.integer = value > 0 ? 1 : 0;
+        else if (t.real)
             *t.real = value;
         else
             *t.integer = TruncateToInt32(value);

@@ -1,6 +1,7 @@
 // The colour-material pair and the axis cue in a real OpenGL context.
 #include "BoxLimits.h"
 #include "DrawContext.h"
+#include "HiddenGLWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +17,12 @@ namespace {
 
 using namespace trivex;
 
-// A hidden window with a current OpenGL context.
+// Drawn into a hidden window's OpenGL context.
 class DrawContextTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_TRUE(window);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cDepthBits = 24;
-        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
-        rc = wglCreateContext(dc);
-        ASSERT_TRUE(rc && wglMakeCurrent(dc, rc));
-    }
-    void TearDown() override {
-        wglMakeCurrent(nullptr, nullptr);
-        if (rc) wglDeleteContext(rc);
-        ReleaseDC(window, dc);
-        DestroyWindow(window);
-    }
-    HWND window = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
+    void SetUp() override { gl.open(64); }
+    void TearDown() override { gl.close(); }
+    trivex::test::hiddenGLWindow gl;
 };
 
 TEST_F(DrawContextTest, ColourMaterialIsLeftAsItWas) {

@@ -2,6 +2,7 @@
 // read back through GL's feedback mode as primitives with their vertices,
 // colours and texture coordinates in object coordinates.
 #include "DrawContext.h"
+#include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
 
 #include <GL/gl.h>
@@ -37,20 +38,8 @@ class ItemsDrawTest : public trivex::test::ItemsFixture {
 protected:
     void SetUp() override {
         ItemsFixture::SetUp();
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_TRUE(window);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cDepthBits = 24;
-        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
-        rc = wglCreateContext(dc);
-        ASSERT_TRUE(rc && wglMakeCurrent(dc, rc));
+        gl.open(kSize);
+        if (HasFatalFailure()) return;
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -59,12 +48,7 @@ protected:
         glLoadIdentity();
     }
     void TearDown() override {
-        if (rc) {
-            wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(rc);
-        }
-        if (dc) ReleaseDC(window, dc);
-        if (window) DestroyWindow(window);
+        gl.close();
         ItemsFixture::TearDown();
     }
 
@@ -117,9 +101,7 @@ protected:
         return all;
     }
 
-    HWND window = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
+    trivex::test::hiddenGLWindow gl;
 };
 
 constexpr double kTolerance = 1e-3;
@@ -243,9 +225,70 @@ TEST_F(ItemsDrawTest, QuadTextureCoordinates) {
     ASSERT_EQ(make("quad {TEXTURECWAVE,eight}"), 0);
     ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
     object()->textureCoordStamp = -5;
+    EXPECT_EQ(object()->dataChanged(), 1);
     feedback(object());
     EXPECT_NE(object()->textureCoordStamp, -5);
     EXPECT_EQ(object()->dataChanged(), 0);
+}
+
+TEST_F(ItemsDrawTest, BoxTextureWaveNeedsTwoValuesPerCorner) {
+    const struct {
+        size_t points;
+        int typeAfter;
+    } cases[] = {{47, 0}, {48, 2}};
+    for (const auto& c : cases) {
+        vorn::test::makeWave("pairs", std::vector<double>(c.points, 0.5), NT_FP32);
+        ASSERT_EQ(make("box {TEXTURECWAVE,pairs}"), 0);
+        ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
+        const std::string before = vorn::history();
+        const auto all = allVertices(feedback(object()));
+        EXPECT_EQ(vorn::history() != before, c.typeAfter == 0) << c.points;
+        EXPECT_EQ(object()->textureType, c.typeAfter) << c.points;
+        ASSERT_EQ(all.size() % 4, 0u);
+        if (c.typeAfter == 2) {
+            for (const vertex& v : all) EXPECT_FLOAT_EQ(v.s, 0.5f);
+        }
+    }
+}
+
+// The normal a face leaves behind as GL's current normal.
+struct normalCase {
+    const char* kind;
+    std::vector<double> corners;
+    std::vector<double> normal;  // empty: none issued, the one set before stays
+};
+
+std::vector<double> unitCross(const double* a, const double* b) {
+    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                         a[0] * b[1] - a[1] * b[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return {n[0] / length, n[1] / length, n[2] / length};
+}
+
+TEST_F(ItemsDrawTest, FaceNormals) {
+    // The triangle's normal is (V1 - V0) x (V0 - V2); the quad's last corner
+    // normal is (V3 - V2) x (V3 - V0).
+    const double e1[3] = {4, 0, 1}, e2[3] = {0, -4, -2};
+    const double q1[3] = {-4, 0, 1}, q2[3] = {0, 4, 1};
+    const normalCase cases[] = {
+        {"triangle", {0, 0, 0, 4, 0, 1, 0, 4, 2}, unitCross(e1, e2)},
+        {"triangle", {0, 0, 0, 1, 1, 1, 2, 2, 2}, {}},
+        {"quad", {0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 1}, unitCross(q1, q2)},
+        // A degenerate corner leaves it and the corners after it at zero.
+        {"quad", {0, 0, 0, 4, 0, 0, 4, 4, 0, 4, 4, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string vertex = "{VERTEX";
+        for (double v : c.corners) vertex += "," + std::to_string(v);
+        ASSERT_EQ(make(std::string(c.kind) + " " + vertex + "}"), 0);
+        ASSERT_EQ(property("{CALCNORMALS,1}"), 0);
+        glNormal3f(0, 0, 5);
+        feedback(object());
+        float normal[3];
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        const std::vector<double> expected = c.normal.empty() ? std::vector<double>{0, 0, 5} : c.normal;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(normal[i], expected[i], 1e-6) << c.kind << " " << i;
+    }
 }
 
 TEST_F(ItemsDrawTest, BoxSpansItsSizes) {
@@ -290,8 +333,112 @@ TEST_F(ItemsDrawTest, PieWedgeClosesAtTheCentreWithoutAnInnerRadius) {
             EXPECT_TRUE(std::fabs(v.z + 1) < kTolerance || std::fabs(v.z - 1) < kTolerance);
         }
         EXPECT_EQ(radii, c.radii) << c.rMin;
+        // No side lies on the axis: without an inner radius there is no
+        // inner side.
+        for (const primitive& p : drawn) {
+            EXPECT_TRUE(std::any_of(p.vertices.begin(), p.vertices.end(), [](const vertex& v) {
+                return std::hypot(v.x, v.y) > kTolerance;
+            })) << c.rMin;
+        }
         EXPECT_EQ(centreOnBottom, c.radii.count(0) == 1) << c.rMin;
     }
+}
+
+TEST_F(ItemsDrawTest, PieWedgeColours) {
+    const float current[4] = {0.25f, 0.25f, 0.25f, 1};
+    const float top[4] = {1, 0, 0, 1}, sides[4] = {0, 1, 0, 1};
+    const struct {
+        int mode;
+        const float* faces;
+        const float* sides;
+    } cases[] = {{0, current, current}, {1, top, top}, {2, top, sides}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("pieWedge {RMIN,0.5}"), 0);
+        ASSERT_EQ(property("{TOPRGBA,1,0,0,1}"), 0);
+        ASSERT_EQ(property("{SIDESRGBA,0,1,0,1}"), 0);
+        ASSERT_EQ(property("{COLORMODE," + std::to_string(c.mode) + "}"), 0);
+        glColor4fv(current);
+        const auto drawn = feedback(object());
+        ASSERT_FALSE(drawn.empty());
+        for (const primitive& p : drawn) {
+            // A face lies in one plane of z; a side spans the wedge's height.
+            const bool face = std::all_of(p.vertices.begin(), p.vertices.end(), [&](const vertex& v) {
+                return std::fabs(v.z - p.vertices[0].z) < kTolerance;
+            });
+            for (const vertex& v : p.vertices)
+                expectColor(v, face ? c.faces : c.sides, "colour mode " + std::to_string(c.mode));
+        }
+    }
+}
+
+TEST_F(ItemsDrawTest, TetrahedronStyles) {
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    const float wire[4] = {0.5f, 0.5f, 0, 1};
+    const auto setUp = [&](int style) {
+        ASSERT_EQ(make("tetrahedron {VERTEX1,2,0,0}"), 0);
+        ASSERT_EQ(property("{VERTEX2,0,2,0}"), 0);
+        ASSERT_EQ(property("{VERTEX3,0,0,2}"), 0);
+        ASSERT_EQ(property("{WIRERGBA,0.5,0.5,0,1}"), 0);
+        ASSERT_EQ(property("{RADII,0.25,0.25,0.25,0.25}"), 0);
+        ASSERT_EQ(property("{STYLE," + std::to_string(style) + "}"), 0);
+        for (int k = 0; k < 4; ++k) std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
+    };
+    const auto cornerOf = [&](const vertex& v) {
+        const double* at = object()->vertices;
+        for (int k = 0; k < 4; ++k)
+            if (std::fabs(v.x - at[3 * k]) < kTolerance && std::fabs(v.y - at[3 * k + 1]) < kTolerance &&
+                std::fabs(v.z - at[3 * k + 2]) < kTolerance)
+                return k;
+        return -1;
+    };
+
+    // The wire: seven segments in the wire colour.
+    setUp(TETRA_WIRE);
+    auto drawn = feedback(object());
+    ASSERT_EQ(drawn.size(), 7u);
+    for (const primitive& p : drawn)
+        for (const vertex& v : p.vertices) {
+            EXPECT_GE(cornerOf(v), 0);
+            expectColor(v, wire, "wire");
+        }
+
+    // The faces: four triangles of corners in their colours.
+    setUp(TETRA_FACES);
+    drawn = feedback(object());
+    ASSERT_EQ(drawn.size(), 4u);
+    const std::set<std::set<int>> faces = {{0, 1, 3}, {1, 2, 3}, {2, 0, 3}, {0, 2, 1}};
+    std::set<std::set<int>> seen;
+    for (const primitive& p : drawn) {
+        std::set<int> corners;
+        for (const vertex& v : p.vertices) {
+            const int k = cornerOf(v);
+            ASSERT_GE(k, 0);
+            expectColor(v, colors[k], "face");
+            corners.insert(k);
+        }
+        seen.insert(corners);
+    }
+    EXPECT_EQ(seen, faces);
+
+    // The spheres: every vertex on a sphere of radius 0.25 round a corner.
+    setUp(TETRA_SPHERES);
+    drawn = feedback(object());
+    ASSERT_FALSE(drawn.empty());
+    std::set<int> centres;
+    for (const vertex& v : allVertices(drawn)) {
+        const double* at = object()->vertices;
+        int centre = -1;
+        for (int k = 0; k < 4; ++k)
+            if (std::fabs(std::hypot(v.x - at[3 * k], v.y - at[3 * k + 1], v.z - at[3 * k + 2]) - 0.25) < 2e-3)
+                centre = k;
+        ASSERT_GE(centre, 0);
+        expectColor(v, colors[centre], "sphere");
+        centres.insert(centre);
+    }
+    EXPECT_EQ(centres.size(), 4u);
+    GLint front = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CCW);
 }
 
 TEST_F(ItemsDrawTest, DiskSweep) {

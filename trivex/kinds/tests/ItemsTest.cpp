@@ -66,6 +66,13 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
         {"quad {TEXTURETYPE,-0.5}", ERR_BAD_PARAMETER, textureType, 0},
         {"box {TEXTURETYPE,2}", 0, textureType, 2},
         {"quad {TEXTURECWAVE,noSuchWave}", ERR_NO_WAVE, none, 0},
+        // A command that ends where the value belongs changes nothing.
+        {"line {CLIPPED", 0, clipped, 1},
+        {"line {COLORTYPE", ERR_BAD_VALUE, none, 0},
+        {"quad {TEXTURETYPE", ERR_BAD_PARAMETER, textureType, 0},
+        {"base {CLIPPED", 0, clipped, 1},
+        {"disk {CLIPPED", ERR_UNKNOWN_PROPERTY, clipped, 1},
+        {"sphere {CLIPPED", 0, clipped, 1},
         // A negative radius stops the list after the radii before it.
         {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, firstRadius, 0.1f},
         {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, secondRadius, 0.2f},
@@ -76,8 +83,15 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
             EXPECT_EQ(c.read(*object()), c.value) << c.command;
         }
     }
-    ASSERT_EQ(make("quad {TEXTURECWAVE,coords}"), 0);
-    EXPECT_TRUE(object()->textureCoordWave);
+    // The texture-coordinate wave is in use while the object holds it.
+    WaveHandle other = vorn::test::makeWave("other", {1, 2}, NT_FP32);
+    for (const char* kind : {"quad", "box"}) {
+        ASSERT_EQ(make(std::string(kind) + " {TEXTURECWAVE,coords}"), 0);
+        ASSERT_TRUE(object()->textureCoordWave);
+        EXPECT_EQ(object()->usesWave(object()->textureCoordWave), 1) << kind;
+        EXPECT_EQ(object()->usesWave(other), 0) << kind;
+        EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
+    }
     // Nothing is stored until all the vertex numbers are there.
     EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
     EXPECT_EQ(object()->vertices[0], 0);
@@ -176,6 +190,45 @@ TEST_F(ItemsTest, KindCodeAndAttributeSet) {
     call("clear");
     EXPECT_EQ(call("count"), 0);
     EXPECT_EQ(call("name", "", 0, name), -1);
+}
+
+TEST_F(ItemsTest, DataStampOfWaveKinds) {
+    const WaveHandle data = vorn::test::makeWave("data", {1, 2, 3});
+    const auto hold = exported<int(itemObject*, WaveHandle)>("ProbeHoldWave");
+    // Only the kinds that draw a wave's data follow its change stamp.
+    const struct {
+        int32_t kind;
+        bool follows;
+    } cases[] = {{KIND_SURFACE, true}, {KIND_SCATTER, true}, {KIND_MATRIX, true},
+                 {KIND_SPHERE, false}, {KIND_STRING, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("base"), 0);
+        ASSERT_EQ(call("kind", "", c.kind), 0);
+        ASSERT_EQ(hold(object(), data), 0);
+        EXPECT_EQ(object()->dataChanged(), 0) << c.kind;
+        runOk("data[0] = 7");
+        EXPECT_EQ(object()->dataChanged(), c.follows ? 1 : 0) << c.kind;
+        EXPECT_EQ(object()->dataStamp() != object()->savedDataStamp, c.follows) << c.kind;
+    }
+}
+
+TEST_F(ItemsTest, NameAndColourScaleRange) {
+    ASSERT_EQ(make("base"), 0);
+    object()->setName("Sphere_with_a_name_of_40_characters_long");
+    EXPECT_STREQ(object()->name, "Sphere_with_a_name_of_40_charac");
+    // Names equal only as written.
+    EXPECT_EQ(object()->nameEquals("Sphere_with_a_name_of_40_charac"), 1);
+    EXPECT_EQ(object()->nameEquals("SPHERE_with_a_name_of_40_charac"), 0);
+    EXPECT_EQ(object()->nameEquals(nullptr), 0);
+
+    object()->sceneScaling.zOrigin = 2;
+    object()->sceneScaling.zScale = 0.5;
+    char table[32] = "left over";
+    double first = 0, step = 0;
+    object()->getColorScaleRange(table, &first, &step, 8);
+    EXPECT_STREQ(table, "");
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(step, 2.0 / (8 * 0.5));
 }
 
 TEST_F(ItemsTest, KindRecreationLines) {
@@ -285,6 +338,9 @@ TEST_F(ItemsTest, RenameThroughTheDialog) {
         // A taken name (in any case) reopens the dialog on what was typed.
         {{"sphere1", "OTHER", "free"}, {0, 0, 0}, "free", {"probe0", "sphere1", "OTHER"}},
         {{"sphere1", ""}, {0, 42}, "probe0", {"probe0", "sphere1"}},
+        // So does a name that is no legal name.
+        {{"1st", "a_name_that_is_longer_than_31_chars", "first"}, {0, 0, 0}, "first",
+         {"probe0", "1st", "a_name_that_is_longer_than_31_chars"}},
         {{"typed"}, {42}, "probe0", {"probe0"}},
     };
     takenNames names;
@@ -344,6 +400,18 @@ TEST_F(ItemsTest, DuplicatesOwnTheirData) {
     EXPECT_EQ(source->vertices[5], 3);
     EXPECT_EQ(as<tetrahedron>().vertexColors[1][0], 0.5f);
     EXPECT_STREQ(source->attributeNames->name, "pointSize0");
+    dispose(copy);
+
+    // The wave reference is copied, the wave shared.
+    ASSERT_EQ(make("base"), 0);
+    const WaveHandle data = vorn::test::makeWave("data", {1, 2, 3});
+    ASSERT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeHoldWave")(object(), data), 0);
+    copy = duplicate(object());
+    ASSERT_TRUE(copy && copy->waveRef);
+    EXPECT_NE(copy->waveRef, object()->waveRef);
+    EXPECT_EQ(copy->waveRef->wave, data);
+    EXPECT_EQ(copy->waveRef->limits.zMax, 2);
+    EXPECT_EQ(copy->savedDataStamp, object()->savedDataStamp);
     dispose(copy);
 
     // A quadric's duplicate makes its own quadric.
