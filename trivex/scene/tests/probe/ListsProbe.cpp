@@ -307,6 +307,10 @@ PROBE_EXPORT int32_t ProbeEntry(void* scene, int32_t position, char* buffer, dou
     return entry->paramCount > 0 ? entry->paramCount : 0;
 }
 
+PROBE_EXPORT int ProbeEditClearColor(void* scene) {
+    return sceneOf(scene)->display->editClearColor();
+}
+
 PROBE_EXPORT int ProbeMakeOperationName(void* scene, int32_t code, char* buffer) {
     return sceneOf(scene)->display->makeUniqueOperationName(code, buffer);
 }
