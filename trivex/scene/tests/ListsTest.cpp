@@ -643,6 +643,17 @@ TEST_F(ListsTest, AppendNewMenus) {
     }
 }
 
+TEST_F(ListsTest, ReloadingTakesTheWavesNewStampAndLimits) {
+    auto reload = fn<int(void*, const char*, const char*, double*)>("ProbeReload");
+    ASSERT_TRUE(makeWave("data", {1, 5, 3}));
+    addObject(NONE, "thing");
+    double before[6] = {}, after[6] = {};
+    ASSERT_EQ(reload(scene, "thing", "data", before), 1);
+    ASSERT_EQ(run("data[1] = 50"), 0);
+    ASSERT_EQ(reload(scene, "thing", "data", after), 1);
+    EXPECT_NE(std::vector<double>(before, before + 6), std::vector<double>(after, after + 6));
+}
+
 TEST_F(ListsTest, ScenePaths) {
     auto path = fn<int(void*, char*, int32_t)>("ProbeScenePath");
     addObject(GROUP, "g0");

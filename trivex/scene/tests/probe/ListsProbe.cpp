@@ -10,6 +10,7 @@
 #include "SceneDialogs.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
+#include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -176,6 +177,26 @@ PROBE_EXPORT int ProbeSetQuadric(void* scene, const char* name, double a, double
         }
         default: return -1;
     }
+}
+
+// Gives the object a hold on the wave (when it has none), reloads every
+// object's data, and reports the object's stamp against the wave's and the
+// cached limits (x, y, z minimum and maximum); -1 without object or wave.
+PROBE_EXPORT int ProbeReload(void* scene, const char* objectName, const char* waveName,
+                             double* limits) {
+    itemObject* object = sceneOf(scene)->objects->findByName(objectName);
+    WaveHandle wave = FindWaveByName(waveName);
+    if (!object || !wave) return -1;
+    if (!object->waveRef) {
+        object->waveRef = new waveRef;
+        object->waveRef->wave = wave;
+    }
+    sceneOf(scene)->objects->reloadAllData();
+    const gridLimits& l = object->waveRef->limits;
+    const double out[6] = {l.xMin, l.xMax, l.yMin, l.yMax, l.zMin, l.zMax};
+    std::memcpy(limits, out, sizeof out);
+    const int32_t stamp = GetWaveChangeStamp(wave);
+    return object->savedDataStamp == stamp && object->waveRef->stamp == stamp ? 1 : 0;
 }
 
 PROBE_EXPORT int ProbeUniqueObjectName(void* scene, int32_t kind, char* buffer) {
