@@ -445,11 +445,14 @@ int displayList::createOperation(int32_t menuId) {
         }
         // A new clear colour may be named in its dialog as well.
         const bool renames = info.dialog == DIALOG_RENAMES || code == OP_CLEAR_COLOR;
-        const int answer = runOperationDialog(code, newName, params.data(), &matrix,
+        char dialogName[32];
+        std::memcpy(dialogName, newName, sizeof dialogName);
+        const int answer = runOperationDialog(code, dialogName, params.data(), &matrix,
                                               renames ? this : nullptr);
         if (answer == kDialogCancelled) return 0;
         if (answer != 0) return answer;
         if (isMatrixOperation(code) && !matrix) return ERR_UNKNOWN_OBJECT;
+        if (renames && isLegalName(dialogName)) copyName(newName, dialogName);
     }
     const int32_t count = static_cast<int32_t>(params.size());
     return appendEntry(newName, code, ENTRY_OPERATION, count ? params.data() : nullptr,
@@ -486,7 +489,7 @@ int displayList::editOperation(displayListData* entry) {
         entry->paramCount = count;
         entry->paramBytes = count * static_cast<int32_t>(sizeof(double));
     }
-    if (renames) copyName(entry->name, newName);
+    if (renames && isLegalName(newName)) copyName(entry->name, newName);
     return 0;
 }
 

@@ -53,6 +53,8 @@ enum : int32_t {
 struct dialogScript {
     int answer = 0;
     std::string newName;  // given to the name when not empty
+    std::vector<double> newValues;  // given to the values when not empty
+    std::vector<std::string> renames;  // the rename dialog's answers, then a cancel
     int calls = 0;
     int32_t lastKind = -1;
     std::vector<double> lastValues;
@@ -64,13 +66,23 @@ int scriptedAttributeDialog(int32_t kind, char* name, double* values, void*) {
     script.lastKind = kind;
     script.lastValues.assign(values, values + (kind == COLOR ? 4 : 2));
     if (!script.newName.empty()) std::strcpy(name, script.newName.c_str());
+    for (size_t i = 0; i < script.newValues.size(); ++i) values[i] = script.newValues[i];
     return script.answer;
 }
 
-int scriptedOperationDialog(int32_t code, char*, double*, void**, void*) {
+int scriptedOperationDialog(int32_t code, char* name, double* params, void**, void*) {
     ++script.calls;
     script.lastKind = code;
+    if (!script.newName.empty()) std::strcpy(name, script.newName.c_str());
+    for (size_t i = 0; i < script.newValues.size(); ++i) params[i] = script.newValues[i];
     return script.answer;
+}
+
+int scriptedRenameDialog(char* buffer) {
+    if (script.renames.empty()) return 42;
+    std::strcpy(buffer, script.renames.front().c_str());
+    script.renames.erase(script.renames.begin());
+    return 0;
 }
 
 struct probeDialogs {
@@ -86,7 +98,8 @@ protected:
         module = loadModule(testPluginPath("trivexlistsprobe.zul"));
         ASSERT_TRUE(module && module->started());
         script = {};
-        const probeDialogs dialogs{scriptedAttributeDialog, scriptedOperationDialog, nullptr};
+        const probeDialogs dialogs{scriptedAttributeDialog, scriptedOperationDialog,
+                                     scriptedRenameDialog};
         fn<void(const probeDialogs*)>("ProbeSetDialogs")(&dialogs);
         scene = fn<void*(const char*)>("ProbeNewScene")("Trivex0");
         ASSERT_TRUE(scene);
@@ -420,6 +433,48 @@ TEST_F(ListsTest, ClipPlanesTakeTheFirstFreeNumber) {
     EXPECT_EQ(count(1), 5);
 }
 
+TEST_F(ListsTest, EditingThroughTheDialogs) {
+    // A translation keeps its kind's name; a clear colour may be named.
+    script.newName = "slide";
+    script.newValues = {7, 8, 9};
+    ASSERT_EQ(display(2, 301 + TRANSLATE), 0);
+    std::vector<double> values;
+    EXPECT_EQ(entryName(0, &values), "translate");
+    EXPECT_EQ(values, (std::vector<double>{7, 8, 9}));
+    script.newName = "backdrop";
+    script.newValues = {0, 0, 1, 1};
+    ASSERT_EQ(fn<int(void*)>("ProbeEditClearColor")(scene), 0);
+    EXPECT_EQ(entryName(1, &values), "backdrop");
+    EXPECT_EQ(values, (std::vector<double>{0, 0, 1, 1}));
+    // Editing it again changes its values, never its name.
+    script.newName = "other";
+    script.newValues = {1, 0, 0, 1};
+    ASSERT_EQ(fn<int(void*)>("ProbeEditClearColor")(scene), 0);
+    EXPECT_EQ(count(1), 2);
+    EXPECT_EQ(entryName(1, &values), "backdrop");
+    EXPECT_EQ(values, (std::vector<double>{1, 0, 0, 1}));
+
+    // An attribute entry edits its attribute; values that fail the check
+    // leave it as it was.
+    script.newName.clear();
+    ASSERT_EQ(addAttribute(COLOR, "tint", {1, 1, 1, 1}), 0);
+    ASSERT_EQ(appendEntry(ATTRIBUTE_ENTRY, -1, "tint"), 0);
+    script.newValues = {0.5, 0.5, 0.5, 1};
+    ASSERT_EQ(display(4, 2), 0);
+    EXPECT_EQ(attributeValues("tint"), (std::vector<double>{0.5, 0.5, 0.5, 1}));
+    script.newValues = {2, 0, 0, 1};
+    EXPECT_EQ(display(4, 2), 10036);
+    EXPECT_EQ(attributeValues("tint"), (std::vector<double>{0.5, 0.5, 0.5, 1}));
+
+    // Renaming an operation entry asks until a legal free name comes.
+    script.renames = {"9lives", "Backdrop", "spin"};
+    ASSERT_EQ(display(5, 0), 0);
+    EXPECT_EQ(entryName(0), "spin");
+    script.renames = {"backdrop"};
+    ASSERT_EQ(display(5, 0), 0);
+    EXPECT_EQ(entryName(0), "spin");
+}
+
 TEST_F(ListsTest, DisplayListFailures) {
     addObject(SPHERE, "ball");
     ASSERT_EQ(appendEntry(OBJECT_ENTRY, -1, "gone"), 0);
@@ -586,6 +641,17 @@ TEST_F(ListsTest, AppendNewMenus) {
         const int32_t n = menuIds(c.which, c.level, ids, 40);
         EXPECT_EQ(std::vector<int32_t>(ids, ids + n), c.expected) << c.which << " " << c.level;
     }
+}
+
+TEST_F(ListsTest, ReloadingTakesTheWavesNewStampAndLimits) {
+    auto reload = fn<int(void*, const char*, const char*, double*)>("ProbeReload");
+    ASSERT_TRUE(makeWave("data", {1, 5, 3}));
+    addObject(NONE, "thing");
+    double before[6] = {}, after[6] = {};
+    ASSERT_EQ(reload(scene, "thing", "data", before), 1);
+    ASSERT_EQ(run("data[1] = 50"), 0);
+    ASSERT_EQ(reload(scene, "thing", "data", after), 1);
+    EXPECT_NE(std::vector<double>(before, before + 6), std::vector<double>(after, after + 6));
 }
 
 TEST_F(ListsTest, ScenePaths) {

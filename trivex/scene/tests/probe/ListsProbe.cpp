@@ -10,6 +10,7 @@
 #include "SceneDialogs.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
+#include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -178,6 +179,26 @@ PROBE_EXPORT int ProbeSetQuadric(void* scene, const char* name, double a, double
     }
 }
 
+// Gives the object a hold on the wave (when it has none), reloads every
+// object's data, and reports the object's stamp against the wave's and the
+// cached limits (x, y, z minimum and maximum); -1 without object or wave.
+PROBE_EXPORT int ProbeReload(void* scene, const char* objectName, const char* waveName,
+                             double* limits) {
+    itemObject* object = sceneOf(scene)->objects->findByName(objectName);
+    WaveHandle wave = FindWaveByName(waveName);
+    if (!object || !wave) return -1;
+    if (!object->waveRef) {
+        object->waveRef = new waveRef;
+        object->waveRef->wave = wave;
+    }
+    sceneOf(scene)->objects->reloadAllData();
+    const gridLimits& l = object->waveRef->limits;
+    const double out[6] = {l.xMin, l.xMax, l.yMin, l.yMax, l.zMin, l.zMax};
+    std::memcpy(limits, out, sizeof out);
+    const int32_t stamp = GetWaveChangeStamp(wave);
+    return object->savedDataStamp == stamp && object->waveRef->stamp == stamp ? 1 : 0;
+}
+
 PROBE_EXPORT int ProbeUniqueObjectName(void* scene, int32_t kind, char* buffer) {
     return sceneOf(scene)->objects->makeUniqueName(kind, buffer);
 }
@@ -305,6 +326,10 @@ PROBE_EXPORT int32_t ProbeEntry(void* scene, int32_t position, char* buffer, dou
     std::strcpy(buffer, entry->name);
     for (int32_t i = 0; i < entry->paramCount && i < capacity; ++i) out[i] = entry->params[i];
     return entry->paramCount > 0 ? entry->paramCount : 0;
+}
+
+PROBE_EXPORT int ProbeEditClearColor(void* scene) {
+    return sceneOf(scene)->display->editClearColor();
 }
 
 PROBE_EXPORT int ProbeMakeOperationName(void* scene, int32_t code, char* buffer) {
