@@ -644,6 +644,14 @@ size_t peakWorkingSet() {
     return counters.PeakWorkingSetSize;
 }
 
+// How much the peak working set grew since an earlier reading. Wine derives
+// the peak from the system's own counters, which may read lower later on;
+// a lower reading means no growth.
+size_t peakGrowthSince(size_t before) {
+    const size_t now = peakWorkingSet();
+    return now > before ? now - before : 0;
+}
+
 // Each damaged transfer fails with its code and a history line that says
 // why, the starting folder current again, V_flag 0, no leaked memory, and no
 // large allocation. The wave stays when the damage shows only after it was
@@ -818,7 +826,7 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
             EXPECT_EQ(second.misuses, 0u);
         }
     }
-    const size_t grown = peakWorkingSet() - peakBefore;
+    const size_t grown = peakGrowthSince(peakBefore);
     EXPECT_LT(grown, size_t{256} << 20)
         << "the peak working set grew by " << (grown >> 20) << " MB";
 }
@@ -887,7 +895,7 @@ TEST_F(SDTSDEMLoadTest, MutatedTransfersNeverCrashOrHang) {
             EXPECT_EQ(numVar("V_flag"), 0);
         }
     }
-    const size_t grown = peakWorkingSet() - peakBefore;
+    const size_t grown = peakGrowthSince(peakBefore);
     EXPECT_LT(grown, size_t{256} << 20)
         << "the peak working set grew by " << (grown >> 20) << " MB";
     EXPECT_LT(slowest, 5.0) << "the slowest load took " << slowest << " s";
