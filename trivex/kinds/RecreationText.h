@@ -2,11 +2,27 @@
 // and the name lists that GetTrivex stores in a string or a text wave.
 #pragma once
 
+#include "LinkedList.h"
+
 #include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
 
 namespace trivex {
+
+class recreationText;
+
+// Every name that nameOf gives for the list's payloads, each followed by
+// ";", in a string variable of the current data folder (the empty text for
+// an empty list). 0, the memory code, or the variable routine's code.
+template <typename NameOf>
+int storeNames(const linkedList& list, NameOf nameOf, const char* variableName);
+
+// The lines that write (a routine of a recreationText, answering 0 or a
+// code) gives, in a string variable (line ends become ";") and a text wave
+// (one row per line); nothing is stored when the lines cannot be written.
+template <typename Writer>
+int storeLines(Writer write, const char* variableName, const char* waveName);
 
 class recreationText {
 public:
@@ -45,5 +61,26 @@ private:
     int32_t capacity_ = 0;
     int32_t used_ = 0;
 };
+
+template <typename NameOf>
+int storeNames(const linkedList& list, NameOf nameOf, const char* variableName) {
+    recreationText text;
+    if (int err = text.open()) return err;
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        if (!node->payload) continue;
+        if (int err = text.appendText(nameOf(node))) return err;
+        if (int err = text.appendText(";")) return err;
+    }
+    return text.storeAsString(variableName);
+}
+
+template <typename Writer>
+int storeLines(Writer write, const char* variableName, const char* waveName) {
+    recreationText text;
+    if (int err = text.open()) return err;
+    if (int err = write(text)) return err;
+    if (int err = text.storeAsString(variableName)) return err;
+    return text.storeAsTextWave(waveName);
+}
 
 }  // namespace trivex

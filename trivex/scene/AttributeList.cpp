@@ -336,22 +336,13 @@ int attributeList::writeRecreation(recreationText& text) const {
 }
 
 int attributeList::outputNames() const {
-    recreationText text;
-    if (int err = text.open()) return err;
-    for (listNode* node = list->head()->next; node; node = node->next) {
-        if (!node->payload) continue;
-        const std::string item = std::string(attributeOf(node)->name) + ";";
-        if (int err = text.appendText(item.c_str())) return err;
-    }
-    return text.storeAsString("S_AttributeNames");
+    return storeNames(
+        *list, [](const listNode* node) { return attributeOf(node)->name; }, "S_AttributeNames");
 }
 
 int attributeList::outputList() const {
-    recreationText text;
-    if (int err = text.open()) return err;
-    if (int err = writeRecreation(text)) return err;
-    if (int err = text.storeAsString("S_AttributeList")) return err;
-    return text.storeAsTextWave("TW_AttributeList");
+    return storeLines([this](recreationText& text) { return writeRecreation(text); },
+                      "S_AttributeList", "TW_AttributeList");
 }
 
 void appendAttributeKindMenu(void* menu) {

@@ -30,15 +30,6 @@ constexpr int32_t kViewBoundKinds = KIND_LINE | KIND_TRIANGLE | KIND_QUAD | KIND
 constexpr int32_t kDataBoundKinds = KIND_PATH | KIND_RIBBON | KIND_SURFACE | KIND_ISOSURFACE |
                                     KIND_VOXELGRAM | KIND_SCATTER | KIND_AXES;
 
-displayListData* entryOf(const listNode* node) {
-    return static_cast<displayListData*>(node->payload);
-}
-
-bool isProjection(const displayListData* entry) {
-    return entry && entry->entryKind == ENTRY_OPERATION &&
-           (entry->opCode == OP_FRUSTUM || entry->opCode == OP_PERSPECTIVE ||
-            entry->opCode == OP_ORTHO);
-}
 
 void issueProjection(const displayListData* entry) {
     auto v = [entry](int32_t i) { return entry->valueAt(i); };

@@ -94,16 +94,6 @@ bool isMatrixOperation(int32_t code) {
     return code == OP_LOAD_MATRIX || code == OP_MULTIPLY_MATRIX;
 }
 
-bool isProjection(const displayListData* entry) {
-    return entry->entryKind == ENTRY_OPERATION &&
-           (entry->opCode == OP_FRUSTUM || entry->opCode == OP_PERSPECTIVE ||
-            entry->opCode == OP_ORTHO);
-}
-
-displayListData* entryOf(const listNode* node) {
-    return static_cast<displayListData*>(node->payload);
-}
-
 // The count of projection entries is recounted after every change of the
 // list rather than adjusted, so that no path can leave it out of step.
 int32_t countProjections(const linkedList& list) {
@@ -602,22 +592,13 @@ int displayList::writeRecreation(recreationText& text) const {
 }
 
 int displayList::outputNames() const {
-    recreationText text;
-    if (int err = text.open()) return err;
-    for (listNode* node = list.head()->next; node; node = node->next) {
-        if (!node->payload) continue;
-        const std::string item = std::string(entryOf(node)->name) + ";";
-        if (int err = text.appendText(item.c_str())) return err;
-    }
-    return text.storeAsString("S_DisplayNames");
+    return storeNames(
+        list, [](const listNode* node) { return entryOf(node)->name; }, "S_DisplayNames");
 }
 
 int displayList::outputList() const {
-    recreationText text;
-    if (int err = text.open()) return err;
-    if (int err = writeRecreation(text)) return err;
-    if (int err = text.storeAsString("S_DisplayList")) return err;
-    return text.storeAsTextWave("TW_DisplayList");
+    return storeLines([this](recreationText& text) { return writeRecreation(text); },
+                      "S_DisplayList", "TW_DisplayList");
 }
 
 void appendOperationKindMenu(void* menu, int32_t userLevel) {

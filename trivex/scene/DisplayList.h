@@ -94,6 +94,19 @@ public:
     }
 };
 
+// The entry a node of a display list holds.
+inline displayListData* entryOf(const listNode* node) {
+    return static_cast<displayListData*>(node->payload);
+}
+
+// A frustum, perspective or ortho entry: the drawing pass applies these
+// itself, before the play.
+inline bool isProjection(const displayListData* entry) {
+    return entry && entry->entryKind == ENTRY_OPERATION &&
+           (entry->opCode == OP_FRUSTUM || entry->opCode == OP_PERSPECTIVE ||
+            entry->opCode == OP_ORTHO);
+}
+
 class displayList final : public attributeApplier {
 public:
     displayList();

@@ -405,22 +405,13 @@ void objectList::reloadAllData() {
 // ---- outputs ----
 
 int objectList::outputNames() const {
-    recreationText text;
-    if (int err = text.open()) return err;
-    for (listNode* node = list.head()->next; node; node = node->next) {
-        if (!node->payload) continue;
-        const std::string item = std::string(objectOf(node)->name) + ";";
-        if (int err = text.appendText(item.c_str())) return err;
-    }
-    return text.storeAsString("S_ObjectNames");
+    return storeNames(
+        list, [](const listNode* node) { return objectOf(node)->name; }, "S_ObjectNames");
 }
 
 int objectList::outputList() const {
-    recreationText text;
-    if (int err = text.open()) return err;
-    if (int err = writeRecreation(text)) return err;
-    if (int err = text.storeAsString("S_trivexObjectList")) return err;
-    return text.storeAsTextWave("TW_trivexObjectList");
+    return storeLines([this](recreationText& text) { return writeRecreation(text); },
+                      "S_trivexObjectList", "TW_trivexObjectList");
 }
 
 int objectList::writeRecreation(recreationText& text) const {
