@@ -138,7 +138,9 @@ TEST_F(MacrosTest, ExistsGuardSkipsOrRunsItsBlock) {
     EXPECT_EQ(loadProcedures("Macro Open()\r\tif(1)\rEnd\r"), 0);
     EXPECT_EQ(run("Open()"), lang::ERR_MISSING_ENDIF);
     EXPECT_EQ(loadProcedures("Macro Stray()\r\tendif\rEnd\r"), 0);
+    clearHistory();
     EXPECT_EQ(run("Stray()"), lang::ERR_UNMATCHED_ENDIF);
+    EXPECT_EQ(history(), "  in Stray: endif\r");  // where the procedure stopped
 }
 
 TEST_F(MacrosTest, ExecuteRunsEveryLineOfAString) {
@@ -240,6 +242,7 @@ TEST_F(MacrosTest, SavedWindowIsRebuiltInAFreshHost) {
     scriptDialogAnswer({});
     EXPECT_EQ(run("Keep()"), 0);
     ASSERT_EQ(seenDialogs().size(), 1u);
+    EXPECT_EQ(run("MoveWindow 30,56,300,236"), lang::ERR_NO_TARGET_WINDOW);
 }
 
 }  // namespace

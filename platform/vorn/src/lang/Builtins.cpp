@@ -459,7 +459,7 @@ int32_t doAlertCommand(Cursor& c) {
 }
 
 // MoveWindow left, top, right, bottom: places the target window (the
-// plug-in window activated last) so that its restored client rectangle is
+// plug-in window on top of the MDI client's windows) so that its restored client rectangle is
 // the one given in points, as a recreation macro wrote it from the
 // window's own rectangle (72 points an inch, 20 added to top and bottom).
 int32_t moveWindowCommand(Cursor& c) {
@@ -469,8 +469,8 @@ int32_t moveWindowCommand(Cursor& c) {
         if (i > 0 && !takeComma(c)) return ERR_EXPECTED_COMMA;
         if (int32_t err = e.number(points[i])) return err;
     }
-    HWND window = static_cast<HWND>(frontPluginWindow());
-    if (!window || !IsWindow(window)) return ERR_NO_TARGET_WINDOW;
+    HWND window = frame::topPluginWindow();
+    if (!window) return ERR_NO_TARGET_WINDOW;
     HDC screen = GetDC(nullptr);
     const double dx = GetDeviceCaps(screen, LOGPIXELSX), dy = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);

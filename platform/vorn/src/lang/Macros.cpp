@@ -49,6 +49,11 @@ std::string leadingWord(Cursor& c) {
     return upper(word);
 }
 
+std::string trimmedLine(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
 bool isIfLine(const std::string& line) {
     Cursor c(line);
     if (leadingWord(c) != "IF") return false;
@@ -157,9 +162,11 @@ int32_t runLine(const std::string& line) {
 }
 
 // Runs lines in order with their if/endif blocks; "return" ends the run.
-int32_t runBlock(const std::vector<std::string>& lines) {
+// On failure, failed is the index of the line that failed.
+int32_t runBlock(const std::vector<std::string>& lines, size_t& failed) {
     int open = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
+        failed = i;
         const std::string& line = lines[i];
         if (isIfLine(line)) {
             Cursor c(line);
@@ -208,14 +215,19 @@ int32_t runDefinition(const Definition& d, const std::vector<Value>& args) {
     }
     FrameScope scope(&frame);
     ++callDepth;
-    const int32_t err = runBlock(d.body);
+    size_t failed = 0;
+    const int32_t err = runBlock(d.body, failed);
     --callDepth;
+    // Where a procedure stopped, as Vorn shows it, innermost first.
+    if (err && failed < d.body.size() && err != ERR_CALLS_TOO_DEEP)
+        appendHistory("  in " + d.name + ": " + trimmedLine(d.body[failed]) + "\r");
     return err;
 }
 
 // Runs the command lines gathered so far as one block and empties them.
 int32_t flush(std::vector<std::string>& lines) {
-    const int32_t err = runBlock(lines);
+    size_t failed = 0;
+    const int32_t err = runBlock(lines, failed);
     lines.clear();
     return err;
 }
@@ -298,7 +310,8 @@ int32_t loadProcedureText(const std::string& text) {
             lines.push_back(piece.line);
     }
     FrameScope global(nullptr);
-    return runBlock(lines);
+    size_t failed = 0;
+    return runBlock(lines, failed);
 }
 
 bool findProcedure(const std::string& name, Definition& out) {
