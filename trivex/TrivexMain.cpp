@@ -151,8 +151,91 @@ int commandWindow(const commandFlags& flags, trivex** window) {
     return 0;
 }
 
+// GetTrivex's keywords, in table order.
+enum getKeyword : int32_t {
+    GET_TRIVEXNAME,
+    GET_TRIVEXNAMELIST,
+    GET_CONSTANT,
+    GET_DISPLAYLIST,
+    GET_OBJECTLIST,
+    GET_ATTRIBUTELIST,
+    GET_OBJECTATTRIBUTELIST,
+    GET_CURROTATION,
+    GET_DISPLAYITEMEXISTS,
+    GET_OBJECTITEMEXISTS,
+    GET_ATTRIBUTEITEMEXISTS,
+    GET_MOUSELOCKSTATE,
+    GET_AXISCUESTATE,
+    GET_WINDOW,
+    GET_OBJECTNAMELIST,
+    GET_DISPLAYNAMELIST,
+    GET_ATTRIBUTENAMELIST,
+    GET_DATALIMITS,
+    GET_CURQUATERNION,
+    GET_CURMATRIX,
+    GET_CURMATRIXINVERSE,
+    GET_WINPIXELS,
+    GET_USERBOXLIMITS,
+    GET_AUTOSCALE,
+    GET_CURGROUP,
+    GET_USERSTRING,
+};
+const char* const kGetKeywords[] = {
+    "TRIVEXNAME",     "TRIVEXNAMELIST",    "CONSTANT",
+    "DISPLAYLIST",    "OBJECTLIST",        "ATTRIBUTELIST",
+    "OBJECTATTRIBUTELIST", "CURROTATION",  "DISPLAYITEMEXISTS",
+    "OBJECTITEMEXISTS", "ATTRIBUTEITEMEXISTS", "MOUSELOCKSTATE",
+    "AXISCUESTATE",   "WINDOW",            "OBJECTNAMELIST",
+    "DISPLAYNAMELIST", "ATTRIBUTENAMELIST", "DATALIMITS",
+    "CURQUATERNION",  "CURMATRIX",         "CURMATRIXINVERSE",
+    "WINPIXELS",      "USERBOXLIMITS",     "AUTOSCALE",
+    "CURGROUP",       "USERSTRING",        "",
+};
+
+// One GetTrivex keyword on the window and the scene below it (its current
+// group, else the window itself).
+int getOutput(int32_t keyword, trivex* window) {
+    // Vorn's code for a keyword that needs a window when there is none.
+    constexpr int kNoWindow = 1;
+    if (!window) return kNoWindow;
+    trivexBase* scene = window->currentGroup ? window->currentGroup : window;
+    switch (keyword) {
+        case GET_DISPLAYLIST: return window->display->outputList();
+        case GET_OBJECTLIST: return window->objects->outputList();
+        case GET_ATTRIBUTELIST: return window->attributes->outputList();
+        case GET_OBJECTNAMELIST: return scene->outputNameList(0);
+        case GET_DISPLAYNAMELIST: return scene->outputNameList(1);
+        case GET_ATTRIBUTENAMELIST: return scene->outputNameList(2);
+        default: return ERR_UNSUPPORTED;
+    }
+}
+
+// GetTrivex: the window that /N names (else the front window) answers each
+// keyword of the command in turn; the first failure ends the command. The
+// window current before the command is current again afterwards.
+int getTrivex(const commandFlags& flags) {
+    if (!theWindowList) return ERR_NOMEM;
+    trivex* const saved = currentWindow;
+    if (theWindowList->findByNameOrFront(flags.name) != 0 && flags.name[0]) {
+        currentWindow = saved;
+        return ERR_BAD_OBJECT_NAME;
+    }
+    trivex* const window = currentWindow;
+    int result = 0;
+    for (;;) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        const int err = ParseCmdKeyword(kGetKeywords, &keyword);
+        if (err == CMD_AT_END) break;
+        result = err ? err : getOutput(keyword, window);
+        if (result) break;
+    }
+    currentWindow = saved;
+    return result;
+}
+
 // Runs the operation; its parser's result. The parsers of ModifyTrivex,
-// GetTrivex, AppendToTrivex, RemoveFromTrivex, ExportTrivex and TrivexMenu
+// AppendToTrivex, RemoveFromTrivex, ExportTrivex and TrivexMenu
 // come with the scene model's commands: until then they answer that the
 // feature is not supported, after the checks of the window they address.
 int runOperation(int32_t index, const commandFlags& flags) {
@@ -168,7 +251,7 @@ int runOperation(int32_t index, const commandFlags& flags) {
                 if (int err = commandWindow(flags, &window)) return err;
             return ERR_UNSUPPORTED;
         }
-        case OP_GET: return ERR_UNSUPPORTED;
+        case OP_GET: return getTrivex(flags);
         case OP_APPEND:
         case OP_REMOVE:
         case OP_EXPORT:

@@ -1,74 +1,276 @@
+// The drawing steps of a display list other than the play: compilation of
+// the shown objects into GL lists, the clear, the projections and the
+// boxes they span, the bounds of the shown objects, and the questions the
+// drawing pass asks about the list.
+#include "BoxLimits.h"
 #include "DisplayList.h"
+#include "DrawContext.h"
+#include "NameRules.h"
+#include "ObjectKinds.h"
+#include "ObjectList.h"
+#include "TrivexBase.h"
+#include "TrivexErrors.h"
+#include "WaveRef.h"
+
+#include <hostsupport/ZULHost.h>
 
 #include <windows.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 namespace trivex {
+namespace {
+
+// Kinds whose bounds lie in the scene's own coordinates, and kinds whose
+// bounds are data limits; the others add nothing.
+constexpr int32_t kViewBoundKinds = KIND_LINE | KIND_TRIANGLE | KIND_QUAD | KIND_SPHERE |
+                                    KIND_CYLINDER | KIND_DISK | KIND_LIGHT | KIND_BOX |
+                                    KIND_STRING | KIND_FOG | KIND_FREE_AXES_CUE;
+constexpr int32_t kDataBoundKinds = KIND_PATH | KIND_RIBBON | KIND_SURFACE | KIND_ISOSURFACE |
+                                    KIND_VOXELGRAM | KIND_SCATTER | KIND_AXES;
+
+displayListData* entryOf(const listNode* node) {
+    return static_cast<displayListData*>(node->payload);
+}
+
+bool isProjection(const displayListData* entry) {
+    return entry && entry->entryKind == ENTRY_OPERATION &&
+           (entry->opCode == OP_FRUSTUM || entry->opCode == OP_PERSPECTIVE ||
+            entry->opCode == OP_ORTHO);
+}
+
+void issueProjection(const displayListData* entry) {
+    auto v = [entry](int32_t i) { return entry->valueAt(i); };
+    switch (entry->opCode) {
+        case OP_FRUSTUM: glFrustum(v(0), v(1), v(2), v(3), v(4), v(5)); break;
+        case OP_PERSPECTIVE: gluPerspective(v(0), v(1), v(2), v(3)); break;
+        case OP_ORTHO: glOrtho(v(0), v(1), v(2), v(3), v(4), v(5)); break;
+        default: break;
+    }
+}
+
+bool hasOperation(const linkedList& list, int32_t code) {
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        const displayListData* entry = entryOf(node);
+        if (entry && entry->entryKind == ENTRY_OPERATION && entry->opCode == code) return true;
+    }
+    return false;
+}
+
+bool showsKind(const displayList& display, int32_t kindMask) {
+    bool found = false;
+    display.forEachShownObject([&](itemObject* object, int32_t) {
+        if (object->kind & kindMask) found = true;
+    });
+    return found;
+}
+
+void deleteEntryList(displayListData* entry) {
+    if (entry->glList != -1) glDeleteLists(static_cast<GLuint>(entry->glList), 1);
+    entry->glList = -1;
+}
+
+}  // namespace
 
 int displayList::hasShadingModel() const {
-    return 0;
+    return hasOperation(list, OP_SHADING_MODEL) ? 1 : 0;
 }
 
 int displayList::hasNoMainTransform() const {
-    return 1;
+    return hasOperation(list, OP_MAIN_TRANSFORM) ? 0 : 1;
 }
 
 int displayList::hasNoLights() const {
-    return 1;
+    return showsKind(*this, KIND_LIGHT) ? 0 : 1;
 }
 
 int displayList::hasNoAxes() const {
-    return 1;
+    return showsKind(*this, KIND_AXES) ? 0 : 1;
 }
 
-int displayList::prioritizeTextures() {
+itemObject* displayList::findObjectOfKind(int32_t start, int32_t kindMask, int* code) const {
+    itemObject* found = nullptr;
+    forEachShownObject([&](itemObject* object, int32_t position) {
+        if (!found && position >= start && (object->kind & kindMask)) found = object;
+    });
+    if (code) *code = found ? 0 : ERR_UNKNOWN_OBJECT;
+    return found;
+}
+
+int displayList::objectBounds(const char* name, boxLimits& view, boxLimits& data) const {
+    itemObject* object = objects ? objects->findByName(name) : nullptr;
+    if (!object) return ERR_UNKNOWN_OBJECT;
+    if (object->kind & kViewBoundKinds)
+        object->getBounds(view);
+    else if (object->kind & kDataBoundKinds)
+        object->getBounds(data);
     return 0;
 }
 
-void displayList::fitAxesToLimits(const boxLimits&) {}
-
-int displayList::compileLists(drawContext&) {
+int displayList::computeViewBox(boxLimits& view, boxLimits& data) {
+    if (count() == 0) {
+        const double box[6] = {-2, 2, 2, -2, -2, 2};  // left, right, top, bottom, near, far
+        for (int i = 0; i < 6; ++i) view.viewBox[i] = box[i];
+        return 0;
+    }
+    forEachShownObject([&](itemObject* object, int32_t) { objectBounds(object->name, view, data); });
+    if (projectionCount > 0) getProjectionBox(view);
     return 0;
 }
 
-void displayList::eraseCompiledLists() {}
+int displayList::getLightBounds(boxLimits& limits) {
+    if (count() == 0) {
+        const double box[4] = {-1, 1, 1, -1};  // left, right, top, bottom
+        for (int i = 0; i < 4; ++i) limits.viewBox[i] = box[i];
+        return 0;
+    }
+    forEachShownObject([&](itemObject* object, int32_t) {
+        if (object->kind & KIND_LIGHT) object->getBounds(limits);
+    });
+    if (projectionCount > 0) getProjectionBox(limits);
+    return 0;
+}
 
-void displayList::processFonts(linkedList*) {}
-
-void displayList::processClear() {
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void displayList::getProjectionBox(boxLimits& limits) const {
+    if (projectionCount <= 0) return;
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        const displayListData* entry = entryOf(node);
+        if (!isProjection(entry)) continue;
+        auto v = [entry](int32_t i) { return entry->valueAt(i); };
+        if (entry->opCode == OP_PERSPECTIVE) {
+            limits.setPerspective(v(0), v(1), v(2), v(3));
+            continue;
+        }
+        // left, right, bottom, top, near, far
+        const double view[6] = {v(0), v(1), v(3), v(2), v(4), v(5)};
+        const double data[6] = {v(0), v(1), v(2), v(3), v(4), v(5)};
+        for (int i = 0; i < 6; ++i) {
+            limits.viewBox[i] = view[i];
+            limits.data[i] = data[i];
+        }
+    }
 }
 
 int displayList::applyProjections() {
-    return 0;
+    if (projectionCount <= 0) return 0;
+    for (listNode* node = list.head()->next; node; node = node->next)
+        if (isProjection(entryOf(node))) issueProjection(entryOf(node));
+    return 1;
 }
 
 int displayList::applyFirstProjection() {
+    for (listNode* node = list.head()->next; node; node = node->next)
+        if (isProjection(entryOf(node))) {
+            issueProjection(entryOf(node));
+            return 1;
+        }
     return 0;
+}
+
+void displayList::processClear() {
+    GLfloat color[4] = {1, 1, 1, 1};
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        const displayListData* entry = entryOf(node);
+        if (entry && entry->entryKind == ENTRY_OPERATION && entry->opCode == OP_CLEAR_COLOR &&
+            entry->params && entry->paramCount > 0) {
+            for (int i = 0; i < 4; ++i) color[i] = static_cast<GLfloat>(entry->valueAt(i));
+            break;
+        }
+    }
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+int displayList::prioritizeTextures() {
+    // Texture objects hand their priorities over when the scene holds any;
+    // without them there is nothing to pass to GL.
+    return 0;
+}
+
+void displayList::eraseCompiledLists() {
+    if (glGetError() != GL_NO_ERROR) ZULHistoryNotice("BUG: Error in eraseCompileFlags top\r");
+    if (listCount > 0) glDeleteLists(static_cast<GLuint>(firstList), listCount);
+    for (listNode* node = list.head()->next; node; node = node->next)
+        if (displayListData* entry = entryOf(node)) deleteEntryList(entry);
+    if (glGetError() != GL_NO_ERROR) ZULHistoryNotice("BUG: Error in eraseCompileFlags bot\r");
+    firstList = 0;
+    listCount = 0;
+    if (ownerScene) ownerScene->releaseFonts();
+}
+
+int displayList::compileLists(drawContext& context) {
+    context.scaling = &scaling;
+    eraseCompiledLists();
+    const int32_t entries = count();
+    if (entries == 0) return 0;
+    const GLuint first = glGenLists(2 * entries);
+    // Without list names every object is drawn directly.
+    if (first == 0) return 0;
+    firstList = static_cast<int32_t>(first);
+    listCount = 2 * entries;
+    int32_t n = 0;
+    int32_t position = 0;
+    for (listNode* node = list.head()->next; node; node = node->next, ++position) {
+        displayListData* entry = entryOf(node);
+        if (!entry || entry->entryKind != ENTRY_OBJECT) continue;
+        itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
+        // A group plays its own scene's lists: it stays uncompiled.
+        if (object && object->kind == KIND_GROUP) continue;
+        if (object && object->compileExtraList(first + static_cast<GLuint>(n))) ++n;
+        const GLuint name = first + static_cast<GLuint>(n);
+        glNewList(name, GL_COMPILE);
+        if (object) {
+            compileObject(object, position, 1, &context);
+            object->listState = object->listState == 2 ? 1 : 0;
+        }
+        glEndList();
+        entry->glList = static_cast<int32_t>(name);
+        ++n;
+    }
+    return 0;
+}
+
+void displayList::discardCompiledObject(const char* name) {
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        displayListData* entry = entryOf(node);
+        if (entry && entry->entryKind == ENTRY_OBJECT && namesEqual(entry->name, name))
+            deleteEntryList(entry);
+    }
+}
+
+void displayList::processFonts(linkedList*) {}
+
+void displayList::fitAxesToLimits(const boxLimits&) {
+    // Axes objects fit their ranges here once the scene can hold them.
 }
 
 void displayList::setLightsMode(int32_t mode) {
     lightsMode = mode;
 }
 
-int displayList::computeViewBox(boxLimits&, boxLimits&) {
-    return 0;
+void displayList::disableLights() {
+    // Lights switch their GL light off here once the scene can hold them.
 }
 
-int displayList::getLightBounds(boxLimits&) {
-    return 0;
+void displayList::releaseObjectResources() {
+    forEachShownObject([](itemObject* object, int32_t) { object->releaseResources(); });
 }
 
-void displayList::releaseObjectResources() {}
-
-void displayList::notifyDrawingThreadKilled() {}
-
-void displayList::disableLights() {}
+void displayList::notifyDrawingThreadKilled() {
+    forEachShownObject([](itemObject* object, int32_t) { object->drawingThreadKilled(); });
+}
 
 int displayList::reloadChangedData() {
-    return 0;
+    int changed = 0;
+    forEachShownObject([&](itemObject* object, int32_t) {
+        if (!object->dataChanged()) return;
+        changed = 1;
+        if (!object->waveRef || !object->waveRef->wave) return;
+        computeWaveLimits(object->waveRef, kLayoutByShape);
+        object->savedDataStamp = object->dataStamp();
+    });
+    return changed;
 }
 
 }  // namespace trivex

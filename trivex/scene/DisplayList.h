@@ -86,6 +86,12 @@ public:
     // The matrix object of a loadMatrix or multiplyMatrix entry (not
     // owned). The list removes such entries when their object goes.
     itemObject* matrixObject = nullptr;
+
+    // The value at the index, or the fallback when the entry holds fewer
+    // values: an entry never reads past its own parameters.
+    double valueAt(int32_t index, double fallback = 0) const {
+        return params && index >= 0 && index < paramCount ? params[index] : fallback;
+    }
 };
 
 class displayList final : public attributeApplier {
@@ -182,6 +188,20 @@ public:
     void enableBoxClipPlanes();
     void disableBoxClipPlanes();
     void setListMode(int32_t mode);
+
+    // ---- the shown objects ----
+    // The object that an object entry shows; null for any other entry and
+    // for an entry whose object is gone. Scans over the shown objects skip
+    // such entries and go on.
+    itemObject* shownObject(const displayListData* entry) const;
+    // Calls visit(object, position) for every shown object, in list order.
+    template <typename Visit>
+    void forEachShownObject(Visit visit) const {
+        int32_t position = 0;
+        for (listNode* node = list.head()->next; node; node = node->next, ++position)
+            if (itemObject* object = shownObject(static_cast<displayListData*>(node->payload)))
+                visit(object, position);
+    }
 
     // ---- outputs ----
     int outputNames() const;

@@ -1,16 +1,289 @@
+// The play of a display list: its entries turned into OpenGL calls in list
+// order, objects drawn from their compiled GL lists or directly, picking
+// names, the six clip planes of the user box, and the switch between
+// compiled and immediate drawing.
+#include "AttributeList.h"
 #include "DisplayList.h"
-
 #include "DrawContext.h"
+#include "ObjectKinds.h"
+#include "ObjectList.h"
+#include "TrivexBase.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/NumConvert.h>
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
 
 namespace trivex {
+namespace {
 
-int displayList::play(int32_t, drawContext*) {
+constexpr int32_t kUserBoxMode = 8;
+constexpr int32_t kQuadricKinds = KIND_SPHERE | KIND_CYLINDER | KIND_DISK;
+
+// An integer GL argument: the value truncated toward zero.
+GLint intArg(const displayListData* entry, int32_t index) {
+    return TruncateToInt32(entry->valueAt(index));
+}
+
+GLenum enumArg(const displayListData* entry, int32_t index) {
+    return static_cast<GLenum>(intArg(entry, index));
+}
+
+double attributeValue(const attribute* a, int32_t index) {
+    return a->values && index < a->valueCount ? a->values[index] : 0;
+}
+
+GLenum enumValue(const attribute* a, int32_t index) {
+    return static_cast<GLenum>(TruncateToInt32(attributeValue(a, index)));
+}
+
+void materialColor(const attribute* a, GLenum parameter) {
+    GLfloat color[4];
+    for (int32_t i = 0; i < 4; ++i) color[i] = static_cast<GLfloat>(attributeValue(a, i));
+    glMaterialfv(enumValue(a, 4), parameter, color);
+}
+
+}  // namespace
+
+itemObject* displayList::shownObject(const displayListData* entry) const {
+    if (!entry || entry->entryKind != ENTRY_OBJECT || !objects) return nullptr;
+    return objects->findByName(entry->name);
+}
+
+int displayList::play(int32_t picking, drawContext* context) {
     if (showAxisCue) drawAxisCue();
+    if (context) context->scaling = &scaling;
+    int result = 0;
+    const int32_t n = count();
+    for (int32_t position = 0; position < n && result == 0; ++position)
+        result = executeEntry(position, picking, context);
+    // The planes of the user box belong to the objects of this list only.
+    if ((scalingMode & kUserBoxMode) && boxClipOn) disableBoxClipPlanes();
+    return result;
+}
+
+int displayList::executeEntry(int32_t position, int32_t picking, drawContext* context) {
+    listNode* node = list.findItem(position);
+    if (!node) return 0;
+    auto* entry = static_cast<displayListData*>(node->payload);
+    if (!entry) return 0;
+    itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
+
+    if (object && (scalingMode & kUserBoxMode)) {
+        if (!boxClipOn && object->clipped)
+            enableBoxClipPlanes();
+        else if (boxClipOn && !object->clipped)
+            disableBoxClipPlanes();
+    }
+
+    if (object && !picking && entry->glList != -1 && object->listState == 0 && listMode == 1) {
+        saveAndEnableColorMaterial(context);
+        const auto glName = static_cast<GLuint>(entry->glList);
+        if (glIsList(glName))
+            glCallList(glName);
+        else
+            ZULHistoryNotice("BUG: missing display list\r");
+        // Text is drawn outside the compiled list, at its current place.
+        if (entry->entryKind == ENTRY_OBJECT) object->drawText(context);
+        restoreColorMaterial(context);
+        return 0;
+    }
+
+    switch (entry->entryKind) {
+        case ENTRY_OBJECT: {
+            if (!object) return 0;
+            if (picking) glLoadName(static_cast<GLuint>(position + 1));
+            glPushAttrib(GL_CURRENT_BIT);
+            saveAndEnableColorMaterial(context);
+            const int result = compileObject(object, position, 0, context);
+            // A group plays its own scene's list through the context: the
+            // objects after it are drawn through this list's scaling again.
+            if (context) context->scaling = &scaling;
+            restoreColorMaterial(context);
+            glPopAttrib();
+            return result;
+        }
+        case ENTRY_ATTRIBUTE: return applyAttribute(entry->name, nullptr, position);
+        case ENTRY_OPERATION: return applyOperation(entry, 0);
+        default: return ERR_BAD_ITEM_TYPE;
+    }
+}
+
+int displayList::applyOperation(displayListData* entry, int32_t) {
+    if (!entry) return 0;
+    auto v = [entry](int32_t i) { return entry->valueAt(i); };
+    switch (entry->opCode) {
+        case OP_TRANSLATE: glTranslated(v(0), v(1), v(2)); break;
+        case OP_ROTATE: glRotated(v(0), v(1), v(2), v(3)); break;
+        case OP_SCALE: glScaled(v(0), v(1), v(2)); break;
+        case OP_LOAD_IDENTITY: glLoadIdentity(); break;
+        case OP_MATRIX_MODE: glMatrixMode(enumArg(entry, 0)); break;
+        case OP_LOOK_AT: gluLookAt(v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)); break;
+        case OP_LOAD_MATRIX:
+        case OP_MULTIPLY_MATRIX:
+            // The values come from the entry's matrix object, and an entry
+            // without one changes nothing. No kind the scene can hold carries
+            // a matrix, so there are no values to load or multiply by.
+            break;
+        case OP_FRUSTUM:
+        case OP_PERSPECTIVE:
+        case OP_ORTHO:
+        case OP_CLEAR_COLOR:
+        case OP_DEPTH_RANGE:
+            // The drawing pass applies the projections and the clear colour
+            // in steps of their own.
+            break;
+        case OP_VIEWPORT: glViewport(intArg(entry, 0), intArg(entry, 1), intArg(entry, 2), intArg(entry, 3)); break;
+        case OP_PUSH_MATRIX: glPushMatrix(); break;
+        case OP_POP_MATRIX: glPopMatrix(); break;
+        case OP_PUSH_ATTRIBUTE: glPushAttrib(static_cast<GLbitfield>(intArg(entry, 0))); break;
+        case OP_POP_ATTRIBUTE: glPopAttrib(); break;
+        case OP_ENABLE: glEnable(enumArg(entry, 0)); break;
+        case OP_DISABLE: glDisable(enumArg(entry, 0)); break;
+        case OP_FLUSH: glFlush(); break;
+        case OP_FINISH: glFinish(); break;
+        case OP_CLEAR: glClear(static_cast<GLbitfield>(intArg(entry, 0))); break;
+        case OP_COLOR_MATERIAL:
+            glColorMaterial(enumArg(entry, 0), enumArg(entry, 1));
+            glEnable(GL_COLOR_MATERIAL);
+            break;
+        case OP_MAIN_TRANSFORM:
+            // A plot window applies its rotation; a group scene does nothing.
+            if (ownerScene) ownerScene->applyViewTransform();
+            break;
+        case OP_FRONT_FACE: glFrontFace(enumArg(entry, 0)); break;
+        case OP_HINT: glHint(enumArg(entry, 0), enumArg(entry, 1)); break;
+        case OP_LIGHT_MODEL:
+            if (enumArg(entry, 0) == GL_LIGHT_MODEL_AMBIENT) {
+                const GLfloat color[4] = {static_cast<GLfloat>(v(1)), static_cast<GLfloat>(v(2)),
+                                          static_cast<GLfloat>(v(3)), static_cast<GLfloat>(v(4))};
+                glLightModelfv(GL_LIGHT_MODEL_AMBIENT, color);
+            } else {
+                glLightModeli(enumArg(entry, 0), intArg(entry, 1));
+            }
+            break;
+        case OP_SHADING_MODEL: glShadeModel(enumArg(entry, 0)); break;
+        case OP_CLEAR_TEXTURE:
+            if (glIsEnabled(GL_TEXTURE_2D)) glDisable(GL_TEXTURE_2D);
+            if (glIsEnabled(GL_TEXTURE_1D)) glDisable(GL_TEXTURE_1D);
+            glDisable(GL_TEXTURE_GEN_S);
+            glDisable(GL_TEXTURE_GEN_T);
+            break;
+        case OP_CLIP_PLANE: {
+            // Only the scene's six planes; an entry enables its plane
+            // through an enable entry of its own.
+            const GLint plane = intArg(entry, 0);
+            if (plane < 0 || plane > 5) break;
+            const GLdouble equation[4] = {v(1), v(2), v(3), v(4)};
+            glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + plane), equation);
+            break;
+        }
+        case OP_DATA_TRANSLATE:
+            glTranslated((v(0) - scaling.xOrigin) * scaling.xScale - scaling.xShift,
+                         (v(1) - scaling.yOrigin) * scaling.yScale - scaling.yShift,
+                         (v(2) - scaling.zOrigin) * scaling.zScale - scaling.zShift);
+            break;
+        default: break;
+    }
     return 0;
 }
 
-int displayList::applyAttribute(const char*, itemObject*, int32_t) {
+int displayList::applyAttribute(const char* attributeName, itemObject* object, int32_t position) {
+    const attribute* a = attributes ? attributes->findByName(attributeName) : nullptr;
+    if (!a) return ERR_BAD_ATTRIBUTE_NAME;
+    auto v = [a](int32_t i) { return attributeValue(a, i); };
+    switch (a->kind) {
+        case ATTR_COLOR: safeColor4d(v(0), v(1), v(2), v(3)); break;
+        case ATTR_AMBIENT: materialColor(a, GL_AMBIENT); break;
+        case ATTR_DIFFUSE: materialColor(a, GL_DIFFUSE); break;
+        case ATTR_SPECULAR: materialColor(a, GL_SPECULAR); break;
+        case ATTR_EMISSION: materialColor(a, GL_EMISSION); break;
+        case ATTR_SHININESS:
+            glMaterialf(enumValue(a, 1), GL_SHININESS, static_cast<GLfloat>(v(0)));
+            break;
+        case ATTR_BLEND_FUNC:
+            glEnable(GL_BLEND);
+            glBlendFunc(enumValue(a, 0), enumValue(a, 1));
+            break;
+        case ATTR_POINT_SIZE: glPointSize(static_cast<GLfloat>(v(0))); break;
+        case ATTR_LINE_WIDTH: glLineWidth(static_cast<GLfloat>(v(0))); break;
+        case ATTR_QUADRIC_DRAW_STYLE:
+        case ATTR_QUADRIC_ORIENTATION:
+        case ATTR_QUADRIC_NORMALS: {
+            // The given object's own quadric, else that of the first sphere,
+            // cylinder or disk shown from the position on.
+            GLUquadric* quadric = object ? object->getQuadric() : nullptr;
+            for (listNode* node = list.findItem(position < 0 ? 0 : position); node && !quadric;
+                 node = node->next) {
+                itemObject* shown = shownObject(static_cast<displayListData*>(node->payload));
+                if (shown && (shown->kind & kQuadricKinds)) quadric = shown->getQuadric();
+            }
+            if (!quadric) return ERR_UNKNOWN_OBJECT;
+            const GLenum value = enumValue(a, 0);
+            if (a->kind == ATTR_QUADRIC_DRAW_STYLE)
+                gluQuadricDrawStyle(quadric, value);
+            else if (a->kind == ATTR_QUADRIC_ORIENTATION)
+                gluQuadricOrientation(quadric, value);
+            else
+                gluQuadricNormals(quadric, value);
+            break;
+        }
+        case ATTR_ALPHA_TEST_FUNC:
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(enumValue(a, 0), static_cast<GLclampf>(v(1)));
+            break;
+        default: break;
+    }
     return 0;
+}
+
+int displayList::compileObject(itemObject* object, int32_t position, int32_t compiling,
+                               drawContext* context) {
+    if (!object) return ERR_UNKNOWN_OBJECT;
+    // While compiling, text stays out of the list: the play draws it after
+    // calling the list.
+    object->compile(position, this, compiling, context);
+    return 0;
+}
+
+void displayList::enableBoxClipPlanes() {
+    const double shifts[3] = {scaling.xShift, scaling.yShift, scaling.zShift};
+    for (int plane = 0; plane < 6; ++plane) {
+        GLdouble equation[4] = {0, 0, 0, shifts[plane / 2]};
+        equation[plane / 2] = (plane % 2) ? -1 : 1;
+        const auto name = static_cast<GLenum>(GL_CLIP_PLANE0 + plane);
+        glClipPlane(name, equation);
+        glEnable(name);
+    }
+    boxClipOn = 1;
+}
+
+void displayList::disableBoxClipPlanes() {
+    for (int plane = 0; plane < 6; ++plane) glDisable(static_cast<GLenum>(GL_CLIP_PLANE0 + plane));
+    boxClipOn = 0;
+}
+
+void displayList::setListMode(int32_t mode) {
+    if (mode == listMode) return;
+    listMode = mode;
+    if (mode != 0 || listCount <= 0) return;
+    glDeleteLists(static_cast<GLuint>(firstList), listCount);
+    for (listNode* node = list.head()->next; node; node = node->next)
+        if (auto* entry = static_cast<displayListData*>(node->payload)) entry->glList = -1;
+    char line[96];
+    std::snprintf(line, sizeof line, "setListMode start=%d end=%d\r", static_cast<int>(firstList),
+                  static_cast<int>(listCount));
+    ZULHistoryNotice(line);
+    // The names are free again: a later erase must not delete lists that
+    // others have been given under them since.
+    firstList = 0;
+    listCount = 0;
 }
 
 }  // namespace trivex

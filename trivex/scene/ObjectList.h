@@ -32,6 +32,9 @@ public:
     int removeByName(const char* name);
     void forgetScatterMarker(itemObject* marker);
     int32_t freeLightSlot() const;
+    // The first free slot, taken for the light (which keeps it until it is
+    // removed or the list cleared); -1 when all eight are taken.
+    int32_t takeLightSlot(const itemObject* light);
 
     // ---- lookups ----
     itemObject* findByName(const char* name) const;
@@ -71,6 +74,8 @@ public:
     linkedList list;
     int32_t lightSlots[8] = {};
     trivexBase* ownerScene = nullptr;
+    // The light that holds each taken slot.
+    const itemObject* lightOwners[8] = {};
 };
 
 // The nested scene of a group object; null for any other object.

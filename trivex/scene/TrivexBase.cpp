@@ -1,7 +1,12 @@
 #include "TrivexBase.h"
 
+#include "GroupScene.h"
 #include "NameRules.h"
+#include "RecreationText.h"
+#include "SmallRoutines.h"
 #include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
 
 #include <windows.h>
 
@@ -14,6 +19,21 @@ namespace trivex {
 namespace {
 
 infoWindowMaker infoMaker = nullptr;
+
+// The frame of a group scene's first info window when its parent shows
+// none, and the step by which each nested level's window is moved.
+constexpr int32_t kFirstGroupFrame[4] = {10, 40, 350, 350};  // top, left, bottom, right
+constexpr int32_t kGroupFrameStep = 20;
+
+// The message by which Vorn asks whether a module's window may be closed.
+constexpr int32_t kWindowCloseQuery = 515;
+
+// Sizes the window to the frame (top, left, bottom, right) and moves it
+// there.
+void placeWindow(infoWindow* window, const int32_t frame[4]) {
+    window->setContentSize(frame[3] - frame[1], frame[2] - frame[0]);
+    window->moveTo(frame[1], frame[0]);
+}
 
 }  // namespace
 
@@ -81,8 +101,10 @@ int trivexBase::ownsWindow(void* window) const {
     return objects ? objects->groupOwnsWindow(window) : 0;
 }
 
-int trivexBase::windowMessage(void*, int32_t, const ZULItem*) {
-    return 0;
+int trivexBase::windowMessage(void* window, int32_t code, const ZULItem* items) {
+    if (code != kWindowCloseQuery) return 0;
+    if (info && info->windowHandle() == window) return 0;
+    return objects ? objects->groupWindowMessage(window, code, items) : 1;
 }
 
 int trivexBase::initialise(int32_t, int32_t showInfo) {
@@ -121,7 +143,7 @@ int trivexBase::redraw() {
     return parentScene ? parentScene->redraw() : 0;
 }
 
-int trivexBase::showInfoWindow(const int32_t*) {
+int trivexBase::showInfoWindow(const int32_t* placement) {
     if (info) {
         info->show();
         BringWindowToTop(static_cast<HWND>(info->windowHandle()));
@@ -129,13 +151,187 @@ int trivexBase::showInfoWindow(const int32_t*) {
     }
     info = makeInfoWindow();
     if (!info) return 1;
-    if (int err = info->attachLists(display, objects, attributes, this)) return err;
+    if (int err = info->attachLists(display, objects, attributes, this)) {
+        delete info;
+        info = nullptr;
+        return err;
+    }
+    if (!placement && parentScene) {
+        // A nested scene's window opens below and right of its parent's.
+        int32_t frame[4];
+        if (parentScene->info) {
+            parentScene->info->getScreenRect(frame);
+            for (int32_t& side : frame) side += kGroupFrameStep;
+        } else {
+            std::memcpy(frame, kFirstGroupFrame, sizeof frame);
+        }
+        placeWindow(info, frame);
+    }
     char path[256];
     getScenePath(path, sizeof path);
     char title[300];
     std::snprintf(title, sizeof title, "%s Info", path);
     info->setTitle(title);
+    if (placement) placeWindow(info, placement);
     return 0;
+}
+
+int trivexBase::hasDisplayItem(const char* itemName) const {
+    return display && display->findByName(itemName, nullptr) ? 1 : 0;
+}
+
+int trivexBase::hasObject(const char* itemName) const {
+    return objects && objects->findByName(itemName) ? 1 : 0;
+}
+
+int trivexBase::hasAttribute(const char* itemName) const {
+    return attributes && attributes->findByName(itemName) ? 1 : 0;
+}
+
+trivexBase* trivexBase::findGroupScene(const char* groupName) const {
+    return objects ? nestedScene(objects->findByName(groupName)) : nullptr;
+}
+
+void trivexBase::duplicateSelectedItem() {
+    void* top = topMDIChild();
+    if (info && info->windowHandle() == top) {
+        info->duplicateSelection();
+        return;
+    }
+    if (objects) objects->duplicateInfoSelection(top);
+}
+
+void trivexBase::setMacroName(const char* text) {
+    copyName(macroName, text ? text : "", sizeof macroName - 1);
+}
+
+// ---- removals ----
+
+namespace {
+
+bool isEverything(const char* name) {
+    return namesEqual(name, "*");
+}
+
+}  // namespace
+
+int trivexBase::removeObject(const char* objectName) {
+    if (!objects || !display) return 0;
+    int result = 0;
+    if (isEverything(objectName)) {
+        objects->clear();
+        display->removeObjectAndMatrixEntries();
+    } else {
+        objects->removeByName(objectName);
+        result = display->removeByName(objectName);
+    }
+    if (info) {
+        info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
+        info->updateMarkedPanes();
+    }
+    return result;
+}
+
+int trivexBase::removeAttribute(const char* attributeName) {
+    if (!attributes || !objects || !display) return 0;
+    if (isEverything(attributeName)) {
+        attributes->list->clear();
+        display->removeAllAttributeEntries();
+        objects->clearAllObjectAttributes();
+    } else {
+        if (int err = attributes->removeByName(attributeName)) return err;
+        objects->removeAttributeEverywhere(attributeName);
+        display->removeAttributeEntries(attributeName);
+    }
+    if (info) {
+        info->markForUpdate(PANE_DISPLAY | PANE_ATTRIBUTES);
+        info->updateMarkedPanes();
+    }
+    return 0;
+}
+
+int trivexBase::removeDisplayItem(int32_t position) {
+    if (!display) return 0;
+    int result = 0;
+    if (position == -1)
+        display->clear();
+    else
+        result = display->removeAt(position);
+    if (info) {
+        info->markForUpdate(PANE_DISPLAY);
+        info->updateMarkedPanes();
+    }
+    invalidate(0);
+    return result;
+}
+
+int trivexBase::removeDisplayItemByName(const char* itemName) {
+    if (!display) return 0;
+    const int result = display->removeByName(itemName);
+    if (result == 0) {
+        if (info) {
+            info->markForUpdate(PANE_DISPLAY);
+            info->updateMarkedPanes();
+        }
+        invalidate(0);
+    }
+    return result;
+}
+
+// ---- outputs ----
+
+int trivexBase::outputNameList(int32_t which) {
+    switch (which) {
+        case 0: return objects ? objects->outputNames() : 0;
+        case 1: return display ? display->outputNames() : 0;
+        case 2: return attributes ? attributes->outputNames() : 0;
+        default: return ERR_GETTRIVEX_KEYWORD;
+    }
+}
+
+int trivexBase::outputObjectAttributeList(const char* objectName) {
+    itemObject* object = objects ? objects->findByName(objectName) : nullptr;
+    if (!object) return ERR_UNKNOWN_OBJECT;
+    recreationText text;
+    if (int err = text.open()) return err;
+    const int32_t count = object->objectAttributeCount();
+    for (int32_t i = 0; i < count; ++i) {
+        char attributeName[32];
+        if (object->objectAttributeName(i, attributeName) != 0) continue;
+        if (int err = text.appendLine(attributeName)) return err;
+    }
+    if (int err = text.storeAsString("S_objectAttributeList")) return err;
+    return text.storeAsTextWave("TW_objectAttributeList");
+}
+
+int trivexBase::writeListLines(recreationText& text) const {
+    if (objects)
+        if (int err = objects->writeRecreation(text)) return err;
+    if (attributes)
+        if (int err = attributes->writeRecreation(text)) return err;
+    return display ? display->writeRecreation(text) : 0;
+}
+
+int trivexBase::writeGroupRecreation(recreationText& text) {
+    const bool renamed = macroName[0] != '\0';
+    const char* groupName = renamed ? macroName : name;
+    char line[160];
+    std::snprintf(line, sizeof line, "\tAppendToTrivex group,name=%s", groupName);
+    if (int err = text.appendLine(line)) return err;
+    if (int err = text.appendLine("\t")) return err;
+    if (!renamed)
+        if (int err = text.appendLine(
+                "\t// ************************* Group Object Start *******************"))
+            return err;
+    std::snprintf(line, sizeof line, "\tModifyTrivex currentGroupObject=\"%s\"", groupName);
+    if (int err = text.appendLine(line)) return err;
+    if (int err = writeListLines(text)) return err;
+    if (int err = text.appendLine("\tModifyTrivex currentGroupObject=\"::\"\r")) return err;
+    if (!renamed)
+        if (int err = text.appendLine(
+                "\t// ************************* Group Object End *******************"))
+            return err;
+    return text.appendLine("\t");
 }
 
 void trivexBase::getScenePath(char* buffer, int32_t size) const {

@@ -13,6 +13,8 @@
 
 namespace trivex {
 
+class recreationText;
+
 class trivexBase {
 public:
     trivexBase();
@@ -73,6 +75,13 @@ public:
     void duplicateSelectedItem();
     // The writer uses macroName in place of name while it is not empty.
     void setMacroName(const char* text);
+    // The lines that rebuild this scene as the content of a group object:
+    // the group's creation, the scene's object, attribute and display
+    // lines inside it, and the step back out. 0 or the first failure.
+    int writeGroupRecreation(recreationText& text);
+    // The recreation lines of the object list, the attribute list and the
+    // display list, in that order; 0 or the first failure.
+    int writeListLines(recreationText& text) const;
 
     // ---- removals and outputs ----
     int removeObject(const char* objectName);
