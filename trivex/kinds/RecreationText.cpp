@@ -4,11 +4,40 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 
 namespace trivex {
+
+exactNumber exactDouble(double value) {
+    exactNumber out{};
+    if (!std::isfinite(value)) {
+        std::snprintf(out.text, sizeof out.text, "%g", value);
+        return out;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(out.text, sizeof out.text, "%.*g", digits, value);
+        if (std::strtod(out.text, nullptr) == value) break;
+    }
+    return out;
+}
+
+exactNumber exactFloat(float value) {
+    exactNumber out{};
+    if (!std::isfinite(value)) {
+        std::snprintf(out.text, sizeof out.text, "%g", static_cast<double>(value));
+        return out;
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(out.text, sizeof out.text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(out.text, nullptr) == value) break;
+    }
+    return out;
+}
 namespace {
 
 constexpr int32_t kGrowStep = 512;
