@@ -20,7 +20,9 @@ exactNumber exactDouble(double value) {
         std::snprintf(out.text, sizeof out.text, "%g", value);
         return out;
     }
-    for (int digits = 1; digits <= 17; ++digits) {
+    // From "%g"'s own six digits up, so that a value "%g" writes exactly
+    // keeps that text (90, not 9e+01).
+    for (int digits = 6; digits <= 17; ++digits) {
         std::snprintf(out.text, sizeof out.text, "%.*g", digits, value);
         if (std::strtod(out.text, nullptr) == value) break;
     }
@@ -33,7 +35,7 @@ exactNumber exactFloat(float value) {
         std::snprintf(out.text, sizeof out.text, "%g", static_cast<double>(value));
         return out;
     }
-    for (int digits = 1; digits <= 9; ++digits) {
+    for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(out.text, sizeof out.text, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(out.text, nullptr) == value) break;
     }
