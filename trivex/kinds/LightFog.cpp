@@ -112,7 +112,8 @@ void light::draw(drawContext* context) {
 int light::parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate) {
     switch (keyword) {
         case LIGHT_POSITION: {
-            if (int err = readFour(position, bracesRequired)) return err;
+            // The position's braces may always be left out.
+            if (int err = readFour(position, false)) return err;
             // A w of 0 leaves a positional light positional.
             if (position[3] != 0) lightType = 2;
             return 0;

@@ -60,10 +60,11 @@ public:
 
     // The value of one table keyword, read from the command after the
     // keyword (and its "=", which the caller consumes). Colours and the
-    // position are four numbers and the direction three, inside braces
-    // when bracesRequired (ERR_BRACE_EXPECTED without them), else with
-    // optional braces. PROPERTY reads nothing; LIVEUPDATE reads its number
-    // only when readLiveUpdate is set. 0 or the reader's code.
+    // position are four numbers and the direction three; the colours and
+    // the direction inside braces when bracesRequired (ERR_BRACE_EXPECTED
+    // without them), the position and everything else with optional
+    // braces. PROPERTY reads nothing; LIVEUPDATE reads its number only when
+    // readLiveUpdate is set. 0 or the reader's code.
     int parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate = true);
 
     // Switches the GL light off again after the scene is drawn.
