@@ -6,7 +6,9 @@
 // its scene.
 #include "HiddenGLWindow.h"
 #include "LightFog.h"
+#include "DrawContext.h"
 #include "StringItem.h"
+#include "Texture.h"
 #include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,34 @@ TEST_F(DisplayKindsTest, StringsFindTheirFontsAlsoInGroups) {
     // Erasing the compiled lists drops the references of the shown strings.
     step("erase");
     EXPECT_EQ(base(outer), 0u);
+}
+
+TEST_F(DisplayKindsTest, ShownTexturesHandTheirPrioritiesToGL) {
+    WaveHandle pixels = makeWave("pixels", std::vector<double>(64 * 64 * 3, 9), 0x48);
+    itemObject* shown = add(scene, "shown", "texture", pixels);
+    itemObject* hidden = add(scene, "hidden", "texture", pixels);
+    ASSERT_TRUE(shown && hidden);
+    ASSERT_EQ(show(scene, "shown"), 0);
+    // Drawn once, each has its GL texture.
+    trivex::drawContext context;
+    shown->draw(&context);
+    hidden->draw(&context);
+    auto* t = static_cast<trivex::texture*>(shown);
+    auto* h = static_cast<trivex::texture*>(hidden);
+    ASSERT_NE(t->textureName, 0u);
+    ASSERT_NE(h->textureName, 0u);
+    t->priority = 0.25f;
+    h->priority = 0.75f;
+    EXPECT_EQ(step("prioritize"), 0);
+    auto priorityOf = [](GLuint name) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLfloat value = -1;
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, &value);
+        return value;
+    };
+    EXPECT_EQ(priorityOf(t->textureName), 0.25f);
+    // Not shown: GL's own priority stays.
+    EXPECT_EQ(priorityOf(h->textureName), 1.0f);
 }
 
 TEST_F(DisplayKindsTest, GroupObjectsAnswerForTheirScene) {

@@ -9,6 +9,7 @@
 #include "ObjectList.h"
 #include "OutlineFonts.h"
 #include "StringItem.h"
+#include "Texture.h"
 #include "TrivexBase.h"
 
 #include <cstring>
@@ -37,9 +38,9 @@ itemObject* appendNew(void* scene, const char* name) {
 
 }  // namespace
 
-// Appends an object of the kind ("light", "matrix", "string") and returns
-// it; a matrix takes the wave, a light the GL light index, a string the
-// text.
+// Appends an object of the kind ("light", "matrix", "string", "texture")
+// and returns it; a matrix or a texture takes the wave, a light the GL
+// light index, a string the text.
 PROBE_EXPORT itemObject* ProbeAddKind(void* scene, const char* name, const char* kind,
                                       WaveHandle wave, int32_t lightIndex, const char* text) {
     if (!std::strcmp(kind, "light")) {
@@ -57,6 +58,11 @@ PROBE_EXPORT itemObject* ProbeAddKind(void* scene, const char* name, const char*
         if (made) static_cast<stringItem*>(made)->setText(text);
         return made;
     }
+    if (!std::strcmp(kind, "texture")) {
+        itemObject* made = appendNew<texture>(scene, name);
+        if (made) static_cast<texture*>(made)->setSourceWave(wave);
+        return made;
+    }
     return nullptr;
 }
 
@@ -69,7 +75,8 @@ PROBE_EXPORT int ProbeMatrixEntry(void* scene, const char* name, int32_t opCode,
 
 // The list's light and font steps: "lightsMode" (with the number),
 // "disableLights", "fonts" (processFonts on the probe's font list),
-// "erase" (eraseCompiledLists). The probe's font count afterwards.
+// "erase" (eraseCompiledLists), "prioritize" (its code). The probe's font
+// count afterwards.
 PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number) {
     displayList* display = static_cast<trivexBase*>(scene)->display;
     if (!fonts) fonts = std::make_unique<linkedList>();
@@ -78,6 +85,7 @@ PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number)
     else if (!std::strcmp(step, "fonts")) display->processFonts(fonts.get());
     else if (!std::strcmp(step, "erase")) display->eraseCompiledLists();
     else if (!std::strcmp(step, "releaseFonts")) releaseAllFonts(fonts.get());
+    else if (!std::strcmp(step, "prioritize")) return display->prioritizeTextures();
     return fonts->count();
 }
 
