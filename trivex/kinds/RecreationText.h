@@ -23,6 +23,22 @@ int storeNames(const linkedList& list, NameOf nameOf, const char* variableName);
 // (one row per line); nothing is stored when the lines cannot be written.
 template <typename Writer>
 int storeLines(Writer write, const char* variableName, const char* waveName);
+// The shortest decimal text of a value that reads back as exactly the same
+// double (or float); infinities and NaN as "%g" writes them. Recreation
+// lines write every value this way, so that a rebuilt plot equals the one
+// that wrote it.
+struct exactNumber {
+    char text[32];
+};
+exactNumber exactDouble(double value);
+exactNumber exactFloat(float value);
+
+// The text with tab, line feed, carriage return, the double quote and the
+// backslash written as backslash escapes, so that it can stand between
+// double quotes in a command line and read back as it was. The destination
+// receives at most size - 1 bytes and a zero byte. 0, or 2006 (the text cut
+// before the first escape that does not fit) when it is too small.
+int escapeQuotedText(const char* text, char* destination, int32_t size);
 
 class recreationText {
 public:
@@ -38,6 +54,13 @@ public:
     int append(const char* text);
     // The line followed by a carriage return.
     int appendLine(const char* line);
+    // The line formed from the format and its values (as printf forms it,
+    // of any length), followed by a carriage return.
+    int appendLineFormatted(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     // The text without a line end.
     int appendText(const char* text) { return append(text); }
     // Shrinks the handle to the text and hands it over; the caller owns it.
