@@ -1,13 +1,17 @@
 // vorn.exe: the stand-in application.
 //   vorn.exe [--plugins FOLDER] [--path NAME=FOLDER ...] [MODULE.zul ...]
-//            [--batch SCRIPT [--stop-on-error]]
+//            [--macros FILE ...] [--batch SCRIPT [--stop-on-error]]
 // loads the modules named and every .zul in the plug-ins folder (by default
-// "plugins" beside the executable), then either runs the script's command
-// lines and prints the history to standard output, or opens its frame. A
-// failing command line puts its error into the history; the script goes on
-// unless --stop-on-error is given (the exit status is then 1). Each --path
-// names a folder for the commands' /P= flags, as the symbolic paths of Vorn
-// do.
+// "plugins" beside the executable), then loads each --macros file as Vorn
+// reopens a saved experiment's procedures (its Window and Macro procedures
+// defined, its command lines outside them run, so that a saved window
+// macro followed by a call of its name rebuilds the window), then either
+// runs the script's command lines and prints the history to standard
+// output, or opens its frame. A failing command line puts its error into
+// the history; the script goes on unless --stop-on-error is given (the exit
+// status is then 1; a failing --macros file then also ends the run). Each
+// --path names a folder for the commands' /P= flags, as the symbolic paths
+// of Vorn do.
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -26,6 +30,7 @@ struct Options {
     std::string batchFile;
     std::string pluginFolder;
     std::vector<std::string> modules;
+    std::vector<std::string> macroFiles;
     std::vector<std::pair<std::string, std::string>> paths;  // symbolic name, folder
     bool stopOnError = false;
     bool ok = true;
@@ -51,6 +56,8 @@ Options parseArguments(int argc, char** argv) {
             } else {
                 o.paths.emplace_back(value.substr(0, eq), folder);
             }
+        } else if (arg == "--macros" && i + 1 < argc) {
+            o.macroFiles.push_back(argv[++i]);
         } else if (arg == "--stop-on-error") {
             o.stopOnError = true;
         } else if (arg.rfind("--", 0) == 0) {
@@ -152,8 +159,15 @@ int main(int argc, char** argv) {
     for (const auto& [name, folder] : options.paths) vorn::setSymbolicPath(name, folder);
     loadModules(options, modules);
     int status = 0;
+    for (const std::string& file : options.macroFiles) {
+        if (const int err = vorn::loadProcedureFile(file)) {
+            vorn::appendHistory("  Error in " + file + ": " + vorn::commandErrorText(err) + "\r");
+            status = 1;
+        }
+    }
     if (!options.batchFile.empty()) {
-        status = runScript(options.batchFile, options.stopOnError) ? 0 : 1;
+        if (status == 0 || !options.stopOnError)
+            status = runScript(options.batchFile, options.stopOnError) ? status : 1;
     } else {
         status = runInteractive();
     }

@@ -42,6 +42,9 @@ std::vector<ZulModule*> modulesWithWindows();
 ZulModule* moduleOfWindow(HWND window);
 // Every window that modules reported and did not report destroyed.
 std::vector<HWND> pluginWindows();
+// The shown plug-in window nearest the top of the MDI client's windows:
+// the target of commands that act on the top window; null when none.
+HWND topPluginWindow();
 void forgetModuleWindows(const ZulModule& module);
 
 }  // namespace vorn::frame

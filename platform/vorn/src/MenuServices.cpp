@@ -117,6 +117,14 @@ std::vector<HWND> pluginWindows() {
     return out;
 }
 
+HWND topPluginWindow() {
+    HWND client = existingClient();
+    if (!client) return nullptr;
+    for (HWND w = GetWindow(client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if ((GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) && findWindow(w)) return w;
+    return nullptr;
+}
+
 void forgetModuleWindows(const ZulModule& module) {
     WindowTable& t = table();
     if (const WindowRecord* r = t.front ? findWindow(t.front) : nullptr; r && r->module == &module)

@@ -77,13 +77,17 @@ std::string pluginWindowName(void* window) {
     return name;
 }
 
+void* pluginWindowNamed(const std::string& name) {
+    for (HWND window : frame::pluginWindows())
+        if (sameName(pluginWindowName(window), name)) return window;
+    return nullptr;
+}
+
 bool windowNameTaken(const std::string& name) {
     if (ZulModule::knowsCommandOrFunction(name)) return true;
     for (const HostWindow& w : hostWindows())
         if (sameName(w.name, name)) return true;
-    for (HWND window : frame::pluginWindows())
-        if (sameName(pluginWindowName(window), name)) return true;
-    return false;
+    return pluginWindowNamed(name) != nullptr;
 }
 
 void scriptMouse(int32_t x, int32_t y, bool buttonDown) {

@@ -78,7 +78,24 @@ TEST_F(PluginWindowsTest, ProceduresAndUserFunctions) {
     EXPECT_EQ(get("PLOT0", back, 0), 0);
     EXPECT_EQ(memory::handleText(back), text);
     EXPECT_EQ(get("Missing", back, 0), 253);
+    // The lookup that finds a free name for a group macro (options 3).
+    EXPECT_EQ(get("plot0", back, 3), 0);
+    EXPECT_EQ(memory::handleText(back), text);
+    EXPECT_EQ(get("Plot00", back, 3), 253);
     memory::disposeHandle(back);
+
+    // A stored macro is callable by name, its parameter replacing
+    // "$newGroupName" in its commands.
+    const std::string group =
+        "Macro G(newGroupName)\r\tString newGroupName\r\r\tVariable/G $newGroupName = 5\r"
+        "\r\tVariable/G called = called + 1\rEnd\r";
+    h = memory::handleFromBytes(group.data(), group.size());
+    EXPECT_EQ(set("G", h, 5), 0);
+    memory::disposeHandle(h);
+    ASSERT_EQ(test::run("Variable/G called = 0; G(\"grp\"); G(\"other\")"), 0) << history();
+    EXPECT_EQ(test::numVar("grp"), 5);
+    EXPECT_EQ(test::numVar("other"), 5);
+    EXPECT_EQ(test::numVar("called"), 2);
 
     char info[1024];
     EXPECT_NE(find("Cleanup", info), 0);

@@ -255,6 +255,9 @@ void hostHandlesWindowMessage(uint32_t message, bool handles);
 // The name of a plug-in window as its module gives it (message 17); empty
 // when the window is no reported plug-in window.
 std::string pluginWindowName(void* window);
+// The plug-in window that its module names so (compared without regard to
+// case); null when there is none.
+void* pluginWindowNamed(const std::string& name);
 // Whether a window name is taken: by one of the host's windows, a plug-in
 // window, or an operation or function of the command language.
 bool windowNameTaken(const std::string& name);
@@ -272,6 +275,17 @@ void useRealMouse();
 std::optional<std::string> procedureText(const std::string& name);
 void setProcedureText(const std::string& name, const std::string& text);
 std::vector<std::string> procedureNames();
+
+// Loads procedure text as Vorn loads a saved experiment's procedures: every
+// "Window NAME() : SUBTYPE" and "Macro NAME(params)" procedure (ending at
+// "End" or "EndMacro") goes into the procedure window under its name,
+// callable by name afterwards; then the command lines outside the
+// procedures run in order (a saved window macro followed by a call of its
+// name rebuilds the window). 0 or the first error.
+int loadProcedures(const std::string& text);
+// The same from a file; VORN_ERR_PROCEDURE_FILE when it cannot be read.
+int loadProcedureFile(const std::string& path);
+enum : int32_t { VORN_ERR_PROCEDURE_FILE = 606 };
 
 // The window-recreation dialog (callback 176): an edit field with the
 // window's name and four buttons. Its answer to the module is 1 for

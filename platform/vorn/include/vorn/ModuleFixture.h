@@ -8,6 +8,16 @@
 //       RidgelTest() : ModuleFixture("ridgel.zul") {}
 //   };
 //
+// A window is saved and rebuilt as Vorn saves and reopens an experiment:
+//
+//   const std::string path = saveWindowMacros("plot.vorn", {"Trivex0"});
+//   freshHost();                       // the module alone, in an empty host
+//   ASSERT_EQ(loadMacroFile(path), 0); // the macro defined and called
+//
+// windowMacro(name) gives one window's recreation macro as its module
+// answers it (the command "WindowMacro NAME", which also prints it to the
+// history and keeps it in the string variable S_WindowMacro).
+//
 // Header-only: every test program that links vornhost can use it.
 #pragma once
 
@@ -167,6 +177,39 @@ inline std::string strVar(const std::string& name) {
     return v ? data::strVarText(*v) : "<none>";
 }
 
+// ---- saving and reopening windows -----------------------------------------------
+// The recreation macro of the plug-in window of that name, as Vorn asks its
+// module for it when it saves an experiment; empty (with a test failure)
+// when the command fails.
+inline std::string windowMacro(const std::string& window) {
+    const int err = run("WindowMacro " + window);
+    EXPECT_EQ(err, 0) << "WindowMacro " << window << ": " << commandErrorText(err);
+    return err ? std::string() : strVar("S_WindowMacro");
+}
+
+// Saves windows as Vorn saves an experiment: each window's recreation macro,
+// then a line that calls it by the window's name, into a file beside the
+// test program. Returns the file's path.
+inline std::string saveWindowMacros(const std::string& fileName,
+                                    const std::vector<std::string>& windows) {
+    std::string text;
+    for (const std::string& w : windows) text += windowMacro(w);
+    for (const std::string& w : windows) text += w + "()\r";
+    const std::string path = executableFolder() + fileName;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_TRUE(file) << path;
+    if (!file) return path;
+    EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size()) << path;
+    std::fclose(file);
+    return path;
+}
+
+// Loads a saved file as Vorn reopens an experiment: its procedures defined,
+// the lines outside them (the calls that rebuild the windows) run.
+inline int loadMacroFile(const std::string& path) {
+    return loadProcedureFile(path);
+}
+
 // ---- the fixture ------------------------------------------------------------
 // Each test starts from a fresh host with the module loaded and started,
 // and every modal window it opens is answered from the dialog script (an
@@ -188,12 +231,25 @@ protected:
         resetHost();
     }
 
-    // Unloads the module (when loaded) and loads and starts it again.
+    // Unloads the module (when loaded) and loads and starts it again. A
+    // module file given with its folder (testPluginPath) loads from there.
     void loadAgain() {
         module.reset();
-        module = loadModule(pluginPath(moduleFile_));
+        const bool hasFolder = moduleFile_.find_first_of("\\/") != std::string::npos;
+        module = loadModule(hasFolder ? moduleFile_ : pluginPath(moduleFile_));
         ASSERT_TRUE(module);
         ASSERT_TRUE(module->started()) << history();
+    }
+
+    // The host as Vorn is when it reopens an experiment: the module closed
+    // (its windows with it) and started again in an empty host, with no
+    // data, procedures or history; the preferences folder stays.
+    void freshHost() {
+        module.reset();
+        const std::string prefs = preferencesFolder();
+        resetHost();
+        setPreferencesFolder(prefs);
+        loadAgain();
     }
 
     // Runs a command that must succeed.

@@ -4,11 +4,16 @@
 #include "Evaluator.h"
 #include "Functions.h"
 #include "Interpreter.h"
+#include "Macros.h"
+#include "../Frame.h"
 #include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
+#include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
+
+#include <windows.h>
 
 #include <cmath>
 #include <cstdio>
@@ -205,10 +210,30 @@ int32_t setScaleCommand(Cursor& c) {
 
 // ---- Variable and String --------------------------------------------------------
 
+// Inside a procedure a declaration without /G makes a local; a parameter
+// declared again keeps its value.
+int32_t declareLocal(Cursor& c, Frame& frame, bool strings) {
+    std::string name;
+    if (!c.name(name)) return ERR_EXPECTED_NAME;
+    Value value = strings ? Value::string("") : Value::number(0);
+    if (c.takeIf('=')) {
+        Evaluator e(c);
+        if (int32_t err = e.expression(value)) return err;
+        if (value.isString() != strings) return strings ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
+    } else if (const Value* known = frame.find(name); known && known->isString() == strings) {
+        return 0;
+    }
+    frame.set(name, std::move(value));
+    return 0;
+}
+
 int32_t declareVariables(Cursor& c, bool strings) {
-    bool complex = false;
+    bool complex = false, global = false;
     if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
-            if (f == "G") return 0;  // variables live in the current data folder
+            if (f == "G") {  // variables live in the current data folder
+                global = true;
+                return 0;
+            }
             if (f == "C" && !strings) {
                 complex = true;
                 return 0;
@@ -216,6 +241,12 @@ int32_t declareVariables(Cursor& c, bool strings) {
             return ERR_BAD_FLAG;
         }))
         return err;
+    if (Frame* frame = currentFrame(); frame && !global) {
+        do {
+            if (int32_t err = declareLocal(c, *frame, strings)) return err;
+        } while (takeComma(c));
+        return 0;
+    }
     do {
         std::string name;
         if (!c.name(name)) return ERR_EXPECTED_NAME;
@@ -395,11 +426,104 @@ int32_t noteCommand(Cursor& c) {
     return 0;
 }
 
+// Execute TEXT: the text's lines (separated by carriage returns) run as
+// commands at global scope; a procedure written in it runs in place.
 int32_t executeCommandCommand(Cursor& c) {
     Evaluator e(c);
     std::string text;
     if (int32_t err = e.string(text)) return err;
-    return executeCommand(text, false);
+    return runCommandText(text);
+}
+
+// DoAlert type, message: an alert owned by the frame, with OK (type 0),
+// Yes and No (1) or Yes, No and Cancel (2); V_flag is 1 for OK or Yes, 2
+// for No, 3 for Cancel.
+int32_t doAlertCommand(Cursor& c) {
+    Evaluator e(c);
+    double type = 0;
+    if (int32_t err = e.number(type)) return err;
+    if (!takeComma(c)) return ERR_EXPECTED_COMMA;
+    std::string message;
+    if (int32_t err = e.string(message)) return err;
+    const UINT buttons = type == 1 ? MB_YESNO : type == 2 ? MB_YESNOCANCEL : MB_OK;
+    const int answer = MessageBoxA(static_cast<HWND>(frameWindow()), message.c_str(), "Vorn",
+                                   buttons | MB_ICONEXCLAMATION);
+    const double flag = answer == IDNO ? 2 : answer == IDCANCEL ? 3 : 1;
+    data::NumVar* v = data::findNumVar(data::current(), "V_flag");
+    if (!v) {
+        if (int32_t err = data::createNumVar(data::current(), "V_flag", false, &v)) return err;
+    }
+    v->re = flag;
+    v->im = 0;
+    return 0;
+}
+
+// MoveWindow left, top, right, bottom: places the target window (the
+// plug-in window on top of the MDI client's windows) so that its restored client rectangle is
+// the one given in points, as a recreation macro wrote it from the
+// window's own rectangle (72 points an inch, 20 added to top and bottom).
+int32_t moveWindowCommand(Cursor& c) {
+    Evaluator e(c);
+    double points[4];
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && !takeComma(c)) return ERR_EXPECTED_COMMA;
+        if (int32_t err = e.number(points[i])) return err;
+    }
+    HWND window = frame::topPluginWindow();
+    if (!window) return ERR_NO_TARGET_WINDOW;
+    HDC screen = GetDC(nullptr);
+    const double dx = GetDeviceCaps(screen, LOGPIXELSX), dy = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement)) return ERR_NO_TARGET_WINDOW;
+    const int frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
+    RECT& r = placement.rcNormalPosition;
+    r.left = static_cast<LONG>(std::lround(dx * (points[0] / 72))) - frameX;
+    r.top = static_cast<LONG>(std::lround(dy * ((points[1] - 20) / 72))) - frameY -
+            GetSystemMetrics(SM_CYCAPTION);
+    r.right = static_cast<LONG>(std::lround(dx * (points[2] / 72))) + frameX;
+    r.bottom = static_cast<LONG>(std::lround(dy * ((points[3] - 20) / 72))) + frameY;
+    placement.flags = 0;
+    SetWindowPlacement(window, &placement);
+    return 0;
+}
+
+constexpr int kRecreationMacroMessage = 16;
+
+// WindowMacro NAME: asks the module that owns the plug-in window NAME for
+// its recreation macro as Vorn does when it saves an experiment (message
+// 16 with the window, a name buffer, 0 and where the text handle goes),
+// prints the text to the history as written and keeps it in S_WindowMacro.
+int32_t windowMacroCommand(Cursor& c) {
+    Evaluator e(c);
+    std::string name;
+    if (int32_t err = e.nameOrReference(name)) return err;
+    HWND window = static_cast<HWND>(pluginWindowNamed(name));
+    ZulModule* module = window ? frame::moduleOfWindow(window) : nullptr;
+    if (!module) return ERR_NO_SUCH_WINDOW;
+    char nameBuffer[NAME_BUFFER_SIZE + 1] = "";
+    TextHandle macro = nullptr;
+    const ZULResult result = module->sendMessage(
+        kRecreationMacroMessage, {reinterpret_cast<ZULItem>(window),
+                                reinterpret_cast<ZULItem>(nameBuffer), 0,
+                                reinterpret_cast<ZULItem>(&macro)});
+    if (result != 0) {
+        memory::disposeHandle(macro);
+        setLastErrorModule(module);
+        return static_cast<int32_t>(result);
+    }
+    if (!macro) return ERR_NO_WINDOW_MACRO;
+    const std::string text = memory::handleText(macro);
+    memory::disposeHandle(macro);  // the text handle passed to the host
+    appendHistory(text.empty() || text.back() == '\r' ? text : text + "\r");
+    data::StrVar* v = data::findStrVar(data::current(), "S_WindowMacro");
+    if (!v) {
+        if (int32_t err = data::createStrVar(data::current(), "S_WindowMacro", &v)) return err;
+    }
+    data::setStrVarText(*v, text);
+    data::noteChange(data::current(), data::CHANGE_VALUES);
+    return 0;
 }
 
 // Commands that only adjust the display of the real Vorn.
@@ -435,6 +559,9 @@ const BuiltInCommand kCommands[] = {
     {"Duplicate", duplicateCommand},
     {"Note", noteCommand},
     {"Execute", executeCommandCommand},
+    {"DoAlert", doAlertCommand},
+    {"MoveWindow", moveWindowCommand},
+    {"WindowMacro", windowMacroCommand},
     {"Silent", ignoreArguments},
     {"PauseUpdate", ignoreArguments},
     {"DelayUpdate", ignoreArguments},

@@ -23,6 +23,13 @@ const char* languageErrorText(int32_t code) {
         case ERR_EXPECTED_END: return "Expected the end of the command.";
         case ERR_FUNCTION_FAILED: return "The function failed.";
         case ERR_EXPECTED_COMMA: return "Expected a comma.";
+        case ERR_MISSING_END: return "The procedure has no End.";
+        case ERR_MISSING_ENDIF: return "An if has no endif.";
+        case ERR_UNMATCHED_ENDIF: return "An endif has no if.";
+        case ERR_CALLS_TOO_DEEP: return "Procedure calls are nested too deeply.";
+        case ERR_NO_SUCH_WINDOW: return "There is no window of that name.";
+        case ERR_NO_TARGET_WINDOW: return "There is no window to act on.";
+        case ERR_NO_WINDOW_MACRO: return "The window gave no recreation macro.";
         case ERR_NOT_PARSING: return "No command is being parsed.";
         case ERR_BAD_ITEM: return "A parse service was called without its output.";
         case ERR_TEMPLATE_BLOCK_SIZE:

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Functions.h"
+#include "Macros.h"
 #include "vorn/Data.h"
 #include "vorn/Memory.h"
 #include "vorn/WaveHeader.h"
@@ -358,6 +359,12 @@ int32_t Evaluator::identifier(Value& v) {
                 v = Value::number(points_->scaled[static_cast<size_t>(d)]);
                 return 0;
             }
+        }
+    }
+    if (plain && currentFrame()) {
+        if (const Value* local = currentFrame()->find(name)) {
+            v = *local;
+            return 0;
         }
     }
     if (plain) {

@@ -1,8 +1,10 @@
 #include "Functions.h"
 
+#include "Builtins.h"
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Interpreter.h"
+#include "Macros.h"
 #include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
@@ -105,6 +107,9 @@ int32_t waveSum(const Args& a, double& sum, int32_t& count) {
     return 0;
 }
 
+// What exists() answers for a name (defined below the table).
+int existsCode(const std::string& name);
+
 const std::map<std::string, BuiltIn>& builtIns() {
     static const std::map<std::string, BuiltIn> table = {
         {"SIN", math1(std::sin)},
@@ -187,6 +192,13 @@ const std::map<std::string, BuiltIn>& builtIns() {
                   end == a[0].text.c_str() ? std::numeric_limits<double>::quiet_NaN() : v);
               return int32_t{0};
           }}},
+        {"EXISTS",
+         {1, 1,
+          [](const Args& a, Value& out) {
+              if (!a[0].isString()) return int32_t{ERR_EXPECTED_STRING};
+              out = Value::number(existsCode(a[0].text));
+              return int32_t{0};
+          }}},
         {"NAMEOFWAVE",
          {1, 1,
           [](const Args& a, Value& out) {
@@ -196,6 +208,35 @@ const std::map<std::string, BuiltIn>& builtIns() {
           }}},
     };
     return table;
+}
+
+// What exists() answers for a name, as Vorn's exists does: 1 a wave, 2 a
+// numeric or string variable (or a local of the running procedure), 3 a
+// function, 4 an operation (built in or a module's), 5 a macro, 6 a user
+// function, 0 nothing.
+int existsCode(const std::string& name) {
+    if (Frame* frame = currentFrame(); frame && frame->find(name)) return 2;
+    data::Folder* folder = &data::current();
+    std::string leaf = name;
+    if (const size_t colon = name.find_last_of(':'); colon != std::string::npos) {
+        int32_t err = 0;
+        folder = data::findFolderByPath(data::current(), name.substr(0, colon + 1), &err);
+        leaf = name.substr(colon + 1);
+        if (!folder) return 0;
+    }
+    switch (data::findObject(*folder, leaf).kind) {
+        case data::KIND_WAVE: return 1;
+        case data::KIND_NUMVAR:
+        case data::KIND_STRVAR: return 2;
+        default: break;
+    }
+    if (folder != &data::current()) return 0;
+    int index = -1;
+    if (builtIns().count(upper(name)) != 0 || ZulModule::findFunction(name, index)) return 3;
+    if (findBuiltInCommand(name) || ZulModule::findOperation(name, index)) return 4;
+    Definition d;
+    if (findProcedure(name, d)) return d.kind == Definition::Kind::Function ? 6 : 5;
+    return 0;
 }
 
 int32_t arguments(Cursor& c, Evaluator& e, Args& args) {
@@ -301,6 +342,11 @@ int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& ou
         if (static_cast<int>(args.size()) < b.minArgs || static_cast<int>(args.size()) > b.maxArgs)
             return ERR_ARGUMENT_COUNT;
         return b.impl(args, out);
+    }
+    bool isProcedure = false;
+    if (int32_t err = callProcedure(name, args, isProcedure); isProcedure) {
+        out = Value::number(0);
+        return err;
     }
     int index = -1;
     if (ZulModule* m = ZulModule::findFunction(name, index)) {

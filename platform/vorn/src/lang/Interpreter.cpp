@@ -4,12 +4,15 @@
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Functions.h"
+#include "Macros.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace vorn::lang {
@@ -156,6 +159,20 @@ int32_t assignPoint(data::Wave& w, Cursor& c) {
 int32_t assignment(Cursor& c) {
     const size_t start = c.pos();
     Evaluator e(c);
+    // A local of the running procedure.
+    std::string localName;
+    if (Frame* frame = currentFrame(); frame && c.name(localName)) {
+        if (Value* local = frame->find(localName); local && c.peek() == '=' && c.peekAt(1) != '=') {
+            c.take();
+            Value v;
+            if (int32_t err = e.expression(v)) return err;
+            if (v.isString() != local->isString())
+                return local->isString() ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
+            *local = std::move(v);
+            return 0;
+        }
+        c.setPos(start);
+    }
     data::Folder* folder = nullptr;
     std::string name;
     if (e.folderAndName(folder, name) == 0) {
@@ -228,12 +245,27 @@ bool isBuiltInName(const std::string& name) {
 }
 
 int executeCommand(const std::string& command, bool echo) {
+    // Command lines (typed, or sent by a module) run at global scope, also
+    // while a procedure runs.
+    lang::FrameScope global(nullptr);
     if (echo) appendHistory("> " + command + "\r");
     for (const std::string& statement : lang::statements(command)) {
         lang::Cursor c(statement);
         if (int32_t err = lang::runStatement(c)) return err;
     }
     return 0;
+}
+
+int loadProcedures(const std::string& text) {
+    return lang::loadProcedureText(text);
+}
+
+int loadProcedureFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return VORN_ERR_PROCEDURE_FILE;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadProcedures(text.str());
 }
 
 }  // namespace vorn
