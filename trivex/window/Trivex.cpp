@@ -1,6 +1,7 @@
 #include "Trivex.h"
 
 #include "NameRules.h"
+#include "UserMenu.h"
 #include "WindowList.h"
 
 #include <hostsupport/ZULHost.h>
@@ -243,9 +244,7 @@ int trivex::redraw() {
 }
 
 int trivex::rebuildUserMenu() {
-    // The user items come with TrivexMenu; without any there is nothing to
-    // rebuild in the installed menu.
-    if (!GetInstalledMenuHandle(kPlotWindowMenu)) return 0;
+    rebuildUserMenuItems(GetInstalledMenuHandle(kPlotWindowMenu));
     return 0;
 }
 
