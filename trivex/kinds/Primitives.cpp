@@ -279,6 +279,10 @@ void widenByCorners(const double* v, int32_t corners, boxLimits& limits) {
 
 }  // namespace
 
+int usesTextureWave(const itemObject& item, WaveHandle wave) {
+    return wave && wave == item.textureCoordWave ? 1 : 0;
+}
+
 // ---- line, triangle, quad ---------------------------------------------
 
 cornerObject::cornerObject(int32_t corners) : cornerCount(corners) {

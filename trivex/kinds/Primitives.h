@@ -9,6 +9,9 @@
 
 namespace trivex {
 
+// 1 when the wave is the object's texture-coordinate wave, else 0.
+int usesTextureWave(const itemObject& item, WaveHandle wave);
+
 // Line, triangle and quad: the corners in the vertex block (x, y, z each)
 // and one RGBA colour per corner.
 class cornerObject : public itemObject {
@@ -19,6 +22,8 @@ public:
 
     int parseProperty() override;
     int writeRecreation(recreationText& text) override;
+    // The texture-coordinate wave is read at every draw: it is in use.
+    int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
 
     // Two, three or four.
     const int32_t cornerCount;
@@ -62,6 +67,7 @@ public:
     box();
     box(const box& source) = default;
     int parseProperty() override;
+    int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(box)); }

@@ -5,6 +5,7 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,17 @@ exactNumber exactFloat(float value) {
     }
     return out;
 }
+int escapeQuotedText(const char* text, char* destination, int32_t size) {
+    if (size <= 0) return 2006;
+    destination[0] = 0;
+    if (!text) return 0;
+    int32_t written = 0;
+    const int err = AddBackslashEscapes(text, static_cast<int32_t>(std::strlen(text)), destination,
+                                        size - 1, &written);
+    destination[written >= 0 && written < size ? written : size - 1] = 0;
+    return err;
+}
+
 namespace {
 
 constexpr int32_t kGrowStep = 512;
@@ -73,6 +85,28 @@ int recreationText::append(const char* text) {
     if (length) std::memcpy(*handle_ + used_, text, static_cast<size_t>(length));
     used_ += length;
     return 0;
+}
+
+int recreationText::appendLineFormatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    char small[256];
+    const int length = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    int err = 0;
+    if (length < 0) {
+        err = ERR_NOMEM;
+    } else if (length < static_cast<int>(sizeof small)) {
+        err = appendLine(small);
+    } else {
+        std::string line(static_cast<size_t>(length) + 1, '\0');
+        std::vsnprintf(line.data(), line.size(), format, again);
+        err = appendLine(line.c_str());
+    }
+    va_end(again);
+    return err;
 }
 
 int recreationText::appendLine(const char* line) {

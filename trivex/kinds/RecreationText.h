@@ -18,6 +18,13 @@ struct exactNumber {
 exactNumber exactDouble(double value);
 exactNumber exactFloat(float value);
 
+// The text with tab, line feed, carriage return, the double quote and the
+// backslash written as backslash escapes, so that it can stand between
+// double quotes in a command line and read back as it was. The destination
+// receives at most size - 1 bytes and a zero byte. 0, or 2006 (the text cut
+// before the first escape that does not fit) when it is too small.
+int escapeQuotedText(const char* text, char* destination, int32_t size);
+
 class recreationText {
 public:
     recreationText() = default;
@@ -32,6 +39,13 @@ public:
     int append(const char* text);
     // The line followed by a carriage return.
     int appendLine(const char* line);
+    // The line formed from the format and its values (as printf forms it,
+    // of any length), followed by a carriage return.
+    int appendLineFormatted(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     // The text without a line end.
     int appendText(const char* text) { return append(text); }
     // Shrinks the handle to the text and hands it over; the caller owns it.

@@ -344,6 +344,103 @@ TEST_F(ItemsDrawTest, PieWedgeClosesAtTheCentreWithoutAnInnerRadius) {
     }
 }
 
+TEST_F(ItemsDrawTest, PieWedgeColours) {
+    const float current[4] = {0.25f, 0.25f, 0.25f, 1};
+    const float top[4] = {1, 0, 0, 1}, sides[4] = {0, 1, 0, 1};
+    const struct {
+        int mode;
+        const float* faces;
+        const float* sides;
+    } cases[] = {{0, current, current}, {1, top, top}, {2, top, sides}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("pieWedge {RMIN,0.5}"), 0);
+        ASSERT_EQ(property("{TOPRGBA,1,0,0,1}"), 0);
+        ASSERT_EQ(property("{SIDESRGBA,0,1,0,1}"), 0);
+        ASSERT_EQ(property("{COLORMODE," + std::to_string(c.mode) + "}"), 0);
+        glColor4fv(current);
+        const auto drawn = feedback(object());
+        ASSERT_FALSE(drawn.empty());
+        for (const primitive& p : drawn) {
+            // A face lies in one plane of z; a side spans the wedge's height.
+            const bool face = std::all_of(p.vertices.begin(), p.vertices.end(), [&](const vertex& v) {
+                return std::fabs(v.z - p.vertices[0].z) < kTolerance;
+            });
+            for (const vertex& v : p.vertices)
+                expectColor(v, face ? c.faces : c.sides, "colour mode " + std::to_string(c.mode));
+        }
+    }
+}
+
+TEST_F(ItemsDrawTest, TetrahedronStyles) {
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    const float wire[4] = {0.5f, 0.5f, 0, 1};
+    const auto setUp = [&](int style) {
+        ASSERT_EQ(make("tetrahedron {VERTEX1,2,0,0}"), 0);
+        ASSERT_EQ(property("{VERTEX2,0,2,0}"), 0);
+        ASSERT_EQ(property("{VERTEX3,0,0,2}"), 0);
+        ASSERT_EQ(property("{WIRERGBA,0.5,0.5,0,1}"), 0);
+        ASSERT_EQ(property("{RADII,0.25,0.25,0.25,0.25}"), 0);
+        ASSERT_EQ(property("{STYLE," + std::to_string(style) + "}"), 0);
+        for (int k = 0; k < 4; ++k) std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
+    };
+    const auto cornerOf = [&](const vertex& v) {
+        const double* at = object()->vertices;
+        for (int k = 0; k < 4; ++k)
+            if (std::fabs(v.x - at[3 * k]) < kTolerance && std::fabs(v.y - at[3 * k + 1]) < kTolerance &&
+                std::fabs(v.z - at[3 * k + 2]) < kTolerance)
+                return k;
+        return -1;
+    };
+
+    // The wire: seven segments in the wire colour.
+    setUp(TETRA_WIRE);
+    auto drawn = feedback(object());
+    ASSERT_EQ(drawn.size(), 7u);
+    for (const primitive& p : drawn)
+        for (const vertex& v : p.vertices) {
+            EXPECT_GE(cornerOf(v), 0);
+            expectColor(v, wire, "wire");
+        }
+
+    // The faces: four triangles of corners in their colours.
+    setUp(TETRA_FACES);
+    drawn = feedback(object());
+    ASSERT_EQ(drawn.size(), 4u);
+    const std::set<std::set<int>> faces = {{0, 1, 3}, {1, 2, 3}, {2, 0, 3}, {0, 2, 1}};
+    std::set<std::set<int>> seen;
+    for (const primitive& p : drawn) {
+        std::set<int> corners;
+        for (const vertex& v : p.vertices) {
+            const int k = cornerOf(v);
+            ASSERT_GE(k, 0);
+            expectColor(v, colors[k], "face");
+            corners.insert(k);
+        }
+        seen.insert(corners);
+    }
+    EXPECT_EQ(seen, faces);
+
+    // The spheres: every vertex on a sphere of radius 0.25 round a corner.
+    setUp(TETRA_SPHERES);
+    drawn = feedback(object());
+    ASSERT_FALSE(drawn.empty());
+    std::set<int> centres;
+    for (const vertex& v : allVertices(drawn)) {
+        const double* at = object()->vertices;
+        int centre = -1;
+        for (int k = 0; k < 4; ++k)
+            if (std::fabs(std::hypot(v.x - at[3 * k], v.y - at[3 * k + 1], v.z - at[3 * k + 2]) - 0.25) < 2e-3)
+                centre = k;
+        ASSERT_GE(centre, 0);
+        expectColor(v, colors[centre], "sphere");
+        centres.insert(centre);
+    }
+    EXPECT_EQ(centres.size(), 4u);
+    GLint front = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CCW);
+}
+
 TEST_F(ItemsDrawTest, DiskSweep) {
     // Slices 10 from 90 degrees: a partial disk's steps of 36 (or 35.99)
     // degrees never reach +y; the whole disk starts there.

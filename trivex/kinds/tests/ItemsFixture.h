@@ -9,6 +9,7 @@
 #include "Primitives.h"
 #include "Quadrics.h"
 #include "TrivexErrors.h"
+#include "WaveRef.h"
 
 #include <hostsupport/CmdParse.h>
 #include <hostsupport/NumConvert.h>

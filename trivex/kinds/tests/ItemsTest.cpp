@@ -83,8 +83,15 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
             EXPECT_EQ(c.read(*object()), c.value) << c.command;
         }
     }
-    ASSERT_EQ(make("quad {TEXTURECWAVE,coords}"), 0);
-    EXPECT_TRUE(object()->textureCoordWave);
+    // The texture-coordinate wave is in use while the object holds it.
+    WaveHandle other = vorn::test::makeWave("other", {1, 2}, NT_FP32);
+    for (const char* kind : {"quad", "box"}) {
+        ASSERT_EQ(make(std::string(kind) + " {TEXTURECWAVE,coords}"), 0);
+        ASSERT_TRUE(object()->textureCoordWave);
+        EXPECT_EQ(object()->usesWave(object()->textureCoordWave), 1) << kind;
+        EXPECT_EQ(object()->usesWave(other), 0) << kind;
+        EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
+    }
     // Nothing is stored until all the vertex numbers are there.
     EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
     EXPECT_EQ(object()->vertices[0], 0);
@@ -183,6 +190,26 @@ TEST_F(ItemsTest, KindCodeAndAttributeSet) {
     call("clear");
     EXPECT_EQ(call("count"), 0);
     EXPECT_EQ(call("name", "", 0, name), -1);
+}
+
+TEST_F(ItemsTest, DataStampOfWaveKinds) {
+    const WaveHandle data = vorn::test::makeWave("data", {1, 2, 3});
+    const auto hold = exported<int(itemObject*, WaveHandle)>("ProbeHoldWave");
+    // Only the kinds that draw a wave's data follow its change stamp.
+    const struct {
+        int32_t kind;
+        bool follows;
+    } cases[] = {{KIND_SURFACE, true}, {KIND_SCATTER, true}, {KIND_MATRIX, true},
+                 {KIND_SPHERE, false}, {KIND_STRING, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("base"), 0);
+        ASSERT_EQ(call("kind", "", c.kind), 0);
+        ASSERT_EQ(hold(object(), data), 0);
+        EXPECT_EQ(object()->dataChanged(), 0) << c.kind;
+        runOk("data[0] = 7");
+        EXPECT_EQ(object()->dataChanged(), c.follows ? 1 : 0) << c.kind;
+        EXPECT_EQ(object()->dataStamp() != object()->savedDataStamp, c.follows) << c.kind;
+    }
 }
 
 TEST_F(ItemsTest, NameAndColourScaleRange) {
@@ -373,6 +400,18 @@ TEST_F(ItemsTest, DuplicatesOwnTheirData) {
     EXPECT_EQ(source->vertices[5], 3);
     EXPECT_EQ(as<tetrahedron>().vertexColors[1][0], 0.5f);
     EXPECT_STREQ(source->attributeNames->name, "pointSize0");
+    dispose(copy);
+
+    // The wave reference is copied, the wave shared.
+    ASSERT_EQ(make("base"), 0);
+    const WaveHandle data = vorn::test::makeWave("data", {1, 2, 3});
+    ASSERT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeHoldWave")(object(), data), 0);
+    copy = duplicate(object());
+    ASSERT_TRUE(copy && copy->waveRef);
+    EXPECT_NE(copy->waveRef, object()->waveRef);
+    EXPECT_EQ(copy->waveRef->wave, data);
+    EXPECT_EQ(copy->waveRef->limits.zMax, 2);
+    EXPECT_EQ(copy->savedDataStamp, object()->savedDataStamp);
     dispose(copy);
 
     // A quadric's duplicate makes its own quadric.

@@ -2,6 +2,7 @@
 // module builds scenes and runs the list's steps inside the stand-in host;
 // this program holds the GL context and reads back pixels, GL state,
 // feedback and selection buffers and the host's history.
+#include "HiddenGLWindow.h"
 #include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,32 +41,15 @@ protected:
         resetHost();
         module = loadModule(testPluginPath("trivexdrawprobe.zul"));
         ASSERT_TRUE(module && module->started());
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_TRUE(window);
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cDepthBits = 24;
-        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
-        rc = wglCreateContext(dc);
-        ASSERT_TRUE(rc && wglMakeCurrent(dc, rc));
+        gl.open(kSize);
+        if (HasFatalFailure()) return;
         glViewport(0, 0, kSize, kSize);
         scene = newScene("Trivex0");
         ASSERT_TRUE(scene);
     }
     void TearDown() override {
         if (scene) call<void(void*)>("ProbeDeleteScene")(scene);
-        wglMakeCurrent(nullptr, nullptr);
-        if (rc) wglDeleteContext(rc);
-        if (window) {
-            ReleaseDC(window, dc);
-            DestroyWindow(window);
-        }
+        gl.close();
         module.reset();
         resetHost();
     }
@@ -215,9 +199,7 @@ protected:
     }
 
     std::unique_ptr<vorn::ZulModule> module;
-    HWND window = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
+    trivex::test::hiddenGLWindow gl;
     void* scene = nullptr;
     int waves = 0;
 };

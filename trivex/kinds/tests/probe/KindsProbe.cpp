@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -266,6 +267,20 @@ extern "C" __declspec(dllexport) int ProbeObjectCall(itemObject* object, const c
         return 0;
     }
     return ERR_BAD_COMMAND;
+}
+
+// Gives the object a reference to the wave with the cached limits 1..2 on
+// every axis and the wave's present change stamp as its own; 0 or ERR_NOMEM.
+extern "C" __declspec(dllexport) int ProbeHoldWave(itemObject* object, WaveHandle wave) {
+    auto* ref = new (std::nothrow) waveRef;
+    if (!ref) return ERR_NOMEM;
+    ref->wave = wave;
+    ref->limits.xMin = ref->limits.yMin = ref->limits.zMin = 1;
+    ref->limits.xMax = ref->limits.yMax = ref->limits.zMax = 2;
+    delete object->waveRef;
+    object->waveRef = ref;
+    object->savedDataStamp = GetWaveChangeStamp(wave);
+    return 0;
 }
 
 // Installs the item dialogs (null routines: none).

@@ -1,0 +1,110 @@
+// The two kinds that set GL state instead of drawing geometry: a light,
+// which configures one of the scene's eight GL lights where the display
+// list reaches it, and fog.
+#pragma once
+
+#include "Item.h"
+
+#include <cstdint>
+
+namespace trivex {
+
+// The light's keywords, in table order: the property parser and
+// ModifyTrivex's light item share them.
+enum lightKeyword : int32_t {
+    LIGHT_POSITION,
+    LIGHT_DIRECTION,
+    LIGHT_AMBIENT,
+    LIGHT_DIFFUSE,
+    LIGHT_SPECULAR,
+    LIGHT_EXPONENT,
+    LIGHT_CUTOFF,
+    LIGHT_CONSTATTENUATION,
+    LIGHT_LINEARATTENUATION,
+    LIGHT_QUADRATICATTENUATION,
+    LIGHT_PROPERTY,
+    LIGHT_LIVEUPDATE,
+};
+// Upper-case words ended by an empty one.
+extern const char* const kLightKeywords[];
+
+// The parameters a light can leave at the GL defaults (defaultMask bits).
+enum : int32_t {
+    LIGHT_DEFAULT_AMBIENT = 1,
+    LIGHT_DEFAULT_DIFFUSE = 2,
+    LIGHT_DEFAULT_SPECULAR = 4,
+    LIGHT_DEFAULT_POSITION = 8,
+    LIGHT_DEFAULT_SPOT_DIRECTION = 0x10,
+};
+
+class light : public itemObject {
+public:
+    light();
+    // Copies every setting; the creator then gives the copy a light slot
+    // of its own.
+    light(const light& source);
+    ~light() override;
+
+    // Sets the light's GL state and enables it (with a marker line while
+    // the lights mode is on).
+    void draw(drawContext* context) override;
+    // A light occupies no space.
+    void getBounds(boxLimits& limits) override { (void)limits; }
+    int32_t objectSize() const override { return static_cast<int32_t>(sizeof(light)); }
+    // {KEYWORD=value} or {KEYWORD,value}; a table keyword without a setting
+    // here (PROPERTY) is accepted and ignored.
+    int parseProperty() override;
+    // The creation line and the lines of every setting that differs from
+    // its default.
+    int writeRecreation(recreationText& text) override;
+
+    // The value of one table keyword, read from the command after the
+    // keyword (and its "=", which the caller consumes). Colours and the
+    // position are four numbers and the direction three, inside braces
+    // when bracesRequired (ERR_BRACE_EXPECTED without them), else with
+    // optional braces. PROPERTY reads nothing; LIVEUPDATE reads its number
+    // only when readLiveUpdate is set. 0 or the reader's code.
+    int parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate = true);
+
+    // Switches the GL light off again after the scene is drawn.
+    void disable() const;
+    // GL_LIGHT0 + lightIndex.
+    uint32_t glLight() const;
+
+    int32_t lightType = 1;  // 1 directional, 2 positional
+    int32_t lightsMode = 0;
+    int32_t liveUpdate = 0;
+    int32_t lightIndex = 0;
+    int32_t defaultMask = 0;
+    float ambient[4] = {0, 0, 0, 1};
+    float diffuse[4] = {1, 1, 1, 1};
+    float specular[4] = {1, 1, 1, 1};
+    float position[4] = {0, 0, 1, 0};
+    float spotDirection[3] = {0, 0, -1};
+    float spotExponent = 0;
+    float spotCutoff = 180;
+    float constAttenuation = 1;
+    float linearAttenuation = 0;
+    float quadraticAttenuation = 0;
+};
+
+class fog : public itemObject {
+public:
+    fog();
+    fog(const fog& source) = default;
+    ~fog() override;
+
+    // Enables GL fog with the object's mode, density, range and colour.
+    void draw(drawContext* context) override;
+    void getBounds(boxLimits& limits) override { (void)limits; }
+    int32_t objectSize() const override { return static_cast<int32_t>(sizeof(fog)); }
+    int writeRecreation(recreationText& text) override;
+
+    int32_t fogMode = 9729;  // GL_LINEAR
+    float fogColor[4] = {0.8f, 0.8f, 0.8f, 1};
+    float fogStart = 0;
+    float fogEnd = 1;
+    float fogDensity = 1;
+};
+
+}  // namespace trivex

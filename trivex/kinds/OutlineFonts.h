@@ -1,0 +1,89 @@
+// The outline-font cache of a plot window: blocks of 128 GL display lists
+// (characters 0 to 127) of extruded glyph outlines, one per face name,
+// height and extrusion, shared by every text object of the window's
+// scenes. A redraw marks every block unused, lets each shown text object
+// find (or build) its blocks, and then deletes the blocks nobody used.
+#pragma once
+
+#include "Item.h"
+#include "LinkedList.h"
+
+#include <cstdint>
+
+namespace trivex {
+
+// One cached block.
+class fontListData : public genericObject {
+public:
+    int32_t used = 0;
+    // The font height in logical units (the negated LOGFONT height).
+    int32_t height = 12;
+    uint32_t firstList = 0;
+    int32_t listCount = 128;
+    char faceName[32] = "";
+    float extrusion = 0;
+    // Black-box width and height, glyph origin x and y of "T", the
+    // horizontal advance of "m", the vertical advance of "T".
+    float metrics[6] = {};
+
+    // An entry that records a block that could not be built.
+    bool failed() const { return listCount == 0; }
+};
+
+// What the cache needs of an object that draws outline text, beyond the
+// font operations of every item: how many text elements it has, how deep
+// its glyphs are extruded, and where each element's block goes. An axes
+// object also has a label font per axis.
+class outlineTextUser {
+public:
+    virtual int32_t fontElementCount() const { return 1; }
+    virtual float fontExtrusion() const = 0;
+    // The block of an element; type 1 is an axis' tick labels, 2 or more an
+    // axis label, 0 any other text. 0 drops the reference.
+    virtual void setFontListBase(int32_t element, int32_t type, uint32_t base) = 0;
+    // Axes only: 1 tick labels, 2 axis label, 3 both, 0 none.
+    virtual int32_t fontNeeds(int32_t element) const { (void)element; return 1; }
+    // Axes only: the face name of an element's label font.
+    virtual void labelFontName(int32_t element, char* buffer) const {
+        (void)element;
+        buffer[0] = 0;
+    }
+
+protected:
+    ~outlineTextUser() = default;
+};
+
+// The object's text interface; null for an object that draws no outline
+// text.
+outlineTextUser* outlineTextOf(itemObject* object);
+
+// The metrics of a block as the six 32-bit values that
+// itemObject::setFontMetrics takes (each the bit pattern of its float),
+// and back.
+void packFontMetrics(const float metrics[6], int32_t packed[6]);
+void unpackFontMetrics(const int32_t packed[6], float metrics[6]);
+
+// Builds one block for an element of the object and appends its entry to
+// the list. 0; 1 without a current GL device context (after a history
+// line) or without memory; ERR_NO_FONT_LIST when the lists cannot be made
+// (the element's reference is then 0, and the 128 names are given back).
+// A block that cannot be built is reported once, in the history, and kept
+// in the list as a failed entry (no lists): while the entry is used, later
+// redraws take the failure from it without building or reporting again.
+// Emptying the list (a recompilation) lets the next redraw try again.
+int processFont(linkedList* fonts, itemObject* object, int32_t element, int32_t type,
+                float extrusion);
+// Finds or builds every block the object needs; 0 or the first failure.
+int processObjectFonts(linkedList* fonts, itemObject* object);
+// Marks the block whose face name is the object's font name as used; 0, or
+// ERR_NO_FONT_LIST (after a history line) when there is none.
+int markUsedFont(linkedList* fonts, itemObject* object);
+// Every block unused.
+void clearUsedFlags(linkedList* fonts);
+// Deletes the lists of every unused block and drops its entry.
+void updatedUsedFonts(linkedList* fonts);
+// Deletes the lists of every block and drops every entry.
+void releaseAllFonts(linkedList* fonts);
+
+
+}  // namespace trivex
