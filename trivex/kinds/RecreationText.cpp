@@ -14,13 +14,26 @@
 
 namespace trivex {
 
+namespace {
+
+// The digits of a finite value's integer part, at least 1 and at most most.
+int firstDigits(double value, int most) {
+    int digits = 1;
+    for (double whole = std::fabs(value); whole >= 10 && digits < most; whole /= 10) ++digits;
+    return digits;
+}
+
+}  // namespace
+
 exactNumber exactDouble(double value) {
     exactNumber out{};
     if (!std::isfinite(value)) {
         std::snprintf(out.text, sizeof out.text, "%g", value);
         return out;
     }
-    for (int digits = 1; digits <= 17; ++digits) {
+    // At least as many digits as the integer part has, so that a whole
+    // number is written as one ("270", not "2.7e+02").
+    for (int digits = firstDigits(value, 17); digits <= 17; ++digits) {
         std::snprintf(out.text, sizeof out.text, "%.*g", digits, value);
         if (std::strtod(out.text, nullptr) == value) break;
     }
@@ -33,7 +46,7 @@ exactNumber exactFloat(float value) {
         std::snprintf(out.text, sizeof out.text, "%g", static_cast<double>(value));
         return out;
     }
-    for (int digits = 1; digits <= 9; ++digits) {
+    for (int digits = firstDigits(value, 9); digits <= 9; ++digits) {
         std::snprintf(out.text, sizeof out.text, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(out.text, nullptr) == value) break;
     }

@@ -5,11 +5,15 @@
 
 #include "ArgReaders.h"
 #include "GroupScene.h"
+#include "LightFog.h"
+#include "Matrix4x4.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "Primitives.h"
 #include "Quadrics.h"
 #include "SceneCommands.h"
+#include "StringItem.h"
+#include "Texture.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
 
@@ -159,6 +163,11 @@ itemObject* newObjectOfKind(int32_t kind) {
         case KIND_TETRAHEDRON: return new tetrahedron;
         case KIND_PIE_WEDGE: return new pieWedge;
         case KIND_GROUP: return new groupObject;
+        case KIND_LIGHT: return new light;
+        case KIND_FOG: return new fog;
+        case KIND_STRING: return new stringItem;
+        case KIND_FREE_AXES_CUE: return new freeAxesCue;
+        case KIND_TEXTURE: return new texture;
         default: return nullptr;
     }
 }
@@ -199,6 +208,9 @@ void setValues(itemObject* object, const double* v) {
             d->sweepAngle = v[5];
             break;
         }
+        case KIND_FREE_AXES_CUE:
+            static_cast<freeAxesCue*>(object)->place(v[0], v[1], v[2], v[3]);
+            break;
         default: break;
     }
 }
@@ -226,17 +238,18 @@ int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes, int32_t* la
 
 // A new data object of a kind; null for a kind this build does not make.
 itemObject* newDataObject(int32_t kind) {
-    (void)kind;
-    return nullptr;
+    return kind == KIND_MATRIX ? new matrix4x4 : nullptr;
 }
 
 }  // namespace
 
 int trivexBase::appendObject(int32_t kind, const double* values, char* name, int32_t lightType,
                              const char* font, const char* text) {
-    (void)lightType, (void)font, (void)text;
     if (!objects) return ERR_NOMEM;
-    if (kind == KIND_LIGHT && objects->countOfKind(KIND_LIGHT) > 7) return ERR_TOO_MANY_LIGHTS;
+    // Eight lights at most: each takes one of the scene's GL light slots.
+    if (kind == KIND_LIGHT &&
+        (objects->countOfKind(KIND_LIGHT) > 7 || objects->freeLightSlot() < 0))
+        return ERR_TOO_MANY_LIGHTS;
     if (name[0]) {
         if (!objects->isNameFree(name)) return ERR_NAME_EXISTS;
     } else if (int err = objects->makeUniqueName(kind, name)) {
@@ -253,6 +266,12 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
     if (!object) return ERR_UNSUPPORTED;
     if (int err = object->setKind(kind)) return err;
     if (values) setValues(object.get(), values);
+    if (kind == KIND_LIGHT && lightType) static_cast<light*>(object.get())->lightType = lightType;
+    if (kind == KIND_STRING) {
+        auto* item = static_cast<stringItem*>(object.get());
+        item->setText(text ? text : "");
+        item->setFontName(font && font[0] ? font : "Arial");
+    }
     if (kind == KIND_GROUP) {
         object->setName(name);
         static_cast<groupObject*>(object.get())->scene->parentScene = this;
@@ -260,7 +279,8 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
         copyName(object->name, name);
     }
     if (int err = objects->append(object.get())) return err;
-    object.release();
+    itemObject* made = object.release();
+    if (kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = objects->takeLightSlot(made);
     return 0;
 }
 

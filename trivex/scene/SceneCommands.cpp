@@ -4,6 +4,7 @@
 #include "AttributeList.h"
 #include "DisplayList.h"
 #include "NameRules.h"
+#include "RecreationText.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -131,15 +132,12 @@ int parseAttributeValues(int32_t count, double* values) {
 namespace trivex {
 
 std::string quotedLiteral(const char* text) {
-    const auto length = static_cast<int32_t>(std::strlen(text ? text : ""));
-    // Each byte takes at most two.
-    std::string out(static_cast<size_t>(length) * 2 + 2, '\0');
-    int32_t written = 0;
-    if (length > 0)
-        AddBackslashEscapes(text, length, out.data() + 1, length * 2, &written);
-    out[0] = '"';
-    out.resize(static_cast<size_t>(written) + 1);
-    return out + "\"";
+    const size_t length = std::strlen(text ? text : "");
+    // Each byte takes at most two, and the zero byte one more.
+    std::string escaped(length * 2 + 1, '\0');
+    escapeQuotedText(text ? text : "", escaped.data(), static_cast<int32_t>(escaped.size()));
+    escaped.resize(std::strlen(escaped.c_str()));
+    return "\"" + escaped + "\"";
 }
 
 }  // namespace trivex

@@ -52,6 +52,7 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
     runOk("Make/N=5 line1D");
     runOk("Make/N=(5,4) quadruples");
     runOk("Make/N=(3,3,3) cube");
+    runOk("Make/N=(4,4) rotation4x4");
     const appendCase cases[] = {
         {{"AppendToTrivex sphere={0.25,25,25}"}, 0, "sphere0;", "", ""},
         {{"AppendToTrivex sphere={0.25,25,25}", "AppendToTrivex sphere={0.5,10,10}"},
@@ -72,6 +73,14 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
         {{"AppendToTrivex surface=noSuchWave"}, 10009, "", "", ""},
         {{"AppendToTrivex tetrahedron=t1, pieWedge=w1"}, 0, "t1;w1;", "", ""},
         {{"AppendToTrivex/D group,name=inner"}, 0, "inner;", "inner;", ""},
+        {{"AppendToTrivex string=\"Hello\",strFont=\"Arial\",name=hi"}, 0, "hi;", "", ""},
+        {{"AppendToTrivex/D freeAxesCue={0,0,0,1},name=cue, texture=skin, fog=mist"},
+         0, "cue;skin;mist;", "mist;", ""},
+        // After a list of values only NAME may follow: another keyword is
+        // taken as the list's and its value stands alone.
+        {{"AppendToTrivex freeAxesCue={0,0,0,1}, texture=skin"}, 83, "freeAxesCue0;", "", ""},
+        {{"AppendToTrivex light=Positional,name=lamp, light=glow"}, 0, "lamp;glow;", "", ""},
+        {{"AppendToTrivex matrix4x4=rotation4x4"}, 0, "matrix0;", "", ""},
     };
     for (const appendCase& c : cases) {
         runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
@@ -82,6 +91,31 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
         EXPECT_EQ(displayNames(), c.shown) << c.commands.back();
         EXPECT_EQ(attributeNames(), c.attributes) << c.commands.back();
     }
+}
+
+TEST_F(CommandsTest, ANinthLightFailsAndTheEightStay) {
+    std::string eight;
+    for (int k = 0; k < 8; ++k) {
+        runOk("AppendToTrivex light=Directional,name=L" + std::to_string(k));
+        eight += "L" + std::to_string(k) + ";";
+    }
+    EXPECT_EQ(run("AppendToTrivex light=Directional,name=L8"), 10046);
+    EXPECT_EQ(objectNames(), eight);
+    runOk("RemoveFromTrivex object=L3");
+    runOk("AppendToTrivex light=again");
+}
+
+TEST_F(CommandsTest, LightAndFogItemsSetTheirFields) {
+    runOk("AppendToTrivex light=Directional,name=lamp, fog=mist");
+    runOk("ModifyTrivex light=lamp, position={1,2,3,1}, ambient={0.25,0.5,0.75,1}, liveUpdate");
+    runOk("ModifyTrivex fog=mist, mode=2048, density=0.5, color={1,0,0,1}");
+    EXPECT_EQ(run("ModifyTrivex light=nothing, cutoff=30"), 10034);
+    EXPECT_EQ(run("ModifyTrivex fog=lamp, density=1"), 10034);
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    for (const char* part : {"light=Positional,name=lamp", "ambient,0.25,0.5,0.75,1}",
+                             "Mode=2048", "Density=0.5", "Color={1,0,0,1}"})
+        EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
 }
 
 TEST_F(CommandsTest, NewGroupNamesItselfInAString) {

@@ -66,12 +66,7 @@ int writeNamedTexts(const listHolder& list, const char* format, recreationText& 
         const namedText* entry = entryOf(node);
         if (!entry) continue;
         const std::string literal = quotedLiteral(entry->text.c_str());
-        // The line is as long as what it holds.
-        const int length = std::snprintf(nullptr, 0, format, entry->name, literal.c_str());
-        std::string line(static_cast<size_t>(length) + 1, '\0');
-        std::snprintf(line.data(), line.size(), format, entry->name, literal.c_str());
-        line.resize(static_cast<size_t>(length));
-        if (int err = text.appendLine(line.c_str())) return err;
+        if (int err = text.appendLineFormatted(format, entry->name, literal.c_str())) return err;
     }
     return 0;
 }

@@ -22,13 +22,7 @@ public:
     // Appends one line (formatted like printf) unless a line failed before.
     template <typename... Args>
     void line(const char* format, Args... args) {
-        if (err_) return;
-        // As long as the line is.
-        const int length = std::snprintf(nullptr, 0, format, args...);
-        std::string buffer(static_cast<size_t>(length) + 1, '\0');
-        std::snprintf(buffer.data(), buffer.size(), format, args...);
-        buffer.resize(static_cast<size_t>(length));
-        err_ = text_.appendLine(buffer.c_str());
+        if (!err_) err_ = text_.appendLineFormatted(format, args...);
     }
     void plain(const char* text) {
         if (!err_) err_ = text_.appendLine(text);
