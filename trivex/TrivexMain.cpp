@@ -387,6 +387,33 @@ int getTrivex(const commandFlags& flags) {
     return result;
 }
 
+// ExportTrivex's flags: /O 1, /I 4, /P=path 0x10, /Q 0x20, /Z 0x40 (each
+// cleared again by "=0" after it); the symbolic path's name for /P.
+int parseExportFlags(int32_t* flags, char* pathName) {
+    *flags = 0;
+    pathName[0] = '\0';
+    for (;;) {
+        const int letter = NextFlagLetter("PQOIZ");
+        if (letter == 0) return 0;
+        if (letter < 0) return ERR_BAD_FLAG;
+        int err = 0;
+        switch (letter) {
+            case 'P':
+                *flags |= 0x10;
+                if (PeekCmdChar() != '=') return VORN_ERR_EXPECTED_EQUALS;
+                TakeCmdChar();
+                err = ParseCmdName(pathName);
+                break;
+            case 'O': err = SetFlagBitFromCmd(1, flags); break;
+            case 'I': err = SetFlagBitFromCmd(4, flags); break;
+            case 'Q': err = SetFlagBitFromCmd(0x20, flags); break;
+            case 'Z': err = SetFlagBitFromCmd(0x40, flags); break;
+            default: return ERR_BAD_FLAG;
+        }
+        if (err) return err;
+    }
+}
+
 // ModifyTrivex on the window: the first keyword decides whether the whole
 // command goes to the window's current group scene or to the window.
 int modifyTrivex(trivex* window) {
@@ -426,9 +453,14 @@ int runOperation(int32_t index, const commandFlags& flags) {
             if (flags.update >= 0) scene->invalidate(flags.update);
             return 0;
         }
-        case OP_EXPORT:
+        case OP_EXPORT: {
             if (int err = commandWindow(flags, &window)) return err;
+            int32_t exportFlags = 0;
+            char pathName[NAME_BUFFER_SIZE] = "";
+            if (int err = parseExportFlags(&exportFlags, pathName)) return err;
+            // The picture itself is written by the window's export.
             return ERR_UNSUPPORTED;
+        }
         case OP_MENU:
             if (int err = parseTrivexMenu()) return err;
             return currentWindow ? currentWindow->rebuildUserMenu() : 0;

@@ -252,6 +252,12 @@ TEST_F(CommandsTest, GetTrivexAnswers) {
     EXPECT_EQ(run("GetTrivex/N=NoSuchWindow trivexName"), 10066);
 }
 
+TEST_F(CommandsTest, ExportTrivexReadsItsFlags) {
+    EXPECT_EQ(run("ExportTrivex/X"), 9);
+    EXPECT_EQ(run("ExportTrivex/P"), 11);
+    EXPECT_EQ(run("ExportTrivex/P=nothing/O/Q=0"), 10005);
+}
+
 TEST_F(CommandsTest, UserMenuItemsStopAtThirtyTwo) {
     runOk("TrivexMenu appendItem={Spin,\"Spin it\",\"Print 1\"}");
     runOk("TrivexMenu appendItem={spin,\"Spin again\",\"Print 2\"}");

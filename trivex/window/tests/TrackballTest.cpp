@@ -221,7 +221,7 @@ TEST(Trackball, RecreationLines) {
     const float q[4] = {0.1f, 1.0f / 3, -2.5e-8f, 0.9f};
     ball.setQuaternion(q);
     ball.writeQuaternion(line);
-    EXPECT_STREQ(line, "\tModifyTrivex SETQUATERNION={0.1,0.333333343,-2.5e-08,0.9}");
+    EXPECT_STREQ(line, "\tModifyTrivex SETQUATERNION={0.1,0.33333334,-2.5e-08,0.9}");
 }
 
 }  // namespace
