@@ -231,12 +231,14 @@ protected:
         resetHost();
     }
 
-    // Unloads the module (when loaded) and loads and starts it again. A
-    // module file given with its folder (testPluginPath) loads from there.
+    // Unloads the module (when loaded) and loads and starts it again. The
+    // module file is named relative to the plug-ins folder, or by a full
+    // path (testPluginPath) for a test module.
     void loadAgain() {
         module.reset();
-        const bool hasFolder = moduleFile_.find_first_of("\\/") != std::string::npos;
-        module = loadModule(hasFolder ? moduleFile_ : pluginPath(moduleFile_));
+        const bool fullPath = moduleFile_.size() > 2 && (moduleFile_[1] == ':' ||
+                                                         moduleFile_.rfind("\\\\", 0) == 0);
+        module = loadModule(fullPath ? moduleFile_ : pluginPath(moduleFile_));
         ASSERT_TRUE(module);
         ASSERT_TRUE(module->started()) << history();
     }
