@@ -1,11 +1,16 @@
 // Trivex: the 3D plot plug-in's start-up, its message entry and
 // dispatcher, the command dispatcher of its seven old-style operations and
 // the external function TrivexInfo.
+#include "ArgReaders.h"
+#include "GLConstants.h"
+#include "HookStrings.h"
 #include "LightControls.h"
 #include "NameRules.h"
+#include "SceneCommands.h"
 #include "TrivexErrors.h"
 #include "TrivexInfo.h"
 #include "TrivexResources.h"
+#include "UserMenu.h"
 #include "Trivex.h"
 #include "WindowList.h"
 
@@ -15,8 +20,11 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
+#include <string>
 
 namespace trivex {
 
@@ -192,21 +200,166 @@ const char* const kGetKeywords[] = {
     "CURGROUP",       "USERSTRING",        "",
 };
 
+// Sets each numeric variable to its value, global; the first failure.
+int storeNumbers(std::initializer_list<std::pair<const char*, double>> values) {
+    for (const auto& [name, value] : values)
+        if (int err = SetOrCreateNumVar(name, &value, 1)) return err;
+    return 0;
+}
+
+int storeIntegers(std::initializer_list<std::pair<const char*, int32_t>> values) {
+    for (const auto& [name, value] : values)
+        if (int err = SetOrCreateIntVar(name, value, 1)) return err;
+    return 0;
+}
+
+// The path of the window's current group: names from the topmost group
+// below the window down to the current one, joined by ":".
+std::string currentGroupPath(const trivex* window) {
+    // Names are added while the path stays within this length.
+    constexpr size_t kLongestPath = 1649;
+    std::string path;
+    for (const trivexBase* scene = window->currentGroup; scene && scene != window;
+         scene = scene->parentScene) {
+        std::string longer = path.empty() ? std::string(scene->name)
+                                          : std::string(scene->name) + ":" + path;
+        if (longer.size() > kLongestPath) break;
+        path = std::move(longer);
+    }
+    return path;
+}
+
+// The 4x4 float wave M_RotationMatrix with the window's rotation (or, for
+// the inverse, made and left as it is).
+int storeRotationMatrix(trivex* window, bool inverse) {
+    if (!window->nativeWindow) return 1;
+    WaveHandle wave = nullptr;
+    const int32_t sizes[4] = {4, 4, 0, 0};
+    constexpr int32_t kFloat32 = 2;
+    if (int err = CreateWaveDims(&wave, "M_RotationMatrix", nullptr, sizes, kFloat32, 1)) return err;
+    if (!inverse) {
+        float matrix[16];
+        window->nativeWindow->trackball.getMatrix(matrix);
+        for (int32_t i = 0; i < 16; ++i) {
+            // OpenGL's order is column by column: element (row, column) is
+            // matrix[4 * column + row]; the wave is read the same way.
+            const int32_t indices[4] = {i % 4, i / 4, 0, 0};
+            const double value = matrix[i];
+            if (int err = SetWavePointValue(wave, indices, &value)) return err;
+        }
+    }
+    NoteWaveModified(wave);
+    return 0;
+}
+
+int readNameAfterEquals(char* name) {
+    skipEqualSign();
+    return ParseCmdName(name);
+}
+
 // One GetTrivex keyword on the window and the scene below it (its current
 // group, else the window itself).
 int getOutput(int32_t keyword, trivex* window) {
     // Vorn's code for a keyword that needs a window when there is none.
     constexpr int kNoWindow = 1;
+    char name[TEXT_BUFFER_SIZE] = "";
+    switch (keyword) {
+        case GET_TRIVEXNAME:
+            return SetOrCreateStrVar("S_TrivexName", window ? window->name : "", 0);
+        case GET_TRIVEXNAMELIST: return theWindowList->storeWindowNames();
+        case GET_CONSTANT: {
+            skipEqualSign();
+            if (int err = ParseCmdString(name)) return err;
+            uint32_t value = 0;
+            if (int err = lookupGLConstant(name, &value)) return err;
+            char line[64];
+            std::snprintf(line, sizeof line, "GL Value=%d\r", static_cast<int>(value));
+            ZULHistoryNotice(line);
+            return 0;
+        }
+        default: break;
+    }
     if (!window) return kNoWindow;
     trivexBase* scene = window->currentGroup ? window->currentGroup : window;
+    rotationController* trackball = window->nativeWindow ? &window->nativeWindow->trackball
+                                                         : nullptr;
     switch (keyword) {
         case GET_DISPLAYLIST: return window->display->outputList();
         case GET_OBJECTLIST: return window->objects->outputList();
         case GET_ATTRIBUTELIST: return window->attributes->outputList();
+        case GET_OBJECTATTRIBUTELIST:
+            if (int err = readNameAfterEquals(name)) return err;
+            return window->outputObjectAttributeList(name);
+        case GET_CURROTATION: {
+            if (!trackball) return 1;
+            double a = 0, b = 0, c = 0;
+            trackball->getEulerAngles(&a, &b, &c);
+            constexpr double k = -0.017453292519943295;
+            return storeNumbers({{"TrivexEulerA", a / k}, {"TrivexEulerB", b / k},
+                                 {"TrivexEulerC", c / k}});
+        }
+        case GET_DISPLAYITEMEXISTS:
+        case GET_OBJECTITEMEXISTS:
+        case GET_ATTRIBUTEITEMEXISTS: {
+            if (int err = readNameAfterEquals(name)) return err;
+            const int found = keyword == GET_DISPLAYITEMEXISTS ? scene->hasDisplayItem(name)
+                              : keyword == GET_OBJECTITEMEXISTS ? scene->hasObject(name)
+                                                                : scene->hasAttribute(name);
+            return SetOrCreateIntVar("V_Flag", found, 0);
+        }
+        case GET_MOUSELOCKSTATE: return SetOrCreateIntVar("V_Flag", window->lockMouseRotation, 0);
+        case GET_AXISCUESTATE: return SetOrCreateIntVar("V_Flag", window->showAxisCue, 0);
+        case GET_WINDOW:
+            return storeIntegers({{"V_Left", 0},
+                                  {"V_Top", 0},
+                                  {"V_Right", window->clientWidth()},
+                                  {"V_Bottom", window->clientHeight()}});
         case GET_OBJECTNAMELIST: return scene->outputNameList(0);
         case GET_DISPLAYNAMELIST: return scene->outputNameList(1);
         case GET_ATTRIBUTENAMELIST: return scene->outputNameList(2);
-        default: return ERR_UNSUPPORTED;
+        case GET_DATALIMITS: {
+            const double* d = window->display->dataLimits;
+            return storeNumbers({{"TrivexXmin", d[0]}, {"TrivexXmax", d[1]},
+                                 {"TrivexYmin", d[2]}, {"TrivexYmax", d[3]},
+                                 {"TrivexZmin", d[4]}, {"TrivexZmax", d[5]}});
+        }
+        case GET_CURQUATERNION: {
+            if (!trackball) return 1;
+            const float* q = trackball->current;
+            return storeNumbers({{"TrivexQuatX", q[0]}, {"TrivexQuatY", q[1]},
+                                 {"TrivexQuatZ", q[2]}, {"TrivexQuatW", q[3]}});
+        }
+        case GET_CURMATRIX: return storeRotationMatrix(window, false);
+        case GET_CURMATRIXINVERSE: return storeRotationMatrix(window, true);
+        case GET_WINPIXELS: {
+            if (!window->nativeWindow) return 1;
+            int32_t rect[4] = {};  // top, left, bottom, right
+            window->nativeWindow->getContentRect(rect);
+            return storeIntegers({{"V_Left", rect[1]}, {"V_Right", rect[3]},
+                                  {"V_Top", rect[0]}, {"V_Bottom", rect[2]}});
+        }
+        case GET_USERBOXLIMITS: {
+            const bool set = (window->scalingMode & 8) != 0;
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            const float* b = window->userBox;
+            auto value = [&](int i) { return set ? static_cast<double>(b[i]) : nan; };
+            return storeNumbers({{"TrivexBoxXmin", value(0)}, {"TrivexBoxXmax", value(1)},
+                                 {"TrivexBoxYmin", value(2)}, {"TrivexBoxYmax", value(3)},
+                                 {"TrivexBoxZmin", value(4)}, {"TrivexBoxZmax", value(5)}});
+        }
+        case GET_AUTOSCALE: {
+            const double value = window->autoScaling;
+            return SetOrCreateNumVar("V_Value", &value, 1);
+        }
+        case GET_CURGROUP:
+            return SetOrCreateStrVar("S_GroupName", currentGroupPath(window).c_str(), 1);
+        case GET_USERSTRING: {
+            if (int err = readNameAfterEquals(name)) return err;
+            lowerCaseInPlace(name);
+            const std::string* text = findNamedText(*window->userStrings, name);
+            return SetOrCreateStrVar("S_TrivexUserString", text ? text->c_str() : "", 1);
+        }
+        default: return ERR_GETTRIVEX_KEYWORD;
     }
 }
 
@@ -234,10 +387,50 @@ int getTrivex(const commandFlags& flags) {
     return result;
 }
 
-// Runs the operation; its parser's result. The parsers of ModifyTrivex,
-// AppendToTrivex, RemoveFromTrivex, ExportTrivex and TrivexMenu
-// come with the scene model's commands: until then they answer that the
-// feature is not supported, after the checks of the window they address.
+// ExportTrivex's flags: /O 1, /I 4, /P=path 0x10, /Q 0x20, /Z 0x40 (each
+// cleared again by "=0" after it); the symbolic path's name for /P.
+int parseExportFlags(int32_t* flags, char* pathName) {
+    *flags = 0;
+    pathName[0] = '\0';
+    for (;;) {
+        const int letter = NextFlagLetter("PQOIZ");
+        if (letter == 0) return 0;
+        if (letter < 0) return ERR_BAD_FLAG;
+        int err = 0;
+        switch (letter) {
+            case 'P':
+                *flags |= 0x10;
+                if (PeekCmdChar() != '=') return VORN_ERR_EXPECTED_EQUALS;
+                TakeCmdChar();
+                err = ParseCmdName(pathName);
+                break;
+            case 'O': err = SetFlagBitFromCmd(1, flags); break;
+            case 'I': err = SetFlagBitFromCmd(4, flags); break;
+            case 'Q': err = SetFlagBitFromCmd(0x20, flags); break;
+            case 'Z': err = SetFlagBitFromCmd(0x40, flags); break;
+            default: return ERR_BAD_FLAG;
+        }
+        if (err) return err;
+    }
+}
+
+// ModifyTrivex on the window: the first keyword decides whether the whole
+// command goes to the window's current group scene or to the window.
+int modifyTrivex(trivex* window) {
+    if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    int32_t keyword = -1;
+    if (int err = ParseCmdKeyword(kModifyKeywords, &keyword)) return err;
+    if (appliesToGroup(keyword) && window->currentGroup)
+        return window->currentGroup->modify(keyword);
+    return window->modify(keyword);
+}
+
+// The scene that AppendToTrivex and RemoveFromTrivex address.
+trivexBase* commandScene(trivex* window) {
+    return window->currentGroup ? window->currentGroup : window;
+}
+
+// Runs the operation; its parser's result.
 int runOperation(int32_t index, const commandFlags& flags) {
     trivex* window = nullptr;
     switch (index) {
@@ -246,18 +439,31 @@ int runOperation(int32_t index, const commandFlags& flags) {
             return theWindowList->newTrivex(flags.title, flags.name, flags.killMode,
                                             flags.hasRect ? &flags.rect : nullptr,
                                             flags.showInfo ? 1 : 0);
-        case OP_MODIFY: {
-            if (flags.name[0] || !currentWindow)
-                if (int err = commandWindow(flags, &window)) return err;
-            return ERR_UNSUPPORTED;
-        }
+        case OP_MODIFY:
+            if (int err = commandWindow(flags, &window)) return err;
+            return modifyTrivex(window);
         case OP_GET: return getTrivex(flags);
         case OP_APPEND:
-        case OP_REMOVE:
-        case OP_EXPORT:
             if (int err = commandWindow(flags, &window)) return err;
+            return commandScene(window)->parseAppend(flags.display ? 1 : 0);
+        case OP_REMOVE: {
+            if (int err = commandWindow(flags, &window)) return err;
+            trivexBase* scene = commandScene(window);
+            if (int err = scene->parseRemove()) return err;
+            if (flags.update >= 0) scene->invalidate(flags.update);
+            return 0;
+        }
+        case OP_EXPORT: {
+            if (int err = commandWindow(flags, &window)) return err;
+            int32_t exportFlags = 0;
+            char pathName[NAME_BUFFER_SIZE] = "";
+            if (int err = parseExportFlags(&exportFlags, pathName)) return err;
+            // The picture itself is written by the window's export.
             return ERR_UNSUPPORTED;
-        case OP_MENU: return ERR_UNSUPPORTED;
+        }
+        case OP_MENU:
+            if (int err = parseTrivexMenu()) return err;
+            return currentWindow ? currentWindow->rebuildUserMenu() : 0;
         default: return 3;
     }
 }
@@ -297,6 +503,8 @@ int doMenuItem() {
     }
     trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr;
     if (front && item == PLOT_MENU_SHOW_INFO) return front->showInfoWindow();
+    // The user items follow the menu's own.
+    if (front && item > kOwnMenuItems) executeMenuItemCommand(item - kOwnMenuItems - 1);
     return 0;
 }
 

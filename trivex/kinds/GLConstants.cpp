@@ -728,7 +728,7 @@ int lookupGLConstant(char* name, uint32_t* value) {
         // group nothing can match.
         if (fourth < entryFourth) break;
         if (fourth != entryFourth || std::strlen(entry.name) != length) continue;
-        if (std::strcmp(name + 3, entry.name + 3) == 0) {
+        if (std::strcmp(name, entry.name) == 0) {
             if (value) *value = entry.value;
             return 0;
         }

@@ -20,9 +20,8 @@ struct glConstant {
 std::span<const glConstant> glConstantTable();
 
 // Upper-cases the name in place and looks it up: 0 with the value stored,
-// or ERR_UNKNOWN_GL_CONSTANT (the value untouched). The first three
-// characters are not compared, so any three characters may stand before the
-// rest of a known name; a name shorter than four characters is never found.
+// or ERR_UNKNOWN_GL_CONSTANT (the value untouched). The whole name must
+// match; a name shorter than four characters is never found.
 int lookupGLConstant(char* name, uint32_t* value);
 
 // Copies the name of the first entry in table order with the value into

@@ -139,9 +139,7 @@ int isAttributeNameFree(const void* list, const char* name) {
 
 // The value as the recreation lines write it.
 std::string formatValue(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return exactDouble(value).text;
 }
 
 }  // namespace

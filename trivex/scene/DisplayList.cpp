@@ -547,9 +547,9 @@ namespace {
 
 std::string formatValues(const double* values, int32_t count) {
     std::string text;
-    char number[32];
+    char number[40];
     for (int32_t i = 0; i < count; ++i) {
-        std::snprintf(number, sizeof number, i ? ",%g" : "%g", values[i]);
+        std::snprintf(number, sizeof number, i ? ",%s" : "%s", exactDouble(values[i]).text);
         text += number;
     }
     return text;

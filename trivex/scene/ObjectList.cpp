@@ -103,9 +103,10 @@ int writeShapeLines(itemObject* object, const char* name, recreationText& text) 
         if (object->kind != shape.kind) continue;
         if (!object->vertices || object->vertexCount < shape.values) return 0;
         std::string line = std::string("\tAppendToTrivex ") + shape.keyword + "={";
-        char number[32];
+        char number[40];
         for (int32_t i = 0; i < shape.values; ++i) {
-            std::snprintf(number, sizeof number, i ? ",%g" : "%g", object->vertices[i]);
+            std::snprintf(number, sizeof number, i ? ",%s" : "%s",
+                          exactDouble(object->vertices[i]).text);
             line += number;
         }
         line += std::string("}") + shape.beforeName + "name=" + name;
@@ -124,21 +125,23 @@ int writeShapeLines(itemObject* object, const char* name, recreationText& text) 
     switch (object->kind) {
         case KIND_SPHERE: {
             const auto* s = static_cast<const sphere*>(object);
-            std::snprintf(line, sizeof line, "\tAppendToTrivex sphere={%g,%d,%d},name=%s",
-                          s->radius, s->slices, s->stacks, name);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex sphere={%s,%d,%d},name=%s",
+                          exactDouble(s->radius).text, s->slices, s->stacks, name);
             break;
         }
         case KIND_CYLINDER: {
             const auto* c = static_cast<const cylinder*>(object);
-            std::snprintf(line, sizeof line, "\tAppendToTrivex cylinder={%g,%g,%g,%d,%d},name=%s",
-                          c->baseRadius, c->topRadius, c->height, c->slices, c->stacks, name);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex cylinder={%s,%s,%s,%d,%d},name=%s",
+                          exactDouble(c->baseRadius).text, exactDouble(c->topRadius).text,
+                          exactDouble(c->height).text, c->slices, c->stacks, name);
             break;
         }
         case KIND_DISK: {
             const auto* d = static_cast<const disk*>(object);
-            std::snprintf(line, sizeof line, "\tAppendToTrivex disk={%g,%g,%d,%d,%g,%g},name=%s",
-                          d->innerRadius, d->outerRadius, d->slices, d->stacks, d->startAngle,
-                          d->sweepAngle, name);
+            std::snprintf(line, sizeof line, "\tAppendToTrivex disk={%s,%s,%d,%d,%s,%s},name=%s",
+                          exactDouble(d->innerRadius).text, exactDouble(d->outerRadius).text,
+                          d->slices, d->stacks, exactDouble(d->startAngle).text,
+                          exactDouble(d->sweepAngle).text, name);
             break;
         }
         default: return kNotAShape;

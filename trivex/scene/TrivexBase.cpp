@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace trivex {
 namespace {
@@ -222,8 +223,17 @@ int trivexBase::removeObject(const char* objectName) {
         objects->clear();
         display->removeObjectAndMatrixEntries();
     } else {
+        // Only the object's own entries go with it: attribute and
+        // operation entries may share its name.
         objects->removeByName(objectName);
-        result = display->removeByName(objectName);
+        std::vector<displayListData*> shown;
+        for (listNode* node = display->list.head()->next; node; node = node->next) {
+            auto* entry = static_cast<displayListData*>(node->payload);
+            if (entry && entry->entryKind == ENTRY_OBJECT && namesEqual(entry->name, objectName))
+                shown.push_back(entry);
+        }
+        for (displayListData* entry : shown)
+            if (int err = display->removeEntry(entry)) result = err;
     }
     if (info) {
         info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);

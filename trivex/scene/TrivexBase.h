@@ -13,7 +13,11 @@
 
 namespace trivex {
 
+// modifyItem's answer for a keyword the scene does not take.
+constexpr int kItemNotHandled = -1;
+
 class recreationText;
+struct modifyState;
 
 class trivexBase {
 public:
@@ -45,6 +49,14 @@ public:
     virtual int modifyObject(const char* objectName);
     virtual int addDefaultAxes() { return 0; }
     virtual int redraw();
+    // ModifyTrivex on this scene: the items of the command from the first
+    // keyword (already read) to its end. 0 or the first failure; items
+    // carried out before it stay done.
+    virtual int modify(int32_t keyword);
+    // One ModifyTrivex item, its "=" consumed: 0, a code, or
+    // kItemNotHandled for a keyword that the scene does not take (its value
+    // is then read as the next keyword).
+    virtual int modifyItem(int32_t keyword, modifyState& state);
     // -1: not handled by a scene that is no window.
     virtual int modifyWindow(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
         (void)a, (void)b, (void)c, (void)d, (void)e;
@@ -82,6 +94,34 @@ public:
     // The recreation lines of the object list, the attribute list and the
     // display list, in that order; 0 or the first failure.
     int writeListLines(recreationText& text) const;
+
+    // ---- the command language ----
+    // AppendToTrivex on this scene; display (the /D flag) puts the last
+    // item made into the display list. 0 or the first failure; items made
+    // before it stay.
+    int parseAppend(int32_t display);
+    // An object of a kind made from values: name in and out (empty in: a
+    // unique name is made); lightType 1 directional or 2 positional for a
+    // light (0 keeps its default); font for a string.
+    int appendObject(int32_t kind, const double* values, char* name, int32_t lightType = 0,
+                     const char* font = nullptr, const char* text = nullptr);
+    // A data object of a kind from the wave named next (and an optional
+    // NAME); name receives its name.
+    int appendWaveObject(int32_t kind, char* name);
+    // An attribute of a kind with its values; name in and out as above.
+    int appendAttribute(char* name, const double* values, int32_t count, int32_t kind);
+    // Writes a display entry (1 object, 2 attribute, 3 operation) at the
+    // position (-1 at the end; else replacing, or inserting with insert);
+    // an operation with values reads them from the command.
+    int setDisplayEntry(int32_t position, bool insert, const char* entryName, int32_t entryKind,
+                        int32_t valueCount, int32_t code);
+    // Reads the named attribute's values from the command and sets them.
+    int setAttributeValues(const char* attributeName);
+    int addObjectAttribute(const char* attributeName, const char* objectName);
+    int parseFog();
+    int parseLight();
+    // RemoveFromTrivex on this scene.
+    int parseRemove();
 
     // ---- removals and outputs ----
     int removeObject(const char* objectName);

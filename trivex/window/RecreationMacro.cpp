@@ -1,7 +1,9 @@
 // The plot window's recreation macro: a Vorn procedure that rebuilds the
 // window, which Vorn asks for when it saves an experiment and which the
 // user may keep when the window closes.
+#include "HookStrings.h"
 #include "RecreationText.h"
+#include "SceneCommands.h"
 #include "Trivex.h"
 #include "TrivexErrors.h"
 
@@ -13,16 +15,6 @@
 namespace trivex {
 namespace {
 
-// A text as a string literal of Vorn's command language.
-std::string literal(const char* text) {
-    std::string out = "\"";
-    for (const char* c = text; *c; ++c) {
-        if (*c == '"' || *c == '\\') out += '\\';
-        out += *c;
-    }
-    return out + "\"";
-}
-
 class lineWriter {
 public:
     explicit lineWriter(recreationText& text) : text_(text) {}
@@ -30,10 +22,7 @@ public:
     // Appends one line (formatted like printf) unless a line failed before.
     template <typename... Args>
     void line(const char* format, Args... args) {
-        if (err_) return;
-        char buffer[1024];
-        std::snprintf(buffer, sizeof buffer, format, args...);
-        err_ = text_.appendLine(buffer);
+        if (!err_) err_ = text_.appendLineFormatted(format, args...);
     }
     void plain(const char* text) {
         if (!err_) err_ = text_.appendLine(text);
@@ -66,7 +55,7 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
     out.plain("\t\treturn");
     out.plain("\tendif");
     out.plain("");
-    const std::string quotedTitle = literal(title);
+    const std::string quotedTitle = quotedLiteral(title);
     if (killMode != KILL_ASK)
         out.line("\tNewTrivex/K=%d/N=%s/T=%s", killMode, name, quotedTitle.c_str());
     else
@@ -77,22 +66,26 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
     int32_t state = 0;
     GetWindowPosAndState(nativeWindow->hwnd, &place, &state);
     if (!(state & WINDOW_STATE_MINIMIZED))
-        out.line("\tMoveWindow %g,%g,%g,%g ", place.left, place.top, place.right, place.bottom);
+        out.line("\tMoveWindow %s,%s,%s,%s ", exactDouble(place.left).text,
+                 exactDouble(place.top).text, exactDouble(place.right).text,
+                 exactDouble(place.bottom).text);
 
     if (scalingMode != 2) out.line("\tModifyTrivex scalingMode=%d", scalingMode);
     if (scalingMode == 8)
-        out.line("\tModifyTrivex setOuterBox={%g,%g,%g,%g,%g,%g}", userBox[0], userBox[1],
-                 userBox[2], userBox[3], userBox[4], userBox[5]);
+        out.line("\tModifyTrivex setOuterBox={%s,%s,%s,%s,%s,%s}", exactFloat(userBox[0]).text,
+                 exactFloat(userBox[1]).text, exactFloat(userBox[2]).text,
+                 exactFloat(userBox[3]).text, exactFloat(userBox[4]).text,
+                 exactFloat(userBox[5]).text);
     if (scalingOption > 0) out.line("\tModifyTrivex scalingOption=%d", scalingOption);
 
-    // The lists' own lines come with their entries.
+    if (out.error() == 0) out.fail(writeListLines(text));
 
     char orientation[128];
     nativeWindow->trackball.writeQuaternion(orientation);
     out.plain(orientation);
 
     if (autoScaling != 0) out.plain("\tModifyTrivex autoscaling=1");
-    if (zoomFactor != 1) out.line("\tModifyTrivex zoomLevel=%lf", zoomFactor);
+    if (zoomFactor != 1) out.line("\tModifyTrivex zoomLevel=%s", exactDouble(zoomFactor).text);
     if (aspectRatio) out.plain("\tModifyTrivex aspectRatio=1");
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
     if (listMode == 1) out.plain("\tModifyTrivex compile\r");
@@ -112,6 +105,10 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
 
     if (hookFunction[0]) out.line("\tModifyTrivex hookFunction=%s", hookFunction);
     if (hookEvents != 0) out.line("\tModifyTrivex hookEvents=%d", hookEvents);
+    if (out.error() == 0)
+        out.fail(writeNamedTexts(*namedHooks, "ModifyTrivex namedHookStr={%s,%s}", text));
+    if (out.error() == 0)
+        out.fail(writeNamedTexts(*userStrings, "\tModifyTrivex userString={%s,%s}", text));
     if (lockMouseRotation) out.plain("\tModifyTrivex lockMouseRotation=1");
     if (showAxisCue) out.plain("\tModifyTrivex showAxisCue=1");
     if (crystalFlag) out.plain("\tModifyTrivex crystalFlag=1");

@@ -2,6 +2,7 @@
 
 #include "NameRules.h"
 #include "OutlineFonts.h"
+#include "UserMenu.h"
 #include "WindowList.h"
 
 #include <hostsupport/ZULHost.h>
@@ -245,9 +246,7 @@ int trivex::redraw() {
 }
 
 int trivex::rebuildUserMenu() {
-    // The user items come with TrivexMenu; without any there is nothing to
-    // rebuild in the installed menu.
-    if (!GetInstalledMenuHandle(kPlotWindowMenu)) return 0;
+    rebuildUserMenuItems(GetInstalledMenuHandle(kPlotWindowMenu));
     return 0;
 }
 

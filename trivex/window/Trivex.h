@@ -46,6 +46,15 @@ public:
     int initialise(int32_t killMode, int32_t showInfo) override;
     int clearDisplayList() override;
     int redraw() override;
+    // ModifyTrivex on the window: every item of the command; a redraw at
+    // the end unless a macro is being recorded.
+    int modify(int32_t keyword) override;
+    int modifyItem(int32_t keyword, modifyState& state) override;
+    // The scene that the group path selects, from the current group (or
+    // the window) on: names descend, each further colon of a run steps one
+    // scene up, "root" is the window, an empty path the window.
+    // ERR_CHILD_NOT_FOUND or ERR_PARENT_NOT_FOUND leave the selection.
+    int setCurrentGroup(const char* path);
     // Slot 19: the user items of menu 107, when Vorn installed it.
     int rebuildUserMenu();
 
@@ -142,6 +151,7 @@ public:
     trivexBase* currentGroup = nullptr;
     listHolder* userStrings = nullptr;
     char title[32] = "";
+    int32_t bezierSteps = 0;
 
 private:
     void pressLeftButton(int32_t x, int32_t y);

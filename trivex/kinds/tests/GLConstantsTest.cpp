@@ -65,8 +65,8 @@ TEST(GLConstants, LookupByName) {
         {"GLU_FILL", 0, 100012, "GLU_FILL"},
         {"GL_FILL", 0, 6914, "GL_FILL"},
         {"GL_CLIENT_ALL_ATTRIB_BITS", 0, 0xFFFFFFFFu, "GL_CLIENT_ALL_ATTRIB_BITS"},
-        // The first three characters are not compared.
-        {"XY_BLEND", 0, 0x0BE2, "XY_BLEND"},
+        // The whole name is compared, its first three characters too.
+        {"XY_BLEND", trivex::ERR_UNKNOWN_GL_CONSTANT, 77, "XY_BLEND"},
         {"GL_NO_SUCH_THING", trivex::ERR_UNKNOWN_GL_CONSTANT, 77, "GL_NO_SUCH_THING"},
         {"GLU_BLEND", trivex::ERR_UNKNOWN_GL_CONSTANT, 77, "GLU_BLEND"},
         {"GL_", trivex::ERR_UNKNOWN_GL_CONSTANT, 77, "GL_"},

@@ -42,14 +42,14 @@ TEST_F(GetTrivexTest, Failures) {
         {"GetTrivex nonsense", 83},
         {"GetTrivex objectNameList, nonsense", 83},
         {"GetTrivex/N=NoSuchWindow objectNameList", 10066},
-        {"GetTrivex curRotation", 10005},
+        {"GetTrivex objectAttributeList=none", 10034},
         {"GetTrivex/Z userString=x", 0},
         {"GetTrivex objectNameList", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.command), c.code) << c.command;
     EXPECT_EQ(numVar("Trivex_Error"), 0);
-    ASSERT_EQ(run("GetTrivex/Z curRotation"), 0);
-    EXPECT_EQ(numVar("Trivex_Error"), 10005);
+    ASSERT_EQ(run("GetTrivex/Z objectAttributeList=none"), 0);
+    EXPECT_EQ(numVar("Trivex_Error"), 10034);
 }
 
 }  // namespace

@@ -212,11 +212,16 @@ TEST(Trackball, RecreationLines) {
     ball.init(100, 50);
     char line[128];
     ball.writeQuaternion(line);
-    EXPECT_STREQ(line, "\tModifyTrivex SETQUATERNION={0.000000,0.000000,0.000000,1.000000}");
+    EXPECT_STREQ(line, "\tModifyTrivex SETQUATERNION={0,0,0,1}");
     EXPECT_FALSE(ball.writeIdleRotation(line));
     ball.setIdleRotation(0.5f, -2);
     ASSERT_TRUE(ball.writeIdleRotation(line));
     EXPECT_STREQ(line, "\tModifyTrivex idleEventRotation={0.5,-2}");
+    // Every digit that a float needs to read back the same.
+    const float q[4] = {0.1f, 1.0f / 3, -2.5e-8f, 0.9f};
+    ball.setQuaternion(q);
+    ball.writeQuaternion(line);
+    EXPECT_STREQ(line, "\tModifyTrivex SETQUATERNION={0.1,0.33333334,-2.5e-08,0.9}");
 }
 
 }  // namespace

@@ -1,0 +1,501 @@
+// AppendToTrivex on a scene: items of the form kind=value, each made with
+// its values, its name (given and checked, or made unique) and its kind's
+// defaults; data kinds hold a reference to their wave.
+#include "TrivexBase.h"
+
+#include "ArgReaders.h"
+#include "GroupScene.h"
+#include "LightFog.h"
+#include "Matrix4x4.h"
+#include "NameRules.h"
+#include "ObjectKinds.h"
+#include "Primitives.h"
+#include "Quadrics.h"
+#include "SceneCommands.h"
+#include "StringItem.h"
+#include "Texture.h"
+#include "TrivexErrors.h"
+#include "WaveRef.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace trivex {
+namespace {
+
+enum appendKeyword : int32_t {
+    APP_LINE,
+    APP_TRIANGLE,
+    APP_QUAD,
+    APP_SPHERE,
+    APP_CYLINDER,
+    APP_DISK,
+    APP_LIGHT,
+    APP_VOXELGRAM,
+    APP_COLORSCALE,
+    APP_ATTRIBUTE,
+    APP_PATH,
+    APP_RIBBON,
+    APP_NAME,
+    APP_SURFACE,
+    APP_SCATTER,
+    APP_BOX,
+    APP_AXES,
+    APP_MATRIX4X4,
+    APP_STRING,
+    APP_STRFONT,
+    APP_AXESTYPE,
+    APP_ISOSURFACE,
+    APP_FOG,
+    APP_DEFAULTSURFACE,
+    APP_DEFAULTSCATTER,
+    APP_NEXTSURFACE,
+    APP_NEXTSCATTER,
+    APP_FREEAXESCUE,
+    APP_GROUP,
+    APP_NEWGROUP,
+    APP_TETRAHEDRON,
+    APP_PIEWEDGE,
+    APP_TEXTURE,
+};
+
+const char* const kAppendKeywords[] = {
+    "LINE",       "TRIANGLE",       "QUAD",           "SPHERE",      "CYLINDER",
+    "DISK",       "LIGHT",          "VOXELGRAM",      "COLORSCALE",  "ATTRIBUTE",
+    "PATH",       "RIBBON",         "NAME",           "SURFACE",     "SCATTER",
+    "BOX",        "AXES",           "MATRIX4X4",      "STRING",      "STRFONT",
+    "AXESTYPE",   "ISOSURFACE",     "FOG",            "DEFAULTSURFACE", "DEFAULTSCATTER",
+    "NEXTSURFACE", "NEXTSCATTER",   "FREEAXESCUE",    "GROUP",       "NEWGROUP",
+    "TETRAHEDRON", "PIEWEDGE",      "TEXTURE",        "",
+};
+
+// The kinds made from a braced list of values: the keyword, the kind and
+// the number of values.
+struct valueKind {
+    int32_t keyword;
+    int32_t kind;
+    int32_t count;
+};
+constexpr valueKind kValueKinds[] = {
+    {APP_LINE, KIND_LINE, 6},         {APP_TRIANGLE, KIND_TRIANGLE, 9},
+    {APP_QUAD, KIND_QUAD, 12},        {APP_SPHERE, KIND_SPHERE, 3},
+    {APP_CYLINDER, KIND_CYLINDER, 5}, {APP_DISK, KIND_DISK, 6},
+    {APP_BOX, KIND_BOX, 3},           {APP_FREEAXESCUE, KIND_FREE_AXES_CUE, 4},
+};
+
+// The kinds made from their wave.
+struct waveKind {
+    int32_t keyword;
+    int32_t kind;
+};
+constexpr waveKind kWaveKinds[] = {
+    {APP_VOXELGRAM, KIND_VOXELGRAM}, {APP_PATH, KIND_PATH},
+    {APP_RIBBON, KIND_RIBBON},       {APP_SURFACE, KIND_SURFACE},
+    {APP_SCATTER, KIND_SCATTER},     {APP_MATRIX4X4, KIND_MATRIX},
+    {APP_ISOSURFACE, KIND_ISOSURFACE}, {APP_DEFAULTSURFACE, KIND_SURFACE},
+    {APP_DEFAULTSCATTER, KIND_SCATTER}, {APP_NEXTSURFACE, KIND_SURFACE},
+    {APP_NEXTSCATTER, KIND_SCATTER},
+};
+
+// The kinds made from a name alone.
+struct namedKind {
+    int32_t keyword;
+    int32_t kind;
+};
+constexpr namedKind kNamedKinds[] = {
+    {APP_COLORSCALE, KIND_COLOR_SCALE}, {APP_FOG, KIND_FOG},
+    {APP_TETRAHEDRON, KIND_TETRAHEDRON}, {APP_PIEWEDGE, KIND_PIE_WEDGE},
+    {APP_TEXTURE, KIND_TEXTURE},
+};
+
+constexpr int32_t kLastValueEnd = 17;
+
+// The value list of a kind, "{" first, then an optional NAME after it.
+int parseBracedValues(double* values, int32_t count, char* name) {
+    if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
+    TakeCmdChar();
+    for (int32_t i = 0; i < count; ++i) {
+        const int err = i + 1 < count ? ParseCmdNumber(&values[i])
+                                      : ParseCmdNumberOpt(&values[i], kLastValueEnd);
+        if (err) return err;
+    }
+    if (PeekCmdChar() == '}') TakeCmdChar();
+    name[0] = '\0';
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    int32_t keyword = -1;
+    const int err = ParseCmdKeyword(kAppendKeywords, &keyword);
+    if (err == CMD_AT_END) return 0;
+    if (err) return err;
+    if (keyword != APP_NAME) return 0;
+    skipEqualSign();
+    return ParseCmdName(name);
+}
+
+// Reads the optional ",NAME=name" after an item into name; any other
+// keyword is consumed and leaves name empty. The end of the command is no
+// failure.
+int parseOptionalName(char* name) {
+    name[0] = '\0';
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    int32_t keyword = -1;
+    const int err = ParseCmdKeyword(kAppendKeywords, &keyword);
+    if (err == CMD_AT_END) return 0;
+    if (err) return err;
+    if (keyword != APP_NAME) return 0;
+    skipEqualSign();
+    return ParseCmdName(name);
+}
+
+// A new object of a kind that is made from values or a name; null for a
+// kind this build does not make.
+itemObject* newObjectOfKind(int32_t kind) {
+    switch (kind) {
+        case KIND_LINE: return new line;
+        case KIND_TRIANGLE: return new triangle;
+        case KIND_QUAD: return new quad;
+        case KIND_SPHERE: return new sphere;
+        case KIND_CYLINDER: return new cylinder;
+        case KIND_DISK: return new disk;
+        case KIND_BOX: return new box;
+        case KIND_TETRAHEDRON: return new tetrahedron;
+        case KIND_PIE_WEDGE: return new pieWedge;
+        case KIND_GROUP: return new groupObject;
+        case KIND_LIGHT: return new light;
+        case KIND_FOG: return new fog;
+        case KIND_STRING: return new stringItem;
+        case KIND_FREE_AXES_CUE: return new freeAxesCue;
+        case KIND_TEXTURE: return new texture;
+        default: return nullptr;
+    }
+}
+
+// The object's own values from a creation list.
+void setValues(itemObject* object, const double* v) {
+    switch (object->kind) {
+        case KIND_LINE:
+        case KIND_TRIANGLE:
+        case KIND_QUAD:
+        case KIND_BOX:
+            if (object->vertices)
+                for (int32_t i = 0; i < object->vertexCount; ++i) object->vertices[i] = v[i];
+            break;
+        case KIND_SPHERE: {
+            auto* s = static_cast<sphere*>(object);
+            s->radius = v[0];
+            s->slices = TruncateToInt32(v[1]);
+            s->stacks = TruncateToInt32(v[2]);
+            break;
+        }
+        case KIND_CYLINDER: {
+            auto* c = static_cast<cylinder*>(object);
+            c->baseRadius = v[0];
+            c->topRadius = v[1];
+            c->height = v[2];
+            c->slices = TruncateToInt32(v[3]);
+            c->stacks = TruncateToInt32(v[4]);
+            break;
+        }
+        case KIND_DISK: {
+            auto* d = static_cast<disk*>(object);
+            d->innerRadius = v[0];
+            d->outerRadius = v[1];
+            d->slices = TruncateToInt32(v[2]);
+            d->stacks = TruncateToInt32(v[3]);
+            d->startAngle = v[4];
+            d->sweepAngle = v[5];
+            break;
+        }
+        case KIND_FREE_AXES_CUE:
+            static_cast<freeAxesCue*>(object)->place(v[0], v[1], v[2], v[3]);
+            break;
+        default: break;
+    }
+}
+
+// The shape a wave must have for a data kind: 0, or the kind's code for
+// the wrong shape. layout receives the limits layout of a surface.
+int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes, int32_t* layout) {
+    *layout = 0;
+    switch (kind) {
+        case KIND_PATH: return dims == 2 && sizes[1] == 3 ? 0 : ERR_NEEDS_TRIPLET;
+        case KIND_RIBBON: return dims == 2 && sizes[1] >= 3 ? 0 : ERR_NEEDS_TRIPLET;
+        case KIND_SURFACE:
+            if (dims == 2) return 0;
+            if (dims != 3) return ERR_NEEDS_TRIPLET_OR_2D;
+            *layout = sizes[1] == 4 ? 2 : 1;
+            return 0;
+        case KIND_ISOSURFACE:
+        case KIND_VOXELGRAM: return dims == 3 ? 0 : ERR_ISO_NEEDS_3D;
+        case KIND_SCATTER: return dims == 2 ? 0 : ERR_NEEDS_TRIPLET_OR_2D;
+        case KIND_MATRIX:
+            return dims == 2 && sizes[0] == 4 && sizes[1] == 4 ? 0 : ERR_MATRIX_NEEDS_4X4;
+        default: return ERR_UNKNOWN_OBJECT_TYPE;
+    }
+}
+
+// A new data object of a kind; null for a kind this build does not make.
+itemObject* newDataObject(int32_t kind) {
+    return kind == KIND_MATRIX ? new matrix4x4 : nullptr;
+}
+
+}  // namespace
+
+int trivexBase::appendObject(int32_t kind, const double* values, char* name, int32_t lightType,
+                             const char* font, const char* text) {
+    if (!objects) return ERR_NOMEM;
+    // Eight lights at most: each takes one of the scene's GL light slots.
+    if (kind == KIND_LIGHT &&
+        (objects->countOfKind(KIND_LIGHT) > 7 || objects->freeLightSlot() < 0))
+        return ERR_TOO_MANY_LIGHTS;
+    if (name[0]) {
+        if (!objects->isNameFree(name)) return ERR_NAME_EXISTS;
+    } else if (int err = objects->makeUniqueName(kind, name)) {
+        return err;
+    }
+    std::unique_ptr<itemObject> object;
+    try {
+        object.reset(newObjectOfKind(kind));
+    } catch (int code) {
+        return code;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!object) return ERR_UNSUPPORTED;
+    if (int err = object->setKind(kind)) return err;
+    if (values) setValues(object.get(), values);
+    if (kind == KIND_LIGHT && lightType) static_cast<light*>(object.get())->lightType = lightType;
+    if (kind == KIND_STRING) {
+        auto* item = static_cast<stringItem*>(object.get());
+        item->setText(text ? text : "");
+        item->setFontName(font && font[0] ? font : "Arial");
+    }
+    if (kind == KIND_GROUP) {
+        object->setName(name);
+        static_cast<groupObject*>(object.get())->scene->parentScene = this;
+    } else {
+        copyName(object->name, name);
+    }
+    if (int err = objects->append(object.get())) return err;
+    itemObject* made = object.release();
+    if (kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = objects->takeLightSlot(made);
+    return 0;
+}
+
+int trivexBase::appendWaveObject(int32_t kind, char* name) {
+    WaveHandle wave = ParseCmdWave();
+    if (!wave) return ERR_BAD_WAVE_SPEC;
+    int32_t dims = 0;
+    int32_t sizes[10] = {};
+    if (int err = GetWaveDimSizes(wave, &dims, sizes)) return err;
+    if (int err = parseOptionalName(name)) return err;
+    if (name[0]) {
+        if (!objects->isNameFree(name)) return ERR_NAME_EXISTS;
+    } else if (int err = objects->makeUniqueName(kind, name)) {
+        return err;
+    }
+    int32_t layout = 0;
+    if (int err = checkWaveShape(kind, dims, sizes, &layout)) return err;
+    std::unique_ptr<itemObject> object;
+    try {
+        object.reset(newDataObject(kind));
+    } catch (int code) {
+        return code;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!object) return ERR_UNSUPPORTED;
+    copyName(object->name, name);
+    if (int err = object->setKind(kind)) return err;
+    auto ref = std::make_unique<waveRef>();
+    if (int err = GetWaveFolder(wave, &ref->folder)) return err;
+    ref->wave = wave;
+    ref->dimCount = dims;
+    std::memcpy(ref->dimSizes, sizes, sizeof ref->dimSizes);
+    object->savedDataStamp = GetWaveChangeStamp(wave);
+    ref->stamp = object->savedDataStamp;
+    if (int err = computeWaveLimits(ref.get(), layout)) return err;
+    object->waveRef = ref.release();
+    if (int err = objects->append(object.get())) return err;
+    object.release();
+    return 0;
+}
+
+int trivexBase::appendAttribute(char* attributeName, const double* values, int32_t count,
+                                int32_t kind) {
+    if (!attributes) return ERR_NOMEM;
+    if (attributeName[0]) {
+        if (!attributes->isNameFree(attributeName)) return ERR_NAME_EXISTS;
+    } else if (int err = attributes->makeUniqueName(kind, attributeName)) {
+        return err;
+    }
+    auto made = std::unique_ptr<attribute>(new (std::nothrow) attribute);
+    if (!made) return ERR_NOMEM;
+    copyName(made->name, attributeName);
+    made->kind = kind;
+    if (int err = made->setValues(values, count)) return err;
+    if (int err = attributes->append(made.get())) return err;
+    made.release();
+    return 0;
+}
+
+namespace {
+
+// The light type words of AppendToTrivex light=.
+int32_t lightTypeOf(const char* word) {
+    if (namesEqual(word, "Directional")) return 1;
+    if (namesEqual(word, "Positional")) return 2;
+    return 0;
+}
+
+// The axes type words of AppendToTrivex axes=.
+int32_t axesTypeOf(const char* word) {
+    if (namesEqual(word, "boxAxes")) return 0x400000;
+    if (namesEqual(word, "tripletAxes")) return 0x200000;
+    if (namesEqual(word, "CustomAxis")) return 0x100000;
+    return 0;
+}
+
+int appendString(trivexBase& scene, char* name) {
+    char text[TEXT_BUFFER_SIZE] = "";
+    if (int err = ParseCmdString(text)) return err;
+    char font[TEXT_BUFFER_SIZE] = "Arial";
+    name[0] = '\0';
+    for (;;) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        if (ParseCmdKeyword(kAppendKeywords, &keyword) != 0) break;
+        skipEqualSign();
+        if (keyword == APP_STRFONT) {
+            if (ParseCmdString(font) != 0) break;
+        } else if (keyword == APP_NAME) {
+            if (ParseCmdName(name) != 0) break;
+        }
+    }
+    return scene.appendObject(KIND_STRING, nullptr, name, 0, font, text);
+}
+
+// One item of AppendToTrivex; lastName and entryKind follow the item made.
+int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entryKind) {
+    char name[TEXT_BUFFER_SIZE] = "";
+    double values[16] = {};
+    *entryKind = ENTRY_OBJECT;
+    for (const valueKind& k : kValueKinds) {
+        if (k.keyword != keyword) continue;
+        if (int err = parseBracedValues(values, k.count, name)) return err;
+        const int err = scene.appendObject(k.kind, values, name);
+        if (err == 0) copyName(lastName, name);
+        return err;
+    }
+    for (const namedKind& k : kNamedKinds) {
+        if (k.keyword != keyword) continue;
+        if (int err = ParseCmdName(name)) return err;
+        const int err = scene.appendObject(k.kind, nullptr, name);
+        if (err == 0) copyName(lastName, name);
+        return err;
+    }
+    for (const waveKind& k : kWaveKinds) {
+        if (k.keyword != keyword) continue;
+        if (int err = scene.appendWaveObject(k.kind, name)) return err;
+        copyName(lastName, name);
+        if (keyword == APP_DEFAULTSURFACE || keyword == APP_DEFAULTSCATTER) {
+            char shown[32] = "";
+            scene.objects->lastObjectName(shown);
+            if (scene.display->appendEntry(shown, -1, ENTRY_OBJECT, nullptr, 0, 0) == 0)
+                return scene.addDefaultAxes();
+        } else if (keyword == APP_NEXTSURFACE || keyword == APP_NEXTSCATTER) {
+            scene.redraw();
+        }
+        return 0;
+    }
+    int err = 0;
+    switch (keyword) {
+        case APP_NAME: return ERR_UNKNOWN_OBJECT_TYPE;
+        case APP_STRFONT:
+        case APP_AXESTYPE: return ERR_BAD_STRING_KEYWORDS;
+        case APP_LIGHT: {
+            char word[NAME_BUFFER_SIZE] = "";
+            if ((err = ParseCmdName(word))) return err;
+            const int32_t type = lightTypeOf(word);
+            if (type) {
+                if ((err = parseOptionalName(name))) return err;
+            } else {
+                copyName(name, word);
+            }
+            err = scene.appendObject(KIND_LIGHT, nullptr, name, type);
+            break;
+        }
+        case APP_AXES: {
+            char word[NAME_BUFFER_SIZE] = "";
+            if ((err = ParseCmdName(word))) return err;
+            values[0] = axesTypeOf(word);
+            if (values[0] != 0) {
+                if ((err = parseOptionalName(name))) return err;
+            } else {
+                copyName(name, word);
+                if (PeekCmdChar() == ',') TakeCmdChar();
+                int32_t next = -1;
+                if ((err = ParseCmdKeyword(kAppendKeywords, &next))) return err;
+                if (next != APP_AXESTYPE) return 0;
+                skipEqualSign();
+                if ((err = ParseCmdNumber(&values[0]))) return err;
+            }
+            err = scene.appendObject(KIND_AXES, values, name);
+            break;
+        }
+        case APP_STRING: err = appendString(scene, name); break;
+        case APP_GROUP:
+            if ((err = parseOptionalName(name))) return err;
+            err = scene.appendObject(KIND_GROUP, nullptr, name);
+            break;
+        case APP_NEWGROUP:
+            if ((err = scene.objects->makeUniqueName(KIND_GROUP, name))) return err;
+            if ((err = SetOrCreateStrVar("S_NewGroupName", name, 0))) return err;
+            err = scene.appendObject(KIND_GROUP, nullptr, name);
+            break;
+        case APP_ATTRIBUTE: {
+            int32_t count = 0, kind = 0;
+            if (!parseAttributeKeyword(&count, &kind)) return 0;
+            if ((err = parseAttributeValues(count, values))) return err;
+            if ((err = parseOptionalName(name))) return err;
+            if ((err = scene.appendAttribute(name, values, count, kind))) return err;
+            *entryKind = ENTRY_ATTRIBUTE;
+            break;
+        }
+        default: return ERR_UNKNOWN_OBJECT_TYPE;
+    }
+    if (err == 0) copyName(lastName, name);
+    return err;
+}
+
+}  // namespace
+
+int trivexBase::parseAppend(int32_t showIt) {
+    char lastName[32] = "";
+    int32_t entryKind = ENTRY_OBJECT;
+    int result = 0;
+    for (;;) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        int err = ParseCmdKeyword(kAppendKeywords, &keyword);
+        if (err == CMD_AT_END) break;
+        if (err == 0) {
+            skipEqualSign();
+            err = appendItem(*this, keyword, lastName, &entryKind);
+        }
+        if (err) {
+            result = err;
+            break;
+        }
+    }
+    if (result == 0 && showIt && lastName[0]) {
+        result = display->appendEntry(lastName, -1, entryKind, nullptr, 0, 0);
+        if (result == 0) redraw();
+    }
+    if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
+    return result;
+}
+
+}  // namespace trivex

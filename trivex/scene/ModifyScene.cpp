@@ -1,0 +1,349 @@
+// ModifyTrivex on a scene: the items that address the scene's own lists
+// (display entries, attributes, objects and their properties, the info
+// window), the display-entry writer and the attribute-value reader; and
+// RemoveFromTrivex.
+#include "TrivexBase.h"
+
+#include "ArgReaders.h"
+#include "LightFog.h"
+#include "NameRules.h"
+#include "ObjectKinds.h"
+#include "SceneCommands.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace trivex {
+namespace {
+
+// The end-of-value option words of an operation's values: a "," after all
+// but the last, the "}" after the last.
+constexpr int32_t kValueEndComma = 1;
+constexpr int32_t kValueEndBrace = 16;
+
+int readInteger(int32_t* value) {
+    double v = 0;
+    if (int err = ParseCmdNumber(&v)) return err;
+    *value = TruncateToInt32(v);
+    return 0;
+}
+
+void refreshInfo(infoWindow* info, int32_t panes) {
+    if (!info) return;
+    info->markForUpdate(panes);
+    info->updateMarkedPanes();
+}
+
+}  // namespace
+
+int parseNamePair(char* first, char* second) {
+    if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+    TakeCmdChar();
+    if (int err = ParseCmdName(first)) return err;
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    if (int err = ParseCmdName(second)) return err;
+    if (PeekCmdChar() != '}') return ERR_BAD_VALUE;
+    TakeCmdChar();
+    return 0;
+}
+
+int runModifyItems(trivexBase& scene, int32_t keyword, modifyState& state) {
+    for (;;) {
+        skipEqualSign();
+        const int err = scene.modifyItem(keyword, state);
+        if (err != 0 && err != kItemNotHandled) return err;
+        if (state.finished) return 0;
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        const int read = ParseCmdKeyword(kModifyKeywords, &keyword);
+        if (read == CMD_AT_END) break;
+        if (read) return read;
+    }
+    return state.waiting ? ERR_MISSING_DATA : 0;
+}
+
+int trivexBase::modify(int32_t keyword) {
+    modifyState state;
+    const int result = runModifyItems(*this, keyword, state);
+    if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
+    return result;
+}
+
+int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
+    char name[NAME_BUFFER_SIZE] = "";
+    char second[NAME_BUFFER_SIZE] = "";
+    int32_t n = 0;
+    switch (keyword) {
+        case MOD_CLEARDISPLAYLIST: return clearDisplayList();
+        case MOD_SETDISPLAYLIST:
+        case MOD_INSERTDISPLAYLIST:
+            if (int err = readInteger(&n)) return err;
+            if (n >= 0) {
+                s.position = n;
+                s.insert = keyword == MOD_INSERTDISPLAYLIST;
+            }
+            return 0;
+        case MOD_OBJECT:
+            if (int err = ParseCmdName(name)) return err;
+            if (s.applyAttribute) return addObjectAttribute(s.attributeName, name);
+            return setDisplayEntry(s.position, s.insert, name, ENTRY_OBJECT, 0, -1);
+        case MOD_ATTRIBUTE:
+            if (int err = ParseCmdName(name)) return err;
+            return setDisplayEntry(s.position, s.insert, name, ENTRY_ATTRIBUTE, 0, -1);
+        case MOD_OPERATION: {
+            char displayName[32] = "";
+            int32_t count = 0, code = -1;
+            if (!parseOperationKeyword(displayName, &count, &code))
+                return ERR_OPERATION_NAME_FIRST;
+            if (count == 0)
+                return setDisplayEntry(s.position, s.insert, s.opName[0] ? s.opName : displayName,
+                                       ENTRY_OPERATION, 0, code);
+            s.waiting = true;
+            copyName(s.operationName, displayName);
+            s.operationCount = count;
+            s.operationCode = code;
+            return 0;
+        }
+        case MOD_DATA: {
+            if (!s.waiting) return ERR_DATA_FORMAT;
+            const char* entryName = s.opName[0] ? s.opName : s.operationName;
+            if (!entryName[0]) return ERR_OPERATION_NAME_FIRST;
+            s.waiting = false;
+            return setDisplayEntry(s.position, s.insert, entryName, ENTRY_OPERATION,
+                                   s.operationCount, s.operationCode);
+        }
+        case MOD_APPLYATTRIBUTE:
+            if (int err = ParseCmdName(s.attributeName)) return err;
+            s.applyAttribute = true;
+            return 0;
+        case MOD_CLEARATTRIBUTELIST:
+            attributes->list->clear();
+            refreshInfo(info, PANE_DISPLAY | PANE_ATTRIBUTES);
+            return 0;
+        case MOD_CLEAROBJECTLIST:
+            objects->clear();
+            refreshInfo(info, PANE_DISPLAY | PANE_OBJECTS);
+            return 0;
+        case MOD_SETOBJECTATTRIBUTE:
+        case MOD_REMOVEOBJECTATTRIBUTE: {
+            if (int err = parseNamePair(name, second)) return err;
+            const int err = keyword == MOD_SETOBJECTATTRIBUTE
+                                ? objects->addObjectAttribute(name, second)
+                                : objects->removeObjectAttribute(name, second);
+            if (err) return err;
+            display->discardCompiledObject(name);
+            invalidate(0);
+            return 0;
+        }
+        case MOD_SHOWINFO: return showInfoWindow();
+        case MOD_MODIFYOBJECT: return ParseCmdName(s.objectName);
+        case MOD_PROPERTY:
+            if (!s.objectName[0]) return ERR_NAME_BEFORE_PROPERTY;
+            return modifyObject(s.objectName);
+        case MOD_INFOWINDOW: {
+            if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+            TakeCmdChar();
+            double frame[4] = {};
+            for (int i = 0; i < 4; ++i)
+                if (int err = parseDouble(&frame[i])) return err;
+            if (info)
+                info->setFrame(TruncateToInt32(frame[0]), TruncateToInt32(frame[1]),
+                               TruncateToInt32(frame[2]), TruncateToInt32(frame[3]));
+            return 0;
+        }
+        case MOD_OPNAME: return ParseCmdName(s.opName);
+        case MOD_FOG: return parseFog();
+        case MOD_CLOSEINFO: closeChildWindow(nullptr); return 0;
+        case MOD_SAVEGROUPMACRO:
+            if (int err = ParseCmdName(name)) return err;
+            return saveMacro(name);
+        case MOD_MODIFYATTRIBUTE: {
+            if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+            TakeCmdChar();
+            if (int err = ParseCmdName(name)) return err;
+            if (int err = setAttributeValues(name)) return err;
+            if (PeekCmdChar() == '}') TakeCmdChar();
+            return 0;
+        }
+        case MOD_OBJECTTYPE:
+        case MOD_ATTRIBUTETYPE: return ParseCmdName(name);
+        case MOD_STARTRECMACRO: {
+            recordingMacro = 1;
+            double ignored = 0;
+            const int next = PeekCmdChar();
+            if (next == CMD_NUMBER_NEXT || next == '-') return ParseCmdNumber(&ignored);
+            return 0;
+        }
+        case MOD_ASPECTRATIO: MessageBeep(MB_OK); return kItemNotHandled;
+        default: return kItemNotHandled;
+    }
+}
+
+int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entryName,
+                                int32_t entryKind, int32_t valueCount, int32_t code) {
+    if (!entryName || !entryName[0]) return ERR_BAD_VALUE;
+    if (entryKind <= 0 || entryKind > ENTRY_OPERATION) return ERR_NO_DATA_EXPECTED;
+    auto write = [&](const double* values, int32_t count, itemObject* matrix) {
+        const int32_t bytes = count > 0 ? count * static_cast<int32_t>(sizeof(double)) : 0;
+        if (position < 0)
+            return display->appendEntry(entryName, code, entryKind, values, bytes, count, matrix);
+        if (insert)
+            return display->insertEntry(position, entryName, code, entryKind, values, bytes, count,
+                                        matrix);
+        return display->setEntry(position, entryName, code, entryKind, values, bytes, count,
+                                 matrix);
+    };
+    if (entryKind != ENTRY_OPERATION) return write(nullptr, 0, nullptr);
+
+    if (position < 0) {
+        int32_t existing = -1;
+        if (display->findByName(entryName, &existing) && existing >= 0) {
+            position = existing;
+            insert = false;
+        }
+    }
+    if (valueCount == 0) return write(nullptr, 0, nullptr);
+    if (valueCount == -16) {
+        char objectName[NAME_BUFFER_SIZE] = "";
+        if (int err = ParseCmdName(objectName)) return err;
+        itemObject* matrix = objects->findByName(objectName);
+        if (!matrix || matrix->kind != KIND_MATRIX) return ERR_BAD_OBJECT_NAME;
+        return write(nullptr, -16, matrix);
+    }
+    std::vector<double> values(static_cast<size_t>(valueCount), 0.0);
+    if (valueCount == 1) {
+        if (int err = parseConstantOrNumber(&values[0])) return err;
+    } else {
+        if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
+        TakeCmdChar();
+        for (int32_t i = 0; i < valueCount; ++i) {
+            const int32_t end = i + 1 < valueCount ? kValueEndComma : kValueEndBrace;
+            if (int err = parseListValue(&values[static_cast<size_t>(i)], end)) return err;
+        }
+    }
+    return write(values.data(), valueCount, nullptr);
+}
+
+int trivexBase::setAttributeValues(const char* attributeName) {
+    attribute* item = attributes ? attributes->findByName(attributeName) : nullptr;
+    if (!item) return ERR_UNKNOWN_ATTRIBUTE;
+    std::vector<double> values(item->values, item->values + item->valueCount);
+    for (double& v : values)
+        if (int err = parseDouble(&v)) return err;
+    return item->setValues(values.data(), item->valueCount);
+}
+
+int trivexBase::addObjectAttribute(const char* attributeName, const char* objectName) {
+    itemObject* object = objects->findByName(objectName);
+    if (!object) return ERR_UNKNOWN_OBJECT;
+    if (!attributeName || !attributeName[0]) return ERR_BAD_ATTRIBUTE_NAME;
+    return object->addObjectAttribute(attributeName);
+}
+
+int trivexBase::parseFog() {
+    char fogName[NAME_BUFFER_SIZE] = "";
+    if (int err = ParseCmdName(fogName)) return err;
+    itemObject* object = objects->findByName(fogName);
+    if (!object || object->kind != KIND_FOG) return ERR_UNKNOWN_OBJECT;
+    auto* f = static_cast<fog*>(object);
+    enum { FOG_MODE, FOG_DENSITY, FOG_START, FOG_END, FOG_COLOR };
+    static const char* const keywords[] = {"MODE", "DENSITY", "START", "END", "COLOR", ""};
+    for (;;) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        const int read = ParseCmdKeyword(keywords, &keyword);
+        if (read == CMD_AT_END) break;
+        if (read) return read;
+        skipEqualSign();
+        double v = 0;
+        int err = 0;
+        switch (keyword) {
+            case FOG_MODE:
+                if ((err = ParseCmdNumber(&v)) == 0) f->fogMode = TruncateToInt32(v);
+                break;
+            case FOG_DENSITY:
+            case FOG_START:
+            case FOG_END: {
+                float* const field = keyword == FOG_DENSITY ? &f->fogDensity
+                                     : keyword == FOG_START ? &f->fogStart
+                                                            : &f->fogEnd;
+                if ((err = ParseCmdNumber(&v)) == 0) *field = static_cast<float>(v);
+                break;
+            }
+            case FOG_COLOR:
+                err = parseRGBA(&f->fogColor[0], &f->fogColor[1], &f->fogColor[2],
+                                &f->fogColor[3], true);
+                break;
+            default: break;
+        }
+        if (err) return err;
+    }
+    if (!recordingMacro) recompile();
+    return 0;
+}
+
+int trivexBase::parseLight() {
+    char lightName[NAME_BUFFER_SIZE] = "";
+    if (int err = ParseCmdName(lightName)) return err;
+    itemObject* object = objects->findByName(lightName);
+    if (!object || object->kind != KIND_LIGHT) return ERR_UNKNOWN_OBJECT;
+    auto* l = static_cast<light*>(object);
+    for (;;) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        const int read = ParseCmdKeyword(kLightKeywords, &keyword);
+        if (read == CMD_AT_END) break;
+        if (read) return read;
+        skipEqualSign();
+        const int err = keyword == LIGHT_PROPERTY ? modifyObject(lightName)
+                                                  : l->parseKeywordValue(keyword, true, false);
+        if (err) return err;
+    }
+    if (!recordingMacro) recompile();
+    return 0;
+}
+
+// ---- RemoveFromTrivex ----
+
+namespace {
+
+enum removeKeyword : int32_t { REM_OBJECT, REM_ATTRIBUTE, REM_DISPLAYITEM, REM_DISPLAYITEMNUMBER };
+const char* const kRemoveKeywords[] = {"OBJECT", "ATTRIBUTE", "DISPLAYITEM", "DISPLAYITEMNUMBER",
+                                       ""};
+
+}  // namespace
+
+int trivexBase::parseRemove() {
+    for (;;) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        const int read = ParseCmdKeyword(kRemoveKeywords, &keyword);
+        if (read == CMD_AT_END) return 0;
+        if (read) return read;
+        skipEqualSign();
+        char name[NAME_BUFFER_SIZE] = "";
+        int err = 0;
+        if (keyword == REM_DISPLAYITEMNUMBER) {
+            int32_t position = 0;
+            err = readInteger(&position);
+            if (err == 0) err = removeDisplayItem(position);
+        } else if (PeekCmdChar() == '*') {
+            TakeCmdChar();
+            err = keyword == REM_OBJECT      ? removeObject("*")
+                  : keyword == REM_ATTRIBUTE ? removeAttribute("*")
+                                             : removeDisplayItemByName("*");
+        } else if ((err = ParseCmdName(name)) == 0) {
+            err = keyword == REM_OBJECT      ? removeObject(name)
+                  : keyword == REM_ATTRIBUTE ? removeAttribute(name)
+                                             : removeDisplayItemByName(name);
+        }
+        if (err) return err;
+    }
+}
+
+}  // namespace trivex

@@ -1,0 +1,276 @@
+// The command language as Vorn users drive it: AppendToTrivex,
+// ModifyTrivex, GetTrivex, RemoveFromTrivex and TrivexMenu on a real plot
+// window, read back through the lists' outputs and the history.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class CommandsTest : public TrivexTest {
+protected:
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/N=Plot");
+    }
+
+    std::string objectNames() {
+        runOk("GetTrivex objectNameList");
+        return strVar("S_ObjectNames");
+    }
+    std::string displayNames() {
+        runOk("GetTrivex displayNameList");
+        return strVar("S_DisplayNames");
+    }
+    std::string attributeNames() {
+        runOk("GetTrivex attributeNameList");
+        return strVar("S_AttributeNames");
+    }
+    std::string displayList() {
+        runOk("GetTrivex displayList");
+        return strVar("S_DisplayList");
+    }
+};
+
+// Each row: commands run in order on a new window, the code of the last
+// one, and the object, display and attribute names afterwards.
+struct appendCase {
+    std::vector<std::string> commands;
+    int code;
+    const char* objects;
+    const char* shown;
+    const char* attributes;
+};
+
+TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
+    runOk("Make/N=5 line1D");
+    runOk("Make/N=(5,4) quadruples");
+    runOk("Make/N=(3,3,3) cube");
+    runOk("Make/N=(4,4) rotation4x4");
+    const appendCase cases[] = {
+        {{"AppendToTrivex sphere={0.25,25,25}"}, 0, "sphere0;", "", ""},
+        {{"AppendToTrivex sphere={0.25,25,25}", "AppendToTrivex sphere={0.5,10,10}"},
+         0, "sphere0;sphere1;", "", ""},
+        {{"AppendToTrivex/D box={1,2,3},name=crate"}, 0, "crate;", "crate;", ""},
+        {{"AppendToTrivex line={0,0,0,1,1,1}, name=a, quad={0,0,0,1,0,0,1,1,0,0,1,0}"},
+         0, "a;quad0;", "", ""},
+        {{"AppendToTrivex box={1,1,1},name=b", "AppendToTrivex sphere={1,5,5},name=B"},
+         10023, "b;", "", ""},
+        {{"AppendToTrivex/D attribute=color={1,0,0,1}"}, 0, "", "color0;", "color0;"},
+        {{"AppendToTrivex attribute lineWidth=2,name=thick"}, 0, "", "", "thick;"},
+        {{"AppendToTrivex name=x"}, 10020, "", "", ""},
+        {{"AppendToTrivex strFont=\"Arial\""}, 10049, "", "", ""},
+        {{"AppendToTrivex surface=line1D"}, 10040, "", "", ""},
+        {{"AppendToTrivex path=quadruples"}, 10039, "", "", ""},
+        {{"AppendToTrivex isoSurface=quadruples"}, 10056, "", "", ""},
+        {{"AppendToTrivex matrix4x4=cube"}, 10045, "", "", ""},
+        {{"AppendToTrivex surface=noSuchWave"}, 10009, "", "", ""},
+        {{"AppendToTrivex tetrahedron=t1, pieWedge=w1"}, 0, "t1;w1;", "", ""},
+        {{"AppendToTrivex/D group,name=inner"}, 0, "inner;", "inner;", ""},
+        {{"AppendToTrivex string=\"Hello\",strFont=\"Arial\",name=hi"}, 0, "hi;", "", ""},
+        {{"AppendToTrivex/D freeAxesCue={0,0,0,1},name=cue, texture=skin, fog=mist"},
+         0, "cue;skin;mist;", "mist;", ""},
+        // After a list of values only NAME may follow: another keyword is
+        // taken as the list's and its value stands alone.
+        {{"AppendToTrivex freeAxesCue={0,0,0,1}, texture=skin"}, 83, "freeAxesCue0;", "", ""},
+        {{"AppendToTrivex light=Positional,name=lamp, light=glow"}, 0, "lamp;glow;", "", ""},
+        {{"AppendToTrivex matrix4x4=rotation4x4"}, 0, "matrix0;", "", ""},
+    };
+    for (const appendCase& c : cases) {
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        int code = 0;
+        for (const std::string& command : c.commands) code = run(command);
+        EXPECT_EQ(code, c.code) << c.commands.back();
+        EXPECT_EQ(objectNames(), c.objects) << c.commands.back();
+        EXPECT_EQ(displayNames(), c.shown) << c.commands.back();
+        EXPECT_EQ(attributeNames(), c.attributes) << c.commands.back();
+    }
+}
+
+TEST_F(CommandsTest, ANinthLightFailsAndTheEightStay) {
+    std::string eight;
+    for (int k = 0; k < 8; ++k) {
+        runOk("AppendToTrivex light=Directional,name=L" + std::to_string(k));
+        eight += "L" + std::to_string(k) + ";";
+    }
+    EXPECT_EQ(run("AppendToTrivex light=Directional,name=L8"), 10046);
+    EXPECT_EQ(objectNames(), eight);
+    runOk("RemoveFromTrivex object=L3");
+    runOk("AppendToTrivex light=again");
+}
+
+TEST_F(CommandsTest, LightAndFogItemsSetTheirFields) {
+    runOk("AppendToTrivex light=Directional,name=lamp, fog=mist");
+    runOk("ModifyTrivex light=lamp, position={1,2,3,1}, ambient={0.25,0.5,0.75,1}, liveUpdate");
+    runOk("ModifyTrivex fog=mist, mode=2048, density=0.5, color={1,0,0,1}");
+    EXPECT_EQ(run("ModifyTrivex light=nothing, cutoff=30"), 10034);
+    EXPECT_EQ(run("ModifyTrivex fog=lamp, density=1"), 10034);
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    for (const char* part : {"light=Positional,name=lamp", "ambient,0.25,0.5,0.75,1}",
+                             "Mode=2048", "Density=0.5", "Color={1,0,0,1}"})
+        EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+}
+
+TEST_F(CommandsTest, NewGroupNamesItselfInAString) {
+    runOk("AppendToTrivex newGroup");
+    EXPECT_EQ(strVar("S_NewGroupName"), "group0");
+    runOk("AppendToTrivex newGroup");
+    EXPECT_EQ(strVar("S_NewGroupName"), "group1");
+    EXPECT_EQ(objectNames(), "group0;group1;");
+}
+
+TEST_F(CommandsTest, CommandsWithoutTheirWindowFail) {
+    EXPECT_EQ(run("ModifyTrivex/N=NoSuchWindow stopRotation"), 10061);
+    EXPECT_EQ(run("AppendToTrivex/N=NoSuchWindow sphere={1,5,5}"), 10061);
+    runOk("ModifyTrivex/Z/N=NoSuchWindow stopRotation");
+    EXPECT_EQ(numVar("Trivex_Error"), 10061);
+    ASSERT_EQ(closeWindow(windowNamed("Plot"), 1), 0);
+    EXPECT_EQ(run("ModifyTrivex stopRotation"), 10041);
+    EXPECT_EQ(run("AppendToTrivex sphere={1,5,5}"), 10041);
+}
+
+// Each row: a ModifyTrivex command on a window that shows ball, cube and
+// the attribute red; its code; the display list's names afterwards.
+struct modifyCase {
+    const char* command;
+    int code;
+    const char* shown;
+};
+
+TEST_F(CommandsTest, ModifyTrivexWritesDisplayEntries) {
+    const modifyCase cases[] = {
+        {"ModifyTrivex operation=translate,data={1,0,0}", 0, "ball;red;cube;translate;"},
+        {"ModifyTrivex operation=translate", 10059, "ball;red;cube;"},
+        {"ModifyTrivex data={1,2,3}", 10025, "ball;red;cube;"},
+        {"ModifyTrivex operation=noSuchOperation", 10027, "ball;red;cube;"},
+        {"ModifyTrivex opName=there, operation=scale, data={2,2,2}", 0, "ball;red;cube;there;"},
+        {"ModifyTrivex operation=pushMatrix", 0, "ball;red;cube;pushMatrix;"},
+        {"ModifyTrivex operation=enable, data=GL_BLEND", 0, "ball;red;cube;enable;"},
+        {"ModifyTrivex setDisplayList=0, object=cube", 0, "cube;red;cube;"},
+        {"ModifyTrivex insertDisplayList=0, object=cube", 0, "cube;ball;red;cube;"},
+        {"ModifyTrivex attribute=red", 0, "ball;red;cube;red;"},
+        {"ModifyTrivex applyAttribute=red, object=ball", 0, "ball;red;cube;"},
+        {"ModifyTrivex setOuterBox={0,1,0,1,1,0}", 10073, "ball;red;cube;"},
+        {"ModifyTrivex setOuterBox={0,1,0,1,0,1}", 0, "ball;red;cube;"},
+        {"ModifyTrivex property={radius,2}", 10042, "ball;red;cube;"},
+        {"ModifyTrivex clearDisplayList", 0, ""},
+        {"ModifyTrivex noSuchKeyword", 83, "ball;red;cube;"},
+        {"ModifyTrivex setObjectName={ball,cube}", 10023, "ball;red;cube;"},
+        {"ModifyTrivex setObjectName={nothing,other}", 10034, "ball;red;cube;"},
+        {"ModifyTrivex setObjectName={ball,globe}", 0, "globe;red;cube;"},
+        {"ModifyTrivex setAttributeName={red,crimson}", 0, "ball;crimson;cube;"},
+        {"ModifyTrivex threading=0, clearDisplayList", 0, "ball;red;cube;"},
+    };
+    for (const modifyCase& c : cases) {
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        runOk("AppendToTrivex/D sphere={1,8,8},name=ball");
+        runOk("AppendToTrivex/D attribute=color={1,0,0,1},name=red");
+        runOk("AppendToTrivex/D box={1,1,1},name=cube");
+        EXPECT_EQ(run(c.command), c.code) << c.command;
+        EXPECT_EQ(displayNames(), c.shown) << c.command;
+    }
+}
+
+TEST_F(CommandsTest, DisplayEntriesCarryTheirValues) {
+    runOk("AppendToTrivex sphere={1,8,8},name=ball");
+    runOk("AppendToTrivex attribute=color={1,0,0,1},name=red");
+    runOk("ModifyTrivex operation=translate,data={1,0.1,-3}");
+    runOk("ModifyTrivex applyAttribute=red, object=ball");
+    runOk("ModifyTrivex opName=blend, operation=enable, data=GL_BLEND");
+    runOk("ModifyTrivex modifyAttribute={red,0,1,0,0.5}");
+    const std::string list = displayList();
+    EXPECT_NE(list.find("operation=translate, data={1,0.1,-3}"), std::string::npos) << list;
+    EXPECT_NE(list.find("opName=blend, operation=enable, data=3042"), std::string::npos) << list;
+    runOk("GetTrivex objectAttributeList=ball");
+    EXPECT_EQ(strVar("S_objectAttributeList"), "red;");
+    runOk("GetTrivex attributeList");
+    EXPECT_NE(strVar("S_AttributeList").find("color={0,1,0,0.5},name=red"), std::string::npos)
+        << strVar("S_AttributeList");
+}
+
+TEST_F(CommandsTest, GroupsTakeCommandsThatBeginWithTheirKeywords) {
+    runOk("AppendToTrivex group,name=inner");
+    runOk("ModifyTrivex currentGroupObject=\"inner\"");
+    runOk("GetTrivex curGroup");
+    EXPECT_EQ(strVar("S_GroupName"), "inner");
+    runOk("AppendToTrivex box={1,1,1},name=box0");
+    runOk("ModifyTrivex object=box0");
+    EXPECT_EQ(displayNames(), "box0;");
+    // The first keyword decides: EULER addresses the window, and so does
+    // the object entry after it.
+    runOk("ModifyTrivex euler={30,0,0}, object=box0");
+    EXPECT_EQ(displayNames(), "box0;");
+    runOk("ModifyTrivex currentGroupObject=\"::\"");
+    runOk("GetTrivex curGroup");
+    EXPECT_EQ(strVar("S_GroupName"), "");
+    EXPECT_EQ(displayNames(), "box0;");
+    EXPECT_EQ(objectNames(), "inner;");
+    EXPECT_EQ(run("ModifyTrivex currentGroupObject=\"nothing\""), 10063);
+}
+
+TEST_F(CommandsTest, RemovingAnObjectLeavesEntriesOfTheSameName) {
+    runOk("AppendToTrivex/D sphere={1,8,8},name=same");
+    runOk("AppendToTrivex/D attribute=color={1,0,0,1},name=same");
+    runOk("ModifyTrivex opName=same, operation=pushMatrix");
+    runOk("AppendToTrivex/D box={1,1,1},name=other");
+    runOk("RemoveFromTrivex object=same");
+    EXPECT_EQ(objectNames(), "other;");
+    EXPECT_EQ(displayNames(), "same;same;other;");
+    EXPECT_EQ(attributeNames(), "same;");
+    runOk("RemoveFromTrivex displayItem=same");
+    EXPECT_EQ(displayNames(), "other;");
+    EXPECT_EQ(run("RemoveFromTrivex displayItemNumber=5"), 10030);
+}
+
+TEST_F(CommandsTest, GetTrivexAnswers) {
+    runOk("GetTrivex constant=\"GL_BLEND\"");
+    EXPECT_NE(vorn::history().find("GL Value=3042\r"), std::string::npos) << vorn::history();
+    EXPECT_EQ(run("GetTrivex constant=\"XY_BLEND\""), 10032);
+    runOk("AppendToTrivex sphere={1,8,8},name=ball");
+    runOk("GetTrivex objectItemExists=BALL");
+    EXPECT_EQ(numVar("V_Flag"), 1);
+    runOk("GetTrivex objectItemExists=none");
+    EXPECT_EQ(numVar("V_Flag"), 0);
+    runOk("GetTrivex userBoxLimits");
+    EXPECT_TRUE(std::isnan(numVar("TrivexBoxXmin")));
+    runOk("ModifyTrivex setOuterBox={-1,2,-3,4,-5,6.5}");
+    runOk("GetTrivex userBoxLimits");
+    EXPECT_EQ(numVar("TrivexBoxXmin"), -1);
+    EXPECT_EQ(numVar("TrivexBoxZmax"), 6.5);
+    runOk("ModifyTrivex userString={MyKey,\"abc\"}");
+    runOk("GetTrivex userString=MYKEY");
+    EXPECT_EQ(strVar("S_TrivexUserString"), "abc");
+    runOk("GetTrivex trivexName");
+    EXPECT_EQ(strVar("S_TrivexName"), "Plot");
+    EXPECT_EQ(run("GetTrivex/N=NoSuchWindow trivexName"), 10066);
+}
+
+TEST_F(CommandsTest, ExportTrivexReadsItsFlags) {
+    EXPECT_EQ(run("ExportTrivex/X"), 9);
+    EXPECT_EQ(run("ExportTrivex/P"), 11);
+    EXPECT_EQ(run("ExportTrivex/P=nothing/O/Q=0"), 10005);
+}
+
+TEST_F(CommandsTest, UserMenuItemsStopAtThirtyTwo) {
+    runOk("TrivexMenu appendItem={Spin,\"Spin it\",\"Print 1\"}");
+    runOk("TrivexMenu appendItem={spin,\"Spin again\",\"Print 2\"}");
+    for (int k = 1; k < 32; ++k)
+        runOk("TrivexMenu appendItem={item" + std::to_string(k) + ",\"Item\",\"Print 3\"}");
+    EXPECT_EQ(run("TrivexMenu appendItem={item32,\"Item\",\"Print 3\"}"), 10068);
+    runOk("TrivexMenu deleteItem=NoSuchItem");
+    runOk("TrivexMenu deleteItem=item31");
+    runOk("TrivexMenu appendItem={item32,\"Item\",\"Print 3\"}");
+    EXPECT_EQ(run("TrivexMenu noSuchKeyword=1"), 83);
+    for (int k = 1; k <= 32; ++k)
+        run("TrivexMenu deleteItem=item" + std::to_string(k));
+    runOk("TrivexMenu deleteItem=spin");
+}
+
+}  // namespace

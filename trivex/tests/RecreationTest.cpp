@@ -1,0 +1,133 @@
+// The window recreation macro as Vorn saves and replays it: every value
+// exact, user text escaped, and a rebuilt window whose macro is the same
+// text, character for character.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class RecreationTest : public TrivexTest {
+protected:
+    // A scene with every kind that commands make, its attributes, display
+    // entries and window settings.
+    void buildScene() {
+        const char* const commands[] = {
+            "NewTrivex/K=1/N=Scene/T=\"A \\\"quoted\\\" title\"",
+            "AppendToTrivex/D line={0,0,0,0.1,0.2,0.30000000000000004},name=ln",
+            "AppendToTrivex/D triangle={0,0,0,1,0,0,0,1,0},name=tri",
+            "AppendToTrivex/D quad={0,0,0,1,0,0,1,1,0,0,1,0}",
+            "AppendToTrivex/D sphere={0.1,12,7}",
+            "AppendToTrivex/D cylinder={1,0.5,2.25,9,3}",
+            "AppendToTrivex/D disk={0.2,1,8,2,15,90}",
+            "AppendToTrivex/D box={1,2,3}",
+            "AppendToTrivex/D tetrahedron=tet",
+            "AppendToTrivex/D pieWedge=wedge",
+            "AppendToTrivex/D attribute=color={0.3333333333333333,0,1,0.5},name=violet",
+            "AppendToTrivex attribute lineWidth=2.5",
+            "ModifyTrivex applyAttribute=lineWidth0, object=ln",
+            "ModifyTrivex opName=move, operation=translate, data={1e-7,-2,3}",
+            "ModifyTrivex operation=enable, data=GL_BLEND",
+            "ModifyTrivex operation=pushMatrix",
+            "AppendToTrivex/D group,name=inner",
+            "ModifyTrivex currentGroupObject=\"inner\"",
+            "AppendToTrivex/D box={0.5,0.5,0.5},name=small",
+            "ModifyTrivex currentGroupObject=\"::\"",
+            "AppendToTrivex/D light=Positional,name=lamp",
+            "ModifyTrivex light=lamp, position={1,2,3,1}, diffuse={0.1,0.2,0.3,1}",
+            "AppendToTrivex/D fog=mist",
+            "ModifyTrivex fog=mist, mode=2048, density=0.125",
+            "AppendToTrivex/D string=\"He said \\\"no\\\"\",name=label",
+            "AppendToTrivex/D freeAxesCue={0.5,0,0,1.25}",
+            "AppendToTrivex texture=skin",
+            "Make/N=(4,4) turn4x4",
+            "AppendToTrivex matrix4x4=turn4x4,name=turn",
+            "ModifyTrivex operation=multiplyMatrix, data=turn",
+            "ModifyTrivex setOuterBox={-1.5,1.5,-2,2,-0.1,0.7}",
+            "ModifyTrivex zoomLevel=1.1",
+            "ModifyTrivex euler={10,20,30}",
+            "ModifyTrivex userString={note,\"say \\\"hi\\\"\\r; ModifyTrivex clear\"}",
+            "ModifyTrivex namedHookStr={h1,\"MyHook\"}",
+            "ModifyTrivex hookEvents=3, lockMouseRotation=1, showAxisCue=1",
+        };
+        for (const char* c : commands) runOk(c);
+    }
+};
+
+TEST_F(RecreationTest, ValuesAreWrittenExactly) {
+    buildScene();
+    const std::string macro = macroOf(windowNamed("Scene"));
+    const char* const expected[] = {
+        "\tAppendToTrivex line={0,0,0,0.1,0.2,0.30000000000000004}, name=ln",
+        "\tAppendToTrivex sphere={0.1,12,7},name=sphere0",
+        "\tAppendToTrivex cylinder={1,0.5,2.25,9,3},name=cylinder0",
+        "\tAppendToTrivex disk={0.2,1,8,2,15,90},name=disk0",
+        "\tAppendToTrivex attribute color={0.3333333333333333,0,1,0.5},name=violet",
+        "\tAppendToTrivex attribute lineWidth=2.5, name=lineWidth0",
+        "\tModifyTrivex setOuterBox={-1.5,1.5,-2,2,-0.1,0.7}",
+        "\tModifyTrivex zoomLevel=1.1",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(macro.find(std::string(line) + "\r"), std::string::npos) << line << "\n" << macro;
+    EXPECT_NE(lineStarting(macro, "\tModifyTrivex setDisplayList=").size(), 0u);
+    EXPECT_NE(macro.find("opName=move, operation=translate, data={1e-07,-2,3}"),
+              std::string::npos) << macro;
+}
+
+TEST_F(RecreationTest, UserTextIsEscaped) {
+    buildScene();
+    const std::string macro = macroOf(windowNamed("Scene"));
+    EXPECT_EQ(lineStarting(macro, "\tNewTrivex"),
+              "\tNewTrivex/K=1/N=Scene/T=\"A \\\"quoted\\\" title\"");
+    EXPECT_EQ(lineStarting(macro, "\tModifyTrivex userString"),
+              "\tModifyTrivex userString={note,\"say \\\"hi\\\"\\r; ModifyTrivex clear\"}");
+    EXPECT_EQ(lineStarting(macro, "ModifyTrivex namedHookStr"),
+              "ModifyTrivex namedHookStr={h1,\"MyHook\"}");
+}
+
+TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
+    buildScene();
+    const std::string before = windowMacro("Scene");
+    ASSERT_FALSE(before.empty());
+    const std::string path = saveWindowMacros("recreation-scene.vorn", {"Scene"});
+    freshHost();
+    // The experiment brings its waves with it.
+    runOk("Make/N=(4,4) turn4x4");
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    ASSERT_TRUE(windowNamed("Scene"));
+    const std::string after = windowMacro("Scene");
+    EXPECT_EQ(after, before);
+    // The first line that differs, when one does.
+    const std::vector<std::string> was = lines(before), is = lines(after);
+    for (size_t i = 0; i < was.size() && i < is.size(); ++i)
+        if (was[i] != is[i]) {
+            ADD_FAILURE() << "line " << i << ": " << is[i] << " instead of " << was[i];
+            break;
+        }
+    runOk("GetTrivex userString=note");
+    EXPECT_EQ(strVar("S_TrivexUserString"), "say \"hi\"\r; ModifyTrivex clear");
+    runOk("GetTrivex displayNameList");
+    EXPECT_EQ(strVar("S_DisplayNames"),
+              "ln;tri;quad0;sphere0;cylinder0;disk0;box0;tet;wedge;violet;move;enable;pushMatrix;"
+              "inner;lamp;mist;label;freeAxesCue0;multiplyMatrix;");
+}
+
+TEST_F(RecreationTest, GroupMacroRebuildsTheGroupUnderANewName) {
+    buildScene();
+    runOk("ModifyTrivex currentGroupObject=\"inner\"");
+    runOk("ModifyTrivex saveGroupMacro=innerMacro");
+    runOk("ModifyTrivex currentGroupObject=\"\"");
+    runOk("innerMacro(\"copy\")");
+    runOk("ModifyTrivex currentGroupObject=\"copy\"");
+    runOk("GetTrivex objectNameList");
+    EXPECT_EQ(strVar("S_ObjectNames"), "small;");
+    runOk("GetTrivex displayNameList");
+    EXPECT_EQ(strVar("S_DisplayNames"), "small;");
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// ModifyTrivex on a plot window: the window's own settings, its view
+// (rotation, zoom, scaling, outer box), hooks and user strings, the group
+// path and a few actions; the items on the scene's lists go to the scene.
+#include "Trivex.h"
+
+#include "ArgReaders.h"
+#include "HookStrings.h"
+#include "NameRules.h"
+#include "SceneCommands.h"
+#include "SmallRoutines.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace trivex {
+namespace {
+
+// Degrees to the trackball's angles (sign reversed).
+constexpr double kMinusRadiansPerDegree = -0.017453292519943295;
+constexpr int32_t kLargestScalingWord = 63;
+constexpr int32_t kAspectBit = 0x20;
+constexpr int32_t kUserBoxMode = 8;
+// The longest text of a named hook.
+constexpr int32_t kMaxHookText = 511;
+
+int readNumber(double* value) {
+    return ParseCmdNumber(value);
+}
+
+int readInteger(int32_t* value) {
+    double v = 0;
+    if (int err = ParseCmdNumber(&v)) return err;
+    *value = TruncateToInt32(v);
+    return 0;
+}
+
+bool numberFollows() {
+    const int next = PeekCmdChar();
+    return next == CMD_NUMBER_NEXT || next == '-';
+}
+
+// "{" and count values (numbers or GL constant names); ERR_BAD_VALUE
+// without "{".
+int readBraced(double* values, int32_t count) {
+    if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+    TakeCmdChar();
+    for (int32_t i = 0; i < count; ++i)
+        if (int err = parseDouble(&values[i])) return err;
+    if (PeekCmdChar() == '}') TakeCmdChar();
+    return 0;
+}
+
+// "{name,"text"}" with the text as long as it is; ERR_BAD_VALUE without
+// the braces.
+int readNameAndText(char* name, std::string& text) {
+    if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+    TakeCmdChar();
+    if (int err = ParseCmdName(name)) return err;
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    TextHandle handle = ParseCmdStringHandle();
+    if (!handle) return ERR_NOMEM;
+    text.assign(*handle, static_cast<size_t>(GetHandleSize(handle)));
+    DisposeHandle(handle);
+    if (PeekCmdChar() != '}') return ERR_BAD_VALUE;
+    TakeCmdChar();
+    return 0;
+}
+
+// A 4x4 wave's elements, row by row.
+int readMatrixWave(WaveHandle wave, float* values) {
+    int32_t dims = 0;
+    int32_t sizes[10] = {};
+    if (int err = GetWaveDimSizes(wave, &dims, sizes)) return err;
+    if (dims != 2 || sizes[0] != 4 || sizes[1] != 4) return ERR_NEEDS_4X4_WAVE;
+    for (int32_t row = 0; row < 4; ++row)
+        for (int32_t column = 0; column < 4; ++column) {
+            const int32_t indices[4] = {row, column, 0, 0};
+            double v = 0;
+            if (int err = GetWavePointValue(wave, indices, &v)) return err;
+            values[4 * row + column] = static_cast<float>(v);
+        }
+    return 0;
+}
+
+}  // namespace
+
+int trivex::setCurrentGroup(const char* path) {
+    trivexBase* scene = currentGroup ? currentGroup : this;
+    if (!path || !path[0]) {
+        currentGroup = nullptr;
+        return 0;
+    }
+    const char* at = path;
+    while (*at) {
+        if (*at == ':') {
+            int32_t colons = 0;
+            while (*at == ':') ++colons, ++at;
+            for (int32_t up = 1; up < colons; ++up) {
+                if (!scene->parentScene) return ERR_PARENT_NOT_FOUND;
+                scene = scene->parentScene;
+            }
+            continue;
+        }
+        const char* end = std::strchr(at, ':');
+        const std::string element(at, end ? static_cast<size_t>(end - at) : std::strlen(at));
+        at = end ? end + 1 : at + element.size();
+        if (element == "root") {
+            scene = this;
+            continue;
+        }
+        trivexBase* nested = scene->findGroupScene(element.c_str());
+        if (!nested) return ERR_CHILD_NOT_FOUND;
+        scene = nested;
+    }
+    currentGroup = scene == this ? nullptr : scene;
+    return 0;
+}
+
+int trivex::modify(int32_t keyword) {
+    modifyState state;
+    int result = 0;
+    try {
+        result = runModifyItems(*this, keyword, state);
+    } catch (const std::exception&) {
+        ZULHistoryNotice("Bad Modify Result\r");
+        return ERR_BAD_COMMAND;
+    }
+    if (result != 0 || state.finished) return result;
+    if (!recordingMacro) {
+        redraw();
+        if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
+    }
+    return 0;
+}
+
+int trivex::modifyItem(int32_t keyword, modifyState& s) {
+    double v = 0;
+    int32_t n = 0;
+    double values[16] = {};
+    char name[NAME_BUFFER_SIZE] = "";
+    char second[NAME_BUFFER_SIZE] = "";
+    HWND hwnd = nativeWindow ? static_cast<HWND>(nativeWindow->hwnd) : nullptr;
+    rotationController* trackball = nativeWindow ? &nativeWindow->trackball : nullptr;
+    switch (keyword) {
+        case MOD_CLEAR: return clearDisplayList();
+        case MOD_CLEARCOLOR:
+        case MOD_BACKRGB:
+            return parseRGBA(&clearColor[0], &clearColor[1], &clearColor[2], &clearColor[3], true);
+        case MOD_STENCILINDEX: return readNumber(&v);
+        case MOD_DEFAULTLIGHT:
+            if (int err = readInteger(&n)) return err;
+            if (n >= 0) defaultLight = n;
+            return 0;
+        case MOD_AUTOSCALING:
+            if (int err = readInteger(&n)) return err;
+            if (n >= 0 && n <= kLargestScalingWord) {
+                autoScaling = n;
+                if (n == 0) scalingOption = 0;
+                autoscaleNeeded = 1;
+            }
+            return 0;
+        case MOD_UPDATE:
+            if (int err = readInteger(&n)) return err;
+            invalidate(n);
+            return 0;
+        case MOD_COMPILE: {
+            bool erase = false;
+            if (numberFollows()) {
+                if (int err = readNumber(&v)) return err;
+                erase = v == 0;
+            }
+            makeCurrent();
+            int err = 0;
+            if (erase) {
+                display->eraseCompiledLists();
+            } else {
+                err = display->compileLists(context);
+                if (err == 0) compileNeeded = 0;
+            }
+            releaseCurrent();
+            return err;
+        }
+        case MOD_SETROTATIONMATRIX: {
+            float matrix[16] = {};
+            if (PeekCmdChar() == '{') {
+                if (int err = readBraced(values, 16)) return err;
+                for (int i = 0; i < 16; ++i) matrix[i] = static_cast<float>(values[i]);
+                std::memcpy(rotationMatrix, matrix, sizeof matrix);
+            } else {
+                WaveHandle wave = ParseCmdWave();
+                if (!wave) return ERR_BAD_WAVE_SPEC;
+                if (int err = readMatrixWave(wave, matrix)) return err;
+                if (trackball) {
+                    quaternion q;
+                    quaternionFromMatrix(matrix, q);
+                    trackball->setQuaternion(q);
+                }
+            }
+            sendHookEvent("rotation");
+            return 0;
+        }
+        case MOD_SETQUATERNION: {
+            if (int err = readBraced(values, 4)) return err;
+            const quaternion q = {static_cast<float>(values[0]), static_cast<float>(values[1]),
+                                  static_cast<float>(values[2]), static_cast<float>(values[3])};
+            if (trackball) trackball->setQuaternion(q);
+            sendHookEvent("rotation");
+            return 0;
+        }
+        case MOD_LIGHT: return parseLight();
+        case MOD_SAVEPICT:
+            if (int err = readInteger(&n)) return err;
+            return ERR_UNSUPPORTED;
+        case MOD_DEBUG: return readInteger(&debug);
+        case MOD_IDLEEVENTROTATION:
+            if (int err = readBraced(values, 2)) return err;
+            if (trackball)
+                trackball->setIdleRotation(static_cast<float>(values[0]),
+                                           static_cast<float>(values[1]));
+            return 0;
+        case MOD_STOPROTATION:
+            if (trackball) stopRotation();
+            return 0;
+        case MOD_ZOOMLEVEL:
+            if (int err = readNumber(&zoomFactor)) return err;
+            autoscaleNeeded = 1;
+            return 0;
+        case MOD_EULER:
+            if (PeekCmdChar() != '{') return 0;
+            if (int err = readBraced(values, 3)) return err;
+            if (trackball)
+                trackball->setEulerAngles(values[0] * kMinusRadiansPerDegree,
+                                          values[1] * kMinusRadiansPerDegree,
+                                          values[2] * kMinusRadiansPerDegree);
+            invalidate(0);
+            sendHookEvent("rotation");
+            return 0;
+        case MOD_SCALINGMODE:
+            if (int err = readInteger(&n)) return err;
+            if (n != scalingMode) {
+                scalingMode = n;
+                autoscaleNeeded = 1;
+            }
+            return 0;
+        case MOD_STARTRECMACRO:
+            recordingMacro = 1;
+            if (numberFollows()) return readNumber(&v);
+            return 0;
+        case MOD_ENDRECMACRO:
+            if (hwnd) {
+                BringWindowToTop(hwnd);
+                ReportWindowStatus(hwnd, 3, nullptr);
+            }
+            recordingMacro = 0;
+            recompile();
+            return 0;
+        case MOD_TEST: {
+            int32_t times = 0;
+            if (PeekCmdChar() == '{') {
+                if (int err = readBraced(values, 2)) return err;
+                times = TruncateToInt32(values[0]);
+                recordingMacro = 1;
+            } else if (int err = readInteger(&times)) {
+                return err;
+            }
+            for (int32_t i = 0; i < times; ++i) recompile();
+            return 0;
+        }
+        case MOD_MAKECOLORWAVE:
+        case MOD_MAKETRIPLETCOLORWAVE:
+            if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+            return ERR_UNSUPPORTED;
+        case MOD_ASPECTRATIO:
+            if (int err = readInteger(&n)) return err;
+            aspectRatio = n != 0;
+            if (aspectRatio) {
+                scalingMode |= kAspectBit;
+            } else {
+                scalingMode &= ~kAspectBit;
+                display->resetAspectFactors();
+            }
+            autoscaleNeeded = 1;
+            return 0;
+        case MOD_USERLEVEL: return readInteger(&userLevel);
+        case MOD_OUTPUTRESFACTOR:
+            if (int err = readInteger(&n)) return err;
+            if (n > 0) outputResFactor = n;
+            return 0;
+        case MOD_LISTMODE:
+            if (int err = readInteger(&n)) return err;
+            if (n == 0 || n == 1) {
+                listMode = n;
+                display->setListMode(n);
+            }
+            return 0;
+        case MOD_MASS:
+            if (int err = readNumber(&v)) return err;
+            if (trackball) trackball->mass = v == 0 ? 1 : v;
+            return 0;
+        case MOD_GOHOME:
+            if (trackball)
+                trackball->setEulerAngles(prefs.homeAngles[0] * kMinusRadiansPerDegree,
+                                          prefs.homeAngles[1] * kMinusRadiansPerDegree,
+                                          prefs.homeAngles[2] * kMinusRadiansPerDegree);
+            return 0;
+        case MOD_HOME:
+            if (PeekCmdChar() != '{') return 0;
+            if (int err = readBraced(values, 3)) return err;
+            for (int i = 0; i < 3; ++i) prefs.homeAngles[i] = static_cast<float>(values[i]);
+            return 0;
+        case MOD_BRINGTOFRONT:
+            if (hwnd) {
+                BringWindowToTop(hwnd);
+                ReportWindowStatus(hwnd, 3, nullptr);
+            }
+            return 0;
+        case MOD_HOOKFUNCTION:
+            if (int err = ParseCmdName(name)) return err;
+            copyName(hookFunction, name, sizeof hookFunction - 1);
+            return 0;
+        case MOD_HOOKEVENTS:
+            if (int err = readInteger(&n)) return err;
+            hookEvents = n < 0 ? 0 : n;
+            return 0;
+        case MOD_LOCKMOUSEROTATION: return readInteger(&lockMouseRotation);
+        case MOD_SHOWAXISCUE: return readInteger(&showAxisCue);
+        case MOD_SETOUTERBOX: {
+            if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+            if (int err = readBraced(values, 6)) return err;
+            for (int axis = 0; axis < 3; ++axis)
+                if (!(values[2 * axis + 1] > values[2 * axis])) return ERR_BAD_OUTER_BOX;
+            for (int i = 0; i < 6; ++i) userBox[i] = static_cast<float>(values[i]);
+            scalingMode = kUserBoxMode;
+            autoScaling = 0;
+            autoscaleNeeded = 1;
+            recompile();
+            return 0;
+        }
+        case MOD_CRYSTALFLAG: return readInteger(&crystalFlag);
+        case MOD_CURRENTGROUPOBJECT: {
+            char path[TEXT_BUFFER_SIZE] = "";
+            if (int err = ParseCmdString(path)) return err;
+            lowerCaseInPlace(path);
+            return setCurrentGroup(path);
+        }
+        case MOD_SKIPHITTEST: return readInteger(&skipHitTest);
+        case MOD_NAMEDHOOK:
+            if (int err = parseNamePair(name, second)) return err;
+            return setNamedText(*namedHooks, name, second);
+        case MOD_NAMEDHOOKSTR: {
+            std::string text;
+            if (int err = readNameAndText(name, text)) return err;
+            if (static_cast<int32_t>(text.size()) >= kMaxHookText) return ERR_NAME_TOO_LONG;
+            return setNamedText(*namedHooks, name, text.c_str());
+        }
+        case MOD_EDIT: {
+            if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
+            TakeCmdChar();
+            if (int err = ParseCmdName(second)) return err;
+            if (PeekCmdChar() == ',') TakeCmdChar();
+            if (int err = ParseCmdName(name)) return err;
+            if (PeekCmdChar() == '}') TakeCmdChar();
+            upperCaseInPlace(second);
+            if (std::strcmp(second, "ATTRIBUTE") == 0) {
+                attribute* item = attributes->findByName(name);
+                return item ? item->edit(attributes) : ERR_UNKNOWN_ATTRIBUTE;
+            }
+            if (std::strcmp(second, "OBJECT") == 0) {
+                itemObject* object = objects->findByName(name);
+                return object ? object->openDialog(objects) : ERR_UNKNOWN_OBJECT;
+            }
+            if (std::strcmp(second, "DISPLAYITEM") == 0) {
+                displayListData* entry = display->findByName(name, nullptr);
+                return entry ? display->editEntry(entry) : ERR_UNKNOWN_OBJECT;
+            }
+            return ERR_BAD_ITEM_TYPE;
+        }
+        case MOD_TRANSFORMATIONMODE: return readInteger(&transformationMode);
+        case MOD_BEZIERSTEPS:
+            if (int err = readInteger(&n)) return err;
+            if (n > 0) bezierSteps = n;
+            return 0;
+        case MOD_THREADING:
+            if (int err = readInteger(&n)) return err;
+            if (threading && n == 0) killDrawingThread();
+            threading = n;
+            makeCurrent();
+            display->eraseCompiledLists();
+            releaseCurrent();
+            s.finished = true;
+            return 0;
+        case MOD_SETOBJECTNAME: {
+            if (int err = parseNamePair(name, second)) return err;
+            itemObject* object = objects->findByName(name);
+            if (!object) return ERR_UNKNOWN_OBJECT;
+            if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
+            if (!objects->isNameFree(second)) return ERR_NAME_EXISTS;
+            display->renameEntries(name, second, ENTRY_OBJECT);
+            object->setName(second);
+            return 0;
+        }
+        case MOD_SETATTRIBUTENAME: {
+            if (int err = parseNamePair(name, second)) return err;
+            if (!attributes->findByName(name)) return ERR_UNKNOWN_ATTRIBUTE;
+            if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
+            if (!attributes->isNameFree(second)) return ERR_NAME_EXISTS;
+            display->renameEntries(name, second, ENTRY_ATTRIBUTE);
+            objects->renameObjectAttributes(name, second);
+            attributes->renameAttribute(name, second);
+            return 0;
+        }
+        case MOD_VERSION:
+            if (int err = readInteger(&n)) return err;
+            setVersionSetting(n);
+            return 0;
+        case MOD_AUTOSCALE:
+            autoScaling = 1;
+            scalingMode = 2;
+            scalingOption = kLargestScalingWord;
+            autoscaleNeeded = 1;
+            recompile();
+            return 0;
+        case MOD_SCALINGOPTION:
+            if (int err = readInteger(&n)) return err;
+            if (n >= 0 && n <= kLargestScalingWord) {
+                scalingOption = n;
+                autoscaleNeeded = 1;
+            }
+            return 0;
+        case MOD_USERSTRING: {
+            std::string text;
+            if (int err = readNameAndText(name, text)) return err;
+            lowerCaseInPlace(name);
+            return setNamedText(*userStrings, name, text.c_str());
+        }
+        default: return trivexBase::modifyItem(keyword, s);
+    }
+}
+
+}  // namespace trivex
