@@ -2,6 +2,7 @@
 // and the name lists that GetTrivex stores in a string or a text wave.
 #pragma once
 
+#include "ExactNumber.h"
 #include "LinkedList.h"
 
 #include <hostsupport/ZULTypes.h>
@@ -23,15 +24,6 @@ int storeNames(const linkedList& list, NameOf nameOf, const char* variableName);
 // (one row per line); nothing is stored when the lines cannot be written.
 template <typename Writer>
 int storeLines(Writer write, const char* variableName, const char* waveName);
-// The shortest decimal text of a value that reads back as exactly the same
-// double (or float); infinities and NaN as "%g" writes them. Recreation
-// lines write every value this way, so that a rebuilt plot equals the one
-// that wrote it.
-struct exactNumber {
-    char text[32];
-};
-exactNumber exactDouble(double value);
-exactNumber exactFloat(float value);
 
 // The text with tab, line feed, carriage return, the double quote and the
 // backslash written as backslash escapes, so that it can stand between

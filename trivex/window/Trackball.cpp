@@ -1,5 +1,7 @@
 #include "Trackball.h"
 
+#include "ExactNumber.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -348,34 +350,16 @@ void rotationController::getMatrix(rotationMatrix matrix) const {
     lastEulerADegrees = a * kDegreesPerRadian;
 }
 
-namespace {
-
-// The shortest text of a float that reads back as the same float, so that
-// a rebuilt window turns exactly as the one that wrote it.
-struct floatText {
-    char text[24];
-};
-floatText exactText(float value) {
-    floatText out{};
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(out.text, sizeof out.text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(out.text, nullptr) == value || value != value) break;
-    }
-    return out;
-}
-
-}  // namespace
-
 void rotationController::writeQuaternion(char* buffer) const {
     std::snprintf(buffer, 128, "\tModifyTrivex SETQUATERNION={%s,%s,%s,%s}",
-                  exactText(current[0]).text, exactText(current[1]).text,
-                  exactText(current[2]).text, exactText(current[3]).text);
+                  exactFloat(current[0]).text, exactFloat(current[1]).text,
+                  exactFloat(current[2]).text, exactFloat(current[3]).text);
 }
 
 bool rotationController::writeIdleRotation(char* buffer) const {
     if (!spinning) return false;
     std::snprintf(buffer, 128, "\tModifyTrivex idleEventRotation={%s,%s}",
-                  exactText(idleSpeedA).text, exactText(idleSpeedB).text);
+                  exactFloat(idleSpeedA).text, exactFloat(idleSpeedB).text);
     return true;
 }
 

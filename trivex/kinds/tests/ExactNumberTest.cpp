@@ -1,6 +1,6 @@
 // The text of recreation values: "%g"'s text where that reads back exactly,
 // else the fewest further digits that do.
-#include "RecreationText.h"
+#include "ExactNumber.h"
 
 #include <gtest/gtest.h>
 
