@@ -431,7 +431,15 @@ int objectList::writeObjectRecreation(itemObject* object, recreationText& text, 
     } else {
         copyName(name, object->name);
     }
-    if (int err = writeCreationLines(object, name, rename, text)) return err;
+    // The lines a kind writes itself carry the object's own name: while a
+    // copy is written under a new name, the object bears that name, so that
+    // every line addresses the copy and none the source.
+    char ownName[32];
+    copyName(ownName, object->name);
+    if (rename) copyName(object->name, name);
+    const int created = writeCreationLines(object, name, rename, text);
+    if (rename) copyName(object->name, ownName);
+    if (created) return created;
 
     // The settings common to every kind, each where it differs from the
     // default.

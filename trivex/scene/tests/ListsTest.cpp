@@ -29,6 +29,7 @@ enum : int32_t {
     LIGHT = 0x40,
     MATRIX = 0x8000,
     GROUP = 0x40000,
+    TETRAHEDRON = 0x200000,
     OBJECT_ENTRY = 1,
     ATTRIBUTE_ENTRY = 2,
     OPERATION_ENTRY = 3,
@@ -763,6 +764,24 @@ TEST_F(PrivateMacroTest, ReplaysUnderANewNameInsideTheGroup) {
               "EndMacro\r");
     // The variable goes again once Vorn has run the macro.
     EXPECT_FALSE(hasStrVar("QV_TrivexPrivateStr__QQQ___"));
+}
+
+// A kind that writes its own creation line writes it, and every line of
+// its own, under the copy's new name: no line of the macro touches the
+// source.
+TEST_F(PrivateMacroTest, KindLinesAddressTheCopy) {
+    addObject(TETRAHEDRON, "tetrahedron0");
+    EXPECT_EQ(replay(scene, "tetrahedron0"), 0);
+    ASSERT_EQ(macros.size(), 1u);
+    EXPECT_NE(macros[0].find("\tAppendToTrivex tetrahedron=tetrahedron1\r"), std::string::npos)
+        << macros[0];
+    EXPECT_NE(macros[0].find("ModifyObject=tetrahedron1 property={ style,1}"), std::string::npos)
+        << macros[0];
+    EXPECT_EQ(macros[0].find("tetrahedron0"), std::string::npos) << macros[0];
+    // The source keeps its name: the next free name is still the copy's.
+    char next[32] = "";
+    ASSERT_EQ(fn<int(void*, int32_t, char*)>("ProbeUniqueObjectName")(scene, TETRAHEDRON, next), 0);
+    EXPECT_STREQ(next, "tetrahedron1");
 }
 
 TEST_F(PrivateMacroTest, StopsAtFiftyLevels) {

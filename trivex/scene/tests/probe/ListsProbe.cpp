@@ -107,6 +107,7 @@ PROBE_EXPORT void* ProbeAddObject(void* scene, int32_t kind, const char* name) {
             case KIND_SPHERE: object = new sphere; break;
             case KIND_CYLINDER: object = new cylinder; break;
             case KIND_DISK: object = new disk; break;
+            case KIND_TETRAHEDRON: object = new tetrahedron; break;
             default: object = new itemObject; break;
         }
         object->setKind(kind);
