@@ -197,7 +197,9 @@ void texture::draw(drawContext* context) {
         if (sPlaneSet) glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);
         if (tGenMode > 0) generate(GL_TEXTURE_GEN_T, GL_T, tGenMode);
         if (tPlaneSet) glTexGenfv(GL_T, GL_OBJECT_PLANE, tPlane);
-        if (uploaded) return;
+        // A texture without its source wave waits for one: its sizes are
+        // the user's, and shrinking them would find no data either.
+        if (uploaded || !sourceWave) return;
         if (enoughData) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0,
@@ -220,7 +222,7 @@ void texture::draw(drawContext* context) {
         if (genCoordinate == GL_T) generate(GL_TEXTURE_GEN_T, GL_T, tGenMode);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(envMode));
     }
-    if (uploaded) return;
+    if (uploaded || !sourceWave) return;
     if (enoughData) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, width, 0, static_cast<GLenum>(dataFormat),

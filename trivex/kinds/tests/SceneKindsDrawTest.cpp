@@ -302,8 +302,17 @@ TEST_F(SceneKindsDrawTest, TextureUploadsItsWave) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(SceneKindsDrawTest, ATextureWithoutDataHalvesItsSizeEachDraw) {
+// Without its source wave a texture waits with the sizes the user gave it;
+// with too little data it halves them at each draw until the data suffice.
+TEST_F(SceneKindsDrawTest, ATextureWaitsForItsWaveAndShrinksToItsData) {
     ASSERT_EQ(make("texture {DIM,GL_TEXTURE_1D}"), 0);
+    draw(object());
+    draw(object());
+    EXPECT_EQ(as<texture>().width, 64);
+    EXPECT_EQ(newHistory(), "");
+    WaveHandle wave =
+        vorn::test::makeWave("few", std::vector<double>(10, 1), NT_I8 | NT_UNSIGNED);
+    ASSERT_EQ(kindCall(object(), "wave", wave), 0);
     for (int width : {32, 16, 8}) {
         draw(object());
         EXPECT_EQ(as<texture>().width, width);
