@@ -24,6 +24,14 @@ constexpr int32_t kGlyphCount = 128;
 // The height a block records when it was built from the default record.
 constexpr int32_t kDefaultHeight = 12;
 
+int systemOutlines(void* dc, uint32_t first, uint32_t count, uint32_t listBase, float deviation,
+                   float extrusion, int format, void* glyphMetrics) {
+    return wglUseFontOutlinesA(static_cast<HDC>(dc), first, count, listBase, deviation, extrusion,
+                               format, static_cast<LPGLYPHMETRICSFLOAT>(glyphMetrics));
+}
+
+outlineBuilder buildOutlines = systemOutlines;
+
 fontListData* entryOf(const listNode* node) {
     return dynamic_cast<fontListData*>(node->payload);
 }
@@ -93,16 +101,22 @@ void deleteBlock(const fontListData& entry) {
 
 }  // namespace
 
+void setOutlineBuilder(outlineBuilder builder) {
+    buildOutlines = builder ? builder : systemOutlines;
+}
+
 outlineTextUser* outlineTextOf(itemObject* object) {
     return dynamic_cast<outlineTextUser*>(object);
 }
 
-void packFontMetrics(const float metrics[6], int32_t packed[6]) {
-    std::memcpy(packed, metrics, 6 * sizeof(float));
-}
-
-void unpackFontMetrics(const int32_t packed[6], float metrics[6]) {
-    std::memcpy(metrics, packed, 6 * sizeof(float));
+void dropFontReferences(itemObject* object) {
+    outlineTextUser* user = outlineTextOf(object);
+    if (!user) return;
+    const bool axes = object->kind == KIND_AXES;
+    for (int32_t element = 0; element < user->fontElementCount(); ++element) {
+        user->setFontListBase(element, axes ? 1 : 0, 0);
+        if (axes) user->setFontListBase(element, 2, 0);
+    }
 }
 
 int processFont(linkedList* fonts, itemObject* object, int32_t element, int32_t type,
@@ -144,8 +158,8 @@ int processFont(linkedList* fonts, itemObject* object, int32_t element, int32_t 
     GLYPHMETRICSFLOAT glyphs[kGlyphCount] = {};
     if (first == 0) {
         result = ERR_NO_FONT_LIST;
-    } else if (!wglUseFontOutlinesA(dc, 0, kGlyphCount, first, 0, extrusion, WGL_FONT_POLYGONS,
-                                    glyphs)) {
+    } else if (!buildOutlines(dc, 0, kGlyphCount, first, 0, extrusion, WGL_FONT_POLYGONS,
+                              glyphs)) {
         // The names go back at once: nothing else would ever free them.
         glDeleteLists(first, kGlyphCount);
         result = ERR_NO_FONT_LIST;

@@ -9,6 +9,7 @@
 #include "LinkedList.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace trivex {
 
@@ -60,8 +61,25 @@ outlineTextUser* outlineTextOf(itemObject* object);
 // The metrics of a block as the six 32-bit values that
 // itemObject::setFontMetrics takes (each the bit pattern of its float),
 // and back.
-void packFontMetrics(const float metrics[6], int32_t packed[6]);
-void unpackFontMetrics(const int32_t packed[6], float metrics[6]);
+inline void packFontMetrics(const float metrics[6], int32_t packed[6]) {
+    std::memcpy(packed, metrics, 6 * sizeof(float));
+}
+inline void unpackFontMetrics(const int32_t packed[6], float metrics[6]) {
+    std::memcpy(metrics, packed, 6 * sizeof(float));
+}
+
+// The routine that builds the outlines of a block: wglUseFontOutlinesA's
+// arguments and answer (non-zero when built). The cache uses the system's
+// unless another is put in place (null puts the system's back); every face
+// the system offers has outlines, so only a replaced builder can show what
+// a failure does.
+using outlineBuilder = int (*)(void* dc, uint32_t first, uint32_t count, uint32_t listBase,
+                               float deviation, float extrusion, int format, void* glyphMetrics);
+void setOutlineBuilder(outlineBuilder builder);
+
+// The object lets go of every block it draws with (its references become 0;
+// the blocks themselves belong to the cache).
+void dropFontReferences(itemObject* object);
 
 // Builds one block for an element of the object and appends its entry to
 // the list. 0; 1 without a current GL device context (after a history

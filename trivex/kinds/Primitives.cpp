@@ -209,7 +209,8 @@ public:
         return text_.appendLine(line);
     }
     int addColor(const char* keyword, const float c[4]) {
-        return add("%s,%g,%g,%g,%g}", keyword, c[0], c[1], c[2], c[3]);
+        return add("%s,%s,%s,%s,%s}", keyword, exactFloat(c[0]).text, exactFloat(c[1]).text,
+                   exactFloat(c[2]).text, exactFloat(c[3]).text);
     }
 
 private:
@@ -300,7 +301,9 @@ int cornerObject::writeRecreation(recreationText& text) {
     const int32_t written = colorType == 2 ? cornerCount : colorType > 0 ? 1 : 0;
     for (int32_t k = 0; k < written; ++k) {
         const float* c = colors[k];
-        if (int err = lines.add("COLORVALUE,%d,%g,%g,%g,%g}", k, c[0], c[1], c[2], c[3]))
+        if (int err = lines.add("COLORVALUE,%d,%s,%s,%s,%s}", k, exactFloat(c[0]).text,
+                                exactFloat(c[1]).text, exactFloat(c[2]).text,
+                                exactFloat(c[3]).text))
             return err;
     }
     if (clipped == 0)
@@ -471,11 +474,15 @@ int tetrahedron::writeRecreation(recreationText& text) {
     for (int k = 0; k < 4; ++k) {
         const double* v = vertices ? vertices + 3 * k : nullptr;
         if (!v) break;
-        if (int err = lines.add("vertex%d,%g,%g,%g}", k, v[0], v[1], v[2])) return err;
+        if (int err = lines.add("vertex%d,%s,%s,%s}", k, exactDouble(v[0]).text,
+                                exactDouble(v[1]).text, exactDouble(v[2]).text))
+            return err;
     }
     if (int err = lines.add("style,%d}", style)) return err;
     if (style & TETRA_SPHERES)
-        if (int err = lines.add("radii,%g,%g,%g,%g}", radii[0], radii[1], radii[2], radii[3]))
+        if (int err = lines.add("radii,%s,%s,%s,%s}", exactFloat(radii[0]).text,
+                                exactFloat(radii[1]).text, exactFloat(radii[2]).text,
+                                exactFloat(radii[3]).text))
             return err;
     for (int k = 0; k < 4; ++k) {
         if (!colorIsSet(vertexColors[k])) continue;
@@ -614,14 +621,15 @@ int pieWedge::writeRecreation(recreationText& text) {
     } numbers[] = {{"rMin", rMin}, {"rMax", rMax}, {"zMin", zMin}, {"zMax", zMax},
                    {"startAngle", startAngle}, {"endAngle", endAngle}};
     for (const auto& n : numbers)
-        if (int err = lines.add("%s,%g}", n.keyword, n.value)) return err;
+        if (int err = lines.add("%s,%s}", n.keyword, exactFloat(n.value).text)) return err;
     if (int err = lines.add("colorMode,%d}", colorMode)) return err;
     if (colorMode == 1 || colorMode == 2)
         if (int err = lines.addColor("topRGBA", topColor)) return err;
     if (colorMode == 2)
         if (int err = lines.addColor("sidesRGBA", sidesColor)) return err;
     if (int err = lines.add("slices,%d}", slices)) return err;
-    if (int err = lines.add("translate,%g,%g,%g}", translation[0], translation[1], translation[2]))
+    if (int err = lines.add("translate,%s,%s,%s}", exactFloat(translation[0]).text,
+                            exactFloat(translation[1]).text, exactFloat(translation[2]).text))
         return err;
     if (clipped == 0)
         if (int err = lines.add("CLIPPED,0}")) return err;

@@ -14,26 +14,15 @@
 
 namespace trivex {
 
-namespace {
-
-// The digits of a finite value's integer part, at least 1 and at most most.
-int firstDigits(double value, int most) {
-    int digits = 1;
-    for (double whole = std::fabs(value); whole >= 10 && digits < most; whole /= 10) ++digits;
-    return digits;
-}
-
-}  // namespace
-
 exactNumber exactDouble(double value) {
     exactNumber out{};
     if (!std::isfinite(value)) {
         std::snprintf(out.text, sizeof out.text, "%g", value);
         return out;
     }
-    // At least as many digits as the integer part has, so that a whole
-    // number is written as one ("270", not "2.7e+02").
-    for (int digits = firstDigits(value, 17); digits <= 17; ++digits) {
+    // From "%g"'s own six digits up, so that a value "%g" writes exactly
+    // keeps that text (90, not 9e+01).
+    for (int digits = 6; digits <= 17; ++digits) {
         std::snprintf(out.text, sizeof out.text, "%.*g", digits, value);
         if (std::strtod(out.text, nullptr) == value) break;
     }
@@ -46,7 +35,7 @@ exactNumber exactFloat(float value) {
         std::snprintf(out.text, sizeof out.text, "%g", static_cast<double>(value));
         return out;
     }
-    for (int digits = firstDigits(value, 9); digits <= 9; ++digits) {
+    for (int digits = 6; digits <= 9; ++digits) {
         std::snprintf(out.text, sizeof out.text, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(out.text, nullptr) == value) break;
     }

@@ -75,10 +75,6 @@ void stringItem::setText(const char* newText) {
     copyName(text, newText ? newText : "", kMaxTextLength);
 }
 
-int32_t stringItem::logFontHeight() const {
-    return record(logFont).lfHeight;
-}
-
 void stringItem::draw(drawContext* context) {
     (void)context;
     applyMaterial();

@@ -7,6 +7,7 @@
 #include "OutlineFonts.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace trivex {
 
@@ -35,8 +36,13 @@ public:
     float fontExtrusion() const override { return extrusion; }
     void setFontListBase(int32_t element, int32_t type, uint32_t base) override;
 
-    // The height of the font record (negative for a character height).
-    int32_t logFontHeight() const;
+    // The height of the font record (negative for a character height), its
+    // first field.
+    int32_t logFontHeight() const {
+        int32_t height = 0;
+        std::memcpy(&height, logFont, sizeof height);
+        return height;
+    }
 
     static constexpr int32_t kMaxTextLength = 255;
     // The largest size (either sign) a string may have.

@@ -5,9 +5,13 @@
 #include "BoxLimits.h"
 #include "DisplayList.h"
 #include "DrawContext.h"
+#include "LightFog.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
+#include "OutlineFonts.h"
+#include "StringItem.h"
+#include "Texture.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
@@ -18,6 +22,9 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <new>
+#include <vector>
 
 namespace trivex {
 namespace {
@@ -183,8 +190,20 @@ void displayList::processClear() {
 }
 
 int displayList::prioritizeTextures() {
-    // Texture objects hand their priorities over when the scene holds any;
-    // without them there is nothing to pass to GL.
+    std::vector<GLuint> names;
+    std::vector<GLclampf> priorities;
+    try {
+        forEachShownObject([&](itemObject* object, int32_t) {
+            if (object->kind != KIND_TEXTURE) return;
+            const auto* t = static_cast<const texture*>(object);
+            names.push_back(t->textureName);
+            priorities.push_back(t->priority);
+        });
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!names.empty())
+        glPrioritizeTextures(static_cast<GLsizei>(names.size()), names.data(), priorities.data());
     return 0;
 }
 
@@ -193,6 +212,9 @@ void displayList::eraseCompiledLists() {
     if (listCount > 0) glDeleteLists(static_cast<GLuint>(firstList), listCount);
     for (listNode* node = list.head()->next; node; node = node->next)
         if (displayListData* entry = entryOf(node)) deleteEntryList(entry);
+    // The text objects let go of their glyph blocks; the blocks go with
+    // the window's font cache below.
+    forEachShownObject([](itemObject* object, int32_t) { dropFontReferences(object); });
     if (glGetError() != GL_NO_ERROR) ZULHistoryNotice("BUG: Error in eraseCompileFlags bot\r");
     firstList = 0;
     listCount = 0;
@@ -239,7 +261,21 @@ void displayList::discardCompiledObject(const char* name) {
     }
 }
 
-void displayList::processFonts(linkedList*) {}
+void displayList::processFonts(linkedList* fonts) {
+    // A text object whose fonts fail does not keep the others from theirs.
+    forEachShownObject([fonts](itemObject* object, int32_t) {
+        if (object->kind == KIND_GROUP) {
+            trivexBase* scene = nestedScene(object);
+            if (scene && scene->display) scene->display->processFonts(fonts);
+            return;
+        }
+        if (object->kind == KIND_STRING && static_cast<stringItem*>(object)->style == 0) {
+            markUsedFont(fonts, object);
+            return;
+        }
+        processObjectFonts(fonts, object);
+    });
+}
 
 void displayList::fitAxesToLimits(const boxLimits&) {
     // Axes objects fit their ranges here once the scene can hold them.
@@ -247,10 +283,15 @@ void displayList::fitAxesToLimits(const boxLimits&) {
 
 void displayList::setLightsMode(int32_t mode) {
     lightsMode = mode;
+    forEachShownObject([mode](itemObject* object, int32_t) {
+        if (object->kind == KIND_LIGHT) static_cast<light*>(object)->lightsMode = mode;
+    });
 }
 
 void displayList::disableLights() {
-    // Lights switch their GL light off here once the scene can hold them.
+    forEachShownObject([](itemObject* object, int32_t) {
+        if (object->kind == KIND_LIGHT) static_cast<light*>(object)->disable();
+    });
 }
 
 void displayList::releaseObjectResources() {

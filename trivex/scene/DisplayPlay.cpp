@@ -5,6 +5,7 @@
 #include "AttributeList.h"
 #include "DisplayList.h"
 #include "DrawContext.h"
+#include "Matrix4x4.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
 #include "TrivexBase.h"
@@ -126,11 +127,18 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
         case OP_MATRIX_MODE: glMatrixMode(enumArg(entry, 0)); break;
         case OP_LOOK_AT: gluLookAt(v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)); break;
         case OP_LOAD_MATRIX:
-        case OP_MULTIPLY_MATRIX:
-            // The values come from the entry's matrix object, and an entry
-            // without one changes nothing. No kind the scene can hold carries
-            // a matrix, so there are no values to load or multiply by.
+        case OP_MULTIPLY_MATRIX: {
+            // The values come from the entry's matrix object; an entry
+            // without one changes nothing.
+            const itemObject* matrix = entry->matrixObject;
+            if (!matrix || matrix->kind != KIND_MATRIX) break;
+            const auto* m = static_cast<const matrix4x4*>(matrix);
+            if (entry->opCode == OP_LOAD_MATRIX)
+                m->load();
+            else
+                m->multiply();
             break;
+        }
         case OP_FRUSTUM:
         case OP_PERSPECTIVE:
         case OP_ORTHO:

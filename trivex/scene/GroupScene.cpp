@@ -6,6 +6,10 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <windows.h>
+
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -70,16 +74,26 @@ int groupTrivex::saveMacro(const char* baseName) {
     return result;
 }
 
-groupObject::groupObject() {
-    setKind(KIND_GROUP);
-    scene = new (std::nothrow) groupTrivex;
+static groupTrivex* makeNestedScene() {
+    auto* scene = new (std::nothrow) groupTrivex;
     if (!scene) throw static_cast<int>(ERR_NOMEM);
     scene->macroName[0] = '\0';
     if (scene->initialise(0, 0) != 0) {
         delete scene;
-        scene = nullptr;
         throw static_cast<int>(ERR_NOMEM);
     }
+    return scene;
+}
+
+groupObject::groupObject() {
+    setKind(KIND_GROUP);
+    scene = makeNestedScene();
+}
+
+groupObject::groupObject(const groupObject& source) : itemObject(source) {
+    scene = makeNestedScene();
+    scene->parentScene = source.scene ? source.scene->parentScene : nullptr;
+    scene->setName(name);
 }
 
 groupObject::~groupObject() {
@@ -92,7 +106,28 @@ void groupObject::setName(const char* text) {
 }
 
 void groupObject::draw(drawContext* context) {
-    if (scene && scene->display) scene->display->play(0, context);
+    if (!scene || !scene->display) return;
+    glPushMatrix();
+    scene->display->play(0, context);
+    glPopMatrix();
+}
+
+int groupObject::dataChanged() const {
+    return scene && scene->display && scene->display->reloadChangedData() ? 1 : 0;
+}
+
+int groupObject::openDialog(objectNameSpace* names) {
+    (void)names;
+    if (scene) scene->showInfoWindow();
+    return 0;
+}
+
+int groupObject::usesWave(WaveHandle wave) const {
+    return scene && scene->objects ? scene->objects->usesWave(wave) : 0;
+}
+
+void groupObject::releaseResources() {
+    if (scene && scene->display) scene->display->releaseObjectResources();
 }
 
 int groupObject::writeRecreation(recreationText& text) {

@@ -23,11 +23,23 @@ public:
     // Makes the nested scene (without an info window); throws the integer
     // code ERR_NOMEM when it cannot be made.
     groupObject();
+    // A copy holds a new, empty nested scene of its own: each group deletes
+    // the scene it holds. Throws the integer code ERR_NOMEM when it cannot
+    // be made.
+    groupObject(const groupObject& source);
     ~groupObject() override;
 
     void setName(const char* text) override;
+    // Plays the nested display list inside a matrix push and pop.
     void draw(drawContext* context) override;
     int writeRecreation(recreationText& text) override;
+    // 1 when any object of the group reloaded changed data.
+    int dataChanged() const override;
+    // Shows the nested scene's info window; 0.
+    int openDialog(objectNameSpace* names) override;
+    int32_t objectSize() const override { return static_cast<int32_t>(sizeof(groupObject)); }
+    int usesWave(WaveHandle wave) const override;
+    void releaseResources() override;
 
     groupTrivex* scene = nullptr;
 };

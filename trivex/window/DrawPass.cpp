@@ -2,6 +2,7 @@
 // the fixed sequence of steps that turns the display list into a frame,
 // with a GL error check after each step that names the step.
 #include "GLConstants.h"
+#include "OutlineFonts.h"
 #include "Trivex.h"
 
 #include <hostsupport/ZULHost.h>
@@ -234,7 +235,10 @@ int trivex::drawScene(int32_t play) {
         checkGLError("compileLists");
         display->processFonts(fontList->list);
     } else {
+        // The blocks no shown text uses any more go after this redraw.
+        clearUsedFlags(fontList->list);
         display->processFonts(fontList->list);
+        updatedUsedFonts(fontList->list);
         checkGLError("processFonts");
     }
 

@@ -1,6 +1,7 @@
 #include "Trivex.h"
 
 #include "NameRules.h"
+#include "OutlineFonts.h"
 #include "UserMenu.h"
 #include "WindowList.h"
 
@@ -214,7 +215,8 @@ void trivex::closeChildWindow(void* window) {
 }
 
 void trivex::releaseFonts() {
-    if (fontList) fontList->list->clear();
+    // Runs with the window's context current: the blocks' GL lists go too.
+    if (fontList) releaseAllFonts(fontList->list);
 }
 
 int trivex::ownsWindow(void* window) const {

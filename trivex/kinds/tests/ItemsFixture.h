@@ -26,7 +26,7 @@ namespace trivex::test {
 
 class ItemsFixture : public vorn::test::ModuleFixture {
 protected:
-    ItemsFixture() : ModuleFixture(vorn::test::testPluginPath("trivexkindsprobe.zul")) {}
+    ItemsFixture() : ModuleFixture("..\\testplugins\\trivexkindsprobe.zul") {}
 
     void TearDown() override {
         if (module) exported<void(const itemDialogs*)>("ProbeSetDialogs")(nullptr);

@@ -22,6 +22,12 @@
 #include <new>
 #include <string>
 
+namespace trivex::probe {
+itemObject* makeSceneKind(const char* kindName);
+itemObject* duplicateSceneKind(const itemObject& source);
+int runLightItem(itemObject* object);
+}  // namespace trivex::probe
+
 namespace {
 
 using namespace trivex;
@@ -47,9 +53,10 @@ itemObject* makeObject(const char* kindName) {
         {"cylinder", []() -> itemObject* { return new cylinder; }},
         {"disk", []() -> itemObject* { return new disk; }},
     };
+    itemObject* sceneKind = probe::makeSceneKind(kindName);
     for (const auto& k : kinds) {
-        if (std::strcmp(k.name, kindName) != 0) continue;
-        itemObject* object = k.make();
+        if (!sceneKind && std::strcmp(k.name, kindName) != 0) continue;
+        itemObject* object = sceneKind ? sceneKind : k.make();
         for (int32_t bit = 1; bit <= KIND_TEXTURE; bit <<= 1) {
             char name[32];
             if (objectKindName(bit, name) == 0 && std::strcmp(name, kindName) == 0)
@@ -77,7 +84,9 @@ itemObject* duplicateObject(const itemObject& source) {
     case KIND_SPHERE: return copyAs<sphere>(source);
     case KIND_CYLINDER: return copyAs<cylinder>(source);
     case KIND_DISK: return copyAs<disk>(source);
-    default: return new itemObject(source);
+    default:
+        if (itemObject* copy = probe::duplicateSceneKind(source)) return copy;
+        return new itemObject(source);
     }
 }
 
@@ -102,6 +111,8 @@ int runProbe() {
         }
         if (!current) return ERR_UNKNOWN_OBJECT;
         if (PeekCmdChar() != 0 || !std::strcmp(kind, "property")) code = current->parseProperty();
+    } else if (!std::strcmp(kind, "lightItem")) {
+        code = probe::runLightItem(current.get());
     } else if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
         float r = -1, g = -1, b = -1, a = 0.25f;
         code = parseRGBA(&r, &g, &b, &a, std::strcmp(kind, "rgba") == 0);
