@@ -44,6 +44,8 @@ protected:
             "ModifyTrivex fog=mist, mode=2048, density=0.125",
             "AppendToTrivex/D string=\"He said \\\"no\\\"\",name=label",
             "AppendToTrivex/D freeAxesCue={0.5,0,0,1.25}",
+            // Not shown: a texture without enough data halves its size at
+            // every draw, so a drawn one would not keep the size it wrote.
             "AppendToTrivex texture=skin",
             "Make/N=(4,4) turn4x4",
             "AppendToTrivex matrix4x4=turn4x4,name=turn",
