@@ -92,6 +92,20 @@ TEST_F(RecreationTest, UserTextIsEscaped) {
               "ModifyTrivex namedHookStr={h1,\"MyHook\"}");
 }
 
+TEST_F(RecreationTest, LongTextsAreWrittenWhole) {
+    runOk("NewTrivex/N=Long");
+    const std::string text(700, 'a');
+    const std::string hook(510, 'b');
+    runOk("ModifyTrivex userString={long," + quoted(text) + "}");
+    runOk("ModifyTrivex namedHookStr={h1," + quoted(hook) + "}");
+    EXPECT_EQ(run("ModifyTrivex namedHookStr={h2," + quoted(hook + "c") + "}"), 10004);
+    const std::string macro = macroOf(windowNamed("Long"));
+    EXPECT_EQ(lineStarting(macro, "\tModifyTrivex userString"),
+              "\tModifyTrivex userString={long,\"" + text + "\"}");
+    EXPECT_EQ(lineStarting(macro, "ModifyTrivex namedHookStr"),
+              "ModifyTrivex namedHookStr={h1,\"" + hook + "\"}");
+}
+
 TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
     buildScene();
     const std::string before = windowMacro("Scene");
