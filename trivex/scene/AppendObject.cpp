@@ -113,27 +113,6 @@ constexpr namedKind kNamedKinds[] = {
 
 constexpr int32_t kLastValueEnd = 17;
 
-// The value list of a kind, "{" first, then an optional NAME after it.
-int parseBracedValues(double* values, int32_t count, char* name) {
-    if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
-    TakeCmdChar();
-    for (int32_t i = 0; i < count; ++i) {
-        const int err = i + 1 < count ? ParseCmdNumber(&values[i])
-                                      : ParseCmdNumberOpt(&values[i], kLastValueEnd);
-        if (err) return err;
-    }
-    if (PeekCmdChar() == '}') TakeCmdChar();
-    name[0] = '\0';
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    int32_t keyword = -1;
-    const int err = ParseCmdKeyword(kAppendKeywords, &keyword);
-    if (err == CMD_AT_END) return 0;
-    if (err) return err;
-    if (keyword != APP_NAME) return 0;
-    skipEqualSign();
-    return ParseCmdName(name);
-}
-
 // Reads the optional ",NAME=name" after an item into name; any other
 // keyword is consumed and leaves name empty. The end of the command is no
 // failure.
@@ -147,6 +126,19 @@ int parseOptionalName(char* name) {
     if (keyword != APP_NAME) return 0;
     skipEqualSign();
     return ParseCmdName(name);
+}
+
+// The value list of a kind, "{" first, then an optional NAME after it.
+int parseBracedValues(double* values, int32_t count, char* name) {
+    if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
+    TakeCmdChar();
+    for (int32_t i = 0; i < count; ++i) {
+        const int err = i + 1 < count ? ParseCmdNumber(&values[i])
+                                      : ParseCmdNumberOpt(&values[i], kLastValueEnd);
+        if (err) return err;
+    }
+    if (PeekCmdChar() == '}') TakeCmdChar();
+    return parseOptionalName(name);
 }
 
 // A new object of a kind that is made from values or a name; null for a
