@@ -44,7 +44,7 @@ protected:
             "ModifyTrivex fog=mist, mode=2048, density=0.125",
             "AppendToTrivex/D string=\"He said \\\"no\\\"\",name=label",
             "AppendToTrivex/D freeAxesCue={0.5,0,0,1.25}",
-            "AppendToTrivex texture=skin",
+            "AppendToTrivex/D texture=skin",
             "Make/N=(4,4) turn4x4",
             "AppendToTrivex matrix4x4=turn4x4,name=turn",
             "ModifyTrivex operation=multiplyMatrix, data=turn",
@@ -90,6 +90,20 @@ TEST_F(RecreationTest, UserTextIsEscaped) {
               "ModifyTrivex namedHookStr={h1,\"MyHook\"}");
 }
 
+TEST_F(RecreationTest, LongTextsAreWrittenWhole) {
+    runOk("NewTrivex/N=Long");
+    const std::string text(700, 'a');
+    const std::string hook(510, 'b');
+    runOk("ModifyTrivex userString={long," + quoted(text) + "}");
+    runOk("ModifyTrivex namedHookStr={h1," + quoted(hook) + "}");
+    EXPECT_EQ(run("ModifyTrivex namedHookStr={h2," + quoted(hook + "c") + "}"), 10004);
+    const std::string macro = macroOf(windowNamed("Long"));
+    EXPECT_EQ(lineStarting(macro, "\tModifyTrivex userString"),
+              "\tModifyTrivex userString={long,\"" + text + "\"}");
+    EXPECT_EQ(lineStarting(macro, "ModifyTrivex namedHookStr"),
+              "ModifyTrivex namedHookStr={h1,\"" + hook + "\"}");
+}
+
 TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
     buildScene();
     const std::string before = windowMacro("Scene");
@@ -114,7 +128,7 @@ TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
     runOk("GetTrivex displayNameList");
     EXPECT_EQ(strVar("S_DisplayNames"),
               "ln;tri;quad0;sphere0;cylinder0;disk0;box0;tet;wedge;violet;move;enable;pushMatrix;"
-              "inner;lamp;mist;label;freeAxesCue0;multiplyMatrix;");
+              "inner;lamp;mist;label;freeAxesCue0;skin;multiplyMatrix;");
 }
 
 TEST_F(RecreationTest, GroupMacroRebuildsTheGroupUnderANewName) {
