@@ -176,3 +176,46 @@ TEST(Ticks, LevelValuesOutsideTheRangeAreNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A custom axis keeps its data range; its tick mark stands square to it and
+// its points are drawn through the scene scaling.
+TEST(Ticks, CustomAxisTicksSquareToItAndScaledIntoTheBox) {
+    const double ranges[][2][3] = {
+        {{0, 0, 0}, {10, 0, 0}}, {{1, 2, 3}, {1, 8, 3}}, {{-2, 1, 0}, {3, -4, 6}}};
+    for (const auto& range : ranges) {
+        axisEntry entry;
+        entry.axisType = kAxisFamilyCustom | kAxisCustom;
+        for (int c = 0; c < 3; ++c) {
+            entry.axisRange[0][c] = range[0][c];
+            entry.axisRange[1][c] = range[1][c];
+        }
+        entry.axisMinValue = 0;
+        entry.axisMaxValue = 10;
+        entry.place(boxLimits(), 0, 0);
+        double dot = 0, length = 0;
+        for (int c = 0; c < 3; ++c) {
+            dot += entry.tickDirection[c] * (range[1][c] - range[0][c]);
+            length += entry.tickDirection[c] * entry.tickDirection[c];
+        }
+        EXPECT_NEAR(dot, 0, 1e-9);
+        EXPECT_GT(length, 0);
+
+        entry.scaling = {1, 0.5, -1, 2, 0, 0.25, 0.1, 0.2, 0.3};
+        ASSERT_EQ(entry.computeTicks(nullptr, nullptr), 0);
+        const axisRecord& record = *entry.tickRecord;
+        const double origin[3] = {1, -1, 0}, scale[3] = {0.5, 2, 0.25}, shift[3] = {0.1, 0.2, 0.3};
+        ASSERT_EQ(record.tickPoints.size(), 3u * record.count);
+        for (int32_t i = 0; i < record.count; ++i) {
+            const double f = (record.first + i * record.step) / 10;
+            for (int c = 0; c < 3; ++c) {
+                const double data = range[0][c] + f * (range[1][c] - range[0][c]);
+                EXPECT_NEAR(record.tickPoints[3 * i + c], (data - origin[c]) * scale[c] - shift[c],
+                            1e-9);
+            }
+        }
+    }
+}
+
+}  // namespace
