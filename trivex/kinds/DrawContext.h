@@ -23,6 +23,9 @@ struct drawContext {
     int32_t abortCheckOff = 0;
     // The scaling record of the display list being played.
     const sceneScaling* scaling = nullptr;
+    // The first Euler angle, in degrees, of the window's own rotation, as
+    // its draw pass built it; tick labels of z axes turn by it.
+    double eulerADegrees = 0;
 };
 
 // Notes whether GL_COLOR_MATERIAL is on and turns it on; nothing without a

@@ -28,10 +28,41 @@ struct drawContext;
 class recreationText;
 struct waveRef;
 
-// The colour-table scaling of an object: present 0 when it has none. The
-// data kinds that scale colour tables fill the rest.
+// The scaling flags of a colour-table scaling: which coordinate of a vertex
+// is its value (none of 1, 2, 8, 16: its scene z), and which user limits
+// are in force.
+enum : uint32_t {
+    CTAB_X_RANGE = 1,
+    CTAB_Y_RANGE = 2,
+    CTAB_OBJECT_Z_RANGE = 4,
+    CTAB_XY_RADIUS = 8,
+    CTAB_XYZ_RADIUS = 16,
+    CTAB_USER_MIN = 32,
+    CTAB_USER_MAX = 64,
+    CTAB_VOLUME_DATA = 128,
+};
+
+// How an object's vertices take their colours from a loaded colour table
+// (n colours at 1..n of an array of n + 2 RGB triples): the value range,
+// the value's coordinate, the alpha of table colours, and the colours below
+// and above the range. A plain record, copied whole. The operations are in
+// CtabScaling.h.
 struct ctabScaling {
+    double rangeMin = 0;
+    double rangeMax = 0;
+    // (n - 1) / (rangeMax - rangeMin); 0 for a range without extent.
+    double indexScale = 0;
+    // 1 when the record belongs to an object that colours by a table.
     int32_t present = 0;
+    uint32_t scalingFlags = 0;
+    int32_t colorCount = 0;
+    int32_t colorLimit = 0;
+    int32_t inverse = 0;
+    double userMin = 0;
+    double userMax = 0;
+    float ctabAlpha = 1;
+    float belowColor[4] = {0, 0, 0, 1};
+    float aboveColor[4] = {0, 0, 0, 1};
 };
 
 class itemObject;
@@ -49,10 +80,12 @@ protected:
 };
 
 // The object list an object lives in, as far as the object asks it: whether
-// a name is free there (without regard to case).
+// a name is free there, and the object of a name (both without regard to
+// case; null when there is none).
 class objectNameSpace {
 public:
     virtual int isNameFree(const char* name) const = 0;
+    virtual itemObject* findByName(const char* name) const = 0;
 
 protected:
     ~objectNameSpace() = default;

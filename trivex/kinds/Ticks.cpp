@@ -4,6 +4,7 @@
 #include "TrivexErrors.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace trivex {
@@ -174,6 +175,17 @@ int axisRecord::compute(int32_t tickMode, const double start[3], const double en
     return 0;
 }
 
+void axisRecord::copyFrom(const axisRecord& other) {
+    mode = other.mode;
+    nominalCount = other.nominalCount;
+    first = other.first;
+    last = other.last;
+    levelStamp = other.levelStamp;
+    labelStamp = other.labelStamp;
+    std::memcpy(fontName, other.fontName, sizeof fontName);
+    power = other.power;
+}
+
 namespace {
 
 // The box axes: per coordinate -1 for its minimum, 1 for its maximum, 0
@@ -201,7 +213,7 @@ const boxAxisPlace kBoxAxes[12] = {
 
 }  // namespace
 
-void axisEntry::place(const boxLimits& limits, int32_t axisMode, int32_t soleItem) {
+void axisPlacement::place(const boxLimits& limits, int32_t axisMode, int32_t soleItem) {
     const bool custom = (axisType & kAxisCustom) != 0;
     if (soleItem == 1) {
         if (custom) return;
@@ -278,7 +290,7 @@ void axisEntry::place(const boxLimits& limits, int32_t axisMode, int32_t soleIte
         tickDirection[c] = dir[c] / norm * length * 2 * tickScaling * scale[c];
 }
 
-int axisEntry::computeTicks(double* outFirst, double* outLast) {
+int axisPlacement::computeTicks(double* outFirst, double* outLast) {
     if (!tickRecord) {
         tickRecord.reset(new (std::nothrow) axisRecord);
         if (!tickRecord) return ERR_NOMEM;
@@ -294,6 +306,7 @@ int axisEntry::computeTicks(double* outFirst, double* outLast) {
                                 down ? axisMinValue : axisMaxValue, &firstTickValue,
                                 &lastTickValue, highTrip, lowTrip, custom, 0, 0, 0, down ? 1 : 0);
     } else if (tickmarkType == kTicksFromWaves) {
+        if (int err = loadTickLevels(record)) return err;
         double first = firstTickValue, last = lastTickValue;
         result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
                                 0, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,

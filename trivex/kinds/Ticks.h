@@ -1,11 +1,15 @@
 // One axis of the scene and the tick marks along it: where the axis lies on
-// the box of the data limits, and which values carry a tick. Host-free: the
-// values of a tick-level wave come in as numbers, and the caller writes the
-// history line of a refused computation.
+// the box of the data limits, and which values carry a tick. The placement
+// and the computation are host-free: the values of a tick-level wave come in
+// as numbers (axisPlacement::loadTickLevels), and the caller writes the
+// history line of a refused computation. The axis entry that axes and colour
+// scales hold (AxisEntry.h) adds the drawing, the texts and the tick waves.
 #pragma once
 
 #include "BoxLimits.h"
 #include "SceneScaling.h"
+
+#include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +79,11 @@ struct axisRecord {
     const sceneScaling* scaling = nullptr;
     // The values of the tick-level wave, read by whoever validated it.
     std::vector<double> levels;
+    // The tick waves as last validated, with their change stamps then.
+    WaveHandle levelWave = nullptr;
+    WaveHandle labelWave = nullptr;
+    int32_t levelStamp = 0, labelStamp = 0;
+    char fontName[32] = "Arial";
 
     // Fills the record for one axis from start to end; mode, count, first
     // and last, increment, power and digits as the entry's tickmarkType
@@ -89,10 +98,40 @@ struct axisRecord {
     // Chooses power, step, digits, first, last and count for the range a..b
     // (b below a when descending) with about n ticks.
     void computeNiceTicks(double a, double b, int32_t n, double highTrip, double lowTrip);
+
+    // Copies mode, nominalCount, first, last, both stamps, the font name
+    // and the power; the rest is set by the next computation.
+    void copyFrom(const axisRecord& other);
+
+    // ---- with the host and GL (AxisEntry.cpp) ----
+    // Validates the two tick waves and reads the levels: 0; ERR_NO_WAVE when
+    // either is missing; ERR_TICK_VALUES_REAL, ERR_TICK_VALUES_TEXT or
+    // ERR_WAVE_DIMENSIONS for an unfit pair; Vorn's code of a wave service.
+    int setTickWaves(WaveHandle level, WaveHandle label);
+    // setTickWaves again with the stored waves; on failure "Error on
+    // setting waves" goes to the history and the record forgets them.
+    void revalidateTickWaves();
+    // 1 in tick-wave mode when either wave changed since it was validated.
+    int tickWavesChanged() const;
+    // The tick marks: from each point whose x is not NaN along the tick
+    // vector, in the current colour and width.
+    void drawTickMarks() const;
+    // The tick labels (see AxisEntry.h); 0 or the code that ended them.
+    // eulerADegrees is the first Euler angle of the window's rotation.
+    int drawTickLabels(uint32_t roleBits, int32_t fontBase, const double labelOffset[3],
+                       const double labelRotationAxis[3], double labelRotationAngle,
+                       const double labelColor[4], double fontScaleFactor,
+                       const float glyphMetrics[6], double eulerADegrees) const;
 };
 
-// One axis with what its tick computation needs of its settings.
-struct axisEntry {
+// One axis with what its placement and tick computation need of its
+// settings (the fields of axisEntry that the computation reads).
+struct axisPlacement {
+    axisPlacement() = default;
+    axisPlacement(axisPlacement&&) = default;
+    axisPlacement& operator=(axisPlacement&&) = default;
+    virtual ~axisPlacement() = default;
+
     std::unique_ptr<axisRecord> tickRecord;
     uint32_t axisType = kAxisCustom;
     int32_t axisScalingMode = 1;
@@ -122,8 +161,16 @@ struct axisEntry {
     // tick in data units go to the outputs when given. Returns 0,
     // ERR_NOMEM, or ERR_TOO_MANY_TICKS for canonical settings that would
     // give more than 40 ticks (an increment of 0 or below among them): the
-    // entry is then reset to 5 automatic ticks.
+    // entry is then reset to 5 automatic ticks. In tick-wave mode the
+    // levels come from loadTickLevels, whose failure is returned.
     int computeTicks(double* outFirst, double* outLast);
+
+    // Fills record.levels for tick-wave mode: 0 or the code that refuses
+    // the waves. Here the levels are taken as they stand.
+    virtual int loadTickLevels(axisRecord& record) {
+        (void)record;
+        return 0;
+    }
 };
 
 }  // namespace trivex

@@ -37,7 +37,7 @@ public:
     int32_t takeLightSlot(const itemObject* light);
 
     // ---- lookups ----
-    itemObject* findByName(const char* name) const;
+    itemObject* findByName(const char* name) const override;
     int isNameFree(const char* name) const override;
     itemObject* getAt(int32_t position) const;
     int nameAtExcept(int32_t position, char* buffer, const char* excluded) const;

@@ -301,6 +301,7 @@ struct takenNames : objectNameSpace {
     int isNameFree(const char* name) const override {
         return _stricmp(name, "Sphere1") != 0 && _stricmp(name, "other") != 0;
     }
+    itemObject* findByName(const char*) const override { return nullptr; }
 };
 
 // The rename dialog's script: what the user types in turn and the answers.

@@ -16,8 +16,8 @@ using namespace trivex;
 
 // An axis along x whose box coordinates are its data values, so that each
 // tick point's x is the value of its tick.
-axisEntry axisAlongX(double min, double max) {
-    axisEntry entry;
+axisPlacement axisAlongX(double min, double max) {
+    axisPlacement entry;
     entry.axisType = kAxisFamilyCustom;
     entry.axisScalingMode = 0;
     entry.axisRange[0][0] = min;
@@ -58,7 +58,7 @@ TEST(Ticks, ValuesPowersAndPoints) {
         {"canonical 40 ticks", 0, 41, 1, 1, 1, 0, 0, {}},
     };
     for (const tickCase& c : cases) {
-        axisEntry entry = axisAlongX(c.min, c.max);
+        axisPlacement entry = axisAlongX(c.min, c.max);
         entry.tickmarkType = c.tickmarkType;
         entry.canonicalTick = c.canonicalTick;
         entry.canonicalIncrement = c.increment;
@@ -90,7 +90,7 @@ TEST(Ticks, FlatRangeIsWidenedByOneOnEachSide) {
     boxLimits limits;
     const double data[6] = {5, 5, -2, 3, 0, 1};
     for (int i = 0; i < 6; ++i) limits.data[i] = data[i];
-    axisEntry entry;
+    axisPlacement entry;
     entry.axisType = kAxisFamilyBox | 0x1;  // the x axis at y and z minimum
     entry.scaling.xShift = entry.scaling.yShift = entry.scaling.zShift = 0;
     entry.place(limits, 0, 0);
@@ -120,7 +120,7 @@ TEST(Ticks, CanonicalSettingsGivingTooManyTicksAreRefusedAndReset) {
         {"NaN increment", 10, NAN},
     };
     for (const refused& c : cases) {
-        axisEntry entry = axisAlongX(0, c.max);
+        axisPlacement entry = axisAlongX(0, c.max);
         entry.tickmarkType = 1;
         entry.canonicalTick = 1;
         entry.canonicalIncrement = c.increment;
@@ -149,7 +149,7 @@ TEST(Ticks, NoPointsWithoutARangeOrForACanonicalTickOutsideIt) {
         {"canonical tick above", 0, 5, 1, 7},
     };
     for (const empty& c : cases) {
-        axisEntry entry = axisAlongX(c.min, c.max);
+        axisPlacement entry = axisAlongX(c.min, c.max);
         entry.tickmarkType = c.tickmarkType;
         entry.canonicalTick = c.canonicalTick;
         entry.canonicalIncrement = 1;
@@ -159,7 +159,7 @@ TEST(Ticks, NoPointsWithoutARangeOrForACanonicalTickOutsideIt) {
 }
 
 TEST(Ticks, LevelValuesOutsideTheRangeAreNotDrawn) {
-    axisEntry entry = axisAlongX(0, 10);
+    axisPlacement entry = axisAlongX(0, 10);
     entry.tickmarkType = kTicksFromWaves;
     entry.tickRecord = std::make_unique<axisRecord>();
     entry.tickRecord->levels = {-1, 0, 2.5, 10, 11};
@@ -185,7 +185,7 @@ TEST(Ticks, CustomAxisTicksSquareToItAndScaledIntoTheBox) {
     const double ranges[][2][3] = {
         {{0, 0, 0}, {10, 0, 0}}, {{1, 2, 3}, {1, 8, 3}}, {{-2, 1, 0}, {3, -4, 6}}};
     for (const auto& range : ranges) {
-        axisEntry entry;
+        axisPlacement entry;
         entry.axisType = kAxisFamilyCustom | kAxisCustom;
         for (int c = 0; c < 3; ++c) {
             entry.axisRange[0][c] = range[0][c];
