@@ -4,6 +4,7 @@
 #include "TrivexBase.h"
 
 #include "ArgReaders.h"
+#include "Axes.h"
 #include "GroupScene.h"
 #include "LightFog.h"
 #include "Matrix4x4.h"
@@ -160,6 +161,7 @@ itemObject* newObjectOfKind(int32_t kind) {
         case KIND_STRING: return new stringItem;
         case KIND_FREE_AXES_CUE: return new freeAxesCue;
         case KIND_TEXTURE: return new texture;
+        case KIND_AXES: return new axes;
         default: return nullptr;
     }
 }
@@ -258,6 +260,11 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
     if (!object) return ERR_UNSUPPORTED;
     if (int err = object->setKind(kind)) return err;
     if (values) setValues(object.get(), values);
+    // The family of new axes comes as the first value.
+    if (kind == KIND_AXES)
+        if (int err = static_cast<axes*>(object.get())->setAxesType(
+                values ? TruncateToInt32(values[0]) : 0))
+            return err;
     if (kind == KIND_LIGHT && lightType) static_cast<light*>(object.get())->lightType = lightType;
     if (kind == KIND_STRING) {
         auto* item = static_cast<stringItem*>(object.get());

@@ -2,6 +2,7 @@
 // the shown objects into GL lists, the clear, the projections and the
 // boxes they span, the bounds of the shown objects, and the questions the
 // drawing pass asks about the list.
+#include "Axes.h"
 #include "BoxLimits.h"
 #include "DisplayList.h"
 #include "DrawContext.h"
@@ -268,8 +269,18 @@ void displayList::processFonts(linkedList* fonts) {
     });
 }
 
-void displayList::fitAxesToLimits(const boxLimits&) {
-    // Axes objects fit their ranges here once the scene can hold them.
+void displayList::fitAxesToLimits(boxLimits& limits) {
+    // Axes alone in the list span the unit box; otherwise their automatic
+    // ticks widen the limits that the scene is then scaled to.
+    const int32_t soleItem = count() == 1 ? 1 : 0;
+    forEachShownObject([&](itemObject* object, int32_t) {
+        if (object->kind == KIND_GROUP) {
+            trivexBase* scene = nestedScene(object);
+            if (scene && scene->display) scene->display->fitAxesToLimits(limits);
+            return;
+        }
+        if (object->kind == KIND_AXES) static_cast<axes*>(object)->fitToLimits(limits, soleItem);
+    });
 }
 
 void displayList::setLightsMode(int32_t mode) {

@@ -170,7 +170,9 @@ public:
     int getLightBounds(boxLimits& limits);
     void getProjectionBox(boxLimits& limits) const;
     int32_t freeClipPlaneIndex() const;
-    void fitAxesToLimits(const boxLimits& limits);
+    // Every shown axes object (in group scenes too) places its entries and
+    // computes their ticks; automatic ticks widen the limits.
+    void fitAxesToLimits(boxLimits& limits);
     void releaseObjectResources();
     void notifyDrawingThreadKilled();
     void disableLights();

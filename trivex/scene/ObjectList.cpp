@@ -1,5 +1,6 @@
 #include "ObjectList.h"
 
+#include "Axes.h"
 #include "DisplayList.h"
 #include "GroupScene.h"
 #include "NameRules.h"
@@ -188,7 +189,17 @@ int writeCreationLines(itemObject* object, const char* name, int rename, recreat
         case KIND_TETRAHEDRON:
         case KIND_PIE_WEDGE:
         case KIND_TEXTURE: return object->writeRecreation(text);
-        case KIND_AXES:
+        case KIND_AXES: {
+            const int32_t family = static_cast<const axes*>(object)->family;
+            if (int err = appendFormatted(text, "\tAppendToTrivex Axes=%s,name=%s",
+                                          family == kAxisFamilyTriplet  ? "tripletAxes"
+                                          : family == kAxisFamilyCustom ? "CustomAxis"
+                                                                        : "boxAxes",
+                                          name))
+                return err;
+            object->writeRecreation(text);
+            return 0;
+        }
         case KIND_FREE_AXES_CUE:
             object->writeRecreation(text);
             return 0;

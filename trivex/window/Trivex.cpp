@@ -1,5 +1,8 @@
 #include "Trivex.h"
 
+#include "Axes.h"
+#include "ObjectKinds.h"
+
 #include "NameRules.h"
 #include "OutlineFonts.h"
 #include "UserMenu.h"
@@ -237,6 +240,23 @@ int trivex::clearDisplayList() {
     if (display) display->clear();
     releaseCurrent();
     invalidate(0);
+    return 0;
+}
+
+int trivex::addDefaultAxes() {
+    if (!display || !objects || !display->hasNoAxes()) return 0;
+    char name[32] = "";
+    const double family = kAxisFamilyBox;
+    if (int err = appendObject(KIND_AXES, &family, name)) return err;
+    if (itemObject* made = objects->findByName(name))
+        static_cast<axes*>(made)->showMainTickLabels();
+    if (int err = display->appendEntry(name, -1, ENTRY_OBJECT, nullptr, 0, 0)) return err;
+    if (nativeWindow) {
+        const quaternion view = {0.535993f, -0.191531f, -0.283415f, 0.771818f};
+        nativeWindow->trackball.setQuaternion(view);
+        copyRotationMatrix();
+    }
+    recompile();
     return 0;
 }
 

@@ -45,6 +45,10 @@ public:
     int windowMessage(void* window, int32_t code, const ZULItem* items) override;
     int initialise(int32_t killMode, int32_t showInfo) override;
     int clearDisplayList() override;
+    // Box axes with tick marks and labels on the main axes, shown in the
+    // window turned to a view from the front and above, when the scene
+    // shows no axes yet (nothing happens otherwise).
+    int addDefaultAxes() override;
     int redraw() override;
     // ModifyTrivex on the window: every item of the command; a redraw at
     // the end unless a macro is being recorded.

@@ -1,0 +1,214 @@
+// Axes objects through the plug-in's commands: the families AppendToTrivex
+// makes, the property keywords with their axis index, the recreation lines
+// (written once for all axes when they agree), their refusals, and a
+// recreation macro that rebuilds the same axes.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class AxesTest : public TrivexTest {
+protected:
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/N=Plot");
+    }
+
+    // The lines that set the axes' own properties, from the object list's
+    // recreation text, in order.
+    std::vector<std::string> axesLines(const std::string& name = "ax") {
+        runOk("GetTrivex objectList");
+        std::vector<std::string> out;
+        const std::string text = strVar("S_trivexObjectList");
+        const std::string own = "\tModifyTrivex ModifyObject=" + name + ",property={";
+        size_t start = 0;
+        for (size_t end; (end = text.find(';', start)) != std::string::npos; start = end + 1) {
+            const std::string line = text.substr(start, end - start);
+            if (line.rfind(own, 0) == 0) out.push_back(line.substr(own.size()));
+        }
+        return out;
+    }
+
+    // The lines of one keyword ("{index,keyword,...}" without the prefix).
+    std::vector<std::string> linesOf(const std::string& keyword, const std::string& name = "ax") {
+        std::vector<std::string> out;
+        for (const std::string& line : axesLines(name)) {
+            const size_t comma = line.find(',');
+            if (comma != std::string::npos && line.compare(comma + 1, keyword.size() + 1, keyword + ",") == 0)
+                out.push_back(line);
+        }
+        return out;
+    }
+
+    static int occurrences(const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+    int modify(const std::string& property, const std::string& name = "ax") {
+        return run("ModifyTrivex ModifyObject=" + name + ",property=" + property);
+    }
+};
+
+TEST_F(AxesTest, NewBoxAxesWriteEachRangeAndOneLineForWhatAllAgreeOn) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    runOk("GetTrivex objectList");
+    EXPECT_NE(strVar("S_trivexObjectList").find("\tAppendToTrivex Axes=boxAxes,name=ax;"),
+              std::string::npos);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) expected.push_back(std::to_string(i) + ",axisRange,0,0,0,0,0,0}");
+    expected.push_back("-1,axisScalingMode,1}");
+    expected.push_back("-1,axisColor,0,0,0,1}");
+    EXPECT_EQ(axesLines(), expected);
+}
+
+TEST_F(AxesTest, AnIndexAddressesOneAxisAndMinusOneAll) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    EXPECT_EQ(modify("{12,LINEWIDTH,2}"), 10055);
+    EXPECT_TRUE(linesOf("lineWidth").empty());
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,LINEWIDTH,2}");
+    EXPECT_EQ(linesOf("lineWidth"), std::vector<std::string>{"-1,lineWidth,2}"});
+    runOk("ModifyTrivex ModifyObject=ax,property={3,lineWidth=0.25}");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i)
+        expected.push_back(std::to_string(i) + (i == 3 ? ",lineWidth,0.25}" : ",lineWidth,2}"));
+    EXPECT_EQ(linesOf("lineWidth"), expected);
+}
+
+TEST_F(AxesTest, RoleBitsAreWrittenForEveryAxisOnceOneDiffers) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    EXPECT_TRUE(linesOf("axisType").empty());
+    runOk("ModifyTrivex ModifyObject=ax,property={5,AXISTYPE,4194305}");
+    const std::vector<std::string> types = linesOf("axisType");
+    ASSERT_EQ(types.size(), 12u);
+    EXPECT_EQ(types[0], "0,axisType,4194305}");
+    EXPECT_EQ(types[5], "5,axisType,4194305}");
+    EXPECT_EQ(types[11], "11,axisType," + std::to_string(0x400000 | 0x800) + "}");
+}
+
+TEST_F(AxesTest, TripletAxesWriteTheirThreeColours) {
+    runOk("AppendToTrivex axes=tripletAxes,name=ax");
+    runOk("GetTrivex objectList");
+    EXPECT_NE(strVar("S_trivexObjectList").find("\tAppendToTrivex Axes=tripletAxes,name=ax;"),
+              std::string::npos);
+    EXPECT_EQ(linesOf("axisColor"),
+              (std::vector<std::string>{"0,axisColor,1,0,0,1}", "1,axisColor,0,1,0,1}",
+                                        "2,axisColor,0,0,1,1}"}));
+}
+
+TEST_F(AxesTest, ACustomAxisWritesItsOneEntryWithItsDataRange) {
+    runOk("AppendToTrivex axes=CustomAxis,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,AXISMAXVALUE,2.5}");
+    runOk("GetTrivex objectList");
+    EXPECT_NE(strVar("S_trivexObjectList").find("\tAppendToTrivex Axes=CustomAxis,name=ax;"),
+              std::string::npos);
+    EXPECT_EQ(axesLines(), (std::vector<std::string>{
+                               "0,axisRange,0,0,0,0,0,0}", "0,axisScalingMode,1}",
+                               "0,axisColor,0,0,0,1}", "0,axisMinValue,0}", "0,axisMaxValue,2.5}"}));
+    EXPECT_EQ(modify("{1,LINEWIDTH,2}"), 10055);
+}
+
+TEST_F(AxesTest, RefusedPropertiesChangeNothing) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    makeWave("levels", {0, 1, 2});
+    const std::vector<std::string> before = axesLines();
+    const struct {
+        std::string property;
+        int code;
+    } cases[] = {
+        {"LINEWIDTH,2}", 3},
+        {"{6,GRIDTYPE,1}", 3},
+        {"{11,GRIDLINEWIDTH,2}", 3},
+        {"{7,GRIDPLANECOLOR,1,0,0,1}", 3},
+        {"{12,AXISCOLOR,1,0,0,1}", 10055},
+        {"{-2,TICKS,3}", 10055},
+        {"{TICKLEVELWAVE,levels}", 10055},
+        {"{-1,TICKLABELWAVE,levels}", 10055},
+        {"{0,NOSUCHWORD,1}", 83},
+        {"{CALCNORMALS,1}", 83},
+        {"{}", 83},
+    };
+    for (const auto& c : cases) EXPECT_EQ(modify(c.property), c.code) << c.property;
+    EXPECT_EQ(axesLines(), before);
+
+    // A face name too long for a font is refused, with a word in the history.
+    EXPECT_EQ(modify("{-1,FONTNAME,\"" + std::string(32, 'F') + "\"}"), 10067);
+    EXPECT_NE(vorn::history().find("Bad font name."), std::string::npos);
+    EXPECT_EQ(run("AppendToTrivex axes=other,axesType=5"), 10054);
+    runOk("GetTrivex objectNameList");
+    EXPECT_EQ(strVar("S_ObjectNames"), "ax;");
+}
+
+TEST_F(AxesTest, FacesVolumeGridsAndClippingWriteTheirLines) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,GRIDTYPE,33}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,GRIDPLANECOLOR,0.5,0.25,0.125,1}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,GRIDPRIMARYCOUNT,4}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,GRIDLINEWIDTH,-3}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,VOLUMEGRIDS,5.7}");
+    runOk("ModifyTrivex ModifyObject=ax,property={4,VOLUMEGRIDSRGBA,0.1,0.2,0.3,0.4}");
+    runOk("ModifyTrivex ModifyObject=ax,property={CLIPPED,1}");
+    const std::vector<std::string> lines = axesLines();
+    const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
+    EXPECT_EQ(head, (std::vector<std::string>{
+                        "-1,volumeGrids,5}",
+                        "1,VOLUMEGRIDSRGBA,0.375,0.375,1,1}",
+                        "1,volumeGridsLineWidth,1}",
+                        "4,VOLUMEGRIDSRGBA,0.1,0.2,0.3,0.4}",
+                        "4,volumeGridsLineWidth,1}",
+                        "0,gridType,33}",
+                        "0,gridPlaneColor,0.5,0.25,0.125,1}",
+                        "0,gridLinesColor,0.375,0.375,1,1}",
+                        "0,gridPrimaryCount,4}",
+                    }));
+    EXPECT_EQ(lines[9], "0,gridSecondaryCount,0}");
+    EXPECT_EQ(lines[10], "CLIPPED,1}");
+}
+
+TEST_F(AxesTest, TheWindowMacroRebuildsTheSameAxes) {
+    runOk("AppendToTrivex/D axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={3,LINEWIDTH,0.1}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,AXISCOLOR,0.3333333333333333,0,1,0.5}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,axisMode,1}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,extrude,0.2}");
+    runOk("ModifyTrivex ModifyObject=ax,property={2,GRIDTYPE,53}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,VOLUMEGRIDS,7}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,CANONICALINCREMENT,0.25}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,TICKMARKTYPE,2}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}");
+    runOk("ModifyTrivex ModifyObject=ax,property={5,VISIBLE,0}");
+    runOk("ModifyTrivex ModifyObject=ax,property={1,LABELOFFSET,0.5,-0.5,1e-7}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,AXISLABEL,1}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,AXISLABELTEXT,\"Time \\\"t\\\"\"}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,AXISLABELTILT,30}");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,AXISLABELFONT,\"Courier New\"}");
+    makeWave("levels", {0, 0.5, 1});
+    makeWave("names", {0, 0, 0}, 0);
+    runOk("ModifyTrivex ModifyObject=ax,property={1,TICKLEVELWAVE,levels}");
+    runOk("ModifyTrivex ModifyObject=ax,property={1,TICKLABELWAVE,names}");
+    const std::string before = windowMacro("Plot");
+    EXPECT_EQ(occurrences(before, "tickLevelWave,"), 1) << before;
+    EXPECT_EQ(occurrences(before, "tickLabelWave,"), 1) << before;
+    for (const char* line : {"{-1,axisColor,0.3333333333333333,0,1,0.5}",
+                             "{0,axisLabelText,\"Time \\\"t\\\"\"}", "{0,axisLabelTilt,30}",
+                             "{0,axisLabelFont,\"Courier New\"}", "{1,labelOffset,0.5,-0.5,1e-07}"})
+        EXPECT_NE(before.find(line), std::string::npos) << line << "\n" << before;
+    // Only the entry with a label takes label settings.
+    EXPECT_EQ(before.find("{1,axisLabel"), std::string::npos);
+    const std::string path = saveWindowMacros("axes-plot.vorn", {"Plot"});
+    freshHost();
+    // The experiment brings its waves with it.
+    makeWave("levels", {0, 0.5, 1});
+    makeWave("names", {0, 0, 0}, 0);
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(windowMacro("Plot"), before);
+}
+
+}  // namespace
