@@ -172,6 +172,28 @@ TEST_F(ColorScaleDrawTest, MinAndMaxBlocks) {
     EXPECT_TRUE(closeTo(at(0.05, 0.3), tableColour(k), 0.11f)) << k;
 }
 
+// A user minimum alone: its block below it, the table from it to the end
+// of the bar, and likewise a maximum alone.
+TEST_F(ColorScaleDrawTest, OneLimitAloneSpreadsTheTableToTheBarsEnd) {
+    const int32_t n = scale().colorCount;
+    auto tableAt = [&](double z, double zLow, double zHigh) {
+        const double centre = rowCentre(z);
+        return tableColour(static_cast<int32_t>(std::floor((centre - zLow) / (zHigh - zLow) * n)) + 1);
+    };
+    ASSERT_EQ(property("{tickMarks,0,1,10}"), 0);
+    ASSERT_EQ(property("{MINRGBA,2,0.5,0.5,0.5,1}"), 0);
+    draw();
+    EXPECT_TRUE(closeTo(at(0.05, -0.8), {0.5f, 0.5f, 0.5f}, 0.01f));
+    EXPECT_TRUE(closeTo(at(0.05, 0.85), tableAt(0.85, -0.6, 1), 0.11f));
+
+    ASSERT_EQ(make("colorScale"), 0);
+    ASSERT_EQ(property("{tickMarks,0,1,10}"), 0);
+    ASSERT_EQ(property("{MAXRGBA,8,0.25,0.25,0.25,1}"), 0);
+    draw();
+    EXPECT_TRUE(closeTo(at(0.05, 0.8), {0.25f, 0.25f, 0.25f}, 0.01f));
+    EXPECT_TRUE(closeTo(at(0.05, -0.85), tableAt(-0.85, -1, 0.6), 0.11f));
+}
+
 // Equal user limits or a bar without a value range give finite steps and
 // blocks.
 TEST_F(ColorScaleDrawTest, EqualLimitsKeepTheGeometryFinite) {
