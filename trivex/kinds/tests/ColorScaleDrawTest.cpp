@@ -6,6 +6,7 @@
 #include "DrawContext.h"
 #include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
+#include "OutlineFonts.h"
 
 #include <GL/gl.h>
 
@@ -289,6 +290,30 @@ TEST_F(ColorScaleDrawTest, DuplicateOwnsItsColoursAndAxis) {
     size_t k = 0;
     for (double z : {-0.9, -0.3, 0.2, 0.8}) EXPECT_EQ(at(0.05, z), before[k++]) << z;
     dispose(copy);
+}
+
+// The font cache builds Arial for a colour scale while its axis is drawn:
+// the list base goes to the colour scale, the glyph metrics to it and its
+// axis; without the axis no font is asked for.
+TEST_F(ColorScaleDrawTest, FontOnlyWhileTheAxisIsDrawn) {
+    const auto fontStep = exported<int(const char*, itemObject*)>("ProbeFontStep");
+    const auto fontList = exported<linkedList*()>("ProbeFontList");
+    ASSERT_EQ(property("{drawAxis,0}"), 0);
+    ASSERT_EQ(fontStep("objectFonts", object()), 0);
+    EXPECT_EQ(fontList()->count(), 0);
+    EXPECT_EQ(scale().fontListBase, 0);
+    ASSERT_EQ(property("{drawAxis,1}"), 0);
+    ASSERT_EQ(fontStep("objectFonts", object()), 0);
+    ASSERT_EQ(fontList()->count(), 1);
+    auto* entry = static_cast<fontListData*>(fontList()->head()->next->payload);
+    EXPECT_STREQ(entry->faceName, "Arial");
+    EXPECT_EQ(static_cast<uint32_t>(scale().fontListBase), entry->firstList);
+    EXPECT_GT(scale().glyphMetrics[4], 0);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(scale().glyphMetrics[i], entry->metrics[i]) << i;
+        EXPECT_EQ(scale().axis->glyphMetrics[i], entry->metrics[i]) << i;
+    }
+    fontStep("release", nullptr);
 }
 
 }  // namespace
