@@ -97,6 +97,7 @@ protected:
 
     struct fedVertex {
         float x, y, z, color[4];
+        bool line;
     };
     struct fed {
         int polygons = 0;
@@ -133,7 +134,8 @@ protected:
             }
             for (int k = 0; k < n; ++k, i += 7)
                 out.vertices.push_back({buffer[i], buffer[i + 1], buffer[i + 2],
-                                        {buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]}});
+                                        {buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]},
+                                        token != GL_POLYGON_TOKEN});
         }
         return out;
     }
@@ -314,6 +316,31 @@ TEST_F(ColorScaleDrawTest, FontOnlyWhileTheAxisIsDrawn) {
         EXPECT_EQ(scale().axis->glyphMetrics[i], entry->metrics[i]) << i;
     }
     fontStep("release", nullptr);
+}
+
+// The axis runs beside the bar, width along x, from its start to its end,
+// with tick marks tickLength long along x.
+TEST_F(ColorScaleDrawTest, AxisBesideTheBar) {
+    ASSERT_EQ(property("{drawFrame,0}"), 0);
+    ASSERT_EQ(property("{width,0.05}"), 0);
+    const fed drawn = feedback();
+    ASSERT_GT(drawn.lines, 1);
+    auto windowX = [](double x) { return (x - kLeft) / (kRight - kLeft) * kSize; };
+    auto windowY = [](double z) { return (z - kBottom) / (kTop - kBottom) * kSize; };
+    float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+    int tickEnds = 0;
+    for (size_t i = 0; i < drawn.vertices.size(); ++i) {
+        const fedVertex& v = drawn.vertices[i];
+        if (!v.line) continue;
+        low = std::min(low, v.y), high = std::max(high, v.y);
+        left = std::min(left, v.x), right = std::max(right, v.x);
+        if (std::fabs(v.x - windowX(0.07)) < 0.05) ++tickEnds;
+    }
+    EXPECT_NEAR(left, windowX(0.05), 0.05);
+    EXPECT_NEAR(right, windowX(0.07), 0.05);
+    EXPECT_NEAR(low, windowY(-1), 0.05);
+    EXPECT_NEAR(high, windowY(1), 0.05);
+    EXPECT_GE(tickEnds, 2);
 }
 
 }  // namespace
