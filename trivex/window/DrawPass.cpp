@@ -182,6 +182,13 @@ int trivex::drawScene(int32_t play) {
     recompilePending = 0;
     context.colorMaterialState = 0;
     context.window = this;
+    // The texts that turn with the view (tick labels of z axes) follow this
+    // window's own rotation, not that of whichever window turned last.
+    if (nativeWindow) {
+        double a = 0, b = 0, c = 0;
+        nativeWindow->trackball.getEulerAngles(&a, &b, &c);
+        context.eulerADegrees = a * kDegreesPerRadian;
+    }
 
     // An empty scene is white, painted without OpenGL.
     if (!display || display->count() == 0) {
