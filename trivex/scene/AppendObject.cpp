@@ -5,6 +5,7 @@
 
 #include "ArgReaders.h"
 #include "Axes.h"
+#include "ColorScale.h"
 #include "GroupScene.h"
 #include "LightFog.h"
 #include "Matrix4x4.h"
@@ -162,6 +163,7 @@ itemObject* newObjectOfKind(int32_t kind) {
         case KIND_FREE_AXES_CUE: return new freeAxesCue;
         case KIND_TEXTURE: return new texture;
         case KIND_AXES: return new axes;
+        case KIND_COLOR_SCALE: return new colorScale;
         default: return nullptr;
     }
 }
@@ -271,6 +273,8 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
         item->setText(text ? text : "");
         item->setFontName(font && font[0] ? font : "Arial");
     }
+    // A colour scale finds the object it follows in this scene's list.
+    if (kind == KIND_COLOR_SCALE) static_cast<colorScale*>(object.get())->scene = objects;
     if (kind == KIND_GROUP) {
         object->setName(name);
         static_cast<groupObject*>(object.get())->scene->parentScene = this;

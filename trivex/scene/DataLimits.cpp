@@ -3,6 +3,7 @@
 // and the origins, scales and aspect factors of every data-driven object.
 // Group scenes take part through their own display lists.
 #include "BoxLimits.h"
+#include "ColorScale.h"
 #include "DisplayList.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
@@ -133,6 +134,12 @@ void displayList::setWaveScaling(const boxLimits& limits, int32_t keepAspect,
     forEachShownObject([&](itemObject* object, int32_t) {
         if (displayList* nested = nestedDisplay(object)) {
             nested->setWaveScaling(limits, keepAspect, colorScalePass);
+            return;
+        }
+        if (colorScalePass && object->kind == KIND_COLOR_SCALE) {
+            // A colour scale takes its colours and value range from its
+            // source instead.
+            if (auto* scale = dynamic_cast<colorScale*>(object)) scale->updateFromSource(limits);
             return;
         }
         sceneScaling& s = object->sceneScaling;

@@ -4,6 +4,7 @@
 #include "Trivex.h"
 
 #include "ArgReaders.h"
+#include "CtabScaling.h"
 #include "HookStrings.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
@@ -28,6 +29,9 @@ constexpr int32_t kAspectBit = 0x20;
 constexpr int32_t kUserBoxMode = 8;
 // The longest text of a named hook.
 constexpr int32_t kMaxHookText = 511;
+// What the colour-wave builders answer when no source wave is named; the
+// code that macros written for them expect.
+constexpr int kNoColorWaveSource = 1;
 
 int readNumber(double* value) {
     return ParseCmdNumber(value);
@@ -273,9 +277,23 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         }
         case MOD_MAKECOLORWAVE:
-        case MOD_MAKETRIPLETCOLORWAVE:
+        case MOD_MAKETRIPLETCOLORWAVE: {
             if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
-            return ERR_UNSUPPORTED;
+            TakeCmdChar();
+            WaveHandle wave = ParseCmdWave();
+            if (!wave) return kNoColorWaveSource;
+            if (PeekCmdChar() == ',') TakeCmdChar();
+            if (int err = ParseCmdName(name)) return err;
+            if (PeekCmdChar() == ',') TakeCmdChar();
+            double inverse = 0;
+            const int next = PeekCmdChar();
+            if (next != '}' && next != CMD_END && next != ';')
+                if (int err = parseDouble(&inverse)) return err;
+            if (PeekCmdChar() == '}') TakeCmdChar();
+            const int32_t reverse = TruncateToInt32(inverse);
+            return keyword == MOD_MAKECOLORWAVE ? makeColorWave(wave, name, reverse)
+                                                : makeTripletColorWave(wave, name, reverse);
+        }
         case MOD_ASPECTRATIO:
             if (int err = readInteger(&n)) return err;
             aspectRatio = n != 0;

@@ -2,6 +2,8 @@
 // fog, strings, matrices, free axis cues, textures) and for the
 // outline-font cache: the calls of theirs that are no virtual operations,
 // and a font list of the probe's own.
+#include "BoxLimits.h"
+#include "ColorScale.h"
 #include "Item.h"
 #include "LightFog.h"
 #include "LinkedList.h"
@@ -16,6 +18,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,6 +36,7 @@ itemObject* makeSceneKind(const char* kindName) {
         {"matrix", []() -> itemObject* { return new matrix4x4; }},
         {"freeAxesCue", []() -> itemObject* { return new freeAxesCue; }},
         {"texture", []() -> itemObject* { return new texture; }},
+        {"colorScale", []() -> itemObject* { return new colorScale; }},
     };
     for (const auto& k : kinds)
         if (std::strcmp(k.name, kindName) == 0) return k.make();
@@ -52,6 +56,7 @@ itemObject* duplicateSceneKind(const itemObject& source) {
         case KIND_MATRIX: return copyAs<matrix4x4>(source);
         case KIND_FREE_AXES_CUE: return copyAs<freeAxesCue>(source);
         case KIND_TEXTURE: return copyAs<texture>(source);
+        case KIND_COLOR_SCALE: return copyAs<colorScale>(source);
         default: return nullptr;
     }
 }
@@ -115,6 +120,13 @@ extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const cha
     }
     if (op == "text" && object->kind == KIND_STRING) {
         static_cast<stringItem*>(object)->setText(text);
+        return 0;
+    }
+    if (op == "update" && object->kind == KIND_COLOR_SCALE) {
+        // The scene's z range comes in the text: "zMin zMax".
+        boxLimits limits;
+        std::sscanf(text, "%lf %lf", &limits.data[4], &limits.data[5]);
+        static_cast<colorScale*>(object)->updateFromSource(limits);
         return 0;
     }
     if (op == "wave" && object->kind == KIND_TEXTURE) {
