@@ -711,6 +711,28 @@ TEST_F(SurfaceDrawTest, VolumeSliceClampsItsPlane) {
     EXPECT_EQ(s.plane, 19);
     EXPECT_NE(lines(&s).find(" plane,19}"), std::string::npos) << lines(&s);
 
+    // The values 0..192 of the volume spread over the whole table: the
+    // lowest takes its first colour (not the colour below the range), the
+    // highest its last.
+    std::vector<float> table(3 * 300);
+    const int32_t n = exported<int32_t(const char*, int, float*, int32_t)>("ProbeColorTable")(
+        "Rainbow", 0, table.data(), static_cast<int32_t>(table.size()));
+    ASSERT_GT(n, 1);
+    const struct {
+        int plane;
+        double row;
+        int32_t colorIndex;
+    } ends[] = {{0, 0, 1}, {19, 2, n}};
+    for (const auto& e : ends) {
+        s.plane = e.plane;
+        for (const vertex& v : allVertices(feedback(&s))) {
+            if (std::fabs(v.x - e.row * scale) > kTolerance) continue;
+            const float* rgb = &table[static_cast<size_t>(3 * e.colorIndex)];
+            const float want[4] = {rgb[0], rgb[1], rgb[2], 1};
+            expectColor(v, want, "plane " + std::to_string(e.plane));
+        }
+    }
+
     // Without a colour table or wave a slice is only a message.
     s.surfaceColorType = COLOR_TYPE_NONE;
     const std::string before = vorn::history();
