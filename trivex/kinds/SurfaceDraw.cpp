@@ -150,6 +150,7 @@ private:
         glTexCoord2f(s, t);
     }
     bool tableFor(bool lines, tableColoring& coloring);
+    bool lineColoring(tableColoring& table, waveColoring& colorWave);
 
     int matrixStrips(const tableColoring* table);
     int matrixCells(const waveColoring& colorWave);
@@ -565,42 +566,44 @@ void surfacePass::quadLines(const tableColoring* table, const waveColoring* colo
     }
 }
 
-void surfacePass::gridLines() {
-    const int32_t mode = s_.srcMode;
-    const tableColoring* table = nullptr;
-    const waveColoring* colorWave = nullptr;
-    tableColoring tableState;
-    waveColoring waveState;
+// The colouring of grid lines and points as the line colour type sets it:
+// constant colours set now, a loaded table or an opened colour wave for the
+// vertices; false when the pass has nothing to draw with.
+bool surfacePass::lineColoring(tableColoring& table, waveColoring& colorWave) {
     switch (s_.lineColorType) {
-        case COLOR_TYPE_NONE: break;
+        case COLOR_TYPE_NONE: return true;
         case COLOR_TYPE_CONSTANT: {
             const double* c = s_.lineColor;
             glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
             safeColor4d(c[0], c[1], c[2], c[3]);
             glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
             safeColor4d(c[0], c[1], c[2], c[3]);
-            break;
+            return true;
         }
         case COLOR_TYPE_TABLE:
             s_.applyMaterial();
-            if (!tableFor(true, tableState)) return;
-            table = &tableState;
-            break;
+            return tableFor(true, table);
         case COLOR_TYPE_WAVE:
-            if (!s_.lineColorWave || !s_.lineColorWave->wave) return;
-            if (waveState.open(s_.lineColorWave.get()) != 0) return;
+            if (!s_.lineColorWave || !s_.lineColorWave->wave) return false;
             s_.applyMaterial();
-            if ((mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS) &&
-                (waveState.rows < rows_ || waveState.columns < 4))
-                return;
-            colorWave = &waveState;
-            break;
-        default: return;
+            return colorWave.open(s_.lineColorWave.get()) == 0;
+        default: return false;
     }
+}
+
+void surfacePass::gridLines() {
+    const int32_t mode = s_.srcMode;
+    tableColoring tableState;
+    waveColoring waveState;
+    if (!lineColoring(tableState, waveState)) return;
+    const tableColoring* table = s_.lineColorType == COLOR_TYPE_TABLE ? &tableState : nullptr;
+    const waveColoring* colorWave = s_.lineColorType == COLOR_TYPE_WAVE ? &waveState : nullptr;
+    const bool quadModes = mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS;
+    if (colorWave && quadModes && (colorWave->rows < rows_ || colorWave->columns < 4)) return;
     if (mode == SRC_MATRIX || mode == SRC_VOLUME) cellLines(table, colorWave);
     else if (mode == SRC_TRIANGLES) triangleLines(table, colorWave);
     else if (mode == SRC_PARAMETRIC) parametricLines(table, colorWave);
-    else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS) quadLines(table, colorWave);
+    else if (quadModes) quadLines(table, colorWave);
 }
 
 // ---- points ------------------------------------------------------------
@@ -612,27 +615,7 @@ void surfacePass::points() {
     waveColoring colorWave;
     const bool byTable = s_.lineColorType == COLOR_TYPE_TABLE;
     const bool byWave = s_.lineColorType == COLOR_TYPE_WAVE;
-    switch (s_.lineColorType) {
-        case COLOR_TYPE_NONE: break;
-        case COLOR_TYPE_CONSTANT: {
-            const double* c = s_.lineColor;
-            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-            safeColor4d(c[0], c[1], c[2], c[3]);
-            glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-            safeColor4d(c[0], c[1], c[2], c[3]);
-            break;
-        }
-        case COLOR_TYPE_TABLE:
-            s_.applyMaterial();
-            if (!tableFor(true, table)) return;
-            break;
-        case COLOR_TYPE_WAVE:
-            if (!s_.lineColorWave || !s_.lineColorWave->wave) return;
-            s_.applyMaterial();
-            if (colorWave.open(s_.lineColorWave.get()) != 0) return;
-            break;
-        default: return;
-    }
+    if (!lineColoring(table, colorWave)) return;
     // One point with its colour: from the table by its position, or from
     // the colour wave's element (i, j) (a row of a two-dimensional one when
     // j is negative).
