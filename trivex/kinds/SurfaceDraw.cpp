@@ -670,16 +670,20 @@ void surfacePass::points() {
 }
 
 // The failure of a fill in the history: the code's own text when it has
-// one, then the line that says the fill stopped.
+// one and no message of its own was written already, then the line that
+// says the fill stopped.
 void reportFillFailure(int code) {
-    char text[TEXT_BUFFER_SIZE] = "";
-    if (code > TRIVEX_ERR_BASE && code <= TRIVEX_ERR_LAST)
-        GetZULIndString(text, ZUL_RES_ID, code - TRIVEX_ERR_BASE);
-    else
-        GetVornErrorMessage(code, text);
-    if (text[0]) {
-        std::strncat(text, "\r", sizeof text - std::strlen(text) - 1);
-        ZULHistoryNotice(text);
+    // The sampler's and the slice's codes come after messages of their own.
+    if (code != ERR_WAVE_TOO_LARGE && code != ERR_UNSPECIFIED) {
+        char text[TEXT_BUFFER_SIZE] = "";
+        if (code > TRIVEX_ERR_BASE && code <= TRIVEX_ERR_LAST)
+            GetZULIndString(text, ZUL_RES_ID, code - TRIVEX_ERR_BASE);
+        else
+            GetVornErrorMessage(code, text);
+        if (text[0]) {
+            std::strncat(text, "\r", sizeof text - std::strlen(text) - 1);
+            ZULHistoryNotice(text);
+        }
     }
     ZULHistoryNotice("Trivex error caught in surface fill.\r");
 }

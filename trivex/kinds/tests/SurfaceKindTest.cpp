@@ -4,6 +4,8 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -35,6 +37,33 @@ TEST_F(SurfaceKindTest, SourceModeRecomputesTheLimits) {
     }
     // The next change check sees the object as changed.
     EXPECT_EQ(object()->savedDataStamp, 0);
+}
+
+// The view box reaches 1.5 times the largest limit on every axis (the
+// limits mapped through the scene scaling when the item's flags ask for
+// it); the data limits take the wave's range.
+TEST_F(SurfaceKindTest, BoundsSpanTheLargestLimit) {
+    runOk("Make/O/N=(5,4) m = p * q");
+    const struct {
+        int32_t scalingMode;
+        double half;
+    } cases[] = {{1, 1.5 * 12}, {2, 1.5 * (12 - 2) * 0.5}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("surface"), 0);
+        ASSERT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeSurfaceData")(object(), wave("m")), 0);
+        object()->scalingMode = c.scalingMode;
+        object()->sceneScaling = sceneScaling{2, 0.5, 2, 0.5, 2, 0.5, 1, 1, 1};
+        boxLimits limits;
+        const double nan = std::nan("");
+        std::fill(std::begin(limits.data), std::end(limits.data), nan);
+        object()->getBounds(limits);
+        const double box[6] = {-c.half, c.half, c.half, -c.half, -c.half, c.half};
+        const double data[6] = {0, 4, 0, 3, 0, 12};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_DOUBLE_EQ(limits.viewBox[i], box[i]) << c.scalingMode << " box " << i;
+            EXPECT_EQ(limits.data[i], data[i]) << c.scalingMode << " data " << i;
+        }
+    }
 }
 
 // A duplicate has colour-wave references of its own and loads its colours
