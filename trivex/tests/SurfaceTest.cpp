@@ -88,6 +88,31 @@ TEST_F(SurfaceTest, PropertiesAndTheirLines) {
     }
 }
 
+// A surface with a value for every line reads its own lines back into the
+// same surface.
+TEST_F(SurfaceTest, ReplayedMacroRebuildsTheSurface) {
+    const std::vector<std::string> waves = {"Make/O/N=(5,4,3) vol = p * q + r",
+                                            "Make/O/N=(5,4,4) cw = 0.25"};
+    for (const std::string& w : waves) runOk(w);
+    runOk("AppendToTrivex/D surface=vol,name=s");
+    const char* const properties[] = {
+        "{surfaceColorType,1}", "{lineColorType,3}", "{lineWidthType,1}", "{fillMode,7}",
+        "{lineWidth,0.1}", "{srcMode,2}", "{frontColor,0.1,0.2,0.3,0.4}",
+        "{backColor,0.5,0.6,0.7,0.8}", "{lineColorWave,cw}", "{plane,2}",
+        "{inverseSurfaceCTAB,1}", "{inverseLineCTAB,1}", "{xStep,2}", "{yStep,3}",
+        "{surfaceCTABScaling,4}", "{surfaceMinRGBA,-1.5,0,0,1,1}", "{surfaceMaxRGBA,7.25,1,0,0,0.5}",
+        "{surfaceCTABAlpha,0.3}", "{lineCTABScaling,1}", "{lineMaxRGBA,3,0,1,0,1}",
+        "{lineCTABAlpha,0.6}", "{clipped,0}", "{textureType,1}"};
+    for (const char* p : properties) runOk(std::string("ModifyTrivex ModifyObject=s, property=") + p);
+    const std::string before = windowMacro("Plot");
+    ASSERT_EQ(ownLines("s").size(), 23u) << before;
+    const std::string path = saveWindowMacros("surface-replay.vorn", {"Plot"});
+    freshHost();
+    for (const std::string& w : waves) runOk(w);
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(windowMacro("Plot"), before);
+}
+
 // A colour wave of two layers over a matrix stops the fill with its code's
 // text and the fill's own line; one of three layers draws.
 TEST_F(SurfaceTest, TwoLayerColourWaveStopsTheFill) {
