@@ -144,6 +144,9 @@ def main():
         cases += write_dem(folder, size)
     for n, tag in ((250_000, 'quarter'), (1_000_000, 'full')):
         cases += write_series(folder, rng, n, tag)
+    # Trivex draws a matrix surface that its benchmark makes itself.
+    for side in (500, 1000):
+        cases.append(('surface_draw', f'{side} x {side}', {'rows': side, 'columns': side}))
     with open(os.path.join(folder, 'manifest.tsv'), 'w') as f:
         for case, size, fields in cases:
             f.write('\t'.join([case, size] + [f'{k}={v}' for k, v in fields.items()]) + '\n')

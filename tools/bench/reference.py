@@ -75,9 +75,17 @@ def gdal_read(path, expected):
     return run, check
 
 
+# The cases that no reference tool can do.
+NO_REFERENCE = {
+    'surface_draw': 'no reference: no tool draws a Vorn surface through OpenGL; ours alone',
+}
+
+
 def make_case(folder, case, fields):
     """The run and the check of a case: run() does the work once and gives
     its result, check(result) raises Failed when the result is wrong."""
+    if case in NO_REFERENCE:
+        raise Failed(NO_REFERENCE[case])
     if case in ('dem', 'dem_lf'):
         run, check = gdal_read(os.path.join(folder, fields['file']), grid(folder, fields))
         return run, check, 'GDAL USGSDEM: Open + ReadAsArray'

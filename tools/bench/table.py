@@ -22,6 +22,7 @@ LABELS = {
     'findapeak': 'FindAPeak (box 1)',
     'voigt_fit': 'Brevand VoigtFit, per point call',
     'voigt_peak': 'Tessom BRVXVoigtPeak, whole wave',
+    'surface_draw': 'Trivex surface: compile and draw',
 }
 
 
@@ -45,6 +46,11 @@ def seconds(row):
     if not row or row[0] == 'error':
         return None
     return float(row[0])
+
+
+def no_reference(row):
+    """Whether a reference row says that no tool can do the case."""
+    return bool(row) and row[0] == 'error' and len(row) > 1 and row[1].startswith('no reference')
 
 
 def fmt(value, digits):
@@ -79,13 +85,17 @@ def main():
             if previous is not None:
                 growth, ref_growth = ratio(o, previous[0]), ratio(r, previous[1])
             previous = (o, r)
-            rows.append([label, size, fmt(o, 4), fmt(r, 4), fmt(ratio(o, r), 2), fmt(w, 4),
-                         fmt(ratio(o, w), 2), fmt(growth, 2), fmt(ref_growth, 2)])
+            # A case without a reference tool says so where the reference's
+            # time would stand.
+            none = no_reference(ref.get((case, size, 'fresh')))
+            rows.append([label, size, fmt(o, 4), 'no tool' if none else fmt(r, 4),
+                         fmt(ratio(o, r), 2), fmt(w, 4), fmt(ratio(o, w), 2), fmt(growth, 2),
+                         fmt(ref_growth, 2)])
             for side, row in (('ours', ours.get((case, size))),
                               ('reference', ref.get((case, size, 'fresh')))):
                 if row is None:
                     notes.append(f'{label} {size}: {side} not run')
-                elif row[0] == 'error':
+                elif row[0] == 'error' and not (side == 'reference' and none):
                     notes.append(f'{label} {size}: {side} failed: {row[1] if len(row) > 1 else ""}')
             row = ref.get((case, size, 'fresh'))
             if row and row[0] != 'error' and len(row) > 2:
@@ -105,6 +115,9 @@ def main():
     print('Python 3, each case in a process of its own. "ref": as Python runs it by')
     print('default, new memory on every call; "ref reused": the C library keeps freed')
     print('memory for the next call. "x4": a time over the time at a quarter of the size.')
+    for (case, _size, _mode), row in ref.items():
+        if no_reference(row):
+            references[LABELS.get(case, case)] = row[1]
     for label, what in references.items():
         print(f'  {label}: {what}')
     for note in notes:

@@ -15,6 +15,7 @@
 #include "Quadrics.h"
 #include "SceneCommands.h"
 #include "StringItem.h"
+#include "Surface.h"
 #include "Texture.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
@@ -234,7 +235,11 @@ int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes, int32_t* la
 
 // A new data object of a kind; null for a kind this build does not make.
 itemObject* newDataObject(int32_t kind) {
-    return kind == KIND_MATRIX ? new matrix4x4 : nullptr;
+    switch (kind) {
+        case KIND_MATRIX: return new matrix4x4;
+        case KIND_SURFACE: return new surface;
+        default: return nullptr;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "DrawContext.h"
 #include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
+#include "Surface.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -596,6 +597,207 @@ TEST_F(ItemsDrawTest, CompileAppliesTheAttributeSetInsideAPushedState) {
     glGetFloatv(GL_CURRENT_COLOR, color);
     EXPECT_EQ(color[0], 0);
     EXPECT_EQ(color[2], 1);
+}
+
+// ---- the surface -------------------------------------------------------
+
+class SurfaceDrawTest : public ItemsDrawTest {
+protected:
+    // A surface over the wave that the commands make, drawn where the
+    // window shows it: each data axis scaled by its factor about 0, no
+    // shifts.
+    surface& surfaceOver(const std::vector<std::string>& commands, const std::string& properties,
+                         double scale = 1) {
+        for (const std::string& c : commands) runOk(c);
+        EXPECT_EQ(make("surface"), 0);
+        auto& s = as<surface>();
+        for (size_t at = 0; at < properties.size();) {
+            const size_t end = properties.find('}', at) + 1;
+            EXPECT_EQ(property(properties.substr(at, end - at)), 0) << properties.substr(at, end - at);
+            at = end;
+        }
+        WaveHandle wave = vorn::test::findWave("m")->handle;
+        EXPECT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeSurfaceData")(&s, wave), 0);
+        s.sceneScaling = sceneScaling{0, scale, 0, scale, 0, scale, 0, 0, 0};
+        return s;
+    }
+};
+
+// Distinct values, rounded to the tolerance.
+std::set<long> distinct(const std::vector<vertex>& all, double vertex::*axis, double scale) {
+    std::set<long> out;
+    for (const vertex& v : all) out.insert(std::lround(v.*axis / scale / kTolerance));
+    return out;
+}
+long at(double value) {
+    return std::lround(value / kTolerance);
+}
+
+TEST_F(SurfaceDrawTest, MatrixCellsFollowTheSteps) {
+    const struct {
+        const char* make;
+        const char* properties;
+        std::set<double> rows, columns;  // the indices drawn
+        std::set<std::pair<double, double>> bands;  // row spans of the grid lines
+    } cases[] = {
+        {"Make/O/N=(2,2) m = p + q", "{fillMode,3}", {0, 1}, {0, 1}, {{0, 1}}},
+        {"Make/O/N=(1,5) m = q", "{fillMode,3}", {}, {}, {}},
+        {"Make/O/N=(5,1) m = p", "{fillMode,3}", {}, {}, {}},
+        {"Make/O/N=(10,10) m = p * q / 20", "{fillMode,1}{xStep,3}{yStep,3}", {0, 3, 6, 8, 9},
+         {0, 3, 6, 9}, {{0, 3}, {3, 6}, {6, 8}, {8, 9}}},
+        {"Make/O/N=(10,2) m = p", "{fillMode,2}{xStep,3}", {0, 3, 6, 8, 9}, {0, 1}, {}},
+    };
+    constexpr double scale = 0.5;
+    for (const auto& c : cases) {
+        surface& s = surfaceOver({c.make}, c.properties, scale);
+        s.surfaceColorType = COLOR_TYPE_NONE;
+        const auto drawn = feedback(&s);
+        const auto all = allVertices(drawn);
+        std::set<long> rows, columns;
+        for (double r : c.rows) rows.insert(at(r));
+        for (double q : c.columns) columns.insert(at(q));
+        EXPECT_EQ(distinct(all, &vertex::x, scale), rows) << c.make << c.properties;
+        EXPECT_EQ(distinct(all, &vertex::y, scale), columns) << c.make << c.properties;
+        if (c.bands.empty()) continue;
+        // The grid lines that run along x join the first and last row of
+        // each band.
+        std::set<std::pair<long, long>> bands, want;
+        for (const auto& p : drawn) {
+            if (p.token != GL_LINE_TOKEN || std::fabs(p.vertices[0].y - p.vertices[1].y) > kTolerance)
+                continue;
+            const double a = p.vertices[0].x / scale, b = p.vertices[1].x / scale;
+            bands.insert({at(std::min(a, b)), at(std::max(a, b))});
+        }
+        for (const auto& b : c.bands) want.insert({at(b.first), at(b.second)});
+        EXPECT_EQ(bands, want) << c.make << c.properties;
+    }
+}
+
+// A NaN element: the table fill goes on across it, the colour-wave fill
+// leaves the cells that touch it out.
+TEST_F(SurfaceDrawTest, NaNElements) {
+    runOk("Make/O/N=(2,5,4) cw = 0.5");
+    const struct {
+        const char* properties;
+        std::set<double> columns;
+        bool spansGap;
+    } cases[] = {{"{surfaceColorType,0}", {0, 1, 3, 4}, true},
+                 {"{surfaceColorType,3}{surfaceColorWave,cw}", {0, 1, 3, 4}, false}};
+    for (const auto& c : cases) {
+        surface& s = surfaceOver({"Make/O/N=(2,5) m = p + q", "m[0][2] = NaN"}, c.properties);
+        const auto drawn = feedback(&s);
+        std::set<long> columns;
+        for (double q : c.columns) columns.insert(at(q));
+        EXPECT_EQ(distinct(allVertices(drawn), &vertex::y, 1), columns) << c.properties;
+        // Whether a face spans the gap from column 1 to column 3.
+        bool spans = false;
+        for (const auto& p : drawn) {
+            double low = 99, high = -99;
+            for (const vertex& v : p.vertices) low = std::min(low, v.y), high = std::max(high, v.y);
+            spans = spans || (low < 1 + kTolerance && high > 3 - kTolerance);
+        }
+        EXPECT_EQ(spans, c.spansGap) << c.properties;
+    }
+}
+
+// The plane of a volume slice is kept inside the volume: a plane past the
+// last layer draws the last layer and is stored so.
+TEST_F(SurfaceDrawTest, VolumeSliceClampsItsPlane) {
+    constexpr double scale = 0.25;
+    surface& s = surfaceOver({"Make/O/N=(3,2,20) m = p + 10 * r"}, "{srcMode,32}{plane,99}", scale);
+    const auto all = allVertices(feedback(&s));
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(distinct(all, &vertex::z, scale), std::set<long>{at(19)});
+    EXPECT_EQ(s.plane, 19);
+    EXPECT_NE(lines(&s).find(" plane,19}"), std::string::npos) << lines(&s);
+
+    // The values 0..192 of the volume spread over the whole table: the
+    // lowest takes its first colour (not the colour below the range), the
+    // highest its last.
+    std::vector<float> table(3 * 300);
+    const int32_t n = exported<int32_t(const char*, int, float*, int32_t)>("ProbeColorTable")(
+        "Rainbow", 0, table.data(), static_cast<int32_t>(table.size()));
+    ASSERT_GT(n, 1);
+    const struct {
+        int plane;
+        double row;
+        int32_t colorIndex;
+    } ends[] = {{0, 0, 1}, {19, 2, n}};
+    for (const auto& e : ends) {
+        s.plane = e.plane;
+        for (const vertex& v : allVertices(feedback(&s))) {
+            if (std::fabs(v.x - e.row * scale) > kTolerance) continue;
+            const float* rgb = &table[static_cast<size_t>(3 * e.colorIndex)];
+            const float want[4] = {rgb[0], rgb[1], rgb[2], 1};
+            expectColor(v, want, "plane " + std::to_string(e.plane));
+        }
+    }
+
+    // Without a colour table or wave a slice is only a message.
+    s.surfaceColorType = COLOR_TYPE_NONE;
+    const std::string before = vorn::history();
+    EXPECT_TRUE(feedback(&s).empty());
+    EXPECT_NE(vorn::history().find("You must associated a colortable or colorwave with this object.",
+                                   before.size()),
+              std::string::npos);
+}
+
+// Colour waves of three layers give each vertex its element's colour with
+// alpha 1; one of two layers stops the fill with a line in the history.
+TEST_F(SurfaceDrawTest, ColourWaveLayers) {
+    const struct {
+        int layers;
+        bool drawn;
+    } cases[] = {{3, true}, {2, false}};
+    for (const auto& c : cases) {
+        runOk("Make/O/N=(3,4," + std::to_string(c.layers) + ") cw = p / 10 + q / 100 + r / 1000");
+        surface& s = surfaceOver({"Make/O/N=(3,4) m = p * q"},
+                                 "{surfaceColorType,3}{surfaceColorWave,cw}");
+        const std::string before = vorn::history();
+        const auto all = allVertices(feedback(&s));
+        const bool caught = vorn::history().find("Trivex error caught in surface fill.",
+                                                 before.size()) != std::string::npos;
+        EXPECT_EQ(caught, !c.drawn) << c.layers;
+        EXPECT_EQ(all.empty(), !c.drawn) << c.layers;
+        for (const vertex& v : all) {
+            const double base = std::lround(v.x) / 10.0 + std::lround(v.y) / 100.0;
+            const float want[4] = {static_cast<float>(base), static_cast<float>(base + 0.001),
+                                   static_cast<float>(base + 0.002), 1};
+            expectColor(v, want, "element " + std::to_string(v.x) + "," + std::to_string(v.y));
+        }
+    }
+}
+
+// A matrix coloured by a table shows the table's first colour where the
+// data are lowest and its last where they are highest.
+TEST_F(SurfaceDrawTest, TableColoursShowAtTheLowAndHighCorners) {
+    std::vector<float> table(3 * 300);
+    const int32_t n = exported<int32_t(const char*, int, float*, int32_t)>("ProbeColorTable")(
+        "Rainbow", 0, table.data(), static_cast<int32_t>(table.size()));
+    ASSERT_GT(n, 1);
+    // The cell of rows and columns 0 and 1 lies at 0, that of 2 and 3 at 1.
+    surface& s = surfaceOver({"Make/O/N=(4,4) m = 0", "m[2][2] = 1", "m[2][3] = 1", "m[3][2] = 1",
+                              "m[3][3] = 1"},
+                             "");
+    // x and y from -6 to 6 over the 64-pixel square that shows -8 to 8.
+    s.sceneScaling.xOrigin = s.sceneScaling.yOrigin = 1.5;
+    s.sceneScaling.xScale = s.sceneScaling.yScale = 4;
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawContext context;
+    s.draw(&context);
+    glFinish();
+    const struct {
+        int pixel;
+        int colorIndex;
+    } corners[] = {{16, 1}, {48, n}};
+    for (const auto& c : corners) {
+        GLubyte rgb[3] = {};
+        glReadPixels(c.pixel, c.pixel, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(rgb[k], table[static_cast<size_t>(3 * c.colorIndex + k)] * 255, 2)
+                << "colour " << c.colorIndex << " component " << k;
+    }
 }
 
 }  // namespace

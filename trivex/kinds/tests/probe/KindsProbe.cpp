@@ -11,6 +11,7 @@
 #include "Primitives.h"
 #include "Quadrics.h"
 #include "RecreationText.h"
+#include "Surface.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
 
@@ -52,6 +53,7 @@ itemObject* makeObject(const char* kindName) {
         {"sphere", []() -> itemObject* { return new sphere; }},
         {"cylinder", []() -> itemObject* { return new cylinder; }},
         {"disk", []() -> itemObject* { return new disk; }},
+        {"surface", []() -> itemObject* { return new surface; }},
     };
     itemObject* sceneKind = probe::makeSceneKind(kindName);
     for (const auto& k : kinds) {
@@ -84,6 +86,7 @@ itemObject* duplicateObject(const itemObject& source) {
     case KIND_SPHERE: return copyAs<sphere>(source);
     case KIND_CYLINDER: return copyAs<cylinder>(source);
     case KIND_DISK: return copyAs<disk>(source);
+    case KIND_SURFACE: return copyAs<surface>(source);
     default:
         if (itemObject* copy = probe::duplicateSceneKind(source)) return copy;
         return new itemObject(source);

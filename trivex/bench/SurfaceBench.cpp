@@ -1,0 +1,46 @@
+// Draw time of a surface, in-process through the stand-in host: a plot
+// window holds one matrix surface coloured by a colour table, and each run
+// makes the window compile and draw its scene again (ModifyTrivex test=1:
+// the compiled lists are dropped, the surface is read from its wave into a
+// new list and the scene is drawn). Reports; asserts nothing beyond a check
+// that the surface is in the window's display list.
+//   trivex_bench.exe FOLDER RUNS
+#include "HostBench.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    hostbench::Options options;
+    if (!hostbench::parseOptions(argc, argv, &options)) return 2;
+    const auto module = hostbench::loadModule("trivex.zul");
+    if (!module) return 1;
+    if (std::string problem = hostbench::commandRun("NewTrivex/N=Bench")(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    for (const hostbench::Case& c : hostbench::readManifest(options, {"surface_draw"})) {
+        const std::string rows = c.field("rows"), columns = c.field("columns");
+        // A smooth landscape over the whole table, the window's only object.
+        const std::string setup[] = {
+            "RemoveFromTrivex object=*, displayItemNumber=-1",
+            "Make/O/N=(" + rows + "," + columns + ") land = sin(p / 40) * cos(q / 60)",
+            "AppendToTrivex/D surface=land,name=land",
+        };
+        std::string problem;
+        for (const std::string& command : setup)
+            if (problem.empty()) problem = hostbench::commandRun(command)();
+        if (problem.empty()) problem = hostbench::commandRun("GetTrivex displayNameList")();
+        const vorn::data::StrVar* shown =
+            vorn::data::findStrVar(vorn::data::current(), "S_DisplayNames");
+        if (problem.empty() && (!shown || vorn::data::strVarText(*shown) != "land;"))
+            problem = "the surface is not shown";
+        if (!problem.empty()) {
+            std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), problem.c_str());
+            std::fflush(stdout);
+        } else {
+            hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex test=1"));
+        }
+    }
+    return 0;
+}
