@@ -9,6 +9,7 @@
 #include "Matrix4x4.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "Path.h"
 #include "Primitives.h"
 #include "Quadrics.h"
 #include "SceneCommands.h"
@@ -234,6 +235,8 @@ itemObject* newDataObject(int32_t kind) {
     switch (kind) {
         case KIND_MATRIX: return new matrix4x4;
         case KIND_SURFACE: return new surface;
+        case KIND_PATH: return new path;
+        case KIND_RIBBON: return new ribbon;
         default: return nullptr;
     }
 }
