@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +61,10 @@ protected:
     struct frame {
         int width = 0, height = 0;
         std::vector<uint8_t> grey;
+        std::vector<uint8_t> rgb;
+        const uint8_t* pixel(int x, int y) const {
+            return &rgb[static_cast<size_t>(3 * (y * width + x))];
+        }
         bool dark(int x, int y) const {
             return grey[static_cast<size_t>(y * width + x)] < 128;
         }
@@ -97,6 +102,7 @@ protected:
         ReleaseDC(w, dc);
         for (size_t i = 0; i < rgb.size(); i += 3)
             f.grey.push_back(static_cast<uint8_t>((rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3));
+        f.rgb = std::move(rgb);
         return f;
     }
 };
@@ -125,6 +131,40 @@ TEST_F(PathTest, ANaNRowSplitsThePathInTwoStrips) {
         EXPECT_EQ(f.darkRunsDownTheMiddle(), c.runs) << "middle row " << c.middle;
         runOk("RemoveFromTrivex object=p");
     }
+}
+
+// Ten vertices across the middle of the window take the rows of a
+// three-row colour wave in turn (red, green, blue), on a line five pixels
+// wide.
+TEST_F(PathTest, ColourWaveRowsRepeatAlongTheLine) {
+    rows across;
+    for (int i = 0; i < 10; ++i) across.push_back({-1 + 2.0 * i / 9, 0, 0});
+    makeRows("across", across, 3);
+    runOk("AppendToTrivex/D path=across,name=p");
+    makeRows("rgba", {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}}, 4);
+    runOk("ModifyTrivex ModifyObject=p property={pathColorWave,rgba}");
+    runOk("ModifyTrivex ModifyObject=p property={pathColorType,2}");
+    runOk("ModifyTrivex ModifyObject=p property={lineWidthType,1}");
+    runOk("ModifyTrivex ModifyObject=p property={lineWidth,5}");
+    RedrawWindow(windowNamed("Plot"), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const frame f = readFrame();
+    ASSERT_GT(f.width, 0);
+    const int middle = f.height / 2;
+    for (int i = 0; i < 10; ++i) {
+        // The scene's -2..2 spans the window.
+        // The end vertices are read a pixel inside the line.
+        const int x = static_cast<int>((across[static_cast<size_t>(i)][0] + 2) / 4 * f.width) +
+                      (i == 0 ? 1 : i == 9 ? -1 : 0);
+        const uint8_t* c = f.pixel(x, middle);
+        const int strongest = c[0] >= c[1] && c[0] >= c[2] ? 0 : c[1] >= c[2] ? 1 : 2;
+        EXPECT_EQ(strongest, i % 3) << "vertex " << i << ": " << int(c[0]) << "," << int(c[1])
+                                    << "," << int(c[2]);
+        EXPECT_LT(int(c[(strongest + 1) % 3]), int(c[strongest])) << "vertex " << i;
+    }
+    // The width: four rows about the middle are drawn, the eighth is not.
+    const int x = f.width / 2;
+    for (int dy = -2; dy <= 1; ++dy) EXPECT_LT(f.grey[size_t((middle + dy) * f.width + x)], 250) << dy;
+    EXPECT_EQ(f.grey[size_t((middle + 8) * f.width + x)], 255);
 }
 
 TEST_F(PathTest, NewObjectsWriteTheirDefaults) {
@@ -190,6 +230,47 @@ TEST_F(PathTest, PropertyKeywords) {
     }
     EXPECT_EQ(run("AppendToTrivex path=track,name=p"), 0);
     EXPECT_EQ(run("ModifyTrivex ModifyObject=p property=pathColorType,0"), 3);
+}
+
+// Every setting goes through the recreation macro and comes back as it was.
+TEST_F(PathTest, ReplayedMacroRebuildsTheSameSettings) {
+    auto makeWaves = [] {
+        makeRows("track", zigzag(0.25), 3);
+        makeRows("rgba", {{1, 0, 0, 1}, {0, 0.1, 0.2, 0.3}}, 4);
+    };
+    makeWaves();
+    const char* const commands[] = {
+        "AppendToTrivex/D path=track,name=p",
+        "AppendToTrivex/D ribbon=track,name=r",
+        "ModifyTrivex ModifyObject=p property={lineWidthType,1}",
+        "ModifyTrivex ModifyObject=p property={lineWidth,0.30000000000000004}",
+        "ModifyTrivex ModifyObject=p property={pathColorType,2}",
+        "ModifyTrivex ModifyObject=p property={pathColorWave,rgba}",
+        "ModifyTrivex ModifyObject=p property={inverseCTAB,1}",
+        "ModifyTrivex ModifyObject=p property={CTABScaling,4}",
+        "ModifyTrivex ModifyObject=p property={MinRGBA,-0.1,1,0,0,0.25}",
+        "ModifyTrivex ModifyObject=p property={MaxRGBA,1e-9,0,0.1,1,1}",
+        "ModifyTrivex ModifyObject=p property={CTABAlpha,0.3}",
+        "ModifyTrivex ModifyObject=p property={quaternary,1}",
+        "ModifyTrivex ModifyObject=p property={clipped,0}",
+        "ModifyTrivex ModifyObject=r property={pathColorType,3}",
+        "ModifyTrivex ModifyObject=r property={pathCTab,Grays}",
+        "ModifyTrivex ModifyObject=r property={calcNormals,1}",
+        "ModifyTrivex ModifyObject=r property={shininess,40}",
+    };
+    for (const char* c : commands) runOk(c);
+    const std::vector<std::string> written = kindLines("p");
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           " pathColorType,2}", " lineWidthType,1}", " lineWidth,0.30000000000000004}",
+                           " pathColorWave,root:rgba}", " inverseCTAB,1}", " CTABScaling,100}",
+                           " MinRGBA,-0.1,1,0,0,0.25}", " MaxRGBA,1e-09,0,0.1,1,1}",
+                           " CTABAlpha,0.3}", " quaternary,1}", " CLIPPED,0}"}));
+    const std::string before = windowMacro("Plot");
+    const std::string path = saveWindowMacros("path-settings.vorn", {"Plot"});
+    freshHost();
+    makeWaves();
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(windowMacro("Plot"), before);
 }
 
 // A refused colour wave leaves the path without one, so that colour type 2
