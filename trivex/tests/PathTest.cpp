@@ -133,6 +133,35 @@ TEST_F(PathTest, ANaNRowSplitsThePathInTwoStrips) {
     }
 }
 
+// A ribbon of four rows is one quadrilateral between its two edges; a NaN
+// in its third row leaves strips of two vertices and one, which enclose
+// nothing.
+TEST_F(PathTest, RibbonFillsTheBandBetweenItsEdges) {
+    const struct {
+        double third;
+        bool filled;
+    } cases[] = {{1, true}, {vorn::test::kNaN, false}};
+    for (const auto& c : cases) {
+        makeRows("band", {{-1, -0.5, 0}, {-1, 0.5, 0}, {c.third, -0.5, 0}, {1, 0.5, 0}}, 3);
+        runOk("AppendToTrivex/D ribbon=band,name=r");
+        runOk("ModifyTrivex ModifyObject=r property={pathColor,0,0,0,1}");
+        RedrawWindow(windowNamed("Plot"), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const frame f = readFrame();
+        ASSERT_GT(f.width, 0);
+        if (c.filled) {
+            // The band's y range fills the scene's -1..1: the middle half
+            // of the window's height, in one run.
+            EXPECT_EQ(f.darkRunsDownTheMiddle(), 1);
+            int rowsDrawn = 0;
+            for (int y = 0; y < f.height; ++y) rowsDrawn += f.dark(f.width / 2, y);
+            EXPECT_NEAR(rowsDrawn, f.height / 2, 2);
+        } else {
+            EXPECT_EQ(f.darkPixels(), 0);
+        }
+        runOk("RemoveFromTrivex object=r");
+    }
+}
+
 // Ten vertices across the middle of the window take the rows of a
 // three-row colour wave in turn (red, green, blue), on a line five pixels
 // wide.
