@@ -11,6 +11,7 @@
 #include "Matrix4x4.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "Path.h"
 #include "Primitives.h"
 #include "Quadrics.h"
 #include "SceneCommands.h"
@@ -238,6 +239,8 @@ itemObject* newDataObject(int32_t kind) {
     switch (kind) {
         case KIND_MATRIX: return new matrix4x4;
         case KIND_SURFACE: return new surface;
+        case KIND_PATH: return new path;
+        case KIND_RIBBON: return new ribbon;
         default: return nullptr;
     }
 }
