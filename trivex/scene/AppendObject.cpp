@@ -11,6 +11,7 @@
 #include "ObjectKinds.h"
 #include "Primitives.h"
 #include "Quadrics.h"
+#include "Scatter.h"
 #include "SceneCommands.h"
 #include "StringItem.h"
 #include "Surface.h"
@@ -234,6 +235,7 @@ itemObject* newDataObject(int32_t kind) {
     switch (kind) {
         case KIND_MATRIX: return new matrix4x4;
         case KIND_SURFACE: return new surface;
+        case KIND_SCATTER: return new scatter;
         default: return nullptr;
     }
 }
@@ -306,6 +308,8 @@ int trivexBase::appendWaveObject(int32_t kind, char* name) {
     if (!object) return ERR_UNSUPPORTED;
     copyName(object->name, name);
     if (int err = object->setKind(kind)) return err;
+    // A scatter finds its marker objects in the list it joins.
+    if (kind == KIND_SCATTER) static_cast<scatter*>(object.get())->scene = objects;
     auto ref = std::make_unique<waveRef>();
     if (int err = GetWaveFolder(wave, &ref->folder)) return err;
     ref->wave = wave;
