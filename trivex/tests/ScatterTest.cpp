@@ -339,4 +339,32 @@ TEST_F(ScatterTest, RenderedMarkersStandAtTheirData) {
     }
 }
 
+// Text markers come from the font that the redraw builds and are drawn in
+// the text pass: a marker's glyphs start at its place, and an empty text
+// draws nothing.
+TEST_F(ScatterTest, TextMarkersStandAtTheirRows) {
+    runOk("NewTrivex/N=P");
+    makeMatrix("xyz", 2, 3, {0, 0, 0, 1, 0.5, 0.25});
+    runOk("Make/T/N=2 labels = {\"\", \"W\"}");
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={TEXTWAVE,labels}");
+    runOk("ModifyTrivex ModifyObject=sc property={COLOR,1,0,0,1}");
+    runOk("ModifyTrivex ModifyObject=sc property={SHAPE,8}");
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = readBack(windowNamed("P"), width, height);
+    ASSERT_FALSE(pixels.empty());
+    // Scene (1, 1) and the glyph's box above and right of it; scene (-1, -1)
+    // with its surroundings.
+    auto pixelX = [&](double x) { return (x + 2) / 4 * width; };
+    auto pixelY = [&](double y) { return (y + 2) / 4 * height; };
+    double cx = 0, cy = 0;
+    int text = 0, empty = 0;
+    const int half = static_cast<int>(pixelX(0.55) - pixelX(0));
+    blobNear(pixels, width, height, pixelX(1.45), pixelY(1.45), half, cx, cy, &text);
+    blobNear(pixels, width, height, pixelX(-1), pixelY(-1), half, cx, cy, &empty);
+    EXPECT_GT(text, 20) << vorn::history();
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(text, darkPixels(pixels));
+}
+
 }  // namespace
