@@ -14,6 +14,7 @@
 #include "Path.h"
 #include "Primitives.h"
 #include "Quadrics.h"
+#include "Scatter.h"
 #include "SceneCommands.h"
 #include "StringItem.h"
 #include "Surface.h"
@@ -241,6 +242,7 @@ itemObject* newDataObject(int32_t kind) {
         case KIND_SURFACE: return new surface;
         case KIND_PATH: return new path;
         case KIND_RIBBON: return new ribbon;
+        case KIND_SCATTER: return new scatter;
         default: return nullptr;
     }
 }
@@ -320,6 +322,8 @@ int trivexBase::appendWaveObject(int32_t kind, char* name) {
     if (!object) return ERR_UNSUPPORTED;
     copyName(object->name, name);
     if (int err = object->setKind(kind)) return err;
+    // A scatter finds its marker objects in the list it joins.
+    if (kind == KIND_SCATTER) static_cast<scatter*>(object.get())->scene = objects;
     auto ref = std::make_unique<waveRef>();
     if (int err = GetWaveFolder(wave, &ref->folder)) return err;
     ref->wave = wave;

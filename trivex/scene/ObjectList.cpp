@@ -7,6 +7,7 @@
 #include "ObjectKinds.h"
 #include "Quadrics.h"
 #include "RecreationText.h"
+#include "Scatter.h"
 #include "SmallRoutines.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
@@ -250,6 +251,7 @@ int objectList::removeObject(itemObject* object) {
                 lightOwners[slot] = nullptr;
             }
         if (ownerScene && ownerScene->display) ownerScene->display->removeMatrixEntries(object);
+        forgetScatterMarker(object);
         return list.remove(node);
     }
     return 0;
@@ -258,6 +260,14 @@ int objectList::removeObject(itemObject* object) {
 int objectList::removeByName(const char* name) {
     itemObject* object = findByName(name);
     return object ? removeObject(object) : 0;
+}
+
+void objectList::forgetScatterMarker(itemObject* marker) {
+    // A scatter draws its marker object through its reference: the
+    // reference goes with the object.
+    forEachObject(list, [marker](itemObject* object) {
+        if (object->kind == KIND_SCATTER) static_cast<scatter*>(object)->forgetMarker(marker);
+    });
 }
 
 int32_t objectList::freeLightSlot() const {

@@ -1,0 +1,375 @@
+// Drawing a scatter: one marker per row of its wave, in the normal pass
+// (recorded in the object's compiled list) and, for text markers, in the
+// text pass that runs at every redraw.
+#include "Scatter.h"
+
+#include "ColorTables.h"
+#include "CtabScaling.h"
+#include "DrawContext.h"
+#include "NameRules.h"
+#include "ObjectKinds.h"
+#include "Primitives.h"
+#include "SampleGrid.h"
+#include "SmallRoutines.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace trivex {
+namespace {
+
+// Vorn's code for a drawing that the user stopped.
+constexpr int kDrawAborted = 57;
+// The abort keys are polled at every this many rows.
+constexpr int32_t kAbortCheckRows = 25;
+// Glyph blocks hold characters 0 to 127: a byte above them would call a
+// list of whatever block follows.
+constexpr unsigned char kMissingGlyph = '?';
+
+const char kErrorText[] = "Error";
+
+void deleteQuadric(GLUquadric* quadric) {
+    if (quadric) gluDeleteQuadric(quadric);
+}
+
+// A sampler on a wave that the draw reads; open is 0 until it is made.
+struct waveReader {
+    sampleGrid grid;
+    int32_t dims = 0;
+    bool open = false;
+
+    int openOn(const waveRef* ref) {
+        if (!ref || !ref->wave) return ERR_NO_WAVE;
+        if (int err = openSampleGrid(ref->wave, grid, &dims)) return err;
+        open = true;
+        return 0;
+    }
+};
+
+}  // namespace
+
+// What one draw makes and releases: the samplers, the quadric and the box
+// marker, and which of the history lines the draw has written already.
+struct scatter::drawState {
+    waveReader main, colors, sizes, rotations, types;
+    WaveHandle text = nullptr;
+    std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric{nullptr, deleteQuadric};
+    std::unique_ptr<box> boxMarker;
+    bool reportedUnknownMarker = false;
+    bool reportedLoop = false;
+    bool reportedMissingText = false;
+    bool reportedBadText = false;
+};
+
+void scatter::drawScatter(int32_t pass, drawContext* context) {
+    if (!waveRef || !waveRef->wave) return;
+    // A marker that leads back here would draw this scatter inside itself
+    // without end; the keyword refuses such markers, and this stops any
+    // that came another way.
+    if (drawing) return;
+    drawing = 1;
+    drawState state;
+    glPushMatrix();
+    int err = 0;
+    try {
+        err = drawRows(state, pass, context);
+    } catch (int code) {
+        err = code;
+    } catch (const std::bad_alloc&) {
+        err = ERR_NOMEM;
+    }
+    glPopMatrix();
+    if (err) MessageBeep(0);
+    drawing = 0;
+}
+
+int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
+    if (int err = state.main.openOn(waveRef)) return err;
+    sampleGrid& points = state.main.grid;
+    points.scaling = &sceneScaling;
+    // The scene's data z range: the fallback range of a colour table.
+    double zMin = 0, zMax = 1;
+    if (context && context->scaling && context->scaling->zScale != 0) {
+        const struct sceneScaling& s = *context->scaling;
+        zMin = s.zOrigin;
+        zMax = s.zOrigin + 2 * s.zShift / s.zScale;
+    }
+    state.quadric.reset(gluNewQuadric());
+    state.boxMarker.reset(new box);
+
+    if (points.dimSizes[1] < 3) return ERR_WAVE_DIMENSIONS;
+    const int32_t rows = points.dimSizes[0];
+    applyMaterial();
+
+    if (scatterColorType == SCATTER_COLOR_WAVE && colorWave) {
+        if (int err = state.colors.openOn(colorWave.get())) return err;
+        state.colors.grid.selectColorReader(state.colors.grid.dimSizes[1] >= 4, 1);
+        if (state.colors.grid.dimSizes[0] != rows) return ERR_COLOR_WAVE_SIZE;
+    }
+    if (scatterColorType == SCATTER_COLOR_TABLE) {
+        if (!colorTable) {
+            int32_t count = 0;
+            colorTable.reset(loadColorTable(markerCTab, &count, markerScaling.inverse));
+            markerColorCount = colorTable ? count : 0;
+            if (!colorTable) return ERR_NOMEM;
+        }
+        prepareCtabScaling(markerScaling, waveRef, sceneScaling, zMin, zMax, markerColorCount,
+                           colorTable.get());
+    }
+
+    // Auxiliary waves that are missing switch their selectors back, for good.
+    if (scatterColorType == SCATTER_COLOR_WAVE && !colorWave) scatterColorType = SCATTER_COLOR_FIXED;
+    if (sizeType == 1 && !sizeWave) sizeType = 0;
+    if (rotationType == 1 && !rotationWave) rotationType = 0;
+    if (markerType == 1 && !typeWave) markerType = 0;
+    if (sizeType == 1)
+        if (int err = state.sizes.openOn(sizeWave.get())) return err;
+    if (rotationType == 1)
+        if (int err = state.rotations.openOn(rotationWave.get())) return err;
+    if (markerType == 1)
+        if (int err = state.types.openOn(typeWave.get())) return err;
+    if (usesTextMarkers()) {
+        state.text = textWave ? textWave->wave : nullptr;
+        if (!state.text) markerType = 0;
+    }
+
+    if (pass == 1 && usesTextMarkers()) {
+        // The glyphs come from the font step of the redraw; until they exist
+        // the text markers wait.
+        if (textFontList == 0) return 0;
+        if (glIsList(textFontList))
+            glListBase(textFontList);
+        else
+            ZULHistoryNotice("Missing specified font list\r");
+    }
+
+    const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
+    for (int32_t i = 0; i < rows; ++i) {
+        if (i % kAbortCheckRows == 0 && checkAbort(abortOff)) return kDrawAborted;
+        double x, y, z;
+        if (quaternary) {
+            quaternaryPosition(points.getValue(i, 0), points.getValue(i, 1),
+                               points.getValue(i, 2), x, y, z);
+        } else {
+            x = points.sceneX(points.getValue(i, 0));
+            y = points.sceneY(points.getValue(i, 1));
+            z = points.sceneZ(points.getValue(i, 2));
+        }
+        if (std::isnan(x) || std::isnan(y) || std::isnan(z)) continue;
+
+        glPushMatrix();
+        switch (scatterColorType) {
+            case SCATTER_COLOR_WAVE: {
+                float r, g, b, a;
+                state.colors.grid.readColor(i, r, g, b, a);
+                safeColor4d(r, g, b, a);
+                break;
+            }
+            case SCATTER_COLOR_FIXED: safeColor4d(color[0], color[1], color[2], color[3]); break;
+            case SCATTER_COLOR_TABLE:
+                ctabColorVertex(markerScaling, static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>(z), colorTable.get());
+                break;
+            default: break;
+        }
+        glTranslated(x, y, z);
+
+        auto rotate = [&] {
+            if (rotationType == 0) return;
+            const sampleGrid& w = state.rotations.grid;
+            if (state.rotations.open)
+                glRotated(w.getValue(i, 0), w.getValue(i, 1), w.getValue(i, 2), w.getValue(i, 3));
+        };
+        auto scale = [&] {
+            if (sizeType != 0 && state.sizes.open) {
+                const sampleGrid& w = state.sizes.grid;
+                glScaled(w.getValue(i, 0), w.getValue(i, 1), w.getValue(i, 2));
+            } else if (sizeType == 0 && size != 1) {
+                glScaled(size, size, size);
+            }
+        };
+        if (rotateFirst) {
+            rotate();
+            scale();
+        } else {
+            scale();
+            rotate();
+        }
+
+        int32_t code = shape;
+        if (markerType == 1 && state.types.open) {
+            code = state.types.grid.getInt(i);
+            if (code == MARKER_OBJECT) code = MARKER_SPHERE;
+        }
+        if (code == MARKER_POINT)
+            glPointSize(sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
+                                                          : static_cast<float>(size));
+
+        char text[256] = "";
+        if (usesTextMarkers()) {
+            code = MARKER_TEXT;
+            if (!state.text) {
+                if (!state.reportedMissingText) ZULHistoryNotice("Missing Text Wave.\r");
+                state.reportedMissingText = true;
+                std::strcpy(text, kErrorText);
+            } else if (getWaveText(state.text, text, i) != 0) {
+                if (!state.reportedBadText) {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "Bad Text Wave point %d\r", static_cast<int>(i));
+                    ZULHistoryNotice(line);
+                }
+                state.reportedBadText = true;
+                std::strcpy(text, kErrorText);
+            }
+        }
+        drawMarker(state, code, text, pass, context);
+        glPopMatrix();
+        if (dropLines != 0) drawDropLines(x, y, z);
+    }
+    return 0;
+}
+
+void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32_t pass,
+                         drawContext* context) {
+    GLUquadric* q = state.quadric.get();
+    const bool quadricShape = code != MARKER_POINT && code != MARKER_BOX && code != MARKER_AXES &&
+                              code != MARKER_OBJECT && code != MARKER_TEXT &&
+                              code != MARKER_PENDING_OBJECT;
+    if (quadricShape && !q) return;
+    switch (code) {
+        case MARKER_POINT:
+            glBegin(GL_POINTS);
+            glVertex3d(0, 0, 0);
+            glEnd();
+            break;
+        case MARKER_SPHERE:
+            gluQuadricDrawStyle(q, GLU_FILL);
+            gluQuadricNormals(q, GLU_FLAT);
+            gluSphere(q, 0.1, 10, 10);
+            break;
+        case MARKER_CYLINDER: gluCylinder(q, 0.1, 0.1, 1.0, 10, 10); break;
+        case MARKER_DISK: gluDisk(q, 0, 0.1, 10, 10); break;
+        case MARKER_BOX:
+            if (state.boxMarker) state.boxMarker->draw(nullptr);
+            break;
+        case MARKER_OBJECT:
+            if (markerObject && compilingList) markerObject->compile(0, compilingList, 0, nullptr);
+            break;
+        case MARKER_TEXT: {
+            if (pass != 1 || !text[0]) break;
+            unsigned char shown[256];
+            GLsizei length = 0;
+            for (const char* c = text; *c && length < 255; ++c) {
+                const auto byte = static_cast<unsigned char>(*c);
+                shown[length++] = byte < 128 ? byte : kMissingGlyph;
+            }
+            glCallLists(length, GL_UNSIGNED_BYTE, shown);
+            break;
+        }
+        case MARKER_CONE:
+            gluQuadricDrawStyle(q, GLU_FILL);
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            break;
+        case MARKER_DOUBLE_CONE:
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            glRotatef(180, 1, 0, 0);
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            break;
+        case MARKER_CONE_AND_DISK:
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            glTranslatef(0, 0, 0.75f);
+            gluDisk(q, 0, 0.1, 10, 10);
+            break;
+        case MARKER_RING: gluDisk(q, 0.05, 0.1, 10, 10); break;
+        case MARKER_DOUBLE_RINGS:
+            gluDisk(q, 0.05, 0.1, 10, 10);
+            glRotatef(90, 1, 0, 0);
+            gluDisk(q, 0.05, 0.1, 10, 10);
+            break;
+        case MARKER_SPHERE_SHELL:
+            gluQuadricDrawStyle(q, GLU_LINE);
+            gluSphere(q, 0.1, 6, 6);
+            break;
+        case MARKER_CYLINDER_SHELL:
+            gluQuadricDrawStyle(q, GLU_LINE);
+            gluCylinder(q, 0.1, 0.1, 1.0, 7, 7);
+            break;
+        case MARKER_CONE_SHELL:
+            gluQuadricDrawStyle(q, GLU_LINE);
+            gluCylinder(q, 0.1, 0, 0.75, 7, 7);
+            break;
+        case MARKER_PENDING_OBJECT: {
+            if (!pendingName || !context) break;
+            itemObject* found = scene ? scene->findByName(pendingName.get()) : nullptr;
+            if (found && !markerLeadsBack(found)) {
+                // This row's marker is passed over; the following rows draw
+                // the object.
+                markerObject = found;
+                pendingName.reset();
+                shape = MARKER_OBJECT;
+                break;
+            }
+            char line[128];
+            if (found) {
+                if (state.reportedLoop) break;
+                state.reportedLoop = true;
+                std::snprintf(line, sizeof line,
+                              "Scatter object %s would draw %s inside itself: not drawn\r",
+                              pendingName.get(), name);
+            } else {
+                if (state.reportedUnknownMarker) break;
+                state.reportedUnknownMarker = true;
+                std::snprintf(line, sizeof line, "Uknown scatter object %s assinged to %s\r",
+                              pendingName.get(), name);
+            }
+            ZULHistoryNotice(line);
+            break;
+        }
+        default: break;
+    }
+}
+
+void scatter::drawDropLines(double x, double y, double z) const {
+    const struct sceneScaling& s = sceneScaling;
+    if (dropLineWidth != 1) glLineWidth(static_cast<GLfloat>(dropLineWidth));
+    glBegin(GL_LINES);
+    if (dropLineColorType != 0)
+        glColor4d(dropLineRGBA[0], dropLineRGBA[1], dropLineRGBA[2], dropLineRGBA[3]);
+    const struct {
+        int32_t bit;
+        double end[3];
+    } kEnds[] = {
+        {DROP_MIN_X, {-s.xShift, y, z}},
+        {DROP_MAX_X, {s.xShift, y, z}},
+        {DROP_MIN_Y, {x, -s.yShift, z}},
+        {DROP_MAX_Y, {x, s.yShift, z}},
+        {DROP_MIN_Z, {x, y, -s.zShift}},
+        {DROP_MAX_Z, {x, y, s.zShift}},
+        {DROP_X_AXIS, {x, 0, 0}},
+        {DROP_Y_AXIS, {0, y, 0}},
+        {DROP_Z_AXIS, {0, 0, z}},
+        {DROP_CENTER, {0, 0, 0}},
+        {DROP_ORIGIN,
+         {-s.xShift - s.xScale * s.xOrigin, -s.yShift - s.yScale * s.yOrigin,
+          -s.zShift - s.zScale * s.zOrigin}},
+    };
+    for (const auto& e : kEnds) {
+        if (!(dropLines & e.bit)) continue;
+        glVertex3d(x, y, z);
+        glVertex3d(e.end[0], e.end[1], e.end[2]);
+    }
+    glEnd();
+}
+
+}  // namespace trivex
