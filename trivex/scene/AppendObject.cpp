@@ -5,6 +5,7 @@
 
 #include "ArgReaders.h"
 #include "GroupScene.h"
+#include "IsoSurface.h"
 #include "LightFog.h"
 #include "Matrix4x4.h"
 #include "NameRules.h"
@@ -16,6 +17,7 @@
 #include "Surface.h"
 #include "Texture.h"
 #include "TrivexErrors.h"
+#include "Voxelgram.h"
 #include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
@@ -234,6 +236,8 @@ itemObject* newDataObject(int32_t kind) {
     switch (kind) {
         case KIND_MATRIX: return new matrix4x4;
         case KIND_SURFACE: return new surface;
+        case KIND_ISOSURFACE: return new isoSurface;
+        case KIND_VOXELGRAM: return new voxelgram;
         default: return nullptr;
     }
 }
