@@ -2,6 +2,7 @@
 // fog, strings, matrices, free axis cues, textures) and for the
 // outline-font cache: the calls of theirs that are no virtual operations,
 // and a font list of the probe's own.
+#include "IsoSurface.h"
 #include "Item.h"
 #include "LightFog.h"
 #include "LinkedList.h"
@@ -11,6 +12,7 @@
 #include "StringItem.h"
 #include "Texture.h"
 #include "TrivexErrors.h"
+#include "Voxelgram.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -33,6 +35,8 @@ itemObject* makeSceneKind(const char* kindName) {
         {"matrix", []() -> itemObject* { return new matrix4x4; }},
         {"freeAxesCue", []() -> itemObject* { return new freeAxesCue; }},
         {"texture", []() -> itemObject* { return new texture; }},
+        {"isoSurface", []() -> itemObject* { return new isoSurface; }},
+        {"voxelgram", []() -> itemObject* { return new voxelgram; }},
     };
     for (const auto& k : kinds)
         if (std::strcmp(k.name, kindName) == 0) return k.make();
@@ -52,6 +56,8 @@ itemObject* duplicateSceneKind(const itemObject& source) {
         case KIND_MATRIX: return copyAs<matrix4x4>(source);
         case KIND_FREE_AXES_CUE: return copyAs<freeAxesCue>(source);
         case KIND_TEXTURE: return copyAs<texture>(source);
+        case KIND_ISOSURFACE: return copyAs<isoSurface>(source);
+        case KIND_VOXELGRAM: return copyAs<voxelgram>(source);
         default: return nullptr;
     }
 }
