@@ -59,8 +59,11 @@ enum isoKeyword : int32_t {
 
 // Vorn's code for a user abort.
 constexpr int kAborted = 57;
-// Cells between two polls of the abort keys.
-constexpr int32_t kCellsPerAbortPoll = 4096;
+// Cells between two looks at the clock, and milliseconds between two polls
+// of the abort keys: a poll spins the cursor, which costs far more than a
+// cell.
+constexpr int32_t kCellsPerClockCheck = 4096;
+constexpr DWORD kPollInterval = 100;
 
 // A number, or NaN when the command ends where it belongs (the field then
 // stays as it was).
@@ -100,20 +103,26 @@ int readTableName(char* name, std::unique_ptr<float[]>& colors, int32_t& count) 
     return 0;
 }
 
-// Polls the abort keys every kCellsPerAbortPoll cells: 1 when the user
-// asked to stop.
+// Polls the abort keys at most every kPollInterval milliseconds (the first
+// time at once): 1 when the user asked to stop.
 class abortPoll {
 public:
     explicit abortPoll(const int32_t* abortCheckOff) : off_(abortCheckOff) {}
     int stopped() {
-        if (++cells_ < kCellsPerAbortPoll) return 0;
+        if (++cells_ < kCellsPerClockCheck) return 0;
         cells_ = 0;
+        const DWORD now = GetTickCount();
+        if (polled_ && now - last_ < kPollInterval) return 0;
+        polled_ = true;
+        last_ = now;
         return checkAbort(off_);
     }
 
 private:
     const int32_t* off_;
-    int32_t cells_ = kCellsPerAbortPoll - 1;
+    int32_t cells_ = kCellsPerClockCheck - 1;
+    bool polled_ = false;
+    DWORD last_ = 0;
 };
 
 // The volume of the object's wave; 0 or the sampler's code.
@@ -338,6 +347,7 @@ void isoSurface::fillPass(drawContext* context) {
             }
             return 0;
         }
+        if (!cellCrossesTetrahedra(cell.values, isoValue)) return 0;
         for (int tetra = 0; tetra < 6; ++tetra) {
             isoPoint corners[4];
             double values[4];

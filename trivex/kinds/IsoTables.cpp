@@ -427,8 +427,18 @@ void tetrahedronCorners(int t, const isoPoint cellCorners[8], const double cellV
     }
 }
 
+bool cellCrossesTetrahedra(const double values[8], double iso) {
+    int inside = 0;
+    for (int n = 0; n < 8; ++n)
+        if (values[n] <= iso)
+            ++inside;
+    return inside != 0 && inside != 8;
+}
+
 int polygoniseCellTetrahedra(const isoPoint corners[8], const double values[8], double iso,
                              isoTriangle triangles[12]) {
+    if (!cellCrossesTetrahedra(values, iso))
+        return 0;
     int count = 0;
     for (int t = 0; t < 6; ++t) {
         isoPoint p[4];

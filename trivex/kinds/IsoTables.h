@@ -71,6 +71,10 @@ int polygoniseTetrahedron(const isoPoint corners[4], const double values[4], dou
 void tetrahedronCorners(int t, const isoPoint cellCorners[8], const double cellValues[8],
                         isoPoint corners[4], double values[4]);
 
+// Whether a cell can hold marching-tetrahedra triangles: false when every
+// corner is at or below the iso value, or none is (NaN never is).
+bool cellCrossesTetrahedra(const double values[8], double iso);
+
 // All triangles of a cell by marching tetrahedra, tetrahedron after
 // tetrahedron (at most twelve). Returns the number written.
 int polygoniseCellTetrahedra(const isoPoint corners[8], const double values[8], double iso,
@@ -103,10 +107,12 @@ struct isoAxisCoordinates {
     explicit isoAxisCoordinates(const isoGridPlacement& placement);
 };
 
-// Visits every cell: row i outermost, then column j, then layer k, each
+// Visits every cell: layer k outermost, then column j, then row i, each
 // from 0 to its size - 2 (a dimension of fewer than 2 points gives no
-// cell). valueAt(i, j, k) gives a grid value; visit(cell) returns 0 to go
-// on, anything else stops the walk and is returned.
+// cell). Rows vary fastest in a wave's storage, so this order reads the
+// data in storage order; any other order is several times slower on a
+// large volume. valueAt(i, j, k) gives a grid value; visit(cell) returns 0
+// to go on, anything else stops the walk and is returned.
 template <typename ValueAt, typename Visit>
 int walkIsoGrid(const isoGridPlacement& placement, ValueAt&& valueAt, Visit&& visit) {
     const int32_t rows = placement.sizes[0], columns = placement.sizes[1],
@@ -115,21 +121,28 @@ int walkIsoGrid(const isoGridPlacement& placement, ValueAt&& valueAt, Visit&& vi
         return 0;
     const isoAxisCoordinates at(placement);
     isoCell cell;
-    for (int32_t i = 0; i < rows - 1; ++i) {
+    for (int32_t k = 0; k < layers - 1; ++k) {
         for (int32_t j = 0; j < columns - 1; ++j) {
-            for (int32_t k = 0; k < layers - 1; ++k) {
+            for (int32_t i = 0; i < rows - 1; ++i) {
                 cell.i = i;
                 cell.j = j;
                 cell.k = k;
+                // The corners at row i + 1 (1, 2, 5, 6) are read; those at
+                // row i (0, 3, 4, 7) were the previous cell's row i + 1.
                 for (int n = 0; n < 8; ++n) {
                     const int32_t ci = i + kCubeCornerOffsets[n][0];
                     const int32_t cj = j + kCubeCornerOffsets[n][1];
                     const int32_t ck = k + kCubeCornerOffsets[n][2];
                     cell.corners[n] = {{at.axis[0][ci], at.axis[1][cj], at.axis[2][ck]}};
-                    cell.values[n] = valueAt(ci, cj, ck);
+                    if (kCubeCornerOffsets[n][0] == 1 || i == 0)
+                        cell.values[n] = valueAt(ci, cj, ck);
                 }
                 if (const int stop = visit(cell))
                     return stop;
+                cell.values[0] = cell.values[1];
+                cell.values[3] = cell.values[2];
+                cell.values[4] = cell.values[5];
+                cell.values[7] = cell.values[6];
             }
         }
     }
