@@ -22,6 +22,9 @@ LABELS = {
     'findapeak': 'FindAPeak (box 1)',
     'voigt_fit': 'Brevand VoigtFit, per point call',
     'voigt_peak': 'Tessom BRVXVoigtPeak, whole wave',
+    'iso_save': 'Trivex isoSurface SAVETOWAVE (tetrahedra)',
+    'iso_draw_tetra': 'Trivex isoSurface draw, tetrahedra',
+    'iso_draw_cubes': 'Trivex isoSurface draw, cubes',
 }
 
 
