@@ -363,24 +363,30 @@ isoPoint interpolateEdge(double iso, const isoPoint& pa, const isoPoint& pb, dou
     return p;
 }
 
-int polygoniseCube(const isoPoint corners[8], const double values[8], double iso,
-                   isoTriangle triangles[5]) {
+namespace {
+
+// The triangles of one cell or tetrahedron of `Corners` corners: the index
+// has bit n set for each corner inside; each edge whose flag is set gets its
+// vertex from vertexOn(first corner, second corner); the row lists the
+// triangles as triples of edge numbers. Triangles with a NaN coordinate are
+// left out.
+template <int Corners, int Edges, typename Inside, typename VertexOn>
+int polygonise(const double* values, const int32_t* edgeFlags, const int8_t (*edgeCorners)[2],
+               const int8_t* rows, int rowLength, Inside inside, VertexOn vertexOn,
+               isoTriangle* triangles) {
     int index = 0;
-    for (int n = 0; n < 8; ++n)
-        if (values[n] < iso)
+    for (int n = 0; n < Corners; ++n)
+        if (inside(values[n]))
             index |= 1 << n;
-    const int32_t edges = kCubeEdgeTable[index];
+    const int32_t edges = edgeFlags[index];
     if (edges == 0)
         return 0;
-    isoPoint onEdge[12];
-    for (int e = 0; e < 12; ++e) {
-        if (edges & (1 << e)) {
-            const int a = kCubeEdgeCorners[e][0], b = kCubeEdgeCorners[e][1];
-            onEdge[e] = interpolateEdge(iso, corners[a], corners[b], values[a], values[b]);
-        }
-    }
+    isoPoint onEdge[Edges];
+    for (int e = 0; e < Edges; ++e)
+        if (edges & (1 << e))
+            onEdge[e] = vertexOn(edgeCorners[e][0], edgeCorners[e][1]);
     int count = 0;
-    const int8_t* row = kCubeTriangleTable[index];
+    const int8_t* row = rows + index * rowLength;
     for (int t = 0; row[t] != -1; t += 3) {
         isoTriangle& triangle = triangles[count];
         for (int v = 0; v < 3; ++v)
@@ -391,32 +397,24 @@ int polygoniseCube(const isoPoint corners[8], const double values[8], double iso
     return count;
 }
 
+}  // namespace
+
+int polygoniseCube(const isoPoint corners[8], const double values[8], double iso,
+                   isoTriangle triangles[5]) {
+    return polygonise<8, 12>(
+        values, kCubeEdgeTable, kCubeEdgeCorners, &kCubeTriangleTable[0][0], 16,
+        [iso](double v) { return v < iso; },
+        [&](int a, int b) { return interpolateEdge(iso, corners[a], corners[b], values[a], values[b]); },
+        triangles);
+}
+
 int polygoniseTetrahedron(const isoPoint corners[4], const double values[4], double iso,
                           isoTriangle triangles[2]) {
-    int index = 0;
-    for (int n = 0; n < 4; ++n)
-        if (values[n] <= iso)
-            index |= 1 << n;
-    const int32_t edges = kTetraEdgeFlags[index];
-    if (edges == 0)
-        return 0;
-    isoPoint onEdge[6];
-    for (int e = 0; e < 6; ++e) {
-        if (edges & (1 << e)) {
-            const int a = kTetraEdges[e][0], b = kTetraEdges[e][1];
-            onEdge[e] = tetraEdgeVertex(iso, corners[a], corners[b], values[a], values[b]);
-        }
-    }
-    int count = 0;
-    const int8_t* row = kTetraTriangleTable[index];
-    for (int t = 0; row[t] != -1; t += 3) {
-        isoTriangle& triangle = triangles[count];
-        for (int v = 0; v < 3; ++v)
-            triangle.vertex[v] = onEdge[row[t + v]];
-        if (!hasNaN(triangle))
-            ++count;
-    }
-    return count;
+    return polygonise<4, 6>(
+        values, kTetraEdgeFlags, kTetraEdges, &kTetraTriangleTable[0][0], 7,
+        [iso](double v) { return v <= iso; },
+        [&](int a, int b) { return tetraEdgeVertex(iso, corners[a], corners[b], values[a], values[b]); },
+        triangles);
 }
 
 void tetrahedronCorners(int t, const isoPoint cellCorners[8], const double cellValues[8],
