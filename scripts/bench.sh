@@ -4,7 +4,7 @@
 #   bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex ...]   (default: all)
 #
 # 1. Installs what it needs (the build's packages through setup.sh, and
-#    Debian's GDAL, SciPy and NumPy for Python 3).
+#    Debian's GDAL, SciPy, NumPy and scikit-image for Python 3).
 # 2. Builds the modules and their benchmark programs in the 64-bit tree of
 #    build.sh (build/x86_64, RelWithDebInfo with the project's flags: what
 #    ships). The 32-bit tree cannot be timed: this machine's kernel runs no
@@ -47,15 +47,22 @@ for m in "${MODULES[@]}"; do
 done
 
 # 1. What the build and the reference need.
-"$ROOT/scripts/setup.sh" python3-gdal python3-scipy python3-numpy
+"$ROOT/scripts/setup.sh" python3-gdal python3-scipy python3-numpy python3-skimage
 
 # 2. The modules and the benchmark programs, as build.sh builds them.
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   nice bash "$ROOT/scripts/build.sh" x86_64
 fi
 mkdir -p "$OUT"
+# The benchmark programs of a module word.
+programs() {
+  case "$1" in
+    trivex) echo trivex_bench trivex_iso_bench ;;
+    *) echo "${1}_bench" ;;
+  esac
+}
 targets=()
-for m in "${MODULES[@]}"; do targets+=("${m}_bench"); done
+for m in "${MODULES[@]}"; do targets+=($(programs "$m")); done
 echo "bench: building ${targets[*]}" >&2
 if ! nice cmake --build "$BUILD" -j "$(nproc)" --target "${targets[@]}" > "$OUT/build.log" 2>&1; then
   tail -n 40 "$OUT/build.log" >&2
@@ -80,8 +87,11 @@ if [[ " ${MODULES[*]} " == *" cartulon "* ]]; then
 fi
 for m in "${MODULES[@]}"; do
   echo "bench: timing ${m}" >&2
-  "$WINE64" "$BUILD/bin/${m}_bench.exe" "$(winpath "$INPUTS")" "$RUNS" </dev/null | tr -d '\r' \
-    > "$OUT/ours-$m.tsv" || echo "bench: ${m}_bench.exe failed" >&2
+  : > "$OUT/ours-$m.tsv"
+  for p in $(programs "$m"); do
+    "$WINE64" "$BUILD/bin/${p}.exe" "$(winpath "$INPUTS")" "$RUNS" </dev/null | tr -d '\r' \
+      >> "$OUT/ours-$m.tsv" || echo "bench: ${p}.exe failed" >&2
+  done
   cat "$OUT/ours-$m.tsv" >&2
   cat "$OUT/ours-$m.tsv" >> "$OURS"
   echo "bench: timing the reference for ${m}" >&2

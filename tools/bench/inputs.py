@@ -126,6 +126,24 @@ def write_series(folder, rng, n, tag):
     return out
 
 
+def write_volumes(folder):
+    """The isosurface volumes: the distance from a point near the middle of
+    an n^3 grid, as little-endian 32-bit floats with the row index varying
+    fastest (the layout of a Vorn wave), at n = 128 and 256; the surface is
+    the sphere of radius 0.35 n."""
+    out = []
+    for n in (128, 256):
+        k, j, i = np.mgrid[0:n, 0:n, 0:n].astype(np.float32)
+        c = (n - 1) / 2 + 0.3
+        volume = np.sqrt((i - c) ** 2 + (j - c - 0.2) ** 2 + (k - c + 0.1) ** 2)
+        name = f'volume_{n}.f32'
+        volume.astype('<f4').tofile(os.path.join(folder, name))
+        fields = {'volume': name, 'n': n, 'iso': 0.35 * n}
+        for case in ('iso_save', 'iso_draw_tetra', 'iso_draw_cubes'):
+            out.append((case, f'{n}^3', dict(fields)))
+    return out
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit('usage: inputs.py FOLDER')
@@ -147,6 +165,7 @@ def main():
     # Trivex draws a matrix surface that its benchmark makes itself.
     for side in (500, 1000):
         cases.append(('surface_draw', f'{side} x {side}', {'rows': side, 'columns': side}))
+    cases += write_volumes(folder)
     with open(os.path.join(folder, 'manifest.tsv'), 'w') as f:
         for case, size, fields in cases:
             f.write('\t'.join([case, size] + [f'{k}={v}' for k, v in fields.items()]) + '\n')

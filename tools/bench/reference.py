@@ -16,7 +16,8 @@ or, when the reference cannot do the case,
 The references: GDAL reading the DEM files (gdal.Open and ReadAsArray; the
 SDTS transfer through its catalog), SciPy's natural CubicSpline (built and
 evaluated), ndimage.uniform_filter1d, signal.find_peaks and
-special.voigt_profile.
+special.voigt_profile, and scikit-image's marching_cubes for the
+isosurfaces.
 """
 import math
 import os
@@ -143,6 +144,19 @@ def make_case(folder, case, fields):
                 raise Failed('voigt_profile gave no finite values')
         return (lambda: special.voigt_profile(x, sigma, shape), check,
                 'scipy special.voigt_profile')
+    if case.startswith('iso_'):
+        # Imported here: only the isosurface cases need scikit-image.
+        from skimage import measure
+        n, level = int(fields['n']), float(fields['iso'])
+        volume = np.fromfile(os.path.join(folder, fields['volume']), dtype='<f4').reshape(n, n, n)
+
+        def check(found):
+            verts, faces = found[0], found[1]
+            radius = np.sqrt(((verts - (n - 1) / 2) ** 2).sum(axis=1))
+            if not len(faces) or abs(radius.mean() - level) > 1:
+                raise Failed('marching_cubes gave no sphere')
+        return (lambda: measure.marching_cubes(volume, level=level), check,
+                'scikit-image measure.marching_cubes (Lewiner)')
     raise Failed(f'no reference for {case}')
 
 

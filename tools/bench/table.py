@@ -23,6 +23,9 @@ LABELS = {
     'voigt_fit': 'Brevand VoigtFit, per point call',
     'voigt_peak': 'Tessom BRVXVoigtPeak, whole wave',
     'surface_draw': 'Trivex surface: compile and draw',
+    'iso_save': 'Trivex isoSurface SAVETOWAVE (tetrahedra)',
+    'iso_draw_tetra': 'Trivex isoSurface draw, tetrahedra',
+    'iso_draw_cubes': 'Trivex isoSurface draw, cubes',
 }
 
 

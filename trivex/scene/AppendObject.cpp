@@ -7,6 +7,7 @@
 #include "Axes.h"
 #include "ColorScale.h"
 #include "GroupScene.h"
+#include "IsoSurface.h"
 #include "LightFog.h"
 #include "Matrix4x4.h"
 #include "NameRules.h"
@@ -20,6 +21,7 @@
 #include "Surface.h"
 #include "Texture.h"
 #include "TrivexErrors.h"
+#include "Voxelgram.h"
 #include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
@@ -243,6 +245,8 @@ itemObject* newDataObject(int32_t kind) {
         case KIND_PATH: return new path;
         case KIND_RIBBON: return new ribbon;
         case KIND_SCATTER: return new scatter;
+        case KIND_ISOSURFACE: return new isoSurface;
+        case KIND_VOXELGRAM: return new voxelgram;
         default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 // and a font list of the probe's own.
 #include "BoxLimits.h"
 #include "ColorScale.h"
+#include "IsoSurface.h"
 #include "Item.h"
 #include "LightFog.h"
 #include "LinkedList.h"
@@ -13,6 +14,7 @@
 #include "StringItem.h"
 #include "Texture.h"
 #include "TrivexErrors.h"
+#include "Voxelgram.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -37,6 +39,8 @@ itemObject* makeSceneKind(const char* kindName) {
         {"freeAxesCue", []() -> itemObject* { return new freeAxesCue; }},
         {"texture", []() -> itemObject* { return new texture; }},
         {"colorScale", []() -> itemObject* { return new colorScale; }},
+        {"isoSurface", []() -> itemObject* { return new isoSurface; }},
+        {"voxelgram", []() -> itemObject* { return new voxelgram; }},
     };
     for (const auto& k : kinds)
         if (std::strcmp(k.name, kindName) == 0) return k.make();
@@ -57,6 +61,8 @@ itemObject* duplicateSceneKind(const itemObject& source) {
         case KIND_FREE_AXES_CUE: return copyAs<freeAxesCue>(source);
         case KIND_TEXTURE: return copyAs<texture>(source);
         case KIND_COLOR_SCALE: return copyAs<colorScale>(source);
+        case KIND_ISOSURFACE: return copyAs<isoSurface>(source);
+        case KIND_VOXELGRAM: return copyAs<voxelgram>(source);
         default: return nullptr;
     }
 }

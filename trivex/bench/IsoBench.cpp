@@ -1,0 +1,132 @@
+// Times of Trivex's isosurface extraction, in-process through the stand-in
+// host: a distance field of n^3 elements whose surface is a sphere, saved
+// to a wave of triangles (SAVETOWAVE, marching tetrahedra) and drawn into a
+// plot window by marching tetrahedra and by marching cubes (each draw
+// compiles the scene again, so the draw extracts the surface; it includes
+// the GL calls). Reports; asserts nothing beyond a check that the save
+// wrote triangles on the sphere.
+//   trivex_iso_bench.exe FOLDER RUNS
+#include "HostBench.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A 32-bit float wave of n x n x n elements holding the file's values.
+bool volumeFromFile(const std::string& name, const std::string& path, int32_t n) {
+    std::string bytes;
+    if (!hostbench::readBytes(path, &bytes)) return false;
+    if (bytes.size() != static_cast<size_t>(n) * n * n * sizeof(float)) return false;
+    vorn::data::Wave* wave = nullptr;
+    if (vorn::data::createWave(vorn::data::current(), name, 2, {n, n, n, 0}, true, &wave) ||
+        !wave)
+        return false;
+    std::memcpy(vorn::waveData(wave->handle), bytes.data(), bytes.size());
+    return true;
+}
+
+int run(const std::string& command) {
+    const int err = vorn::executeCommand(command, false);
+    vorn::clearHistory();
+    return err;
+}
+
+std::string failed(const std::string& command, int err) {
+    return command + ": error " + std::to_string(err) + " " + vorn::commandErrorText(err);
+}
+
+// Every vertex of the saved triangles lies within one cell of the sphere.
+std::string checkSaved(const hostbench::Case& c) {
+    const vorn::data::Wave* wave = vorn::data::findWave(vorn::data::current(), "tris");
+    if (!wave) return "no wave of triangles";
+    const auto sizes = vorn::waveDimSizes(wave->handle);
+    if (sizes[1] != 3 || sizes[0] <= 0 || sizes[0] % 3) return "not a rows x 3 wave of triangles";
+    const auto* v = reinterpret_cast<const float*>(vorn::waveData(wave->handle));
+    const double centre = (c.number("n") - 1) / 2, radius = c.number("iso");
+    const int32_t rows = sizes[0];
+    for (int32_t r = 0; r < rows; ++r) {
+        const double dx = v[r] - centre, dy = v[r + rows] - centre, dz = v[r + 2 * rows] - centre;
+        if (std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - radius) > 1)
+            return "vertex " + std::to_string(r) + " off the sphere";
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hostbench::Options options;
+    if (!hostbench::parseOptions(argc, argv, &options)) return 2;
+    const auto module = hostbench::loadModule("trivex.zul");
+    if (!module) return 1;
+    if (int err = run("NewTrivex/N=IsoBench")) {
+        std::printf("iso_save\t-\terror\t%s\n", failed("NewTrivex", err).c_str());
+        return 1;
+    }
+    void* window = nullptr;
+    const char* windowName = "IsoBench";
+    module->sendMessage(19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
+    std::string loaded;
+    for (const hostbench::Case& c :
+         hostbench::readManifest(options, {"iso_save", "iso_draw_tetra", "iso_draw_cubes"})) {
+        const std::string iso = c.field("iso");
+        auto error = [&c](const std::string& what) {
+            std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
+            std::fflush(stdout);
+        };
+        if (loaded != c.field("volume")) {
+            run("RemoveFromTrivex object=*, displayItemNumber=-1");
+            run("KillWaves/Z vol, tris");
+            if (!volumeFromFile("vol", hostbench::inputPath(options, c.field("volume")),
+                                static_cast<int32_t>(c.number("n")))) {
+                error("cannot read " + c.field("volume"));
+                loaded.clear();
+                continue;
+            }
+            loaded = c.field("volume");
+            const std::string make = "AppendToTrivex/D isoSurface=vol,name=iso";
+            if (int err = run(make)) {
+                error(failed(make, err));
+                loaded.clear();
+                continue;
+            }
+        }
+        const std::string setIso = "ModifyTrivex ModifyObject=iso property={isoValue," + iso + "}";
+        if (c.name == "iso_save") {
+            const std::string save = "ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}";
+            hostbench::timeCase(
+                c, options,
+                [&] {
+                    run("KillWaves/Z tris");
+                    if (int err = run(setIso)) return failed(setIso, err);
+                    if (int err = run(save)) return failed(save, err);
+                    return std::string();
+                },
+                [&c] { return checkSaved(c); });
+        } else {
+            if (!window) {
+                error("no plot window");
+                continue;
+            }
+            const std::string method = std::string("ModifyTrivex ModifyObject=iso property={useCube,") +
+                                       (c.name == "iso_draw_cubes" ? "1}" : "0}");
+            if (int err = run(method)) {
+                error(failed(method, err));
+                continue;
+            }
+            hostbench::timeCase(c, options, [&] {
+                // A changed property compiles the scene again at the draw.
+                if (int err = run(setIso)) return failed(setIso, err);
+                RedrawWindow(static_cast<HWND>(window), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_UPDATENOW);
+                return std::string();
+            });
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,228 @@
+// The isosurface and the voxelgram of a real plot window: made by
+// AppendToTrivex, set by their properties, written to the window's
+// recreation macro, and the isosurface's triangles saved to a wave.
+#include "TrivexFixture.h"
+
+#include "vorn/WaveHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class IsoSurfaceTest : public TrivexTest {
+protected:
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/N=Plot");
+    }
+
+    // A double wave of rows x columns x layers whose element (i, j, k) is
+    // value(i, j, k).
+    static WaveHandle makeVolume(const std::string& name, int32_t rows, int32_t columns,
+                                 int32_t layers, const std::function<double(int, int, int)>& value) {
+        vorn::data::Wave* wave = nullptr;
+        const int32_t err = vorn::data::createWave(vorn::data::current(), name, 4,
+                                                   {rows, columns, layers, 0}, true, &wave);
+        EXPECT_EQ(err, 0) << "making " << name;
+        if (err || !wave) return nullptr;
+        int64_t at = 0;
+        for (int k = 0; k < layers; ++k)
+            for (int j = 0; j < columns; ++j)
+                for (int i = 0; i < rows; ++i)
+                    vorn::writeWaveValue(4, vorn::waveData(wave->handle), at++, value(i, j, k));
+        return wave->handle;
+    }
+
+    // Draws the window now.
+    void drawWindow() {
+        HWND window = windowNamed("Plot");
+        ASSERT_TRUE(window);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pump(50);
+    }
+
+    // The rows of a rows x 3 wave as points.
+    static std::vector<std::array<double, 3>> points(const std::string& name) {
+        const Grid g = waveGrid(findWave(name));
+        std::vector<std::array<double, 3>> out;
+        if (g.sizes[1] != 3) return out;
+        const int32_t rows = g.sizes[0];
+        for (int32_t r = 0; r < rows; ++r)
+            out.push_back({g.values[r], g.values[r + rows], g.values[r + 2 * rows]});
+        return out;
+    }
+
+    std::vector<std::string> propertyLines(const std::string& object) {
+        std::vector<std::string> out;
+        const std::string prefix = "\tModifyTrivex ModifyObject=" + object + " property={";
+        for (const std::string& line : lines(windowMacro("Plot")))
+            if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+        return out;
+    }
+};
+
+TEST_F(IsoSurfaceTest, SaveToWaveWritesTheTetrahedraOfTheDataAsTheyAreNow) {
+    // Corner 0 of a 2 x 2 x 2 volume holds 1, the others 0; at iso value
+    // 0.5 each of the six tetrahedra gives one triangle through the
+    // midpoints of three edges from corner 0.
+    WaveHandle vol = makeVolume("vol", 2, 2, 2, [](int i, int j, int k) {
+        return i + j + k == 0 ? 1.0 : 0.0;
+    });
+    for (int d = 0; d < 3; ++d) vorn::setWaveDimScale(vol, d, 2, 10.0 * d);
+    runOk("AppendToTrivex/D isoSurface=vol,name=iso");
+    runOk("ModifyTrivex ModifyObject=iso property={isoValue,0.5}");
+    // A drawing by marching cubes (one triangle) comes first: the save
+    // still writes the six triangles of the tetrahedra.
+    runOk("ModifyTrivex ModifyObject=iso property={useCube,1}");
+    drawWindow();
+    runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
+    const auto saved = points("tris");
+    ASSERT_EQ(saved.size(), 18u);
+    EXPECT_EQ(waveType("tris"), 2);
+    // Data coordinates: corner 0 at the offsets (0, 10, 20), the edges two
+    // long; every vertex is the midpoint of an edge from corner 0.
+    const std::set<std::array<double, 3>> midpoints = {{1, 10, 20}, {0, 11, 20}, {0, 10, 21},
+                                                       {1, 11, 20}, {1, 10, 21}, {0, 11, 21},
+                                                       {1, 11, 21}};
+    std::set<std::array<double, 3>> seen;
+    for (const auto& p : saved) {
+        EXPECT_TRUE(midpoints.count(p)) << p[0] << "," << p[1] << "," << p[2];
+        seen.insert(p);
+    }
+    // The three cube edges and the three face diagonals from corner 0, and
+    // the cell's diagonal.
+    EXPECT_EQ(seen, midpoints);
+
+    // The data change after the drawing: no corner above 0.5 any more, so
+    // no triangles; nothing is made and the history says why.
+    runOk("vol = 0");
+    runOk("KillWaves tris");
+    runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
+    EXPECT_FALSE(findWave("tris"));
+    EXPECT_NE(vorn::history().find("A valid isosurface is needed for this command."), std::string::npos);
+}
+
+TEST_F(IsoSurfaceTest, ASingleLayerHasNoIsosurface) {
+    makeVolume("flat", 3, 3, 1, [](int i, int, int) { return i; });
+    runOk("AppendToTrivex isoSurface=flat,name=iso");
+    runOk("ModifyTrivex ModifyObject=iso property={isoValue,0.5}");
+    runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
+    EXPECT_FALSE(findWave("tris"));
+    EXPECT_NE(vorn::history().find("A valid isosurface is needed for this command."), std::string::npos);
+    // A name in use by a variable: the triangles go to a free name.
+    makeVolume("ramp", 2, 2, 2, [](int i, int, int) { return i; });
+    runOk("AppendToTrivex isoSurface=ramp,name=iso2");
+    runOk("Variable taken = 1");
+    runOk("ModifyTrivex ModifyObject=iso2 property={isoValue,0.5}");
+    runOk("ModifyTrivex ModifyObject=iso2 property={saveToWave,\"taken\"}");
+    EXPECT_FALSE(findWave("taken"));
+    EXPECT_FALSE(findWave("taken0") == nullptr && findWave("taken1") == nullptr);
+}
+
+TEST_F(IsoSurfaceTest, AppendRefusesAWaveThatIsNotAVolume) {
+    runOk("Make/N=(3,3) plane");
+    EXPECT_EQ(run("AppendToTrivex isoSurface=plane"), 10056);
+    EXPECT_EQ(run("AppendToTrivex voxelgram=plane"), 10056);
+}
+
+// Each row: properties given in turn, the code of the last, and the
+// object's property lines in the recreation macro.
+struct propertyCase {
+    std::vector<std::string> properties;
+    int code;
+    std::vector<std::string> lines;
+};
+
+const std::vector<std::string> kDefaultIsoLines = {
+    " surfaceColorType,2}", " lineColorType,0}", " lineWidthType,0}", " fillMode,2}",
+    " lineWidth,1}",        " isoValue,0}",      " surfaceCTab,Rainbow}"};
+
+std::vector<std::string> isoLinesWith(std::vector<std::string> changed) {
+    std::vector<std::string> out = kDefaultIsoLines;
+    for (const std::string& line : changed) {
+        const std::string keyword = line.substr(0, line.find(','));
+        auto at = std::find_if(out.begin(), out.end(), [&](const std::string& l) {
+            return l.substr(0, l.find(',')) == keyword;
+        });
+        if (at != out.end())
+            *at = line;
+        else
+            out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(IsoSurfaceTest, IsoSurfacePropertiesAndTheirRecreationLines) {
+    makeVolume("vol", 3, 3, 3, [](int i, int j, int k) { return i + j + k; });
+    runOk("Make/N=(3,3,4) colors");
+    const std::vector<propertyCase> cases = {
+        {{}, 0, kDefaultIsoLines},
+        {{"isoValue,-0.1"}, 0, isoLinesWith({" isoValue,-0.1}"})},
+        {{"useCube,0.7"}, 0, kDefaultIsoLines},
+        {{"useCube,2"}, 0, isoLinesWith({" useCube,1}"})},
+        {{"lineWidth,-1"}, 0, kDefaultIsoLines},
+        {{"lineWidth,2.5", "fillMode,3", "lineWidthType,1"}, 0,
+         isoLinesWith({" lineWidth,2.5}", " fillMode,3}", " lineWidthType,1}"})},
+        {{"surfaceColorType,1", "frontColor,0.1,0.2,0.3,0.4"}, 0,
+         {" surfaceColorType,1}", " lineColorType,0}", " lineWidthType,0}", " fillMode,2}",
+          " lineWidth,1}", " isoValue,0}", " frontColor,0.1,0.2,0.3,0.4}", " backColor,0,0,1,1}"}},
+        {{"lineColorType,2", "lineCTab,Grays"}, 0, isoLinesWith({" lineColorType,2}", " lineCTab,Grays}"})},
+        {{"surfaceColorType,3", "surfaceColorWave,colors"}, 0,
+         {" surfaceColorType,3}", " lineColorType,0}", " lineWidthType,0}", " fillMode,2}",
+          " lineWidth,1}", " isoValue,0}", " surfaceColorWave,root:colors}"}},
+        {{"lineColorWave,colors"}, 10009, kDefaultIsoLines},
+        {{"surfaceCTab,NoSuchTable"}, 10044, kDefaultIsoLines},
+        {{"clipped,0"}, 0, isoLinesWith({" CLIPPED,0}"})},
+        {{"shininess,-3", "calcNormals,1"}, 0, kDefaultIsoLines},
+        {{"srcMode,4"}, 83, kDefaultIsoLines},
+    };
+    for (const propertyCase& c : cases) {
+        run("RemoveFromTrivex object=*");
+        runOk("AppendToTrivex isoSurface=vol,name=iso");
+        int code = 0;
+        for (const std::string& p : c.properties)
+            code = run("ModifyTrivex ModifyObject=iso property={" + p + "}");
+        const std::string label = c.properties.empty() ? "default" : c.properties.back();
+        EXPECT_EQ(code, c.code) << label;
+        EXPECT_EQ(propertyLines("iso"), c.lines) << label;
+    }
+}
+
+TEST_F(IsoSurfaceTest, VoxelgramPropertiesAndTheirRecreationLines) {
+    makeVolume("vol", 4, 3, 2, [](int, int, int) { return 1; });
+    const std::vector<propertyCase> cases = {
+        {{}, 0, {" mode,0}"}},
+        {{"valueRGBA,0,1,1,0,0,1", "mode,1"}, 0, {" valueRGBA,0,1,1,0,0,1}", " mode,1}"}},
+        {{"valueRGBA,4.9,7,0,0,1,0.5", "valueRGBA,0,1,0,1,0,1"}, 0,
+         {" valueRGBA,0,1,0,1,0,1}", " mode,0}"}},
+        {{"valueRGBA,2,3,0,0,0,1", "valueRGBA,0,1,0,0,0,1"}, 0, {" valueRGBA,0,1,0,0,0,1}", " mode,0}"}},
+        {{"valueRGBA,5,1,1,1,1,1"}, 3, {" mode,0}"}},
+        {{"valueRGBA,-1,1,1,1,1,1"}, 3, {" mode,0}"}},
+        {{"tolerance,0.0001", "pointSize,3", "calcNormals,2", "clipped,0"}, 0,
+         {" mode,0}", " tolerance,0.0001}", " pointSize,3}", " calcNormals,2}", " CLIPPED,0}"}},
+        {{"tolerance,-1", "pointSize,-1"}, 0, {" mode,0}"}},
+        {{"isoValue,1"}, 83, {" mode,0}"}},
+    };
+    for (const propertyCase& c : cases) {
+        run("RemoveFromTrivex object=*");
+        runOk("AppendToTrivex voxelgram=vol,name=vox");
+        int code = 0;
+        for (const std::string& p : c.properties)
+            code = run("ModifyTrivex ModifyObject=vox property={" + p + "}");
+        const std::string label = c.properties.empty() ? "default" : c.properties.back();
+        EXPECT_EQ(code, c.code) << label;
+        EXPECT_EQ(propertyLines("vox"), c.lines) << label;
+    }
+}
+
+}  // namespace
