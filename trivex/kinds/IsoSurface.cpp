@@ -65,44 +65,6 @@ constexpr int kAborted = 57;
 constexpr int32_t kCellsPerClockCheck = 4096;
 constexpr DWORD kPollInterval = 100;
 
-// A number, or NaN when the command ends where it belongs (the field then
-// stays as it was).
-int readNumber(double* value) {
-    *value = std::nan("");
-    return parseDouble(value);
-}
-
-int readIntAtLeast(int32_t* field, int32_t bound) {
-    double value;
-    if (int err = readNumber(&value)) return err;
-    if (value >= bound) *field = TruncateToInt32(value);
-    return 0;
-}
-
-int readColor(double color[4]) {
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseDouble(&color[i])) return err;
-    return 0;
-}
-
-// A colour wave by the given shape; a refused wave leaves none.
-int readColorWave(std::unique_ptr<waveRef>& ref, int32_t dims, int32_t lastSize, int32_t altDims,
-                  int32_t altLastSize) {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    ref = parseWaveReference(dims, lastSize, altDims, altLastSize);
-    return ref ? 0 : ERR_BAD_WAVE_SPEC;
-}
-
-int readTableName(char* name, std::unique_ptr<float[]>& colors, int32_t& count) {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    char text[NAME_BUFFER_SIZE] = "";
-    if (int err = parseColorTableName(text)) return err;
-    std::memcpy(name, text, sizeof text);
-    colors.reset();
-    count = 0;
-    return 0;
-}
-
 // Polls the abort keys at most every kPollInterval milliseconds (the first
 // time at once): 1 when the user asked to stop.
 class abortPoll {
@@ -191,21 +153,21 @@ int isoSurface::parseProperty() {
         case IK_LINEWIDTHTYPE: err = readIntAtLeast(&lineWidthType, 0); break;
         case IK_FILLMODE: err = readIntAtLeast(&fillMode, 0); break;
         case IK_LINEWIDTH:
-            if ((err = readNumber(&value)) == 0 && value >= 0) lineWidth = value;
+            if ((err = readPropertyNumber(&value)) == 0 && value >= 0) lineWidth = value;
             break;
-        case IK_FRONTCOLOR: err = readColor(frontColor); break;
-        case IK_BACKCOLOR: err = readColor(backColor); break;
-        case IK_LINECOLOR: err = readColor(lineColor); break;
-        case IK_SURFACECOLORWAVE: err = readColorWave(surfaceColorWave, 3, 4, 2, 4); break;
-        case IK_LINECOLORWAVE: err = readColorWave(lineColorWave, 2, 4, -1, -1); break;
-        case IK_SURFACECTAB: err = readTableName(surfaceCTab, surfaceColors, surfaceColorCount); break;
-        case IK_LINECTAB: err = readTableName(lineCTab, lineColors, lineColorCount); break;
+        case IK_FRONTCOLOR: err = readColorProperty(frontColor); break;
+        case IK_BACKCOLOR: err = readColorProperty(backColor); break;
+        case IK_LINECOLOR: err = readColorProperty(lineColor); break;
+        case IK_SURFACECOLORWAVE: err = readColorWaveProperty(surfaceColorWave, 3, 4, 2, 4); break;
+        case IK_LINECOLORWAVE: err = readColorWaveProperty(lineColorWave, 2, 4, -1, -1); break;
+        case IK_SURFACECTAB: err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount); break;
+        case IK_LINECTAB: err = readColorTableProperty(lineCTab, lineColors, lineColorCount); break;
         case IK_ISOVALUE: err = parseDouble(&isoValue); break;
         case IK_CALCNORMALS:
-            if ((err = readNumber(&value)) == 0 && !std::isnan(value)) calcNormals = value > 0;
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) calcNormals = value > 0;
             break;
         case IK_USECUBE:
-            if ((err = readNumber(&value)) == 0 && !std::isnan(value)) useCube = TruncateToInt32(value);
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) useCube = TruncateToInt32(value);
             break;
         case IK_COLORMATERIALFRONT: err = readIntAtLeast(&colorMaterialFront, 0); break;
         case IK_COLORMATERIALBACK: err = readIntAtLeast(&colorMaterialBack, 0); break;
@@ -230,7 +192,7 @@ int isoSurface::parseProperty() {
             break;
         }
         case IK_CLIPPED:
-            if ((err = readNumber(&value)) == 0 && !std::isnan(value)) clipped = value > 0;
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) clipped = value > 0;
             break;
         default: err = ERR_UNKNOWN_PROPERTY; break;
     }

@@ -149,10 +149,7 @@ path::path(const path& source)
       pathScaling(source.pathScaling) {
     std::memcpy(pathColor, source.pathColor, sizeof pathColor);
     std::memcpy(pathCTab, source.pathCTab, sizeof pathCTab);
-    if (source.pathColorWave) {
-        pathColorWave.reset(new (std::nothrow) struct waveRef(*source.pathColorWave));
-        if (!pathColorWave) throw static_cast<int>(ERR_NOMEM);
-    }
+    pathColorWave = copyWaveRef(source.pathColorWave.get());
     if (source.colorTable) {
         colorTable.reset(copyColors(source.colorTable.get(), source.pathColorCount));
         if (!colorTable) throw static_cast<int>(ERR_NOMEM);
@@ -179,11 +176,7 @@ void path::getColorTableName(char* buffer) const {
 }
 
 int32_t path::otherWavesChanged() const {
-    if (!pathColorWave || !pathColorWave->wave) return 0;
-    const int32_t stamp = GetWaveChangeStamp(pathColorWave->wave);
-    if (stamp == pathColorWave->stamp) return 0;
-    pathColorWave->stamp = stamp;
-    return 1;
+    return takeWaveChange(pathColorWave.get());
 }
 
 // ---- keywords ------------------------------------------------------------

@@ -66,13 +66,6 @@ const char* const kScatterKeywords[] = {
 // new marker is checked: more scatters than any scene holds.
 constexpr int32_t kMaxMarkerChain = 100000;
 
-std::unique_ptr<waveRef> copyRef(const std::unique_ptr<waveRef>& source) {
-    if (!source) return nullptr;
-    std::unique_ptr<waveRef> copy(new (std::nothrow) waveRef(*source));
-    if (!copy) throw static_cast<int>(ERR_NOMEM);
-    return copy;
-}
-
 // A value list's separator before a name or a wave.
 void skipComma() {
     if (PeekCmdChar() == ',') TakeCmdChar();
@@ -126,13 +119,6 @@ int readWave(std::unique_ptr<waveRef>& field, int32_t dims, int32_t lastSize) {
 
 }  // namespace
 
-void quaternaryPosition(double a, double b, double c, double& x, double& y, double& z) {
-    const double d = 1 - a - b - c;
-    x = ((a - 0.25) + 0.5 * (b - 0.25) + 0.5 * (d - 0.25)) / 0.8165;
-    y = ((b - 0.25) + (d - 0.25) / 3) / 0.9428;
-    z = d - 0.25;
-}
-
 scatter::scatter() {
     kind = KIND_SCATTER;
     markerScaling.present = 1;
@@ -163,11 +149,11 @@ scatter::scatter(const scatter& source)
     std::memcpy(dropLineRGBA, source.dropLineRGBA, sizeof dropLineRGBA);
     std::memcpy(markerCTab, source.markerCTab, sizeof markerCTab);
     // The members made so far are destroyed when one of these throws.
-    typeWave = copyRef(source.typeWave);
-    colorWave = copyRef(source.colorWave);
-    sizeWave = copyRef(source.sizeWave);
-    rotationWave = copyRef(source.rotationWave);
-    textWave = copyRef(source.textWave);
+    typeWave = copyWaveRef(source.typeWave.get());
+    colorWave = copyWaveRef(source.colorWave.get());
+    sizeWave = copyWaveRef(source.sizeWave.get());
+    rotationWave = copyWaveRef(source.rotationWave.get());
+    textWave = copyWaveRef(source.textWave.get());
     if (source.pendingName) {
         pendingName.reset(new (std::nothrow) char[NAME_BUFFER_SIZE]);
         if (!pendingName) throw static_cast<int>(ERR_NOMEM);
@@ -439,13 +425,8 @@ int scatter::usesWave(WaveHandle wave) const {
 
 int32_t scatter::otherWavesChanged() const {
     int32_t changed = 0;
-    for (const auto* ref : {&typeWave, &colorWave, &sizeWave, &rotationWave, &textWave}) {
-        if (!*ref || !(*ref)->wave) continue;
-        const int32_t stamp = GetWaveChangeStamp((*ref)->wave);
-        if (stamp == (*ref)->stamp) continue;
-        (*ref)->stamp = stamp;
-        ++changed;
-    }
+    for (const auto* ref : {&typeWave, &colorWave, &sizeWave, &rotationWave, &textWave})
+        changed += takeWaveChange(ref->get());
     return changed;
 }
 

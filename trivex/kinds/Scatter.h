@@ -66,10 +66,6 @@ enum : int32_t {
     DROP_ORIGIN = 0x400,
 };
 
-// The scene position of a four-part composition (a, b, c and 1 - a - b - c)
-// on the tetrahedron whose corners are the pure parts.
-void quaternaryPosition(double a, double b, double c, double& x, double& y, double& z);
-
 class scatter : public itemObject, public outlineTextUser {
 public:
     scatter();

@@ -8,6 +8,7 @@
 #include "DrawContext.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "PathStrips.h"
 #include "Primitives.h"
 #include "SampleGrid.h"
 #include "SmallRoutines.h"
@@ -159,8 +160,12 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
         if (i % kAbortCheckRows == 0 && checkAbort(abortOff)) return kDrawAborted;
         double x, y, z;
         if (quaternary) {
-            quaternaryPosition(points.getValue(i, 0), points.getValue(i, 1),
-                               points.getValue(i, 2), x, y, z);
+            double p[3];
+            compositionPosition(points.getValue(i, 0), points.getValue(i, 1),
+                                points.getValue(i, 2), p);
+            x = p[0];
+            y = p[1];
+            z = p[2];
         } else {
             x = points.sceneX(points.getValue(i, 0));
             y = points.sceneY(points.getValue(i, 1));

@@ -70,14 +70,6 @@ const char* const kSurfaceKeywords[] = {
 // below then leave their fields alone.
 const double kNoValue = std::nan("");
 
-// A number truncated to an integer, stored when it is at least `bound`.
-int readIntAtLeast(int32_t* field, int32_t bound) {
-    double value = kNoValue;
-    if (int err = parseDouble(&value)) return err;
-    if (value >= bound) *field = TruncateToInt32(value);
-    return 0;
-}
-
 // A number stored when it is at least `bound`.
 int readDoubleAtLeast(double* field, double bound) {
     double value = kNoValue;
@@ -95,13 +87,6 @@ int readFlag(int32_t* field, bool nonZero) {
     return 0;
 }
 
-// Four colour components, each stored as soon as it is read.
-int readColor(double color[4]) {
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseDouble(&color[i])) return err;
-    return 0;
-}
-
 // A user limit and the colour beyond it, each stored as it is read; the
 // limit's flag is set once the limit is there.
 int readLimitColor(ctabScaling& scaling, bool top) {
@@ -113,43 +98,6 @@ int readLimitColor(ctabScaling& scaling, bool top) {
     for (int i = 0; i < 4; ++i)
         if (int err = parseFloat(&color[i])) return err;
     return 0;
-}
-
-// A colour wave: a 2D or 3D wave with four columns or four layers. The old
-// reference goes in any case; a refused wave leaves none.
-int readColorWave(std::unique_ptr<waveRef>& ref) {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    ref = parseWaveReference(2, 4, 3, 4);
-    return ref ? 0 : ERR_BAD_WAVE_SPEC;
-}
-
-// A colour-table name; the loaded colours of the old one are dropped.
-int readTableName(char* name, std::unique_ptr<float[]>& colors, int32_t& count) {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    char text[NAME_BUFFER_SIZE] = "";
-    if (int err = parseColorTableName(text)) return err;
-    std::memcpy(name, text, sizeof text);
-    colors.reset();
-    count = 0;
-    return 0;
-}
-
-// The stamp of a colour wave's reference against the wave's own: 1 when it
-// changed (the new stamp is then kept).
-int32_t colorWaveChanged(waveRef* ref) {
-    if (!ref || !ref->wave) return 0;
-    const int32_t now = GetWaveChangeStamp(ref->wave);
-    if (now == ref->stamp) return 0;
-    ref->stamp = now;
-    return 1;
-}
-
-// A copy of a colour-wave reference; null for none. Throws ERR_NOMEM.
-std::unique_ptr<waveRef> copyReference(const std::unique_ptr<waveRef>& source) {
-    if (!source) return nullptr;
-    std::unique_ptr<waveRef> copy(new (std::nothrow) waveRef(*source));
-    if (!copy) throw static_cast<int>(ERR_NOMEM);
-    return copy;
 }
 
 // The recreation lines of one object: the property prefix with its name,
@@ -203,6 +151,41 @@ private:
 
 }  // namespace
 
+int readPropertyNumber(double* value) {
+    *value = std::nan("");
+    return parseDouble(value);
+}
+
+int readIntAtLeast(int32_t* field, int32_t bound) {
+    double value;
+    if (int err = readPropertyNumber(&value)) return err;
+    if (value >= bound) *field = TruncateToInt32(value);
+    return 0;
+}
+
+int readColorProperty(double color[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (int err = parseDouble(&color[i])) return err;
+    return 0;
+}
+
+int readColorWaveProperty(std::unique_ptr<struct waveRef>& ref, int32_t dims, int32_t lastSize,
+                          int32_t altDims, int32_t altLastSize) {
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    ref = parseWaveReference(dims, lastSize, altDims, altLastSize);
+    return ref ? 0 : ERR_BAD_WAVE_SPEC;
+}
+
+int readColorTableProperty(char* name, std::unique_ptr<float[]>& colors, int32_t& count) {
+    if (PeekCmdChar() == ',') TakeCmdChar();
+    char text[NAME_BUFFER_SIZE] = "";
+    if (int err = parseColorTableName(text)) return err;
+    std::memcpy(name, text, sizeof text);
+    colors.reset();
+    count = 0;
+    return 0;
+}
+
 int32_t limitsLayoutOf(int32_t sourceMode) {
     switch (sourceMode) {
         case SRC_PARAMETRIC: return kLayoutParametric;
@@ -255,8 +238,8 @@ surface::surface(const surface& source)
       lineWidth(source.lineWidth),
       colorRangeMax(source.colorRangeMax),
       colorRangeMin(source.colorRangeMin),
-      surfaceColorWave(copyReference(source.surfaceColorWave)),
-      lineColorWave(copyReference(source.lineColorWave)),
+      surfaceColorWave(copyWaveRef(source.surfaceColorWave.get())),
+      lineColorWave(copyWaveRef(source.lineColorWave.get())),
       xStep(source.xStep),
       yStep(source.yStep),
       plane(source.plane),
@@ -305,8 +288,8 @@ void surface::getColorTableName(char* buffer) const {
 }
 
 int32_t surface::otherWavesChanged() const {
-    const int32_t fill = colorWaveChanged(surfaceColorWave.get());
-    return fill + colorWaveChanged(lineColorWave.get());
+    const int32_t fill = takeWaveChange(surfaceColorWave.get());
+    return fill + takeWaveChange(lineColorWave.get());
 }
 
 int surface::parseProperty() {
@@ -319,15 +302,15 @@ int surface::parseProperty() {
             case SK_LINEWIDTHTYPE: err = readIntAtLeast(&lineWidthType, 0); break;
             case SK_FILLMODE: err = readIntAtLeast(&fillMode, 0); break;
             case SK_LINEWIDTH: err = readDoubleAtLeast(&lineWidth, 0); break;
-            case SK_FRONTCOLOR: err = readColor(frontColor); break;
-            case SK_BACKCOLOR: err = readColor(backColor); break;
-            case SK_LINECOLOR: err = readColor(lineColor); break;
-            case SK_SURFACECOLORWAVE: err = readColorWave(surfaceColorWave); break;
-            case SK_LINECOLORWAVE: err = readColorWave(lineColorWave); break;
+            case SK_FRONTCOLOR: err = readColorProperty(frontColor); break;
+            case SK_BACKCOLOR: err = readColorProperty(backColor); break;
+            case SK_LINECOLOR: err = readColorProperty(lineColor); break;
+            case SK_SURFACECOLORWAVE: err = readColorWaveProperty(surfaceColorWave, 2, 4, 3, 4); break;
+            case SK_LINECOLORWAVE: err = readColorWaveProperty(lineColorWave, 2, 4, 3, 4); break;
             case SK_SURFACECTAB:
-                err = readTableName(surfaceCTab, surfaceColors, surfaceColorCount);
+                err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount);
                 break;
-            case SK_LINECTAB: err = readTableName(lineCTab, lineColors, lineColorCount); break;
+            case SK_LINECTAB: err = readColorTableProperty(lineCTab, lineColors, lineColorCount); break;
             case SK_SRCMODE: {
                 double value = kNoValue;
                 if ((err = parseDouble(&value)) || std::isnan(value)) break;

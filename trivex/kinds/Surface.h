@@ -104,6 +104,24 @@ public:
     ctabScaling lineScaling;
 };
 
+// Property readers that the surface and the kinds derived from it share;
+// each reads the values after its keyword and returns 0 or the reader's
+// code. A number missing where the command ends leaves its field alone.
+// A number, NaN when the command ends.
+int readPropertyNumber(double* value);
+// A number truncated to an integer, stored when it is at least `bound`.
+int readIntAtLeast(int32_t* field, int32_t bound);
+// Four colour components, each stored as soon as it is read.
+int readColorProperty(double color[4]);
+// A colour wave of the given shape (see parseWaveReference): the old
+// reference goes in any case; a refused wave leaves none and gives
+// ERR_BAD_WAVE_SPEC.
+int readColorWaveProperty(std::unique_ptr<struct waveRef>& ref, int32_t dims, int32_t lastSize,
+                          int32_t altDims, int32_t altLastSize);
+// A colour-table name Vorn knows; the loaded colours of the old one are
+// dropped.
+int readColorTableProperty(char* name, std::unique_ptr<float[]>& colors, int32_t& count);
+
 // Reads a wave name from the command and makes a reference to it: the wave
 // must have `dims` dimensions (or `altDims` when that is 0 or more) and,
 // when `lastSize` is above 0, dimension dims - 1 of that size (or dimension

@@ -46,12 +46,6 @@ const cubeFace kCubeFaces[6] = {
     {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},
 };
 
-// A number, or NaN when the command ends where it belongs.
-int readNumber(double* value) {
-    *value = std::nan("");
-    return parseDouble(value);
-}
-
 }  // namespace
 
 voxelgram::voxelgram() {
@@ -84,7 +78,7 @@ int voxelgram::parseProperty() {
     double value;
     switch (index) {
         case VK_VALUERGBA: {
-            if ((err = readNumber(&value))) break;
+            if ((err = readPropertyNumber(&value))) break;
             if (!(value > -1 && value < kVoxelLevels)) {
                 err = ERR_BAD_VALUE;
                 break;
@@ -99,20 +93,20 @@ int voxelgram::parseProperty() {
             break;
         }
         case VK_MODE:
-            if ((err = readNumber(&value)) == 0 && !std::isnan(value)) mode = TruncateToInt32(value);
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) mode = TruncateToInt32(value);
             break;
         case VK_CALCNORMALS:
-            if ((err = readNumber(&value)) == 0 && !std::isnan(value))
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
                 calcNormals = TruncateToInt32(value);
             break;
         case VK_TOLERANCE:
-            if ((err = readNumber(&value)) == 0 && value >= 0) tolerance = value;
+            if ((err = readPropertyNumber(&value)) == 0 && value >= 0) tolerance = value;
             break;
         case VK_POINTSIZE:
-            if ((err = readNumber(&value)) == 0 && value >= 0) lineWidth = value;
+            if ((err = readPropertyNumber(&value)) == 0 && value >= 0) lineWidth = value;
             break;
         case VK_CLIPPED:
-            if ((err = readNumber(&value)) == 0 && !std::isnan(value)) clipped = value > 0;
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) clipped = value > 0;
             break;
         default: err = ERR_UNKNOWN_PROPERTY; break;
     }

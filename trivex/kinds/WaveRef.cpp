@@ -6,6 +6,7 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cstring>
+#include <new>
 
 namespace trivex {
 
@@ -58,6 +59,21 @@ int computeWaveLimits(waveRef* ref, int32_t layout) {
     if (int err = openSampleGrid(ref->wave, grid, &ref->dimCount)) return err;
     computeGridLimits(grid, layout, ref->limits);
     return 0;
+}
+
+std::unique_ptr<waveRef> copyWaveRef(const waveRef* source) {
+    if (!source) return nullptr;
+    std::unique_ptr<waveRef> copy(new (std::nothrow) waveRef(*source));
+    if (!copy) throw static_cast<int>(ERR_NOMEM);
+    return copy;
+}
+
+int32_t takeWaveChange(waveRef* ref) {
+    if (!ref || !ref->wave) return 0;
+    const int32_t now = GetWaveChangeStamp(ref->wave);
+    if (now == ref->stamp) return 0;
+    ref->stamp = now;
+    return 1;
 }
 
 }  // namespace trivex

@@ -9,6 +9,7 @@
 #include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace trivex {
 
@@ -46,5 +47,14 @@ int getWaveText(WaveHandle wave, char* buffer, int32_t i0, int32_t i1 = 0, int32
 // GridLimits.h); 0 or the code that stopped it, with what was written so
 // far kept.
 int computeWaveLimits(waveRef* ref, int32_t layout);
+
+// A copy of a reference (the same wave, folder and cached limits); null for
+// none. Throws the integer code ERR_NOMEM when it cannot be had (for the
+// copy constructors of the kinds that own references).
+std::unique_ptr<waveRef> copyWaveRef(const waveRef* source);
+
+// 1 when the reference's wave changed since its stamp was taken, the new
+// stamp being kept; 0 otherwise and without a wave.
+int32_t takeWaveChange(waveRef* ref);
 
 }  // namespace trivex
