@@ -7,6 +7,7 @@
 #include "LightControls.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
+#include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "TrivexInfo.h"
 #include "TrivexResources.h"
@@ -510,16 +511,6 @@ int doMenuItem() {
 
 // A code raised while a message was handled: the plug-in's own text, or
 // Vorn's, in the history.
-void reportInHistory(int code) {
-    char text[TEXT_BUFFER_SIZE] = "";
-    if (code > TRIVEX_ERR_BASE && code <= TRIVEX_ERR_LAST)
-        GetZULIndString(text, ZUL_RES_ID, code - TRIVEX_ERR_BASE);
-    else
-        GetVornErrorMessage(code, text);
-    std::strcat(text, "\r");
-    ZULHistoryNotice(text);
-}
-
 ZULResult handleMessage(int code) {
     const ZULItem items[3] = {GetZULItem(0), GetZULItem(1), GetZULItem(2)};
     windowList* list = theWindowList;

@@ -3,6 +3,7 @@
 // text pass that runs at every redraw.
 #include "Scatter.h"
 
+#include "Axes.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
 #include "DrawContext.h"
@@ -60,13 +61,14 @@ struct waveReader {
 
 }  // namespace
 
-// What one draw makes and releases: the samplers, the quadric and the box
-// marker, and which of the history lines the draw has written already.
+// What one draw makes and releases: the samplers, the quadric, the box and
+// axes markers, and which of the history lines the draw has written already.
 struct scatter::drawState {
     waveReader main, colors, sizes, rotations, types;
     WaveHandle text = nullptr;
     std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric{nullptr, deleteQuadric};
     std::unique_ptr<box> boxMarker;
+    std::unique_ptr<axes> axesMarker;
     bool reportedUnknownMarker = false;
     bool reportedLoop = false;
     bool reportedMissingText = false;
@@ -108,6 +110,11 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
     }
     state.quadric.reset(gluNewQuadric());
     state.boxMarker.reset(new box);
+    // Triplet axes with unit ends: a red, a green and a blue line from the
+    // marker's origin along x, y and z.
+    state.axesMarker.reset(new axes);
+    if (int err = state.axesMarker->setAxesType(kAxisFamilyTriplet)) return err;
+    state.axesMarker->resetTripletScale();
 
     if (points.dimSizes[1] < 3) return ERR_WAVE_DIMENSIONS;
     const int32_t rows = points.dimSizes[0];
@@ -267,6 +274,9 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
         case MARKER_DISK: gluDisk(q, 0, 0.1, 10, 10); break;
         case MARKER_BOX:
             if (state.boxMarker) state.boxMarker->draw(nullptr);
+            break;
+        case MARKER_AXES:
+            if (state.axesMarker) state.axesMarker->draw(context);
             break;
         case MARKER_OBJECT:
             if (markerObject && compilingList) markerObject->compile(0, compilingList, 0, nullptr);

@@ -96,4 +96,15 @@ void setVersionSetting(int32_t version) {
     versionSetting = version;
 }
 
+void reportInHistory(int code) {
+    char text[TEXT_BUFFER_SIZE] = "";
+    if (code > TRIVEX_ERR_BASE && code <= TRIVEX_ERR_LAST)
+        GetZULIndString(text, ZUL_RES_ID, code - TRIVEX_ERR_BASE);
+    else
+        GetVornErrorMessage(code, text);
+    if (!text[0]) return;
+    std::strncat(text, "\r", sizeof text - std::strlen(text) - 1);
+    ZULHistoryNotice(text);
+}
+
 }  // namespace trivex

@@ -35,4 +35,8 @@ int32_t waveByteSize(WaveHandle wave);
 int32_t getVersionSetting();
 void setVersionSetting(int32_t version);
 
+// Writes the text of a result code to the history: Trivex's own text for
+// its codes, Vorn's for the others; nothing for a code without a text.
+void reportInHistory(int code);
+
 }  // namespace trivex

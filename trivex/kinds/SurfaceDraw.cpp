@@ -9,6 +9,7 @@
 #include "CtabScaling.h"
 #include "DrawContext.h"
 #include "Normals.h"
+#include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -674,17 +675,7 @@ void surfacePass::points() {
 // says the fill stopped.
 void reportFillFailure(int code) {
     // The sampler's and the slice's codes come after messages of their own.
-    if (code != ERR_WAVE_TOO_LARGE && code != ERR_UNSPECIFIED) {
-        char text[TEXT_BUFFER_SIZE] = "";
-        if (code > TRIVEX_ERR_BASE && code <= TRIVEX_ERR_LAST)
-            GetZULIndString(text, ZUL_RES_ID, code - TRIVEX_ERR_BASE);
-        else
-            GetVornErrorMessage(code, text);
-        if (text[0]) {
-            std::strncat(text, "\r", sizeof text - std::strlen(text) - 1);
-            ZULHistoryNotice(text);
-        }
-    }
+    if (code != ERR_WAVE_TOO_LARGE && code != ERR_UNSPECIFIED) reportInHistory(code);
     ZULHistoryNotice("Trivex error caught in surface fill.\r");
 }
 

@@ -339,6 +339,38 @@ TEST_F(ScatterTest, RenderedMarkersStandAtTheirData) {
     }
 }
 
+// An axes marker is a set of triplet axes with unit ends, scaled by the
+// marker size: a red line along x and a green one along y from the marker
+// (the blue z line points at the viewer).
+TEST_F(ScatterTest, AxesMarkersDrawTheirThreeAxes) {
+    runOk("NewTrivex/N=P");
+    makeMatrix("xyz", 2, 3, {0, 0, 0, 1, 0.5, 0.25});
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={SHAPE,6}");
+    runOk("ModifyTrivex ModifyObject=sc property={size,0.5}");
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = readBack(windowNamed("P"), width, height);
+    ASSERT_FALSE(pixels.empty());
+    auto pixelX = [&](double x) { return static_cast<int>((x + 2) / 4 * width); };
+    auto pixelY = [&](double y) { return static_cast<int>((y + 2) / 4 * height); };
+    auto at = [&](int px, int py) { return &pixels[static_cast<size_t>((py * width + px) * 3)]; };
+    auto isRed = [](const unsigned char* p) { return p[0] > 150 && p[1] < 100 && p[2] < 100; };
+    auto isGreen = [](const unsigned char* p) { return p[1] > 150 && p[0] < 100 && p[2] < 100; };
+    // Along x from scene (-1, -1) to (-0.5, -1), and along y to (-1, -0.5).
+    int red = 0, green = 0;
+    for (int px = pixelX(-0.9); px < pixelX(-0.6); ++px)
+        for (int dy = -2; dy <= 2; ++dy) red += isRed(at(px, pixelY(-1) + dy)) ? 1 : 0;
+    for (int py = pixelY(-0.9); py < pixelY(-0.6); ++py)
+        for (int dx = -2; dx <= 2; ++dx) green += isGreen(at(pixelX(-1) + dx, py)) ? 1 : 0;
+    EXPECT_GE(red, pixelX(-0.6) - pixelX(-0.9)) << vorn::history();
+    EXPECT_GE(green, pixelY(-0.6) - pixelY(-0.9));
+    // Nothing beyond the unit ends.
+    int beyond = 0;
+    for (int px = pixelX(-0.4); px < pixelX(-0.1); ++px)
+        for (int dy = -2; dy <= 2; ++dy) beyond += isRed(at(px, pixelY(-1) + dy)) ? 1 : 0;
+    EXPECT_EQ(beyond, 0);
+}
+
 // Text markers come from the font that the redraw builds and are drawn in
 // the text pass: a marker's glyphs start at its place, and an empty text
 // draws nothing.
