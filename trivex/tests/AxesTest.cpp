@@ -172,6 +172,22 @@ TEST_F(AxesTest, FacesVolumeGridsAndClippingWriteTheirLines) {
     EXPECT_EQ(lines[10], "CLIPPED,1}");
 }
 
+// A default surface brings box axes with tick marks and labels on its main
+// x, y and z axes, once: a scene that shows axes gets no more.
+TEST_F(AxesTest, ADefaultSurfaceBringsBoxAxesOnce) {
+    runOk("Make/O/N=(5,5) m = p * q");
+    runOk("AppendToTrivex DEFAULTSURFACE=m");
+    runOk("AppendToTrivex DEFAULTSURFACE=m");
+    runOk("GetTrivex objectList");
+    const std::string text = strVar("S_trivexObjectList");
+    const std::string creation = "\tAppendToTrivex Axes=boxAxes,name=";
+    ASSERT_EQ(occurrences(text, creation), 1) << text;
+    const size_t at = text.find(creation) + creation.size();
+    const std::string name = text.substr(at, text.find(';', at) - at);
+    std::vector<std::string> ticks = linesOf("ticks", name);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"0,ticks,3}", "1,ticks,3}", "2,ticks,3}"}));
+}
+
 TEST_F(AxesTest, TheWindowMacroRebuildsTheSameAxes) {
     runOk("AppendToTrivex/D axes=boxAxes,name=ax");
     runOk("ModifyTrivex ModifyObject=ax,property={3,LINEWIDTH,0.1}");
