@@ -26,6 +26,11 @@ struct drawContext {
     // The first Euler angle, in degrees, of the window's own rotation, as
     // its draw pass built it; tick labels of z axes turn by it.
     double eulerADegrees = 0;
+    // The window's crystal setting: 1 turns each scatter marker back by the
+    // scene's matrix object "inverseM", through applyInverseMatrix (1 when
+    // it was applied; 0, after a history line, when there is none).
+    int32_t crystal = 0;
+    int (*applyInverseMatrix)(drawContext* context) = nullptr;
 };
 
 // Notes whether GL_COLOR_MATERIAL is on and turns it on; nothing without a

@@ -73,6 +73,7 @@ struct scatter::drawState {
     bool reportedLoop = false;
     bool reportedMissingText = false;
     bool reportedBadText = false;
+    bool reportedMissingInverse = false;
 };
 
 void scatter::drawScatter(int32_t pass, drawContext* context) {
@@ -196,6 +197,12 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
             default: break;
         }
         glTranslated(x, y, z);
+        // With the window's crystal setting each marker is turned back by
+        // the scene's "inverseM"; a missing matrix is reported once a draw.
+        if (context && context->crystal == 1 && context->applyInverseMatrix &&
+            !state.reportedMissingInverse &&
+            context->applyInverseMatrix(context) == 0)
+            state.reportedMissingInverse = true;
 
         auto rotate = [&] {
             if (rotationType == 0) return;

@@ -1,7 +1,10 @@
 #include "TrivexBase.h"
 
 #include "GroupScene.h"
+#include "Matrix4x4.h"
 #include "NameRules.h"
+#include "ObjectList.h"
+#include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -354,6 +357,16 @@ void trivexBase::getScenePath(char* buffer, int32_t size) const {
         return;
     }
     std::strcpy(buffer, path.c_str());
+}
+
+int trivexBase::applyInverseMatrix() {
+    itemObject* object = objects ? objects->findByName("inverseM") : nullptr;
+    if (object && object->kind == KIND_MATRIX) {
+        static_cast<const matrix4x4*>(object)->multiply();
+        return 1;
+    }
+    ZULHistoryNotice("Missing inverseM\r");
+    return 0;
 }
 
 }  // namespace trivex

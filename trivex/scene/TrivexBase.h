@@ -83,7 +83,10 @@ public:
     // made, or the code of binding the lists.
     int showInfoWindow(const int32_t* placement = nullptr);
     int reloadChangedData();
-    void applyInverseMatrix();
+    // Multiplies the current GL matrix by the scene's matrix object
+    // "inverseM": 1; 0 after "Missing inverseM" in the history when the
+    // scene has no such matrix.
+    int applyInverseMatrix();
     void duplicateSelectedItem();
     // The writer uses macroName in place of name while it is not empty.
     void setMacroName(const char* text);

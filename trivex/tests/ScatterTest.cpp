@@ -273,6 +273,32 @@ TEST_F(ScatterTest, DrawWritesEachProblemOnce) {
     }
 }
 
+// With the window's crystal setting every marker is turned back by the
+// scene's matrix "inverseM"; without one the history says so once a draw,
+// however many markers there are.
+TEST_F(ScatterTest, CrystalMarkersTurnBackByTheInverseMatrix) {
+    runOk("NewTrivex/N=P");
+    runOk("ModifyTrivex crystalFlag=1");
+    int counts[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const int rows = k ? 30 : 3;
+        std::vector<double> values;
+        for (int i = 0; i < rows; ++i) values.insert(values.end(), {i * 0.01, 0, 0});
+        makeMatrix("xyz", rows, 3, values);
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        vorn::clearHistory();
+        runOk("AppendToTrivex/D scatter=xyz,name=sc");
+        counts[k] = countOf(vorn::history(), "Missing inverseM");
+    }
+    EXPECT_EQ(counts[0], 1) << vorn::history();
+    EXPECT_EQ(counts[1], 1);
+    runOk("Make/O/N=(4,4) turn = p == q");
+    runOk("AppendToTrivex matrix4x4=turn,name=inverseM");
+    vorn::clearHistory();
+    runOk("ModifyTrivex ModifyObject=sc property={SHAPE,1}");
+    EXPECT_EQ(countOf(vorn::history(), "Missing inverseM"), 0) << vorn::history();
+}
+
 TEST_F(ScatterTest, RemovedMarkerObjectClearsTheReference) {
     runOk("NewTrivex/N=P");
     makeMatrix("xyz", 3, 3, {0, 0, 0, 1, 1, 1, 2, 0, 1});

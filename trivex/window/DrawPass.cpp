@@ -182,6 +182,10 @@ int trivex::drawScene(int32_t play) {
     recompilePending = 0;
     context.colorMaterialState = 0;
     context.window = this;
+    context.crystal = crystalFlag;
+    context.applyInverseMatrix = [](drawContext* state) {
+        return static_cast<trivex*>(state->window)->applyInverseMatrix();
+    };
     // The texts that turn with the view (tick labels of z axes) follow this
     // window's own rotation, not that of whichever window turned last.
     if (nativeWindow) {
