@@ -39,14 +39,7 @@ protected:
         ItemsFixture::SetUp();
         if (HasFatalFailure()) return;
         historyMark = vorn::history().size();
-        gl.open(kSize);
-        if (HasFatalFailure()) return;
-        glViewport(0, 0, kSize, kSize);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kView, kView, -kView, kView, -kView, kView);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        gl.openOrtho(kSize, -kView, kView, -kView, kView, -kView, kView);
     }
     void TearDown() override {
         if (module) {

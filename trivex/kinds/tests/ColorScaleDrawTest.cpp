@@ -28,14 +28,8 @@ class ColorScaleDrawTest : public trivex::test::ItemsFixture {
 protected:
     void SetUp() override {
         ItemsFixture::SetUp();
-        gl.open(kSize);
+        gl.openOrtho(kSize, kLeft, kRight, kBottom, kTop, -2, 2);
         if (HasFatalFailure()) return;
-        glViewport(0, 0, kSize, kSize);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(kLeft, kRight, kBottom, kTop, -2, 2);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
         // z up the window, y into it.
         glRotatef(-90, 1, 0, 0);
         ASSERT_EQ(make("colorScale"), 0);

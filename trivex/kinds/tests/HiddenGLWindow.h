@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <GL/gl.h>
+
 namespace trivex::test {
 
 class hiddenGLWindow {
@@ -26,6 +28,19 @@ public:
         ASSERT_TRUE(SetPixelFormat(dc_, ChoosePixelFormat(dc_, &pfd), &pfd));
         rc_ = wglCreateContext(dc_);
         ASSERT_TRUE(rc_ && wglMakeCurrent(dc_, rc_));
+    }
+    // open(), then a viewport over the whole window, an orthographic
+    // projection of the given box and an identity model-view matrix.
+    void openOrtho(int size, double left, double right, double bottom, double top, double nearZ,
+                   double farZ) {
+        open(size);
+        if (::testing::Test::HasFatalFailure()) return;
+        glViewport(0, 0, size, size);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, nearZ, farZ);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
     }
     void close() {
         if (rc_) {

@@ -36,14 +36,8 @@ class VolumeKindsDrawTest : public trivex::test::ItemsFixture {
 protected:
     void SetUp() override {
         ItemsFixture::SetUp();
-        gl.open(kSize);
+        gl.openOrtho(kSize, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
         if (HasFatalFailure()) return;
-        glViewport(0, 0, kSize, kSize);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
     void TearDown() override {
         gl.close();

@@ -1,8 +1,7 @@
 // Axes objects in a scene drawn into a real OpenGL context: their fit to
 // the scene's limits (placement, ticks, widened limits) and what their
 // faces and volume grids put on the screen.
-#include "HiddenGLWindow.h"
-#include "vorn/ModuleFixture.h"
+#include "DrawProbeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,32 +21,9 @@ constexpr int32_t kBoxAxes = 0x400000;
 constexpr int32_t kObjectEntry = 1;
 constexpr int kSize = 64;
 
-class AxesDrawTest : public ::testing::Test {
+class AxesDrawTest : public trivex::test::drawProbeFixture {
 protected:
-    void SetUp() override {
-        resetHost();
-        module = loadModule(testPluginPath("trivexdrawprobe.zul"));
-        ASSERT_TRUE(module && module->started());
-        gl.open(kSize);
-        if (HasFatalFailure()) return;
-        glViewport(0, 0, kSize, kSize);
-        scene = call<void*(const char*)>("ProbeNewScene")("Trivex0");
-        ASSERT_TRUE(scene);
-    }
-    void TearDown() override {
-        if (scene) call<void(void*)>("ProbeDeleteScene")(scene);
-        gl.close();
-        module.reset();
-        resetHost();
-    }
-
-    template <typename Signature>
-    Signature* call(const char* name) {
-        auto* f = reinterpret_cast<Signature*>(reinterpret_cast<void*>(
-            GetProcAddress(static_cast<HMODULE>(module->instance()), name)));
-        EXPECT_TRUE(f) << name;
-        return f;
-    }
+    AxesDrawTest() : drawProbeFixture(kSize) {}
 
     // A data object with the limits and box axes, both shown.
     void* sceneWithAxes(const std::vector<double>& limits) {
@@ -117,9 +93,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<vorn::ZulModule> module;
-    trivex::test::hiddenGLWindow gl;
-    void* scene = nullptr;
 };
 
 TEST_F(AxesDrawTest, AxesArePlacedOnTheLimitsWithTheirTicksInside) {

@@ -4,12 +4,11 @@
 // scene, and strings (in group scenes too) find their outline fonts and let
 // go of them when the compiled lists are erased; a group object answers for
 // its scene.
-#include "HiddenGLWindow.h"
+#include "DrawProbeFixture.h"
 #include "LightFog.h"
 #include "DrawContext.h"
 #include "StringItem.h"
 #include "Texture.h"
-#include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +27,13 @@ using trivex::itemObject;
 constexpr int32_t kObjectEntry = 1, kOperationEntry = 3;
 constexpr int32_t kTranslate = 0, kLoadMatrix = 6, kMultiplyMatrix = 7;
 
-class DisplayKindsTest : public ::testing::Test {
+class DisplayKindsTest : public trivex::test::drawProbeFixture {
 protected:
-    void SetUp() override {
-        resetHost();
-        module = loadModule(testPluginPath("trivexdrawprobe.zul"));
-        ASSERT_TRUE(module && module->started());
-        gl.open(32);
-        if (HasFatalFailure()) return;
-        scene = call<void*(const char*)>("ProbeNewScene")("Trivex0");
-        ASSERT_TRUE(scene);
-    }
-    void TearDown() override {
-        if (scene) {
-            step("releaseFonts");
-            call<void(void*)>("ProbeDeleteScene")(scene);
-        }
-        gl.close();
-        module.reset();
-        resetHost();
-    }
+    DisplayKindsTest() : drawProbeFixture(32) {}
 
-    template <typename Signature>
-    Signature* call(const char* name) {
-        auto* f = reinterpret_cast<Signature*>(reinterpret_cast<void*>(
-            GetProcAddress(static_cast<HMODULE>(module->instance()), name)));
-        EXPECT_TRUE(f) << name;
-        return f;
+    void TearDown() override {
+        if (scene) step("releaseFonts");
+        drawProbeFixture::TearDown();
     }
     itemObject* add(void* s, const char* name, const char* kind, WaveHandle wave = nullptr,
                     int32_t lightIndex = 0, const char* text = "") {
@@ -81,9 +60,6 @@ protected:
     }
     int play() { return call<int(void*, int32_t)>("ProbePlay")(scene, 0); }
 
-    std::unique_ptr<vorn::ZulModule> module;
-    trivex::test::hiddenGLWindow gl;
-    void* scene = nullptr;
 };
 
 std::vector<double> modelView() {

@@ -2,8 +2,7 @@
 // module builds scenes and runs the list's steps inside the stand-in host;
 // this program holds the GL context and reads back pixels, GL state,
 // feedback and selection buffers and the host's history.
-#include "HiddenGLWindow.h"
-#include "vorn/ModuleFixture.h"
+#include "DrawProbeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,32 +34,9 @@ constexpr int32_t kTranslate = 0, kScale = 2, kMatrixMode = 4, kLoadMatrix = 6, 
 constexpr int32_t kColorAttribute = 1, kQuadricDrawStyle = 10;
 constexpr int kSize = 64;
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public trivex::test::drawProbeFixture {
 protected:
-    void SetUp() override {
-        resetHost();
-        module = loadModule(testPluginPath("trivexdrawprobe.zul"));
-        ASSERT_TRUE(module && module->started());
-        gl.open(kSize);
-        if (HasFatalFailure()) return;
-        glViewport(0, 0, kSize, kSize);
-        scene = newScene("Trivex0");
-        ASSERT_TRUE(scene);
-    }
-    void TearDown() override {
-        if (scene) call<void(void*)>("ProbeDeleteScene")(scene);
-        gl.close();
-        module.reset();
-        resetHost();
-    }
-
-    template <typename Signature>
-    Signature* call(const char* name) {
-        auto* f = reinterpret_cast<Signature*>(reinterpret_cast<void*>(
-            GetProcAddress(static_cast<HMODULE>(module->instance()), name)));
-        EXPECT_TRUE(f) << name;
-        return f;
-    }
+    DrawTest() : drawProbeFixture(kSize) {}
 
     // ---- the probe's exports ----
     void* newScene(const char* name) { return call<void*(const char*)>("ProbeNewScene")(name); }
@@ -198,9 +174,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<vorn::ZulModule> module;
-    trivex::test::hiddenGLWindow gl;
-    void* scene = nullptr;
     int waves = 0;
 };
 
