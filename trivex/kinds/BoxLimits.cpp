@@ -24,4 +24,12 @@ void boxLimits::setPerspective(double fieldOfView, double aspect, double zNear, 
     }
 }
 
+void boxLimits::reachViewBox(double r) {
+    // left, right, top, bottom, near, far
+    const double reach[6] = {-r, r, r, -r, -r, r};
+    for (int i = 0; i < 6; ++i) {
+        if (reach[i] < 0 ? viewBox[i] > reach[i] : viewBox[i] < reach[i]) viewBox[i] = reach[i];
+    }
+}
+
 }  // namespace trivex

@@ -23,6 +23,10 @@ struct boxLimits {
     // far distances: z from near to far, x and y the frustum's half-width
     // and half-height halfway between near and far.
     void setPerspective(double fieldOfView, double aspect, double zNear, double zFar);
+
+    // Widens the view box so that each axis reaches at least from -r to r;
+    // a bound already further out stays (and a NaN r changes nothing).
+    void reachViewBox(double r);
 };
 
 }  // namespace trivex

@@ -116,13 +116,7 @@ void volumeBounds(itemObject& object, boxLimits& limits) {
         m = std::fmax(m, std::fabs(value));
     }
     const double b = 3 * m;
-    double* box = limits.viewBox;
-    if (box[0] > -b) box[0] = -b;
-    if (box[1] < b) box[1] = b;
-    if (box[2] < b) box[2] = b;
-    if (box[3] > -b) box[3] = -b;
-    if (box[4] > -b) box[4] = -b;
-    if (box[5] < b) box[5] = b;
+    limits.reachViewBox(b);
     ref->extendLimits(limits);
 }
 

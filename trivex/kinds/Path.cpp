@@ -333,13 +333,7 @@ void path::getBounds(boxLimits& limits) {
             largest = std::fmax(largest, std::fabs(v));
         }
         const double r = 1.5 * largest;
-        // left, right, top, bottom, near, far
-        double* box = limits.viewBox;
-        const double reach[6] = {-r, r, r, -r, -r, r};
-        for (int i = 0; i < 6; ++i) {
-            const bool low = reach[i] < 0;
-            if (low ? box[i] > reach[i] : box[i] < reach[i]) box[i] = reach[i];
-        }
+        limits.reachViewBox(r);
     }
     waveRef->extendLimits(limits);
 }

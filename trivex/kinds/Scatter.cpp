@@ -401,16 +401,7 @@ void scatter::getBounds(boxLimits& limits) {
         double largest = 0;
         for (double v : values) largest = std::isnan(v) || std::fabs(v) > largest ? std::fabs(v) : largest;
         const double r = 1.75 * largest;
-        if (!std::isnan(r)) {
-            // left, right, top, bottom, near, far
-            double* box = limits.viewBox;
-            if (box[0] > -r) box[0] = -r;
-            if (box[1] < r) box[1] = r;
-            if (box[2] < r) box[2] = r;
-            if (box[3] > -r) box[3] = -r;
-            if (box[4] > -r) box[4] = -r;
-            if (box[5] < r) box[5] = r;
-        }
+        limits.reachViewBox(r);
     }
     waveRef->extendLimits(limits);
 }

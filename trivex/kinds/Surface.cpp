@@ -427,15 +427,9 @@ void surface::getBounds(boxLimits& limits) {
     }
     const double b = 1.5 * m;
     if (std::isnan(b)) return;
-    // The view box reaches -b..b on every axis (left, right, top, bottom,
-    // near, far); the data limits take the wave's own range.
-    double* box = limits.viewBox;
-    if (box[0] > -b) box[0] = -b;
-    if (box[1] < b) box[1] = b;
-    if (box[2] < b) box[2] = b;
-    if (box[3] > -b) box[3] = -b;
-    if (box[4] > -b) box[4] = -b;
-    if (box[5] < b) box[5] = b;
+    // The view box reaches -b..b on every axis; the data limits take the
+    // wave's own range.
+    limits.reachViewBox(b);
     waveRef->extendLimits(limits);
 }
 
