@@ -484,7 +484,7 @@ int32_t colorScale::otherWavesChanged() const {
     if (stamp == colorWaveStamp) return 0;
     // The stamp is the colour scale's memory of the wave, not a setting:
     // the check that finds a change records it.
-    const_cast<colorScale*>(this)->colorWaveStamp = stamp;
+    colorWaveStamp = stamp;
     return 1;
 }
 

@@ -75,7 +75,8 @@ public:
     float alpha = 1;
     float width = 0.1f;
     float depth = 0;
-    int32_t colorWaveStamp = 0;
+    // Kept by otherWavesChanged, which compares and stores it.
+    mutable int32_t colorWaveStamp = 0;
     int32_t tickCount = 5;
     double firstValue = 0;
     double lastValue = 0;
