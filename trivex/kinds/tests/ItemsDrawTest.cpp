@@ -10,6 +10,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -664,6 +665,34 @@ TEST_F(SurfaceDrawTest, MatrixCellsFollowTheSteps) {
         }
         for (const auto& b : c.bands) want.insert({at(b.first), at(b.second)});
         EXPECT_EQ(bands, want) << c.make << c.properties;
+    }
+}
+
+// The layouts that give every vertex its three coordinates: the fill's
+// vertices are exactly the wave's points, each once or more, and no other.
+TEST_F(SurfaceDrawTest, TrianglesParametricAndQuadsTakeTheirPointsFromTheWave) {
+    using point = std::array<long, 3>;
+    const struct {
+        const char* make;
+        const char* properties;
+        std::vector<std::array<double, 3>> points;  // in wave units
+    } cases[] = {
+        {"Make/O/N=(3,3) m = p + 2 * q", "{srcMode,1}", {{0, 2, 4}, {1, 3, 5}, {2, 4, 6}}},
+        {"Make/O/N=(2,2,3) m = p + 2 * q + 4 * r", "{srcMode,4}",
+         {{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}},
+        {"Make/O/N=(1,4,3) m = q + 4 * r", "{srcMode,8}",
+         {{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}},
+        {"Make/O/N=(1,12) m = q", "{srcMode,16}", {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}}},
+    };
+    constexpr double scale = 0.5;
+    for (const auto& c : cases) {
+        surface& s = surfaceOver({c.make}, c.properties, scale);
+        s.surfaceColorType = COLOR_TYPE_NONE;
+        std::set<point> drawn, want;
+        for (const vertex& v : allVertices(feedback(&s)))
+            drawn.insert({at(v.x / scale), at(v.y / scale), at(v.z / scale)});
+        for (const auto& q : c.points) want.insert({at(q[0]), at(q[1]), at(q[2])});
+        EXPECT_EQ(drawn, want) << c.make << c.properties;
     }
 }
 
