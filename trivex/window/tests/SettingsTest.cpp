@@ -85,6 +85,8 @@ TEST_F(SettingsTest, ModifyTrivexSettingsAndWhatGetTrivexReports) {
          nullptr},
         {"edit a missing display item", {"ModifyTrivex edit={displayItem,nothing}"}, 10034,
          nullptr, {}, nullptr},
+        {"savePict with a value that is neither copy nor print", {"ModifyTrivex savePict=7"}, 0,
+         nullptr, {}, nullptr},
         {"edit an unknown kind", {"ModifyTrivex edit={widget,nothing}"}, 10031, nullptr, {},
          nullptr},
         {"group path two deep",
