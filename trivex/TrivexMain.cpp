@@ -230,24 +230,28 @@ std::string currentGroupPath(const trivex* window) {
     return path;
 }
 
-// The 4x4 float wave M_RotationMatrix with the window's rotation (or, for
-// the inverse, made and left as it is).
+// The 4x4 float wave M_RotationMatrix with the window's rotation matrix, or
+// with its inverse; the sixteen floats in OpenGL's order, so element (row,
+// column) of the wave is the matrix's [4 * column + row].
 int storeRotationMatrix(trivex* window, bool inverse) {
     if (!window->nativeWindow) return 1;
     WaveHandle wave = nullptr;
     const int32_t sizes[4] = {4, 4, 0, 0};
     constexpr int32_t kFloat32 = 2;
     if (int err = CreateWaveDims(&wave, "M_RotationMatrix", nullptr, sizes, kFloat32, 1)) return err;
-    if (!inverse) {
-        float matrix[16];
-        window->nativeWindow->trackball.getMatrix(matrix);
-        for (int32_t i = 0; i < 16; ++i) {
-            // OpenGL's order is column by column: element (row, column) is
-            // matrix[4 * column + row]; the wave is read the same way.
-            const int32_t indices[4] = {i % 4, i / 4, 0, 0};
-            const double value = matrix[i];
-            if (int err = SetWavePointValue(wave, indices, &value)) return err;
-        }
+    float matrix[16];
+    window->nativeWindow->trackball.getMatrix(matrix);
+    if (inverse) {
+        float inverted[16];
+        // A singular matrix has no inverse: its elements become NaN.
+        if (!invertMatrix(matrix, inverted))
+            for (float& v : inverted) v = std::numeric_limits<float>::quiet_NaN();
+        std::memcpy(matrix, inverted, sizeof matrix);
+    }
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t indices[4] = {i % 4, i / 4, 0, 0};
+        const double value = matrix[i];
+        if (int err = SetWavePointValue(wave, indices, &value)) return err;
     }
     NoteWaveModified(wave);
     return 0;

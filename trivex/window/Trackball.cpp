@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace trivex {
 
@@ -140,6 +141,34 @@ void quaternionFromMatrix(const rotationMatrix e, quaternion q) {
         q[0] = (e[8] + e[2]) / (4.0f * z);
         q[1] = (e[9] + e[6]) / (4.0f * z);
     }
+}
+
+bool invertMatrix(const rotationMatrix m, rotationMatrix inverse) {
+    // Gauss-Jordan elimination with partial pivoting, in double precision,
+    // on the matrix beside the identity.
+    double a[4][8] = {};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) a[r][c] = m[4 * r + c];
+        a[r][4 + r] = 1;
+    }
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < 4; ++r)
+            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
+        if (!(std::fabs(a[pivot][col]) > 0)) return false;
+        if (pivot != col)
+            for (int c = 0; c < 8; ++c) std::swap(a[pivot][c], a[col][c]);
+        const double p = a[col][col];
+        for (int c = 0; c < 8; ++c) a[col][c] /= p;
+        for (int r = 0; r < 4; ++r) {
+            if (r == col || a[r][col] == 0) continue;
+            const double f = a[r][col];
+            for (int c = 0; c < 8; ++c) a[r][c] -= f * a[col][c];
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) inverse[4 * r + c] = static_cast<float>(a[r][4 + c]);
+    return true;
 }
 
 void eulerToQuaternion(double a, double b, double c, quaternion q) {

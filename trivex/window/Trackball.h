@@ -40,6 +40,9 @@ void buildRotationMatrix(rotationMatrix m, const quaternion q);
 // strictly the largest and the trace is not positive, the first of the
 // largest elements decides (x before y before z).
 void quaternionFromMatrix(const rotationMatrix m, quaternion q);
+// The inverse of a 4 by 4 matrix (either storage order: the inverse keeps
+// it); false, with the output left as it was, when the matrix is singular.
+bool invertMatrix(const rotationMatrix m, rotationMatrix inverse);
 // Euler angles in radians, order x, y, z about rotating axes.
 void eulerToQuaternion(double a, double b, double c, quaternion q);
 // m is the 3 by 3 rotation as rows of a 4 by 4 matrix (m[row * 4 + col]).

@@ -103,6 +103,23 @@ TEST(Trackball, QuaternionFromMatrixRoundTrip) {
     }
 }
 
+TEST(Trackball, InverseTimesMatrixIsTheIdentityAndSingularIsRefused) {
+    // A scaled, sheared and translated matrix: not just a transpose.
+    const float m[16] = {2, 0.5f, 0, 3, 0, 1, -1, 0, 0.25f, 0, 4, -2, 0, 0, 0, 1};
+    float inverse[16];
+    ASSERT_TRUE(invertMatrix(m, inverse));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += double{inverse[4 * r + k]} * m[4 * k + c];
+            EXPECT_NEAR(sum, r == c ? 1 : 0, 1e-6) << r << "," << c;
+        }
+    const float singular[16] = {1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 0, 0, 0, 1, 0};
+    float untouched[16] = {7};
+    EXPECT_FALSE(invertMatrix(singular, untouched));
+    EXPECT_EQ(untouched[0], 7);
+}
+
 TEST(Trackball, EulerAnglesRoundTrip) {
     const double cases[][3] = {
         {0, 0, 0}, {0.3, 0.2, 0.1}, {-1.0, 0.7, 2.5}, {2.0, -1.2, -0.4}, {-3.0, 1.5, 3.0},
