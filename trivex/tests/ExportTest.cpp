@@ -151,22 +151,107 @@ TEST_F(ExportTest, CommandErrors) {
     }
 }
 
+// The bitmap header of the DIB on the clipboard, and whether the block
+// holds the header and all its pixels.
+struct clipboardDib {
+    BITMAPINFOHEADER header{};
+    bool whole = false;
+};
+
+clipboardDib readClipboardDib() {
+    clipboardDib dib;
+    if (!OpenClipboard(nullptr)) return dib;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
+            dib.header = *h;
+            dib.whole = GlobalSize(data) >= sizeof(BITMAPINFOHEADER) + h->biSizeImage;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return dib;
+}
+
 // The clipboard holds the capture as a device-independent bitmap at the
 // output factor.
 TEST_F(ExportTest, ClipboardHoldsTheCaptureAsADib) {
     runOk("ModifyTrivex outputResFactor=2");
     runOk("ExportTrivex CLIP");
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE data = GetClipboardData(CF_DIB);
-    ASSERT_NE(data, nullptr);
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data));
-    ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->biWidth, 2 * width);
-    EXPECT_EQ(header->biHeight, 2 * height);
-    EXPECT_EQ(header->biBitCount, 24);
-    EXPECT_EQ(GlobalSize(data), sizeof(BITMAPINFOHEADER) + header->biSizeImage);
-    GlobalUnlock(data);
-    CloseClipboard();
+    const clipboardDib dib = readClipboardDib();
+    EXPECT_EQ(dib.header.biWidth, 2 * width);
+    EXPECT_EQ(dib.header.biHeight, 2 * height);
+    EXPECT_EQ(dib.header.biBitCount, 24);
+    EXPECT_EQ(dib.header.biSizeImage, uint32_t(((24 * 2 * width + 31) / 32) * 4 * 2 * height));
+    EXPECT_TRUE(dib.whole);
+}
+
+// EPS without AS asks for its file, with the EPS filter; a cancelled
+// dialog ends the export with its answer, and nothing is written.
+TEST_F(ExportTest, VectorExportWithoutAFileNameAsksForIt) {
+    vorn::clearDialogScript();
+    vorn::DialogAnswer cancel;
+    cancel.button = IDCANCEL;
+    vorn::scriptDialogAnswer(cancel);
+    EXPECT_EQ(run("ExportTrivex EPS"), -1);
+    const auto seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().title, "Select output file");
+    EXPECT_TRUE(seen.front().scripted);
+}
+
+// A clipboard that another thread holds open cannot take the picture: the
+// copy reports the failure.
+TEST_F(ExportTest, ABusyClipboardIsAnError) {
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    struct handles {
+        HANDLE opened, done;
+    } h{opened, done};
+    HANDLE holder = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* h = static_cast<handles*>(p);
+            const BOOL ok = OpenClipboard(nullptr);
+            SetEvent(h->opened);
+            WaitForSingleObject(h->done, 10000);
+            if (ok) CloseClipboard();
+            return ok ? 0 : 1;
+        },
+        &h, 0, nullptr);
+    ASSERT_NE(holder, nullptr);
+    WaitForSingleObject(opened, 10000);
+    EXPECT_NE(run("ExportTrivex CLIP"), 0);
+    SetEvent(done);
+    WaitForSingleObject(holder, 10000);
+    DWORD held = 1;
+    GetExitCodeThread(holder, &held);
+    EXPECT_EQ(held, 0u) << "the other thread could not open the clipboard";
+    CloseHandle(holder);
+    CloseHandle(opened);
+    CloseHandle(done);
+    runOk("ExportTrivex CLIP");
+}
+
+// The output factor is a preference: set in one window, the next window's
+// captures use it; the host's copy message and savePict=0 copy as well.
+TEST_F(ExportTest, AnOutputFactorCarriesOverToTheNextWindowsCaptures) {
+    runOk("ModifyTrivex outputResFactor=3");
+    closeWindow(windowNamed("Plot"), 1);
+    runOk("NewTrivex/N=Next/W=(20,20,120,100)");
+    runOk("AppendToTrivex DEFAULTSURFACE=m");
+    RECT r{};
+    GetClientRect(windowNamed("Next"), &r);
+    ASSERT_GT(r.right, 0);
+    runOk("ModifyTrivex savePict=0");
+    clipboardDib dib = readClipboardDib();
+    EXPECT_EQ(dib.header.biWidth, 3 * r.right);
+    EXPECT_EQ(dib.header.biHeight, 3 * r.bottom);
+    EXPECT_TRUE(dib.whole);
+    runOk("ModifyTrivex outputResFactor=1");
+    SendMessageA(windowNamed("Next"), WM_COPY, 0, 0);
+    dib = readClipboardDib();
+    EXPECT_EQ(dib.header.biWidth, r.right);
+    EXPECT_EQ(dib.header.biHeight, r.bottom);
 }
 
 // Without a printer, printing says so in the history and prints nothing.

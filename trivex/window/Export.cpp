@@ -312,6 +312,14 @@ int trivex::printImage(int32_t useDefaultPrinter) {
     return 0;
 }
 
+int trivex::savePicture(int32_t mode) {
+    switch (mode) {
+        case 0: return copyImageToClipboard();
+        case 1: printImage(0); return 0;
+        default: return 0;
+    }
+}
+
 int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) {
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};

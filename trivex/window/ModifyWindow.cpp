@@ -219,11 +219,8 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
         }
         case MOD_LIGHT: return parseLight();
         case MOD_SAVEPICT:
-            // 0 copies the window's image to the clipboard, 1 prints it;
-            // neither can be done until the window captures its image.
-            // Other values do nothing.
             if (int err = readInteger(&n)) return err;
-            return n == 0 || n == 1 ? ERR_UNSUPPORTED : 0;
+            return savePicture(n);
         case MOD_DEBUG: return readInteger(&debug);
         case MOD_IDLEEVENTROTATION:
             if (int err = readBraced(values, 2)) return err;
