@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -204,29 +205,18 @@ TEST_F(ExportTest, VectorExportWithoutAFileNameAsksForIt) {
 TEST_F(ExportTest, ABusyClipboardIsAnError) {
     HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    struct handles {
-        HANDLE opened, done;
-    } h{opened, done};
-    HANDLE holder = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            auto* h = static_cast<handles*>(p);
-            const BOOL ok = OpenClipboard(nullptr);
-            SetEvent(h->opened);
-            WaitForSingleObject(h->done, 10000);
-            if (ok) CloseClipboard();
-            return ok ? 0 : 1;
-        },
-        &h, 0, nullptr);
-    ASSERT_NE(holder, nullptr);
+    bool held = false;
+    std::thread holder([&] {
+        held = OpenClipboard(nullptr) != 0;
+        SetEvent(opened);
+        WaitForSingleObject(done, 10000);
+        if (held) CloseClipboard();
+    });
     WaitForSingleObject(opened, 10000);
     EXPECT_NE(run("ExportTrivex CLIP"), 0);
     SetEvent(done);
-    WaitForSingleObject(holder, 10000);
-    DWORD held = 1;
-    GetExitCodeThread(holder, &held);
-    EXPECT_EQ(held, 0u) << "the other thread could not open the clipboard";
-    CloseHandle(holder);
+    holder.join();
+    EXPECT_TRUE(held) << "the other thread could not open the clipboard";
     CloseHandle(opened);
     CloseHandle(done);
     runOk("ExportTrivex CLIP");

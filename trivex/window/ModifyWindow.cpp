@@ -76,7 +76,10 @@ int readNameAndText(char* name, std::string& text) {
     return 0;
 }
 
-// A 4x4 wave's elements, row by row.
+// A 4x4 wave's elements in the order OpenGL takes a matrix (the element at
+// row i, column j into values[i + 4j]): the order in which GetTrivex
+// curMatrix writes the wave, so that the wave turns the view back to where
+// it was when it was written.
 int readMatrixWave(WaveHandle wave, float* values) {
     int32_t dims = 0;
     int32_t sizes[10] = {};
@@ -87,7 +90,7 @@ int readMatrixWave(WaveHandle wave, float* values) {
             const int32_t indices[4] = {row, column, 0, 0};
             double v = 0;
             if (int err = GetWavePointValue(wave, indices, &v)) return err;
-            values[4 * row + column] = static_cast<float>(v);
+            values[row + 4 * column] = static_cast<float>(v);
         }
     return 0;
 }
