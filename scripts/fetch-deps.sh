@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fetches the source packages the suite builds from (GCTP for Cartulon's
-# projections) into the build tree's deps folder and unpacks their upstream
-# tarballs. Nothing fetched here is ever committed. Safe to run again: with
-# the sources unpacked it only checks.
+# projections, gl2ps for Trivex's EPS and PDF export) into the build tree's
+# deps folder and unpacks their upstream tarballs. Nothing fetched here is
+# ever committed. Safe to run again: with the sources unpacked it only
+# checks.
 #   fetch-deps.sh [DEPS_DIR]   (default: $VORN_BUILD_ROOT/deps or build/deps)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -100,3 +101,4 @@ fetch() {
 }
 
 fetch libgctp
+fetch gl2ps

@@ -9,7 +9,11 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb libgl1-mesa-dri fonts-liberation
+  # Wine renders OpenGL into memory bitmaps (Trivex's captures) through OSMesa
+  libosmesa6
   googletest
+  # Ghostscript reads the EPS and PDF files that Trivex's tests write
+  ghostscript
   # ffprobe checks the movies that Glimsey's tests write
   ffmpeg
   "$@"

@@ -463,8 +463,7 @@ int runOperation(int32_t index, const commandFlags& flags) {
             int32_t exportFlags = 0;
             char pathName[NAME_BUFFER_SIZE] = "";
             if (int err = parseExportFlags(&exportFlags, pathName)) return err;
-            // The picture itself is written by the window's export.
-            return ERR_UNSUPPORTED;
+            return window->exportScene(exportFlags, pathName);
         }
         case OP_MENU:
             if (int err = parseTrivexMenu()) return err;
@@ -580,10 +579,13 @@ ZULResult handleMessage(int code) {
                                     reinterpret_cast<const char*>(items[1]));
             return 0;
         case MSG_COPY:
+            if (trivex* w = front()) w->copyImageToClipboard();
+            return 0;
         case MSG_PRINT:
+            if (trivex* w = front()) w->printImage(0);
+            return 0;
         case MSG_DUPLICATE:
-            // The picture's copy and print come with the captures, the
-            // duplicate with the info window's editing.
+            // The duplicate comes with the info window's editing.
             front();
             return 0;
         case MSG_CLOSE:

@@ -255,7 +255,8 @@ TEST_F(CommandsTest, GetTrivexAnswers) {
 TEST_F(CommandsTest, ExportTrivexReadsItsFlags) {
     EXPECT_EQ(run("ExportTrivex/X"), 9);
     EXPECT_EQ(run("ExportTrivex/P"), 11);
-    EXPECT_EQ(run("ExportTrivex/P=nothing/O/Q=0"), 10005);
+    // The flags are read; without a keyword there is nothing to export.
+    EXPECT_EQ(run("ExportTrivex/P=nothing/O/Q=0"), 10062);
 }
 
 TEST_F(CommandsTest, UserMenuItemsStopAtThirtyTwo) {

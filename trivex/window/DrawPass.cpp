@@ -178,6 +178,19 @@ void trivex::disableStuff() {
 }
 
 int trivex::drawScene(int32_t play) {
+    return drawPass(play, false);
+}
+
+void trivex::drawSceneForExport() {
+    drawPass(1, true);
+}
+
+int trivex::drawPass(int32_t play, bool exporting) {
+    // The export checks only the steps that can leave an error in the
+    // feedback pass itself.
+    auto check = [this, exporting](const char* label, bool alsoExporting) {
+        if (!exporting || alsoExporting) checkGLError(label);
+    };
     context.threaded = threading;
     recompilePending = 0;
     context.colorMaterialState = 0;
@@ -196,6 +209,7 @@ int trivex::drawScene(int32_t play) {
 
     // An empty scene is white, painted without OpenGL.
     if (!display || display->count() == 0) {
+        if (exporting) return 0;
         releaseCurrent();
         HWND w = static_cast<HWND>(nativeWindow->hwnd);
         if (HDC dc = GetDC(w)) {
@@ -207,16 +221,17 @@ int trivex::drawScene(int32_t play) {
         return 0;
     }
 
-    makeCurrent();
+    if (!exporting) makeCurrent();
     display->prioritizeTextures();
     display->setScalingMode(scalingMode, userBox);
 
     glPushAttrib(kAllAttributeBits);
-    checkGLError("GL_ALL_ATTRIB_BITS");
+    check("GL_ALL_ATTRIB_BITS", false);
 
-    auto fail = [this](int code) {
+    auto fail = [this, exporting](int code) {
         disableStuff();
         glFlush();
+        if (exporting) return code;
         SwapBuffers(static_cast<HDC>(deviceContext));
         releaseCurrent();
         return code;
@@ -225,36 +240,40 @@ int trivex::drawScene(int32_t play) {
     shadingLightingDepth(*display);
     glFrontFace(GL_CW);
     glRasterPos3f(0, 0, 0);
-    checkGLError("GL_DEPTH_TEST");
+    check("GL_DEPTH_TEST", true);
 
     glColor4d(0, 0, 0, 1);
     if (autoScaling && autoscaleNeeded) {
         computeViewBox();
         applyZoom();
     }
-    checkGLError("autoScale");
+    check("autoScale", false);
 
     display->computeDataLimits(limits, scalingOption, 1);
     display->setWaveScaling(limits, aspectRatio, 0);
     display->fitAxesToLimits(limits);
     display->setWaveScaling(limits, aspectRatio, 1);
-    checkGLError("setWaveScaling");
+    check("setWaveScaling", true);
+    if (exporting && hookFunction[0]) {
+        if (limits.differsFrom(lastLimits)) scaleChanged = 1;
+        lastLimits = limits;
+    }
 
     if (compileNeeded) {
         if (int err = display->compileLists(context)) return fail(err);
         compileNeeded = 0;
-        checkGLError("compileLists");
+        check("compileLists", true);
         display->processFonts(fontList->list);
     } else {
         // The blocks no shown text uses any more go after this redraw.
         clearUsedFlags(fontList->list);
         display->processFonts(fontList->list);
         updatedUsedFonts(fontList->list);
-        checkGLError("processFonts");
+        check("processFonts", true);
     }
 
     display->processClear();
-    checkGLError("processClear");
+    check("processClear", true);
 
     switch (transformationMode) {
         case 0:
@@ -283,37 +302,39 @@ int trivex::drawScene(int32_t play) {
             break;
         default: break;
     }
-    checkGLError("playCTM");
+    check("playCTM", false);
 
-    if (limits.differsFrom(lastLimits)) {
+    if (!exporting && limits.differsFrom(lastLimits)) {
         scaleChanged = 1;
         lastLimits = limits;
     }
 
     display->setLightsMode(lightsMode);
-    checkGLError("setLightsMode");
+    check("setLightsMode", false);
 
     if (display->hasNoLights() == 1 && defaultLight == 1) {
         const GLfloat white[4] = {1, 1, 1, 1};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, white);
     }
     glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    checkGLError("addDefLights");
+    check("addDefLights", false);
 
     shadingLightingDepth(*display);
-    checkGLError("glEnable(GL_DEPTH_TEST)");
+    check("glEnable(GL_DEPTH_TEST)", true);
 
     glBegin(GL_POINTS);
     glEnd();
 
-    if (play) {
+    if (play || exporting) {
         display->showAxisCue = showAxisCue;
         if (int err = display->play(0, &context)) return fail(err);
-        checkGLError("play");
+        check("play", false);
     }
 
     disableStuff();
     glFlush();
+    // The window's back buffer holds nothing of the feedback pass: no swap.
+    if (exporting) return 0;
     checkGLError("glFlush");
 
     SwapBuffers(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));

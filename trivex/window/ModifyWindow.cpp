@@ -76,7 +76,10 @@ int readNameAndText(char* name, std::string& text) {
     return 0;
 }
 
-// A 4x4 wave's elements, row by row.
+// A 4x4 wave's elements in the order OpenGL takes a matrix (the element at
+// row i, column j into values[i + 4j]): the order in which GetTrivex
+// curMatrix writes the wave, so that the wave turns the view back to where
+// it was when it was written.
 int readMatrixWave(WaveHandle wave, float* values) {
     int32_t dims = 0;
     int32_t sizes[10] = {};
@@ -87,7 +90,7 @@ int readMatrixWave(WaveHandle wave, float* values) {
             const int32_t indices[4] = {row, column, 0, 0};
             double v = 0;
             if (int err = GetWavePointValue(wave, indices, &v)) return err;
-            values[4 * row + column] = static_cast<float>(v);
+            values[row + 4 * column] = static_cast<float>(v);
         }
     return 0;
 }
@@ -219,11 +222,8 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
         }
         case MOD_LIGHT: return parseLight();
         case MOD_SAVEPICT:
-            // 0 copies the window's image to the clipboard, 1 prints it;
-            // neither can be done until the window captures its image.
-            // Other values do nothing.
             if (int err = readInteger(&n)) return err;
-            return n == 0 || n == 1 ? ERR_UNSUPPORTED : 0;
+            return savePicture(n);
         case MOD_DEBUG: return readInteger(&debug);
         case MOD_IDLEEVENTROTATION:
             if (int err = readBraced(values, 2)) return err;

@@ -83,6 +83,27 @@ public:
     void disableStuff();
     void makeCurrent();
     void releaseCurrent();
+    // The drawing pass into whatever the current context renders to (gl2ps's
+    // feedback buffer): no context handling, no swap; failures end it
+    // silently.
+    void drawSceneForExport();
+
+    // ---- captures and export (Export.cpp) ----
+    // Renders the window at outputResFactor into a new DIB section; on
+    // success the caller owns the bitmap. 0 or a non-zero error code.
+    int captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits);
+    int copyImageToClipboard();
+    int printImage(int32_t useDefaultPrinter);
+    // SAVEPICT: 0 copies the picture to the clipboard, 1 prints it after
+    // the print dialog; other modes do nothing.
+    int savePicture(int32_t mode);
+    int saveBitmapFile(int32_t flags, const char* pathName, const char* fileName);
+    int captureToWave(const char* name);
+    // EPS (gl2ps format 1) or PDF (3) into the file.
+    int exportVector(int32_t format, int32_t flags, const char* pathName, const char* fileName);
+    // ExportTrivex on the window: its keywords, with the flags and the /P
+    // path already read.
+    int exportScene(int32_t flags, const char* pathName);
 
     // ---- the native window's messages ----
     LRESULT handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -158,6 +179,9 @@ public:
     int32_t bezierSteps = 0;
 
 private:
+    // The drawing pass; exporting leaves the context to the caller, checks
+    // fewer steps, always plays and does not swap.
+    int drawPass(int32_t play, bool exporting);
     void pressLeftButton(int32_t x, int32_t y);
     void onTimer();
 };

@@ -110,9 +110,7 @@ LRESULT trivex::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LP
                 ReportWindowStatus(window, WINDOW_ACTIVATED, nullptr);
             }
             return 0;
-        case WM_COPY:
-            // The window's picture on the clipboard comes with the captures.
-            return 0;
+        case WM_COPY: return copyImageToClipboard();
         default: return 0;
     }
 }
@@ -192,10 +190,10 @@ void trivex::doContextCommand(int32_t id) {
             redraw();
             break;
         case CMD_KILL_THREAD: killDrawingThread(); break;
-        // Copy, print, the picked object's commands and the background
-        // colour come with the window's menus, captures and dialogs.
-        case CMD_COPY:
-        case CMD_PRINT:
+        case CMD_COPY: copyImageToClipboard(); break;
+        case CMD_PRINT: printImage(0); break;
+        // The picked object's commands and the background colour come with
+        // the window's menus and dialogs.
         case CMD_REMOVE_PICKED:
         case CMD_EDIT_PICKED:
         case CMD_BACKGROUND:

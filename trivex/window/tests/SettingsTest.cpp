@@ -171,6 +171,24 @@ TEST_F(SettingsTest, RotationMatrixAndItsInverse) {
             differs = differs || std::fabs(element(inverse, r, c) - element(matrix, r, c)) > 1e-3;
         }
     EXPECT_TRUE(differs) << "the turn is its own inverse: the test shows nothing";
+
+    // The matrix wave sets the orientation it was taken from, and its
+    // inverse the opposite turn.
+    runOk("Duplicate/O M_RotationMatrix, inverseMatrix");
+    runOk("GetTrivex curMatrix");
+    runOk("Duplicate/O M_RotationMatrix, taken");
+    runOk("ModifyTrivex setQuaternion={0,0,0,1}");
+    runOk("ModifyTrivex setRotationMatrix=taken");
+    runOk("GetTrivex curQuaternion");
+    const double sign = numVar("TrivexQuatW") < 0 ? -1 : 1;
+    EXPECT_NEAR(sign * numVar("TrivexQuatX"), current[0], 1e-5);
+    EXPECT_NEAR(sign * numVar("TrivexQuatY"), current[1], 1e-5);
+    EXPECT_NEAR(sign * numVar("TrivexQuatZ"), current[2], 1e-5);
+    EXPECT_NEAR(sign * numVar("TrivexQuatW"), current[3], 1e-5);
+    runOk("ModifyTrivex setRotationMatrix=inverseMatrix");
+    runOk("GetTrivex curQuaternion");
+    EXPECT_NEAR(numVar("TrivexQuatX") / numVar("TrivexQuatW"), -current[0] / current[3], 1e-4);
+    EXPECT_NEAR(numVar("TrivexQuatZ") / numVar("TrivexQuatW"), -current[2] / current[3], 1e-4);
 }
 
 }  // namespace

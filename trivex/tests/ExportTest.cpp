@@ -1,0 +1,254 @@
+// ExportTrivex as Vorn users run it: a BMP file rendered at the output
+// resolution factor, an image wave of the window's pixels, EPS and PDF
+// files made through gl2ps (Ghostscript reads them in the ctest check
+// trivex_vector_files), and the errors of the command.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace trivextest;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint32_t le32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+}
+
+class ExportTest : public TrivexTest {
+protected:
+    // A 300 x 200 window with a surface, its box axes and their labels.
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/N=Plot/W=(20,20,320,220)");
+        runOk("Make/O/N=(12,10) m = sin(p / 2) * cos(q / 3)");
+        runOk("AppendToTrivex DEFAULTSURFACE=m");
+        RECT r{};
+        GetClientRect(windowNamed("Plot"), &r);
+        width = r.right;
+        height = r.bottom;
+    }
+
+    // Exports into a file beside the test program, removed first.
+    std::string exportTo(const std::string& name, const std::string& keywords, int expected = 0) {
+        const std::string path = vorn::executableFolder() + name;
+        std::remove(path.c_str());
+        EXPECT_EQ(run("ExportTrivex AS=" + quoted(path) + keywords), expected) << vorn::history();
+        return path;
+    }
+
+    int width = 0;
+    int height = 0;
+};
+
+TEST_F(ExportTest, BitmapFileIsRenderedAtTheOutputFactor) {
+    ASSERT_EQ(width, 300);
+    ASSERT_EQ(height, 200);
+    runOk("ModifyTrivex outputResFactor=2");
+    const std::string bmp = readFile(exportTo("trivex-export.bmp", ""));
+    const uint32_t row = ((24 * 600 + 31) / 32) * 4;
+    ASSERT_EQ(bmp.size(), 54u + row * 400) << "file size";
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(le32(bmp, 2), bmp.size());
+    EXPECT_EQ(le32(bmp, 10), 54u);
+    EXPECT_EQ(le32(bmp, 14), 40u);
+    EXPECT_EQ(le32(bmp, 18), 600u);
+    EXPECT_EQ(le32(bmp, 22), 400u);
+    HDC screen = GetDC(nullptr);
+    const uint32_t density = static_cast<uint32_t>(GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(le32(bmp, 38), density * 39 * 2);
+    // A white corner, and the scene drawn: some pixel is not white.
+    EXPECT_EQ(static_cast<uint8_t>(bmp[54]), 255);
+    size_t dark = 0;
+    for (size_t i = 54; i < bmp.size(); ++i) dark += static_cast<uint8_t>(bmp[i]) < 200;
+    EXPECT_GT(dark, 1000u);
+}
+
+// The wave holds the window's own pixels, also right after a capture at
+// another factor: the window draws at its size again.
+TEST_F(ExportTest, WaveHoldsTheWindowPixelsAsRGBPlanes) {
+    runOk("ModifyTrivex outputResFactor=2");
+    exportTo("trivex-before-wave.bmp", "");
+    runOk("ExportTrivex WAVE, AS=\"shot\"");
+    EXPECT_EQ(waveType("shot"), 72);
+    const Grid g = waveGrid(findWave("shot"));
+    ASSERT_EQ(g.sizes, (std::array<int32_t, 4>{width, height, 3, 0}));
+    const size_t plane = static_cast<size_t>(width) * height;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.values[c * plane], 255) << "plane " << c;
+    size_t dark = 0;
+    for (double v : g.values) dark += v < 200;
+    EXPECT_GT(dark, 300u);
+}
+
+// A surface with its axes, as EPS and as PDF; each file's name
+// comes from the AS before it.
+class VectorExportTest : public ExportTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
+    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+    runOk("AppendToTrivex/D surface=m, name=s");
+    runOk("AppendToTrivex/D axes=boxAxes, name=ax");
+    const bool eps = std::string(GetParam()) == "EPS";
+    const std::string file =
+        readFile(exportTo(eps ? "trivex-export.eps" : "trivex-export.pdf", std::string(", ") + GetParam()));
+    EXPECT_EQ(file.rfind(eps ? "%!PS-Adobe" : "%PDF-", 0), 0u);
+    EXPECT_NE(file.find("%%EOF"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VectorExportTest, ::testing::Values("EPS", "PDF"));
+
+// 1 MiB of feedback holds at most 1048576 / 23 colour triangles: a surface
+// of more triangles is exported whole only when the buffer grew.
+TEST_F(ExportTest, ADenseSceneOutgrowsTheFirstFeedbackBuffer) {
+    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+    // A flat surface: its triangles share one plane, which keeps the depth
+    // sort of so many primitives quick.
+    runOk("Make/O/N=(170,170) dense = 0");
+    runOk("AppendToTrivex/D surface=dense, name=s");
+    const int triangles = 2 * 169 * 169;
+    ASSERT_GT(triangles, 1048576 / 23);
+    const std::string eps = readFile(exportTo("trivex-dense.eps", ", EPS"));
+    size_t drawn = 0;
+    for (size_t at = 0; (at = eps.find(" T\n", at)) != std::string::npos; ++at) ++drawn;
+    for (size_t at = 0; (at = eps.find(" ST\n", at)) != std::string::npos; ++at) ++drawn;
+    EXPECT_GE(drawn, static_cast<size_t>(triangles));
+    EXPECT_NE(eps.find("%%EOF"), std::string::npos);
+}
+
+TEST_F(ExportTest, CommandErrors) {
+    const std::string missing = vorn::executableFolder() + "no-such-folder\\x.bmp";
+    const struct {
+        std::string command;
+        int code;
+    } cases[] = {
+        {"ExportTrivex", 10062},
+        {"ExportTrivex WAVE", 10062},
+        {"ExportTrivex AS=" + quoted(missing), -1},
+        {"ExportTrivex/Z AS=" + quoted(missing), 0},
+        {"ExportTrivex NOSUCH", 83},
+    };
+    for (const auto& c : cases) {
+        const int result = run(c.command);
+        if (c.code < 0) {
+            EXPECT_NE(result, 0) << c.command;
+        } else {
+            EXPECT_EQ(result, c.code) << c.command;
+        }
+    }
+}
+
+// The bitmap header of the DIB on the clipboard, and whether the block
+// holds the header and all its pixels.
+struct clipboardDib {
+    BITMAPINFOHEADER header{};
+    bool whole = false;
+};
+
+clipboardDib readClipboardDib() {
+    clipboardDib dib;
+    if (!OpenClipboard(nullptr)) return dib;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        if (const auto* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data))) {
+            dib.header = *h;
+            dib.whole = GlobalSize(data) >= sizeof(BITMAPINFOHEADER) + h->biSizeImage;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return dib;
+}
+
+// The clipboard holds the capture as a device-independent bitmap at the
+// output factor.
+TEST_F(ExportTest, ClipboardHoldsTheCaptureAsADib) {
+    runOk("ModifyTrivex outputResFactor=2");
+    runOk("ExportTrivex CLIP");
+    const clipboardDib dib = readClipboardDib();
+    EXPECT_EQ(dib.header.biWidth, 2 * width);
+    EXPECT_EQ(dib.header.biHeight, 2 * height);
+    EXPECT_EQ(dib.header.biBitCount, 24);
+    EXPECT_EQ(dib.header.biSizeImage, uint32_t(((24 * 2 * width + 31) / 32) * 4 * 2 * height));
+    EXPECT_TRUE(dib.whole);
+}
+
+// EPS without AS asks for its file, with the EPS filter; a cancelled
+// dialog ends the export with its answer, and nothing is written.
+TEST_F(ExportTest, VectorExportWithoutAFileNameAsksForIt) {
+    vorn::clearDialogScript();
+    vorn::DialogAnswer cancel;
+    cancel.button = IDCANCEL;
+    vorn::scriptDialogAnswer(cancel);
+    EXPECT_EQ(run("ExportTrivex EPS"), -1);
+    const auto seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().title, "Select output file");
+    EXPECT_TRUE(seen.front().scripted);
+}
+
+// A clipboard that another thread holds open cannot take the picture: the
+// copy reports the failure.
+TEST_F(ExportTest, ABusyClipboardIsAnError) {
+    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool held = false;
+    std::thread holder([&] {
+        held = OpenClipboard(nullptr) != 0;
+        SetEvent(opened);
+        WaitForSingleObject(done, 10000);
+        if (held) CloseClipboard();
+    });
+    WaitForSingleObject(opened, 10000);
+    EXPECT_NE(run("ExportTrivex CLIP"), 0);
+    SetEvent(done);
+    holder.join();
+    EXPECT_TRUE(held) << "the other thread could not open the clipboard";
+    CloseHandle(opened);
+    CloseHandle(done);
+    runOk("ExportTrivex CLIP");
+}
+
+// The output factor is a preference: set in one window, the next window's
+// captures use it; the host's copy message and savePict=0 copy as well.
+TEST_F(ExportTest, AnOutputFactorCarriesOverToTheNextWindowsCaptures) {
+    runOk("ModifyTrivex outputResFactor=3");
+    closeWindow(windowNamed("Plot"), 1);
+    runOk("NewTrivex/N=Next/W=(20,20,120,100)");
+    runOk("AppendToTrivex DEFAULTSURFACE=m");
+    RECT r{};
+    GetClientRect(windowNamed("Next"), &r);
+    ASSERT_GT(r.right, 0);
+    runOk("ModifyTrivex savePict=0");
+    clipboardDib dib = readClipboardDib();
+    EXPECT_EQ(dib.header.biWidth, 3 * r.right);
+    EXPECT_EQ(dib.header.biHeight, 3 * r.bottom);
+    EXPECT_TRUE(dib.whole);
+    runOk("ModifyTrivex outputResFactor=1");
+    SendMessageA(windowNamed("Next"), WM_COPY, 0, 0);
+    dib = readClipboardDib();
+    EXPECT_EQ(dib.header.biWidth, r.right);
+    EXPECT_EQ(dib.header.biHeight, r.bottom);
+}
+
+// Without a printer, printing says so in the history and prints nothing.
+TEST_F(ExportTest, PrintingWithoutAPrinterIsReported) {
+    EXPECT_EQ(run("ExportTrivex PRINT"), 0);
+    EXPECT_NE(vorn::history().find("Error creating printer DC"), std::string::npos)
+        << vorn::history();
+}
+
+}  // namespace

@@ -1,0 +1,472 @@
+// The window's picture handed out: rendered anew into a memory bitmap at
+// the output resolution factor (clipboard, printer, BMP file), read from
+// the front buffer into an image wave, or drawn into gl2ps's feedback
+// buffer for EPS and PDF files; and ExportTrivex, which starts them.
+#include "PrintLayout.h"
+#include "Trivex.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <GL/gl.h>
+#include <gl2ps.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace trivex {
+namespace {
+
+constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_STEREO_DONTCARE;
+constexpr GLint kFeedbackStep = 0x100000;
+// gl2ps's buffer grows a mebi-float at a time; past this a scene is
+// treated as too large for memory rather than retried without end.
+constexpr int kMaxFeedbackSteps = 64;
+constexpr int32_t kFlagAskForFile = 4;
+constexpr int32_t kFlagPath = 0x10;
+constexpr int32_t kFlagNoError = 0x40;
+
+enum ExportKeyword : int32_t { KW_AS, KW_WAVE, KW_PRINT, KW_CLIP, KW_EPS, KW_PDF };
+const char* const kExportKeywords[] = {"AS", "WAVE", "PRINT", "CLIP", "EPS", "PDF", ""};
+
+// A Windows failure as Vorn's code; never 0, even when Windows left no
+// error behind.
+int windowsFailure() {
+    const DWORD error = GetLastError();
+    const int32_t code = error ? WindowsErrorToVornError(static_cast<int32_t>(error)) : 0;
+    return code ? code : ERR_UNKNOWN_ERROR;
+}
+
+int32_t rowBytes(int32_t width) { return ((24 * width + 31) / 32) * 4; }
+
+int screenDensity(int index) {
+    HDC screen = GetDC(nullptr);
+    const int density = screen ? GetDeviceCaps(screen, index) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return density;
+}
+
+// The off-screen pixel format on a memory device context: the chosen one,
+// else format 1 when it can be described. Non-zero on success.
+int setupOffscreenPixelFormat(DWORD flags, HDC dc) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = flags;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cRedBits = 8;
+    pfd.cRedShift = 16;
+    pfd.cGreenBits = 8;
+    pfd.cGreenShift = 8;
+    pfd.cBlueBits = 8;
+    pfd.cAccumBits = 64;
+    pfd.cAccumRedBits = 16;
+    pfd.cAccumGreenBits = 16;
+    pfd.cAccumBlueBits = 16;
+    pfd.cDepthBits = 32;
+    pfd.cStencilBits = 8;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    int format = ChoosePixelFormat(dc, &pfd);
+    if (format == 0) {
+        if (!DescribePixelFormat(dc, 1, sizeof pfd, &pfd)) return 0;
+        format = 1;
+    }
+    return SetPixelFormat(dc, format, &pfd);
+}
+
+// The default printer's device name (the part of the profile's device
+// entry before its first comma) as a new host pointer block: 0, 1 (no
+// memory) or ERR_UNKNOWN_ERROR.
+int getDefaultPrinterName(char** name) {
+    *name = nullptr;
+    char device[1024] = "";
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    const char* comma = std::strchr(device, ',');
+    if (!device[0] || !comma) return ERR_UNKNOWN_ERROR;
+    const auto length = static_cast<int32_t>(comma - device);
+    auto* copy = static_cast<char*>(NewPtr(length + 1));
+    if (!copy) return ERR_NOMEM;
+    std::memcpy(copy, device, length);
+    copy[length] = '\0';
+    *name = copy;
+    return 0;
+}
+
+HDC createPrinterDC() {
+    char* device = nullptr;
+    if (getDefaultPrinterName(&device)) {
+        ZULHistoryNotice("Unexpected error in createPrinterDC. Check print driver and printer.");
+        return nullptr;
+    }
+    HDC dc = CreateDCA("WINSPOOL", device, nullptr, nullptr);
+    if (!dc) {
+        HANDLE printer = nullptr;
+        if (!OpenPrinterA(device, &printer, nullptr)) {
+            ZULHistoryNotice("Failed to open default printer\r");
+        } else {
+            // The driver information is as large as the driver says.
+            DWORD needed = 0;
+            GetPrinterDriverA(printer, nullptr, 1, nullptr, 0, &needed);
+            std::vector<BYTE> info(needed ? needed : sizeof(DRIVER_INFO_1A));
+            if (needed && GetPrinterDriverA(printer, nullptr, 1, info.data(), needed, &needed)) {
+                const auto* driver = reinterpret_cast<const DRIVER_INFO_1A*>(info.data());
+                dc = CreateDCA(driver->pName, device, nullptr, nullptr);
+            }
+            ClosePrinter(printer);
+        }
+    }
+    DisposePtr(device);
+    if (!dc)
+        ZULHistoryNotice("Unexpected error in createPrinterDC. Check print driver and printer.");
+    return dc;
+}
+
+HDC printDialogDC() {
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.Flags = PD_RETURNDC;
+    return PrintDlgA(&dialog) ? dialog.hDC : nullptr;
+}
+
+BOOL CALLBACK printAbortProc(HDC, int) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return TRUE;
+}
+
+// The full path of the file, or the save dialog's choice when there is
+// none or the caller always asks: 0, or the dialog's code (-1 cancelled).
+int resolveFile(const char* pathName, const char* fileName, bool alwaysAsk, const char* prompt,
+                const char* filter, const char* extension, char* fullPath) {
+    if (!alwaysAsk && fileName[0] && BuildFullFilePath(pathName, fileName, fullPath) == 0) return 0;
+    char leaf[FILE_PATH_BUFFER_SIZE] = "";
+    if (fileName[0] && ExtractFileLeaf(fileName, leaf) != 0) leaf[0] = '\0';
+    std::strcpy(fullPath, leaf);
+    return ZULSaveFileDialog(prompt, filter, nullptr, nullptr, extension, fullPath);
+}
+
+}  // namespace
+
+int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
+    *bitmap = nullptr;
+    if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
+
+    const int density = screenDensity(LOGPIXELSX);
+    renderScale = outputResFactor;
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = clientWidth();
+    h.biHeight = clientHeight();
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(rowBytes(h.biWidth) * h.biHeight);
+    h.biXPelsPerMeter = h.biYPelsPerMeter = static_cast<LONG>(density * 39 * renderScale);
+
+    void* const windowContext = renderingContext;
+    void* const windowDC = deviceContext;
+    HGLRC captureContext = nullptr;
+    HBITMAP made = nullptr;
+    void* pixels = nullptr;
+    int result = 0;
+    SetLastError(0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    if (!memory) {
+        result = windowsFailure();
+    } else if (h.biWidth <= 0 || h.biHeight <= 0) {
+        result = ERR_UNKNOWN_ERROR;
+    } else if (!(made = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h),
+                                         DIB_RGB_COLORS, &pixels, nullptr, 0))) {
+        result = windowsFailure();
+    } else {
+        SelectObject(memory, made);
+        const RECT all = {0, 0, h.biWidth, h.biHeight};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (!setupOffscreenPixelFormat(kOffscreenFlags, memory)) result = windowsFailure();
+    }
+    if (result == 0) {
+        // The window's compiled lists belong to its own context.
+        makeCurrent();
+        display->releaseObjectResources();
+        display->eraseCompiledLists();
+        releaseCurrent();
+        captureContext = wglCreateContext(memory);
+        if (!captureContext) {
+            result = windowsFailure();
+        } else {
+            renderingContext = captureContext;
+            deviceContext = memory;
+            compileNeeded = 1;
+            result = redraw();
+            GdiFlush();
+            // The lists compiled for the bitmap go with its context.
+            makeCurrent();
+            display->releaseObjectResources();
+            display->eraseCompiledLists();
+            releaseCurrent();
+        }
+    }
+
+    // The window's own contexts and lists back, as before the capture.
+    renderScale = 1;
+    deviceContext = windowDC;
+    renderingContext = windowContext;
+    if (captureContext) wglDeleteContext(captureContext);
+    if (memory) DeleteDC(memory);
+    SetPixelFormat(static_cast<HDC>(deviceContext), pixelFormatIndex, &pixelFormat);
+    makeCurrent();
+    display->releaseObjectResources();
+    display->eraseCompiledLists();
+    releaseCurrent();
+    compileNeeded = 1;
+    redraw();
+
+    if (result != 0) {
+        if (made) DeleteObject(made);
+        return result;
+    }
+    *bitmap = made;
+    if (header) *header = h;
+    if (bits) *bits = pixels;
+    return 0;
+}
+
+int trivex::copyImageToClipboard() {
+    if (threadBusy) return 0;
+    HBITMAP bitmap = nullptr;
+    BITMAPINFOHEADER header{};
+    void* bits = nullptr;
+    if (int err = captureOffscreen(&bitmap, &header, &bits)) return err;
+    HGLOBAL memory = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, sizeof header + header.biSizeImage);
+    void* locked = memory ? GlobalLock(memory) : nullptr;
+    if (!locked) {
+        if (memory) GlobalFree(memory);
+        DeleteObject(bitmap);
+        return ERR_NOMEM;
+    }
+    std::memcpy(locked, &header, sizeof header);
+    std::memcpy(static_cast<char*>(locked) + sizeof header, bits, header.biSizeImage);
+    GlobalUnlock(memory);
+    DeleteObject(bitmap);
+
+    SetLastError(0);
+    if (!OpenClipboard(static_cast<HWND>(nativeWindow->hwnd))) {
+        const int err = windowsFailure();
+        GlobalFree(memory);
+        return err;
+    }
+    int result = 0;
+    EmptyClipboard();
+    if (!SetClipboardData(CF_DIB, memory)) {
+        result = windowsFailure();
+        GlobalFree(memory);
+    }
+    CloseClipboard();
+    return result;
+}
+
+int trivex::printImage(int32_t useDefaultPrinter) {
+    HBITMAP bitmap = nullptr;
+    BITMAPINFOHEADER header{};
+    void* bits = nullptr;
+    if (int err = captureOffscreen(&bitmap, &header, &bits)) return err;
+    releaseCurrent();
+    HDC printer = useDefaultPrinter ? createPrinterDC() : printDialogDC();
+    if (!printer) {
+        ZULHistoryNotice("Error creating printer DC");
+        DeleteObject(bitmap);
+        return ERR_UNKNOWN_ERROR;
+    }
+    if (SetAbortProc(printer, printAbortProc) == SP_ERROR) {
+        ZULHistoryNotice("Error setting up printer AbortProc\r");
+        DeleteObject(bitmap);
+        DeleteDC(printer);
+        return ERR_UNKNOWN_ERROR;
+    }
+    DOCINFOA document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = "TrivexPrint";
+    StartDocA(printer, &document);
+    StartPage(printer);
+    const pagePlacement place = placeOnPage(
+        header.biWidth, header.biHeight, screenDensity(LOGPIXELSX), screenDensity(LOGPIXELSY),
+        GetDeviceCaps(printer, LOGPIXELSX), GetDeviceCaps(printer, LOGPIXELSY),
+        GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES));
+    if (HDC memory = CreateCompatibleDC(printer)) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        StretchDIBits(printer, place.left, place.top, place.width, place.height, 0, 0,
+                      header.biWidth, header.biHeight, bits,
+                      reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    DeleteObject(bitmap);
+    EndPage(printer);
+    EndDoc(printer);
+    DeleteDC(printer);
+    return 0;
+}
+
+int trivex::savePicture(int32_t mode) {
+    switch (mode) {
+        case 0: return copyImageToClipboard();
+        case 1: printImage(0); return 0;
+        default: return 0;
+    }
+}
+
+int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) {
+    HBITMAP bitmap = nullptr;
+    BITMAPINFOHEADER header{};
+    void* bits = nullptr;
+    if (int err = captureOffscreen(&bitmap, &header, &bits)) return err;
+    const uint32_t imageBytes = header.biSizeImage;
+    header.biSizeImage = 0;
+
+    uint8_t fileHeader[14] = {'B', 'M'};
+    auto put32 = [&fileHeader](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) fileHeader[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const uint32_t offBits = sizeof fileHeader + sizeof header;
+    put32(2, offBits + imageBytes);
+    put32(10, offBits);
+
+    char fullPath[FILE_PATH_BUFFER_SIZE] = "";
+    int result = resolveFile(pathName, fileName, (flags & kFlagAskForFile) != 0,
+                             "Save Trivex Graphics:", "Bitmap Files (*.bmp)\0*.bmp\0\0", "bmp",
+                             fullPath);
+    FILE* stream = nullptr;
+    if (result == 0) {
+        RemoveFile(fullPath);
+        result = CreateNewFile(fullPath, 1, 0, 0);
+    }
+    if (result == 0) result = OpenFileStream(fullPath, 1, &stream);
+    if (result == 0) result = WriteFileStream(stream, sizeof fileHeader, fileHeader, nullptr);
+    if (result == 0) result = WriteFileStream(stream, sizeof header, &header, nullptr);
+    if (result == 0) result = WriteFileStream(stream, imageBytes, bits, nullptr);
+    DeleteObject(bitmap);
+    if (stream) {
+        const int closed = CloseFileStream(stream);
+        if (result == 0) result = closed;
+    }
+    return result;
+}
+
+int trivex::captureToWave(const char* name) {
+    const int32_t w = clientWidth();
+    const int32_t h = clientHeight();
+    char quoted[2 * NAME_BUFFER_SIZE + 4] = "";
+    std::snprintf(quoted, sizeof quoted, "%s", name);
+    if (int err = QuoteNameIfNeeded(quoted)) return err;
+    WaveHandle wave = nullptr;
+    const int32_t sizes[4] = {w, h, 3, 0};
+    if (int err = CreateWaveDims(&wave, name, nullptr, sizes, 72, 1)) return err;
+    int32_t offset = 0;
+    if (int err = GetWaveDataOffset(wave, 0, &offset)) return err;
+
+    const int32_t stride = rowBytes(w);
+    std::vector<uint8_t> rows(static_cast<size_t>(stride) * (h > 0 ? h : 0));
+    if (deviceContext && renderingContext && !rows.empty()) {
+        makeCurrent();
+        glReadBuffer(GL_FRONT);
+        checkGLError("glReadBuffer");
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+        checkGLError("glReadPixels");
+        releaseCurrent();
+    }
+    // Plane by plane; the window's top row (the buffer's last) is column 0.
+    auto* out = static_cast<uint8_t*>(GetWaveDataPtr(wave));
+    for (int plane = 0; plane < 3; ++plane)
+        for (int32_t y = h - 1; y >= 0; --y)
+            for (int32_t x = 0; x < w; ++x) *out++ = rows[y * stride + x * 3 + plane];
+    NoteWaveModified(wave);
+    return 0;
+}
+
+int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
+                         const char* fileName) {
+    const bool eps = format == GL2PS_EPS;
+    char fullPath[FILE_PATH_BUFFER_SIZE] = "";
+    if (int err = resolveFile((flags & kFlagPath) ? pathName : "", fileName, false,
+                              "Select output file",
+                              eps ? "EPS Files (*.eps)\0*.eps\0\0" : "PDF Files (*.pdf)\0*.pdf\0\0",
+                              nullptr, fullPath))
+        return err;
+    // gl2ps writes to the stream unchecked: a file that cannot be made ends
+    // the export here.
+    FILE* stream = nullptr;
+    if (int err = OpenFileStream(fullPath, 1, &stream)) return err;
+    GLint size = 0;
+    GLint state = GL2PS_OVERFLOW;
+    for (int step = 0; state == GL2PS_OVERFLOW && step < kMaxFeedbackSteps; ++step) {
+        makeCurrent();
+        size += kFeedbackStep;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        state = gl2psBeginPage("EPS", "QV Trivex", viewport, format, GL2PS_BSP_SORT,
+                               GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
+                               nullptr, 0, 0, 0, size, stream, "out.eps");
+        if (state == GL2PS_SUCCESS) {
+            drawSceneForExport();
+            state = gl2psEndPage();
+        }
+        releaseCurrent();
+    }
+    const int closed = CloseFileStream(stream);
+    if (state == GL2PS_OVERFLOW) return ERR_NOMEM;
+    if (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) return ERR_UNKNOWN_ERROR;
+    return closed;
+}
+
+int trivex::exportScene(int32_t flags, const char* pathName) {
+    bool noKeywordYet = true;
+    bool toWave = false;
+    char fileName[TEXT_BUFFER_SIZE] = "";
+    int result = 0;
+    while (result == 0) {
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        int32_t keyword = -1;
+        const int read = ParseCmdKeyword(kExportKeywords, &keyword);
+        if (read == CMD_AT_END) break;
+        if (read) {
+            result = read;
+            break;
+        }
+        switch (keyword) {
+            case KW_AS:
+                noKeywordYet = false;
+                if (PeekCmdChar() == '=') TakeCmdChar();
+                if ((result = ParseCmdString(fileName)) != 0) break;
+                result = toWave ? captureToWave(fileName)
+                                : saveBitmapFile(flags, pathName, fileName);
+                toWave = false;
+                break;
+            case KW_WAVE: toWave = true; break;
+            case KW_PRINT:
+                noKeywordYet = false;
+                printImage(1);
+                break;
+            case KW_CLIP:
+                noKeywordYet = false;
+                result = copyImageToClipboard();
+                break;
+            case KW_EPS:
+            case KW_PDF:
+                noKeywordYet = false;
+                result = exportVector(keyword == KW_EPS ? GL2PS_EPS : GL2PS_PDF, flags, pathName,
+                                      fileName);
+                break;
+            default: result = ERR_BAD_COMMAND; break;
+        }
+    }
+    if (result == 0 && noKeywordYet) result = ERR_EXPECTED_AS;
+    return (flags & kFlagNoError) ? 0 : result;
+}
+
+}  // namespace trivex
