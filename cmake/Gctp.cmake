@@ -9,20 +9,8 @@
 #   gctp_zone_tables      the NAD 27 and NAD 83 state-plane zone tables,
 #                         bin/plugins/gctp/nad27sp and nad83sp
 
-set(VORN_DEPS_DIR "${CMAKE_BINARY_DIR}/../deps" CACHE PATH
-    "Folder that holds the unpacked dependency sources")
-get_filename_component(VORN_DEPS_DIR "${VORN_DEPS_DIR}" ABSOLUTE)
-set(GCTP_ROOT "${VORN_DEPS_DIR}/libgctp/src")
-
-if(NOT EXISTS "${GCTP_ROOT}/.unpacked")
-    message(STATUS "GCTP sources missing: running scripts/fetch-deps.sh")
-    execute_process(
-        COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/fetch-deps.sh" "${VORN_DEPS_DIR}"
-        RESULT_VARIABLE gctp_fetch_result)
-    if(NOT gctp_fetch_result EQUAL 0 OR NOT EXISTS "${GCTP_ROOT}/.unpacked")
-        message(FATAL_ERROR "GCTP could not be fetched into ${VORN_DEPS_DIR}")
-    endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+vorn_debian_source(libgctp GCTP_ROOT)
 
 set(GCTP_SOURCE_DIR "${GCTP_ROOT}/source")
 
