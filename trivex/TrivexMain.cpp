@@ -3,7 +3,6 @@
 // the external function TrivexInfo.
 #include "ArgReaders.h"
 #include "GLConstants.h"
-#include "HookStrings.h"
 #include "LightControls.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
@@ -360,9 +359,7 @@ int getOutput(int32_t keyword, trivex* window) {
             return SetOrCreateStrVar("S_GroupName", currentGroupPath(window).c_str(), 1);
         case GET_USERSTRING: {
             if (int err = readNameAfterEquals(name)) return err;
-            lowerCaseInPlace(name);
-            const std::string* text = findNamedText(*window->userStrings, name);
-            return SetOrCreateStrVar("S_TrivexUserString", text ? text->c_str() : "", 1);
+            return window->userStrings->storeString(name);
         }
         default: return ERR_GETTRIVEX_KEYWORD;
     }
@@ -606,8 +603,8 @@ ZULResult handleMessage(int code) {
 }
 
 ZULResult dispatchMessage(int code) {
-    if (blockedPhase == 2 && code == MSG_WAVE_IN_USE) return 0;
-    if (blockedPhase != 0) {
+    if (killInProgress == 2 && code == MSG_WAVE_IN_USE) return 0;
+    if (killInProgress != 0) {
         ZULHistoryNotice("Blocked\r");
         return 0;
     }

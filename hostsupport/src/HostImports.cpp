@@ -109,6 +109,12 @@ uint32_t TickCount() {
     return host().TickCount ? host().TickCount() : 0;
 }
 
+void GetMouse(int16_t* where) {
+    if (!where) return;
+    where[0] = where[1] = 0;
+    if (host().GetMouse) host().GetMouse(where);
+}
+
 void* GetVornModule(void* unused) {
     return host().GetVornModule ? host().GetVornModule(unused) : nullptr;
 }

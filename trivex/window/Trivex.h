@@ -6,6 +6,7 @@
 
 #include "BoxLimits.h"
 #include "DrawContext.h"
+#include "HookLists.h"
 #include "LinkedList.h"
 #include "NativeWindow.h"
 #include "Prefs.h"
@@ -110,9 +111,13 @@ public:
                                 bool* handled);
     void handleKey(int32_t code);
     void doContextCommand(int32_t id);
-    // Sends a window event to the named hooks and the hook function; the
-    // hooks' answer or an error code.
+    // Sends a window event to the named hooks and, unless they answer it,
+    // to the hook function when hookEvents selects it; deltas are the
+    // wheel's (x, y). An error code, or the named hooks' answer.
     int sendHookEvent(const char* event, const double* deltas = nullptr);
+    // The record of the event to every named hook; 0 and answer 0 without
+    // hooks, else callHooks' status and answer.
+    int callNamedHooks(const char* event, const double* deltas, int32_t* answer);
     // Copies the trackball's matrix into rotationMatrix; 1 when it changed.
     int copyRotationMatrix();
     void killDrawingThread();
@@ -149,7 +154,7 @@ public:
     float lastUserBox[6] = {};
     listHolder* fontList = nullptr;
     int32_t skipHitTest = 1;
-    listHolder* namedHooks = nullptr;
+    namedHookList* namedHooks = nullptr;
     int32_t transformationMode = 0;
     int32_t beingDestroyed = 0;
     HANDLE drawingThread = nullptr;
@@ -174,7 +179,7 @@ public:
     boxLimits lastLimits;
     int32_t crystalFlag = 0;
     trivexBase* currentGroup = nullptr;
-    listHolder* userStrings = nullptr;
+    userStringList* userStrings = nullptr;
     char title[32] = "";
     int32_t bezierSteps = 0;
 

@@ -122,6 +122,9 @@ void HLock(HostHandle h);
 void* NewPtr(int32_t size);
 void DisposePtr(void* p);
 uint32_t TickCount();
+// The mouse position in the front window's client coordinates: where[0]
+// the vertical, where[1] the horizontal coordinate.
+void GetMouse(int16_t* where);
 void* GetVornModule(void* unused);
 void* GetZULModule(HostHandle record);
 void* GetVornClientHWND(void* unused);

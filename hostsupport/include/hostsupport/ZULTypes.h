@@ -211,6 +211,7 @@ enum {
     X(NewPtr, void*, (int32_t size))                                                          \
     X(DisposePtr, void, (void* p))                                                            \
     X(TickCount, uint32_t, (void))                                                            \
+    X(GetMouse, void, (int16_t * where))                                                      \
     X(GetVornModule, void*, (void* unused))                                                   \
     X(GetZULModule, void*, (HostHandle record))                                               \
     X(GetVornClientHWND, void*, (void* unused))                                               \

@@ -287,6 +287,30 @@ int loadProcedures(const std::string& text);
 int loadProcedureFile(const std::string& path);
 enum : int32_t { VORN_ERR_PROCEDURE_FILE = 606 };
 
+// User functions that a test defines in C++, as Vorn's user functions are
+// seen by a module: FindUserFunction (callback 193) finds them by name
+// without regard to case (and finds the "Function name(" lines of the
+// procedure text too), CheckUserFunctionForm (194) compares the parameter
+// and result types that the module asks for, InvokeUserFunction (195)
+// calls the body. The parameter block holds one slot per parameter: a
+// string's text handle or a structure's address (pointer-sized), or a
+// number (8 bytes). A string's handle is the host's once passed: the body
+// receives its text and the host disposes of it after the call.
+enum UserParameterType : int32_t {
+    USER_NUMBER = 4,
+    USER_STRUCTURE = 0x1200,
+    USER_STRING = 0x2000,
+};
+struct UserArgument {
+    std::string text;         // a string parameter
+    void* address = nullptr;  // a structure parameter
+    double number = 0;        // a number parameter
+};
+using UserFunctionBody = std::function<double(const std::vector<UserArgument>&)>;
+// Defines (or redefines) a function; the reset of the host forgets them.
+void defineUserFunction(const std::string& name, std::vector<int32_t> parameterTypes,
+                        int32_t resultType, UserFunctionBody body);
+
 // The window-recreation dialog (callback 176): an edit field with the
 // window's name and four buttons. Its answer to the module is 1 for
 // "Save", 2 for "Replace", 3 for "No Save" and 0 for "Cancel".
