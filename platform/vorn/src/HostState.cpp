@@ -14,6 +14,7 @@ void resetStandardFilePath();
 void resetPluginWindowState();
 void resetProcedures();
 void resetUserFunctions();
+void resetColorMenuState();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -38,6 +39,7 @@ void resetHostState() {
     resetPluginWindowState();
     resetProcedures();
     resetUserFunctions();
+    resetColorMenuState();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");
