@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 namespace {
 
@@ -107,20 +109,32 @@ VORN_EXPORT intptr_t ZUL_CDECL MeasureOrDrawTabControl(void*, uint32_t message, 
     return 1;
 }
 
-// A pane is painted in the dialog's face colour, its static texts on it.
+// A pane continues the body of its dialog's tab control: the theme's tab
+// body where a theme draws the tab control, else the dialog's face colour;
+// its static texts lie on it without a background of their own.
 VORN_EXPORT intptr_t ZUL_CDECL TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam,
                                                   intptr_t) {
+    const HWND pane = asWindow(window);
     const auto dc = reinterpret_cast<HDC>(wParam);
     switch (message) {
         case WM_ERASEBKGND: {
             RECT r;
-            GetClientRect(asWindow(window), &r);
-            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            GetClientRect(pane, &r);
+            const HWND tab = FindWindowExA(GetParent(pane), nullptr, WC_TABCONTROLA, nullptr);
+            if (HTHEME theme = tab ? OpenThemeData(tab, L"TAB") : nullptr) {
+                RECT body;
+                GetClientRect(tab, &body);
+                MapWindowPoints(tab, pane, reinterpret_cast<POINT*>(&body), 2);
+                DrawThemeBackground(theme, dc, TABP_BODY, 0, &body, &r);
+                CloseThemeData(theme);
+            } else {
+                FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            }
             return 1;
         }
         case WM_CTLCOLORSTATIC:
             SetBkMode(dc, TRANSPARENT);
-            return reinterpret_cast<intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<intptr_t>(GetStockObject(NULL_BRUSH));
         default:
             return 0;
     }
