@@ -161,6 +161,9 @@ TEST_F(DialogBaseTest, PopupAndNumberHelpers) {
     EXPECT_EQ(r.missingAdd, -1);
     EXPECT_EQ(r.missingSelection, -1);
     EXPECT_EQ(r.missingCount, 0);
+    EXPECT_EQ(r.objectlessInit, 1);
+    EXPECT_EQ(r.objectlessTimer, 1);
+    EXPECT_EQ(r.objectlessCommand, 0);
 }
 
 // ---- wave pop-ups ---------------------------------------------------------------

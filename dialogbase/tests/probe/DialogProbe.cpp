@@ -175,6 +175,15 @@ public:
         r.missingAdd = addPopupItem(kMissing, "x");
         r.missingSelection = getPopupSelection(kMissing, nullptr);
         r.missingCount = getPopupCount(kMissing);
+
+        // A window without an object, as the hidden layout dialog is.
+        const HWND bare = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr,
+                                          nullptr, nullptr);
+        r.objectlessInit = static_cast<int32_t>(dialogProc(bare, WM_INITDIALOG, 0, 0));
+        r.objectlessTimer = static_cast<int32_t>(dialogProc(bare, WM_TIMER, 1, 0));
+        r.objectlessCommand =
+            static_cast<int32_t>(dialogProc(bare, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0));
+        DestroyWindow(bare);
         return 1;
     }
     intptr_t command(HWND dialog, WPARAM wParam, LPARAM) override {

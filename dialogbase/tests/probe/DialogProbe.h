@@ -65,6 +65,10 @@ struct ProbePopups {
     int32_t missingAdd;  // a control the dialog lacks
     int32_t missingSelection;
     int32_t missingCount;
+    // The dialog procedure's answers on a window bound to no object.
+    int32_t objectlessInit;
+    int32_t objectlessTimer;
+    int32_t objectlessCommand;
 };
 
 // The wave pop-up: filled on a current wave (refWave in refFolder) or none,
