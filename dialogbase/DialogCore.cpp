@@ -89,6 +89,16 @@ void dialogCore::runModalWith(DLGPROC procedure, int templateId, void* module, v
     window = nullptr;
 }
 
+bool dialogCore::bindAndInit(HWND dialog, LPARAM object) {
+    if (!object) return false;
+    SetWindowLongPtrA(dialog, DWLP_USER, object);
+    auto* self = reinterpret_cast<dialogCore*>(object);
+    self->started = true;
+    CenterHWND(dialog);
+    self->initDialog(dialog);
+    return true;
+}
+
 dialogCore* dialogCore::fromWindow(HWND dialog) {
     return reinterpret_cast<dialogCore*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }

@@ -46,12 +46,7 @@ INT_PTR CALLBACK myDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, 
     auto* self = static_cast<myDialog*>(fromWindow(dialog));
     switch (message) {
         case WM_INITDIALOG:
-            if (lParam) {
-                SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-                self = static_cast<myDialog*>(reinterpret_cast<dialogCore*>(lParam));
-                self->started = true;
-                CenterHWND(dialog);
-                self->initDialog(dialog);
+            if (bindAndInit(dialog, lParam)) {
                 BringWindowToTop(dialog);
                 ShowWindow(dialog, SW_SHOW);
             }

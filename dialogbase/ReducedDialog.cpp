@@ -13,13 +13,7 @@ INT_PTR CALLBACK reducedDialog::dialogProc(HWND dialog, UINT message, WPARAM wPa
     dialogCore* self = fromWindow(dialog);
     switch (message) {
         case WM_INITDIALOG:
-            if (lParam) {
-                SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-                self = reinterpret_cast<dialogCore*>(lParam);
-                static_cast<reducedDialog*>(self)->started = true;
-                CenterHWND(dialog);
-                self->initDialog(dialog);
-            }
+            bindAndInit(dialog, lParam);
             return 0;
         case WM_MOUSEMOVE:
         case WM_PARENTNOTIFY:

@@ -258,10 +258,14 @@ protected:
     static intptr_t forward(dialogCore* self, HWND dialog, UINT message, WPARAM wParam,
                             LPARAM lParam);
     static dialogCore* fromWindow(HWND dialog);
-    // Set once WM_INITDIALOG bound the object.
-    bool started = false;
+    // WM_INITDIALOG of both procedures: binds the object (the creation
+    // parameter) to the window, centres the window and calls initDialog;
+    // false without an object.
+    static bool bindAndInit(HWND dialog, LPARAM object);
 
 private:
+    // Set once WM_INITDIALOG bound the object.
+    bool started = false;
     HWND item(int id) const;
     void addPieces(int id, const char* list) const;
     int fillWaves(int id, WaveHandle wave, FolderHandle* folder, int32_t typeMask,

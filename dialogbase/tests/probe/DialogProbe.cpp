@@ -70,55 +70,38 @@ struct valuesLogic {
     }
 };
 
-class valuesDialog : public myDialog {
+// The values dialog in one form of the base: its result from the start,
+// and at an accepted OK.
+template <class Form, int32_t kStartResult, int32_t kAcceptedResult>
+class valuesDialog : public Form {
 public:
-    valuesDialog(int templateId, ProbeValues& v) : logic{v} { runModal(templateId); }
+    valuesDialog(int templateId, ProbeValues& v) : logic{v} { this->runModal(templateId); }
     intptr_t initDialog(HWND dialog) override {
-        myDialog::initDialog(dialog);
+        Form::initDialog(dialog);
+        this->result = kStartResult;
         logic.show(*this);
         return 1;
     }
     intptr_t command(HWND dialog, WPARAM wParam, LPARAM) override {
-        return standardCommand(dialog, wParam);
+        return this->standardCommand(dialog, wParam);
     }
     int validate() override {
         const int bad = logic.read(*this);
-        if (bad == 0) result = 0;
+        if (bad == 0) this->result = kAcceptedResult;
         return bad;
     }
     void invalidInput(int id) override {
-        myDialog::invalidInput(id);
-        logic.refused(*this, id);
-    }
-    valuesLogic logic;
-};
-
-// The browser's form: a result of its own from the start, 1 at OK.
-class reducedValuesDialog : public reducedDialog {
-public:
-    static constexpr int32_t kStartResult = 7;
-    reducedValuesDialog(int templateId, ProbeValues& v) : logic{v} { runModal(templateId); }
-    intptr_t initDialog(HWND dialog) override {
-        reducedDialog::initDialog(dialog);
-        result = kStartResult;
-        logic.show(*this);
-        return 1;
-    }
-    intptr_t command(HWND dialog, WPARAM wParam, LPARAM) override {
-        return standardCommand(dialog, wParam);
-    }
-    int validate() override {
-        const int bad = logic.read(*this);
-        if (bad == 0) result = 1;
-        return bad;
-    }
-    void invalidInput(int id) override {
-        reducedDialog::invalidInput(id);
+        Form::invalidInput(id);
         logic.refused(*this, id);
     }
     void updateControls() override {}
     valuesLogic logic;
 };
+
+// The Trivex form accepts with 0; the browser's form starts with a result
+// of its own, which Cancel keeps, and accepts with 1.
+using trivexValuesDialog = valuesDialog<myDialog, 0, 0>;
+using browserValuesDialog = valuesDialog<reducedDialog, 7, 1>;
 
 // ---- pop-ups and numbers -----------------------------------------------------------------
 
@@ -318,8 +301,8 @@ void ZUL_CDECL probeEntry() {
 }  // namespace
 
 int32_t probeValuesDialog(ProbeValues* values, int32_t reduced, int32_t templateId) {
-    if (reduced) return dialogbase::launchDialog<reducedValuesDialog>(kNoMemory, templateId, *values);
-    return dialogbase::launchDialog<valuesDialog>(kNoMemory, templateId, *values);
+    if (reduced) return dialogbase::launchDialog<browserValuesDialog>(kNoMemory, templateId, *values);
+    return dialogbase::launchDialog<trivexValuesDialog>(kNoMemory, templateId, *values);
 }
 
 int32_t probePopupsDialog(ProbePopups* report) {
