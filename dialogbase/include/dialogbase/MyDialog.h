@@ -56,7 +56,9 @@
 // selectTab to store the pane that is left (storePane), call the base
 // selectTab, set currentTab and fill the new pane. While a pane is shown the
 // control helpers address its controls; `window` goes back to the dialog
-// window when the dialog ends (OK and Cancel alike).
+// window when the dialog ends (OK and Cancel alike). A setupTabPanes
+// failure (1: no memory, or a template missing) is the dialog's to report.
+// The tab control's window class is registered before every modal run.
 //
 // Wave pop-ups work on the caller's wave-reference type: any struct with the
 // members `wave` (WaveHandle), `folder` (FolderHandle), `dimCount`
@@ -64,7 +66,8 @@
 // `new` and destroyed with `delete`.
 //
 // Pop-ups of OpenGL constant names look each name up through the caller's
-// lookup routine (the plug-in owns the table of names).
+// lookup routine (the plug-in owns the table of names; Trivex passes
+// trivex::lookupGLConstant).
 #pragma once
 
 #include <hostsupport/ZULHost.h>
