@@ -80,9 +80,9 @@ public:
         int selected = -1;
         if (d.getPopupSelection(TYPE, &selected) >= 0 && selected >= 0) *type = selected;
         if (*type != 2) return 0;
-        WaveHandle chosen = *wave;
-        d.readWavePopupHandle(WAVE, &chosen);
-        if (!chosen) {
+        // "From Wave" needs one.
+        WaveHandle chosen = nullptr;
+        if (d.readChosenWave(WAVE, &chosen) != propertyDialog::kWaveNamed) {
             d.flagInvalidItem(WAVE);
             return WAVE;
         }
@@ -451,14 +451,7 @@ public:
 
     int validate() override {
         WaveHandle wave = object.wave();
-        int selected = -1;
-        if (getPopupSelection(kWave, &selected) >= 0 && selected >= 0) {
-            readWavePopupHandle(kWave, &wave);
-            if (!wave) {
-                flagInvalidItem(kWave);
-                return kWave;
-            }
-        }
+        if (readChosenWave(kWave, &wave) == kWaveMissing) return kWave;
         char name[32];
         if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
             return bad;
@@ -528,14 +521,9 @@ public:
         if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
             return bad;
         WaveHandle wave = object.sourceWave;
-        int selected = -1;
-        if (getPopupSelection(kSource, &selected) >= 0 && selected >= 0) {
-            readWavePopupHandle(kSource, &wave);
-            if (!wave) {
-                ZULHistoryNotice("Texture wave not set.\r");
-                flagInvalidItem(kSource);
-                return kSource;
-            }
+        if (readChosenWave(kSource, &wave) == kWaveMissing) {
+            ZULHistoryNotice("Texture wave not set.\r");
+            return kSource;
         }
         float priority = object.priority;
         int32_t width = object.width, height = object.height;
@@ -558,8 +546,9 @@ public:
         object.width = width;
         object.height = height;
         for (size_t i = 0; i < kConstantCount; ++i) object.*(constants()[i].field) = values[i];
-        object.sPlaneSet = object.sGenMode != 0;
-        object.tPlaneSet = object.tGenMode != 0;
+        // Planes the user changed are given to the generation from now on.
+        if (!std::equal(sPlane, sPlane + 4, object.sPlane)) object.sPlaneSet = 1;
+        if (!std::equal(tPlane, tPlane + 4, object.tPlane)) object.tPlaneSet = 1;
         std::copy_n(sPlane, 4, object.sPlane);
         std::copy_n(tPlane, 4, object.tPlane);
         renameIfChanged(object, name);

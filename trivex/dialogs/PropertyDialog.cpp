@@ -183,6 +183,22 @@ int propertyDialog::readName(int id, const char* current, const nameList& list, 
     return 0;
 }
 
+int propertyDialog::readChosenWave(int id, WaveHandle* wave) const {
+    int index = -1;
+    if (getPopupSelection(id, &index) < 0 || index < 0) return kNoWaveChosen;
+    WaveHandle chosen = *wave;
+    readWavePopupHandle(id, &chosen);
+    if (chosen) {
+        *wave = chosen;
+        return kWaveNamed;
+    }
+    char text[dialogbase::kDialogTextSize] = "";
+    getPopupItemText(id, index, text, -1);
+    if (std::strcmp(text, "None") == 0) return kNoWaveChosen;
+    flagInvalidItem(id);
+    return kWaveMissing;
+}
+
 void propertyDialog::showGLConstants(int id, const char* names, double value) const {
     setPopupItems(id, names);
     selectGLConstantItem(id, value, lookupGLConstant);

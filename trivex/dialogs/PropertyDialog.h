@@ -70,6 +70,16 @@ void drawColorButtonItem(HWND dialog, int id, const rgbTriple& color);
 bool chooseColor(HWND owner, rgbTriple& color);
 
 class propertyDialog : public dialogbase::myDialog {
+public:
+    // ---- wave pop-ups ---------------------------------------------------------
+    // The wave that the selected entry names into *wave, which holds the
+    // current wave (a "DF:" entry keeps it). kWaveNamed when an entry names
+    // a wave; kNoWaveChosen (wave untouched) when nothing is selected or the
+    // entry is the "None" of a list without waves; else the entry's wave is
+    // gone: the pop-up is flagged and kWaveMissing answered.
+    enum { kWaveNamed, kNoWaveChosen, kWaveMissing };
+    int readChosenWave(int id, WaveHandle* wave) const;
+
 protected:
     propertyDialog() = default;
 

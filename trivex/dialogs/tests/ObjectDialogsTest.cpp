@@ -74,15 +74,16 @@ TEST_F(ObjectDialogsTest, EveryDialogAppliesAnEdit) {
         const char* title;
         vorn::DialogAnswer answer;
         const char* expected;  // in the object's macro lines afterwards
+        const char* renamed = nullptr;
     } cases[] = {
         {"AppendToTrivex line={0,1,2,3,4,5},name=edge", "edge", "Line",
          answer({{11, "7"}, {16, "-2.5"}}), "line={7,1,2,3,4,-2.5}, name=edge"},
         {"AppendToTrivex triangle={0,0,0,1,0,0,0,1,0},name=tri", "tri", "Triangle",
-         answer({{19, "4"}, {10, "tri2"}}), "triangle={0,0,0,1,0,0,0,1,4},name=tri2"},
+         answer({{19, "4"}, {10, "tri2"}}), "triangle={0,0,0,1,0,0,0,1,4},name=tri2", "tri2"},
         {"AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=q", "q", "Quad",
          answer({{22, "0.5"}}), "quad={0,0,0,1,0,0,1,1,0,0,1,0.5},name=q"},
         {"AppendToTrivex box={1,2,3},name=crate", "crate", "Box",
-         answer({{12, "6"}, {20, "chest"}}), "box={1,2,6},name=chest"},
+         answer({{12, "6"}, {20, "chest"}}), "box={1,2,6},name=chest", "chest"},
         {"AppendToTrivex sphere={0.5,12,8},name=ball", "ball", "Sphere Properties",
          answer({{11, "2"}, {15, "9"}}), "sphere={2,12,9},name=ball"},
         {"AppendToTrivex cylinder={1,0.5,2,20,4},name=can", "can", "Cylinder Properties",
@@ -99,31 +100,28 @@ TEST_F(ObjectDialogsTest, EveryDialogAppliesAnEdit) {
         {"AppendToTrivex string=\"hello\",name=label", "label", "String",
          answer({{10, "bye"}, {60, "0.5"}}), "string=\"bye\""},
         {"AppendToTrivex tetrahedron=tet", "tet", "Tetrahedron",
-         vorn::DialogAnswer{{{20, "0.5"}, {37, "0.5"}, {19, "3"}}, {}, {{7, true}}},
+         answer({{20, "0.5"}, {37, "0.5"}, {19, "3"}}, IDOK, {}, {{7, true}}),
          "vertex3,0,0,3}\n\tModifyTrivex ModifyObject=tet property={ style,5}\n"
          "\tModifyTrivex ModifyObject=tet property={ radii,0.5,0.2,0.2,0.2}\n"
          "\tModifyTrivex ModifyObject=tet property={ RGBA0,0,0,0,0.5}"},
         {"AppendToTrivex pieWedge=wedge", "wedge", "Pie Wedge",
-         vorn::DialogAnswer{{{4, "0.5"}, {16, "0.25"}, {35, "2"}},
-                            {},
-                            {{10, false}, {11, false}, {12, true}}},
+         answer({{4, "0.5"}, {16, "0.25"}, {35, "2"}}, IDOK, {},
+                {{10, false}, {11, false}, {12, true}}),
          "rMin,0.5}"},
         {"AppendToTrivex texture=skin", "skin", "Texture",
-         answer({{15, "0.5"}, {25, "32"}}, IDOK, {{8, 0}, {12, 1}}),
+         answer({{15, "0.5"}, {25, "32"}, {31, "0.25"}}, IDOK, {{8, 0}, {12, 1}}),
          "property={ PRIORITY,0.5}\n\tModifyTrivex ModifyObject=skin property={ WRAPSMODE,10496}\n"
          "\tModifyTrivex ModifyObject=skin property={ MAGMODE,9728}\n"
-         "\tModifyTrivex ModifyObject=skin property={ WIDTH,32}"},
+         "\tModifyTrivex ModifyObject=skin property={ WIDTH,32}\n"
+         "\tModifyTrivex ModifyObject=skin property={ HEIGHT,64}\n"
+         "\tModifyTrivex ModifyObject=skin property={ SCoordinates,0.5,0,0.25,0.5}"},
     };
     for (const Case& c : cases) {
         runOk(c.create);
         const std::string before = objectLines(c.name);
         EXPECT_EQ(edit(c.name, {c.answer}), 0) << c.title;
         EXPECT_EQ(lastDialog(), c.title);
-        std::string name = c.name;
-        for (const auto& [id, text] : c.answer.texts)
-            if (text.find_first_of("0123456789.-") == std::string::npos && text != "bye")
-                name = text;
-        const std::string after = objectLines(name);
+        const std::string after = objectLines(c.renamed ? c.renamed : c.name);
         EXPECT_NE(after.find(c.expected), std::string::npos)
             << c.title << "\nbefore:\n" << before << "after:\n" << after;
     }
@@ -161,7 +159,6 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
         const char* create;
         const char* name;
         Texts texts;  // one refused value and accepted ones
-        std::vector<std::pair<int, int>> choices;
     } cases[] = {
         {"AppendToTrivex line={0,1,2,3,4,5},name=edge", "edge", {{11, "9"}, {10, "OTHER"}}},
         {"AppendToTrivex line={0,1,2,3,4,5},name=edge2", "edge2", {{14, "9"}, {10, "1x"}}},
@@ -182,7 +179,7 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
         runOk(c.create);
         const std::string before = macroOf(windowNamed("Scene"));
         const size_t seen = vorn::seenDialogs().size();
-        EXPECT_EQ(edit(c.name, {answer(c.texts, IDOK, c.choices), answer({}, IDCANCEL)}), 42)
+        EXPECT_EQ(edit(c.name, {answer(c.texts), answer({}, IDCANCEL)}), 42)
             << c.name;
         // Both answers went to the same dialog, which stayed open after OK.
         EXPECT_EQ(vorn::seenDialogs().size(), seen + 2) << c.name;
@@ -220,7 +217,7 @@ TEST_F(ObjectDialogsTest, MatrixDialogTakesA4x4Wave) {
     runOk("AppendToTrivex matrix4x4=first,name=turn");
     // Only the two 4 x 4 waves are listed, in the folder's order.
     const auto inUse = [&](const char* wave) {
-        return module->sendMessage(13, {reinterpret_cast<ZULItem>(findWave(wave))});
+        return module->sendMessage(13, {reinterpret_cast<ZULItem>(findWave(wave)->handle)});
     };
     ASSERT_EQ(inUse("first"), 1);
     EXPECT_EQ(edit("turn", {answer({}, IDOK, {{11, 1}})}), 0);
