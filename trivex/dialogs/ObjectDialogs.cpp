@@ -308,9 +308,10 @@ private:
     // up behind the last.
     template <class Row>
     void stackRows(const Row* rows, int count) {
-        RECT first, label, ok, frame;
+        RECT first, label, ok, frame, last;
         HWND control;
         getItemRect(11, &control, &first);
+        getItemRect(17, &control, &last);
         getItemRect(11 + kLabelOffset, &control, &label);
         getItemRect(IDOK, &control, &ok);
         getItemRect(0, &control, &frame);
@@ -326,9 +327,8 @@ private:
             showItem(field + kLabelOffset);
             top += step;
         }
-        // As far below the last row as the template has OK below its lowest.
-        RECT last;
-        getItemRect(17, &control, &last);
+        // As far below the last row shown as the template has OK below its
+        // lowest row.
         const int gap = ok.top - last.bottom;
         const int newOkTop = top - step + (first.bottom - first.top) + gap;
         const int shift = ok.top - newOkTop;
