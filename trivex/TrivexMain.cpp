@@ -499,16 +499,17 @@ int doMenuItem() {
         if (item >= 1 && item <= PLOTS_LAST_NEW_WINDOW) {
             // The plot kinds of items 1 to 6 start with their dialogs in the
             // new window; "Other..." leaves it empty.
-            return theWindowList ? theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1)
-                                 : 0;
+            if (!theWindowList) return 0;
+            if (int err = theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1))
+                return err;
+            if (currentWindow) currentWindow->doPlotsMenuItem(item);
+            return 0;
         }
         if (item == PLOTS_HELP) ZULDisplayHelpTopic("", "Visualization", 0);
         return 0;
     }
-    trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr;
-    if (front && item == PLOT_MENU_SHOW_INFO) return front->showInfoWindow();
-    // The user items follow the menu's own.
-    if (front && item > kOwnMenuItems) executeMenuItemCommand(item - kOwnMenuItems - 1);
+    if (trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr)
+        front->doMenuCommand(item);
     return 0;
 }
 

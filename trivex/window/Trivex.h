@@ -118,6 +118,24 @@ public:
     void killDrawingThread();
     void stopRotation() { nativeWindow->trackball.stop(); }
 
+    // ---- picking, the context menu and the menu commands ----
+    // The object under a client point when exactly one shown object lies
+    // there; null otherwise (nothing, several objects, an empty list).
+    itemObject* pickObject(int32_t x, int32_t y);
+    // The context menu of a right click at a client point; its command
+    // comes back as WM_COMMAND. 0, or 1 when no menu could be made.
+    int showContextMenu(HWND window, int32_t x, int32_t y);
+    // A double click: the property dialog of the object under the point.
+    void editObjectAt(int32_t x, int32_t y);
+    int toggleLightsMode();
+    // The background colour from Vorn's colour menu at the mouse, into the
+    // first clearColor entry (made when there is none).
+    void editBackgroundColor();
+    // Item (from 1) of the plot window menu, and of the 3D Plots submenu on
+    // a window just made for it; nothing while a drawing thread is busy.
+    void doMenuCommand(int32_t item);
+    void doPlotsMenuItem(int32_t item);
+
     // ---- the preferences record ----
     void readPreferences();
     void writePreferences();
@@ -134,6 +152,7 @@ public:
     PIXELFORMATDESCRIPTOR pixelFormat{};
     int32_t picking = 0;
     void* pickedObject = nullptr;
+    char pickedName[32] = "";
     double zoomFactor = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;
@@ -183,6 +202,10 @@ private:
     // fewer steps, always plays and does not swap.
     int drawPass(int32_t play, bool exporting);
     void pressLeftButton(int32_t x, int32_t y);
+    void appendNewObject(int32_t item);
+    // Whether the scene still holds an object of the name picked by the
+    // last right click; pickedObject becomes that object, or null.
+    bool pickedStillInScene();
     void onTimer();
 };
 

@@ -13,6 +13,7 @@ void resetMiscState();
 void resetStandardFilePath();
 void resetPluginWindowState();
 void resetProcedures();
+void resetColorMenuState();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -36,6 +37,7 @@ void resetHostState() {
     resetStandardFilePath();
     resetPluginWindowState();
     resetProcedures();
+    resetColorMenuState();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

@@ -217,6 +217,29 @@ bool chooseMenuItem(void* menu, int item);
 bool chooseModuleMenuItem(const ZulModule& module, int resourceId, int item);
 bool chooseHostMenuItem(int number, int item);
 
+// The colour menu (NewVornColorMenu and the routines around it): a menu of
+// a palette of colours that a module pops up with MyPopUpSelect. No user
+// answers a popup in a test: the script gives the item it chooses (0 or an
+// item outside the palette: no choice), and every popup is recorded with
+// the screen point it was popped up at, the start colour, whether the
+// module loaded the palette and the array-menu record's word at byte 164.
+struct ColorMenuPopup {
+    int32_t top = 0, left = 0;
+    int32_t startItem = 0, flags = 0;
+    int32_t menuId = 0;  // 0: not a colour menu
+    uint16_t start[3] = {};
+    bool paletteLoaded = false;
+    int32_t word164 = 0;
+};
+void scriptColorMenuChoice(int32_t item);
+// The next NewVornColorMenu fails.
+void failNextColorMenu();
+const std::vector<ColorMenuPopup>& colorMenuPopups();
+// Colour menus made and not yet disposed.
+int32_t liveColorMenus();
+// The colour of a palette item (from 1); false past the palette.
+bool colorMenuItemColor(int32_t item, uint16_t rgb[3]);
+
 // Host menu items that send a window message (521 to 548) to the front
 // plug-in window; modules enable them with callback 69 when asked by
 // message 11. Each opening of a menu starts them disabled again.
