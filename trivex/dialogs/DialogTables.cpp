@@ -1,8 +1,11 @@
 #include "DialogTables.h"
 
+#include "ColorScaleDialog.h"
+#include "LightDialogs.h"
 #include "ObjectDialogs.h"
 
 #include "AttributeList.h"
+#include "ColorScale.h"
 #include "DisplayList.h"
 #include "Item.h"
 #include "LightFog.h"
@@ -36,6 +39,10 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
         case KIND_TETRAHEDRON:
             return runTetrahedronDialog(static_cast<tetrahedron&>(*object), names);
         case KIND_PIE_WEDGE: return runPieWedgeDialog(static_cast<pieWedge&>(*object), names);
+        case KIND_LIGHT:
+            return runLightDialog(object->name, static_cast<light*>(object), names);
+        case KIND_COLOR_SCALE:
+            return runColorScaleDialog(static_cast<colorScale*>(object), names);
         default: return kDialogCancelled;
     }
 }

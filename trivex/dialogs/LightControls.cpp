@@ -1,5 +1,7 @@
 #include "LightControls.h"
 
+#include "LightDialogs.h"
+
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
@@ -12,13 +14,12 @@ namespace {
 constexpr char kAzimuthClass[] = "QV_Azimuth";
 constexpr char kElevationClass[] = "QV_Elevation";
 
-// The dials draw and track only inside a running light dialog, which comes
-// with the light dialogs; without one they do the default processing.
-LRESULT CALLBACK azimuthWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefMDIChildProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK elevationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// The dials draw and track only inside a running direction dialog; without
+// one they do the default processing. Both classes share the procedure: the
+// dialog tells its two controls apart.
+LRESULT CALLBACK dialWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) paintLightControl(window);
+    if (message == WM_LBUTTONDOWN && trackLightControl(window)) return 0;
     return DefMDIChildProcA(window, message, wParam, lParam);
 }
 
@@ -50,9 +51,9 @@ bool azimuthClassExists() {
 
 int registerLightControlClasses() {
     if (azimuthClassExists()) return 0;
-    if (!registerControl(kAzimuthClass, azimuthWindowProc))
+    if (!registerControl(kAzimuthClass, dialWindowProc))
         return WindowsErrorToVornError(static_cast<int32_t>(GetLastError()));
-    if (!registerControl(kElevationClass, elevationWindowProc))
+    if (!registerControl(kElevationClass, dialWindowProc))
         return WindowsErrorToVornError(static_cast<int32_t>(GetLastError()));
     return 0;
 }

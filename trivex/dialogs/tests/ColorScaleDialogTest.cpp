@@ -1,0 +1,161 @@
+// The colour-scale dialog as a user meets it: ModifyTrivex edit={object,..}
+// on a colour scale, its fields and source radios, and the colour scale's
+// recreation lines afterwards.
+#include "DialogSpy.h"
+#include "TrivexFixture.h"
+
+#include <vorn/Host.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class ColorScaleDialogTest : public TrivexTest {
+protected:
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/N=Plot");
+        window = windowNamed("Plot");
+        ASSERT_TRUE(window);
+        runOk("AppendToTrivex/D colorScale=cs");
+        vorn::clearDialogScript();
+    }
+
+    // The macro's lines of the colour scale, one per line.
+    std::string linesOf(const std::string& object = "cs") {
+        std::string out;
+        for (const std::string& line : lines(macroOf(window)))
+            if (line.find("colorScale=" + object) != std::string::npos ||
+                line.find("odifyObject=" + object + " ") != std::string::npos)
+                out += line + "\n";
+        return out;
+    }
+
+    bool hasSetting(const std::string& setting, const std::string& object = "cs") {
+        return linesOf(object).find("property={ " + setting + "}") != std::string::npos;
+    }
+
+    static vorn::DialogAnswer answer(std::vector<std::pair<int, std::string>> texts, int button = 1) {
+        vorn::DialogAnswer a;
+        a.texts = std::move(texts);
+        a.button = button;
+        return a;
+    }
+
+    // A wave of rows of red, green and blue (32-bit floats).
+    static void makeColorWave(const std::string& name) {
+        constexpr int32_t kFloat32 = 2;
+        vorn::data::Wave* wave = nullptr;
+        ASSERT_EQ(vorn::data::createWave(vorn::data::current(), name, kFloat32, {8, 3, 0, 0}, true,
+                                         &wave),
+                  0);
+    }
+
+    HWND window = nullptr;
+};
+
+TEST_F(ColorScaleDialogTest, OkWithoutChangesKeepsEverything) {
+    runOk("ModifyTrivex ModifyObject=cs property={alpha,0.25}");
+    runOk("ModifyTrivex ModifyObject=cs property={offset,1,2,3}");
+    runOk("ModifyTrivex ModifyObject=cs property={axisRGB,0.5,0.25,1}");
+    runOk("ModifyTrivex ModifyObject=cs property={colorTable,Grays}");
+    const std::string before = linesOf();
+    DialogSpy spy({22, 26});
+    vorn::scriptDialogAnswer(answer({}));
+    EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 0);
+    EXPECT_EQ(spy.text("ColorScale", 22), "0.25");
+    EXPECT_EQ(spy.text("ColorScale", 26), "Grays");
+    ASSERT_EQ(vorn::seenDialogs().size(), 1u);
+    EXPECT_EQ(vorn::seenDialogs()[0].title, "ColorScale");
+    EXPECT_EQ(linesOf(), before);
+}
+
+// Values out of their range are ignored without a message; the others are
+// stored.
+TEST_F(ColorScaleDialogTest, OutOfRangeValuesAreIgnored) {
+    struct Case {
+        int field;
+        std::string text;
+        std::string setting;  // the line afterwards
+    } cases[] = {
+        {22, "1.5", "alpha,0.500"},  // stays 0.5 from the first case
+        {22, "0.5", "alpha,0.500"},
+        {22, "-0.1", "alpha,0.500"},
+        {21, "-1", "width,0.10"},
+        {21, "0.3", "width,0.30"},
+        {29, "-3", "tickMarks,0.000000,1.000000,5"},
+        {29, "7", "tickMarks,0.000000,1.000000,7"},
+        {27, "-2", "tickMarks,-2.000000,1.000000,7"},
+        {21, "", "width,0.30"},
+    };
+    vorn::scriptDialogAnswer(answer({{22, "0.5"}}));
+    runOk("ModifyTrivex edit={object,cs}");
+    for (const Case& c : cases) {
+        vorn::scriptDialogAnswer(answer({{c.field, c.text}}));
+        EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 0) << c.text;
+        EXPECT_TRUE(hasSetting(c.setting)) << c.field << " " << c.text << "\n" << linesOf();
+    }
+}
+
+// The source radios choose what the colour scale takes at OK; Cancel
+// leaves its source as it was.
+TEST_F(ColorScaleDialogTest, SourceChangesOnlyAtOk) {
+    runOk("AppendToTrivex/D sphere={0.5,16,16},name=ball");
+    makeColorWave("cw");
+    vorn::DialogAnswer waveRadio = answer({}, 125);
+    vorn::DialogAnswer objectRadio = answer({}, 123);
+    vorn::DialogAnswer chooseFirst = answer({});
+    chooseFirst.choices = {{24, 0}, {30, 0}};
+    struct Case {
+        std::vector<vorn::DialogAnswer> answers;
+        int result;
+        std::vector<std::string> settings;
+    } cases[] = {
+        {{waveRadio, answer({}, IDCANCEL)}, 42, {"Mode,1", "colorTable,Rainbow"}},
+        {{objectRadio, answer({}, IDCANCEL)}, 42, {"Mode,1", "colorTable,Rainbow"}},
+        {{objectRadio, chooseFirst}, 0, {"Mode,2", "dependsOn,ball"}},
+        {{waveRadio, chooseFirst}, 0, {"Mode,4", "colorWave,root:cw"}},
+    };
+    for (const Case& c : cases) {
+        vorn::clearDialogScript();
+        for (const vorn::DialogAnswer& a : c.answers) vorn::scriptDialogAnswer(a);
+        EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), c.result);
+        for (const std::string& s : c.settings) EXPECT_TRUE(hasSetting(s)) << s << "\n" << linesOf();
+    }
+}
+
+// A colour wave that cannot colour the scale (here a 1D wave) ends the
+// dialog with 1 and leaves the colour scale as it was.
+TEST_F(ColorScaleDialogTest, UnusableColourWaveStoresNothing) {
+    makeWave("flat", {1, 2, 3});
+    const std::string before = linesOf();
+    vorn::scriptDialogAnswer(answer({}, 125));
+    vorn::DialogAnswer choose = answer({{22, "0.5"}});
+    choose.choices = {{30, 0}};
+    vorn::scriptDialogAnswer(choose);
+    EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 1);
+    EXPECT_EQ(linesOf(), before);
+}
+
+// Another object's name, in any case, is refused: the name field is
+// flagged, the dialog stays open and Cancel stores nothing.
+TEST_F(ColorScaleDialogTest, TakenNameKeepsTheDialogOpen) {
+    runOk("AppendToTrivex/D sphere={0.5,16,16},name=ball");
+    const std::string before = linesOf();
+    vorn::scriptDialogAnswer(answer({{3, "BALL"}, {22, "0.5"}}));
+    vorn::scriptDialogAnswer(answer({}, IDCANCEL));
+    EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 42);
+    EXPECT_EQ(vorn::seenDialogs().size(), 2u);
+    EXPECT_EQ(linesOf(), before);
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer(answer({{3, "bar"}}));
+    EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 0);
+    EXPECT_NE(linesOf("bar").find("AppendToTrivex colorScale=bar"), std::string::npos);
+}
+
+}  // namespace

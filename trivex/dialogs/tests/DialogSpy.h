@@ -1,0 +1,73 @@
+// What a scripted dialog shows when its OK or Cancel arrives: the texts of
+// chosen fields, by dialog caption. With VORN_DIALOG_SHOTS naming a folder
+// (a test-only setting) the dialog is also held open there, painted, until
+// a screenshot is taken: "<caption> N.ready" appears in the folder, and the
+// dialog goes on once "<caption> N.done" does (or after ten seconds).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trivextest {
+
+class DialogSpy {
+public:
+    explicit DialogSpy(std::vector<int> ids = {}) : ids_(std::move(ids)) {
+        active_ = this;
+        hook_ = SetWindowsHookExA(WH_GETMESSAGE, onMessage, nullptr, GetCurrentThreadId());
+    }
+    ~DialogSpy() {
+        UnhookWindowsHookEx(hook_);
+        active_ = nullptr;
+    }
+    DialogSpy(const DialogSpy&) = delete;
+    DialogSpy& operator=(const DialogSpy&) = delete;
+
+    std::string text(const std::string& caption, int id) { return seen_[caption][id]; }
+
+private:
+    static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* m = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && m->message == WM_COMMAND &&
+            (LOWORD(m->wParam) == IDOK || LOWORD(m->wParam) == IDCANCEL) && active_) {
+            char caption[128] = "";
+            GetWindowTextA(m->hwnd, caption, sizeof caption);
+            for (int id : active_->ids_) {
+                char text[256] = "";
+                GetDlgItemTextA(m->hwnd, id, text, sizeof text);
+                active_->seen_[caption][id] = text;
+            }
+            holdForShot(m->hwnd, caption);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static void holdForShot(HWND dialog, const std::string& caption) {
+        const char* folder = std::getenv("VORN_DIALOG_SHOTS");
+        if (!folder || !*folder) return;
+        static std::map<std::string, int> counts;
+        const std::string base =
+            std::string("Z:") + folder + "/" + caption + " " + std::to_string(++counts[caption]);
+        RedrawWindow(dialog, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GdiFlush();
+        CloseHandle(CreateFileA((base + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        for (int i = 0; i < 200; ++i) {
+            if (GetFileAttributesA((base + ".done").c_str()) != INVALID_FILE_ATTRIBUTES) break;
+            Sleep(50);
+        }
+    }
+
+    static inline DialogSpy* active_ = nullptr;
+    HHOOK hook_ = nullptr;
+    std::vector<int> ids_;
+    std::map<std::string, std::map<int, std::string>> seen_;
+};
+
+}  // namespace trivextest
