@@ -146,6 +146,22 @@ int32_t GetStandardFileWinPath(char* folder);
 int32_t QVGetLastError(void);
 int32_t WindowsErrorToVornError(int32_t windowsError);
 
+// Dialogs: centres a dialog window for showing it. Tab controls of tabbed
+// dialogs: the host takes a tab control over (SubclassTabControl) and keeps
+// the labels (SetTabControlLabel; TabControlLabelSize answers a label's
+// width in pixels) and the tabs' enabled state (SetTabAllEnabled enables
+// every tab); MeasureOrDrawTabControl draws an owner-drawn tab for a
+// WM_DRAWITEM or WM_MEASUREITEM of the dialog or pane window, and
+// TabPaneProcHelper answers a pane's WM_ERASEBKGND and WM_CTLCOLORSTATIC.
+void CenterHWND(void* window);
+int32_t SubclassTabControl(void* tabControl);
+int32_t SetTabControlLabel(void* tabControl, int32_t tab, const char* label);
+int32_t TabControlLabelSize(void* tabControl, int32_t tab, int32_t flags);
+int32_t SetTabAllEnabled(void* tabControl);
+intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam);
+intptr_t TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
 // Binds the routines above from the executable that loaded this module.
 // ZULInit calls it; it returns false when an export is missing (a routine
 // whose export is missing then fails as if Vorn had no memory for it).

@@ -231,6 +231,19 @@ enum {
     X(QVGetLastError, int32_t, (void))                                                        \
     X(WindowsErrorToVornError, int32_t, (int32_t windowsError))
 
+// Vorn's routines for the plug-ins' dialogs: placing a dialog, and the tab
+// controls of tabbed dialogs (labels, their sizes, the tabs' enabled state,
+// drawing owner-drawn tabs and painting the panes' backgrounds).
+#define VORN_DIALOG_EXPORT_LIST(X)                                                            \
+    X(CenterHWND, void, (void* window))                                                       \
+    X(SubclassTabControl, int32_t, (void* tabControl))                                        \
+    X(SetTabControlLabel, int32_t, (void* tabControl, int32_t tab, const char* label))        \
+    X(TabControlLabelSize, int32_t, (void* tabControl, int32_t tab, int32_t flags))           \
+    X(SetTabAllEnabled, int32_t, (void* tabControl))                                          \
+    X(MeasureOrDrawTabControl, intptr_t,                                                      \
+      (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))                    \
+    X(TabPaneProcHelper, intptr_t, (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))
+
 // The state bit of a locked handle in HGetState's answer.
 enum { HOST_HANDLE_LOCKED = 0x80 };
 // GetWinIndString writes at most this many bytes, the NUL included.
