@@ -2,6 +2,7 @@
 // dispatcher, the command dispatcher of its seven old-style operations and
 // the external function TrivexInfo.
 #include "ArgReaders.h"
+#include "DialogTables.h"
 #include "GLConstants.h"
 #include "HookStrings.h"
 #include "LightControls.h"
@@ -688,6 +689,7 @@ ZUL_MAIN(record) {
     SetZULEntry(trivexEntry);
     setInfoWindowMaker(makeTrivexInfo);
     setLightControlClasses({registerLightControlClasses, unregisterLightControlClasses});
+    installPropertyDialogs();
     if (hostVersion < kMinimumHostVersion) {
         char text[64];
         std::snprintf(text, sizeof text, "Internal version number=%d\r", hostVersion);

@@ -1,0 +1,202 @@
+#include "PropertyDialog.h"
+
+#include "GLConstants.h"
+#include "Item.h"
+#include "NameRules.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cstring>
+
+namespace trivex {
+namespace {
+
+int objectNameFree(const void* owner, const char* name) {
+    return static_cast<const objectNameSpace*>(owner)->isNameFree(name);
+}
+
+uint16_t componentToShort(float c) {
+    if (!(c > 0)) return 0;
+    if (c >= 1) return 65535;
+    return static_cast<uint16_t>(c * 65535.0f);
+}
+
+}  // namespace
+
+nameList objectNames(objectNameSpace* names) {
+    return names ? nameList{names, objectNameFree} : nameList{};
+}
+
+rgbTriple tripleFromColor(const float* rgb) {
+    return {componentToShort(rgb[0]), componentToShort(rgb[1]), componentToShort(rgb[2])};
+}
+
+void tripleToColor(const rgbTriple& triple, float* rgb) {
+    rgb[0] = triple.red / 65535.0f;
+    rgb[1] = triple.green / 65535.0f;
+    rgb[2] = triple.blue / 65535.0f;
+}
+
+void drawColorButton(HDC dc, RECT* rect, const rgbTriple& color) {
+    DrawFrameControl(dc, rect, DFC_BUTTON, DFCS_BUTTONPUSH);
+    rect->left += 3;
+    rect->top += 3;
+    rect->right -= 4;
+    rect->bottom -= 4;
+    HBRUSH brush = CreateSolidBrush(RGB(color.red >> 8, color.green >> 8, color.blue >> 8));
+    FillRect(dc, rect, brush);
+    DeleteObject(brush);
+}
+
+void drawColorButtonItem(HWND dialog, int id, const rgbTriple& color) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return;
+    HDC dc = GetDC(control);
+    RECT rect;
+    GetClientRect(control, &rect);
+    drawColorButton(dc, &rect, color);
+    ReleaseDC(control, dc);
+}
+
+bool chooseColor(HWND owner, rgbTriple& color) {
+    static COLORREF custom[16] = {};
+    CHOOSECOLORA c{};
+    c.lStructSize = sizeof c;
+    c.hwndOwner = owner;
+    c.rgbResult = RGB(color.red >> 8, color.green >> 8, color.blue >> 8);
+    c.lpCustColors = custom;
+    c.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorA(&c)) return false;
+    // Each byte b becomes b * 257, so that 255 is 65535.
+    color.red = static_cast<uint16_t>(GetRValue(c.rgbResult) * 257);
+    color.green = static_cast<uint16_t>(GetGValue(c.rgbResult) * 257);
+    color.blue = static_cast<uint16_t>(GetBValue(c.rgbResult) * 257);
+    return true;
+}
+
+void propertyDialog::addColorButton(int id, rgbTriple* color) {
+    if (colorButtonCount_ < static_cast<int>(std::size(colorButtons_)))
+        colorButtons_[colorButtonCount_++] = {id, color};
+}
+
+intptr_t propertyDialog::drawItem(int id, DRAWITEMSTRUCT* item) {
+    for (int i = 0; i < colorButtonCount_; ++i) {
+        if (colorButtons_[i].id != id) continue;
+        RECT rect = item->rcItem;
+        drawColorButton(item->hDC, &rect, *colorButtons_[i].color);
+        return 0;
+    }
+    return myDialog::drawItem(id, item);
+}
+
+bool propertyDialog::colorButtonClicked(WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) return false;
+    const int id = LOWORD(wParam);
+    for (int i = 0; i < colorButtonCount_; ++i) {
+        if (colorButtons_[i].id != id) continue;
+        if (chooseColor(window, *colorButtons_[i].color)) redrawItem(id);
+        return true;
+    }
+    return false;
+}
+
+int propertyDialog::readDouble(int id, double* value, double minimum, double maximum) const {
+    double v = *value;
+    getDouble(id, &v);
+    if (v < minimum || v > maximum) {
+        flagInvalidItem(id);
+        return id;
+    }
+    *value = v;
+    return 0;
+}
+
+int propertyDialog::readFloat(int id, float* value, float minimum, float maximum) const {
+    float v = *value;
+    getFloat(id, &v);
+    if (v < minimum || v > maximum) {
+        flagInvalidItem(id);
+        return id;
+    }
+    *value = v;
+    return 0;
+}
+
+int propertyDialog::readInt(int id, int32_t* value, int32_t minimum) const {
+    int v = *value;
+    getInt(id, &v);
+    if (v < minimum) {
+        flagInvalidItem(id);
+        return id;
+    }
+    *value = v;
+    return 0;
+}
+
+void propertyDialog::setDoubles(int firstId, const double* values, int count) const {
+    for (int i = 0; i < count; ++i) setDouble(firstId + i, values[i]);
+}
+
+void propertyDialog::setFloats(int firstId, const float* values, int count) const {
+    for (int i = 0; i < count; ++i) setFloat(firstId + i, values[i], 0);
+}
+
+int propertyDialog::readDoubles(int firstId, double* values, int count) const {
+    for (int i = 0; i < count; ++i)
+        if (int bad = readDouble(firstId + i, values + i)) return bad;
+    return 0;
+}
+
+int propertyDialog::readFloats(int firstId, float* values, int count) const {
+    for (int i = 0; i < count; ++i)
+        if (int bad = readFloat(firstId + i, values + i)) return bad;
+    return 0;
+}
+
+int propertyDialog::checked(int id) const {
+    int state = 0;
+    getCheck(id, &state);
+    return state == BST_CHECKED ? 1 : 0;
+}
+
+void propertyDialog::showName(int id, const char* name, const nameList& list,
+                              nameRule rule) const {
+    setText(id, name);
+    if (rule == nameRule::listed && !list.present()) disableItem(id);
+}
+
+int propertyDialog::readName(int id, const char* current, const nameList& list, nameRule rule,
+                             char* name) const {
+    copyName(name, current);
+    if (rule == nameRule::listed && !list.present()) return 0;
+    char text[dialogbase::kDialogTextSize] = "";
+    getText(id, text);
+    if (std::strcmp(text, current) == 0) return 0;
+    // Another name: legal (which bounds its length) and not yet in the list.
+    if (!isLegalName(text) || !list.accepts(text)) {
+        flagInvalidItem(id);
+        return id;
+    }
+    copyName(name, text);
+    return 0;
+}
+
+void propertyDialog::showGLConstants(int id, const char* names, double value) const {
+    setPopupItems(id, names);
+    selectGLConstantItem(id, value, lookupGLConstant);
+}
+
+bool propertyDialog::readGLConstant(int id, int32_t* value) const {
+    int index = -1;
+    if (getPopupSelection(id, &index) < 0 || index < 0) return false;
+    char text[dialogbase::kDialogTextSize] = "";
+    getPopupItemText(id, index, text, -1);
+    uint32_t constant = 0;
+    if (lookupGLConstant(text, &constant) != 0) return false;
+    *value = static_cast<int32_t>(constant);
+    return true;
+}
+
+}  // namespace trivex

@@ -1,0 +1,135 @@
+// What every property dialog of a scene element has in common: the
+// launcher, the name rules, number fields read without storing, pop-ups of
+// OpenGL constants and the owner-drawn colour buttons.
+//
+// A dialog reads every control at OK into working copies and checks them;
+// only when all are accepted does it write them into the element, so a
+// refused value or Cancel leaves the element exactly as it was. Results:
+// 0 accepted, 42 cancelled (dialogbase::kDialogCancelled), -1 when the
+// dialog could not be shown, ERR_NOMEM when it could not be allocated.
+#pragma once
+
+#include <dialogbase/MyDialog.h>
+
+#include "TrivexErrors.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace trivex {
+
+class itemObject;
+class objectNameSpace;
+
+// Runs a dialog class modally and answers its result; ERR_NOMEM when the
+// dialog object cannot be had (never taken for "accepted").
+template <class Dialog, class... Args>
+int32_t runPropertyDialog(Args&&... args) {
+    return dialogbase::launchDialog<Dialog>(ERR_NOMEM, std::forward<Args>(args)...);
+}
+
+// The list in which a changed name must be free (the scene's object,
+// attribute or display list); empty when the element must keep its name.
+struct nameList {
+    const void* owner = nullptr;
+    int (*isFree)(const void* owner, const char* name) = nullptr;
+    bool present() const { return owner && isFree; }
+    bool accepts(const char* name) const { return !present() || isFree(owner, name) != 0; }
+};
+nameList objectNames(objectNameSpace* names);
+
+// How a dialog treats its name field.
+enum class nameRule {
+    // Only with a list: without one the field is disabled and ignored.
+    listed,
+    // Always read; free in the list when there is one.
+    legal,
+};
+
+// A 16-bit RGB triple behind a colour button (each component 0..65535).
+struct rgbTriple {
+    uint16_t red = 0, green = 0, blue = 0;
+};
+// From scene colour components (0..1; cut toward zero, clamped).
+rgbTriple tripleFromColor(const float* rgb);
+// Into scene colour components (÷ 65535).
+void tripleToColor(const rgbTriple& triple, float* rgb);
+
+// A push-button frame over the rectangle, filled (3 pixels in at the top and
+// left, 4 at the bottom and right) with the triple's colour. The rectangle
+// is changed in place.
+void drawColorButton(HDC dc, RECT* rect, const rgbTriple& color);
+// The same on control id of the dialog; nothing when it does not exist.
+void drawColorButtonItem(HWND dialog, int id, const rgbTriple& color);
+// Lets the user pick a colour, starting from the triple; true and the new
+// triple when one was chosen, else the triple stays.
+bool chooseColor(HWND owner, rgbTriple& color);
+
+class propertyDialog : public dialogbase::myDialog {
+protected:
+    propertyDialog() = default;
+
+    intptr_t command(HWND dialog, WPARAM wParam, LPARAM lParam) override {
+        (void)lParam;
+        return standardCommand(dialog, wParam);
+    }
+    // validate flags the refused field itself.
+    void invalidInput(int id) override { (void)id; }
+
+    // ---- number fields ------------------------------------------------------
+    // Each reads field id into *value, which holds the current value and
+    // keeps it when the text does not read as a number. A value outside the
+    // range is refused: the field is flagged and its id answered; else 0.
+    int readDouble(int id, double* value, double minimum = -HUGE_VAL,
+                   double maximum = HUGE_VAL) const;
+    int readFloat(int id, float* value, float minimum = -HUGE_VALF,
+                  float maximum = HUGE_VALF) const;
+    int readInt(int id, int32_t* value, int32_t minimum = INT32_MIN) const;
+    // Writes a run of doubles into consecutive fields ("%g").
+    void setDoubles(int firstId, const double* values, int count) const;
+    void setFloats(int firstId, const float* values, int count) const;
+    int readDoubles(int firstId, double* values, int count) const;
+    int readFloats(int firstId, float* values, int count) const;
+    // 1 when the box is checked.
+    int checked(int id) const;
+
+    // ---- the name field -------------------------------------------------------
+    // Shows the name; under nameRule::listed without a list the field is
+    // disabled.
+    void showName(int id, const char* name, const nameList& list, nameRule rule) const;
+    // Reads the field into name (32 bytes) as the rule says: the current
+    // name as it is, or another legal name of at most 31 characters that
+    // the list (when given) does not hold. 0, or the flagged field's id.
+    int readName(int id, const char* current, const nameList& list, nameRule rule,
+                 char* name) const;
+
+    // ---- colour buttons ---------------------------------------------------------
+    // Binds owner-drawn button id to a triple of the dialog: drawItem draws
+    // it, a click lets the user choose a new colour.
+    void addColorButton(int id, rgbTriple* color);
+    intptr_t drawItem(int id, DRAWITEMSTRUCT* item) override;
+    // Handles a click on a colour button; true when the event was one.
+    bool colorButtonClicked(WPARAM wParam);
+
+    // ---- pop-ups of OpenGL constants ---------------------------------------------
+    // Fills the pop-up with the ';'-separated names and selects the entry of
+    // the value.
+    void showGLConstants(int id, const char* names, double value) const;
+    // The selected entry's constant into *value; false (value kept) when
+    // nothing is selected or the entry is no known constant.
+    bool readGLConstant(int id, int32_t* value) const;
+
+private:
+    struct colorButton {
+        int id;
+        rgbTriple* color;
+    };
+    colorButton colorButtons_[8] = {};
+    int colorButtonCount_ = 0;
+};
+
+}  // namespace trivex
