@@ -1,8 +1,10 @@
 #include "DialogTables.h"
 
+#include "AttributeDialogs.h"
 #include "ColorScaleDialog.h"
 #include "LightDialogs.h"
 #include "ObjectDialogs.h"
+#include "OperationDialogs.h"
 
 #include "AttributeList.h"
 #include "ColorScale.h"
@@ -48,21 +50,55 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
 }
 
 int attributePropertyDialog(int32_t kind, char* name, double* values, attributeList* names) {
-    (void)name;
-    (void)values;
-    (void)names;
+    const nameList list = attributeNames(names);
     switch (kind) {
+        case ATTR_COLOR:
+            return runColorDialog(name, values, values + 1, values + 2, values + 3, list);
+        case ATTR_AMBIENT:
+        case ATTR_DIFFUSE:
+        case ATTR_SPECULAR:
+        case ATTR_EMISSION: return runMaterialDialog(name, values, list);
+        case ATTR_SHININESS: return runShininessDialog(name, values, list);
+        case ATTR_POINT_SIZE: return runLinewidthDialog(name, values, list, "Point Size:");
+        case ATTR_LINE_WIDTH: return runLinewidthDialog(name, values, list, "Line Width:");
+        case ATTR_BLEND_FUNC: return runBlendDialog(name, values, list);
+        case ATTR_ALPHA_TEST_FUNC: return runAlphaTestDialog(name, values, list);
+        case ATTR_QUADRIC_DRAW_STYLE: return runQdsDialog(name, values, list, "Draw Style:");
+        case ATTR_QUADRIC_ORIENTATION: return runQdsDialog(name, values, list, "Orientation:");
+        case ATTR_QUADRIC_NORMALS: return runQdsDialog(name, values, list, "Normals:");
         default: return kDialogCancelled;
     }
 }
 
 int operationPropertyDialog(int32_t opCode, char* name, double* params, itemObject** matrix,
                             displayList* names) {
-    (void)name;
-    (void)params;
-    (void)matrix;
-    (void)names;
+    const nameList list = operationNames(names);
     switch (opCode) {
+        case OP_TRANSLATE:
+        case OP_DATA_TRANSLATE: return runTranslateDialog(name, params);
+        case OP_ROTATE: return runRotationDialog(name, params);
+        case OP_SCALE: return runScaleDialog(name, params);
+        case OP_MATRIX_MODE: return runMatrixModeDialog(name, params);
+        case OP_LOOK_AT: return runLookAtDialog(name, params, list);
+        case OP_LOAD_MATRIX:
+        case OP_MULTIPLY_MATRIX:
+            return matrix ? runMatrixOpDialog(name, matrix, names) : kDialogCancelled;
+        case OP_FRUSTUM: return runOrthoDialog(name, params, "Frustum", list);
+        case OP_ORTHO: return runOrthoDialog(name, params, "Ortho", list);
+        case OP_PERSPECTIVE: return runPerspectiveDialog(name, params, list);
+        case OP_VIEWPORT: return runViewPortDialog(name, params, list);
+        case OP_PUSH_ATTRIBUTE: return runPushAttributeDialog(name, params);
+        case OP_ENABLE:
+        case OP_DISABLE: return runEnableDialog(name, params);
+        case OP_CLEAR: return runClearDialog(name, params);
+        case OP_CLEAR_COLOR:
+            return runColorDialog(name, params, params + 1, params + 2, params + 3, list);
+        case OP_COLOR_MATERIAL: return runColorMaterialDialog(name, params);
+        case OP_FRONT_FACE: return runFrontFaceDialog(name, params);
+        case OP_HINT: return runHintDialog(name, params);
+        case OP_LIGHT_MODEL: return runLightModelDialog(name, params);
+        case OP_SHADING_MODEL: return runShadingModelDialog(name, params);
+        case OP_CLIP_PLANE: return runClipPlaneDialog(name, params);
         default: return kDialogCancelled;
     }
 }
