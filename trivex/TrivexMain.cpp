@@ -4,7 +4,6 @@
 #include "ArgReaders.h"
 #include "DialogTables.h"
 #include "GLConstants.h"
-#include "HookStrings.h"
 #include "LightControls.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
@@ -361,9 +360,7 @@ int getOutput(int32_t keyword, trivex* window) {
             return SetOrCreateStrVar("S_GroupName", currentGroupPath(window).c_str(), 1);
         case GET_USERSTRING: {
             if (int err = readNameAfterEquals(name)) return err;
-            lowerCaseInPlace(name);
-            const std::string* text = findNamedText(*window->userStrings, name);
-            return SetOrCreateStrVar("S_TrivexUserString", text ? text->c_str() : "", 1);
+            return window->userStrings->storeString(name);
         }
         default: return ERR_GETTRIVEX_KEYWORD;
     }
@@ -500,16 +497,17 @@ int doMenuItem() {
         if (item >= 1 && item <= PLOTS_LAST_NEW_WINDOW) {
             // The plot kinds of items 1 to 6 start with their dialogs in the
             // new window; "Other..." leaves it empty.
-            return theWindowList ? theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1)
-                                 : 0;
+            if (!theWindowList) return 0;
+            if (int err = theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1))
+                return err;
+            if (currentWindow) currentWindow->doPlotsMenuItem(item);
+            return 0;
         }
         if (item == PLOTS_HELP) ZULDisplayHelpTopic("", "Visualization", 0);
         return 0;
     }
-    trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr;
-    if (front && item == PLOT_MENU_SHOW_INFO) return front->showInfoWindow();
-    // The user items follow the menu's own.
-    if (front && item > kOwnMenuItems) executeMenuItemCommand(item - kOwnMenuItems - 1);
+    if (trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr)
+        front->doMenuCommand(item);
     return 0;
 }
 
@@ -607,8 +605,8 @@ ZULResult handleMessage(int code) {
 }
 
 ZULResult dispatchMessage(int code) {
-    if (blockedPhase == 2 && code == MSG_WAVE_IN_USE) return 0;
-    if (blockedPhase != 0) {
+    if (killInProgress == 2 && code == MSG_WAVE_IN_USE) return 0;
+    if (killInProgress != 0) {
         ZULHistoryNotice("Blocked\r");
         return 0;
     }

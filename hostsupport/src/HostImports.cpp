@@ -4,6 +4,8 @@
 #include "hostsupport/ZULHost.h"
 
 #include <windows.h>
+// The print spooler's SetPort (SetPortA or SetPortW) is not Vorn's routine.
+#undef SetPort
 
 namespace {
 
@@ -111,6 +113,12 @@ uint32_t TickCount() {
     return host().TickCount ? host().TickCount() : 0;
 }
 
+void GetMouse(int16_t* where) {
+    if (!where) return;
+    where[0] = where[1] = 0;
+    if (host().GetMouse) host().GetMouse(where);
+}
+
 void* GetVornModule(void* unused) {
     return host().GetVornModule ? host().GetVornModule(unused) : nullptr;
 }
@@ -163,6 +171,48 @@ void EnableItem(void* menu, int32_t item) {
 
 void DisableItem(void* menu, int32_t item) {
     if (host().DisableItem) host().DisableItem(menu, item);
+}
+
+void GetPort(void** port) {
+    if (host().GetPort) {
+        host().GetPort(port);
+    } else if (port) {
+        *port = nullptr;
+    }
+}
+
+void SetPort(void* port) {
+    if (host().SetPort) host().SetPort(port);
+}
+
+void LocalToGlobal(int16_t* point) {
+    if (host().LocalToGlobal) host().LocalToGlobal(point);
+}
+
+int32_t NewVornColorMenu(void** menu, int32_t menuId, const uint16_t* rgb) {
+    if (menu) *menu = nullptr;
+    return host().NewVornColorMenu ? host().NewVornColorMenu(menu, menuId, rgb) : 0;
+}
+
+HostHandle ArrayMenuHndlFromMenuHandle(void* menu) {
+    return host().ArrayMenuHndlFromMenuHandle ? host().ArrayMenuHndlFromMenuHandle(menu)
+                                              : nullptr;
+}
+
+void GetArrayMenuPalette(HostHandle arrayMenu) {
+    if (host().GetArrayMenuPalette) host().GetArrayMenuPalette(arrayMenu);
+}
+
+int32_t MyPopUpSelect(void* menu, int32_t top, int32_t left, int32_t startItem, int32_t flags) {
+    return host().MyPopUpSelect ? host().MyPopUpSelect(menu, top, left, startItem, flags) : 0;
+}
+
+int32_t VornColorMenu(void* menu, int32_t item, uint16_t* rgb) {
+    return host().VornColorMenu ? host().VornColorMenu(menu, item, rgb) : 0;
+}
+
+void DisposeMenu(void* menu) {
+    if (host().DisposeMenu) host().DisposeMenu(menu);
 }
 
 int32_t SetStandardFileWinPath(const char* path) {

@@ -251,7 +251,58 @@ itemObject* newDataObject(int32_t kind) {
     }
 }
 
+// The kind of each item of the "Append New object" menu, from id 100 on.
+constexpr int32_t kFirstObjectMenuId = 100;
+constexpr int32_t kMenuKinds[] = {
+    KIND_LINE,      KIND_TRIANGLE,   KIND_QUAD,         KIND_SPHERE,        KIND_CYLINDER,
+    KIND_DISK,      KIND_LIGHT,      KIND_PATH,         KIND_RIBBON,        KIND_SURFACE,
+    KIND_SCATTER,   KIND_ISOSURFACE, KIND_AXES,         KIND_MATRIX,        KIND_STRING,
+    KIND_BOX,       KIND_VOXELGRAM,  KIND_FREE_AXES_CUE, KIND_COLOR_SCALE,  KIND_FOG,
+    KIND_GROUP,     KIND_TETRAHEDRON, KIND_PIE_WEDGE,   KIND_TEXTURE,
+};
+constexpr int32_t kMenuKindCount = static_cast<int32_t>(sizeof kMenuKinds / sizeof kMenuKinds[0]);
+
 }  // namespace
+
+int objectList::createObject(int32_t kindOrMenuId) {
+    const int32_t index = kindOrMenuId - kFirstObjectMenuId;
+    const int32_t kind = index >= 0 && index < kMenuKindCount ? kMenuKinds[index] : kindOrMenuId;
+    if (kind == KIND_LIGHT && freeLightSlot() < 0) return ERR_TOO_MANY_LIGHTS;
+    char name[32] = "";
+    if (int err = makeUniqueName(kind, name)) return err;
+    std::unique_ptr<itemObject> object;
+    try {
+        object.reset(newObjectOfKind(kind));
+        if (!object) object.reset(newDataObject(kind));
+    } catch (int code) {
+        return code;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!object) return ERR_UNKNOWN_OBJECT_TYPE;
+    if (int err = object->setKind(kind)) return err;
+    switch (kind) {
+        case KIND_AXES:
+            if (int err = static_cast<axes*>(object.get())->setAxesType(0)) return err;
+            break;
+        case KIND_STRING: static_cast<stringItem*>(object.get())->setFontName("Arial"); break;
+        case KIND_COLOR_SCALE: static_cast<colorScale*>(object.get())->scene = this; break;
+        case KIND_SCATTER: static_cast<scatter*>(object.get())->scene = this; break;
+        default: break;
+    }
+    if (kind == KIND_GROUP) {
+        object->setName(name);
+        static_cast<groupObject*>(object.get())->scene->parentScene = ownerScene;
+    } else {
+        copyName(object->name, name);
+    }
+    // The user sets the new object up; a cancelled dialog makes nothing.
+    if (int answer = object->openDialog(this)) return answer;
+    if (int err = append(object.get())) return err;
+    itemObject* made = object.release();
+    if (kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = takeLightSlot(made);
+    return 0;
+}
 
 int trivexBase::appendObject(int32_t kind, const double* values, char* name, int32_t lightType,
                              const char* font, const char* text) {

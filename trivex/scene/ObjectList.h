@@ -27,6 +27,11 @@ public:
 
     // ---- contents ----
     int append(itemObject* object);
+    // A new object of a kind (an "Append New object" menu id, 100 to 123,
+    // or a kind code) under a unique name with the kind's defaults, which
+    // the user sets up in its property dialog; appended when the dialog is
+    // confirmed. 0, the dialog's answer when it was not, or a failure code.
+    int createObject(int32_t kindOrMenuId);
     void clear();
     int removeObject(itemObject* object);
     int removeByName(const char* name);

@@ -96,7 +96,9 @@ TEST_F(RecreationTest, LongTextsAreWrittenWhole) {
     const std::string hook(510, 'b');
     runOk("ModifyTrivex userString={long," + quoted(text) + "}");
     runOk("ModifyTrivex namedHookStr={h1," + quoted(hook) + "}");
-    EXPECT_EQ(run("ModifyTrivex namedHookStr={h2," + quoted(hook + "c") + "}"), 10004);
+    // Function names of up to 511 characters.
+    runOk("ModifyTrivex namedHookStr={h2," + quoted(hook + "c") + "}");
+    EXPECT_EQ(run("ModifyTrivex namedHookStr={h3," + quoted(hook + "cc") + "}"), 10004);
     const std::string macro = macroOf(windowNamed("Long"));
     EXPECT_EQ(lineStarting(macro, "\tModifyTrivex userString"),
               "\tModifyTrivex userString={long,\"" + text + "\"}");

@@ -5,7 +5,6 @@
 
 #include "ArgReaders.h"
 #include "CtabScaling.h"
-#include "HookStrings.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
 #include "SmallRoutines.h"
@@ -27,8 +26,6 @@ constexpr double kMinusRadiansPerDegree = -0.017453292519943295;
 constexpr int32_t kLargestScalingWord = 63;
 constexpr int32_t kAspectBit = 0x20;
 constexpr int32_t kUserBoxMode = 8;
-// The longest text of a named hook.
-constexpr int32_t kMaxHookText = 511;
 // What the colour-wave builders answer when no source wave is named; the
 // code that macros written for them expect.
 constexpr int kNoColorWaveSource = 1;
@@ -373,12 +370,11 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_SKIPHITTEST: return readInteger(&skipHitTest);
         case MOD_NAMEDHOOK:
             if (int err = parseNamePair(name, second)) return err;
-            return setNamedText(*namedHooks, name, second);
+            return namedHooks->setHook(name, second);
         case MOD_NAMEDHOOKSTR: {
             std::string text;
             if (int err = readNameAndText(name, text)) return err;
-            if (static_cast<int32_t>(text.size()) >= kMaxHookText) return ERR_NAME_TOO_LONG;
-            return setNamedText(*namedHooks, name, text.c_str());
+            return namedHooks->setHook(name, text.c_str());
         }
         case MOD_EDIT: {
             if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
@@ -458,7 +454,7 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             std::string text;
             if (int err = readNameAndText(name, text)) return err;
             lowerCaseInPlace(name);
-            return setNamedText(*userStrings, name, text.c_str());
+            return userStrings->setString(name, text.c_str());
         }
         default: return trivexBase::modifyItem(keyword, s);
     }

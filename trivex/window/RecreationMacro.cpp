@@ -1,7 +1,6 @@
 // The plot window's recreation macro: a Vorn procedure that rebuilds the
 // window, which Vorn asks for when it saves an experiment and which the
 // user may keep when the window closes.
-#include "HookStrings.h"
 #include "RecreationText.h"
 #include "SceneCommands.h"
 #include "Trivex.h"
@@ -106,9 +105,9 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
     if (hookFunction[0]) out.line("\tModifyTrivex hookFunction=%s", hookFunction);
     if (hookEvents != 0) out.line("\tModifyTrivex hookEvents=%d", hookEvents);
     if (out.error() == 0)
-        out.fail(writeNamedTexts(*namedHooks, "ModifyTrivex namedHookStr={%s,%s}", text));
+        out.fail(namedHooks->writeRecreation(text));
     if (out.error() == 0)
-        out.fail(writeNamedTexts(*userStrings, "\tModifyTrivex userString={%s,%s}", text));
+        out.fail(userStrings->writeRecreation(text));
     if (lockMouseRotation) out.plain("\tModifyTrivex lockMouseRotation=1");
     if (showAxisCue) out.plain("\tModifyTrivex showAxisCue=1");
     if (crystalFlag) out.plain("\tModifyTrivex crystalFlag=1");

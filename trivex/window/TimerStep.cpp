@@ -1,4 +1,4 @@
-// The window's periodic step on its 200 ms timer, and its hook events.
+// The window's periodic step on its 200 ms timer.
 #include "Trivex.h"
 #include "WindowList.h"
 
@@ -81,14 +81,6 @@ int trivex::periodicStep() {
     if (info) info->idleUpdatePanes();
     objects->stepGroups();
     if (recompilePending) recompile();
-    return 0;
-}
-
-int trivex::sendHookEvent(const char*, const double*) {
-    // Named hooks and the hook function are given to a window by
-    // ModifyTrivex (and while they handle "kill" they set blockedPhase, so
-    // that the plug-in refuses Vorn's messages). A window without them
-    // answers 0 to every event.
     return 0;
 }
 

@@ -47,11 +47,11 @@ trivex::trivex() {
     for (double& b : viewBox.data) b = std::numeric_limits<double>::quiet_NaN();
     limits = boxLimits{};
     lastLimits = boxLimits{};
-    userStrings = new listHolder;
+    userStrings = new userStringList;
     modified = 1;
     autoscaleNeeded = 1;
     userLevel = 0;
-    namedHooks = new listHolder;
+    namedHooks = new namedHookList;
     for (float& v : userBox) v = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(lastUserBox, userBox, sizeof userBox);
     readPreferences();

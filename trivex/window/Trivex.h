@@ -6,6 +6,7 @@
 
 #include "BoxLimits.h"
 #include "DrawContext.h"
+#include "HookLists.h"
 #include "LinkedList.h"
 #include "NativeWindow.h"
 #include "Prefs.h"
@@ -110,13 +111,35 @@ public:
                                 bool* handled);
     void handleKey(int32_t code);
     void doContextCommand(int32_t id);
-    // Sends a window event to the named hooks and the hook function; the
-    // hooks' answer or an error code.
+    // Sends a window event to the named hooks and, unless they answer it,
+    // to the hook function when hookEvents selects it; deltas are the
+    // wheel's (x, y). An error code, or the named hooks' answer.
     int sendHookEvent(const char* event, const double* deltas = nullptr);
+    // The record of the event to every named hook; 0 and answer 0 without
+    // hooks, else callHooks' status and answer.
+    int callNamedHooks(const char* event, const double* deltas, int32_t* answer);
     // Copies the trackball's matrix into rotationMatrix; 1 when it changed.
     int copyRotationMatrix();
     void killDrawingThread();
     void stopRotation() { nativeWindow->trackball.stop(); }
+
+    // ---- picking, the context menu and the menu commands ----
+    // The object under a client point when exactly one shown object lies
+    // there; null otherwise (nothing, several objects, an empty list).
+    itemObject* pickObject(int32_t x, int32_t y);
+    // The context menu of a right click at a client point; its command
+    // comes back as WM_COMMAND. 0, or 1 when no menu could be made.
+    int showContextMenu(HWND window, int32_t x, int32_t y);
+    // A double click: the property dialog of the object under the point.
+    void editObjectAt(int32_t x, int32_t y);
+    int toggleLightsMode();
+    // The background colour from Vorn's colour menu at the mouse, into the
+    // first clearColor entry (made when there is none).
+    void editBackgroundColor();
+    // Item (from 1) of the plot window menu, and of the 3D Plots submenu on
+    // a window just made for it; nothing while a drawing thread is busy.
+    void doMenuCommand(int32_t item);
+    void doPlotsMenuItem(int32_t item);
 
     // ---- the preferences record ----
     void readPreferences();
@@ -134,6 +157,7 @@ public:
     PIXELFORMATDESCRIPTOR pixelFormat{};
     int32_t picking = 0;
     void* pickedObject = nullptr;
+    char pickedName[32] = "";
     double zoomFactor = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;
@@ -149,7 +173,7 @@ public:
     float lastUserBox[6] = {};
     listHolder* fontList = nullptr;
     int32_t skipHitTest = 1;
-    listHolder* namedHooks = nullptr;
+    namedHookList* namedHooks = nullptr;
     int32_t transformationMode = 0;
     int32_t beingDestroyed = 0;
     HANDLE drawingThread = nullptr;
@@ -174,7 +198,7 @@ public:
     boxLimits lastLimits;
     int32_t crystalFlag = 0;
     trivexBase* currentGroup = nullptr;
-    listHolder* userStrings = nullptr;
+    userStringList* userStrings = nullptr;
     char title[32] = "";
     int32_t bezierSteps = 0;
 
@@ -183,6 +207,10 @@ private:
     // fewer steps, always plays and does not swap.
     int drawPass(int32_t play, bool exporting);
     void pressLeftButton(int32_t x, int32_t y);
+    void appendNewObject(int32_t item);
+    // Whether the scene still holds an object of the name picked by the
+    // last right click; pickedObject becomes that object, or null.
+    bool pickedStillInScene();
     void onTimer();
 };
 

@@ -16,7 +16,7 @@
 namespace trivex {
 
 trivex* currentWindow = nullptr;
-int32_t blockedPhase = 0;
+int32_t killInProgress = 0;
 windowList* theWindowList = nullptr;
 
 namespace {

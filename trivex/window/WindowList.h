@@ -19,7 +19,7 @@ class trivex;
 // addresses (may be null), and the phase of a window's "kill" event: 2
 // while its named hooks run, 1 while its hook function runs, else 0.
 extern trivex* currentWindow;
-extern int32_t blockedPhase;
+extern int32_t killInProgress;
 
 // Module type flags with and without a plot window.
 enum : int32_t { TYPE_FLAGS_WITH_WINDOWS = 7, TYPE_FLAGS_WITHOUT_WINDOWS = 5 };

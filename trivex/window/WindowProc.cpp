@@ -1,6 +1,9 @@
 // The plot window's own handling of the messages of its native window:
 // size, paint, close, keys, wheel, mouse presses and drags, the timer,
 // activation and the context-menu commands.
+#include "DisplayList.h"
+#include "InfoWindow.h"
+#include "ObjectList.h"
 #include "Trivex.h"
 #include "WindowList.h"
 
@@ -88,9 +91,7 @@ LRESULT trivex::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LP
             *handled = true;
             nativeWindow->endDrag();
             return 0;
-        case WM_RBUTTONDOWN:
-            // The context menu and picking come with the window's menus.
-            return 0;
+        case WM_RBUTTONDOWN: showContextMenu(window, x, y); return 0;
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL: {
             const float d = static_cast<int16_t>(HIWORD(wParam)) / kWheelNotchesPerDelta;
@@ -123,8 +124,7 @@ void trivex::pressLeftButton(int32_t x, int32_t y) {
     const bool nearLast =
         std::abs(x - lastPressX) < kDoubleClickSlop && std::abs(y - lastPressY) < kDoubleClickSlop;
     if (now - lastPressTick < doubleClickTicks && nearLast) {
-        // A double click edits the object under the mouse; picking comes
-        // with the window's menus.
+        editObjectAt(x, y);
     } else if (!lockMouseRotation && x != lastPressX && y != lastPressY && lastPressX > 0) {
         nativeWindow->beginDrag(x, y);
         redraw();
@@ -156,13 +156,17 @@ void trivex::handleKey(int32_t code) {
     ball.applyRotation(q);
 }
 
+bool trivex::pickedStillInScene() {
+    // Something may have removed the object since the right click: it is
+    // found again by its name, never through the pointer kept then.
+    pickedObject = pickedObject && objects ? objects->findByName(pickedName) : nullptr;
+    return pickedObject != nullptr;
+}
+
 void trivex::doContextCommand(int32_t id) {
     rotationController& ball = nativeWindow->trackball;
     switch (id) {
-        case CMD_TOGGLE_LIGHTS:
-            lightsMode = !lightsMode;
-            recompile();
-            break;
+        case CMD_TOGGLE_LIGHTS: toggleLightsMode(); break;
         case CMD_RECOMPILE: recompilePending = 2; break;
         case CMD_SHOW_INFO: showInfoWindow(); break;
         case CMD_ZOOM_IN:
@@ -192,11 +196,27 @@ void trivex::doContextCommand(int32_t id) {
         case CMD_KILL_THREAD: killDrawingThread(); break;
         case CMD_COPY: copyImageToClipboard(); break;
         case CMD_PRINT: printImage(0); break;
-        // The picked object's commands and the background colour come with
-        // the window's menus and dialogs.
         case CMD_REMOVE_PICKED:
+            // The object leaves the display, not the scene's object list.
+            if (!pickedStillInScene()) break;
+            makeCurrent();
+            display->removeByName(static_cast<itemObject*>(pickedObject)->name);
+            releaseCurrent();
+            pickedObject = nullptr;
+            if (info) {
+                info->markForUpdate(PANE_DISPLAY);
+                info->updateMarkedPanes();
+            }
+            modified = 1;
+            redraw();
+            break;
         case CMD_EDIT_PICKED:
-        case CMD_BACKGROUND:
+            if (!pickedStillInScene()) break;
+            static_cast<itemObject*>(pickedObject)->openDialog(objects);
+            pickedObject = nullptr;
+            redraw();
+            break;
+        case CMD_BACKGROUND: editBackgroundColor(); break;
         default: break;
     }
 }

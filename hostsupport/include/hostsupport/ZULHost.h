@@ -122,6 +122,9 @@ void HLock(HostHandle h);
 void* NewPtr(int32_t size);
 void DisposePtr(void* p);
 uint32_t TickCount();
+// The mouse position in the front window's client coordinates: where[0]
+// the vertical, where[1] the horizontal coordinate.
+void GetMouse(int16_t* where);
 void* GetVornModule(void* unused);
 void* GetZULModule(HostHandle record);
 void* GetVornClientHWND(void* unused);
@@ -139,6 +142,27 @@ int32_t DeleteMenuItem(void* menu, int32_t item);
 // Enables or disables (greys) an item of a menu.
 void EnableItem(void* menu, int32_t item);
 void DisableItem(void* menu, int32_t item);
+// Vorn's SetPort, not the print spooler's name of windows.h (a file that
+// includes windows.h after this header calls it through ::SetPort only
+// after its own #undef).
+#undef SetPort
+// Drawing ports: the current one, and a point of it (vertical, horizontal)
+// into screen coordinates, in place.
+void GetPort(void** port);
+void SetPort(void* port);
+void LocalToGlobal(int16_t* point);
+// Vorn's colour menu: made with its menu ID on a start colour (three 16-bit
+// components) into *menu, answering its number of colours (below 1: not
+// made); its array-menu record and palette; the popup at a screen point
+// (top, left), answering the menu ID in the high word and the chosen item
+// in the low word, 0 for no choice; the colour of a chosen item into rgb;
+// disposal.
+int32_t NewVornColorMenu(void** menu, int32_t menuId, const uint16_t* rgb);
+HostHandle ArrayMenuHndlFromMenuHandle(void* menu);
+void GetArrayMenuPalette(HostHandle arrayMenu);
+int32_t MyPopUpSelect(void* menu, int32_t top, int32_t left, int32_t startItem, int32_t flags);
+int32_t VornColorMenu(void* menu, int32_t item, uint16_t* rgb);
+void DisposeMenu(void* menu);
 // The folder that Vorn's file dialogs last used (buffers of 260 bytes).
 int32_t SetStandardFileWinPath(const char* path);
 int32_t GetStandardFileWinPath(char* folder);

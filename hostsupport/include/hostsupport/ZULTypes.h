@@ -211,6 +211,7 @@ enum {
     X(NewPtr, void*, (int32_t size))                                                          \
     X(DisposePtr, void, (void* p))                                                            \
     X(TickCount, uint32_t, (void))                                                            \
+    X(GetMouse, void, (int16_t * where))                                                      \
     X(GetVornModule, void*, (void* unused))                                                   \
     X(GetZULModule, void*, (HostHandle record))                                               \
     X(GetVornClientHWND, void*, (void* unused))                                               \
@@ -226,6 +227,16 @@ enum {
     X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                    \
     X(EnableItem, void, (void* menu, int32_t item))                                           \
     X(DisableItem, void, (void* menu, int32_t item))                                          \
+    X(GetPort, void, (void** port))                                                           \
+    X(SetPort, void, (void* port))                                                            \
+    X(LocalToGlobal, void, (int16_t * point))                                                 \
+    X(NewVornColorMenu, int32_t, (void** menu, int32_t menuId, const uint16_t* rgb))          \
+    X(ArrayMenuHndlFromMenuHandle, HostHandle, (void* menu))                                  \
+    X(GetArrayMenuPalette, void, (HostHandle arrayMenu))                                      \
+    X(MyPopUpSelect, int32_t,                                                                 \
+      (void* menu, int32_t top, int32_t left, int32_t startItem, int32_t flags))              \
+    X(VornColorMenu, int32_t, (void* menu, int32_t item, uint16_t* rgb))                      \
+    X(DisposeMenu, void, (void* menu))                                                        \
     X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
     X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
     X(QVGetLastError, int32_t, (void))                                                        \

@@ -13,6 +13,8 @@ void resetMiscState();
 void resetStandardFilePath();
 void resetPluginWindowState();
 void resetProcedures();
+void resetUserFunctions();
+void resetColorMenuState();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -36,6 +38,8 @@ void resetHostState() {
     resetStandardFilePath();
     resetPluginWindowState();
     resetProcedures();
+    resetUserFunctions();
+    resetColorMenuState();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

@@ -1,7 +1,6 @@
 // The procedure window's procedures: what modules store (callback 179) and
-// read (177, 178), the user functions among them (193), and the
-// window-recreation dialog (176) that asks whether a closing window's
-// recreation macro is to be kept.
+// read (177, 178), and the window-recreation dialog (176) that asks whether
+// a closing window's recreation macro is to be kept.
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
@@ -62,29 +61,6 @@ ZULResult setProcedure(CallbackCall& call) {
     if (!name || !text || !memory::isLiveHandle(text)) return VORN_ERR_NULL_HANDLE;
     setProcedureText(name, memory::handleText(text));
     return 0;
-}
-
-// A user function is a procedure line "Function name(...)".
-bool declaresFunction(const std::string& text, const std::string& name) {
-    const std::string wanted = "FUNCTION " + upper(name) + "(";
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = upper(text.substr(start, end - start));
-        line.erase(0, line.find_first_not_of(" \t"));
-        if (line.rfind(wanted, 0) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-ZULResult findUserFunction(CallbackCall& call) {
-    const char* name = textItem(call, 0);
-    if (!name) return VORN_ERR_NULL_HANDLE;
-    for (const auto& [key, entry] : procedures().byKey)
-        if (declaresFunction(entry.second, name)) return 0;
-    return VORN_ERR_UNKNOWN_COMMAND;
 }
 
 // ---- the window-recreation dialog --------------------------------------------------
@@ -204,7 +180,6 @@ VORN_SERVICE(176, recreationDialog);
 VORN_SERVICE(177, procedureList);
 VORN_SERVICE(178, getProcedure);
 VORN_SERVICE(179, setProcedure);
-VORN_SERVICE(193, findUserFunction);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // window-recreation dialog, procedures and user functions, window names,
 // the messages that windows hand to Vorn, menu item states, and the mouse.
 #include "vorn/Host.h"
+#include "vorn/LanguageErrors.h"
 #include "vorn/Memory.h"
 #include "vorn/ModuleFixture.h"
 
@@ -10,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -102,6 +104,55 @@ TEST_F(PluginWindowsTest, ProceduresAndUserFunctions) {
     setProcedureText("Pkg", "#pragma rtGlobals=1\r  function Cleanup(a)\r\treturn 0\rEnd\r");
     EXPECT_EQ(find("cleanup", info), 0);
     EXPECT_NE(find("Clean", info), 0);
+}
+
+// A function defined in C++ is found in any case, its form checked as the
+// module asks for it, and called with a string (whose handle the host then
+// disposes of), a structure's address and a number.
+TEST_F(PluginWindowsTest, UserFunctionsDefinedByTests) {
+    auto find = routine<int(const char*, void*)>(*probe, "FindUserFunction");
+    auto check = routine<int(void*, int32_t, const int32_t*, int32_t*, int32_t)>(
+        *probe, "CheckUserFunctionForm");
+    auto invoke = routine<int(void*, void*, double*)>(*probe, "InvokeUserFunction");
+    std::vector<UserArgument> seen;
+    defineUserFunction("Hook", {USER_STRING, USER_STRUCTURE, USER_NUMBER}, USER_NUMBER,
+                       [&](const std::vector<UserArgument>& a) {
+                           seen = a;
+                           return 2.5;
+                       });
+    alignas(8) char info[256] = {};
+    ASSERT_EQ(find("hOOK", info), 0);
+    const int32_t types[3] = {USER_STRING, USER_STRUCTURE, USER_NUMBER};
+    int32_t resultType = 0;
+    EXPECT_EQ(check(info, 3, types, &resultType, USER_NUMBER), 0);
+    EXPECT_EQ(resultType, USER_NUMBER);
+    const int32_t wrongType[3] = {USER_STRING, USER_STRING, USER_NUMBER};
+    EXPECT_EQ(check(info, 3, wrongType, &resultType, USER_NUMBER), lang::ERR_FUNCTION_FORM);
+    EXPECT_EQ(check(info, 1, types, &resultType, USER_NUMBER), lang::ERR_FUNCTION_FORM);
+    EXPECT_EQ(check(info, 3, types, &resultType, USER_STRING), lang::ERR_FUNCTION_FORM);
+
+    struct Block {
+        HostHandle text;
+        void* structure;
+        double number;
+    };
+    static_assert(offsetof(Block, number) == 2 * sizeof(void*));
+    int record = 7;
+    Block block{memory::handleFromBytes("KEY:1;", 6), &record, -3.25};
+    double result = 0;
+    ASSERT_EQ(invoke(info, &block, &result), 0);
+    EXPECT_EQ(result, 2.5);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, "KEY:1;");
+    EXPECT_EQ(seen[1].address, &record);
+    EXPECT_EQ(seen[2].number, -3.25);
+    EXPECT_FALSE(memory::isLiveHandle(block.text));
+
+    // A function of the procedure text is found but cannot be called.
+    setProcedureText("Pkg", "Function Other(s)\r\treturn 0\rEnd\r");
+    ASSERT_EQ(find("other", info), 0);
+    EXPECT_EQ(check(info, 1, types, &resultType, USER_NUMBER), lang::ERR_FUNCTION_NOT_CALLABLE);
+    EXPECT_EQ(find("Nothing", info), lang::ERR_UNKNOWN_FUNCTION);
 }
 
 TEST_F(PluginWindowsTest, WindowNamesAndTheirSpace) {

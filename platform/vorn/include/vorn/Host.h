@@ -221,6 +221,29 @@ bool chooseMenuItem(void* menu, int item);
 bool chooseModuleMenuItem(const ZulModule& module, int resourceId, int item);
 bool chooseHostMenuItem(int number, int item);
 
+// The colour menu (NewVornColorMenu and the routines around it): a menu of
+// a palette of colours that a module pops up with MyPopUpSelect. No user
+// answers a popup in a test: the script gives the item it chooses (0 or an
+// item outside the palette: no choice), and every popup is recorded with
+// the screen point it was popped up at, the start colour, whether the
+// module loaded the palette and the array-menu record's word at byte 164.
+struct ColorMenuPopup {
+    int32_t top = 0, left = 0;
+    int32_t startItem = 0, flags = 0;
+    int32_t menuId = 0;  // 0: not a colour menu
+    uint16_t start[3] = {};
+    bool paletteLoaded = false;
+    int32_t word164 = 0;
+};
+void scriptColorMenuChoice(int32_t item);
+// The next NewVornColorMenu fails.
+void failNextColorMenu();
+const std::vector<ColorMenuPopup>& colorMenuPopups();
+// Colour menus made and not yet disposed.
+int32_t liveColorMenus();
+// The colour of a palette item (from 1); false past the palette.
+bool colorMenuItemColor(int32_t item, uint16_t rgb[3]);
+
 // Host menu items that send a window message (521 to 548) to the front
 // plug-in window; modules enable them with callback 69 when asked by
 // message 11. Each opening of a menu starts them disabled again.
@@ -290,6 +313,30 @@ int loadProcedures(const std::string& text);
 // The same from a file; VORN_ERR_PROCEDURE_FILE when it cannot be read.
 int loadProcedureFile(const std::string& path);
 enum : int32_t { VORN_ERR_PROCEDURE_FILE = 606 };
+
+// User functions that a test defines in C++, as Vorn's user functions are
+// seen by a module: FindUserFunction (callback 193) finds them by name
+// without regard to case (and finds the "Function name(" lines of the
+// procedure text too), CheckUserFunctionForm (194) compares the parameter
+// and result types that the module asks for, InvokeUserFunction (195)
+// calls the body. The parameter block holds one slot per parameter: a
+// string's text handle or a structure's address (pointer-sized), or a
+// number (8 bytes). A string's handle is the host's once passed: the body
+// receives its text and the host disposes of it after the call.
+enum UserParameterType : int32_t {
+    USER_NUMBER = 4,
+    USER_STRUCTURE = 0x1200,
+    USER_STRING = 0x2000,
+};
+struct UserArgument {
+    std::string text;         // a string parameter
+    void* address = nullptr;  // a structure parameter
+    double number = 0;        // a number parameter
+};
+using UserFunctionBody = std::function<double(const std::vector<UserArgument>&)>;
+// Defines (or redefines) a function; the reset of the host forgets them.
+void defineUserFunction(const std::string& name, std::vector<int32_t> parameterTypes,
+                        int32_t resultType, UserFunctionBody body);
 
 // The window-recreation dialog (callback 176): an edit field with the
 // window's name and four buttons. Its answer to the module is 1 for

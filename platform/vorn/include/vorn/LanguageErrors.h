@@ -40,6 +40,10 @@ enum : int32_t {
     // A destination reference word that no destination of the running
     // operation carries.
     ERR_NO_SUCH_DESTINATION = 9061,
+    // A user function whose parameters or result are not those asked for,
+    // and one that a module cannot call (a function of the procedure text).
+    ERR_FUNCTION_FORM = 9062,
+    ERR_FUNCTION_NOT_CALLABLE = 9063,
     ERR_UNKNOWN_COMMAND = 9998,
 };
 

@@ -35,6 +35,9 @@ const char* languageErrorText(int32_t code) {
         case ERR_TEMPLATE_BLOCK_SIZE:
             return "The operation's parameter block does not match its template.";
         case ERR_NO_SUCH_DESTINATION: return "No destination of the operation has that reference.";
+        case ERR_FUNCTION_FORM:
+            return "The function's parameters or result are not of the kind required.";
+        case ERR_FUNCTION_NOT_CALLABLE: return "The function cannot be called from a plug-in.";
         default: return nullptr;
     }
 }

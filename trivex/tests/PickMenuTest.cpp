@@ -1,0 +1,342 @@
+// What a plot window does with the mouse and its menus, as Vorn users meet
+// it: a right click opens the context menu (read here as it opens, then
+// dismissed) after picking the object under the mouse, the context
+// commands act on what was picked, the background colour comes from Vorn's
+// colour menu, and the plot window menu sends the procedure package's
+// commands to Vorn.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+constexpr int kPlotWindowMenu = 107;
+constexpr UINT kRemoveObject = 104, kBackground = 106;
+
+struct menuItem {
+    std::string text;  // "-" for a separator
+    UINT id;
+    bool grayed;
+};
+
+// The items of the popup menu that the thread opens next, read when it
+// initialises; the menu is then dismissed with Escape.
+std::vector<menuItem>* capturedItems = nullptr;
+HHOOK menuHook = nullptr;
+
+LRESULT CALLBACK watchMenus(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && capturedItems) {
+        HMENU menu = reinterpret_cast<HMENU>(message->wParam);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            char text[128] = "";
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            capturedItems->push_back({(state & MF_SEPARATOR) ? "-" : text,
+                                      GetMenuItemID(menu, i), (state & MF_GRAYED) != 0});
+        }
+        PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    return CallNextHookEx(menuHook, code, wParam, lParam);
+}
+
+class PickMenuTest : public TrivexTest {
+protected:
+    // The context menu of a right click at a client point of the window.
+    std::vector<menuItem> rightClick(HWND w, int x, int y) {
+        std::vector<menuItem> items;
+        capturedItems = &items;
+        menuHook = SetWindowsHookExA(WH_CALLWNDPROC, watchMenus, nullptr, GetCurrentThreadId());
+        EXPECT_TRUE(menuHook);
+        SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        UnhookWindowsHookEx(menuHook);
+        capturedItems = nullptr;
+        return items;
+    }
+
+    static const menuItem* find(const std::vector<menuItem>& items, const std::string& text) {
+        for (const menuItem& item : items)
+            if (item.text == text) return &item;
+        return nullptr;
+    }
+
+    // A window "P" of two spheres: "a" at the origin, "b" at the origin too
+    // when overlapping, else moved far to the right; drawn once.
+    HWND sceneOfSpheres(bool overlapping, const std::string& name = "P") {
+        runOk("NewTrivex/N=" + name);
+        runOk("AppendToTrivex/D sphere={0.5,16,16},name=a");
+        runOk("AppendToTrivex/D sphere={0.5,16,16},name=b");
+        if (!overlapping)
+            runOk("ModifyTrivex insertDisplayList=1, operation=translate, data={3,0,0}");
+        runOk("ModifyTrivex/N=" + name + " skipHitTest=0");
+        // The periodic steps draw the scene, as Vorn's users see it before
+        // they click.
+        pump(600);
+        return windowNamed(name);
+    }
+
+    static POINT centreOf(HWND w) {
+        RECT r{};
+        GetClientRect(w, &r);
+        return {(r.right - r.left) / 2, (r.bottom - r.top) / 2};
+    }
+
+    std::string displayLines(HWND w) {
+        std::string out;
+        for (const std::string& line : lines(macroOf(w)))
+            if (line.find("setDisplayList=") != std::string::npos) out += line + "\n";
+        return out;
+    }
+};
+
+TEST_F(PickMenuTest, WithoutHitTestingTheMenuOffersTheBackground) {
+    runOk("NewTrivex/N=P");
+    runOk("AppendToTrivex/D sphere={0.5,16,16},name=a");
+    HWND w = windowNamed("P");
+    const POINT c = centreOf(w);
+    const std::vector<menuItem> items = rightClick(w, c.x, c.y);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].text, "Edit Background Color");
+    EXPECT_EQ(items[0].id, kBackground);
+    EXPECT_FALSE(find(items, "Remove Object"));
+    EXPECT_FALSE(find(items, "Edit Object Properties..."));
+    // The rest of the menu: the window's own commands.
+    std::vector<std::string> texts;
+    for (const menuItem& item : items) texts.push_back(item.text);
+    const std::vector<std::string> expected = {
+        "Edit Background Color", "-",           "Show Lights Mode", "Recompile",
+        "Stop Rotation",         "Set Home Orientation", "Go to Home Orientation",
+        "Copy Image to Clipboard", "Print Image", "Show Axis Cue", "-", "Show Info Window"};
+    EXPECT_EQ(texts, expected);
+}
+
+// Picking: a single object under the mouse is offered for removal and
+// editing; where two objects overlap, or nothing is, nothing is picked.
+TEST_F(PickMenuTest, ARightClickPicksTheSingleObjectUnderTheMouse) {
+    struct pickCase {
+        bool overlapping;
+        bool atCorner;
+        bool picks;
+    };
+    int n = 0;
+    for (const pickCase& c : {pickCase{false, false, true}, pickCase{true, false, false},
+                              pickCase{false, true, false}}) {
+        const std::string name = std::string("Pick") + static_cast<char>('A' + n++);
+        HWND w = sceneOfSpheres(c.overlapping, name);
+        ASSERT_TRUE(w);
+        RECT r{};
+        GetClientRect(w, &r);
+        POINT at = centreOf(w);
+        if (c.atCorner) at = {2, r.bottom - 3};
+        const std::vector<menuItem> items = rightClick(w, at.x, at.y);
+        ASSERT_FALSE(items.empty());
+        const std::string where = c.overlapping ? "overlap" : c.atCorner ? "corner" : "single";
+        if (c.picks) {
+            EXPECT_EQ(items[0].text, "Remove Object") << where;
+            EXPECT_EQ(items[1].text, "Edit Object Properties...") << where;
+            EXPECT_FALSE(find(items, "Edit Background Color")) << where;
+        } else {
+            EXPECT_EQ(items[0].text, "Edit Background Color") << where;
+            EXPECT_FALSE(find(items, "Remove Object")) << where;
+        }
+    }
+}
+
+// "Remove Object" takes the picked object out of the display list and
+// leaves it in the scene.
+TEST_F(PickMenuTest, RemoveObjectTakesThePickedObjectOffTheDisplay) {
+    HWND w = sceneOfSpheres(false);
+    const POINT c = centreOf(w);
+    ASSERT_TRUE(find(rightClick(w, c.x, c.y), "Remove Object"));
+    SendMessageA(w, WM_COMMAND, kRemoveObject, 0);
+    const std::string shown = displayLines(w);
+    EXPECT_EQ(shown.find("object=a"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("object=b"), std::string::npos) << shown;
+    EXPECT_NE(lineStarting(macroOf(w), "\tAppendToTrivex sphere={0.5,16,16},name=a"), "");
+    // The command again, with nothing picked any more, changes nothing.
+    SendMessageA(w, WM_COMMAND, kRemoveObject, 0);
+    EXPECT_EQ(displayLines(w), shown);
+}
+
+// Several hits are reported in the history when the window debugs.
+TEST_F(PickMenuTest, OverlappingHitsAreReportedWhenDebugging) {
+    HWND w = sceneOfSpheres(true);
+    runOk("ModifyTrivex debug=1");
+    vorn::clearHistory();
+    const POINT c = centreOf(w);
+    rightClick(w, c.x, c.y);
+    const std::string h = vorn::history();
+    EXPECT_NE(h.find("1 names for the hit\tz1="), std::string::npos) << h;
+    EXPECT_NE(h.find("hit=0\r"), std::string::npos) << h;
+    EXPECT_NE(h.find("hit=1\r"), std::string::npos) << h;
+    // An empty spot: a numbered line of its own.
+    vorn::clearHistory();
+    RECT r{};
+    GetClientRect(w, &r);
+    rightClick(w, 2, r.bottom - 3);
+    EXPECT_EQ(vorn::history().rfind("No hits ", 0), 0u) << vorn::history();
+}
+
+// An object removed from the scene after the right click that picked it is
+// no longer acted on by the menu's commands, even when another object takes
+// its memory.
+TEST_F(PickMenuTest, ThePickedObjectIsForgottenWhenItLeavesTheScene) {
+    HWND w = sceneOfSpheres(false);
+    const POINT c = centreOf(w);
+    ASSERT_TRUE(find(rightClick(w, c.x, c.y), "Remove Object"));
+    runOk("RemoveFromTrivex object=a");
+    runOk("AppendToTrivex/D sphere={0.5,16,16},name=c");
+    const std::string shown = displayLines(w);
+    SendMessageA(w, WM_COMMAND, kRemoveObject, 0);
+    SendMessageA(w, WM_COMMAND, kRemoveObject + 1, 0);
+    EXPECT_EQ(displayLines(w), shown);
+}
+
+TEST_F(PickMenuTest, StopRotationIsGreyedWhileTheSceneIsStill) {
+    runOk("NewTrivex/N=P");
+    HWND w = windowNamed("P");
+    const menuItem* stop = nullptr;
+    std::vector<menuItem> items = rightClick(w, 10, 10);
+    ASSERT_TRUE(stop = find(items, "Stop Rotation"));
+    EXPECT_TRUE(stop->grayed);
+    runOk("ModifyTrivex idleEventRotation={1,1}");
+    items = rightClick(w, 10, 10);
+    ASSERT_TRUE(stop = find(items, "Stop Rotation"));
+    EXPECT_FALSE(stop->grayed);
+}
+
+// "Edit Background Color" pops Vorn's colour menu up at the mouse on the
+// current background; a chosen colour becomes the clear colour, no choice
+// leaves it.
+TEST_F(PickMenuTest, BackgroundColourComesFromTheColourMenu) {
+    runOk("NewTrivex/N=P");
+    runOk("AppendToTrivex/D sphere={0.5,16,16},name=a");
+    HWND w = windowNamed("P");
+    vorn::scriptMouse(30, 40, false);
+    vorn::scriptColorMenuChoice(2);
+    SendMessageA(w, WM_COMMAND, kBackground, 0);
+    uint16_t red[3];
+    ASSERT_TRUE(vorn::colorMenuItemColor(2, red));
+    ASSERT_EQ(red[0], 65535);
+    ASSERT_EQ(red[1] + red[2], 0);
+    const std::string line = "operation=clearColor, data={1,0,0,1}";
+    EXPECT_NE(macroOf(w).find(line), std::string::npos) << macroOf(w);
+
+    ASSERT_EQ(vorn::colorMenuPopups().size(), 1u);
+    const vorn::ColorMenuPopup& p = vorn::colorMenuPopups()[0];
+    EXPECT_EQ(p.menuId, 1300);
+    EXPECT_EQ(p.word164, 0);
+    EXPECT_TRUE(p.paletteLoaded);
+    EXPECT_EQ(p.start[0], 65535);  // white without a clearColor entry
+    EXPECT_EQ(p.start[2], 65535);
+    HWND port = static_cast<HWND>(vorn::frontPluginWindow());
+    if (!port) port = GetParent(w);
+    POINT global{30, 40};
+    ClientToScreen(port, &global);
+    EXPECT_EQ(p.left, global.x);
+    EXPECT_EQ(p.top, global.y);
+
+    // No choice: the colour stays; the menu starts from the red.
+    vorn::scriptColorMenuChoice(0);
+    SendMessageA(w, WM_COMMAND, kBackground, 0);
+    EXPECT_NE(macroOf(w).find(line), std::string::npos);
+    ASSERT_EQ(vorn::colorMenuPopups().size(), 2u);
+    EXPECT_EQ(vorn::colorMenuPopups()[1].start[1], 0);
+    // A menu that cannot be made changes nothing either.
+    vorn::failNextColorMenu();
+    vorn::scriptColorMenuChoice(3);
+    SendMessageA(w, WM_COMMAND, kBackground, 0);
+    EXPECT_NE(macroOf(w).find(line), std::string::npos);
+    EXPECT_EQ(vorn::liveColorMenus(), 0);
+}
+
+// ---- the plot window menu --------------------------------------------------
+
+class PlotMenuTest : public PickMenuTest {
+protected:
+    std::vector<std::string> commandsOfItem(int item) {
+        runOk("NewTrivex/N=P");
+        vorn::clearCommandLog();
+        EXPECT_TRUE(vorn::chooseModuleMenuItem(*module, kPlotWindowMenu, item)) << item;
+        std::vector<std::string> out;
+        for (const vorn::CommandLine& c : vorn::commandLog()) out.push_back(c.text);
+        closeWindow(windowNamed("P"), 1);
+        return out;
+    }
+    void useHostVersion(uint16_t major, uint16_t minor) {
+        module.reset();
+        ASSERT_TRUE(vorn::setHostVersion(major, minor, 0));
+        module = loadModule(pluginPath("trivex.zul"));
+        ASSERT_TRUE(module && module->started());
+    }
+};
+
+const char kInclude[] = "Execute/P \"INSERTINCLUDE <All Trivex Procedures>\"";
+const char kCompile[] = "Execute/P \"COMPILEPROCEDURES \"";
+
+// Without the procedure package Vorn is first asked to bring it in; the
+// panel's procedure then runs in the form of the Vorn version.
+TEST_F(PlotMenuTest, PanelItemsSendTheProcedurePackagesCommands) {
+    struct panelCase {
+        uint16_t major, minor;
+        int item;
+        const char* command;  // null: the item only brings the package in
+    };
+    const panelCase cases[] = {
+        {6, 2, 8, "Execute/P \"QVTP#QV_initTrivexBoxLimitsPanel()\""},
+        {6, 0, 8, "Execute/P \"QV_initTrivexBoxLimitsPanel()\""},
+        {6, 1, 11, "Execute/P \"QVTP#ShowTrivexOrthoZoomPanel(0)\""},
+        {6, 0, 11, nullptr},
+        {6, 0, 16, "Execute/P \"QV_addTrivexBottomImage()\""},
+        {6, 2, 16, "Execute/P \"QVTP#QVTrivexImagePanel()\""},
+        {6, 0, 17, nullptr},
+        {6, 2, 20, "Execute/P \"QVTP#QV_TrivexExportPanel()\""},
+    };
+    for (const panelCase& c : cases) {
+        useHostVersion(c.major, c.minor);
+        std::vector<std::string> expected = {kInclude, kCompile};
+        if (c.command) expected.push_back(c.command);
+        EXPECT_EQ(commandsOfItem(c.item), expected) << c.major << "." << c.minor << " " << c.item;
+    }
+}
+
+// With the package's version function known, only the panel's command goes.
+TEST_F(PlotMenuTest, AKnownPackageIsNotIncludedAgain) {
+    vorn::setProcedureText("QVTP", "Function QV_TrivexProcVersion()\r\treturn 2\rEnd\r");
+    EXPECT_EQ(commandsOfItem(9), std::vector<std::string>{"Execute/P \"QVTP#QVTrivexBoxAxesPanel()\""});
+}
+
+TEST_F(PlotMenuTest, HelpAndUserItems) {
+    EXPECT_EQ(commandsOfItem(23), std::vector<std::string>{"DisplayHelpTopic \"Visualization\""});
+    EXPECT_EQ(commandsOfItem(24),
+              std::vector<std::string>{"DisplayHelpTopic \"Trivex Reference\""});
+    // Item 25 is the first user item: without one it does nothing.
+    runOk("NewTrivex/N=P");
+    vorn::clearCommandLog();
+    module->sendMessage(MSG_MENU_ITEM, {vorn::installedMenuId(*module, kPlotWindowMenu), 25});
+    EXPECT_TRUE(vorn::commandLog().empty());
+    closeWindow(windowNamed("P"), 1);
+    runOk("TrivexMenu APPENDITEM={mine,\"Mine\",\"Variable/G mineRan=1\"}");
+    EXPECT_EQ(commandsOfItem(25), std::vector<std::string>{"Variable/G mineRan=1"});
+}
+
+// Items 1 to 6 append a new object only when the user confirms its dialog;
+// without one nothing joins the scene.
+TEST_F(PlotMenuTest, NewObjectItemsNeedTheUsersConfirmation) {
+    // The items are enabled for the waves of their kinds.
+    runOk("Make/N=(4,3) triplet");
+    runOk("Make/N=(3,3,3) volume");
+    runOk("NewTrivex/N=P");
+    for (int item = 1; item <= 6; ++item)
+        EXPECT_TRUE(vorn::chooseModuleMenuItem(*module, kPlotWindowMenu, item)) << item;
+    EXPECT_EQ(displayLines(windowNamed("P")), "");
+}
+
+}  // namespace

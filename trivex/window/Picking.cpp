@@ -1,0 +1,223 @@
+// What the mouse points at in a plot window: the object under a point (an
+// OpenGL selection pass over the display list), the context menu of a right
+// click, the double click's edit of an object, the lights mode and the
+// background colour chosen from Vorn's colour menu.
+#include "ColorPopup.h"
+#include "DisplayList.h"
+#include "InfoWindow.h"
+#include "NameRules.h"
+#include "ObjectList.h"
+#include "Trivex.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace trivex {
+namespace {
+
+constexpr GLsizei kPickBufferWords = 512;
+constexpr double kPickRegion = 5;
+// Depths in a hit record run over the unsigned 32-bit range.
+constexpr double kDepthScale = 1.0 / 2147483648.0;
+
+// Reports of pick passes that hit nothing, over the whole process.
+int32_t noHitReports = 0;
+
+// The context menu's items (the window procedure carries out the commands).
+enum : UINT {
+    ITEM_LIGHTS_MODE = 100,
+    ITEM_RECOMPILE = 101,
+    ITEM_COPY = 102,
+    ITEM_PRINT = 103,
+    ITEM_REMOVE_OBJECT = 104,
+    ITEM_EDIT_OBJECT = 105,
+    ITEM_BACKGROUND = 106,
+    ITEM_SHOW_INFO = 107,
+    ITEM_STOP_ROTATION = 110,
+    ITEM_SET_HOME = 111,
+    ITEM_GO_HOME = 112,
+    ITEM_AXIS_CUE = 113,
+    ITEM_KILL_THREAD = 114,
+};
+
+// The history lines of a pass with several hits: each record's name count,
+// depths and names, reading no further than the words the pass filled.
+void reportHits(const GLuint* buffer, GLint hits) {
+    GLint at = 0;
+    for (GLint h = 0; h < hits; ++h) {
+        if (at + 3 > kPickBufferWords) return;
+        const GLuint names = buffer[at];
+        char line[128];
+        std::snprintf(line, sizeof line, "%u names for the hit\tz1=%g, z2=%g\t", names,
+                      buffer[at + 1] * kDepthScale, buffer[at + 2] * kDepthScale);
+        std::string text = line;
+        at += 3;
+        for (GLuint n = 0; n < names && at < kPickBufferWords; ++n, ++at) {
+            std::snprintf(line, sizeof line, "hit=%d\r", static_cast<int>(buffer[at]) - 1);
+            text += line;
+        }
+        ZULHistoryNotice(text.c_str());
+    }
+}
+
+}  // namespace
+
+itemObject* trivex::pickObject(int32_t x, int32_t y) {
+    if (!display || display->count() == 0 || !nativeWindow || !objects) return nullptr;
+    std::unique_ptr<GLuint[]> buffer(new (std::nothrow) GLuint[kPickBufferWords]());
+    if (!buffer) return nullptr;
+
+    makeCurrent();
+    glSelectBuffer(kPickBufferWords, buffer.get());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    picking = 1;
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluPickMatrix(x, viewport[3] - y, kPickRegion, kPickRegion, viewport);
+    // The drawing pass's box: x min, x max, y max, y min, z min, z max.
+    const double* b = viewBox.viewBox;
+    glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    nativeWindow->trackball.getMatrix(rotationMatrix);
+    glMultMatrixf(rotationMatrix);
+    glViewport(0, 0, clientWidth(), clientHeight());
+
+    display->play(1, nullptr);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glFlush();
+    const GLint hits = glRenderMode(GL_RENDER);
+    picking = 0;
+    releaseCurrent();
+
+    if (hits == 1 && buffer[0] >= 1) {
+        const int32_t position = static_cast<int32_t>(buffer[3]) - 1;
+        displayListData* entry = nullptr;
+        if (position >= 0 && display->getEntry(position, &entry) == 0 && entry)
+            return objects->findByName(entry->name);
+        return nullptr;
+    }
+    if (debug == 1) {
+        if (hits <= 0) {
+            char line[40];
+            std::snprintf(line, sizeof line, "No hits %d\r", static_cast<int>(noHitReports++));
+            ZULHistoryNotice(line);
+        } else {
+            reportHits(buffer.get(), hits);
+        }
+    }
+    return nullptr;
+}
+
+int trivex::showContextMenu(HWND window, int32_t x, int32_t y) {
+    itemObject* picked = skipHitTest == 0 ? pickObject(x, y) : nullptr;
+    pickedObject = picked;
+    copyName(pickedName, picked ? picked->name : "");
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return 1;
+    if (pickedObject) {
+        AppendMenuA(menu, MF_STRING, ITEM_REMOVE_OBJECT, "Remove Object");
+        AppendMenuA(menu, MF_STRING, ITEM_EDIT_OBJECT, "Edit Object Properties...");
+    } else {
+        AppendMenuA(menu, MF_STRING, ITEM_BACKGROUND, "Edit Background Color");
+    }
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, ITEM_LIGHTS_MODE, lightsMode ? "Objects Mode" : "Show Lights Mode");
+    AppendMenuA(menu, MF_STRING, ITEM_RECOMPILE, "Recompile");
+    const bool spinning = nativeWindow && nativeWindow->trackball.spinning;
+    AppendMenuA(menu, spinning ? MF_STRING : MF_STRING | MF_GRAYED, ITEM_STOP_ROTATION,
+                "Stop Rotation");
+    AppendMenuA(menu, MF_STRING, ITEM_SET_HOME, "Set Home Orientation");
+    AppendMenuA(menu, MF_STRING, ITEM_GO_HOME, "Go to Home Orientation");
+    AppendMenuA(menu, MF_STRING, ITEM_COPY, "Copy Image to Clipboard");
+    AppendMenuA(menu, MF_STRING, ITEM_PRINT, "Print Image");
+    AppendMenuA(menu, MF_STRING, ITEM_AXIS_CUE, showAxisCue ? "Hide Axis Cue" : "Show Axis Cue");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, ITEM_SHOW_INFO, "Show Info Window");
+    if (threading && threadBusy) {
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuA(menu, MF_STRING, ITEM_KILL_THREAD, "Kill Drawing Thread");
+    }
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, p.x, p.y, 0, window, nullptr);
+    DestroyMenu(menu);
+    return 0;
+}
+
+void trivex::editObjectAt(int32_t x, int32_t y) {
+    if (itemObject* object = pickObject(x, y)) {
+        if (object->openDialog(objects) == 0) {
+            makeCurrent();
+            display->eraseCompiledLists();
+            releaseCurrent();
+            compileNeeded = 1;
+            modified = 1;
+        }
+    }
+    invalidate(0);
+}
+
+int trivex::toggleLightsMode() {
+    lightsMode = lightsMode == 0 ? 1 : 0;
+    recompile();
+    return 0;
+}
+
+void trivex::editBackgroundColor() {
+    // The colour the menu starts from: the first clearColor entry's, white
+    // when there is none.
+    displayListData* entry = nullptr;
+    for (int32_t i = 0; i < display->count(); ++i) {
+        displayListData* e = nullptr;
+        if (display->getEntry(i, &e) == 0 && e && e->entryKind == ENTRY_OPERATION &&
+            e->opCode == OP_CLEAR_COLOR) {
+            entry = e;
+            break;
+        }
+    }
+    double color[4] = {1, 1, 1, 1};
+    for (int32_t i = 0; entry && i < 4; ++i) color[i] = entry->valueAt(i, color[i]);
+    uint16_t rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = color[i] < 0 ? 0 : color[i] > 1 ? 1 : color[i];
+        rgb[i] = static_cast<uint16_t>(c * 65535);
+    }
+    if (colorPopupAtMouse(rgb) < 0) return;
+    for (int i = 0; i < 3; ++i) color[i] = rgb[i] / 65535.0;
+    if (entry && entry->params && entry->paramCount >= 3) {
+        for (int i = 0; i < 3; ++i) entry->params[i] = color[i];
+    } else {
+        char entryName[32] = "";
+        if (display->makeUniqueOperationName(OP_CLEAR_COLOR, entryName) != 0) return;
+        if (display->appendEntry(entryName, OP_CLEAR_COLOR, ENTRY_OPERATION, color,
+                                 static_cast<int32_t>(sizeof color), 4) != 0)
+            return;
+    }
+    modified = 1;
+    redraw();
+    if (info) {
+        info->markForUpdate(PANE_DISPLAY);
+        info->updateMarkedPanes();
+    }
+}
+
+}  // namespace trivex
