@@ -44,9 +44,24 @@ enum : int {
 // Number types a wave pop-up lists: real numbers of every size.
 constexpr int32_t kNumericWaves = 126;
 
-void renameIfChanged(itemObject& object, const char* name) {
-    if (std::strcmp(name, object.name) != 0) object.setName(name);
-}
+// The dialog of one object kind: the object, the list its name must be
+// free in, and the end of an accepted OK.
+template <class Object>
+class objectDialog : public propertyDialog {
+protected:
+    objectDialog(Object& object, objectNameSpace* names)
+        : object(object), names(objectNames(names)) {}
+
+    // Every value is stored: the name last, then the dialog ends with 0.
+    int accept(const char* name) {
+        if (std::strcmp(name, object.name) != 0) object.setName(name);
+        result = 0;
+        return 0;
+    }
+
+    Object& object;
+    nameList names;
+};
 
 // The texture-coordinate controls of the quad and box dialogs, shown from
 // user level 8 on: the coordinate type (pop-up 25, label 28) and, for
@@ -99,10 +114,10 @@ private:
 // Line, triangle and quad: name field 10, X, Y, Z of each corner from
 // field 11 on, "Calculate Normals" 100 (triangle and quad), the texture
 // coordinates (quad).
-class cornerDialog : public propertyDialog {
+class cornerDialog : public objectDialog<cornerObject> {
 public:
     cornerDialog(cornerObject& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)) {
+        : objectDialog(object, names) {
         runModal(object.cornerCount == 2   ? TEMPLATE_LINE
                  : object.cornerCount == 3 ? TEMPLATE_TRIANGLE
                                            : TEMPLATE_QUAD);
@@ -139,9 +154,7 @@ public:
         if (object.cornerCount > 2) object.calcNormals = checked(kNormals);
         object.textureType = type;
         object.textureCoordWave = wave;
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
@@ -151,15 +164,14 @@ private:
     int valueCount() const { return object.cornerCount * 3; }
     bool isQuad() const { return object.cornerCount == 4; }
 
-    cornerObject& object;
-    nameList names;
 };
 
 // Name 20; length, width and height 10 to 12; "Calculate Normals" 100; the
 // texture coordinates.
-class boxDialog : public propertyDialog {
+class boxDialog : public objectDialog<box> {
 public:
-    boxDialog(box& object, objectNameSpace* names) : object(object), names(objectNames(names)) {
+    boxDialog(box& object, objectNameSpace* names)
+        : objectDialog(object, names) {
         runModal(TEMPLATE_BOX);
     }
 
@@ -191,26 +203,22 @@ public:
         object.calcNormals = checked(kNormals);
         object.textureType = type;
         object.textureCoordWave = wave;
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
     static constexpr int kNameField = 20;
     static constexpr int kFirstSize = 10;
     static constexpr int kNormals = 100;
-    box& object;
-    nameList names;
 };
 
 // Sphere, cylinder and disk: name 10; rows 11 to 17 (labels 101 to 107),
 // hidden in the template, of which the kind shows its own, stacked from
 // the top.
-class quadricDialog : public propertyDialog {
+class quadricDialog : public objectDialog<quadricObject> {
 public:
     quadricDialog(quadricObject& object, int32_t kind, objectNameSpace* names)
-        : object(object), kind(kind), names(objectNames(names)) {
+        : objectDialog(object, names), kind(kind) {
         runModal(TEMPLATE_QUADRIC);
     }
 
@@ -294,9 +302,7 @@ public:
         }
         object.slices = slices;
         object.stacks = stacks;
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
@@ -348,16 +354,15 @@ private:
         SetWindowPos(control, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
 
-    quadricObject& object;
     int32_t kind;
-    nameList names;
 };
 
 // Name 10; "Mode:" pop-up 11; density, start and end 15 to 17; the colour's
 // red, green, blue and alpha 18 to 21.
-class fogDialog : public propertyDialog {
+class fogDialog : public objectDialog<fog> {
 public:
-    fogDialog(fog& object, objectNameSpace* names) : object(object), names(objectNames(names)) {
+    fogDialog(fog& object, objectNameSpace* names)
+        : objectDialog(object, names) {
         runModal(TEMPLATE_FOG);
     }
 
@@ -388,23 +393,19 @@ public:
         object.fogStart = values[1];
         object.fogEnd = values[2];
         std::copy_n(color, 4, object.fogColor);
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
     static constexpr int kNameField = 10;
     static constexpr int kMode = 11;
-    fog& object;
-    nameList names;
 };
 
 // Name 3; the offset's x, y, z 4 to 6 and the scale 7.
-class freeAxesCueDialog : public propertyDialog {
+class freeAxesCueDialog : public objectDialog<freeAxesCue> {
 public:
     freeAxesCueDialog(freeAxesCue& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)) {
+        : objectDialog(object, names) {
         runModal(TEMPLATE_FREE_AXES_CUE);
     }
 
@@ -422,22 +423,18 @@ public:
         std::copy_n(object.vertices, 4, values);
         if (int bad = readDoubles(4, values, 4)) return bad;
         object.place(values[0], values[1], values[2], values[3]);
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
     static constexpr int kNameField = 3;
-    freeAxesCue& object;
-    nameList names;
 };
 
 // "Object Name:" 10; pop-up 11 of the 4 x 4 waves of the current folder.
-class matrixDialog : public propertyDialog {
+class matrixDialog : public objectDialog<matrix4x4> {
 public:
     matrixDialog(matrix4x4& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)) {
+        : objectDialog(object, names) {
         runModal(TEMPLATE_MATRIX);
     }
 
@@ -461,16 +458,12 @@ public:
                 return 0;
             }
         }
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
     static constexpr int kNameField = 10;
     static constexpr int kWave = 11;
-    matrix4x4& object;
-    nameList names;
 };
 
 // The first integer right behind the key in the text: 0 and the number,
@@ -484,10 +477,10 @@ int findNoteInt(const char* text, const char* key, int* number) {
 // Name 3; source wave 4; the constants of format 7, wraps 8 and 9, filters
 // 12 and 13, environment 14, coordinate generation 10 and 11; priority 15;
 // width 25 and height 26; the S and T planes 29 to 32 and 33 to 36.
-class textureDialog : public propertyDialog {
+class textureDialog : public objectDialog<texture> {
 public:
     textureDialog(texture& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)) {
+        : objectDialog(object, names) {
         runModal(TEMPLATE_TEXTURE);
     }
 
@@ -551,11 +544,9 @@ public:
         if (!std::equal(tPlane, tPlane + 4, object.tPlane)) object.tPlaneSet = 1;
         std::copy_n(sPlane, 4, object.sPlane);
         std::copy_n(tPlane, 4, object.tPlane);
-        renameIfChanged(object, name);
         // The next draw uploads the texture with the new settings.
         object.releaseResources();
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
@@ -608,15 +599,13 @@ private:
         if (layers == 4) setPopupSelection(kFormat, findPopupItem(kFormat, "GL_RGBA"));
     }
 
-    texture& object;
-    nameList names;
 };
 
 // Name 20; the text 10; "Extrude:" 60; "Font" 40 chooses the font.
-class stringDialog : public propertyDialog {
+class stringDialog : public objectDialog<stringItem> {
 public:
     stringDialog(stringItem& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)) {
+        : objectDialog(object, names) {
         copyName(fontName, object.fontName);
         std::memcpy(&font, object.logFont, sizeof font);
         runModal(TEMPLATE_STRING);
@@ -649,9 +638,7 @@ public:
             object.setLogFont(&font);
             object.setFontName(fontName);
         }
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
@@ -679,8 +666,6 @@ private:
         }
     }
 
-    stringItem& object;
-    nameList names;
     char fontName[32] = "";
     LOGFONTA font{};
     bool fontChanged = false;
@@ -690,10 +675,10 @@ private:
 // vertices 8 to 19 (x, y, z each); their sphere radii 20 to 23, colours
 // (buttons 24 to 27) and alphas 37 to 40; the line colour 43 and its alpha
 // 44.
-class tetrahedronDialog : public propertyDialog {
+class tetrahedronDialog : public objectDialog<tetrahedron> {
 public:
     tetrahedronDialog(tetrahedron& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)) {
+        : objectDialog(object, names) {
         for (int k = 0; k < 4; ++k) {
             colors[k] = tripleFromColor(object.vertexColors[k]);
             addColorButton(24 + k, &colors[k]);
@@ -753,9 +738,7 @@ public:
         }
         tripleToColor(lineColor, object.wireColor);
         object.wireColor[3] = alphas[4];
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
@@ -764,8 +747,6 @@ private:
     static constexpr int kNormals = 47;
     static constexpr int kLineColor = 43;
     static constexpr int kLineAlpha = 44;
-    tetrahedron& object;
-    nameList names;
     rgbTriple colors[4];
     rgbTriple lineColor;
 };
@@ -774,10 +755,10 @@ private:
 // translation 33 to 35; colour mode radio buttons 10 to 12; one colour:
 // button 13, alpha 14; two colours: top and bottom 15 and 16, sides 17 and
 // 18; "Calculate normals" 32.
-class pieWedgeDialog : public propertyDialog {
+class pieWedgeDialog : public objectDialog<pieWedge> {
 public:
     pieWedgeDialog(pieWedge& object, objectNameSpace* names)
-        : object(object), names(objectNames(names)), mode(object.colorMode) {
+        : objectDialog(object, names), mode(object.colorMode) {
         top = tripleFromColor(object.topColor);
         sides = tripleFromColor(object.sidesColor);
         addColorButton(13, &top);
@@ -859,17 +840,13 @@ public:
             object.sidesColor[3] = sidesAlpha;
         }
         object.calcNormals = checked(kNormals);
-        renameIfChanged(object, name);
-        result = 0;
-        return 0;
+        return accept(name);
     }
 
 private:
     static constexpr int kNameField = 3;
     static constexpr int kNoColor = 10;
     static constexpr int kNormals = 32;
-    pieWedge& object;
-    nameList names;
     int32_t mode;
     rgbTriple top, sides;
 };

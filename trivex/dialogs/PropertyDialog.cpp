@@ -1,10 +1,9 @@
 #include "PropertyDialog.h"
 
+#include "ColorPopup.h"
 #include "GLConstants.h"
 #include "Item.h"
 #include "NameRules.h"
-
-#include <commdlg.h>
 
 #include <algorithm>
 #include <iterator>
@@ -61,18 +60,10 @@ void drawColorButtonItem(HWND dialog, int id, const rgbTriple& color) {
 }
 
 bool chooseColor(HWND owner, rgbTriple& color) {
-    static COLORREF custom[16] = {};
-    CHOOSECOLORA c{};
-    c.lStructSize = sizeof c;
-    c.hwndOwner = owner;
-    c.rgbResult = RGB(color.red >> 8, color.green >> 8, color.blue >> 8);
-    c.lpCustColors = custom;
-    c.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!ChooseColorA(&c)) return false;
-    // Each byte b becomes b * 257, so that 255 is 65535.
-    color.red = static_cast<uint16_t>(GetRValue(c.rgbResult) * 257);
-    color.green = static_cast<uint16_t>(GetGValue(c.rgbResult) * 257);
-    color.blue = static_cast<uint16_t>(GetBValue(c.rgbResult) * 257);
+    (void)owner;
+    uint16_t rgb[3] = {color.red, color.green, color.blue};
+    if (colorPopupAtMouse(rgb) < 0) return false;
+    color = {rgb[0], rgb[1], rgb[2]};
     return true;
 }
 

@@ -65,8 +65,8 @@ void tripleToColor(const rgbTriple& triple, float* rgb);
 void drawColorButton(HDC dc, RECT* rect, const rgbTriple& color);
 // The same on control id of the dialog; nothing when it does not exist.
 void drawColorButtonItem(HWND dialog, int id, const rgbTriple& color);
-// Lets the user pick a colour, starting from the triple; true and the new
-// triple when one was chosen, else the triple stays.
+// Vorn's colour menu at the mouse, starting from the triple; true and the
+// new triple when a colour was chosen, else the triple stays.
 bool chooseColor(HWND owner, rgbTriple& color);
 
 class propertyDialog : public dialogbase::myDialog {
