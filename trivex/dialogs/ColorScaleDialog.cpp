@@ -1,6 +1,5 @@
 #include "ColorScaleDialog.h"
 
-#include "ColorMenuChoice.h"
 #include "ColorScale.h"
 #include "CtabScaling.h"
 #include "NameRules.h"
@@ -92,7 +91,7 @@ public:
         if (HIWORD(wParam) == BN_CLICKED) {
             switch (id) {
                 case AXIS_COLOR_BUTTON:
-                    if (chooseColorAtMouse(axisRgb)) redrawItem(AXIS_COLOR_BUTTON);
+                    if (chooseColor(dialog, axisRgb)) redrawItem(AXIS_COLOR_BUTTON);
                     break;
                 // The source radios change the dialog's mode; the colour
                 // scale takes it at OK.

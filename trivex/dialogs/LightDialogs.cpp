@@ -1,6 +1,5 @@
 #include "LightDialogs.h"
 
-#include "ColorMenuChoice.h"
 #include "LightFog.h"
 #include "NameRules.h"
 #include "ObjectList.h"
@@ -153,9 +152,9 @@ public:
             case DIFFUSE_BUTTON:
             case SPECULAR_BUTTON:
                 if (code != BN_CLICKED) break;
-                chooseColorAtMouse(id == AMBIENT_BUTTON   ? ambientRgb
-                                   : id == DIFFUSE_BUTTON ? diffuseRgb
-                                                          : specularRgb);
+                chooseColor(dialog, id == AMBIENT_BUTTON   ? ambientRgb
+                                    : id == DIFFUSE_BUTTON ? diffuseRgb
+                                                           : specularRgb);
                 updateControls();
                 break;
             case DETAILS_BUTTON:

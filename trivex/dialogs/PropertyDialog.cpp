@@ -59,8 +59,7 @@ void drawColorButtonItem(HWND dialog, int id, const rgbTriple& color) {
     ReleaseDC(control, dc);
 }
 
-bool chooseColor(HWND owner, rgbTriple& color) {
-    (void)owner;
+bool chooseColor(HWND, rgbTriple& color) {
     uint16_t rgb[3] = {color.red, color.green, color.blue};
     if (colorPopupAtMouse(rgb) < 0) return false;
     color = {rgb[0], rgb[1], rgb[2]};
