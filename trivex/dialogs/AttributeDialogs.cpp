@@ -86,9 +86,7 @@ public:
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         for (int i = 0; i < 4; ++i) *targets[i] = read[i];
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:
@@ -162,9 +160,7 @@ public:
         int32_t face = 0;
         if (readGLConstant(POPUP_FACE, &face)) read[4] = face;
         std::memcpy(values, read, sizeof read);
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:
@@ -199,9 +195,7 @@ public:
         if (readGLConstant(POPUP_FACE, &face)) read[1] = face;
         values[0] = read[0];
         values[1] = read[1];
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:
@@ -233,9 +227,7 @@ public:
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         *value = size;
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:

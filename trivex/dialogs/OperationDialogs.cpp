@@ -124,9 +124,7 @@ public:
         char newName[32];
         if (int bad = readName(layout.nameField, name, names, layout.rule, newName)) return bad;
         for (int i = 0; i < layout.fieldCount; ++i) values[layout.fields[i].index] = read[i];
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:
@@ -252,9 +250,7 @@ public:
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         *matrix = object;
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:
@@ -288,9 +284,7 @@ public:
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, {}, nameRule::legal, newName)) return bad;
         *value = mask;
-        std::memcpy(name, newName, sizeof newName);
-        result = 0;
-        return 0;
+        return acceptName(name, newName);
     }
 
 private:

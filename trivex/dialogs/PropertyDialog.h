@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace trivex {
@@ -81,6 +82,13 @@ public:
     int readChosenWave(int id, WaveHandle* wave) const;
 
 protected:
+    // OK with every value accepted: the element takes the name read by
+    // readName (32 bytes) and the dialog answers 0.
+    int acceptName(char* target, const char (&newName)[32]) {
+        std::memcpy(target, newName, sizeof newName);
+        result = 0;
+        return 0;
+    }
     propertyDialog() = default;
 
     intptr_t command(HWND dialog, WPARAM wParam, LPARAM lParam) override {
