@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace dialogbase {
 
@@ -27,6 +28,13 @@ int readNumber(const dialogCore& d, int id, const char* format, T* value) {
     if (std::sscanf(text, format, &read) != 1) return 0;
     *value = read;
     return 1;
+}
+
+// FNV-1a over the text.
+uint64_t textHash(const char* text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (; *text; ++text) hash = (hash ^ static_cast<unsigned char>(*text)) * 1099511628211ull;
+    return hash;
 }
 
 }  // namespace
@@ -201,11 +209,43 @@ int dialogCore::getInt(int id, int* value) const {
 }
 
 int dialogCore::getFloat(int id, float* value) const {
+    double shown = 0;
+    if (shownValue(id, &shown)) {
+        *value = static_cast<float>(shown);
+        return 1;
+    }
     return readNumber(*this, id, "%f", value);
 }
 
 int dialogCore::getDouble(int id, double* value) const {
+    if (shownValue(id, value)) return 1;
     return readNumber(*this, id, "%lf", value);
+}
+
+void dialogCore::rememberShown(HWND control, const char* text, double value) const {
+    const shownNumber entry{control, textHash(text), value};
+    for (int i = 0; i < shownCount_; ++i) {
+        if (shown_[i].control == control) {
+            shown_[i] = entry;
+            return;
+        }
+    }
+    // A full table only costs the exactness of later fields.
+    if (shownCount_ < static_cast<int>(std::size(shown_))) shown_[shownCount_++] = entry;
+}
+
+bool dialogCore::shownValue(int id, double* value) const {
+    const HWND control = item(id);
+    if (!control) return false;
+    for (int i = 0; i < shownCount_; ++i) {
+        if (shown_[i].control != control) continue;
+        char text[kDialogTextSize];
+        getText(id, text);
+        if (textHash(text) != shown_[i].textHash) return false;
+        *value = shown_[i].value;
+        return true;
+    }
+    return false;
 }
 
 void dialogCore::setText(int id, const char* text) const {
@@ -237,6 +277,7 @@ void dialogCore::setFormatted(int id, double value, const char* format) const {
     char text[400];
     std::snprintf(text, sizeof text, format, value);
     setText(id, text);
+    if (const HWND control = item(id)) rememberShown(control, text, value);
 }
 
 void dialogCore::setTitle(const char* text) const {

@@ -64,6 +64,30 @@ TEST_F(DialogBaseTest, OkWithoutChangesAcceptsTheValuesAsShown) {
     EXPECT_EQ(seenDialogs()[0].title, "Probe Values");
 }
 
+TEST_F(DialogBaseTest, UntouchedNumberFieldsKeepTheDigitsTheirTextRoundsAway) {
+    struct Case {
+        const char* scaleText;  // null: the field is left as shown
+        double scale;
+        float level;
+    };
+    const Case cases[] = {
+        {nullptr, 0.123456789012345, 0.1234567f},
+        {"7.25", 7.25, 0.1234567f},
+    };
+    for (const Case& c : cases) {
+        ProbeValues v = startValues();
+        v.scale = 0.123456789012345;
+        v.level = 0.1234567f;
+        DialogAnswer a = press(IDOK);
+        if (c.scaleText) a.texts = {{kScaleEdit, c.scaleText}};
+        scriptDialogAnswer(a);
+        EXPECT_EQ(runValues(v), 0);
+        EXPECT_STREQ(v.shownScale, "0.123457");
+        EXPECT_EQ(v.scale, c.scale) << (c.scaleText ? c.scaleText : "untouched");
+        EXPECT_EQ(v.level, c.level);
+    }
+}
+
 TEST_F(DialogBaseTest, CancelGives42EvenWithInvalidFields) {
     ProbeValues v = startValues();
     DialogAnswer a = press(IDCANCEL);

@@ -74,6 +74,7 @@ public:
     static void init(const propertyDialog& d, const itemObject& object) {
         if (!shown()) {
             for (int id = TYPE; id <= TYPE_LABEL; ++id) d.hideItem(id);
+            d.placeButtonsBelow(kNormals);
             return;
         }
         d.setPopupItems(TYPE, "None;Uniform;From Wave");
@@ -106,8 +107,13 @@ public:
     }
 
 private:
+    static constexpr int kNormals = 100;
+
+    // The wave row only for "From Wave"; OK and Cancel follow the lowest row
+    // shown.
     static void showWave(const propertyDialog& d, int type) {
         d.showItemGroup(type == 2, WAVE, WAVE_LABEL);
+        d.placeButtonsBelow(type == 2 ? WAVE : TYPE);
     }
 };
 
@@ -314,44 +320,23 @@ private:
     // up behind the last.
     template <class Row>
     void stackRows(const Row* rows, int count) {
-        RECT first, label, ok, frame, last;
+        RECT first, label;
         HWND control;
         getItemRect(11, &control, &first);
-        getItemRect(17, &control, &last);
         getItemRect(11 + kLabelOffset, &control, &label);
-        getItemRect(IDOK, &control, &ok);
-        getItemRect(0, &control, &frame);
         const int labelDrop = label.top - first.top;
         const int step = (first.bottom - first.top) * 4 / 3;
         int top = first.top;
         for (int i = 0; i < count; ++i) {
             const int field = rows[i].field;
             setText(field + kLabelOffset, rows[i].label);
-            moveTo(field, top);
-            moveTo(field + kLabelOffset, top + labelDrop);
+            moveItemTop(field, top);
+            moveItemTop(field + kLabelOffset, top + labelDrop);
             showItem(field);
             showItem(field + kLabelOffset);
             top += step;
         }
-        // As far below the last row shown as the template has OK below its
-        // lowest row.
-        const int gap = ok.top - last.bottom;
-        const int newOkTop = top - step + (first.bottom - first.top) + gap;
-        const int shift = ok.top - newOkTop;
-        moveTo(IDOK, newOkTop);
-        moveTo(IDCANCEL, newOkTop);
-        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left,
-                     frame.bottom - frame.top - shift, SWP_NOMOVE | SWP_NOZORDER);
-    }
-
-    // Moves the control's top to a screen y, keeping its x.
-    void moveTo(int id, int screenTop) {
-        HWND control;
-        RECT r;
-        if (getItemRect(id, &control, &r) != 0) return;
-        POINT p{r.left, screenTop};
-        ScreenToClient(window, &p);
-        SetWindowPos(control, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        placeButtonsBelow(rows[count - 1].field);
     }
 
     int32_t kind;

@@ -145,6 +145,32 @@ int propertyDialog::readFloats(int firstId, float* values, int count) const {
     return 0;
 }
 
+void propertyDialog::moveItemTop(int id, int screenTop) const {
+    HWND control;
+    RECT r;
+    if (getItemRect(id, &control, &r) != 0) return;
+    POINT p{r.left, screenTop};
+    ScreenToClient(window, &p);
+    SetWindowPos(control, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void propertyDialog::placeButtonsBelow(int id) const {
+    RECT units{0, 0, 0, 8};
+    MapDialogRect(window, &units);
+    const int gap = units.bottom;
+    HWND control;
+    RECT lowest, ok, frame;
+    if (getItemRect(id, &control, &lowest) != 0 || getItemRect(IDOK, &control, &ok) != 0 ||
+        getItemRect(0, &control, &frame) != 0)
+        return;
+    const int shift = ok.top - (lowest.bottom + gap);
+    if (shift == 0) return;
+    moveItemTop(IDOK, ok.top - shift);
+    moveItemTop(IDCANCEL, ok.top - shift);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - shift,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
 int propertyDialog::checked(int id) const {
     int state = 0;
     getCheck(id, &state);

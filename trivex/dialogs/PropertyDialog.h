@@ -81,6 +81,14 @@ public:
     enum { kWaveNamed, kNoWaveChosen, kWaveMissing };
     int readChosenWave(int id, WaveHandle* wave) const;
 
+    // ---- layout -------------------------------------------------------------
+    // Moves the control's top to a screen y, keeping its x.
+    void moveItemTop(int id, int screenTop) const;
+    // Moves OK and Cancel to the templates' 8 dialog units below the bottom
+    // of control id, and the dialog's bottom with them, so that hidden rows
+    // leave no band.
+    void placeButtonsBelow(int id) const;
+
 protected:
     // OK with every value accepted: the element takes the name read by
     // readName (32 bytes) and the dialog answers 0.

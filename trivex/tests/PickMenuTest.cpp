@@ -1,8 +1,8 @@
 // What a plot window does with the mouse and its menus, as Vorn users meet
 // it: a right click opens the context menu (read here as it opens, then
 // dismissed) after picking the object under the mouse, the context
-// commands act on what was picked, the background colour comes from Vorn's
-// colour menu, and the plot window menu sends the procedure package's
+// commands act on what was picked, the background colour is edited in the
+// clear-colour dialog, and the plot window menu sends the procedure package's
 // commands to Vorn.
 #include "TrivexFixture.h"
 
@@ -212,49 +212,40 @@ TEST_F(PickMenuTest, StopRotationIsGreyedWhileTheSceneIsStill) {
     EXPECT_FALSE(stop->grayed);
 }
 
-// "Edit Background Color" pops Vorn's colour menu up at the mouse on the
-// current background; a chosen colour becomes the clear colour, no choice
-// leaves it.
-TEST_F(PickMenuTest, BackgroundColourComesFromTheColourMenu) {
+// "Edit Background Color" opens the first clearColor entry's dialog, or the
+// clearColor dialog of a new entry when there is none; Cancel leaves the
+// display list as it was.
+TEST_F(PickMenuTest, BackgroundColourIsEditedInTheClearColourDialog) {
     runOk("NewTrivex/N=P");
     runOk("AppendToTrivex/D sphere={0.5,16,16},name=a");
     HWND w = windowNamed("P");
-    vorn::scriptMouse(30, 40, false);
-    vorn::scriptColorMenuChoice(2);
+    auto colour = [](const char* red, int button) {
+        vorn::DialogAnswer a;
+        a.texts = {{10, red}, {11, "0"}, {12, "0"}};
+        a.button = button;
+        return a;
+    };
+    // No entry yet: Cancel adds none.
+    vorn::scriptDialogAnswer(colour("1", IDCANCEL));
     SendMessageA(w, WM_COMMAND, kBackground, 0);
-    uint16_t red[3];
-    ASSERT_TRUE(vorn::colorMenuItemColor(2, red));
-    ASSERT_EQ(red[0], 65535);
-    ASSERT_EQ(red[1] + red[2], 0);
-    const std::string line = "operation=clearColor, data={1,0,0,1}";
-    EXPECT_NE(macroOf(w).find(line), std::string::npos) << macroOf(w);
-
-    ASSERT_EQ(vorn::colorMenuPopups().size(), 1u);
-    const vorn::ColorMenuPopup& p = vorn::colorMenuPopups()[0];
-    EXPECT_EQ(p.menuId, 1300);
-    EXPECT_EQ(p.word164, 0);
-    EXPECT_TRUE(p.paletteLoaded);
-    EXPECT_EQ(p.start[0], 65535);  // white without a clearColor entry
-    EXPECT_EQ(p.start[2], 65535);
-    HWND port = static_cast<HWND>(vorn::frontPluginWindow());
-    if (!port) port = GetParent(w);
-    POINT global{30, 40};
-    ClientToScreen(port, &global);
-    EXPECT_EQ(p.left, global.x);
-    EXPECT_EQ(p.top, global.y);
-
-    // No choice: the colour stays; the menu starts from the red.
-    vorn::scriptColorMenuChoice(0);
+    EXPECT_EQ(macroOf(w).find("clearColor"), std::string::npos) << macroOf(w);
+    // OK makes the entry.
+    vorn::scriptDialogAnswer(colour("1", IDOK));
     SendMessageA(w, WM_COMMAND, kBackground, 0);
-    EXPECT_NE(macroOf(w).find(line), std::string::npos);
-    ASSERT_EQ(vorn::colorMenuPopups().size(), 2u);
-    EXPECT_EQ(vorn::colorMenuPopups()[1].start[1], 0);
-    // A menu that cannot be made changes nothing either.
-    vorn::failNextColorMenu();
-    vorn::scriptColorMenuChoice(3);
+    EXPECT_NE(macroOf(w).find("operation=clearColor, data={1,0,0,0}"), std::string::npos)
+        << macroOf(w);
+    // Later edits change that entry, and a cancelled one leaves it.
+    vorn::scriptDialogAnswer(colour("0.5", IDOK));
     SendMessageA(w, WM_COMMAND, kBackground, 0);
-    EXPECT_NE(macroOf(w).find(line), std::string::npos);
-    EXPECT_EQ(vorn::liveColorMenus(), 0);
+    vorn::scriptDialogAnswer(colour("0.25", IDCANCEL));
+    SendMessageA(w, WM_COMMAND, kBackground, 0);
+    const std::string macro = macroOf(w);
+    EXPECT_NE(macro.find("operation=clearColor, data={0.5,0,0,0}"), std::string::npos) << macro;
+    EXPECT_EQ(macro.find("operation=clearColor"), macro.rfind("operation=clearColor")) << macro;
+    EXPECT_EQ(vorn::colorMenuPopups().size(), 0u);
+    const auto seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 4u);
+    for (const auto& d : seen) EXPECT_TRUE(d.scripted) << d.title;
 }
 
 // ---- the plot window menu --------------------------------------------------
@@ -320,7 +311,7 @@ TEST_F(PlotMenuTest, HelpAndUserItems) {
     // Item 25 is the first user item: without one it does nothing.
     runOk("NewTrivex/N=P");
     vorn::clearCommandLog();
-    module->sendMessage(MSG_MENU_ITEM, {vorn::installedMenuId(*module, kPlotWindowMenu), 25});
+    module->sendMessage(MSG_MENU_ITEM, {static_cast<uint64_t>(vorn::installedMenuId(*module, kPlotWindowMenu)), 25});
     EXPECT_TRUE(vorn::commandLog().empty());
     closeWindow(windowNamed("P"), 1);
     runOk("TrivexMenu APPENDITEM={mine,\"Mine\",\"Variable/G mineRan=1\"}");

@@ -2,7 +2,6 @@
 // OpenGL selection pass over the display list), the context menu of a right
 // click, the double click's edit of an object, the lights mode and the
 // background colour chosen from Vorn's colour menu.
-#include "ColorPopup.h"
 #include "DisplayList.h"
 #include "InfoWindow.h"
 #include "NameRules.h"
@@ -183,36 +182,9 @@ int trivex::toggleLightsMode() {
 }
 
 void trivex::editBackgroundColor() {
-    // The colour the menu starts from: the first clearColor entry's, white
-    // when there is none.
-    displayListData* entry = nullptr;
-    for (int32_t i = 0; i < display->count(); ++i) {
-        displayListData* e = nullptr;
-        if (display->getEntry(i, &e) == 0 && e && e->entryKind == ENTRY_OPERATION &&
-            e->opCode == OP_CLEAR_COLOR) {
-            entry = e;
-            break;
-        }
-    }
-    double color[4] = {1, 1, 1, 1};
-    for (int32_t i = 0; entry && i < 4; ++i) color[i] = entry->valueAt(i, color[i]);
-    uint16_t rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        const double c = color[i] < 0 ? 0 : color[i] > 1 ? 1 : color[i];
-        rgb[i] = static_cast<uint16_t>(c * 65535);
-    }
-    if (colorPopupAtMouse(rgb) < 0) return;
-    for (int i = 0; i < 3; ++i) color[i] = rgb[i] / 65535.0;
-    if (entry && entry->params && entry->paramCount >= 3) {
-        for (int i = 0; i < 3; ++i) entry->params[i] = color[i];
-    } else {
-        char entryName[32] = "";
-        if (display->makeUniqueOperationName(OP_CLEAR_COLOR, entryName) != 0) return;
-        if (display->appendEntry(entryName, OP_CLEAR_COLOR, ENTRY_OPERATION, color,
-                                 static_cast<int32_t>(sizeof color), 4) != 0)
-            return;
-    }
-    modified = 1;
+    // 0 when the dialog was confirmed (or a new entry cancelled: nothing
+    // was added then).
+    if (display->editClearColor() == 0) modified = 1;
     redraw();
     if (info) {
         info->markForUpdate(PANE_DISPLAY);

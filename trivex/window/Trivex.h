@@ -133,8 +133,8 @@ public:
     // A double click: the property dialog of the object under the point.
     void editObjectAt(int32_t x, int32_t y);
     int toggleLightsMode();
-    // The background colour from Vorn's colour menu at the mouse, into the
-    // first clearColor entry (made when there is none).
+    // The first clearColor entry's dialog; with no such entry, a new one
+    // from the clearColor dialog.
     void editBackgroundColor();
     // Item (from 1) of the plot window menu, and of the 3D Plots submenu on
     // a window just made for it; nothing while a drawing thread is busy.

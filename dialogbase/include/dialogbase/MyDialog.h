@@ -172,7 +172,9 @@ public:
     // kDialogTextSize); its length.
     int getText(int id, char* buffer, int size = kDialogTextSize) const;
     // Read the text as a number: 1 when it converted, 0 when not (the empty
-    // text included); the value is unchanged unless 1.
+    // text included); the value is unchanged unless 1. A field that still
+    // shows the text setFormatted wrote gives back the exact value written,
+    // so OK on an untouched field keeps every digit the text rounded away.
     int getInt(int id, int* value) const;
     int getFloat(int id, float* value) const;
     int getDouble(int id, double* value) const;
@@ -269,6 +271,17 @@ protected:
 private:
     // Set once WM_INITDIALOG bound the object.
     bool started = false;
+    // The numbers setFormatted wrote, by control, with a hash of their text.
+    struct shownNumber {
+        HWND control;
+        uint64_t textHash;
+        double value;
+    };
+    mutable shownNumber shown_[128] = {};
+    mutable int shownCount_ = 0;
+    void rememberShown(HWND control, const char* text, double value) const;
+    // The value written into the control when it still shows that text.
+    bool shownValue(int id, double* value) const;
     HWND item(int id) const;
     void addPieces(int id, const char* list) const;
     int fillWaves(int id, WaveHandle wave, FolderHandle* folder, int32_t typeMask,

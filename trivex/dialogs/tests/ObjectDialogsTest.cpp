@@ -1,6 +1,7 @@
 // The object dialogs as a user meets them: ModifyTrivex edit={object,NAME}
 // opens the dialog of the object's kind, the stand-in answers it from a
 // script, and the object is read back from the window's recreation macro.
+#include "DialogSpy.h"
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,11 +131,11 @@ TEST_F(ObjectDialogsTest, EveryDialogAppliesAnEdit) {
 // OK without touching a field stores the object's own values.
 TEST_F(ObjectDialogsTest, OkWithoutChangesKeepsEveryValue) {
     const char* const commands[] = {
-        "AppendToTrivex line={0,0.1,2,3,4,5},name=a",
+        "AppendToTrivex line={0,0.1,2,3.14159265358979,4,5},name=a",
         "AppendToTrivex triangle={0,0,0,1,0,0,0,1,0.3},name=b",
         "AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,1e-7},name=c",
         "AppendToTrivex box={1,2,3},name=d",
-        "AppendToTrivex sphere={0.5,12,8},name=e",
+        "AppendToTrivex sphere={0.123456789012,12,8},name=e",
         "AppendToTrivex cylinder={1,0.5,2,20,4},name=f",
         "AppendToTrivex disk={0.25,1,16,3,90,180},name=g",
         "AppendToTrivex freeAxesCue={0.5,0,0,1.25},name=h",
@@ -148,6 +149,27 @@ TEST_F(ObjectDialogsTest, OkWithoutChangesKeepsEveryValue) {
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})
         EXPECT_EQ(edit(name, {answer({})}), 0) << name;
     EXPECT_EQ(macroOf(windowNamed("Scene")), before);
+}
+
+// Each quadric shows its own rows, labelled, one below the other.
+TEST_F(ObjectDialogsTest, QuadricDialogsLabelTheirOwnRows) {
+    runOk("AppendToTrivex sphere={0.5,12,8},name=ball");
+    runOk("AppendToTrivex cylinder={1,0.5,2,20,4},name=can");
+    runOk("AppendToTrivex disk={0.25,1,16,3,90,180},name=dish");
+    DialogSpy spy({101, 102, 103, 104, 105, 106, 107});
+    for (const char* name : {"ball", "can", "dish"}) EXPECT_EQ(edit(name, {answer({})}), 0);
+    const std::vector<std::pair<int, const char*>> sphere = {
+        {101, "Radius:"}, {104, "Slices:"}, {105, "Stacks:"}};
+    const std::vector<std::pair<int, const char*>> cylinder = {
+        {101, "Bottom Radius:"}, {102, "Top Radius:"}, {103, "Height:"}, {104, "Slices:"},
+        {105, "Stacks:"}};
+    const std::vector<std::pair<int, const char*>> disk = {
+        {101, "Inner Radius:"}, {102, "Outer Radius:"}, {104, "Slices:"},
+        {105, "Rings:"},        {106, "Start Angle:"},  {107, "Sweep Angle:"}};
+    for (const auto& [caption, rows] :
+         {std::make_pair("Sphere Properties", sphere), std::make_pair("Cylinder Properties", cylinder),
+          std::make_pair("Disk Properties", disk)})
+        for (const auto& [id, label] : rows) EXPECT_EQ(spy.text(caption, id), label) << caption;
 }
 
 // A refused value keeps the dialog open with nothing stored, also what was

@@ -161,3 +161,50 @@ TEST_F(OperationDialogsTest, MatrixOperationOffersTheScenesMatrices) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour swatch pops Vorn's colour menu up starting from the dialog's
+// colour; a chosen colour reaches the fields, a menu that cannot be made or
+// no choice changes nothing, and no menu is left behind.
+TEST_F(OperationDialogsTest, ColourSwatchChoosesFromVornsColourMenu) {
+    constexpr int kSwatch = 15;
+    uint16_t red[3];
+    ASSERT_TRUE(vorn::colorMenuItemColor(2, red));
+    ASSERT_EQ(red[0], 65535);
+    ASSERT_EQ(red[1] + red[2], 0);
+    struct swatchCase {
+        const char* what;
+        int choice;
+        bool menuFails;
+        const char* expected;
+    };
+    const swatchCase cases[] = {
+        {"red chosen", 2, false, "{1,0,0,0.75}"},
+        {"nothing chosen", 0, false, "{0,0.5,1,0.75}"},
+        {"no menu", 2, true, "{0,0.5,1,0.75}"},
+    };
+    for (const swatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        runOk("RemoveFromTrivex displayItemNumber=-1");
+        runOk("ModifyTrivex setDisplayList=0, opName=op, operation=clearColor, "
+              "data={0,0.5,1,0.75}");
+        const size_t before = vorn::colorMenuPopups().size();
+        if (c.menuFails) vorn::failNextColorMenu();
+        vorn::scriptColorMenuChoice(c.choice);
+        EXPECT_EQ(edit({answer(kSwatch), answer(IDOK)}), 0);
+        EXPECT_NE(displayList().find(c.expected), std::string::npos) << displayList();
+        EXPECT_EQ(vorn::liveColorMenus(), 0);
+        if (c.menuFails) continue;
+        ASSERT_EQ(vorn::colorMenuPopups().size(), before + 1);
+        const vorn::ColorMenuPopup& p = vorn::colorMenuPopups().back();
+        EXPECT_EQ(p.menuId, 1300);
+        EXPECT_EQ(p.word164, 0);
+        EXPECT_TRUE(p.paletteLoaded);
+        EXPECT_EQ(p.start[0], 0);
+        EXPECT_EQ(p.start[1], 32767);
+        EXPECT_EQ(p.start[2], 65535);
+    }
+}
+
+}  // namespace
