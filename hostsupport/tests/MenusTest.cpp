@@ -472,7 +472,8 @@ TEST_P(MenusTest, SetHostMenuItemStateChangesVornsItemUntilTheModuleGoes) {
     EXPECT_EQ(windowCommandItem(MSG_COPY)->text, "Copy Plot");
     EXPECT_EQ(set(526, 1, "Find in Plot", 2), 0);
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_EDIT)),
-              (Texts{"Undo", "-", "Copy Plot", "-", "Find in Plot"}));
+              (Texts{"Undo", "-", "Cut", "Copy Plot", "Paste", "Clear", "-", "Duplicate",
+                     "Select All", "-", "Find in Plot"}));
 
     module.reset();
     EXPECT_FALSE(windowCommandItem(526)->enabled);
@@ -519,7 +520,7 @@ TEST_P(MenusTest, ModuleMenusAreInstalledInTheMenuBar) {
     ASSERT_EQ(client, clientWindow());
     EXPECT_EQ(GetMenu(GetParent(client)), menuBar());
 
-    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Analysis", "Menu Probe", "Windows"}));
+    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Data", "Analysis", "Menu Probe", "Windows"}));
     EXPECT_EQ(menuItemTexts(installedMenu(*module, 107)),
               (Texts{"Say Hello", "Fill & Trim", "-", "Last Item"}));
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_NEW)), Texts{"Probe Plots"});
@@ -528,7 +529,7 @@ TEST_P(MenusTest, ModuleMenusAreInstalledInTheMenuBar) {
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_ANALYSIS)), Texts{"Probe Analysis..."});
 
     module.reset();
-    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Analysis", "Windows"}));
+    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Data", "Analysis", "Windows"}));
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_NEW)), Texts{});
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_ANALYSIS)), Texts{});
 }

@@ -229,7 +229,14 @@ enum {
     X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
     X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
     X(QVGetLastError, int32_t, (void))                                                        \
-    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))
+    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))                               \
+    X(GetWindowPtrFromHWND, void*, (void* window))                                            \
+    X(BeginUpdate, void, (void* window))                                                      \
+    X(EndUpdate, void, (void* window))                                                        \
+    X(QVDoingDialog, int32_t, (void))                                                         \
+    X(CenterHWND, void, (void* window))                                                       \
+    X(getfontname, void, (int32_t fontNumber, char* name))                                    \
+    X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))
 
 // The state bit of a locked handle in HGetState's answer.
 enum { HOST_HANDLE_LOCKED = 0x80 };

@@ -13,6 +13,8 @@ void resetMiscState();
 void resetStandardFilePath();
 void resetPluginWindowState();
 void resetProcedures();
+void resetWindowPorts();
+void resetHostDialogState();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -36,6 +38,8 @@ void resetHostState() {
     resetStandardFilePath();
     resetPluginWindowState();
     resetProcedures();
+    resetWindowPorts();
+    resetHostDialogState();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");
