@@ -575,7 +575,7 @@ TEST_P(MenusTest, ChoosingAnItemSendsMessage10AfterMessage11) {
 TEST_P(MenusTest, VornsWindowItemsReachTheFrontPluginWindow) {
     // Without a front plug-in window the choice goes nowhere.
     clearEvents();
-    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 3));
+    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 4));
     EXPECT_EQ(events(), "E;");
     if (oldLevel()) return;  // these levels cannot report windows
 
@@ -587,12 +587,13 @@ TEST_P(MenusTest, VornsWindowItemsReachTheFrontPluginWindow) {
     ASSERT_TRUE(openMenu(hostMenu(HOST_MENU_EDIT)));
     EXPECT_EQ(events(), "E;");
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_EDIT)),
-              (Texts{"Undo", "-", "Copy Probe Window", "-", "Find..."}));
+              (Texts{"Undo", "-", "Cut", "Copy Probe Window", "Paste", "Clear", "-", "Duplicate",
+                     "Select All", "-", "Find..."}));
     EXPECT_TRUE(windowCommandItem(MSG_COPY)->enabled);
     EXPECT_FALSE(windowCommandItem(MSG_UNDO)->enabled);
 
     clearEvents();
-    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 3));
+    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 4));
     EXPECT_EQ(events(), "E;W522;");
     EXPECT_EQ(numVar("V_windowItem"), static_cast<int32_t>(reinterpret_cast<intptr_t>(plot)));
     // Undo stays disabled: choosing it does nothing.
