@@ -10,6 +10,7 @@ namespace {
 #define ZUL_DECLARE_POINTER(name, result, params) result(ZUL_CDECL* name) params = nullptr;
 struct HostExports {
     VORN_EXPORT_LIST(ZUL_DECLARE_POINTER)
+    VORN_DIALOG_EXPORT_LIST(ZUL_DECLARE_POINTER)
 };
 #undef ZUL_DECLARE_POINTER
 
@@ -36,6 +37,7 @@ bool BindHostExports() {
     bool complete = true;
 #define ZUL_BIND(name, result, params) bindOne(exe, exports.name, #name, complete);
     VORN_EXPORT_LIST(ZUL_BIND)
+    VORN_DIALOG_EXPORT_LIST(ZUL_BIND)
 #undef ZUL_BIND
     bound = true;
     return complete;
@@ -200,6 +202,10 @@ int32_t QVDoingDialog(void) {
     return host().QVDoingDialog ? host().QVDoingDialog() : 0;
 }
 
+// ---- dialogs and tab controls ------------------------------------------------
+// Without Vorn's routines a dialog stays where Windows put it and its tabs
+// are drawn by Windows alone.
+
 void CenterHWND(void* window) {
     if (host().CenterHWND) host().CenterHWND(window);
 }
@@ -220,4 +226,31 @@ int32_t HostDefaultFontNumber(void) {
 
 int32_t ptinrect(const int16_t* point, const int16_t* rect) {
     return host().ptinrect ? host().ptinrect(point, rect) : 0;
+}
+
+int32_t SubclassTabControl(void* tabControl) {
+    return host().SubclassTabControl ? host().SubclassTabControl(tabControl) : 0;
+}
+
+int32_t SetTabControlLabel(void* tabControl, int32_t tab, const char* label) {
+    return host().SetTabControlLabel ? host().SetTabControlLabel(tabControl, tab, label) : 0;
+}
+
+int32_t TabControlLabelSize(void* tabControl, int32_t tab, int32_t flags) {
+    return host().TabControlLabelSize ? host().TabControlLabelSize(tabControl, tab, flags) : 0;
+}
+
+int32_t SetTabAllEnabled(void* tabControl) {
+    return host().SetTabAllEnabled ? host().SetTabAllEnabled(tabControl) : 0;
+}
+
+intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam) {
+    if (!host().MeasureOrDrawTabControl) return 0;
+    return host().MeasureOrDrawTabControl(window, message, wParam, lParam);
+}
+
+intptr_t TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!host().TabPaneProcHelper) return 0;
+    return host().TabPaneProcHelper(window, message, wParam, lParam);
 }

@@ -1,20 +1,21 @@
 #include "HiddenDialog.h"
 
 namespace vistrel {
-namespace {
-
-INT_PTR CALLBACK layoutProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG ? TRUE : FALSE;
-}
-
-}  // namespace
 
 hiddenDialog::hiddenDialog(HINSTANCE instance, int templateId, HWND owner) {
-    window = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), owner, layoutProc, 0);
+    // The dialog base's procedure binds the object at WM_INITDIALOG.
+    CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), owner, dialogProc,
+                       reinterpret_cast<LPARAM>(static_cast<dialogbase::dialogCore*>(this)));
 }
 
 hiddenDialog::~hiddenDialog() {
     if (window) DestroyWindow(window);
+    window = nullptr;
+}
+
+intptr_t hiddenDialog::initDialog(HWND dialog) {
+    window = dialog;
+    return 1;
 }
 
 }  // namespace vistrel

@@ -154,8 +154,6 @@ void BeginUpdate(void* window);
 void EndUpdate(void* window);
 // Non-zero while the host runs a dialog of its own.
 int32_t QVDoingDialog(void);
-// Centres a window over the host's MDI client.
-void CenterHWND(void* window);
 // The host's name of one of its font numbers (a buffer of 32 bytes; empty
 // for a number it does not know), and the number of its default font
 // (the host's variable gGenevaFontNumber; 0 when the host has none).
@@ -164,6 +162,22 @@ int32_t HostDefaultFontNumber(void);
 // Whether the point (vertical, horizontal) lies in the host rectangle (top,
 // left, bottom, right).
 int32_t ptinrect(const int16_t* point, const int16_t* rect);
+
+// Dialogs: centres a dialog window for showing it. Tab controls of tabbed
+// dialogs: the host takes a tab control over (SubclassTabControl) and keeps
+// the labels (SetTabControlLabel; TabControlLabelSize answers a label's
+// width in pixels) and the tabs' enabled state (SetTabAllEnabled enables
+// every tab); MeasureOrDrawTabControl draws an owner-drawn tab for a
+// WM_DRAWITEM or WM_MEASUREITEM of the dialog or pane window, and
+// TabPaneProcHelper answers a pane's WM_ERASEBKGND and WM_CTLCOLORSTATIC.
+void CenterHWND(void* window);
+int32_t SubclassTabControl(void* tabControl);
+int32_t SetTabControlLabel(void* tabControl, int32_t tab, const char* label);
+int32_t TabControlLabelSize(void* tabControl, int32_t tab, int32_t flags);
+int32_t SetTabAllEnabled(void* tabControl);
+intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam);
+intptr_t TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Binds the routines above from the executable that loaded this module.
 // ZULInit calls it; it returns false when an export is missing (a routine

@@ -234,9 +234,21 @@ enum {
     X(BeginUpdate, void, (void* window))                                                      \
     X(EndUpdate, void, (void* window))                                                        \
     X(QVDoingDialog, int32_t, (void))                                                         \
-    X(CenterHWND, void, (void* window))                                                       \
     X(getfontname, void, (int32_t fontNumber, char* name))                                    \
     X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))
+
+// Vorn's routines for the plug-ins' dialogs: placing a dialog, and the tab
+// controls of tabbed dialogs (labels, their sizes, the tabs' enabled state,
+// drawing owner-drawn tabs and painting the panes' backgrounds).
+#define VORN_DIALOG_EXPORT_LIST(X)                                                            \
+    X(CenterHWND, void, (void* window))                                                       \
+    X(SubclassTabControl, int32_t, (void* tabControl))                                        \
+    X(SetTabControlLabel, int32_t, (void* tabControl, int32_t tab, const char* label))        \
+    X(TabControlLabelSize, int32_t, (void* tabControl, int32_t tab, int32_t flags))           \
+    X(SetTabAllEnabled, int32_t, (void* tabControl))                                          \
+    X(MeasureOrDrawTabControl, intptr_t,                                                      \
+      (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))                    \
+    X(TabPaneProcHelper, intptr_t, (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))
 
 // The state bit of a locked handle in HGetState's answer.
 enum { HOST_HANDLE_LOCKED = 0x80 };

@@ -1,6 +1,6 @@
 // Small services of the host's windows that plug-in windows use: whether
-// the host is running a dialog, centring a window over the host, the
-// host's name of a font number, and the host's point-in-rectangle test.
+// the host is running a dialog, the host's name of a font number, and the
+// host's point-in-rectangle test.
 #include "vorn/Host.h"
 
 #include "Export.h"
@@ -37,22 +37,6 @@ int16_t gGenevaFontNumber = vorn::kDefaultFontNumber;
 // Non-zero while the host runs a dialog of its own.
 VORN_EXPORT int32_t ZUL_CDECL QVDoingDialog(void) {
     return vorn::doingDialog ? 1 : 0;
-}
-
-// Centres a window over the host's MDI client (a child window within its
-// parent's client area).
-VORN_EXPORT void ZUL_CDECL CenterHWND(void* window) {
-    HWND w = static_cast<HWND>(window);
-    if (!w || !IsWindow(w)) return;
-    RECT area{};
-    GetWindowRect(static_cast<HWND>(vorn::clientWindow()), &area);
-    RECT r{};
-    GetWindowRect(w, &r);
-    POINT p{area.left + ((area.right - area.left) - (r.right - r.left)) / 2,
-            area.top + ((area.bottom - area.top) - (r.bottom - r.top)) / 2};
-    if (HWND parent = (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr)
-        ScreenToClient(parent, &p);
-    SetWindowPos(w, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The name of a font number (empty for a number the host does not know);

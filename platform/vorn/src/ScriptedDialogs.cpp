@@ -1,10 +1,14 @@
 // Answers to modal windows from a script. A hook on the host's thread sees
 // each dialog window when it has set itself up, applies the next scripted
 // answer and posts the button's command; with no answer left the window is
-// cancelled and noted as unexpected.
+// cancelled and noted as unexpected. A window still open once the command
+// has been handled (a refused value, an answer that presses nothing) takes
+// the next answer in the same way.
 #include "vorn/Host.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <deque>
 #include <map>
@@ -18,6 +22,7 @@ namespace {
 struct Script {
     std::mutex lock;  // dialogs may appear on several threads
     std::map<DWORD, HHOOK> hooks;
+    std::map<DWORD, HHOOK> queueHooks;
     std::deque<DialogAnswer> answers;
     std::vector<SeenDialog> seen;
     std::set<HWND> answered;
@@ -59,16 +64,57 @@ std::string staticText(HWND dialog) {
 constexpr int kFileNameEdit = 0x480;
 constexpr int kFileNameCombo = 0x47C;
 
+// Posted to a dialog behind the scripted button: seen by the queue hook once
+// the button's command has been handled.
+UINT answerAgainMessage() {
+    static const UINT message = RegisterWindowMessageA("VornScriptedAnswerAgain");
+    return message;
+}
+
+struct FindControl {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK findControl(HWND child, LPARAM out) {
+    auto* f = reinterpret_cast<FindControl*>(out);
+    if (GetDlgCtrlID(child) != f->id) return TRUE;
+    f->found = child;
+    return FALSE;
+}
+
+// The dialog's control of that id, or one inside a pane of the dialog (a
+// tab page).
+HWND control(HWND dialog, int id) {
+    if (HWND c = GetDlgItem(dialog, id)) return c;
+    FindControl f{id, nullptr};
+    EnumChildWindows(dialog, findControl, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
 void apply(HWND dialog, const DialogAnswer& a) {
-    for (const auto& [id, text] : a.texts) SetDlgItemTextA(dialog, id, text.c_str());
+    for (const auto& [id, text] : a.texts)
+        if (HWND c = control(dialog, id)) SetWindowTextA(c, text.c_str());
     for (const auto& [id, entry] : a.choices) {
-        SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        // Tell the dialog as a user's choice would.
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        HWND c = control(dialog, id);
+        if (!c) continue;
+        SendMessageA(c, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+        // Tell the dialog (or pane) as a user's choice would.
+        SendMessageA(GetParent(c), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(c));
     }
     for (const auto& [id, on] : a.checks)
-        CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
+        if (HWND c = control(dialog, id))
+            SendMessageA(c, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (const auto& [id, tab] : a.tabs) {
+        HWND c = control(dialog, id);
+        if (!c) continue;
+        SendMessageA(c, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        // Tell the dialog as a click on the tab would.
+        NMHDR note{c, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageA(GetParent(c), WM_NOTIFY, static_cast<WPARAM>(id),
+                     reinterpret_cast<LPARAM>(&note));
+    }
     if (!a.fileName.empty()) {
         SendMessageA(dialog, CDM_SETCONTROLTEXT, kFileNameCombo,
                      reinterpret_cast<LPARAM>(a.fileName.c_str()));
@@ -76,11 +122,13 @@ void apply(HWND dialog, const DialogAnswer& a) {
                      reinterpret_cast<LPARAM>(a.fileName.c_str()));
         if (HWND edit = GetDlgItem(dialog, kFileNameEdit)) SetWindowTextA(edit, a.fileName.c_str());
     }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, a.button)));
+    if (a.button != 0)
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, a.button)));
+    PostMessageA(dialog, answerAgainMessage(), 0, 0);
 }
 
-void answer(HWND w) {
+void answer(HWND w, bool again = false) {
     Script& s = script();
     if (className(w) != "#32770") return;
     // A dialog inside another window is part of that window, not a modal
@@ -97,7 +145,7 @@ void answer(HWND w) {
     std::optional<DialogAnswer> a;
     {
         std::lock_guard guard(s.lock);
-        if (s.answered.count(w)) return;
+        if (s.answered.count(w) != static_cast<size_t>(again)) return;
         s.answered.insert(w);
         s.seen.push_back(
             SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty()});
@@ -127,6 +175,33 @@ LRESULT CALLBACK afterMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Whether the dialog is still busy: a modal window of its own is up, or
+// commands posted to it wait in the queue (a test's own presses).
+bool busy(HWND w) {
+    if (!IsWindowEnabled(w)) return true;
+    MSG pending;
+    return PeekMessageA(&pending, w, WM_COMMAND, WM_COMMAND, PM_NOREMOVE | PM_NOYIELD) != FALSE;
+}
+
+// Sees the dialog's queue: a dialog still open behind its scripted button
+// takes the next answer once it is no longer busy.
+LRESULT CALLBACK queueHook(int code, WPARAM wParam, LPARAM lParam) {
+    auto* m = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && m->message == answerAgainMessage()) {
+        const HWND w = m->hwnd;
+        const WPARAM waits = m->wParam;
+        m->message = WM_NULL;
+        constexpr WPARAM kMaxWaits = 10000;
+        if (IsWindow(w)) {
+            if (waits < kMaxWaits && busy(w))
+                PostMessageA(w, answerAgainMessage(), waits + 1, 0);
+            else
+                answer(w, true);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 void answerDialogsFromScript() {
@@ -135,6 +210,7 @@ void answerDialogsFromScript() {
     const DWORD thread = GetCurrentThreadId();
     if (s.hooks.count(thread)) return;
     s.hooks[thread] = SetWindowsHookExA(WH_CALLWNDPROCRET, afterMessageHook, nullptr, thread);
+    s.queueHooks[thread] = SetWindowsHookExA(WH_GETMESSAGE, queueHook, nullptr, thread);
 }
 
 void stopAnsweringDialogsOnThisThread() {
@@ -144,6 +220,10 @@ void stopAnsweringDialogsOnThisThread() {
     if (it == s.hooks.end()) return;
     UnhookWindowsHookEx(it->second);
     s.hooks.erase(it);
+    auto queue = s.queueHooks.find(GetCurrentThreadId());
+    if (queue == s.queueHooks.end()) return;
+    UnhookWindowsHookEx(queue->second);
+    s.queueHooks.erase(queue);
 }
 
 void scriptDialogAnswer(const DialogAnswer& answer) {

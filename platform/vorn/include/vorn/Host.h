@@ -141,13 +141,17 @@ void refuseThreadSafeCallbacks(bool refuse);
 // Every modal dialog, alert or file dialog that appears on the host's
 // thread while answers are scripted is answered from the script, so that
 // no test ever waits for a person. An answer sets texts, chooses pop-up
-// entries and checks buttons, then presses a button.
+// entries and checks buttons, clicks tabs, then presses a button. Controls
+// inside a tab pane are found by their ids as the dialog's own are. A dialog
+// still open after the press (a value refused, or button 0) takes the next
+// answer.
 struct DialogAnswer {
     std::vector<std::pair<int, std::string>> texts;  // control id, text to type
     std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
     std::vector<std::pair<int, bool>> checks;        // button id, checked
+    std::vector<std::pair<int, int>> tabs;           // tab control id, tab (from 0)
     std::string fileName;                            // for the file dialogs: the path to choose
-    int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...)
+    int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...; 0 none)
 };
 struct SeenDialog {
     std::string title;

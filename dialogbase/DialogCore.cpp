@@ -1,0 +1,329 @@
+// What both dialog forms share: the slots with their defaults, the modal
+// run, and the helpers that read and write controls by their ids.
+#include "dialogbase/MyDialog.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace dialogbase {
+
+namespace {
+
+BOOL CALLBACK countWindow(HWND, LPARAM counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// Reads one number with a scanf format; 1 when it converted, 0 otherwise
+// (the empty text too), the value untouched then.
+template <typename T>
+int readNumber(const dialogCore& d, int id, const char* format, T* value) {
+    char text[kDialogTextSize];
+    if (d.getText(id, text) == 0) return 0;
+    T read{};
+    if (std::sscanf(text, format, &read) != 1) return 0;
+    *value = read;
+    return 1;
+}
+
+}  // namespace
+
+// ---- slots --------------------------------------------------------------------
+
+intptr_t dialogCore::dialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) return command(dialog, wParam, lParam);
+    return 0;
+}
+
+intptr_t dialogCore::initDialog(HWND dialog) {
+    window = dialog;
+    return 1;
+}
+
+intptr_t dialogCore::standardCommand(HWND, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+        case IDOK: {
+            const int bad = validate();
+            if (bad == 0) return 1;
+            invalidInput(bad);
+            return 0;
+        }
+        case IDCANCEL:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int dialogCore::validate() {
+    return 0;
+}
+
+void dialogCore::invalidInput(int id) {
+    selectItemText(id);
+    Beep(0, 0);
+}
+
+// ---- the modal run and the procedures' shared step -------------------------
+
+void dialogCore::runModalWith(DLGPROC procedure, int templateId, void* module, void* parent) {
+    // Templates may hold tab controls.
+    static const bool commonControls = [] {
+        INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TAB_CLASSES};
+        return InitCommonControlsEx(&classes) != FALSE;
+    }();
+    (void)commonControls;
+    if (!module) module = GetThisZULModule();
+    if (!parent) parent = GetHostClientWindow();
+    window = nullptr;
+    started = false;
+    const INT_PTR answer =
+        DialogBoxParamA(static_cast<HINSTANCE>(module), MAKEINTRESOURCEA(templateId),
+                        static_cast<HWND>(parent), procedure, reinterpret_cast<LPARAM>(this));
+    // DialogBoxParam answers 0 also for a parent it refuses: without a
+    // WM_INITDIALOG the dialog never ran, whatever it answered.
+    result = started && answer != -1 ? static_cast<int32_t>(answer) : kDialogNotShown;
+    window = nullptr;
+}
+
+dialogCore* dialogCore::fromWindow(HWND dialog) {
+    return reinterpret_cast<dialogCore*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+intptr_t dialogCore::forward(dialogCore* self, HWND dialog, UINT message, WPARAM wParam,
+                             LPARAM lParam) {
+    if (!self) return 0;
+    const intptr_t answer = self->dialogMessage(dialog, message, wParam, lParam);
+    if (answer) self->endDialog();
+    return answer;
+}
+
+void dialogCore::endDialog() {
+    const HWND top = topWindow();
+    if (top) EndDialog(top, result);
+    window = nullptr;
+}
+
+// ---- controls -----------------------------------------------------------------
+
+HWND dialogCore::item(int id) const {
+    return window ? GetDlgItem(window, id) : nullptr;
+}
+
+int dialogCore::getItemRect(int id, HWND* control, RECT* rect) const {
+    const HWND w = id == 0 ? window : item(id);
+    if (!w) return -1;
+    if (control) *control = w;
+    if (rect) GetWindowRect(w, rect);
+    return 0;
+}
+
+void dialogCore::redrawItem(int id) const {
+    if (HWND w = item(id)) RedrawWindow(w, nullptr, nullptr, RDW_ERASE);
+}
+
+int dialogCore::countControls() const {
+    int count = 0;
+    if (window) EnumChildWindows(window, countWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+void dialogCore::selectItemText(int id) const {
+    const HWND w = item(id);
+    if (!w) return;
+    SetFocus(w);
+    SendMessageA(w, EM_SETSEL, 0, GetWindowTextLengthA(w));
+    ShowCaret(w);
+}
+
+void dialogCore::flagInvalidItem(int id) const {
+    MessageBeep(MB_ICONEXCLAMATION);
+    selectItemText(id);
+}
+
+void dialogCore::showItem(int id) const {
+    if (HWND w = item(id)) ShowWindow(w, SW_SHOW);
+}
+
+void dialogCore::hideItem(int id) const {
+    if (HWND w = item(id)) ShowWindow(w, SW_HIDE);
+}
+
+void dialogCore::showItemGroup(int show, int id1, int id2, int id3, int id4) const {
+    const auto apply = [&](int id) { show ? showItem(id) : hideItem(id); };
+    apply(id1);
+    apply(id2);
+    if (id3 > 0) apply(id3);
+    if (id4 > 0) apply(id4);
+}
+
+void dialogCore::enableItem(int id) const {
+    if (HWND w = item(id)) EnableWindow(w, TRUE);
+}
+
+void dialogCore::disableItem(int id) const {
+    if (HWND w = item(id)) EnableWindow(w, FALSE);
+}
+
+void dialogCore::setCheck(int id, int state) const {
+    if (item(id)) CheckDlgButton(window, id, static_cast<UINT>(state));
+}
+
+int dialogCore::getCheck(int id, int* state) const {
+    const int s = item(id) ? static_cast<int>(IsDlgButtonChecked(window, id)) : 0;
+    if (state) *state = s;
+    return s;
+}
+
+int dialogCore::getText(int id, char* buffer, int size) const {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = '\0';
+    if (!item(id)) return 0;
+    if (size > kDialogTextSize) size = kDialogTextSize;
+    return static_cast<int>(GetDlgItemTextA(window, id, buffer, size));
+}
+
+int dialogCore::getInt(int id, int* value) const {
+    return readNumber(*this, id, "%d", value);
+}
+
+int dialogCore::getFloat(int id, float* value) const {
+    return readNumber(*this, id, "%f", value);
+}
+
+int dialogCore::getDouble(int id, double* value) const {
+    return readNumber(*this, id, "%lf", value);
+}
+
+void dialogCore::setText(int id, const char* text) const {
+    if (item(id)) SetDlgItemTextA(window, id, text ? text : "");
+}
+
+void dialogCore::setLong(int id, long value) const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", value);
+    setText(id, text);
+}
+
+void dialogCore::setDouble(int id, double value) const {
+    setFormatted(id, value, "%g");
+}
+
+void dialogCore::setFloat(int id, float value, int decimals) const {
+    if (decimals <= 0) {
+        setFormatted(id, value, "%g");
+        return;
+    }
+    char format[16];
+    std::snprintf(format, sizeof format, "%c%c%d%c", '%', '.', decimals, 'f');
+    setFormatted(id, value, format);
+}
+
+void dialogCore::setFormatted(int id, double value, const char* format) const {
+    // A fixed-point number of any size fits: 1e308 has 309 digits.
+    char text[400];
+    std::snprintf(text, sizeof text, format, value);
+    setText(id, text);
+}
+
+void dialogCore::setTitle(const char* text) const {
+    if (window) SetWindowTextA(window, text ? text : "");
+}
+
+// ---- pop-ups --------------------------------------------------------------------
+
+int dialogCore::addPopupItem(int id, const char* text) const {
+    const HWND w = item(id);
+    if (!w) return -1;
+    const LRESULT r = SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+    return r == CB_ERR || r == CB_ERRSPACE ? -1 : 0;
+}
+
+void dialogCore::clearPopup(int id) const {
+    if (HWND w = item(id)) SendMessageA(w, CB_RESETCONTENT, 0, 0);
+}
+
+void dialogCore::addPieces(int id, const char* list) const {
+    if (!list) list = "";
+    char piece[kDialogTextSize];
+    size_t n = 0;
+    for (const char* p = list;; ++p) {
+        if (*p == ';' || *p == '\0') {
+            piece[n] = '\0';
+            addPopupItem(id, piece);
+            n = 0;
+            if (*p == '\0') break;
+        } else if (n < sizeof piece - 1) {
+            piece[n++] = *p;  // a longer piece is cut to 255 characters
+        }
+    }
+}
+
+void dialogCore::setPopupItems(int id, const char* list) const {
+    clearPopup(id);
+    addPieces(id, list);
+}
+
+void dialogCore::appendPopupItems(int id, const char* list) const {
+    addPieces(id, list);
+}
+
+int dialogCore::findPopupItem(int id, const char* text) const {
+    const HWND w = item(id);
+    if (!w) return -1;
+    // Starting behind entry 0 the search wraps around: the whole list.
+    const LRESULT r = SendMessageA(w, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(text));
+    return r == CB_ERR ? -1 : static_cast<int>(r);
+}
+
+int dialogCore::getPopupItemText(int id, int index, char* text, int maximum) const {
+    if (!text) return 0;
+    text[0] = '\0';
+    const HWND w = item(id);
+    if (!w) return 0;
+    if (maximum < 0) maximum = kDialogTextSize - 1;
+    const LRESULT length = SendMessageA(w, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR || length > maximum) return 0;
+    SendMessageA(w, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return static_cast<int>(length);
+}
+
+int dialogCore::getPopupCount(int id) const {
+    const HWND w = item(id);
+    if (!w) return 0;
+    const LRESULT n = SendMessageA(w, CB_GETCOUNT, 0, 0);
+    return n == CB_ERR ? 0 : static_cast<int>(n);
+}
+
+int dialogCore::getPopupSelection(int id, int* index) const {
+    const HWND w = item(id);
+    const LRESULT r = w ? SendMessageA(w, CB_GETCURSEL, 0, 0) : CB_ERR;
+    const int selected = r == CB_ERR ? -1 : static_cast<int>(r);
+    if (index) *index = selected;
+    return selected;
+}
+
+void dialogCore::setPopupSelection(int id, int index) const {
+    if (HWND w = item(id)) SendMessageA(w, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void dialogCore::selectGLConstantItem(int id, double value, glConstantLookup lookup) const {
+    if (!lookup || !item(id) || !std::isfinite(value)) return;
+    const double wanted = std::trunc(value);
+    const int count = getPopupCount(id);
+    for (int i = 0; i < count; ++i) {
+        char name[kDialogTextSize];
+        if (getPopupItemText(id, i, name, kDialogTextSize - 1) == 0) continue;
+        uint32_t constant = 0;
+        if (lookup(name, &constant) == 0 && static_cast<double>(constant) == wanted) {
+            setPopupSelection(id, i);
+            return;
+        }
+    }
+    setPopupSelection(id, -1);
+}
+
+}  // namespace dialogbase
