@@ -236,12 +236,46 @@ int32_t WindowsErrorToVornError(int32_t windowsError) {
                                           : VORN_ERR_NOMEM;
 }
 
+void* GetWindowPtrFromHWND(void* window) {
+    return host().GetWindowPtrFromHWND ? host().GetWindowPtrFromHWND(window) : nullptr;
+}
+
+void BeginUpdate(void* window) {
+    if (host().BeginUpdate) host().BeginUpdate(window);
+}
+
+void EndUpdate(void* window) {
+    if (host().EndUpdate) host().EndUpdate(window);
+}
+
+int32_t QVDoingDialog(void) {
+    return host().QVDoingDialog ? host().QVDoingDialog() : 0;
+}
+
 // ---- dialogs and tab controls ------------------------------------------------
 // Without Vorn's routines a dialog stays where Windows put it and its tabs
 // are drawn by Windows alone.
 
 void CenterHWND(void* window) {
     if (host().CenterHWND) host().CenterHWND(window);
+}
+
+void getfontname(int32_t fontNumber, char* name) {
+    if (host().getfontname)
+        host().getfontname(fontNumber, name);
+    else if (name)
+        name[0] = '\0';
+}
+
+// The host exports the variable itself; its address is found by name.
+int32_t HostDefaultFontNumber(void) {
+    const auto* number = reinterpret_cast<const int16_t*>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), "gGenevaFontNumber")));
+    return number ? *number : 0;
+}
+
+int32_t ptinrect(const int16_t* point, const int16_t* rect) {
+    return host().ptinrect ? host().ptinrect(point, rect) : 0;
 }
 
 int32_t SubclassTabControl(void* tabControl) {

@@ -472,7 +472,8 @@ TEST_P(MenusTest, SetHostMenuItemStateChangesVornsItemUntilTheModuleGoes) {
     EXPECT_EQ(windowCommandItem(MSG_COPY)->text, "Copy Plot");
     EXPECT_EQ(set(526, 1, "Find in Plot", 2), 0);
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_EDIT)),
-              (Texts{"Undo", "-", "Copy Plot", "-", "Find in Plot"}));
+              (Texts{"Undo", "-", "Cut", "Copy Plot", "Paste", "Clear", "-", "Duplicate",
+                     "Select All", "-", "Find in Plot"}));
 
     module.reset();
     EXPECT_FALSE(windowCommandItem(526)->enabled);
@@ -519,7 +520,7 @@ TEST_P(MenusTest, ModuleMenusAreInstalledInTheMenuBar) {
     ASSERT_EQ(client, clientWindow());
     EXPECT_EQ(GetMenu(GetParent(client)), menuBar());
 
-    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Analysis", "Menu Probe", "Windows"}));
+    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Data", "Analysis", "Menu Probe", "Windows"}));
     EXPECT_EQ(menuItemTexts(installedMenu(*module, 107)),
               (Texts{"Say Hello", "Fill & Trim", "-", "Last Item"}));
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_NEW)), Texts{"Probe Plots"});
@@ -528,7 +529,7 @@ TEST_P(MenusTest, ModuleMenusAreInstalledInTheMenuBar) {
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_ANALYSIS)), Texts{"Probe Analysis..."});
 
     module.reset();
-    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Analysis", "Windows"}));
+    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Data", "Analysis", "Windows"}));
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_NEW)), Texts{});
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_ANALYSIS)), Texts{});
 }
@@ -574,7 +575,7 @@ TEST_P(MenusTest, ChoosingAnItemSendsMessage10AfterMessage11) {
 TEST_P(MenusTest, VornsWindowItemsReachTheFrontPluginWindow) {
     // Without a front plug-in window the choice goes nowhere.
     clearEvents();
-    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 3));
+    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 4));
     EXPECT_EQ(events(), "E;");
     if (oldLevel()) return;  // these levels cannot report windows
 
@@ -586,12 +587,13 @@ TEST_P(MenusTest, VornsWindowItemsReachTheFrontPluginWindow) {
     ASSERT_TRUE(openMenu(hostMenu(HOST_MENU_EDIT)));
     EXPECT_EQ(events(), "E;");
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_EDIT)),
-              (Texts{"Undo", "-", "Copy Probe Window", "-", "Find..."}));
+              (Texts{"Undo", "-", "Cut", "Copy Probe Window", "Paste", "Clear", "-", "Duplicate",
+                     "Select All", "-", "Find..."}));
     EXPECT_TRUE(windowCommandItem(MSG_COPY)->enabled);
     EXPECT_FALSE(windowCommandItem(MSG_UNDO)->enabled);
 
     clearEvents();
-    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 3));
+    EXPECT_TRUE(chooseHostMenuItem(HOST_MENU_EDIT, 4));
     EXPECT_EQ(events(), "E;W522;");
     EXPECT_EQ(numVar("V_windowItem"), static_cast<int32_t>(reinterpret_cast<intptr_t>(plot)));
     // Undo stays disabled: choosing it does nothing.

@@ -170,6 +170,23 @@ int32_t GetStandardFileWinPath(char* folder);
 int32_t QVGetLastError(void);
 int32_t WindowsErrorToVornError(int32_t windowsError);
 
+// Plug-in windows as the host's drawing ports: the host's window pointer of
+// one of its MDI children (null for any other window), and the bracket of a
+// window's update.
+void* GetWindowPtrFromHWND(void* window);
+void BeginUpdate(void* window);
+void EndUpdate(void* window);
+// Non-zero while the host runs a dialog of its own.
+int32_t QVDoingDialog(void);
+// The host's name of one of its font numbers (a buffer of 32 bytes; empty
+// for a number it does not know), and the number of its default font
+// (the host's variable gGenevaFontNumber; 0 when the host has none).
+void getfontname(int32_t fontNumber, char* name);
+int32_t HostDefaultFontNumber(void);
+// Whether the point (vertical, horizontal) lies in the host rectangle (top,
+// left, bottom, right).
+int32_t ptinrect(const int16_t* point, const int16_t* rect);
+
 // Dialogs: centres a dialog window for showing it. Tab controls of tabbed
 // dialogs: the host takes a tab control over (SubclassTabControl) and keeps
 // the labels (SetTabControlLabel; TabControlLabelSize answers a label's

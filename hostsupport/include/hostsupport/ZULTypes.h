@@ -240,7 +240,13 @@ enum {
     X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
     X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
     X(QVGetLastError, int32_t, (void))                                                        \
-    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))
+    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))                               \
+    X(GetWindowPtrFromHWND, void*, (void* window))                                            \
+    X(BeginUpdate, void, (void* window))                                                      \
+    X(EndUpdate, void, (void* window))                                                        \
+    X(QVDoingDialog, int32_t, (void))                                                         \
+    X(getfontname, void, (int32_t fontNumber, char* name))                                    \
+    X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))
 
 // Vorn's routines for the plug-ins' dialogs: placing a dialog, and the tab
 // controls of tabbed dialogs (labels, their sizes, the tabs' enabled state,

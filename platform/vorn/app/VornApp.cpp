@@ -7,7 +7,8 @@
 // defined, its command lines outside them run, so that a saved window
 // macro followed by a call of its name rebuilds the window), then either
 // runs the script's command lines and prints the history to standard
-// output, or opens its frame. A failing command line puts its error into
+// output, or opens its frame (whose modules get idle messages while
+// nothing else happens). A failing command line puts its error into
 // the history; the script goes on unless --stop-on-error is given (the exit
 // status is then 1; a failing --macros file then also ends the run). Each
 // --path names a folder for the commands' /P= flags, as the symbolic paths
@@ -133,19 +134,28 @@ void printHistory() {
 }
 
 // The MDI application: the frame with its menu bar (the modules' menus
-// installed as they loaded), the history pane and the command line.
-int runInteractive() {
+// installed as they loaded), the history pane and the command line. While
+// no message waits, the modules get their idle message, at most every
+// kIdleIntervalMs.
+constexpr DWORD kIdleIntervalMs = 100;
+
+int runInteractive(const std::vector<std::unique_ptr<vorn::ZulModule>>& modules) {
     HWND frame = static_cast<HWND>(vorn::openApplicationFrame());
     if (!frame) return 1;
     HWND client = static_cast<HWND>(vorn::clientWindow());
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (!TranslateMDISysAccel(client, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return 0;
+            if (!TranslateMDISysAccel(client, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
         }
+        for (const auto& module : modules)
+            if (module->started()) module->sendMessage(MSG_IDLE);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleIntervalMs, QS_ALLINPUT);
     }
-    return 0;
 }
 
 }  // namespace
@@ -169,7 +179,7 @@ int main(int argc, char** argv) {
         if (status == 0 || !options.stopOnError)
             status = runScript(options.batchFile, options.stopOnError) ? status : 1;
     } else {
-        status = runInteractive();
+        status = runInteractive(modules);
     }
     modules.clear();  // each module gets its cleanup message
     if (!options.batchFile.empty()) printHistory();

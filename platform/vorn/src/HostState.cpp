@@ -15,6 +15,8 @@ void resetPluginWindowState();
 void resetProcedures();
 void resetUserFunctions();
 void resetColorMenuState();
+void resetWindowPorts();
+void resetHostDialogState();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -40,6 +42,8 @@ void resetHostState() {
     resetProcedures();
     resetUserFunctions();
     resetColorMenuState();
+    resetWindowPorts();
+    resetHostDialogState();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

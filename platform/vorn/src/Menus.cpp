@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace vorn {
@@ -151,9 +152,18 @@ void buildMenuBar(MenuState& s) {
     HMENU edit = CreatePopupMenu();
     appendWindowItem(s, edit, MSG_UNDO, "Undo");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
+    appendWindowItem(s, edit, 523, "Cut");
     appendWindowItem(s, edit, MSG_COPY, "Copy");
+    appendWindowItem(s, edit, 524, "Paste");
+    appendWindowItem(s, edit, 525, "Clear");
+    AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
+    appendWindowItem(s, edit, 536, "Duplicate");
+    appendWindowItem(s, edit, 537, "Select All");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
     appendWindowItem(s, edit, 526, "Find...");
+
+    // Modules put their items here through their STR# 1101 lists.
+    HMENU dataMenu = CreatePopupMenu();
 
     HMENU analysis = CreatePopupMenu();
 
@@ -169,11 +179,13 @@ void buildMenuBar(MenuState& s) {
 
     AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(file), "File");
     AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(edit), "Edit");
+    AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(dataMenu), "Data");
     AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(analysis), "Analysis");
     AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(windows), "Windows");
 
     s.hostMenus = {{HOST_MENU_FILE, file},
                    {HOST_MENU_EDIT, edit},
+                   {HOST_MENU_DATA, dataMenu},
                    {HOST_MENU_ANALYSIS, analysis},
                    {HOST_MENU_WINDOWS, windows},
                    {HOST_MENU_NEW, newMenu}};
@@ -289,11 +301,35 @@ void* hostMenu(int number) {
     return hostMenuHandle(number);
 }
 
+// The item that a module's STR# 1101 list asks for: item 1 the number of a
+// host menu ("-1" for none), item 2 the item's text. A choice of it sends
+// message 10 with the menu's number.
+void installIndStringItem(MenuState& s, ZulModule& module) {
+    const std::vector<std::string>& strings = module.resources().menuStrings;
+    if (strings.size() < 2) return;
+    char* end = nullptr;
+    const long number = std::strtol(strings[0].c_str(), &end, 10);
+    if (end == strings[0].c_str() || *end != '\0' || number < 0) return;
+    HMENU host = hostMenuHandle(static_cast<int>(number));
+    if (!host) {
+        appendHistory("Plug-in " + module.fileName() + ": Vorn has no menu " + strings[0] +
+                      " for the item \"" + strings[1] + "\".\r");
+        return;
+    }
+    const UINT command = s.nextModuleItem++;
+    AppendMenuA(host, MF_STRING, command, literalMenuText(strings[1].c_str()).c_str());
+    s.added.push_back({&module, static_cast<int>(number), command});
+}
+
 void installModuleMenus(ZulModule& module) {
     if (!module.started()) return;
     const ModuleResources& res = module.resources();
-    if (res.menus.empty() && res.menuItems.empty()) return;
     MenuState& s = state();
+    installIndStringItem(s, module);
+    if (res.menus.empty() && res.menuItems.empty()) {
+        redrawMenuBar();
+        return;
+    }
     HMENU bar = static_cast<HMENU>(menuBar());
     for (const MenuEntry& entry : res.menus) {
         std::string title;

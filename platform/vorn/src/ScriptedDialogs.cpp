@@ -135,6 +135,13 @@ void answer(HWND w, bool again = false) {
     // window of its own: the child that an Explorer-style file dialog makes
     // for its hook, the pages of a tab control.
     if (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) return;
+    // A modal dialog disables its owner before it sets itself up; one whose
+    // owner stays enabled is modeless (a layout read from a template, a
+    // tool window) and waits for no answer.
+    if (HWND owner = GetWindow(w, GW_OWNER)) {
+        HWND top = GetAncestor(owner, GA_ROOT);
+        if (IsWindowEnabled(top ? top : owner)) return;
+    }
     std::optional<DialogAnswer> a;
     {
         std::lock_guard guard(s.lock);

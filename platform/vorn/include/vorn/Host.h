@@ -185,6 +185,7 @@ void* clientWindow();
 enum HostMenuNumber : int {
     HOST_MENU_FILE = 1,
     HOST_MENU_EDIT = 2,
+    HOST_MENU_DATA = 4,
     HOST_MENU_ANALYSIS = 5,
     HOST_MENU_WINDOWS = 6,
     HOST_MENU_NEW = 58,  // "New" in the Windows menu
@@ -348,5 +349,14 @@ enum RecreationDialogItem : int {
     RECREATION_NO_SAVE = 4,
     RECREATION_NAME = 100,
 };
+
+// ---- plug-in windows as drawing ports, and the host's dialog state ---------------
+// GetWindowPtrFromHWND gives a window pointer for each MDI child of the
+// client; BeginUpdate and EndUpdate bracket a window's update (EndUpdate
+// leaves its update region empty). This counts the brackets begun.
+int updateBracketsRun();
+// What QVDoingDialog answers: whether the host is running a dialog of its
+// own (off until a test says otherwise).
+void setHostDoingDialog(bool doing);
 
 }  // namespace vorn

@@ -1,0 +1,198 @@
+// The browser window: genBrowser builds the window from the layout template
+// and keeps the preferences record; vornObjectBrowser adds the browser's
+// settings, its reactions to controls, Windows messages and Vorn's
+// messages, and its idle processing.
+#pragma once
+
+#include "FolderPath.h"
+#include "HiddenDialog.h"
+#include "ModuleState.h"
+#include "Pane.h"
+#include "PrefsRecord.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace vistrel {
+
+constexpr int32_t kMinimumClientWidth = 270;
+constexpr int32_t kMinimumClientHeight = 300;
+constexpr UINT_PTR kBrowserTimerId = 9316;
+
+class genBrowser {
+public:
+    virtual ~genBrowser();
+
+    // ---- slots ---------------------------------------------------------------
+    // 0: makes the window and registers the classes; 0, or 1 when the MDI
+    // child cannot be made.
+    virtual int init(int32_t modal);
+    virtual myPane* makePane(int32_t id) = 0;
+    virtual int idle() = 0;
+    // 3: genBrowser fills `prefs` from Vorn; vornObjectBrowser applies it.
+    virtual int loadPreferences();
+    virtual int savePreferences() = 0;
+    virtual void unusedSlot() {}
+    virtual void fitListHeight() {}
+    virtual int buildWindow() = 0;
+
+    // Re-creates the template's controls in the window; 0 or 10012; other
+    // failures are thrown as codes.
+    int buildLayout();
+
+    int32_t extraWidth = 0;
+    int32_t extraHeight = 0;
+    int32_t prefsSize = kPrefsSize;
+    int32_t rememberGeometry = 0;
+    int32_t templateWidth = 0;
+    int32_t templateHeight = 0;
+    int32_t controlCount = 0;
+    browserPrefs prefs{};
+    HFONT controlFont = nullptr;
+    HFONT listFont = nullptr;
+    RECT clientRect{};
+    void* hostWindow = nullptr;
+    HWND window = nullptr;
+    LOGFONTA listFontDescription{};
+    int32_t userFontSet = 0;
+    RECT windowRect{};
+    ATOM browserClass = 0;
+    ATOM plotPaneClass = 0;
+    ATOM separatorClass = 0;
+    int32_t isModal = 0;
+    hiddenDialog* layoutDialog = nullptr;
+    paintedRect* rootPane = nullptr;
+    myPane* infoPane = nullptr;
+    myPane* plotPane = nullptr;
+    myPane* experimentInfoPane = nullptr;
+    myPane* experimentPlotPane = nullptr;
+    dataFolderPopup* folderPopup = nullptr;
+    HBITMAP statsOnBitmap = nullptr;
+    HBITMAP statsOffBitmap = nullptr;
+
+protected:
+    genBrowser();
+    // Gives the pane of a re-created control its window, id, owner and
+    // rectangle and sets it up; null when it cannot be made.
+    myPane* createPaneForControl(HWND control, const RECT& r, int32_t id, int32_t* parentId);
+    virtual paneOwner* asPaneOwner() = 0;
+
+    // The model of the user buttons: button 16's class, styles and place.
+    char userButtonClass[64] = "";
+    DWORD userButtonStyle = 0;
+    DWORD userButtonExStyle = 0;
+    RECT userButtonRect{};
+
+private:
+    void makeFonts();
+    int recreateControls(HWND dialog);
+    int attachPane(myPane* pane, int32_t parentId);
+    int makeUserButtons();
+};
+
+class vornObjectBrowser : public genBrowser, public paneOwner {
+public:
+    explicit vornObjectBrowser(const openArguments& args);
+    ~vornObjectBrowser() override;
+
+    myPane* makePane(int32_t id) override;
+    int idle() override;
+    int loadPreferences() override;  // applies the record (slot 3)
+    int savePreferences() override;
+    int buildWindow() override;
+
+    int objectListEditCommand(int32_t code) override;
+
+    // 0 when the control's command was handled, 1 otherwise.
+    int controlCommand(int32_t id);
+    ZULResult handleBrowserMessage(int32_t code, ZULItem item0, ZULItem item1, ZULItem item2);
+    // Whether the body handled the Windows message; the result in *result.
+    bool windowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void enableButtons();
+    void find(int32_t kind);
+    void newExperiment();
+    int saveCopy();
+    void fillSaveCopyBlock(char* block) const;
+    // The data folder that the selected objects share; null when nothing
+    // suitable is selected.
+    FolderHandle selectionFolder() const;
+    void showFolder(FolderHandle folder);
+    void setFolderText(const char* text);
+    void refreshAfterChange();
+    void showSelectionInPanes() {}
+    void showExperimentSelectionInPanes() {}
+    void setFactoryDefaults();
+    // The prepared window is shown and the stored panes placed.
+    void finishOpening();
+
+    // ---- settings ---------------------------------------------------------------
+    UINT_PTR timerId = 0;
+    int32_t resetPosition = 0;
+    HWND objectTree = nullptr;
+    HWND experimentTree = nullptr;
+    HWND savedOwner = nullptr;
+    RECT folderEditRect{};
+    int32_t lastModifierKey = 0;
+    int32_t listHeight = 0;
+    int32_t tipsArmed = 0, tipPending = 0, windowActive = 0;
+    int32_t sortOrder = 0;
+    int32_t settingsChanged = 0;
+    prefsRect storedSplitterRect{}, storedInfoRect{}, storedPlotRect{};
+    char fontStyle[kFontStyleSize] = "";
+    folderPath* folderHistory = nullptr;
+    int32_t userLevel = 0;
+    int32_t experimentBrowsing = 0;
+    char command1[kCommandTextSize] = "";
+    char command2[kCommandTextSize] = "";
+    char command3[kCommandTextSize] = "";
+    char exitCommand[kCommandTextSize] = "";
+    char userMenuCommand[kCommandTextSize] = "";
+    char userMenu[kUserMenuSize] = "";
+    int32_t executeMode = 1;
+    char findText[TEXT_BUFFER_SIZE] = "";
+    int32_t findFlags = 15;
+    int32_t showWaves = 1, showVariables = 1, showStrings = 1;
+    int32_t updateOnlyInFront = 0;
+    int32_t isModalRun = 0;
+    FolderHandle outputFolder = nullptr;
+    int32_t pendingTopRow = -1;
+    int32_t pendingFolderPath = 0;
+    char folderPathText[FOLDER_PATH_BUFFER_SIZE] = "";
+    int32_t infoShown = 0, plotShown = 0;
+    int32_t unusedWords[4] = {};
+    int32_t infoEditPending = 0;
+    int32_t leaveBrowsingRequested = 0;
+    int32_t slashK = 0;
+    int32_t saveOnlyDisplayedTypes = 0;
+    int32_t keepAspect = 0;
+    int32_t echoCommands = 1;
+    int32_t userButtonCount = 0;
+    userButton userButtons[kUserButtons];
+    int32_t buttonAreaBottom = 0;
+    myPane* splitterPane = nullptr;
+    // The folder whose contents the browser shows.
+    FolderHandle displayedFolder = nullptr;
+    FolderHandle lastCurrentFolder = nullptr;
+
+protected:
+    paneOwner* asPaneOwner() override { return this; }
+
+private:
+    void sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t height, bool* handled);
+    void resizeBy(int32_t width, int32_t height);
+    // The show check boxes as the settings say.
+    void applyFilters();
+    void saveGeometry();
+
+    openArguments args_;
+    bool resizing_ = false;
+};
+
+// The window procedures of the two window classes.
+LRESULT CALLBACK browserMdiProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK browserModalProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace vistrel

@@ -1,0 +1,464 @@
+// The browser window at work: its controls, its idle processing, Vorn's
+// messages for it, its Windows messages and its size limits.
+#include "Browser.h"
+#include "VistrelResources.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <cstring>
+#include <new>
+
+namespace vistrel {
+namespace {
+
+constexpr int32_t kTipInterval = 30;
+constexpr int32_t kKeepPathCode = 5;
+constexpr int32_t kPathBlockSize = FOLDER_PATH_BUFFER_SIZE;
+constexpr size_t kKeptPathLength = 400;
+constexpr int kResetLeft = 50;
+constexpr int kResetTop = 50;
+constexpr int kIconSize = 16;
+constexpr int kIconGap = 17;
+constexpr int kHalfIcon = 8;
+constexpr char kHelpCommand[] = "DisplayHelpTopic \"Vistrel\"";
+constexpr int32_t kSaveCopyBlockSize = 1130;
+constexpr int32_t kSaveCopyVersion = 1000;
+
+enum hostMessage : int32_t {
+    MSG_SAVED_FOLDER = 7,
+    MSG_RESTORE_FOLDER = 8,
+    MSG_SETTINGS_CHANGED = 9,
+    MSG_CLEAR_SETTINGS_CHANGED = 21,
+    MSG_SIZE_CHANGED = 516,
+    MSG_MINIMUM_SIZE = 517,
+    MSG_CUT = 523,
+    MSG_PASTE = 524,
+    MSG_DUPLICATE = 536,
+    MSG_SELECT_ALL = 537,
+};
+
+void beep() {
+    MessageBeep(MB_ICONWARNING);
+}
+
+void putWord(char* block, int offset, int32_t value) {
+    std::memcpy(block + offset, &value, sizeof value);
+}
+
+bool keyHeld(int key) {
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+}  // namespace
+
+int runHostCommand(const char* command) {
+    const vornObjectBrowser* browser = module().theBrowser;
+    const int32_t echo = browser ? browser->echoCommands : 1;
+    return ZULCommand2(command, echo, echo);
+}
+
+myPane* vornObjectBrowser::makePane(int32_t id) {
+    if (id == CTL_FOLDER_POPUP) return new (std::nothrow) dataFolderPopup;
+    return new (std::nothrow) paintedRect;
+}
+
+int vornObjectBrowser::objectListEditCommand(int32_t) {
+    return 0;
+}
+
+// ---- controls -----------------------------------------------------------------------
+
+void vornObjectBrowser::applyFilters() {
+    CheckDlgButton(window, CTL_SHOW_WAVES, showWaves ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window, CTL_SHOW_VARIABLES, showVariables ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window, CTL_SHOW_STRINGS, showStrings ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int vornObjectBrowser::controlCommand(int32_t id) {
+    moduleState& m = module();
+    switch (id) {
+        case CTL_SHOW_WAVES:
+        case CTL_SHOW_VARIABLES:
+        case CTL_SHOW_STRINGS: {
+            const int32_t on = IsDlgButtonChecked(window, id) == BST_CHECKED ? 1 : 0;
+            if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
+            (id == CTL_SHOW_WAVES ? showWaves : id == CTL_SHOW_VARIABLES ? showVariables
+                                                                          : showStrings) = on;
+            settingsChanged = 1;
+            return 0;
+        }
+        case CTL_EXEC_CMD:
+            if (!command1[0]) {
+                std::strcpy(command1, "Display %s");
+                std::strcpy(command2, "AppendToGraph %s");
+            }
+            return 0;
+        case CTL_DELETE:
+        case CTL_NEW_FOLDER:
+            if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
+            return 0;
+        case CTL_PREFERENCES:
+        case CTL_BROWSE_EXPT:
+        case CTL_INFO_CANCEL:
+        case CTL_INFO_ACCEPT: return 0;
+        case CTL_DONE_BROWSING: leaveBrowsingRequested = 1; return 0;
+        case CTL_MODAL_CANCEL:
+        case CTL_MODAL_OK: {
+            ScopedCurrentFolder keep;
+            if (outputFolder) keep.Enter(outputFolder);
+            SetOrCreateIntVar("V_Flag", id == CTL_MODAL_OK ? 1 : 0, 0);
+            keep.Restore();
+            if (id == CTL_MODAL_OK && !command1[0] && exitCommand[0]) runHostCommand(exitCommand);
+            DestroyWindow(window);
+            window = nullptr;
+            return 0;
+        }
+        case CTL_HELP: runHostCommand(kHelpCommand); return 0;
+        case CTL_SHOW_INFO:
+        case CTL_SHOW_PLOT: {
+            const int32_t on = IsDlgButtonChecked(window, id) == BST_CHECKED ? 1 : 0;
+            (id == CTL_SHOW_INFO ? infoShown : plotShown) = on;
+            return 0;
+        }
+        case CTL_FOLDER_POPUP: {
+            if (folderPopup && folderHistory)
+                if (FolderHandle folder = folderPopup->folderForSelection(*folderHistory))
+                    showFolder(folder);
+            return 1;
+        }
+        case CTL_SAVE_COPY: saveCopy(); return 0;
+        case CTL_STATS_TOGGLE: return 0;
+        default: break;
+    }
+    if (id >= CTL_FIRST_USER_BUTTON && id < CTL_FIRST_USER_BUTTON + kUserButtons) {
+        const userButton& b = m.userButtons[id - CTL_FIRST_USER_BUTTON];
+        if (b.command[0]) runHostCommand(b.command);
+    }
+    return 1;
+}
+
+// ---- idle processing ------------------------------------------------------------------
+
+int vornObjectBrowser::idle() {
+    if (!rootPane || !infoPane) return 0;
+    if (tipPending && tipsArmed) tipPending = 0;
+    if (!updateOnlyInFront || module().browserInFront) {
+        const int changes = GetDataFolderChangesCount();
+        if (changes > 0) {
+            ClearDataFolderFlags();
+            setFolderText(nullptr);
+            refreshAfterChange();
+            pendingTopRow = -1;
+        }
+    }
+    FolderHandle current = nullptr;
+    if (GetCurrentFolder(&current) == 0 && current != lastCurrentFolder) {
+        lastCurrentFolder = current;
+        setFolderText(nullptr);
+    }
+    for (myPane* pane : {infoPane, plotPane, experimentPlotPane, experimentInfoPane})
+        if (pane) pane->idle();
+    if (pendingFolderPath) {
+        FolderHandle folder = nullptr;
+        if (FindFolderByPath(nullptr, folderPathText, &folder) == 0 && folder) {
+            showFolder(folder);
+            pendingFolderPath = 0;
+        }
+    }
+    if (leaveBrowsingRequested) leaveBrowsingRequested = 0;
+    return 0;
+}
+
+// ---- Vorn's messages --------------------------------------------------------------------
+
+ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, ZULItem item1,
+                                                  ZULItem item2) {
+    moduleState& m = module();
+    HWND client = static_cast<HWND>(GetHostClientWindow());
+    m.browserInFront = hostWindow && GetWindowPtrFromHWND(GetTopWindow(client)) == hostWindow;
+    if (infoEditPending) {
+        switch (code) {
+            case MSG_SIZE_CHANGED:
+            case MSG_MINIMUM_SIZE:
+            case MSG_CUT:
+            case MSG_COPY:
+            case MSG_PASTE:
+            case MSG_SELECT_ALL: break;
+            default:
+                if (code < 14 && code != MSG_SETTINGS_CHANGED) beep();
+                return 0;
+        }
+        if (code != MSG_SIZE_CHANGED && code != MSG_MINIMUM_SIZE) return 0;
+    }
+    switch (code) {
+        case MSG_SAVED_FOLDER: {
+            if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
+            settingsChanged = 0;
+            HostHandle block = NewHandle(kPathBlockSize);
+            if (!block) return 0;
+            std::memset(*block, 0, kPathBlockSize);
+            FolderHandle folder = displayedFolder;
+            if (!folder) GetRootFolder(nullptr, &folder);
+            if (GetFolderPathText(folder, FOLDER_FULL_PATH, *block) != 0) {
+                DisposeHandle(block);
+                return 0;
+            }
+            return reinterpret_cast<ZULResult>(block);
+        }
+        case MSG_RESTORE_FOLDER: {
+            auto block = reinterpret_cast<HostHandle>(item0);
+            if (!block || static_cast<int32_t>(item2) == kKeepPathCode) return 0;
+            const size_t size = static_cast<size_t>(std::max(GetHandleSize(block), 0));
+            const size_t n = std::min({size, kKeptPathLength, std::strlen(*block)});
+            std::memcpy(folderPathText, *block, n);
+            folderPathText[n] = '\0';
+            pendingFolderPath = 1;
+            return 0;
+        }
+        case MSG_SETTINGS_CHANGED: return settingsChanged;
+        case MSG_CLEAR_SETTINGS_CHANGED: settingsChanged = 0; return 0;
+        case MSG_SIZE_CHANGED: {
+            const auto size = static_cast<uint32_t>(item1);
+            if (size == 0) return 0;
+            sizeChange change{static_cast<int32_t>(LOWORD(size)) - rectWidth(clientRect),
+                              static_cast<int32_t>(HIWORD(size)) - rectHeight(clientRect)};
+            if (infoEditPending && rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
+            if (rootPane) rootPane->broadcast(EVENT_RESIZE, &change);
+            if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT); edit && objectTree) {
+                RECT e = windowRectIn(edit, window);
+                const RECT tree = windowRectIn(objectTree, window);
+                MoveWindow(edit, e.left, e.top, tree.right - e.left, rectHeight(e), TRUE);
+                folderEditRect = windowRectIn(edit, window);
+            }
+            GetClientRect(window, &clientRect);
+            GetWindowRect(window, &windowRect);
+            return 0;
+        }
+        case MSG_MINIMUM_SIZE:
+            if (auto* out = reinterpret_cast<int16_t*>(item1)) {
+                out[0] = static_cast<int16_t>(templateHeight);
+                out[1] = static_cast<int16_t>(templateWidth);
+            }
+            return 0;
+        case MSG_CUT: return rootPane ? rootPane->broadcast(EVENT_EDIT_FIRST, nullptr) : 0;
+        case MSG_PASTE:
+            if (!m.browserInFront) return 1;
+            return rootPane ? rootPane->broadcast(7, nullptr) : 0;
+        default: return 0;
+    }
+}
+
+// ---- what the browser shows ------------------------------------------------------------
+
+void vornObjectBrowser::showFolder(FolderHandle folder) {
+    if (!folder) GetRootFolder(nullptr, &folder);
+    displayedFolder = folder;
+    if (!folderHistory) return;
+    folderHistory->showFolderPath(folder);
+    if (folderPopup) {
+        folderPopup->fillPopup(*folderHistory);
+        folderPopup->selectFolderInPopup(folder);
+    }
+}
+
+void vornObjectBrowser::setFolderText(const char* text) {
+    char path[FOLDER_PATH_BUFFER_SIZE] = "";
+    if (!text) {
+        FolderHandle current = nullptr;
+        if (GetCurrentFolder(&current) == 0) GetFolderPathText(current, FOLDER_FULL_PATH, path);
+        text = path;
+    }
+    SetDlgItemTextA(window, CTL_FOLDER_TEXT, text);
+}
+
+void vornObjectBrowser::refreshAfterChange() {
+    if (objectTree) InvalidateRect(objectTree, nullptr, TRUE);
+    enableButtons();
+    if (HWND toggle = GetDlgItem(window, CTL_STATS_TOGGLE))
+        SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(statsOffBitmap));
+}
+
+// Buttons that act on the selection need one; the object list says.
+void vornObjectBrowser::enableButtons() {}
+
+void vornObjectBrowser::find(int32_t) {
+    showSelectionInPanes();
+    showExperimentSelectionInPanes();
+}
+
+void vornObjectBrowser::newExperiment() {
+    if (!infoPane) return;
+    SetDlgItemTextA(window, CTL_FOLDER_TEXT, "root:");
+    if (folderHistory) folderHistory->resetPath();
+    showFolder(nullptr);
+    moduleState& m = module();
+    for (int i = 0; i < kUserButtons; ++i) {
+        if (m.userButtons[i].keep) continue;
+        if (m.userButtons[i].window) ShowWindow(m.userButtons[i].window, SW_HIDE);
+        HWND w = m.userButtons[i].window;
+        m.userButtons[i] = userButton{};
+        m.userButtons[i].window = w;
+    }
+}
+
+// The block of Vorn's experiment-copy service: its version, the Alt key,
+// the three words that are always 1, and the kinds of objects to save.
+void vornObjectBrowser::fillSaveCopyBlock(char* block) const {
+    std::memset(block, 0, kSaveCopyBlockSize);
+    putWord(block, 0, kSaveCopyVersion);
+    putWord(block, 4, keyHeld(VK_MENU) ? 1 : 0);
+    for (int offset : {284, 288, 292}) putWord(block, offset, 1);
+    const bool all = !saveOnlyDisplayedTypes;
+    putWord(block, 334, all || showWaves ? 1 : 0);
+    putWord(block, 338, all || showVariables ? 1 : 0);
+    putWord(block, 342, all || showStrings ? 1 : 0);
+}
+
+// Saves a copy of the data folder that the selected objects share; with
+// nothing suitable selected (no object list, no selection) a beep.
+int vornObjectBrowser::saveCopy() {
+    FolderHandle folder = selectionFolder();
+    if (!folder) {
+        beep();
+        return -1;
+    }
+    char block[kSaveCopyBlockSize];
+    fillSaveCopyBlock(block);
+    const int err = SaveExperimentCopy(block, reinterpret_cast<ZULItem>(folder));
+    if (err) VornError("Save Copy Error ", err);
+    return err;
+}
+
+FolderHandle vornObjectBrowser::selectionFolder() const {
+    return nullptr;
+}
+
+// ---- Windows messages --------------------------------------------------------------------
+
+void vornObjectBrowser::resizeBy(int32_t width, int32_t height) {
+    RECT r = vistrel::windowRect(window);
+    if (!isModal) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    resizing_ = true;
+    MoveWindow(window, r.left, r.top, width, height, TRUE);
+    resizing_ = false;
+}
+
+void vornObjectBrowser::sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t height,
+                                    bool* handled) {
+    *handled = true;
+    if (resizing_) return;
+    RECT outer{};
+    GetWindowRect(w, &outer);
+    const int32_t minWindowWidth = kMinimumClientWidth - width + rectWidth(outer);
+    const int32_t minWindowHeight = kMinimumClientHeight - height + rectHeight(outer);
+    if (kind == SIZE_RESTORED && resetPosition == 2) {
+        resetPosition = 0;
+        resizing_ = true;
+        MoveWindow(w, kResetLeft, kResetTop, minWindowWidth, minWindowHeight, TRUE);
+        resizing_ = false;
+        return;
+    }
+    if (width >= kMinimumClientWidth && height >= kMinimumClientHeight) {
+        sizeChange change{width - rectWidth(clientRect), height - rectHeight(clientRect)};
+        const sizeChange asked = change;
+        if (rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
+        if (change.dx == asked.dx && change.dy == asked.dy) {
+            resizing_ = true;
+            handleBrowserMessage(MSG_SIZE_CHANGED, reinterpret_cast<ZULItem>(w),
+                                 static_cast<ZULItem>(MAKELONG(width, height)), 0);
+            resizing_ = false;
+            GetClientRect(w, &clientRect);
+            *handled = false;
+            return;
+        }
+        resizeBy(rectWidth(outer) + change.dx - (width - rectWidth(clientRect)),
+                 rectHeight(outer) + change.dy - (height - rectHeight(clientRect)));
+        return;
+    }
+    resizeBy(width < kMinimumClientWidth ? minWindowWidth : rectWidth(outer),
+             height < kMinimumClientHeight ? minWindowHeight : rectHeight(outer));
+}
+
+bool vornObjectBrowser::windowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam,
+                                        LRESULT* result) {
+    moduleState& m = module();
+    *result = 0;
+    switch (message) {
+        case WM_DESTROY:
+        case WM_MDIDESTROY:
+            if (isModal && w == window) {
+                if (savedOwner) {
+                    EnableWindow(savedOwner, TRUE);
+                    BringWindowToTop(savedOwner);
+                }
+                return true;
+            }
+            break;
+        case WM_SIZE: {
+            bool handled = false;
+            sizeChanged(w, wParam, LOWORD(lParam), HIWORD(lParam), &handled);
+            if (handled) return true;
+            break;
+        }
+        case WM_PAINT: {
+            *result = isModal ? DefWindowProcA(w, message, wParam, lParam)
+                              : DefMDIChildProcA(w, message, wParam, lParam);
+            if (!isModal) {
+                HICON icon = LoadIconA(m.moduleHandle, MAKEINTRESOURCEA(BROWSER_ICON));
+                HDC dc = GetDC(w);
+                const int top = (folderEditRect.top + folderEditRect.bottom) / 2 - kHalfIcon;
+                DrawIconEx(dc, folderEditRect.left - kIconGap, top, icon, kIconSize, kIconSize, 0,
+                           nullptr, DI_NORMAL);
+                ReleaseDC(w, dc);
+            }
+            refreshAfterChange();
+            return true;
+        }
+        case WM_NOTIFY: return false;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN && isModal) controlCommand(CTL_MODAL_OK);
+            if (wParam == VK_SHIFT || wParam == VK_CONTROL || wParam == VK_MENU ||
+                (wParam >= VK_LSHIFT && wParam <= VK_RMENU))
+                lastModifierKey = static_cast<int32_t>(wParam);
+            return false;
+        case WM_COMMAND:
+            if (controlCommand(LOWORD(wParam)) == 0) return true;
+            break;
+        case WM_TIMER:
+            if (m.messagesEnabled) idle();
+            return true;
+        case WM_MOUSEMOVE: ArrowCursor(); return false;
+        case WM_CUT:
+        case WM_PASTE:
+        case WM_CLEAR: beep(); return false;
+        default: break;
+    }
+    switch (message) {
+        case WM_DESTROY:
+        case WM_COMMAND: return true;
+        case WM_CLOSE: closeBrowser(); return true;
+        case WM_MOUSEACTIVATE:
+            BringWindowToTop(w);
+            windowActive = 1;
+            return false;
+        case WM_MOUSEWHEEL:
+            if (objectTree)
+                PostMessageA(objectTree, WM_VSCROLL,
+                             GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+            return false;
+        case WM_MDIACTIVATE:
+            if (reinterpret_cast<HWND>(lParam) == w) {
+                windowActive = 1;
+            } else {
+                if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
+                windowActive = 0;
+            }
+            return false;
+        default: return false;
+    }
+}
+
+}  // namespace vistrel

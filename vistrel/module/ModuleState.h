@@ -1,0 +1,58 @@
+// What the module keeps while it is loaded: the one browser, the flags that
+// reopen it at the next start and quiet its messages, its instance, and the
+// user-button table that outlives a browser window.
+#pragma once
+
+#include "PrefsRecord.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace vistrel {
+
+class vornObjectBrowser;
+
+// One user button: its window (while a browser shows it), name, command
+// and whether it survives a new experiment.
+struct userButton {
+    HWND window = nullptr;
+    char name[32] = "";
+    char command[kCommandTextSize] = "";
+    int32_t keep = 0;
+};
+constexpr int kUserButtons = 10;
+
+struct moduleState {
+    vornObjectBrowser* theBrowser = nullptr;
+    int32_t reopenPending = 0;
+    int32_t messagesEnabled = 1;
+    int32_t browserInFront = 0;
+    HINSTANCE moduleHandle = nullptr;
+    userButton userButtons[kUserButtons];
+};
+
+moduleState& module();
+
+// The arguments of a browser that is being opened, where its construction
+// finds them: texts may be null, numbers -1.
+struct openArguments {
+    const char* prompt = nullptr;
+    const char* command1 = nullptr;
+    const char* command2 = nullptr;
+    const char* exitCommand = nullptr;
+    int32_t executeMode = -1;
+    int32_t showMask = -1;
+    const char* selectText = nullptr;
+};
+
+// Makes the browser (modal when a prompt is given); 0, or 10004 when it
+// could not be built.
+int openBrowser(const openArguments& args);
+// Destroys the browser, when there is one.
+void closeBrowser();
+// Sends a command line to Vorn with the browser's echo setting (1 without
+// a browser); Vorn's result.
+int runHostCommand(const char* command);
+
+}  // namespace vistrel

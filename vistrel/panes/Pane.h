@@ -1,0 +1,132 @@
+// The browser window's panes: one for each control that the window
+// re-creates from its layout template, and a root pane for the whole client
+// area. Every pane hangs from the root, so the tree is one level deep; the
+// window talks to it by broadcasting event codes.
+#pragma once
+
+#include "BrowserUtils.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace vistrel {
+
+// What a pane needs of the browser window that owns it.
+class paneOwner {
+public:
+    // The host's edit command (event 5 to 8) for the browser's object list.
+    virtual int objectListEditCommand(int32_t code) = 0;
+
+protected:
+    ~paneOwner() = default;
+};
+
+// Event codes of the broadcast.
+enum paneEvent : int32_t {
+    EVENT_DRAW = 1,
+    EVENT_CLICK = 2,
+    EVENT_KEY = 3,
+    EVENT_EDIT_FIRST = 5,
+    EVENT_EDIT_LAST = 8,
+    EVENT_RESIZE = 11,
+    EVENT_ACTIVATE = 12,
+    EVENT_COMMIT_EDITS = 15,
+    EVENT_LIMIT_RESIZE = 16,
+};
+
+// How a pane follows a change of the window's size.
+enum resizeMode : int32_t {
+    RESIZE_NONE = 0,
+    RESIZE_BOTH = 1,
+    RESIZE_HEIGHT = 2,
+    RESIZE_WIDTH = 4,
+};
+
+// The data of events 11 and 16: the change of the client size.
+struct sizeChange {
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
+// The control id of the object tree's place holder.
+constexpr int32_t kObjectTreeId = 15;
+
+class myPane;
+
+struct paneNode {
+    myPane* pane;
+    paneNode* next;
+};
+
+// The base of every pane. The operations that a kind of pane fills in do
+// nothing here.
+class myPane {
+public:
+    virtual ~myPane() = default;  // children and their nodes stay: the window deletes them
+
+    virtual void draw() {}
+    virtual void update() {}
+    // 0 not handled, 1 handled, 2 or more handled with the focus taken.
+    virtual int click() { return 0; }
+    virtual int keyDown(int32_t /*key*/) { return 0; }
+    // 0 ready, else an error; called once at the end of creation.
+    virtual int setUp() { return 0; }
+    virtual int idle() { return 0; }
+    virtual void loseFocus() {}
+    // Event code 5 to 8; non-zero when handled.
+    virtual int editCommand(int32_t /*code*/) { return 0; }
+    virtual void selectAll() {}
+    virtual void layOut() {}
+    virtual void resize(int32_t /*dx*/, int32_t /*dy*/) {}
+    virtual void activate() {}
+    virtual void takeFocus();
+    virtual void show();
+    virtual void hide();
+    virtual void commitEdits() {}
+    virtual int limitResize(const sizeChange& /*change*/, int32_t* /*dy*/) { return 0; }
+    virtual void setResizeMode(int32_t mode) { resizeMode = mode; }
+
+    // Appends a child; -1 for a null pane or a failed allocation (the list
+    // is unchanged then).
+    int addChild(myPane* pane);
+    // This pane when its id matches, else the first match among the
+    // children in order; null when none matches.
+    myPane* findPane(int32_t wanted);
+    // The event on this pane, then on each child until one answers
+    // non-zero; the first non-zero answer, else 0.
+    int broadcast(int32_t code, void* data);
+    // Sets rect and its host form together.
+    void setRect(const RECT& r);
+    // Deletes every child pane and its node; the children's own children
+    // are the children's to delete.
+    void deleteChildren();
+
+    paneOwner* owner = nullptr;
+    paneNode* children = nullptr;
+    HWND window = nullptr;
+    int32_t acceptsEditCommands = 0;
+    int32_t visible = 0;
+    int32_t hasFocus = 0;
+    int32_t resizeMode = RESIZE_NONE;
+    int32_t id = 0;
+    RECT rect{};
+    hostRect shortRect{};
+
+protected:
+    myPane() = default;
+
+private:
+    int handleEvent(int32_t code, void* data);
+};
+
+// A pane with nothing of its own: the root pane, the buttons and check
+// boxes, and the base of the info, plot and splitter panes.
+class paintedRect : public myPane {};
+
+// Draws the focus frame (the client rectangle inset by one pixel) of a
+// pane's window in the system window colour, which erases the frame that
+// takeFocus draws.
+void eraseFocusFrame(HWND window);
+
+}  // namespace vistrel
