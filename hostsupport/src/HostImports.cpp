@@ -294,6 +294,14 @@ int32_t SetTabAllEnabled(void* tabControl) {
     return host().SetTabAllEnabled ? host().SetTabAllEnabled(tabControl) : 0;
 }
 
+int32_t SetTabEnabled(void* tabControl, int32_t tab, int32_t enabled) {
+    return host().SetTabEnabled ? host().SetTabEnabled(tabControl, tab, enabled) : 0;
+}
+
+int32_t InvalTabControlIndicators(void* tabControl) {
+    return host().InvalTabControlIndicators ? host().InvalTabControlIndicators(tabControl) : 0;
+}
+
 intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam,
                                  intptr_t lParam) {
     if (!host().MeasureOrDrawTabControl) return 0;

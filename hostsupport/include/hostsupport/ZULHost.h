@@ -191,7 +191,8 @@ int32_t ptinrect(const int16_t* point, const int16_t* rect);
 // dialogs: the host takes a tab control over (SubclassTabControl) and keeps
 // the labels (SetTabControlLabel; TabControlLabelSize answers a label's
 // width in pixels) and the tabs' enabled state (SetTabAllEnabled enables
-// every tab); MeasureOrDrawTabControl draws an owner-drawn tab for a
+// every tab, SetTabEnabled one tab, InvalTabControlIndicators shows the
+// state); MeasureOrDrawTabControl draws an owner-drawn tab for a
 // WM_DRAWITEM or WM_MEASUREITEM of the dialog or pane window, and
 // TabPaneProcHelper answers a pane's WM_ERASEBKGND and WM_CTLCOLORSTATIC.
 void CenterHWND(void* window);
@@ -199,6 +200,8 @@ int32_t SubclassTabControl(void* tabControl);
 int32_t SetTabControlLabel(void* tabControl, int32_t tab, const char* label);
 int32_t TabControlLabelSize(void* tabControl, int32_t tab, int32_t flags);
 int32_t SetTabAllEnabled(void* tabControl);
+int32_t SetTabEnabled(void* tabControl, int32_t tab, int32_t enabled);
+int32_t InvalTabControlIndicators(void* tabControl);
 intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam,
                                  intptr_t lParam);
 intptr_t TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -257,6 +257,8 @@ enum {
     X(SetTabControlLabel, int32_t, (void* tabControl, int32_t tab, const char* label))        \
     X(TabControlLabelSize, int32_t, (void* tabControl, int32_t tab, int32_t flags))           \
     X(SetTabAllEnabled, int32_t, (void* tabControl))                                          \
+    X(SetTabEnabled, int32_t, (void* tabControl, int32_t tab, int32_t enabled))               \
+    X(InvalTabControlIndicators, int32_t, (void* tabControl))                                 \
     X(MeasureOrDrawTabControl, intptr_t,                                                      \
       (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))                    \
     X(TabPaneProcHelper, intptr_t, (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))

@@ -1,6 +1,7 @@
 // The routines that Vorn exports for the plug-ins' dialogs: centring a
 // dialog, and the tab controls of tabbed dialogs with their panes.
 #include "Export.h"
+#include "vorn/Host.h"
 
 #include <hostsupport/ZULTypes.h>
 
@@ -14,6 +15,12 @@ namespace {
 
 // Marks a tab control that the host has taken over.
 constexpr char kHostTabProperty[] = "VornTabControl";
+// The disabled tabs of a taken-over control, one bit per tab (tabs 0..63
+// on 64-bit builds, 0..31 on 32-bit ones; later tabs stay enabled).
+constexpr char kDisabledTabsProperty[] = "VornDisabledTabs";
+// The control's own window procedure, behind the host's.
+constexpr char kTabProcedureProperty[] = "VornTabProcedure";
+constexpr int kTabBits = static_cast<int>(sizeof(uintptr_t) * 8);
 
 HWND asWindow(void* w) {
     return static_cast<HWND>(w);
@@ -29,7 +36,45 @@ void tabText(HWND tabControl, int tab, char* text, int size) {
     SendMessageA(tabControl, TCM_GETITEMA, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&item));
 }
 
+uintptr_t disabledTabs(HWND tabControl) {
+    return reinterpret_cast<uintptr_t>(GetPropA(tabControl, kDisabledTabsProperty));
+}
+
+bool tabDisabled(HWND tabControl, int tab) {
+    return tab >= 0 && tab < kTabBits && (disabledTabs(tabControl) >> tab) & 1;
+}
+
+// A click on a disabled tab selects nothing: the user hears a beep.
+LRESULT CALLBACK hostTabProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto own = reinterpret_cast<WNDPROC>(GetPropA(w, kTabProcedureProperty));
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        TCHITTESTINFO hit = {};
+        hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const auto tab = static_cast<int>(SendMessageA(w, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (tabDisabled(w, tab)) {
+            MessageBeep(0);
+            return 0;
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        RemovePropA(w, kDisabledTabsProperty);
+        RemovePropA(w, kTabProcedureProperty);
+        RemovePropA(w, kHostTabProperty);
+        if (own) SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    }
+    return own ? CallWindowProcA(own, w, message, wParam, lParam)
+               : DefWindowProcA(w, message, wParam, lParam);
+}
+
 }  // namespace
+
+namespace vorn {
+
+bool tabEnabled(void* tabControl, int tab) {
+    return !tabDisabled(asWindow(tabControl), tab);
+}
+
+}  // namespace vorn
 
 VORN_EXPORT void ZUL_CDECL CenterHWND(void* window) {
     const HWND w = asWindow(window);
@@ -55,7 +100,10 @@ VORN_EXPORT void ZUL_CDECL CenterHWND(void* window) {
 VORN_EXPORT int32_t ZUL_CDECL SubclassTabControl(void* tabControl) {
     const HWND tab = asWindow(tabControl);
     if (!IsWindow(tab)) return 1;
+    if (GetPropA(tab, kHostTabProperty)) return 0;
     SetPropA(tab, kHostTabProperty, reinterpret_cast<HANDLE>(1));
+    const LONG_PTR own = SetWindowLongPtrA(tab, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostTabProc));
+    SetPropA(tab, kTabProcedureProperty, reinterpret_cast<HANDLE>(own));
     return 0;
 }
 
@@ -89,11 +137,38 @@ VORN_EXPORT int32_t ZUL_CDECL TabControlLabelSize(void* tabControl, int32_t tab,
 VORN_EXPORT int32_t ZUL_CDECL SetTabAllEnabled(void* tabControl) {
     const HWND w = asWindow(tabControl);
     if (!IsWindow(w)) return 1;
+    RemovePropA(w, kDisabledTabsProperty);
     InvalidateRect(w, nullptr, TRUE);
     return 0;
 }
 
-// Draws an owner-drawn tab: its label centred on the dialog's face colour.
+// Enables (non-zero) or disables one tab; the control shows it at the next
+// InvalTabControlIndicators. 1 for a missing control or a tab out of range.
+VORN_EXPORT int32_t ZUL_CDECL SetTabEnabled(void* tabControl, int32_t tab, int32_t enabled) {
+    const HWND w = asWindow(tabControl);
+    if (!IsWindow(w) || tab < 0 || tab >= kTabBits ||
+        tab >= static_cast<int32_t>(SendMessageA(w, TCM_GETITEMCOUNT, 0, 0)))
+        return 1;
+    uintptr_t bits = disabledTabs(w);
+    const uintptr_t bit = uintptr_t{1} << tab;
+    bits = enabled ? bits & ~bit : bits | bit;
+    if (bits)
+        SetPropA(w, kDisabledTabsProperty, reinterpret_cast<HANDLE>(bits));
+    else
+        RemovePropA(w, kDisabledTabsProperty);
+    return 0;
+}
+
+// Redraws the tabs so that they show their enabled state.
+VORN_EXPORT int32_t ZUL_CDECL InvalTabControlIndicators(void* tabControl) {
+    const HWND w = asWindow(tabControl);
+    if (!IsWindow(w)) return 1;
+    InvalidateRect(w, nullptr, TRUE);
+    return 0;
+}
+
+// Draws an owner-drawn tab: its label centred on the dialog's face colour,
+// greyed when the tab is disabled.
 VORN_EXPORT intptr_t ZUL_CDECL MeasureOrDrawTabControl(void*, uint32_t message, uintptr_t,
                                                         intptr_t lParam) {
     if (message != WM_DRAWITEM || !lParam) return 0;
@@ -104,7 +179,8 @@ VORN_EXPORT intptr_t ZUL_CDECL MeasureOrDrawTabControl(void*, uint32_t message, 
     RECT r = item->rcItem;
     FillRect(item->hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(item->hDC, TRANSPARENT);
-    SetTextColor(item->hDC, GetSysColor(COLOR_BTNTEXT));
+    const bool off = tabDisabled(item->hwndItem, static_cast<int>(item->itemID));
+    SetTextColor(item->hDC, GetSysColor(off ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     DrawTextA(item->hDC, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return 1;
 }

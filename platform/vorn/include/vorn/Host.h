@@ -168,6 +168,9 @@ void stopAnsweringDialogsOnThisThread();
 void scriptDialogAnswer(const DialogAnswer& answer);
 std::vector<SeenDialog> seenDialogs();
 void clearDialogScript();
+// Whether a tab of a tab control that a module handed to the host is
+// enabled (SetTabAllEnabled, SetTabEnabled); a disabled tab ignores clicks.
+bool tabEnabled(void* tabControl, int tab);
 
 // ---- process ----------------------------------------------------------------
 // The folder of the running executable, with a trailing separator.
