@@ -119,6 +119,10 @@ void GetMouse(int16_t* where) {
     if (host().GetMouse) host().GetMouse(where);
 }
 
+int32_t StillDown() {
+    return host().StillDown ? host().StillDown() : 0;
+}
+
 void* GetVornModule(void* unused) {
     return host().GetVornModule ? host().GetVornModule(unused) : nullptr;
 }

@@ -233,7 +233,7 @@ public:
         const int cy = (client.top + client.bottom) / 2;
         POINT last{-100000, -100000};
         SetCapture(control);
-        while (GetAsyncKeyState(VK_LBUTTON) & 0x8000) {
+        while (StillDown()) {
             MSG message;
             if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&message);

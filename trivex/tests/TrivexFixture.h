@@ -33,20 +33,8 @@ enum : int {
 
 class TrivexTest : public ModuleFixture {
 protected:
-    TrivexTest() : ModuleFixture("trivex.zul") {}
-
-    void SetUp() override {
-        // Each test starts from a fresh installation: no stored
-        // preferences.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        prefsFolder_ = vorn::executableFolder() + "trivex-prefs-" + info->test_suite_name() +
-                       "-" + info->name();
-        CreateDirectoryA(prefsFolder_.c_str(), nullptr);
-        DeleteFileA((prefsFolder_ + "\\trivex.zul.prefs").c_str());
-        vorn::setPreferencesFolder(prefsFolder_);
-        ModuleFixture::SetUp();
-        vorn::setPreferencesFolder(prefsFolder_);
-    }
+    // Each test starts from a fresh installation: no stored preferences.
+    TrivexTest() : ModuleFixture("trivex.zul", true) {}
 
     // The plot window of that name (message 19); null when there is none.
     HWND windowNamed(const std::string& name) {
@@ -102,23 +90,6 @@ protected:
     }
 
     int32_t typeFlags() const { return module->record().typeFlags; }
-
-    // Runs the thread's messages (timers among them) for a while.
-    static void pump(DWORD milliseconds) {
-        const DWORD end = GetTickCount() + milliseconds;
-        for (;;) {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-            if (static_cast<LONG>(GetTickCount() - end) >= 0) return;
-            Sleep(10);
-        }
-    }
-
-private:
-    std::string prefsFolder_;
 };
 
 }  // namespace trivextest

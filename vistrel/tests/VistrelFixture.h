@@ -50,35 +50,20 @@ struct Record {
 
 class VistrelTest : public ModuleFixture {
 protected:
-    VistrelTest() : ModuleFixture("vistrel.zul") {}
-
-    void SetUp() override {
-        // Each test starts from a fresh installation: no stored record.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        prefsFolder_ = vorn::executableFolder() + "vistrel-prefs-" + info->test_suite_name() +
-                       "-" + info->name();
-        for (char& c : prefsFolder_)
-            if (c == '/') c = '-';
-        CreateDirectoryA(prefsFolder_.c_str(), nullptr);
-        DeleteFileA(prefsFile().c_str());
-        vorn::setPreferencesFolder(prefsFolder_);
-        ModuleFixture::SetUp();
-        vorn::setPreferencesFolder(prefsFolder_);
-    }
+    // Each test starts from a fresh installation: no stored record.
+    VistrelTest() : ModuleFixture("vistrel.zul", true) {}
     void TearDown() override {
         module.reset();
         ModuleFixture::TearDown();
     }
 
-    std::string prefsFile() const { return prefsFolder_ + "\\vistrel.zul.prefs"; }
-
     // The record as the host stores it; empty when none is stored.
     Record stored() const {
-        std::ifstream in(prefsFile(), std::ios::binary);
+        std::ifstream in(preferencesFile(), std::ios::binary);
         return Record{std::string(std::istreambuf_iterator<char>(in), {})};
     }
     void store(const Record& r) const {
-        std::ofstream out(prefsFile(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(preferencesFile(), std::ios::binary | std::ios::trunc);
         out.write(r.bytes.data(), static_cast<std::streamsize>(r.bytes.size()));
     }
     // Stores the record, then starts the module again as Vorn's next run.
@@ -126,22 +111,6 @@ protected:
         ReleaseDC(nullptr, dc);
         return tm.tmAveCharWidth;
     }
-
-    static void pump(DWORD milliseconds) {
-        const DWORD end = GetTickCount() + milliseconds;
-        for (;;) {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-            if (static_cast<LONG>(GetTickCount() - end) >= 0) return;
-            Sleep(5);
-        }
-    }
-
-private:
-    std::string prefsFolder_;
 };
 
 }  // namespace vistreltest

@@ -65,12 +65,11 @@ LRESULT CALLBACK watchMessages(int code, WPARAM removed, LPARAM lParam) {
 
 class DialogTest : public InterpolateTest {
 protected:
+    // Each test starts with no stored dialog settings.
+    DialogTest() : InterpolateTest(true) {}
+
     void SetUp() override {
         InterpolateTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        prefsFolder = vorn::executableFolder() + "interp-prefs-" + info->name();
-        vorn::setPreferencesFolder(prefsFolder);
-        DeleteFileA(prefsFile().c_str());
         inspection = Inspection{};
         messageHook =
             SetWindowsHookExA(WH_GETMESSAGE, watchMessages, nullptr, GetCurrentThreadId());
@@ -81,10 +80,8 @@ protected:
         InterpolateTest::TearDown();
     }
 
-    std::string prefsFile() const { return prefsFolder + "\\interpolate.zul.prefs"; }
-
     std::string prefsBytes() const {
-        std::ifstream in(prefsFile(), std::ios::binary);
+        std::ifstream in(preferencesFile(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
@@ -106,8 +103,6 @@ protected:
         chooseInterpolate();
         return vorn::commandLineText();
     }
-
-    std::string prefsFolder;
 };
 
 TEST_F(DialogTest, CubicSplineWithDefaultsBuildsTheCommand) {
@@ -140,7 +135,7 @@ TEST_F(DialogTest, FirstUseIsASmoothingSplineAndChoicesBuildTheirFlags) {
          "Interpolate2/T=3/N=200/F=2.5/S=0.25/Y=wave0_SS wave0"},
     };
     for (const Case& c : cases) {
-        DeleteFileA(prefsFile().c_str());
+        DeleteFileA(preferencesFile().c_str());
         vorn::DialogAnswer answer;
         answer.choices = c.choices;
         answer.texts = c.texts;
@@ -208,7 +203,7 @@ TEST_F(DialogTest, NamesThatClashShowTheirError) {
         {{{8, 1}, {24, 1}}, "*** Even spacing + requires an X destination wave. ***"},
     };
     for (const Case& c : cases) {
-        DeleteFileA(prefsFile().c_str());
+        DeleteFileA(preferencesFile().c_str());
         inspection = Inspection{};
         vorn::DialogAnswer answer;
         answer.choices = {{10, 2}};  // Y data wave0 (other, shortX, wave0)
@@ -339,7 +334,7 @@ TEST_F(DialogTest, PreferencesAreKeptAcrossLoads) {
     std::string old = bytes;
     old[0] = 4;
     {
-        std::ofstream out(prefsFile(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(preferencesFile(), std::ios::binary | std::ios::trunc);
         out.write(old.data(), static_cast<std::streamsize>(old.size()));
     }
     EXPECT_EQ(commandLineAfter({}), "Interpolate2/T=3/N=200/F=1/Y=wave0_SS wave0");

@@ -10,7 +10,8 @@ using namespace vorn::test;
 
 class InterpolateTest : public ModuleFixture {
 protected:
-    InterpolateTest() : ModuleFixture("interpolate.zul") {}
+    explicit InterpolateTest(bool freshPreferences = false)
+        : ModuleFixture("interpolate.zul", freshPreferences) {}
 };
 
 }  // namespace interptest

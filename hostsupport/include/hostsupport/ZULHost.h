@@ -125,6 +125,8 @@ uint32_t TickCount();
 // The mouse position in the front window's client coordinates: where[0]
 // the vertical, where[1] the horizontal coordinate.
 void GetMouse(int16_t* where);
+// 1 while the mouse button that started a drag is still down.
+int32_t StillDown();
 void* GetVornModule(void* unused);
 void* GetZULModule(HostHandle record);
 void* GetVornClientHWND(void* unused);

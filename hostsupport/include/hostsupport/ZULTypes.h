@@ -212,6 +212,7 @@ enum {
     X(DisposePtr, void, (void* p))                                                            \
     X(TickCount, uint32_t, (void))                                                            \
     X(GetMouse, void, (int16_t * where))                                                      \
+    X(StillDown, int32_t, (void))                                                             \
     X(GetVornModule, void*, (void* unused))                                                   \
     X(GetZULModule, void*, (HostHandle record))                                               \
     X(GetVornClientHWND, void*, (void* unused))                                               \

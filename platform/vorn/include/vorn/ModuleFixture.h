@@ -217,10 +217,15 @@ inline int loadMacroFile(const std::string& path) {
 // person.
 class ModuleFixture : public ::testing::Test {
 protected:
-    explicit ModuleFixture(std::string moduleFile) : moduleFile_(std::move(moduleFile)) {}
+    // With freshPreferences each test starts as a fresh installation: the
+    // module keeps its preferences in a folder of the test's own, which
+    // holds none of the module's when the module starts.
+    explicit ModuleFixture(std::string moduleFile, bool freshPreferences = false)
+        : moduleFile_(std::move(moduleFile)), freshPreferences_(freshPreferences) {}
 
     void SetUp() override {
         resetHost();
+        if (freshPreferences_) useFreshPreferences();
         answerDialogsFromScript();
         loadAgain();
     }
@@ -260,10 +265,48 @@ protected:
         ASSERT_EQ(err, 0) << command << ": " << commandErrorText(err) << "\n" << history();
     }
 
+    // The file in which the host stores the module's preferences.
+    std::string preferencesFile() const {
+        const size_t slash = moduleFile_.find_last_of("\\/");
+        return preferencesFolder() + "\\" +
+               (slash == std::string::npos ? moduleFile_ : moduleFile_.substr(slash + 1)) + ".prefs";
+    }
+
+    // Runs the thread's messages (timers among them) for a while.
+    static void pump(DWORD milliseconds) {
+        const DWORD end = GetTickCount() + milliseconds;
+        for (;;) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            if (static_cast<LONG>(GetTickCount() - end) >= 0) return;
+            Sleep(5);
+        }
+    }
+
     std::unique_ptr<ZulModule> module;
 
 private:
+    // "<module>-prefs-<suite>-<test>" beside the executable.
+    void useFreshPreferences() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        const size_t slash = moduleFile_.find_last_of("\\/");
+        const std::string file =
+            slash == std::string::npos ? moduleFile_ : moduleFile_.substr(slash + 1);
+        const std::string folder =
+            executableFolder() + file.substr(0, file.find('.')) + "-prefs-" + name;
+        CreateDirectoryA(folder.c_str(), nullptr);
+        setPreferencesFolder(folder);
+        DeleteFileA(preferencesFile().c_str());
+    }
+
     std::string moduleFile_;
+    bool freshPreferences_;
 };
 
 }  // namespace vorn::test
