@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
