@@ -98,6 +98,19 @@ void scriptMouse(int32_t x, int32_t y, bool buttonDown) {
     s.mouseDown = buttonDown;
 }
 
+void pumpMessages(uint32_t milliseconds) {
+    const DWORD end = GetTickCount() + milliseconds;
+    for (;;) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        if (static_cast<LONG>(GetTickCount() - end) >= 0) return;
+        Sleep(5);
+    }
+}
+
 void useRealMouse() {
     state().scriptedMouse = false;
 }

@@ -24,7 +24,7 @@ std::string& folderSetting() {
 }
 
 std::string fileFor(const ZulModule& module) {
-    return preferencesFolder() + "\\" + module.fileName() + ".prefs";
+    return preferencesFileOf(module.fileName());
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -76,6 +76,16 @@ VORN_SERVICE(162, getPrefs);
 
 void setPreferencesFolder(const std::string& folder) {
     folderSetting() = folder;
+}
+
+std::string preferencesFileOf(const std::string& moduleFileName) {
+    return preferencesFolder() + "\\" + moduleFileName + ".prefs";
+}
+
+void startFreshPreferences(const std::string& folder, const std::string& moduleFileName) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    setPreferencesFolder(folder);
+    DeleteFileA(preferencesFileOf(moduleFileName).c_str());
 }
 
 std::string preferencesFolder() {

@@ -133,6 +133,12 @@ const std::vector<HostWindow>& hostWindows();
 // "Preferences" beside the executable).
 void setPreferencesFolder(const std::string& folder);
 std::string preferencesFolder();
+// The file in which the host keeps the preferences of a module file
+// ("trivex.zul").
+std::string preferencesFileOf(const std::string& moduleFileName);
+// Makes the folder (when missing) the preferences folder and removes the
+// module's preferences from it: the module starts as freshly installed.
+void startFreshPreferences(const std::string& folder, const std::string& moduleFileName);
 
 // Whether the host refuses a module's request for thread-safe callbacks.
 void refuseThreadSafeCallbacks(bool refuse);
@@ -299,6 +305,9 @@ bool windowNameTaken(const std::string& name);
 // A test may fix both.
 void scriptMouse(int32_t x, int32_t y, bool buttonDown);
 void useRealMouse();
+
+// Runs the calling thread's messages (timers among them) for a while.
+void pumpMessages(uint32_t milliseconds);
 
 // ---- procedures ------------------------------------------------------------------
 // The procedure window's procedures by name: what modules store with

@@ -29,8 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -268,43 +266,28 @@ protected:
     }
 
     // The file in which the host stores the module's preferences.
-    std::string preferencesFile() const {
-        const size_t slash = moduleFile_.find_last_of("\\/");
-        return preferencesFolder() + "\\" +
-               (slash == std::string::npos ? moduleFile_ : moduleFile_.substr(slash + 1)) + ".prefs";
-    }
+    std::string preferencesFile() const { return preferencesFileOf(moduleFileName()); }
 
     // Runs the thread's messages (timers among them) for a while.
-    static void pump(DWORD milliseconds) {
-        const DWORD end = GetTickCount() + milliseconds;
-        for (;;) {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&m);
-                DispatchMessageA(&m);
-            }
-            if (static_cast<LONG>(GetTickCount() - end) >= 0) return;
-            Sleep(5);
-        }
-    }
+    static void pump(uint32_t milliseconds) { pumpMessages(milliseconds); }
 
     std::unique_ptr<ZulModule> module;
 
 private:
+    std::string moduleFileName() const {
+        const size_t slash = moduleFile_.find_last_of("\\/");
+        return slash == std::string::npos ? moduleFile_ : moduleFile_.substr(slash + 1);
+    }
+
     // "<module>-prefs-<suite>-<test>" beside the executable.
     void useFreshPreferences() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        const size_t slash = moduleFile_.find_last_of("\\/");
-        const std::string file =
-            slash == std::string::npos ? moduleFile_ : moduleFile_.substr(slash + 1);
-        const std::string folder =
-            executableFolder() + file.substr(0, file.find('.')) + "-prefs-" + name;
-        CreateDirectoryA(folder.c_str(), nullptr);
-        setPreferencesFolder(folder);
-        DeleteFileA(preferencesFile().c_str());
+        const std::string file = moduleFileName();
+        startFreshPreferences(executableFolder() + file.substr(0, file.find('.')) + "-prefs-" + name,
+                              file);
     }
 
     std::string moduleFile_;
