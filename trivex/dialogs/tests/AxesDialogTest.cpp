@@ -330,6 +330,41 @@ TEST_F(AxesDialogTest, LabelPaneListsOnlyTheAxesThatExist) {
             EXPECT_EQ(line.find("{" + std::to_string(record) + ","), std::string::npos) << line;
 }
 
+// OK after visiting every pane without an edit keeps every value, also
+// those that the fields show with fewer digits.
+TEST_F(AxesDialogTest, OkWithoutEditsKeepsTheAxes) {
+    const char* const types[] = {"boxAxes", "tripletAxes", "CustomAxis"};
+    int n = 0;
+    for (const char* type : types) {
+        const std::string name = "k" + std::to_string(n++);
+        makeAxes(type, name);
+        runOk("ModifyTrivex ModifyObject=" + name +
+              ",property={0,lineWidth,0.123456789},property={0,labelOffset,1e-9,2.5,0.3333333333}");
+        runOk("ModifyTrivex ModifyObject=" + name +
+              ",property={0,axisColor,0.1,0.2,0.3,0.45678901},property={0,axisLabel,1}");
+        const std::string before = macroOf(windowNamed("Scene"));
+        const std::vector<Step> steps = {{{}, {}, {}, 1, kNoButton}, {{}, {}, {}, 2, kNoButton},
+                                         {{}, {}, {}, 3, kNoButton}, {{}, {}, {}, 4, kNoButton},
+                                         {{}, {}, {}, -1, IDOK}};
+        EXPECT_EQ(edit(name, steps), 0) << type;
+        EXPECT_EQ(macroOf(windowNamed("Scene")), before) << type;
+    }
+}
+
+// "Draw Axis Label" unchecked with "All" removes the label of every axis.
+TEST_F(AxesDialogTest, UncheckingDrawAxisLabelForAllRemovesEveryLabel) {
+    makeAxes("boxAxes", "u");
+    runOk("ModifyTrivex ModifyObject=u,property={-1,axisLabel,1}");
+    ASSERT_EQ(propertyLines("u", "axisLabel").size(), 12u) << axesLines("u");
+    const std::vector<Step> steps = {
+        {{}, {}, {}, 4, kNoButton},
+        {{}, {}, {{402, false}}, -1, 402},  // clicked
+        {{}, {}, {}, -1, IDOK},
+    };
+    EXPECT_EQ(edit("u", steps), 0);
+    EXPECT_TRUE(propertyLines("u", "axisLabel").empty()) << axesLines("u");
+}
+
 // The dialog opens on the tab that was current at its last OK (Cancel
 // does not change it). With VORN_DIALOG_SHOTS set, every pane is held open
 // for a screenshot.
