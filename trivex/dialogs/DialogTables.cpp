@@ -1,12 +1,14 @@
 #include "DialogTables.h"
 
 #include "AttributeDialogs.h"
+#include "AxesDialog.h"
 #include "ColorScaleDialog.h"
 #include "LightDialogs.h"
 #include "ObjectDialogs.h"
 #include "OperationDialogs.h"
 
 #include "AttributeList.h"
+#include "Axes.h"
 #include "ColorScale.h"
 #include "DisplayList.h"
 #include "Item.h"
@@ -45,6 +47,7 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
             return runLightDialog(object->name, static_cast<light*>(object), names);
         case KIND_COLOR_SCALE:
             return runColorScaleDialog(static_cast<colorScale*>(object), names);
+        case KIND_AXES: return runTabbedAxesDialog(static_cast<axes&>(*object), names);
         default: return kDialogCancelled;
     }
 }

@@ -217,7 +217,7 @@ int axes::assign(const axes& other) {
     axisMode = other.axisMode;
     for (int32_t f = 0; f < kFaceCount; ++f) planes[f] = other.planes[f];
     extrude = other.extrude;
-    reserved = other.reserved;
+    lastDialogTab = other.lastDialogTab;
     return 0;
 }
 

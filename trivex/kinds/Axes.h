@@ -86,7 +86,8 @@ public:
     planeRecord planes[6];
     planeRecord volumeGridRecords[3];
     float extrude = 0;
-    int32_t reserved = 0;
+    // The tab of the axes dialog that was current at its last OK.
+    int32_t lastDialogTab = 0;
     // Bit 1 lines parallel to x, 2 to y, 4 to z.
     int32_t volumeGrids = 0;
 

@@ -282,8 +282,10 @@ int objectList::createObject(int32_t kindOrMenuId) {
     if (!object) return ERR_UNKNOWN_OBJECT_TYPE;
     if (int err = object->setKind(kind)) return err;
     switch (kind) {
+        // New axes from the menu are box axes.
         case KIND_AXES:
-            if (int err = static_cast<axes*>(object.get())->setAxesType(0)) return err;
+            if (int err = static_cast<axes*>(object.get())->setAxesType(kAxisFamilyBox))
+                return err;
             break;
         case KIND_STRING: static_cast<stringItem*>(object.get())->setFontName("Arial"); break;
         case KIND_COLOR_SCALE: static_cast<colorScale*>(object.get())->scene = this; break;
