@@ -5,16 +5,21 @@
 #include "LightDialogs.h"
 #include "ObjectDialogs.h"
 #include "OperationDialogs.h"
+#include "PathDialog.h"
+#include "SurfaceDialog.h"
 
 #include "AttributeList.h"
 #include "ColorScale.h"
 #include "DisplayList.h"
 #include "Item.h"
 #include "LightFog.h"
+#include "IsoSurface.h"
 #include "Matrix4x4.h"
+#include "Path.h"
 #include "Primitives.h"
 #include "Quadrics.h"
 #include "StringItem.h"
+#include "Surface.h"
 #include "Texture.h"
 #include "ObjectKinds.h"
 #include "SceneDialogs.h"
@@ -45,6 +50,12 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
             return runLightDialog(object->name, static_cast<light*>(object), names);
         case KIND_COLOR_SCALE:
             return runColorScaleDialog(static_cast<colorScale*>(object), names);
+        case KIND_SURFACE:
+            return runSurfaceDialog(static_cast<surface&>(*object), SURFACE_DIALOG_SURFACE, names);
+        case KIND_ISOSURFACE:
+            return runSurfaceDialog(static_cast<isoSurface&>(*object), SURFACE_DIALOG_ISO, names);
+        case KIND_PATH:
+        case KIND_RIBBON: return runPathDialog(static_cast<path&>(*object), names);
         default: return kDialogCancelled;
     }
 }

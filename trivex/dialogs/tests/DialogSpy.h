@@ -1,5 +1,6 @@
 // What a scripted dialog shows when its OK or Cancel arrives: the texts of
-// chosen fields, by dialog caption. With VORN_DIALOG_SHOTS naming a folder
+// chosen fields, whether they are shown, and the entries of chosen pop-ups,
+// by dialog caption. With VORN_DIALOG_SHOTS naming a folder
 // (a test-only setting) the dialog is also held open there, painted, until
 // a screenshot is taken: "<caption> N.ready" appears in the folder, and the
 // dialog goes on once "<caption> N.done" does (or after ten seconds).
@@ -17,7 +18,8 @@ namespace trivextest {
 
 class DialogSpy {
 public:
-    explicit DialogSpy(std::vector<int> ids = {}) : ids_(std::move(ids)) {
+    explicit DialogSpy(std::vector<int> ids = {}, std::vector<int> popups = {})
+        : ids_(std::move(ids)), popups_(std::move(popups)) {
         active_ = this;
         hook_ = SetWindowsHookExA(WH_GETMESSAGE, onMessage, nullptr, GetCurrentThreadId());
     }
@@ -29,6 +31,10 @@ public:
     DialogSpy& operator=(const DialogSpy&) = delete;
 
     std::string text(const std::string& caption, int id) { return seen_[caption][id]; }
+    bool shown(const std::string& caption, int id) { return shown_[caption][id]; }
+    std::vector<std::string> entries(const std::string& caption, int id) {
+        return entries_[caption][id];
+    }
 
 private:
     static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam) {
@@ -41,6 +47,19 @@ private:
                 char text[256] = "";
                 GetDlgItemTextA(m->hwnd, id, text, sizeof text);
                 active_->seen_[caption][id] = text;
+                active_->shown_[caption][id] =
+                    (GetWindowLongA(GetDlgItem(m->hwnd, id), GWL_STYLE) & WS_VISIBLE) != 0;
+            }
+            for (int id : active_->popups_) {
+                std::vector<std::string>& list = active_->entries_[caption][id];
+                list.clear();
+                const LRESULT count = SendDlgItemMessageA(m->hwnd, id, CB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    char entry[256] = "";
+                    SendDlgItemMessageA(m->hwnd, id, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                        reinterpret_cast<LPARAM>(entry));
+                    list.push_back(entry);
+                }
             }
             holdForShot(m->hwnd, caption);
         }
@@ -67,7 +86,10 @@ private:
     static inline DialogSpy* active_ = nullptr;
     HHOOK hook_ = nullptr;
     std::vector<int> ids_;
+    std::vector<int> popups_;
     std::map<std::string, std::map<int, std::string>> seen_;
+    std::map<std::string, std::map<int, bool>> shown_;
+    std::map<std::string, std::map<int, std::vector<std::string>>> entries_;
 };
 
 }  // namespace trivextest
