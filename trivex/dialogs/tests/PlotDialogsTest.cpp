@@ -109,6 +109,7 @@ enum : int {
     S_NUMBER_LABEL = 80,
     S_NUMBER = 81,
     S_TEXTURE_TYPE = 144,
+    S_TEXTURE_WAVE = 145,
 };
 // Entries of the source pop-up.
 enum : int { ENTRY_DISJOINT_QUADS = 5, ENTRY_VOLUME_Z_PLANE = 6 };
@@ -197,6 +198,24 @@ TEST_F(PlotDialogsTest, SurfaceOkStoresEachSetting) {
         DialogSpy spy({S_LINE_TABLE, S_LINE_WAVE});
         EXPECT_EQ(edit("s", c.answers), 0);
         expectPieces("s", spy, "Surface", c.expected);
+    }
+}
+
+// The texture settings are offered, and taken at OK, from user level 8 on.
+TEST_F(PlotDialogsTest, TextureSettingsFromUserLevel8) {
+    runOk("Make/O/N=(5,4) m");
+    runOk("AppendToTrivex surface=m,name=s");
+    const vorn::DialogAnswer fromWave =
+        answer({}, IDOK, {{S_TEXTURE_TYPE, 2}, {S_TEXTURE_WAVE, 0}});
+    for (int level : {7, 9}) {
+        runOk("ModifyTrivex userLevel=" + std::to_string(level));
+        DialogSpy spy({S_TEXTURE_TYPE, S_TEXTURE_WAVE});
+        EXPECT_EQ(edit("s", {fromWave}), 0);
+        const bool offered = level > 7;
+        EXPECT_EQ(spy.shown("Surface", S_TEXTURE_TYPE), offered) << level;
+        const std::string after = objectLines("s");
+        EXPECT_EQ(after.find("textureType,2}") != std::string::npos, offered) << after;
+        if (offered) expectPieces("s", spy, "Surface", {"textureCWave,root:%145}"});
     }
 }
 
