@@ -5,6 +5,7 @@
 #include "LightDialogs.h"
 #include "ObjectDialogs.h"
 #include "OperationDialogs.h"
+#include "ScatterDialogs.h"
 
 #include "AttributeList.h"
 #include "ColorScale.h"
@@ -14,6 +15,7 @@
 #include "Matrix4x4.h"
 #include "Primitives.h"
 #include "Quadrics.h"
+#include "Scatter.h"
 #include "StringItem.h"
 #include "Texture.h"
 #include "ObjectKinds.h"
@@ -45,6 +47,7 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
             return runLightDialog(object->name, static_cast<light*>(object), names);
         case KIND_COLOR_SCALE:
             return runColorScaleDialog(static_cast<colorScale*>(object), names);
+        case KIND_SCATTER: return runScatterDialog(static_cast<scatter&>(*object), names);
         default: return kDialogCancelled;
     }
 }
