@@ -6,6 +6,7 @@
 #include "ObjectDialogs.h"
 #include "OperationDialogs.h"
 #include "ScatterDialogs.h"
+#include "VoxelDialog.h"
 
 #include "AttributeList.h"
 #include "ColorScale.h"
@@ -18,6 +19,7 @@
 #include "Scatter.h"
 #include "StringItem.h"
 #include "Texture.h"
+#include "Voxelgram.h"
 #include "ObjectKinds.h"
 #include "SceneDialogs.h"
 
@@ -48,6 +50,7 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
         case KIND_COLOR_SCALE:
             return runColorScaleDialog(static_cast<colorScale*>(object), names);
         case KIND_SCATTER: return runScatterDialog(static_cast<scatter&>(*object), names);
+        case KIND_VOXELGRAM: return runVoxelDialog(static_cast<voxelgram&>(*object), names);
         default: return kDialogCancelled;
     }
 }
