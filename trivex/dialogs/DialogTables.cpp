@@ -6,7 +6,9 @@
 #include "ObjectDialogs.h"
 #include "OperationDialogs.h"
 #include "PathDialog.h"
+#include "ScatterDialogs.h"
 #include "SurfaceDialog.h"
+#include "VoxelDialog.h"
 
 #include "AttributeList.h"
 #include "ColorScale.h"
@@ -18,9 +20,11 @@
 #include "Path.h"
 #include "Primitives.h"
 #include "Quadrics.h"
+#include "Scatter.h"
 #include "StringItem.h"
 #include "Surface.h"
 #include "Texture.h"
+#include "Voxelgram.h"
 #include "ObjectKinds.h"
 #include "SceneDialogs.h"
 
@@ -56,6 +60,8 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
             return runSurfaceDialog(static_cast<isoSurface&>(*object), SURFACE_DIALOG_ISO, names);
         case KIND_PATH:
         case KIND_RIBBON: return runPathDialog(static_cast<path&>(*object), names);
+        case KIND_SCATTER: return runScatterDialog(static_cast<scatter&>(*object), names);
+        case KIND_VOXELGRAM: return runVoxelDialog(static_cast<voxelgram&>(*object), names);
         default: return kDialogCancelled;
     }
 }

@@ -1,9 +1,10 @@
 // What a scripted dialog shows when its OK or Cancel arrives: the texts of
-// chosen fields, whether they are shown, and the entries of chosen pop-ups,
-// by dialog caption. With VORN_DIALOG_SHOTS naming a folder
-// (a test-only setting) the dialog is also held open there, painted, until
-// a screenshot is taken: "<caption> N.ready" appears in the folder, and the
-// dialog goes on once "<caption> N.done" does (or after ten seconds).
+// chosen fields (and the entries of those that are pop-ups), whether they
+// are shown, and the control that has the focus, by dialog caption. With
+// VORN_DIALOG_SHOTS naming a folder (a test-only setting) the dialog is
+// also held open there, painted, until a screenshot is taken: "<caption>
+// N.ready" appears in the folder, and the dialog goes on once "<caption>
+// N.done" does (or after ten seconds).
 #pragma once
 
 #include <windows.h>
@@ -18,8 +19,7 @@ namespace trivextest {
 
 class DialogSpy {
 public:
-    explicit DialogSpy(std::vector<int> ids = {}, std::vector<int> popups = {})
-        : ids_(std::move(ids)), popups_(std::move(popups)) {
+    explicit DialogSpy(std::vector<int> ids = {}) : ids_(std::move(ids)) {
         active_ = this;
         hook_ = SetWindowsHookExA(WH_GETMESSAGE, onMessage, nullptr, GetCurrentThreadId());
     }
@@ -35,6 +35,7 @@ public:
     std::vector<std::string> entries(const std::string& caption, int id) {
         return entries_[caption][id];
     }
+    int focus(const std::string& caption) { return focus_[caption]; }
 
 private:
     static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam) {
@@ -49,18 +50,23 @@ private:
                 active_->seen_[caption][id] = text;
                 active_->shown_[caption][id] =
                     (GetWindowLongA(GetDlgItem(m->hwnd, id), GWL_STYLE) & WS_VISIBLE) != 0;
-            }
-            for (int id : active_->popups_) {
-                std::vector<std::string>& list = active_->entries_[caption][id];
-                list.clear();
-                const LRESULT count = SendDlgItemMessageA(m->hwnd, id, CB_GETCOUNT, 0, 0);
+                std::vector<std::string>& entries = active_->entries_[caption][id];
+                entries.clear();
+                const HWND control = GetDlgItem(m->hwnd, id);
+                char className[32] = "";
+                if (control) GetClassNameA(control, className, sizeof className);
+                if (lstrcmpiA(className, "ComboBox") != 0) continue;
+                const LRESULT count = SendMessageA(control, CB_GETCOUNT, 0, 0);
                 for (LRESULT i = 0; i < count; ++i) {
                     char entry[256] = "";
-                    SendDlgItemMessageA(m->hwnd, id, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                                        reinterpret_cast<LPARAM>(entry));
-                    list.push_back(entry);
+                    if (SendMessageA(control, CB_GETLBTEXTLEN, i, 0) < LRESULT{sizeof entry})
+                        SendMessageA(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+                    entries.push_back(entry);
                 }
             }
+            const HWND focused = GetFocus();
+            active_->focus_[caption] =
+                focused && IsChild(m->hwnd, focused) ? GetDlgCtrlID(focused) : 0;
             holdForShot(m->hwnd, caption);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -86,10 +92,10 @@ private:
     static inline DialogSpy* active_ = nullptr;
     HHOOK hook_ = nullptr;
     std::vector<int> ids_;
-    std::vector<int> popups_;
     std::map<std::string, std::map<int, std::string>> seen_;
     std::map<std::string, std::map<int, bool>> shown_;
     std::map<std::string, std::map<int, std::vector<std::string>>> entries_;
+    std::map<std::string, int> focus_;
 };
 
 }  // namespace trivextest

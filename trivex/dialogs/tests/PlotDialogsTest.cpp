@@ -139,7 +139,7 @@ TEST_F(PlotDialogsTest, SourceListsOnlyWavesOfItsShape) {
         runOk(std::string("AppendToTrivex surface=") + c.wave + ",name=" + name);
         runOk("ModifyTrivex ModifyObject=" + name + " property={srcMode," +
               std::to_string(c.source) + "}");
-        DialogSpy spy({S_DATA}, {S_DATA});
+        DialogSpy spy({S_DATA});
         EXPECT_EQ(edit(name, {answer({}, IDCANCEL)}), 42);
         EXPECT_EQ(sorted(spy.entries("Surface", S_DATA)), sorted(c.listed)) << c.source;
         EXPECT_EQ(spy.text("Surface", S_DATA), c.wave) << c.source;
