@@ -1,5 +1,6 @@
 #include "PathDialog.h"
 
+#include "CtabScalingDialog.h"
 #include "PlotDialog.h"
 
 #include "NameRules.h"
@@ -84,6 +85,9 @@ public:
         if (HIWORD(wParam) == BN_CLICKED) {
             if (id >= NO_COLOR_RADIO && id <= WAVE_RADIO) {
                 colorType = kRadioTypes[id - NO_COLOR_RADIO];
+            } else if (id == DETAILS) {
+                // It edits the dialog's copy; the object takes it at OK.
+                runCtabScalingDialog(scaling);
             } else if (id != LINE_WIDTH_BOX && !colorButtonClicked(wParam)) {
                 return propertyDialog::command(dialog, wParam, lParam);
             }

@@ -1,5 +1,6 @@
 #include "SurfaceDialog.h"
 
+#include "CtabScalingDialog.h"
 #include "PlotDialog.h"
 
 #include "IsoSurface.h"
@@ -162,6 +163,9 @@ public:
             } else if (id >= LINE_RADIO && id < LINE_RADIO + 4) {
                 lineType = id - LINE_RADIO;
                 if (lineType == COLOR_TYPE_TABLE) selectColorTable(LINE_TABLE, object.lineCTab);
+            } else if (id == SURFACE_DETAILS || id == LINE_DETAILS) {
+                // Both edit the dialog's copies; the surface takes them at OK.
+                runCtabScalingDialog(id == SURFACE_DETAILS ? surfaceScaling : lineScaling);
             } else if (!colorButtonClicked(wParam)) {
                 return propertyDialog::command(dialog, wParam, lParam);
             }

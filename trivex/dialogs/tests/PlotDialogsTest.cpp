@@ -262,6 +262,39 @@ TEST_F(PlotDialogsTest, IsoSurfaceModeEditsTheIsoValue) {
     EXPECT_NE(objectLines("iso").find("isoValue,2.25}"), std::string::npos) << objectLines("iso");
 }
 
+// The Details buttons edit the dialog's copy of a colour-table scaling,
+// which the object takes at OK, not at Cancel.
+TEST_F(PlotDialogsTest, DetailsScalingIsTakenAtOk) {
+    constexpr int kReverseTable = 7;  // of the scaling dialog
+    runOk("Make/O/N=(5,4) m");
+    runOk("Make/O/N=(6,3) xyz");
+    runOk("AppendToTrivex surface=m,name=s");
+    runOk("AppendToTrivex path=xyz,name=p");
+    const vorn::DialogAnswer reverse = answer({}, IDOK, {}, {{kReverseTable, true}});
+    const struct {
+        const char* object;
+        std::vector<int> presses;  // before Details
+        int details;
+        const char* line;
+    } cases[] = {
+        {"s", {}, 142, "inverseSurfaceCTAB,1}"},
+        {"s", {53}, 143, "inverseLineCTAB,1}"},
+        {"p", {42}, 19, "inverseCTAB,1}"},
+    };
+    for (const auto& c : cases) {
+        for (int button : {IDCANCEL, IDOK}) {
+            std::vector<vorn::DialogAnswer> answers;
+            for (int id : c.presses) answers.push_back(press(id));
+            answers.push_back(press(c.details));
+            answers.push_back(reverse);
+            answers.push_back(answer({}, button));
+            EXPECT_EQ(edit(c.object, answers), button == IDOK ? 0 : 42) << c.line;
+            EXPECT_EQ(objectLines(c.object).find(c.line) != std::string::npos, button == IDOK)
+                << c.line << "\n" << objectLines(c.object);
+        }
+    }
+}
+
 // Control ids of the path dialog.
 enum : int {
     P_NAME = 10,
