@@ -98,6 +98,10 @@ rgbTriple plotDialog::tripleOf(const double* rgb) {
 }
 
 void plotDialog::colorOf(const rgbTriple& triple, double* rgb) {
+    // A colour the user did not change keeps its full precision.
+    const rgbTriple shown = tripleOf(rgb);
+    if (shown.red == triple.red && shown.green == triple.green && shown.blue == triple.blue)
+        return;
     rgb[0] = triple.red / 65535.0;
     rgb[1] = triple.green / 65535.0;
     rgb[2] = triple.blue / 65535.0;

@@ -86,6 +86,30 @@ protected:
     }
 };
 
+// OK without touching a field keeps every setting, also when the data wave
+// is not among the waves the pop-up lists (a matrix surface made from a
+// volume, a ribbon of four columns) and for colours finer than the colour
+// buttons' 16 bits.
+TEST_F(PlotDialogsTest, OkWithoutChangesKeepsEverything) {
+    runOk("Make/O/N=(4,5,6) vol");
+    runOk("Make/O/N=(6,4) xyzw");
+    runOk("Make/O/N=(6,3) xyz");
+    runOk("Make/O/N=(5,4) m");
+    runOk("AppendToTrivex surface=vol,name=s");
+    runOk("ModifyTrivex ModifyObject=s property={surfaceColorType,1}");
+    runOk("ModifyTrivex ModifyObject=s property={frontColor,0.3,0.6,0.9,0.4}");
+    runOk("AppendToTrivex isoSurface=vol,name=iso");
+    runOk("AppendToTrivex ribbon=xyzw,name=r");
+    runOk("AppendToTrivex path=xyz,name=p");
+    runOk("ModifyTrivex ModifyObject=p property={pathColorType,2}");
+    runOk("ModifyTrivex ModifyObject=p property={pathColorWave,m}");
+    for (const char* name : {"s", "iso", "r", "p"}) {
+        const std::string before = objectLines(name);
+        EXPECT_EQ(edit(name, {answer({})}), 0) << name;
+        EXPECT_EQ(objectLines(name), before) << name;
+    }
+}
+
 // Control ids of the surface dialog.
 enum : int {
     S_NAME = 10,
