@@ -6,6 +6,10 @@
 #include "LightDialogs.h"
 #include "ObjectDialogs.h"
 #include "OperationDialogs.h"
+#include "PathDialog.h"
+#include "ScatterDialogs.h"
+#include "SurfaceDialog.h"
+#include "VoxelDialog.h"
 
 #include "AttributeList.h"
 #include "Axes.h"
@@ -13,11 +17,16 @@
 #include "DisplayList.h"
 #include "Item.h"
 #include "LightFog.h"
+#include "IsoSurface.h"
 #include "Matrix4x4.h"
+#include "Path.h"
 #include "Primitives.h"
 #include "Quadrics.h"
+#include "Scatter.h"
 #include "StringItem.h"
+#include "Surface.h"
 #include "Texture.h"
+#include "Voxelgram.h"
 #include "ObjectKinds.h"
 #include "SceneDialogs.h"
 
@@ -48,6 +57,14 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
         case KIND_COLOR_SCALE:
             return runColorScaleDialog(static_cast<colorScale*>(object), names);
         case KIND_AXES: return runTabbedAxesDialog(static_cast<axes&>(*object), names);
+        case KIND_SURFACE:
+            return runSurfaceDialog(static_cast<surface&>(*object), SURFACE_DIALOG_SURFACE, names);
+        case KIND_ISOSURFACE:
+            return runSurfaceDialog(static_cast<isoSurface&>(*object), SURFACE_DIALOG_ISO, names);
+        case KIND_PATH:
+        case KIND_RIBBON: return runPathDialog(static_cast<path&>(*object), names);
+        case KIND_SCATTER: return runScatterDialog(static_cast<scatter&>(*object), names);
+        case KIND_VOXELGRAM: return runVoxelDialog(static_cast<voxelgram&>(*object), names);
         default: return kDialogCancelled;
     }
 }

@@ -4,10 +4,12 @@
 #include "GLConstants.h"
 #include "Item.h"
 #include "NameRules.h"
+#include "WaveRef.h"
 
 #include <algorithm>
 #include <iterator>
 #include <cstring>
+#include <new>
 
 namespace trivex {
 namespace {
@@ -36,6 +38,18 @@ void tripleToColor(const rgbTriple& triple, float* rgb) {
     rgb[0] = triple.red / 65535.0f;
     rgb[1] = triple.green / 65535.0f;
     rgb[2] = triple.blue / 65535.0f;
+}
+
+rgbTriple tripleFromColor(const double* rgb) {
+    const float components[3] = {static_cast<float>(rgb[0]), static_cast<float>(rgb[1]),
+                                 static_cast<float>(rgb[2])};
+    return tripleFromColor(components);
+}
+
+void tripleToColor(const rgbTriple& triple, double* rgb) {
+    rgb[0] = triple.red / 65535.0;
+    rgb[1] = triple.green / 65535.0;
+    rgb[2] = triple.blue / 65535.0;
 }
 
 void drawColorButton(HDC dc, RECT* rect, const rgbTriple& color) {
@@ -228,6 +242,27 @@ bool propertyDialog::readGLConstant(int id, int32_t* value) const {
     uint32_t constant = 0;
     if (lookupGLConstant(text, &constant) != 0) return false;
     *value = static_cast<int32_t>(constant);
+    return true;
+}
+
+bool propertyDialog::readWaveRef(int id, const waveRef* current,
+                                 std::unique_ptr<waveRef>& out) const {
+    waveRef* ref = current ? new (std::nothrow) waveRef(*current) : nullptr;
+    const int err = current && !ref ? 1 : readWavePopup(id, &ref);
+    out.reset(ref);
+    if (err || !out || !out->wave) {
+        out.reset();
+        flagInvalidItem(id);
+        return false;
+    }
+    if (current && out->wave != current->wave) {
+        waveRef fresh;
+        fresh.wave = out->wave;
+        fresh.folder = out->folder;
+        fresh.dimCount = out->dimCount;
+        std::copy(std::begin(out->dimSizes), std::end(out->dimSizes), fresh.dimSizes);
+        *out = fresh;
+    }
     return true;
 }
 

@@ -19,12 +19,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace trivex {
 
 class itemObject;
 class objectNameSpace;
+struct waveRef;
 
 // Runs a dialog class modally and answers its result; ERR_NOMEM when the
 // dialog object cannot be had (never taken for "accepted").
@@ -59,6 +61,9 @@ struct rgbTriple {
 rgbTriple tripleFromColor(const float* rgb);
 // Into scene colour components (÷ 65535).
 void tripleToColor(const rgbTriple& triple, float* rgb);
+// The same for colours kept in double precision.
+rgbTriple tripleFromColor(const double* rgb);
+void tripleToColor(const rgbTriple& triple, double* rgb);
 
 // A push-button frame over the rectangle, filled (3 pixels in at the top and
 // left, 4 at the bottom and right) with the triple's colour. The rectangle
@@ -80,6 +85,12 @@ public:
     // gone: the pop-up is flagged and kWaveMissing answered.
     enum { kWaveNamed, kNoWaveChosen, kWaveMissing };
     int readChosenWave(int id, WaveHandle* wave) const;
+    // The reference that the pop-up names, as a new reference in *out for
+    // the element to take at OK: the current one copied when the entry
+    // keeps its wave, a fresh one (its limits still to be computed) for
+    // another wave. False, with the pop-up flagged, when the entry names no
+    // wave or no reference can be had.
+    bool readWaveRef(int id, const waveRef* current, std::unique_ptr<waveRef>& out) const;
 
     // ---- layout -------------------------------------------------------------
     // Moves the control's top to a screen y, keeping its x.

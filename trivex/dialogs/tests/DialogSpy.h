@@ -1,8 +1,10 @@
 // What a scripted dialog shows when its OK or Cancel arrives: the texts of
-// chosen fields, by dialog caption. With VORN_DIALOG_SHOTS naming a folder
-// (a test-only setting) the dialog is also held open there, painted, until
-// a screenshot is taken: "<caption> N.ready" appears in the folder, and the
-// dialog goes on once "<caption> N.done" does (or after ten seconds).
+// chosen fields (and the entries of those that are pop-ups), whether they
+// are shown, and the control that has the focus, by dialog caption. With
+// VORN_DIALOG_SHOTS naming a folder (a test-only setting) the dialog is
+// also held open there, painted, until a screenshot is taken: "<caption>
+// N.ready" appears in the folder, and the dialog goes on once "<caption>
+// N.done" does (or after ten seconds).
 #pragma once
 
 #include <windows.h>
@@ -29,6 +31,11 @@ public:
     DialogSpy& operator=(const DialogSpy&) = delete;
 
     std::string text(const std::string& caption, int id) { return seen_[caption][id]; }
+    bool shown(const std::string& caption, int id) { return shown_[caption][id]; }
+    std::vector<std::string> entries(const std::string& caption, int id) {
+        return entries_[caption][id];
+    }
+    int focus(const std::string& caption) { return focus_[caption]; }
 
 private:
     static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam) {
@@ -41,7 +48,25 @@ private:
                 char text[256] = "";
                 GetDlgItemTextA(m->hwnd, id, text, sizeof text);
                 active_->seen_[caption][id] = text;
+                active_->shown_[caption][id] =
+                    (GetWindowLongA(GetDlgItem(m->hwnd, id), GWL_STYLE) & WS_VISIBLE) != 0;
+                std::vector<std::string>& entries = active_->entries_[caption][id];
+                entries.clear();
+                const HWND control = GetDlgItem(m->hwnd, id);
+                char className[32] = "";
+                if (control) GetClassNameA(control, className, sizeof className);
+                if (lstrcmpiA(className, "ComboBox") != 0) continue;
+                const LRESULT count = SendMessageA(control, CB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    char entry[256] = "";
+                    if (SendMessageA(control, CB_GETLBTEXTLEN, i, 0) < LRESULT{sizeof entry})
+                        SendMessageA(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+                    entries.push_back(entry);
+                }
             }
+            const HWND focused = GetFocus();
+            active_->focus_[caption] =
+                focused && IsChild(m->hwnd, focused) ? GetDlgCtrlID(focused) : 0;
             holdForShot(m->hwnd, caption);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -68,6 +93,9 @@ private:
     HHOOK hook_ = nullptr;
     std::vector<int> ids_;
     std::map<std::string, std::map<int, std::string>> seen_;
+    std::map<std::string, std::map<int, bool>> shown_;
+    std::map<std::string, std::map<int, std::vector<std::string>>> entries_;
+    std::map<std::string, int> focus_;
 };
 
 }  // namespace trivextest
