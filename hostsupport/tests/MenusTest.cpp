@@ -472,7 +472,7 @@ TEST_P(MenusTest, SetHostMenuItemStateChangesVornsItemUntilTheModuleGoes) {
     EXPECT_EQ(windowCommandItem(MSG_COPY)->text, "Copy Plot");
     EXPECT_EQ(set(526, 1, "Find in Plot", 2), 0);
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_EDIT)),
-              (Texts{"Undo", "-", "Copy Plot", "-", "Find in Plot"}));
+              (Texts{"Undo", "-", "Copy Plot", "Duplicate", "-", "Find in Plot"}));
 
     module.reset();
     EXPECT_FALSE(windowCommandItem(526)->enabled);
@@ -586,7 +586,7 @@ TEST_P(MenusTest, VornsWindowItemsReachTheFrontPluginWindow) {
     ASSERT_TRUE(openMenu(hostMenu(HOST_MENU_EDIT)));
     EXPECT_EQ(events(), "E;");
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_EDIT)),
-              (Texts{"Undo", "-", "Copy Probe Window", "-", "Find..."}));
+              (Texts{"Undo", "-", "Copy Probe Window", "Duplicate", "-", "Find..."}));
     EXPECT_TRUE(windowCommandItem(MSG_COPY)->enabled);
     EXPECT_FALSE(windowCommandItem(MSG_UNDO)->enabled);
 

@@ -35,7 +35,9 @@ public:
     virtual void markForUpdate(int32_t panes) = 0;
     virtual void updateMarkedPanes() = 0;
     virtual void idleUpdatePanes() = 0;
-    virtual int canDeleteSelection() = 0;
+    // Vorn's duplicate command (window message 536): whether the selection
+    // can be duplicated, and the duplicate.
+    virtual int canDuplicateSelection() = 0;
     virtual void duplicateSelection() = 0;
     // "\tModifyTrivex showInfo" and the window's place in the frame.
     virtual int writeRecreation(recreationText& text) = 0;

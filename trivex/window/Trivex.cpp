@@ -217,6 +217,12 @@ void trivex::closeChildWindow(void* window) {
     if (objects) objects->closeGroupChildWindows(window);
 }
 
+void trivex::showPlotWindow() {
+    if (beingDestroyed || !nativeWindow || !nativeWindow->hwnd) return;
+    ShowWindow(static_cast<HWND>(nativeWindow->hwnd), SW_SHOW);
+    ReportWindowStatus(nativeWindow->hwnd, WINDOW_SHOWN, nullptr);
+}
+
 void trivex::releaseFonts() {
     // Runs with the window's context current: the blocks' GL lists go too.
     if (fontList) releaseAllFonts(fontList->list);

@@ -152,6 +152,7 @@ void buildMenuBar(MenuState& s) {
     appendWindowItem(s, edit, MSG_UNDO, "Undo");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
     appendWindowItem(s, edit, MSG_COPY, "Copy");
+    appendWindowItem(s, edit, 536, "Duplicate");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
     appendWindowItem(s, edit, 526, "Find...");
 

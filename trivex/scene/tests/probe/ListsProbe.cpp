@@ -48,7 +48,7 @@ public:
     void markForUpdate(int32_t) override {}
     void updateMarkedPanes() override {}
     void idleUpdatePanes() override {}
-    int canDeleteSelection() override { return 0; }
+    int canDuplicateSelection() override { return 0; }
     void duplicateSelection() override {}
     int writeRecreation(recreationText&) override { return 0; }
     void setFrame(int32_t, int32_t, int32_t, int32_t) override {}
