@@ -503,8 +503,13 @@ void trivexInfo::drop() {
         MessageBeep(MB_OK);
     }
     if (dragWindow) selectRow(dragWindow, TVGN_DROPHILITE, nullptr);
+    // No row stays selected, and no trace of the insert mark or the drag
+    // image stays on screen.
     for (int i = 0; i < 3; ++i)
-        if (HWND pane = paneAt(*this, i)) selectRow(pane, TVGN_CARET, nullptr);
+        if (HWND pane = paneAt(*this, i)) {
+            selectRow(pane, TVGN_CARET, nullptr);
+            InvalidateRect(pane, nullptr, TRUE);
+        }
     dragWindow = nullptr;
     dropRow = dragRow = nullptr;
 }

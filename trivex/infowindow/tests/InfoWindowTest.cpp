@@ -251,6 +251,20 @@ protected:
         SendMessageA(info, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
     }
 
+    // The Alt key as the keyboard reports it; the key messages themselves
+    // are taken from the queue unseen (Alt alone would open the menu bar).
+    static void pressAlt(bool down) {
+        INPUT key{};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_MENU;
+        key.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &key, sizeof key);
+        for (int i = 0; i < 50 && ((GetAsyncKeyState(VK_MENU) & 0x8000) != 0) != down; ++i) Sleep(10);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
+    }
+
     std::string displayNames() {
         runOk("GetTrivex displayNameList");
         return strVar("S_DisplayNames");
@@ -505,11 +519,13 @@ TEST_F(InfoWindowTest, DragsShowMoveAndGiveAttributes) {
         const char* onto;  // "" below the rows
         const char* scene;
         int beeps;
+        bool alt = false;  // held at the drop
     } cases[] = {
         // Within the display list an entry moves before the row it is
-        // dropped on, or to the end below the rows.
+        // dropped on, or to the end below the rows; with Alt it is copied.
         {kDisplayPane, "shift", kDisplayPane, "ball", "shift;ball;red;crate; | ball(red;)crate() | red;thick;", 0},
         {kDisplayPane, "ball", kDisplayPane, "", "red;crate;shift;ball; | ball(red;)crate() | red;thick;", 0},
+        {kDisplayPane, "shift", kDisplayPane, "ball", "shift;ball;red;crate;shift; | ball(red;)crate() | red;thick;", 0, true},
         // Objects and attributes get an entry of their own.
         {kObjectPane, "crate", kDisplayPane, "red", "ball;crate;red;crate;shift; | ball(red;)crate() | red;thick;", 0},
         {kAttributePane, "thick", kDisplayPane, "", "ball;red;crate;shift;thick; | ball(red;)crate() | red;thick;", 0},
@@ -523,13 +539,17 @@ TEST_F(InfoWindowTest, DragsShowMoveAndGiveAttributes) {
         if (&c != &cases[0]) restart();
         beepCounter counter("trivex.zul");
         ASSERT_TRUE(counter.installed());
+        if (c.alt) pressAlt(true);
         drag(c.from, c.row, c.to, c.onto);
+        if (c.alt) pressAlt(false);
         pump(300);
         EXPECT_EQ(scene(), c.scene) << c.row << " onto " << c.onto;
         EXPECT_EQ(panes(), c.scene) << c.row << " onto " << c.onto;
         EXPECT_EQ(beeps, c.beeps) << c.row << " onto " << c.onto;
-        // The drag has let the mouse go.
+        // The drag has let the mouse go, and no row stays selected.
         EXPECT_EQ(GetCapture(), nullptr);
+        for (int id : {kDisplayPane, kObjectPane, kAttributePane})
+            EXPECT_EQ(next(pane(id), nullptr, TVGN_CARET), nullptr) << id;
     }
 }
 
