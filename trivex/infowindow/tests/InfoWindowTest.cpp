@@ -511,6 +511,38 @@ TEST_F(InfoWindowTest, EditOpensTheRowsDialog) {
     }
 }
 
+TEST_F(InfoWindowTest, AppendNewMakesAnItemOnlyAtOK) {
+    const struct {
+        int pane;
+        UINT kind;  // the Append New submenu's item
+        const char* dialog;
+        int button;
+        size_t display, objects, attributes;  // counts afterwards
+    } cases[] = {
+        {kObjectPane, 115, "Box", IDOK, 4, 3, 2},
+        {kObjectPane, 115, "Box", IDCANCEL, 4, 2, 2},
+        {kAttributePane, 201, "Color", IDOK, 4, 2, 3},
+        {kAttributePane, 201, "Color", IDCANCEL, 4, 2, 2},
+        {kDisplayPane, 301, "Translate", IDOK, 5, 2, 2},
+    };
+    auto count = [](const std::string& names) {
+        return static_cast<size_t>(std::count(names.begin(), names.end(), ';'));
+    };
+    for (const auto& c : cases) {
+        if (&c != &cases[0]) restart();
+        vorn::scriptDialogAnswer(answer({}, c.button));
+        // The kind is chosen from the menu opened below the rows.
+        command(c.pane, "", c.kind);
+        pump(300);
+        ASSERT_EQ(vorn::seenDialogs().size(), 1u) << c.kind;
+        EXPECT_EQ(vorn::seenDialogs()[0].title, c.dialog);
+        EXPECT_EQ(count(displayNames()), c.display) << c.kind << " " << c.button;
+        EXPECT_EQ(count(objectNames()), c.objects) << c.kind << " " << c.button;
+        EXPECT_EQ(count(attributeNames()), c.attributes) << c.kind << " " << c.button;
+        EXPECT_EQ(panes(), scene()) << c.kind << " " << c.button;
+    }
+}
+
 TEST_F(InfoWindowTest, DragsShowMoveAndGiveAttributes) {
     const struct {
         int from;
