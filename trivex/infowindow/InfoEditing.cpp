@@ -48,17 +48,13 @@ displayListData* listedEntry(displayList* display, void* payload) {
 }
 
 itemObject* listedObject(objectList* objects, void* payload) {
-    if (!objects || !payload) return nullptr;
-    for (int32_t k = 0; k < objects->count(); ++k)
-        if (objects->getAt(k) == payload) return static_cast<itemObject*>(payload);
-    return nullptr;
+    return objects && positionIn(*objects, payload) >= 0 ? static_cast<itemObject*>(payload)
+                                                         : nullptr;
 }
 
 attribute* listedAttribute(attributeList* attributes, void* payload) {
-    if (!attributes || !payload) return nullptr;
-    for (int32_t k = 0; k < attributes->count(); ++k)
-        if (attributes->getAt(k) == payload) return static_cast<attribute*>(payload);
-    return nullptr;
+    return attributes && positionIn(*attributes, payload) >= 0 ? static_cast<attribute*>(payload)
+                                                               : nullptr;
 }
 
 void setRowText(HWND pane, HTREEITEM row, const char* text) {
@@ -146,6 +142,17 @@ bool trivexInfo::menuArrowClick(POINT screen) {
 // ---- the commands on the target row ----
 
 int trivexInfo::editTarget(HWND pane) {
+    return changeTarget(pane, false);
+}
+
+int trivexInfo::renameTarget(HWND pane) {
+    return changeTarget(pane, true);
+}
+
+// Edit and Rename differ only in what they open: the item's property
+// dialog, or its rename dialog. A new name reaches whatever refers to the
+// old one, and the panes are brought in line at once.
+int trivexInfo::changeTarget(HWND pane, bool rename) {
     if (!targetRow || !owner) return 0;
     owner->modified = 1;
     char oldName[kNameSize] = "";
@@ -157,7 +164,7 @@ int trivexInfo::editTarget(HWND pane) {
         displayListData* entry = listedEntry(display, payload);
         if (!entry) return 0;
         copyText(oldName, entry->name);
-        result = display->editEntry(entry);
+        result = rename ? display->renameEntryItem(entry) : display->editEntry(entry);
         if (result == 0) setRowText(pane, targetRow, entry->name);
         copyText(newName, entry->name);
         kind = entry->entryKind;
@@ -172,7 +179,7 @@ int trivexInfo::editTarget(HWND pane) {
         }
         if (!item) return 0;
         copyText(oldName, item->name);
-        result = item->edit(attributes);
+        result = rename ? item->promptRename(attributes) : item->edit(attributes);
         if (result == 0 && pane == attributePane) setRowText(pane, targetRow, item->name);
         copyText(newName, item->name);
         kind = ENTRY_ATTRIBUTE;
@@ -180,54 +187,7 @@ int trivexInfo::editTarget(HWND pane) {
         itemObject* object = listedObject(objects, payload);
         if (!object) return 0;
         copyText(oldName, object->name);
-        result = object->openDialog(objects);
-        copyText(newName, object->name);
-        kind = ENTRY_OBJECT;
-    }
-    if (result != 0) return result;
-    if (std::strcmp(oldName, newName) != 0) {
-        propagateRename(oldName, newName, kind);
-        updateBits = PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES;
-        updateMarkedPanes();
-    }
-    finish(0);
-    return 0;
-}
-
-int trivexInfo::renameTarget(HWND pane) {
-    if (!targetRow || !owner) return 0;
-    owner->modified = 1;
-    char oldName[kNameSize] = "";
-    char newName[kNameSize] = "";
-    int32_t kind = 0;
-    int result = 0;
-    void* payload = rowPayload(pane, targetRow);
-    if (pane == displayPane) {
-        displayListData* entry = listedEntry(display, payload);
-        if (!entry) return 0;
-        copyText(oldName, entry->name);
-        result = display->renameEntryItem(entry);
-        copyText(newName, entry->name);
-        kind = entry->entryKind;
-    } else if (pane == attributePane || !isTopLevel(pane, targetRow)) {
-        attribute* item = nullptr;
-        if (pane == attributePane) {
-            item = listedAttribute(attributes, payload);
-        } else {
-            char text[kNameSize];
-            rowText(pane, targetRow, text, sizeof text);
-            item = attributes->findByName(text);
-        }
-        if (!item) return 0;
-        copyText(oldName, item->name);
-        result = item->promptRename(attributes);
-        copyText(newName, item->name);
-        kind = ENTRY_ATTRIBUTE;
-    } else {
-        itemObject* object = listedObject(objects, payload);
-        if (!object) return 0;
-        copyText(oldName, object->name);
-        result = object->promptRename(objects);
+        result = rename ? object->promptRename(objects) : object->openDialog(objects);
         copyText(newName, object->name);
         kind = ENTRY_OBJECT;
     }

@@ -254,11 +254,7 @@ void trivexInfo::refreshAttributePane() {
             attribute* item = attributes->getAt(k);
             return rowSource{item, item ? item->name : "", IMAGE_ATTRIBUTE};
         },
-        [&](void* payload) {
-            for (int32_t k = 0; k < attributes->count(); ++k)
-                if (attributes->getAt(k) == payload) return k;
-            return -1;
-        },
+        [&](void* payload) { return positionIn(*attributes, payload); },
         [](HTREEITEM, int32_t) {});
     RedrawWindow(attributePane, nullptr, nullptr, RDW_INVALIDATE);
 }
@@ -271,11 +267,7 @@ void trivexInfo::refreshObjectPane() {
             itemObject* object = objects->getAt(k);
             return rowSource{object, object ? object->name : "", IMAGE_OBJECT};
         },
-        [&](void* payload) {
-            for (int32_t k = 0; k < objects->count(); ++k)
-                if (objects->getAt(k) == payload) return k;
-            return -1;
-        },
+        [&](void* payload) { return positionIn(*objects, payload); },
         [&](HTREEITEM row, int32_t k) {
             if (itemObject* object = objects->getAt(k)) refreshChildRows(objectPane, row, object);
         });

@@ -134,6 +134,7 @@ private:
     trivexInfo() = default;
     int makePanes();
     void finish(int32_t bits);
+    int changeTarget(HWND pane, bool rename);
     void propagateRename(const char* oldName, const char* newName, int32_t kind);
 };
 
@@ -148,6 +149,15 @@ inline HWND paneAt(const trivexInfo& info, int index) {
 // The subclass procedure of the three panes (InfoEditing.cpp).
 LRESULT CALLBACK infoPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 int32_t infoUserLevel();
+
+// The place of an element in an object or attribute list (compared by
+// address only), or -1 when the list does not hold it.
+template <class List>
+int32_t positionIn(const List& list, const void* element) {
+    for (int32_t k = 0; element && k < list.count(); ++k)
+        if (list.getAt(k) == element) return k;
+    return -1;
+}
 
 // Row routines of the panes.
 HTREEITEM rowParent(HWND pane, HTREEITEM row);

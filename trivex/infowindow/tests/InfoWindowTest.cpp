@@ -80,34 +80,6 @@ private:
     ULONG_PTR original_ = 0;
 };
 
-// ---- pop-up menus -------------------------------------------------------------
-struct menuItem {
-    std::string text;
-    UINT id;
-    bool grayed;
-};
-
-// The items of the first pop-up menu that the thread opens next, read when
-// it initialises; the menu is then dismissed with Escape.
-std::vector<menuItem>* capturedItems = nullptr;
-HHOOK menuHook = nullptr;
-
-LRESULT CALLBACK watchMenus(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && capturedItems &&
-        capturedItems->empty()) {
-        HMENU menu = reinterpret_cast<HMENU>(message->wParam);
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-            char text[128] = "";
-            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            capturedItems->push_back({text, GetMenuItemID(menu, i), (state & MF_GRAYED) != 0});
-        }
-        PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    }
-    return CallNextHookEx(menuHook, code, wParam, lParam);
-}
-
 // A scripted answer: texts typed into controls, then a button pressed.
 vorn::DialogAnswer answer(std::vector<std::pair<int, std::string>> texts, int button) {
     vorn::DialogAnswer a;
@@ -214,13 +186,8 @@ protected:
     // opens; it is dismissed, and the row stays the target of a command.
     std::vector<menuItem> rightClick(int id, const std::string& name) {
         const POINT p = pointOf(id, name);
-        std::vector<menuItem> items;
-        capturedItems = &items;
-        menuHook = SetWindowsHookExA(WH_CALLWNDPROC, watchMenus, nullptr, GetCurrentThreadId());
-        SendMessageA(pane(id), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
-        UnhookWindowsHookEx(menuHook);
-        capturedItems = nullptr;
-        return items;
+        return menuOpenedBy(
+            [&] { SendMessageA(pane(id), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y)); });
     }
     // Chooses a command of a row's menu, as the menu sends it to the pane.
     void command(int id, const std::string& name, UINT commandId) {
@@ -404,12 +371,8 @@ TEST_F(InfoWindowTest, PopupMenusGrayWhatHasNoTarget) {
     GetWindowRect(pane(kObjectPane), &r);
     POINT arrow{r.right - 6, r.top - 6};
     ScreenToClient(info, &arrow);
-    std::vector<menuItem> items;
-    capturedItems = &items;
-    menuHook = SetWindowsHookExA(WH_CALLWNDPROC, watchMenus, nullptr, GetCurrentThreadId());
-    SendMessageA(info, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y));
-    UnhookWindowsHookEx(menuHook);
-    capturedItems = nullptr;
+    const std::vector<menuItem> items = menuOpenedBy(
+        [&] { SendMessageA(info, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y)); });
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].text, "Append New object");
     EXPECT_TRUE(items[1].grayed);
