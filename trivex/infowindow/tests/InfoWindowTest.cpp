@@ -338,6 +338,67 @@ TEST_F(InfoWindowTest, RecreationLinesCarryTheFrame) {
     }
 }
 
+TEST_F(InfoWindowTest, ClosingWithShiftOnlyHides) {
+    const struct {
+        bool shift;
+        bool sameWindowAfterShowInfo;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        if (&c != &cases[0]) restart();
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = c.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        SendMessageA(info, WM_CLOSE, 0, 0);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(IsWindow(info) != FALSE, c.shift);
+        if (c.shift) {
+            EXPECT_FALSE(IsWindowVisible(info));
+        }
+        runOk("ModifyTrivex showInfo");
+        EXPECT_EQ(infoWindowOf("P") == info, c.sameWindowAfterShowInfo) << c.shift;
+        EXPECT_TRUE(GetWindowLongA(infoWindowOf("P"), GWL_STYLE) & WS_VISIBLE);
+        info = infoWindowOf("P");
+        EXPECT_EQ(panes(), scene());
+    }
+}
+
+TEST_F(InfoWindowTest, PanesShareTheWidthOfTheWindow) {
+    auto rectOf = [this](int id) {
+        RECT r;
+        GetWindowRect(pane(id), &r);
+        MapWindowPoints(nullptr, info, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    runOk("ModifyTrivex infoWindow={0,0,600,400}");
+    RECT client;
+    GetClientRect(info, &client);
+    const int width = (client.right - 60) / 3;
+    const RECT d = rectOf(kDisplayPane), o = rectOf(kObjectPane), a = rectOf(kAttributePane);
+    EXPECT_EQ(d.left, 15);
+    EXPECT_EQ(o.left, width + 30);
+    EXPECT_EQ(a.left, client.right - width - 15);
+    for (const RECT& r : {d, o, a}) {
+        EXPECT_EQ(r.right - r.left, width);
+        EXPECT_EQ(r.top, d.top);
+        EXPECT_EQ(r.bottom - r.top, client.bottom - 33 - d.top);
+    }
+    // Each Clear List button stands 5 pixels under its pane, as wide.
+    RECT button;
+    GetWindowRect(GetDlgItem(info, kClearObjects), &button);
+    MapWindowPoints(nullptr, info, reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_EQ(button.left, o.left);
+    EXPECT_EQ(button.top, o.bottom + 5);
+    EXPECT_EQ(button.right - button.left, width);
+    // A window too narrow or too low leaves the panes where they are.
+    for (const char* frame : {"{0,0,240,400}", "{0,0,600,90}"}) {
+        runOk(std::string("ModifyTrivex infoWindow=") + frame);
+        const RECT after = rectOf(kObjectPane);
+        EXPECT_TRUE(EqualRect(&after, &o)) << frame;
+    }
+}
+
 TEST_F(InfoWindowTest, PopupMenusGrayWhatHasNoTarget) {
     const struct {
         int pane;
