@@ -426,7 +426,6 @@ void trivexInfo::moveDrag(int x, int y) {
 }
 
 void trivexInfo::drop() {
-    if (dragWindow) ImageList_DragLeave(dragWindow);
     ImageList_EndDrag();
     if (dragImage) ImageList_Destroy(dragImage);
     dragImage = nullptr;
