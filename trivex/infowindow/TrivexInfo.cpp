@@ -143,7 +143,8 @@ trivexInfo::~trivexInfo() {
         if (*control) DestroyWindow(*control);
         *control = nullptr;
     }
-    if (paneFont) DeleteObject(paneFont);
+    // The titles' font is the system's stock font (see makePanes): it is
+    // not deleted.
     if (imageList) ImageList_Destroy(imageList);
     paneFont = nullptr;
     imageList = nullptr;

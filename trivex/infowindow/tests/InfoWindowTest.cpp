@@ -535,6 +535,22 @@ TEST_F(InfoWindowTest, EditOpensTheRowsDialog) {
     }
 }
 
+TEST_F(InfoWindowTest, DuplicateItemCopiesTheObjectUnderANewName) {
+    constexpr UINT kDuplicateItem = 56;
+    command(kObjectPane, "crate", kDuplicateItem);
+    pump(300);
+    const std::string names = objectNames();
+    ASSERT_EQ(std::count(names.begin(), names.end(), ';'), 3) << names;
+    const std::string copy = names.substr(std::string("ball;crate;").size());
+    EXPECT_NE(copy, "crate;");
+    // The copy is a box of the same size.
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    const std::string name = copy.substr(0, copy.size() - 1);
+    EXPECT_NE(list.find("box={1,1,1},name=" + name), std::string::npos) << list;
+    EXPECT_EQ(panes(), scene());
+}
+
 TEST_F(InfoWindowTest, AppendNewMakesAnItemOnlyAtOK) {
     const struct {
         int pane;
