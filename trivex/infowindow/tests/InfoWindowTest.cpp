@@ -689,16 +689,35 @@ TEST_F(InfoWindowTest, DuplicateCommandCopiesTheSelectedRow) {
 }
 
 TEST_F(InfoWindowTest, ActivationShowsTheOwnersPlotWindow) {
-    // P's info window is activated while Q is the window commands act on:
-    // P's plot window comes back, Q's stays as it is.
-    runOk("NewTrivex/N=Q");
-    HWND p = windowNamed("P"), q = windowNamed("Q");
-    ShowWindow(p, SW_HIDE);
-    ShowWindow(q, SW_HIDE);
-    SendMessageA(static_cast<HWND>(vorn::clientWindow()), WM_MDIACTIVATE,
-                 reinterpret_cast<WPARAM>(info), 0);
-    EXPECT_TRUE(IsWindowVisible(p) || (GetWindowLongA(p, GWL_STYLE) & WS_VISIBLE));
-    EXPECT_FALSE(GetWindowLongA(q, GWL_STYLE) & WS_VISIBLE);
+    // P's info window, or the info window of a group of P (opened by
+    // editing the group's row), is activated while Q is the window
+    // commands act on: P's plot window comes back, Q's stays as it is.
+    for (bool group : {false, true}) {
+        if (group) restart();
+        HWND activated = info;
+        if (group) {
+            runOk("AppendToTrivex group,name=inner");
+            pump(300);
+            command(kObjectPane, "inner", kEdit);
+            activated = FindWindowExA(static_cast<HWND>(vorn::clientWindow()), nullptr,
+                                      "QV_TrivexInfo", nullptr);
+            if (activated == info)
+                activated = FindWindowExA(static_cast<HWND>(vorn::clientWindow()), info,
+                                          "QV_TrivexInfo", nullptr);
+            ASSERT_TRUE(activated && activated != info);
+            char title[64] = "";
+            GetWindowTextA(activated, title, sizeof title);
+            EXPECT_NE(std::string(title).find("inner"), std::string::npos) << title;
+        }
+        runOk("NewTrivex/N=Q");
+        HWND p = windowNamed("P"), q = windowNamed("Q");
+        ShowWindow(p, SW_HIDE);
+        ShowWindow(q, SW_HIDE);
+        SendMessageA(static_cast<HWND>(vorn::clientWindow()), WM_MDIACTIVATE,
+                     reinterpret_cast<WPARAM>(activated), 0);
+        EXPECT_TRUE(GetWindowLongA(p, GWL_STYLE) & WS_VISIBLE) << group;
+        EXPECT_FALSE(GetWindowLongA(q, GWL_STYLE) & WS_VISIBLE) << group;
+    }
 }
 
 }  // namespace
