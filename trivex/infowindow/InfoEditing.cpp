@@ -321,6 +321,14 @@ void trivexInfo::duplicateSelection() {
 
 // ---- drag and drop ----
 
+void trivexInfo::removeInsertMark() {
+    if (!displayPane || !insertMarkShown) return;
+    insertMarkShown = false;
+    // A tree view that will not take "no row" for its mark (Wine's) loses
+    // it with the rows it stood by.
+    if (!SendMessageA(displayPane, TVM_SETINSERTMARK, 0, 0)) rebuildDisplayPane();
+}
+
 void trivexInfo::beginDrag(const NMTREEVIEWA& note) {
     if (!owner || dragging) return;
     HWND pane = note.hdr.hwndFrom;
@@ -401,7 +409,7 @@ void trivexInfo::moveDrag(int x, int y) {
     if (pane != dragWindow) {
         if (dragWindow) {
             selectRow(dragWindow, TVGN_DROPHILITE, nullptr);
-            if (dragWindow == displayPane) SendMessageA(displayPane, TVM_SETINSERTMARK, 0, 0);
+            if (dragWindow == displayPane) removeInsertMark();
             ImageList_DragLeave(dragWindow);
             UpdateWindow(dragWindow);
         }
@@ -412,8 +420,13 @@ void trivexInfo::moveDrag(int x, int y) {
         HTREEITEM row = rowAt(pane, local.x, local.y);
         if (row != dropRow) {
             ImageList_DragShowNolock(FALSE);
-            if (pane == displayPane)
-                SendMessageA(pane, TVM_SETINSERTMARK, FALSE, reinterpret_cast<LPARAM>(row));
+            if (pane == displayPane) {
+                if (row)
+                    insertMarkShown =
+                        SendMessageA(pane, TVM_SETINSERTMARK, FALSE, reinterpret_cast<LPARAM>(row)) != 0;
+                else
+                    removeInsertMark();
+            }
             else if (pane == objectPane)
                 selectRow(pane, TVGN_DROPHILITE, isTopLevel(pane, row) ? row : nullptr);
             UpdateWindow(pane);
@@ -434,10 +447,13 @@ void trivexInfo::drop() {
     dragging = 0;
     if (!owner) return;
     owner->modified = 1;
-    if (displayPane) SendMessageA(displayPane, TVM_SETINSERTMARK, 0, 0);
+    // The entry dropped on is taken before the mark goes (which may take
+    // the display pane's rows with it).
+    displayListData* target = dragWindow == displayPane && dropRow
+                                  ? listedEntry(display, rowPayload(displayPane, dropRow))
+                                  : nullptr;
+    removeInsertMark();
     if (dragWindow && dragWindow == displayPane) {
-        displayListData* target = dropRow ? listedEntry(display, rowPayload(displayPane, dropRow))
-                                          : nullptr;
         const int32_t index = target ? display->indexOfEntry(target) : -1;
         if (dragKind == 4) {
             displayListData* dragged = nullptr;

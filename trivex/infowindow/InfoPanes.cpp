@@ -189,14 +189,23 @@ int trivexInfo::rebuildPanes() {
     return fillPanes();
 }
 
+void trivexInfo::fillDisplayPane() {
+    if (!display || !displayPane) return;
+    display->removeDanglingEntries();
+    HTREEITEM last = nullptr;
+    displayListData* entry = nullptr;
+    for (int32_t k = 0; display->getEntry(k, &entry) == 0; ++k)
+        last = insertRow(displayPane, nullptr, last, entry->name, entryImage(entry), entry);
+}
+
+void trivexInfo::rebuildDisplayPane() {
+    if (!displayPane) return;
+    SendMessageA(displayPane, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    fillDisplayPane();
+}
+
 int trivexInfo::fillPanes() {
-    if (display && displayPane) {
-        display->removeDanglingEntries();
-        HTREEITEM last = nullptr;
-        displayListData* entry = nullptr;
-        for (int32_t k = 0; display->getEntry(k, &entry) == 0; ++k)
-            last = insertRow(displayPane, nullptr, last, entry->name, entryImage(entry), entry);
-    }
+    fillDisplayPane();
     if (objects && objectPane) {
         HTREEITEM last = nullptr;
         for (int32_t k = 0; k < objects->count(); ++k) {

@@ -175,6 +175,27 @@ void trivexInfo::setTitle(const char* title) {
     SetWindowTextA(static_cast<HWND>(hwnd), title);
 }
 
+namespace {
+
+// The whole window painted afresh: a window placed before it was first
+// painted would otherwise keep what stood on the screen there.
+void repaintAll(void* window) {
+    RedrawWindow(static_cast<HWND>(window), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
+void trivexInfo::setContentSize(int32_t width, int32_t height) {
+    baseWindow::setContentSize(width, height);
+    repaintAll(hwnd);
+}
+
+void trivexInfo::moveTo(int32_t left, int32_t top) {
+    baseWindow::moveTo(left, top);
+    repaintAll(hwnd);
+}
+
 void trivexInfo::getScreenRect(int32_t rect[4]) const {
     RECT r{};
     GetWindowRect(static_cast<HWND>(hwnd), &r);
@@ -427,6 +448,7 @@ void trivexInfo::setFrame(int32_t left, int32_t top, int32_t right, int32_t bott
         right = bottom = kFallbackFrame;
     }
     MoveWindow(static_cast<HWND>(hwnd), left, top, right - left, bottom - top, TRUE);
+    repaintAll(hwnd);
 }
 
 infoWindow* makeTrivexInfo() {

@@ -59,10 +59,9 @@ public:
     void show() override;
     void setTitle(const char* title) override;
     void getScreenRect(int32_t rect[4]) const override;
-    void setContentSize(int32_t width, int32_t height) override {
-        baseWindow::setContentSize(width, height);
-    }
-    void moveTo(int32_t left, int32_t top) override { baseWindow::moveTo(left, top); }
+    // Both repaint the whole window once it stands in its new place.
+    void setContentSize(int32_t width, int32_t height) override;
+    void moveTo(int32_t left, int32_t top) override;
     // Binds the window to the scene, lays it out from its template, fills
     // and shows it; 0 or a failure code.
     int attachLists(displayList* display, objectList* objects, attributeList* attributes,
@@ -80,6 +79,8 @@ public:
     // Empties and fills the three panes; 0 or the failure of a fill.
     int rebuildPanes();
     int fillPanes();
+    void fillDisplayPane();
+    void rebuildDisplayPane();
     void refreshDisplayPane();
     void refreshObjectPane();
     void refreshAttributePane();
@@ -120,6 +121,8 @@ public:
     int32_t dragEntryIndex = -1;
     // The picture of the dragged row while a drag lasts; owned.
     HIMAGELIST dragImage = nullptr;
+    // Whether the display pane shows an insert mark.
+    bool insertMarkShown = false;
     int32_t updateBits = 0;
     HFONT paneFont = nullptr;
     HWND displayPane = nullptr;
@@ -134,6 +137,7 @@ private:
     trivexInfo() = default;
     int makePanes();
     void finish(int32_t bits);
+    void removeInsertMark();
     int changeTarget(HWND pane, bool rename);
     void propagateRename(const char* oldName, const char* newName, int32_t kind);
 };
