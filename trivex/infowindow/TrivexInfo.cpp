@@ -196,9 +196,11 @@ void trivexInfo::moveTo(int32_t left, int32_t top) {
     repaintAll(hwnd);
 }
 
-void trivexInfo::getScreenRect(int32_t rect[4]) const {
+void trivexInfo::getFrameRect(int32_t rect[4]) const {
     RECT r{};
     GetWindowRect(static_cast<HWND>(hwnd), &r);
+    MapWindowPoints(nullptr, static_cast<HWND>(GetHostClientWindow()),
+                    reinterpret_cast<POINT*>(&r), 2);
     rect[0] = r.top;
     rect[1] = r.left;
     rect[2] = r.bottom;
@@ -431,14 +433,11 @@ void trivexInfo::paint() {
 
 int trivexInfo::writeRecreation(recreationText& text) {
     if (int err = text.appendLine("\tModifyTrivex showInfo")) return err;
-    RECT r{};
-    HWND w = static_cast<HWND>(hwnd);
-    GetWindowRect(w, &r);
-    MapWindowPoints(nullptr, static_cast<HWND>(GetHostClientWindow()),
-                    reinterpret_cast<POINT*>(&r), 2);
+    int32_t frame[4];  // top, left, bottom, right
+    getFrameRect(frame);
     char line[128];
-    std::snprintf(line, sizeof line, "\tModifyTrivex infoWindow={%ld,%ld,%ld,%ld}", r.left, r.top,
-                  r.right, r.bottom);
+    std::snprintf(line, sizeof line, "\tModifyTrivex infoWindow={%d,%d,%d,%d}", frame[1],
+                  frame[0], frame[3], frame[2]);
     return text.appendLine(line);
 }
 

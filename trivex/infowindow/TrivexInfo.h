@@ -58,7 +58,7 @@ public:
     // SW_SHOW, then back inside Vorn's frame.
     void show() override;
     void setTitle(const char* title) override;
-    void getScreenRect(int32_t rect[4]) const override;
+    void getFrameRect(int32_t rect[4]) const override;
     // Both repaint the whole window once it stands in its new place.
     void setContentSize(int32_t width, int32_t height) override;
     void moveTo(int32_t left, int32_t top) override;

@@ -209,7 +209,7 @@ int trivex::recompile() {
 
 void trivex::closeChildWindow(void* window) {
     if (info && (!window || info->windowHandle() == window)) {
-        info->getScreenRect(prefs.infoRect);
+        info->getFrameRect(prefs.infoRect);
         delete info;
         info = nullptr;
         return;
@@ -298,7 +298,7 @@ void trivex::writePreferences() {
     prefs.userLevel = userLevel;
     prefs.skipHitTest = skipHitTest;
     nativeWindow->getContentRect(prefs.windowRect);
-    if (info) info->getScreenRect(prefs.infoRect);
+    if (info) info->getFrameRect(prefs.infoRect);
     storePrefs(prefs);
 }
 

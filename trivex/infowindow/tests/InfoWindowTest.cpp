@@ -399,6 +399,40 @@ TEST_F(InfoWindowTest, PanesShareTheWidthOfTheWindow) {
     }
 }
 
+TEST_F(InfoWindowTest, WindowsComeBackWhereTheyWere) {
+    auto placeOf = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, static_cast<HWND>(vorn::clientWindow()),
+                        reinterpret_cast<POINT*>(&r), 2);
+        return std::vector<LONG>{r.left, r.top, r.right, r.bottom};
+    };
+    runOk("ModifyTrivex infoWindow={100,60,500,400}");
+    ASSERT_EQ(placeOf(info), (std::vector<LONG>{100, 60, 500, 400}));
+    // A group's window opens 20 pixels right of and below its parent's.
+    runOk("AppendToTrivex group,name=inner");
+    pump(300);
+    command(kObjectPane, "inner", kEdit);
+    HWND group = nullptr;
+    for (HWND w = nullptr; (w = FindWindowExA(static_cast<HWND>(vorn::clientWindow()), w,
+                                              "QV_TrivexInfo", nullptr));)
+        if (w != info) group = w;
+    ASSERT_TRUE(group);
+    EXPECT_EQ(placeOf(group)[0], 120);
+    EXPECT_EQ(placeOf(group)[1], 80);
+    // Closed and shown again from the plot window's menu, a window stands
+    // where it stood.
+    constexpr int kShowInfoItem = 22, kPlotWindowMenu = 107;
+    SendMessageA(info, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(info));
+    module->sendMessage(MSG_MENU_ITEM, {static_cast<ZULItem>(vorn::installedMenuId(*module, kPlotWindowMenu)),
+                                        kShowInfoItem});
+    info = infoWindowOf("P");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(placeOf(info)[0], 100);
+    EXPECT_EQ(placeOf(info)[1], 60);
+}
+
 TEST_F(InfoWindowTest, PopupMenusGrayWhatHasNoTarget) {
     const struct {
         int pane;
