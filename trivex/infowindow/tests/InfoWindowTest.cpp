@@ -530,15 +530,17 @@ TEST_F(InfoWindowTest, RenameTakesTheNameOnlyAtOK) {
     }
 }
 
-TEST_F(InfoWindowTest, AnObjectsNewNameLeavesAnAttributeOfItsOldName) {
-    // An attribute may share an object's name; renaming the object must
-    // not point the objects that carry the attribute elsewhere.
-    runOk("AppendToTrivex attribute=color={0,0,1,1},name=crate");
+TEST_F(InfoWindowTest, AnObjectAndAnAttributeOfOneNameStaySeparate) {
+    // An attribute may share an object's name: renaming or deleting the
+    // object leaves the attribute, its entry and the objects that carry it.
+    runOk("AppendToTrivex/D attribute=color={0,0,1,1},name=crate");
     runOk("ModifyTrivex applyAttribute=crate, object=ball");
     vorn::scriptDialogAnswer(answer({{kRenameField, "chest"}}, IDOK));
     command(kObjectPane, "crate", kRename);
-    EXPECT_EQ(attributesOf("ball"), "red;crate;");
-    EXPECT_EQ(objectNames(), "ball;chest;");
+    EXPECT_EQ(scene(), "ball;red;chest;shift;crate; | ball(red;crate;)chest() | red;thick;crate;");
+    EXPECT_EQ(panes(), scene());
+    command(kObjectPane, "chest", kDelete);
+    EXPECT_EQ(scene(), "ball;red;shift;crate; | ball(red;crate;) | red;thick;crate;");
     EXPECT_EQ(panes(), scene());
 }
 
