@@ -149,6 +149,20 @@ protected:
 
     int32_t typeFlags() const { return module->record().typeFlags; }
 
+    // The current window's name lists as GetTrivex gives them ("a;b;").
+    std::string objectNames() {
+        runOk("GetTrivex objectNameList");
+        return strVar("S_ObjectNames");
+    }
+    std::string displayNames() {
+        runOk("GetTrivex displayNameList");
+        return strVar("S_DisplayNames");
+    }
+    std::string attributeNames() {
+        runOk("GetTrivex attributeNameList");
+        return strVar("S_AttributeNames");
+    }
+
     // Runs the thread's messages (timers among them) for a while.
     static void pump(DWORD milliseconds) {
         const DWORD end = GetTickCount() + milliseconds;

@@ -232,18 +232,6 @@ protected:
         }
     }
 
-    std::string displayNames() {
-        runOk("GetTrivex displayNameList");
-        return strVar("S_DisplayNames");
-    }
-    std::string objectNames() {
-        runOk("GetTrivex objectNameList");
-        return strVar("S_ObjectNames");
-    }
-    std::string attributeNames() {
-        runOk("GetTrivex attributeNameList");
-        return strVar("S_AttributeNames");
-    }
     std::string attributesOf(const std::string& object) {
         runOk("GetTrivex objectAttributeList=" + object);
         return strVar("S_objectAttributeList");
