@@ -584,8 +584,13 @@ ZULResult handleMessage(int code) {
             if (trivex* w = front()) w->printImage(0);
             return 0;
         case MSG_DUPLICATE:
-            // The duplicate comes with the info window's editing.
-            front();
+            // The info window in front (a window's own or a group scene's)
+            // duplicates its selection.
+            for (int32_t i = 0; list && i < list->count(); ++i)
+                if (trivex* w = list->at(i); w && w->ownsWindow(topMDIChild())) {
+                    w->duplicateSelectedItem();
+                    break;
+                }
             return 0;
         case MSG_CLOSE:
             return list ? list->closeWindow(reinterpret_cast<void*>(items[0]),
@@ -686,6 +691,7 @@ ZUL_MAIN(record) {
     }
     SetZULEntry(trivexEntry);
     setInfoWindowMaker(makeTrivexInfo);
+    setInfoUserLevel(&userLevel);
     setLightControlClasses({registerLightControlClasses, unregisterLightControlClasses});
     installPropertyDialogs();
     if (hostVersion < kMinimumHostVersion) {

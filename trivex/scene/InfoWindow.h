@@ -23,8 +23,10 @@ public:
     virtual void* windowHandle() const = 0;
     virtual void show() = 0;
     virtual void setTitle(const char* title) = 0;
-    // The window's screen rectangle as top, left, bottom, right.
-    virtual void getScreenRect(int32_t rect[4]) const = 0;
+    // The window's rectangle as top, left, bottom, right in the coordinates
+    // of Vorn's MDI client, the frame in which moveTo places it (so that a
+    // rectangle read here and placed again stays where it was).
+    virtual void getFrameRect(int32_t rect[4]) const = 0;
     virtual void setContentSize(int32_t width, int32_t height) = 0;
     virtual void moveTo(int32_t left, int32_t top) = 0;
     // Binds the panes to the scene's lists; 0 or a failure code.
@@ -35,7 +37,9 @@ public:
     virtual void markForUpdate(int32_t panes) = 0;
     virtual void updateMarkedPanes() = 0;
     virtual void idleUpdatePanes() = 0;
-    virtual int canDeleteSelection() = 0;
+    // Vorn's duplicate command (window message 536): whether the selection
+    // can be duplicated, and the duplicate.
+    virtual int canDuplicateSelection() = 0;
     virtual void duplicateSelection() = 0;
     // "\tModifyTrivex showInfo" and the window's place in the frame.
     virtual int writeRecreation(recreationText& text) = 0;

@@ -164,7 +164,7 @@ int trivexBase::showInfoWindow(const int32_t* placement) {
         // A nested scene's window opens below and right of its parent's.
         int32_t frame[4];
         if (parentScene->info) {
-            parentScene->info->getScreenRect(frame);
+            parentScene->info->getFrameRect(frame);
             for (int32_t& side : frame) side += kGroupFrameStep;
         } else {
             std::memcpy(frame, kFirstGroupFrame, sizeof frame);

@@ -67,6 +67,11 @@ public:
     // The window's view transform from its current rotation; nothing in a
     // scene that is no window.
     virtual void applyViewTransform() {}
+    // Shows the plot window that draws this scene (the info window's
+    // activation brings it along); a nested scene asks its parent.
+    virtual void showPlotWindow() {
+        if (parentScene) parentScene->showPlotWindow();
+    }
 
     // ---- names and nesting ----
     int hasDisplayItem(const char* itemName) const;

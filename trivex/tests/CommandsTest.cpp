@@ -20,18 +20,6 @@ protected:
         runOk("NewTrivex/N=Plot");
     }
 
-    std::string objectNames() {
-        runOk("GetTrivex objectNameList");
-        return strVar("S_ObjectNames");
-    }
-    std::string displayNames() {
-        runOk("GetTrivex displayNameList");
-        return strVar("S_DisplayNames");
-    }
-    std::string attributeNames() {
-        runOk("GetTrivex attributeNameList");
-        return strVar("S_AttributeNames");
-    }
     std::string displayList() {
         runOk("GetTrivex displayList");
         return strVar("S_DisplayList");

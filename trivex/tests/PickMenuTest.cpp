@@ -20,45 +20,12 @@ using namespace trivextest;
 constexpr int kPlotWindowMenu = 107;
 constexpr UINT kRemoveObject = 104, kBackground = 106;
 
-struct menuItem {
-    std::string text;  // "-" for a separator
-    UINT id;
-    bool grayed;
-};
-
-// The items of the popup menu that the thread opens next, read when it
-// initialises; the menu is then dismissed with Escape.
-std::vector<menuItem>* capturedItems = nullptr;
-HHOOK menuHook = nullptr;
-
-LRESULT CALLBACK watchMenus(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && capturedItems) {
-        HMENU menu = reinterpret_cast<HMENU>(message->wParam);
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-            char text[128] = "";
-            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            capturedItems->push_back({(state & MF_SEPARATOR) ? "-" : text,
-                                      GetMenuItemID(menu, i), (state & MF_GRAYED) != 0});
-        }
-        PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    }
-    return CallNextHookEx(menuHook, code, wParam, lParam);
-}
-
 class PickMenuTest : public TrivexTest {
 protected:
     // The context menu of a right click at a client point of the window.
     std::vector<menuItem> rightClick(HWND w, int x, int y) {
-        std::vector<menuItem> items;
-        capturedItems = &items;
-        menuHook = SetWindowsHookExA(WH_CALLWNDPROC, watchMenus, nullptr, GetCurrentThreadId());
-        EXPECT_TRUE(menuHook);
-        SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
-        UnhookWindowsHookEx(menuHook);
-        capturedItems = nullptr;
-        return items;
+        return menuOpenedBy(
+            [&] { SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y)); });
     }
 
     static const menuItem* find(const std::vector<menuItem>& items, const std::string& text) {

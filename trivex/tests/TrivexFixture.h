@@ -31,6 +31,52 @@ enum : int {
     MSG_SHOW = 548,
 };
 
+// ---- pop-up menus ----
+struct menuItem {
+    std::string text;  // "-" for a separator
+    UINT id;
+    bool grayed;
+};
+
+namespace detail {
+inline std::vector<menuItem>* capturedItems = nullptr;
+inline HHOOK menuHook = nullptr;
+
+inline LRESULT CALLBACK watchMenus(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_INITMENUPOPUP && capturedItems &&
+        capturedItems->empty()) {
+        HMENU menu = reinterpret_cast<HMENU>(message->wParam);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            char text[128] = "";
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            // A submenu item keeps its item count in the high byte.
+            const bool separator = !(state & MF_POPUP) && (state & MF_SEPARATOR);
+            capturedItems->push_back({separator ? "-" : text,
+                                      GetMenuItemID(menu, i), (state & MF_GRAYED) != 0});
+        }
+        PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    return CallNextHookEx(menuHook, code, wParam, lParam);
+}
+}  // namespace detail
+
+// The items of the pop-up menu that open() makes the thread show, read as
+// it opens; the menu is then dismissed with Escape.
+template <class Open>
+std::vector<menuItem> menuOpenedBy(Open open) {
+    std::vector<menuItem> items;
+    detail::capturedItems = &items;
+    detail::menuHook =
+        SetWindowsHookExA(WH_CALLWNDPROC, detail::watchMenus, nullptr, GetCurrentThreadId());
+    EXPECT_TRUE(detail::menuHook);
+    open();
+    UnhookWindowsHookEx(detail::menuHook);
+    detail::capturedItems = nullptr;
+    return items;
+}
+
 class TrivexTest : public ModuleFixture {
 protected:
     // Each test starts from a fresh installation: no stored preferences.
@@ -90,6 +136,20 @@ protected:
     }
 
     int32_t typeFlags() const { return module->record().typeFlags; }
+
+    // The current window's name lists as GetTrivex gives them ("a;b;").
+    std::string objectNames() {
+        runOk("GetTrivex objectNameList");
+        return strVar("S_ObjectNames");
+    }
+    std::string displayNames() {
+        runOk("GetTrivex displayNameList");
+        return strVar("S_DisplayNames");
+    }
+    std::string attributeNames() {
+        runOk("GetTrivex attributeNameList");
+        return strVar("S_AttributeNames");
+    }
 };
 
 }  // namespace trivextest

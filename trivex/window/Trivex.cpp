@@ -209,12 +209,18 @@ int trivex::recompile() {
 
 void trivex::closeChildWindow(void* window) {
     if (info && (!window || info->windowHandle() == window)) {
-        info->getScreenRect(prefs.infoRect);
+        info->getFrameRect(prefs.infoRect);
         delete info;
         info = nullptr;
         return;
     }
     if (objects) objects->closeGroupChildWindows(window);
+}
+
+void trivex::showPlotWindow() {
+    if (beingDestroyed || !nativeWindow || !nativeWindow->hwnd) return;
+    ShowWindow(static_cast<HWND>(nativeWindow->hwnd), SW_SHOW);
+    ReportWindowStatus(nativeWindow->hwnd, WINDOW_SHOWN, nullptr);
 }
 
 void trivex::releaseFonts() {
@@ -292,7 +298,7 @@ void trivex::writePreferences() {
     prefs.userLevel = userLevel;
     prefs.skipHitTest = skipHitTest;
     nativeWindow->getContentRect(prefs.windowRect);
-    if (info) info->getScreenRect(prefs.infoRect);
+    if (info) info->getFrameRect(prefs.infoRect);
     storePrefs(prefs);
 }
 

@@ -55,6 +55,8 @@ public:
     // the end unless a macro is being recorded.
     int modify(int32_t keyword) override;
     int modifyItem(int32_t keyword, modifyState& state) override;
+    // Shows the native window unless the window is being destroyed.
+    void showPlotWindow() override;
     // The scene that the group path selects, from the current group (or
     // the window) on: names descend, each further colon of a run steps one
     // scene up, "root" is the window, an empty path the window.

@@ -372,7 +372,7 @@ void windowList::enableMenus() {
         }
         HWND info = infoHandleOf(w);
         if (info && GetWindow(info, GW_HWNDFIRST) == info) {
-            SetHostMenuItemState(536, w->info->canDeleteSelection(), nullptr, 0);
+            SetHostMenuItemState(536, w->info->canDuplicateSelection(), nullptr, 0);
             SetHostMenuItemState(533, 1, nullptr, 0);
             break;
         }

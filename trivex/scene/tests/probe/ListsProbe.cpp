@@ -31,7 +31,7 @@ public:
     void* windowHandle() const override { return nullptr; }
     void show() override {}
     void setTitle(const char* text) override { title = text; }
-    void getScreenRect(int32_t rect[4]) const override { std::memcpy(rect, frame, sizeof frame); }
+    void getFrameRect(int32_t rect[4]) const override { std::memcpy(rect, frame, sizeof frame); }
     void setContentSize(int32_t width, int32_t height) override {
         frame[2] = frame[0] + height;
         frame[3] = frame[1] + width;
@@ -48,7 +48,7 @@ public:
     void markForUpdate(int32_t) override {}
     void updateMarkedPanes() override {}
     void idleUpdatePanes() override {}
-    int canDeleteSelection() override { return 0; }
+    int canDuplicateSelection() override { return 0; }
     void duplicateSelection() override {}
     int writeRecreation(recreationText&) override { return 0; }
     void setFrame(int32_t, int32_t, int32_t, int32_t) override {}
@@ -398,7 +398,7 @@ PROBE_EXPORT int ProbeShowInfo(void* scene, int32_t* frame) {
     setInfoWindowMaker(makeRecordingInfoWindow);
     trivexBase* s = sceneOf(scene);
     if (int err = s->showInfoWindow()) return err;
-    s->info->getScreenRect(frame);
+    s->info->getFrameRect(frame);
     return 0;
 }
 
