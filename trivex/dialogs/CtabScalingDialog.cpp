@@ -55,16 +55,13 @@ float clampedAlpha(float alpha) { return std::clamp(alpha, 0.0f, 1.0f); }
 
 class ctabScalingDialog : public propertyDialog {
 public:
-    explicit ctabScalingDialog(ctabScaling& scaling)
+    ctabScalingDialog(ctabScaling& scaling, HWND owner)
         : scaling(scaling),
           belowRgb(tripleFromColor(scaling.belowColor)),
           aboveRgb(tripleFromColor(scaling.aboveColor)) {
         addColorButton(BELOW_COLOR_BUTTON, &belowRgb);
         addColorButton(ABOVE_COLOR_BUTTON, &aboveRgb);
-        // Owned by the dialog whose button opened it (the active window),
-        // which stays disabled meanwhile: that dialog cannot end, and take
-        // the record away, while this one edits it.
-        runModal(kTemplate, nullptr, GetActiveWindow());
+        runModal(kTemplate, nullptr, owner);
     }
 
     intptr_t initDialog(HWND dialog) override {
@@ -149,8 +146,8 @@ private:
 
 }  // namespace
 
-int runCtabScalingDialog(ctabScaling& scaling) {
-    return runPropertyDialog<ctabScalingDialog>(scaling);
+int runCtabScalingDialog(ctabScaling& scaling, HWND owner) {
+    return runPropertyDialog<ctabScalingDialog>(scaling, owner);
 }
 
 }  // namespace trivex

@@ -87,7 +87,7 @@ public:
                 colorType = kRadioTypes[id - NO_COLOR_RADIO];
             } else if (id == DETAILS) {
                 // It edits the dialog's copy; the object takes it at OK.
-                runCtabScalingDialog(scaling);
+                runCtabScalingDialog(scaling, topWindow());
             } else if (id != LINE_WIDTH_BOX && !colorButtonClicked(wParam)) {
                 return propertyDialog::command(dialog, wParam, lParam);
             }

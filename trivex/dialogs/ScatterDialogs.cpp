@@ -135,8 +135,8 @@ public:
                 case FIXED_ROTATION_RADIO: rotationType = 0; break;
                 case ROTATION_WAVE_RADIO: rotationType = 1; break;
                 // Both edit the dialog's copies; the scatter takes them at OK.
-                case DETAILS_BUTTON: runCtabScalingDialog(scaling); break;
-                case DROP_LINES_BUTTON: runDropLinesDialog(drops); break;
+                case DETAILS_BUTTON: runCtabScalingDialog(scaling, topWindow()); break;
+                case DROP_LINES_BUTTON: runDropLinesDialog(drops, topWindow()); break;
                 default: colorButtonClicked(wParam); break;
             }
         }
@@ -356,12 +356,10 @@ enum dropLinesControl : int {
 
 class dropLinesDialog : public propertyDialog {
 public:
-    explicit dropLinesDialog(dropLineSettings& settings)
+    dropLinesDialog(dropLineSettings& settings, HWND owner)
         : settings(settings), color(settings.color), show(settings.flags != 0) {
         addColorButton(LINE_COLOR_BUTTON, &color);
-        // Owned by the scatter dialog (the active window), which stays
-        // disabled meanwhile, as for the scaling dialog.
-        runModal(kDropLinesTemplate, nullptr, GetActiveWindow());
+        runModal(kDropLinesTemplate, nullptr, owner);
     }
 
     intptr_t initDialog(HWND dialog) override {
@@ -438,8 +436,8 @@ int runScatterDialog(scatter& object, objectNameSpace* names) {
     return runPropertyDialog<scatterDialog>(object, names);
 }
 
-int runDropLinesDialog(dropLineSettings& settings) {
-    return runPropertyDialog<dropLinesDialog>(settings);
+int runDropLinesDialog(dropLineSettings& settings, HWND owner) {
+    return runPropertyDialog<dropLinesDialog>(settings, owner);
 }
 
 }  // namespace trivex

@@ -31,6 +31,7 @@ struct dropLineSettings {
 
 // Edits the settings in place: 0 when accepted, 42 when cancelled (the
 // settings untouched), ERR_NOMEM, or -1 when the dialog could not be shown.
-int runDropLinesDialog(dropLineSettings& settings);
+// Owned, as the scaling dialog, by the dialog that opened it.
+int runDropLinesDialog(dropLineSettings& settings, HWND owner);
 
 }  // namespace trivex

@@ -165,7 +165,8 @@ public:
                 if (lineType == COLOR_TYPE_TABLE) selectColorTable(LINE_TABLE, object.lineCTab);
             } else if (id == SURFACE_DETAILS || id == LINE_DETAILS) {
                 // Both edit the dialog's copies; the surface takes them at OK.
-                runCtabScalingDialog(id == SURFACE_DETAILS ? surfaceScaling : lineScaling);
+                runCtabScalingDialog(id == SURFACE_DETAILS ? surfaceScaling : lineScaling,
+                                     topWindow());
             } else if (!colorButtonClicked(wParam)) {
                 return propertyDialog::command(dialog, wParam, lParam);
             }

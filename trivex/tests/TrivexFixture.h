@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trivextest {
@@ -75,6 +76,23 @@ std::vector<menuItem> menuOpenedBy(Open open) {
     UnhookWindowsHookEx(detail::menuHook);
     detail::capturedItems = nullptr;
     return items;
+}
+
+// ---- scripted dialog answers ----
+using Texts = std::vector<std::pair<int, std::string>>;
+using Choices = std::vector<std::pair<int, int>>;
+using Checks = std::vector<std::pair<int, bool>>;
+
+// An answer that types the texts, makes the choices and checks, then sends
+// the button (0: none, the dialog stays open for the next answer).
+inline vorn::DialogAnswer answer(Texts texts, int button = IDOK, Choices choices = {},
+                                 Checks checks = {}) {
+    vorn::DialogAnswer a;
+    a.texts = std::move(texts);
+    a.button = button;
+    a.choices = std::move(choices);
+    a.checks = std::move(checks);
+    return a;
 }
 
 class TrivexTest : public ModuleFixture {

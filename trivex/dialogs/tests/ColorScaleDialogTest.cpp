@@ -40,13 +40,6 @@ protected:
         return linesOf(object).find("property={ " + setting + "}") != std::string::npos;
     }
 
-    static vorn::DialogAnswer answer(std::vector<std::pair<int, std::string>> texts, int button = 1) {
-        vorn::DialogAnswer a;
-        a.texts = std::move(texts);
-        a.button = button;
-        return a;
-    }
-
     // A wave of rows of red, green and blue (32-bit floats).
     static void makeColorWave(const std::string& name) {
         constexpr int32_t kFloat32 = 2;

@@ -45,13 +45,6 @@ protected:
         return out;
     }
 
-    static vorn::DialogAnswer answer(std::vector<std::pair<int, std::string>> texts, int button = 1) {
-        vorn::DialogAnswer a;
-        a.texts = std::move(texts);
-        a.button = button;
-        return a;
-    }
-
     static std::vector<std::string> captions() {
         std::vector<std::string> out;
         for (const vorn::SeenDialog& d : vorn::seenDialogs()) out.push_back(d.title);

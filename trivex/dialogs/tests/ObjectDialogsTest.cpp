@@ -14,19 +14,6 @@ namespace {
 
 using namespace trivextest;
 
-using Texts = std::vector<std::pair<int, std::string>>;
-
-vorn::DialogAnswer answer(Texts texts, int button = IDOK,
-                          std::vector<std::pair<int, int>> choices = {},
-                          std::vector<std::pair<int, bool>> checks = {}) {
-    vorn::DialogAnswer a;
-    a.texts = std::move(texts);
-    a.button = button;
-    a.choices = std::move(choices);
-    a.checks = std::move(checks);
-    return a;
-}
-
 class ObjectDialogsTest : public TrivexTest {
 protected:
     void SetUp() override {

@@ -19,19 +19,6 @@ namespace {
 
 using namespace trivextest;
 
-using Texts = std::vector<std::pair<int, std::string>>;
-using Choices = std::vector<std::pair<int, int>>;
-using Checks = std::vector<std::pair<int, bool>>;
-
-vorn::DialogAnswer answer(Texts texts, int button = IDOK, Choices choices = {},
-                          Checks checks = {}) {
-    vorn::DialogAnswer a;
-    a.texts = std::move(texts);
-    a.button = button;
-    a.choices = std::move(choices);
-    a.checks = std::move(checks);
-    return a;
-}
 // A click on a radio or button of the dialog, which stays open.
 vorn::DialogAnswer press(int id) { return answer({}, id); }
 // A choice in a pop-up, which stays open.

@@ -123,7 +123,9 @@ TEST_F(ScatterDialogsTest, ScalingDialogSetsTheRecord) {
         EXPECT_EQ(has("inverseCTAB,1"), c.reverse) << linesOf();
         const std::string alpha = c.alpha == "2" ? "1" : c.alpha;
         EXPECT_EQ(linesOf().find("CTABALPHA") == std::string::npos, alpha == "1") << linesOf();
-        if (alpha != "1") EXPECT_TRUE(has("CTABALPHA," + alpha)) << linesOf();
+        if (alpha != "1") {
+            EXPECT_TRUE(has("CTABALPHA," + alpha)) << linesOf();
+        }
     }
 }
 

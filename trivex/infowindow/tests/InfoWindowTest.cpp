@@ -81,13 +81,6 @@ private:
 };
 
 // A scripted answer: texts typed into controls, then a button pressed.
-vorn::DialogAnswer answer(std::vector<std::pair<int, std::string>> texts, int button) {
-    vorn::DialogAnswer a;
-    a.texts = std::move(texts);
-    a.button = button;
-    return a;
-}
-
 // ---- the fixture --------------------------------------------------------------
 class InfoWindowTest : public TrivexTest {
 protected:
