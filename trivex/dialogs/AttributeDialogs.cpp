@@ -92,22 +92,13 @@ public:
 private:
     enum : int { FIELD_RED = 10, FIELD_BLUE = 12, FIELD_NAME = 14, BUTTON_SWATCH = 15 };
 
-    // A component as the field shows it, refused above 1; the text the
-    // dialog wrote itself keeps the component's full precision.
+    // A component as the field shows it, refused above 1; a field the user
+    // left as the dialog wrote it reads back as the component itself, kept
+    // whatever its value.
     int readComponent(int id, double* value) const {
-        char text[dialogbase::kDialogTextSize] = "";
-        getText(id, text);
-        if (std::strcmp(text, shown(*value).text) == 0) return 0;
+        double untouched = *value;
+        if (getDouble(id, &untouched) == 1 && untouched == *value) return 0;
         return readDouble(id, value, -HUGE_VAL, 1);
-    }
-
-    struct formatted {
-        char text[64];
-    };
-    static formatted shown(double value) {
-        formatted f;
-        std::snprintf(f.text, sizeof f.text, "%.3lf", value);
-        return f;
     }
 
     void showComponents() {
