@@ -109,8 +109,17 @@ void DisposePtr(void* p) {
     if (host().DisposePtr) host().DisposePtr(p);
 }
 
+void BlockMove(const void* source, void* dest, int32_t count) {
+    if (host().BlockMove) host().BlockMove(source, dest, count);
+}
+
 uint32_t TickCount() {
     return host().TickCount ? host().TickCount() : 0;
+}
+
+uint32_t GetDblTime() {
+    // Without the host, the customary 500 ms.
+    return host().GetDblTime ? host().GetDblTime() : 30;
 }
 
 void GetMouse(int16_t* where) {
@@ -280,6 +289,10 @@ int32_t HostDefaultFontNumber(void) {
 
 int32_t ptinrect(const int16_t* point, const int16_t* rect) {
     return host().ptinrect ? host().ptinrect(point, rect) : 0;
+}
+
+void ShowSimpleBalloon(const char* text, const int16_t* rect) {
+    if (host().ShowSimpleBalloon) host().ShowSimpleBalloon(text, rect);
 }
 
 int32_t SubclassTabControl(void* tabControl) {

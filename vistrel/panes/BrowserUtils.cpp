@@ -140,7 +140,7 @@ void destroyNode(treeNode* node, treeNode** firstOfSiblings) {
 
 // ---- selection text ------------------------------------------------------------------
 
-int selectionText::appendItem(const char* text, int32_t separator) {
+int itemText::appendItem(const char* text, int32_t separator) {
     if (!text || !*text) return 0;
     const size_t n = std::strlen(text);
     const size_t extra = separator == SEPARATOR_NONE ? 0 : 1;
@@ -155,25 +155,25 @@ int selectionText::appendItem(const char* text, int32_t separator) {
     return 0;
 }
 
-int selectionText::setItemText(const char* text) {
+int itemText::setItemText(const char* text) {
     clearItems();
     return appendItem(text, SEPARATOR_NONE);
 }
 
-void selectionText::clearItems() {
+void itemText::clearItems() {
     std::free(text_);
     text_ = nullptr;
     length_ = 0;
 }
 
-int32_t selectionText::itemCount() const {
+int32_t itemText::itemCount() const {
     int32_t count = 0;
     for (size_t i = 0; i < length_; ++i)
         if (text_[i] == ';' || text_[i] == ',') ++count;
     return count;
 }
 
-int selectionText::itemAt(int32_t n, char* out, size_t size) const {
+int itemText::itemAt(int32_t n, char* out, size_t size) const {
     if (n < 1 || !out || size == 0) return -1;
     size_t start = 0;
     int32_t index = 0;
@@ -190,7 +190,7 @@ int selectionText::itemAt(int32_t n, char* out, size_t size) const {
     return -1;
 }
 
-int selectionText::copyItemsToClipboard() const {
+int itemText::copyItemsToClipboard() const {
     if (OpenClipboard(nullptr)) {
         EmptyClipboard();
         CloseClipboard();
@@ -200,7 +200,7 @@ int selectionText::copyItemsToClipboard() const {
     return SetScrapData(static_cast<int32_t>(n), kText, text());
 }
 
-int selectionText::storeItemsInStringVariable(const char* name, FolderHandle folder) const {
+int itemText::storeItemsInStringVariable(const char* name, FolderHandle folder) const {
     if (!length_) return 0;
     ScopedCurrentFolder keep;
     if (folder)

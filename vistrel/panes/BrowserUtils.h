@@ -7,6 +7,7 @@
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -77,13 +78,50 @@ private:
 // ---- the node trees of the lists ------------------------------------------------
 struct treeNode;
 
-// The data of a list node: the tree routines touch only the parent link,
-// one further link word and the last word.
+// Kinds of list rows; an expanded folder has the expansion bit as well.
+enum nodeKindValue : int32_t {
+    NODE_WAVE = 1,
+    NODE_VARIABLE = 3,
+    NODE_STRING = 4,
+    NODE_FOLDER = 11,
+    NODE_EXPANDED_BIT = 0x400,
+    NODE_FOLDER_EXPANDED = 0x40B,
+};
+
+// Bits of nodeFlags.
+enum nodeFlagBits : uint32_t {
+    NODE_SELECTED = 1,
+    // Was selected when the current rubber band began (the band toggles it).
+    NODE_BAND_TOGGLED = 0x20,
+    // Selected by the current rubber band.
+    NODE_BAND_SELECTED = 0x40,
+    // A wave that the host reported locked when the row was made.
+    NODE_LOCKED = 0x2000,
+};
+
+// The data of a list node (one per row). The tree routines touch only the
+// parent link, the further link word and the last word; the lists fill the
+// rest.
 struct nodeRecord {
+    int32_t depth = 0;
+    uint32_t nodeFlags = 0;
+    int32_t nodeKind = 0;
+    // For a folder: its children as the list filled them (hidden kinds
+    // included); walks descend only when it is above 0.
+    int32_t childCount = 0;
+    int32_t rowsBelow = 0;
+    // The host's ID number of the folder the row stands for (folder rows)
+    // or lies in (object rows).
+    int32_t folderID = 0;
     treeNode* parent = nullptr;
     void* link = nullptr;
-    char payload[132] = {};
+    char nodeName[104] = {};
+    HTREEITEM treeItem = nullptr;
     int32_t lastWord = 0;
+
+    bool isFolder() const { return nodeKind == NODE_FOLDER || nodeKind == NODE_FOLDER_EXPANDED; }
+    bool isExpanded() const { return (nodeKind & NODE_EXPANDED_BIT) != 0; }
+    bool isSelected() const { return (nodeFlags & NODE_SELECTED) != 0; }
 };
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(nodeRecord) == 144);
@@ -111,12 +149,12 @@ void destroyNode(treeNode* node, treeNode** firstOfSiblings);
 // ---- the selection text -------------------------------------------------------------
 enum itemSeparator : int32_t { SEPARATOR_NONE = 0, SEPARATOR_SEMICOLON = 1, SEPARATOR_COMMA = 2 };
 
-class selectionText {
+class itemText {
 public:
-    selectionText() = default;
-    ~selectionText() { clearItems(); }
-    selectionText(const selectionText&) = delete;
-    selectionText& operator=(const selectionText&) = delete;
+    itemText() = default;
+    ~itemText() { clearItems(); }
+    itemText(const itemText&) = delete;
+    itemText& operator=(const itemText&) = delete;
 
     // An empty text does nothing; 0, or 1 when memory runs out (the old
     // text stays).

@@ -12,11 +12,40 @@
 
 namespace vistrel {
 
-// What a pane needs of the browser window that owns it.
+// What the panes and the lists need of the browser window that owns them.
 class paneOwner {
 public:
     // The host's edit command (event 5 to 8) for the browser's object list.
     virtual int objectListEditCommand(int32_t code) = 0;
+    // The info and plot panes show the list's new selection.
+    virtual void showSelectionInPanes() = 0;
+    // The buttons and host menu items that need a selection follow it.
+    virtual void enableButtons() = 0;
+    // 1 while the browser runs as a modal prompt (rows are not dragged).
+    virtual int32_t modalRun() const = 0;
+    // The browser's sort order of the object list: 0 creation, 1 name,
+    // 2 name and type.
+    virtual int32_t listSortOrder() const = 0;
+    // The option bits of the data-folder history (bit 0: current-folder
+    // changes go through the command line).
+    virtual int32_t historyOptionBits() const = 0;
+    // The command run after the current-folder marker was dragged to
+    // another row; empty for none.
+    virtual const char* markerCommand() const = 0;
+    // Sends a command line to Vorn with the browser's echo setting.
+    virtual int runCommand(const char* command) = 0;
+    // Edit field 14 shows the text, or for null the host's current folder.
+    virtual void setFolderText(const char* text) = 0;
+    // The host's balloon with the text, at the mouse.
+    virtual void showTipAtMouse(const char* text) = 0;
+    // Makes the object list display the folder (null: the root).
+    virtual void showFolder(FolderHandle folder) = 0;
+    // The nearest ancestor of the folder of that ID in the browser's folder
+    // history that still exists; null when none does.
+    virtual FolderHandle nearestLivingFolder(int32_t folderId) = 0;
+    // The lowest button of the browser's left column (the last user button
+    // in use, else Exec. Cmd); null when there is none.
+    virtual HWND lowestLeftButton() const = 0;
 
 protected:
     ~paneOwner() = default;

@@ -121,7 +121,11 @@ void HLock(HostHandle h);
 #endif
 void* NewPtr(int32_t size);
 void DisposePtr(void* p);
+// Copies count bytes; the two blocks may overlap.
+void BlockMove(const void* source, void* dest, int32_t count);
 uint32_t TickCount();
+// The longest interval between the two clicks of a double click, in ticks.
+uint32_t GetDblTime();
 // The mouse position in the front window's client coordinates: where[0]
 // the vertical, where[1] the horizontal coordinate.
 void GetMouse(int16_t* where);
@@ -188,6 +192,9 @@ int32_t HostDefaultFontNumber(void);
 // Whether the point (vertical, horizontal) lies in the host rectangle (top,
 // left, bottom, right).
 int32_t ptinrect(const int16_t* point, const int16_t* rect);
+// Shows a help balloon with the text over the host rectangle (top, left,
+// bottom, right) in the front window's client coordinates.
+void ShowSimpleBalloon(const char* text, const int16_t* rect);
 
 // Dialogs: centres a dialog window for showing it. Tab controls of tabbed
 // dialogs: the host takes a tab control over (SubclassTabControl) and keeps

@@ -210,7 +210,9 @@ enum {
     X(PtrToHand, int, (const void* data, HostHandle* out, int32_t length))                    \
     X(NewPtr, void*, (int32_t size))                                                          \
     X(DisposePtr, void, (void* p))                                                            \
+    X(BlockMove, void, (const void* source, void* dest, int32_t count))                       \
     X(TickCount, uint32_t, (void))                                                            \
+    X(GetDblTime, uint32_t, (void))                                                           \
     X(GetMouse, void, (int16_t * where))                                                      \
     X(StillDown, int32_t, (void))                                                             \
     X(GetVornModule, void*, (void* unused))                                                   \
@@ -247,7 +249,8 @@ enum {
     X(EndUpdate, void, (void* window))                                                        \
     X(QVDoingDialog, int32_t, (void))                                                         \
     X(getfontname, void, (int32_t fontNumber, char* name))                                    \
-    X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))
+    X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))                         \
+    X(ShowSimpleBalloon, void, (const char* text, const int16_t* rect))
 
 // Vorn's routines for the plug-ins' dialogs: placing a dialog, and the tab
 // controls of tabbed dialogs (labels, their sizes, the tabs' enabled state,

@@ -73,8 +73,17 @@ VORN_EXPORT void ZUL_CDECL DisposePtr(void* p) {
     vorn::memory::disposePtr(p);
 }
 
+VORN_EXPORT void ZUL_CDECL BlockMove(const void* source, void* dest, int32_t count) {
+    if (source && dest && count > 0) std::memmove(dest, source, static_cast<size_t>(count));
+}
+
 VORN_EXPORT uint32_t ZUL_CDECL TickCount(void) {
     return vorn::tickCount();
+}
+
+// The system's double-click interval in ticks.
+VORN_EXPORT uint32_t ZUL_CDECL GetDblTime(void) {
+    return static_cast<uint32_t>(GetDoubleClickTime() * 60 / 1000);
 }
 
 VORN_EXPORT void* ZUL_CDECL GetVornModule(void*) {

@@ -44,6 +44,7 @@ void resetHostState() {
     resetColorMenuState();
     resetWindowPorts();
     resetHostDialogState();
+    clearSavedCopies();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

@@ -27,6 +27,9 @@ struct PluginWindowState {
     bool scriptedMouse = false;
     int32_t mouseX = 0, mouseY = 0;
     bool mouseDown = false;
+    bool scriptedDrag = false;
+    std::deque<DragStep> dragSteps;
+    std::vector<Balloon> balloons;
 };
 
 PluginWindowState& state() {
@@ -48,6 +51,9 @@ void resetPluginWindowState() {
     s.forwarded.clear();
     s.claimed.clear();
     s.scriptedMouse = false;
+    s.scriptedDrag = false;
+    s.dragSteps.clear();
+    s.balloons.clear();
 }
 
 std::vector<ForwardedMessage> forwardedMessages() {
@@ -93,6 +99,8 @@ bool windowNameTaken(const std::string& name) {
 void scriptMouse(int32_t x, int32_t y, bool buttonDown) {
     PluginWindowState& s = state();
     s.scriptedMouse = true;
+    s.scriptedDrag = false;
+    s.dragSteps.clear();
     s.mouseX = x;
     s.mouseY = y;
     s.mouseDown = buttonDown;
@@ -113,6 +121,27 @@ void pumpMessages(uint32_t milliseconds) {
 
 void useRealMouse() {
     state().scriptedMouse = false;
+    state().scriptedDrag = false;
+    state().dragSteps.clear();
+}
+
+void scriptDrag(std::vector<DragStep> steps) {
+    PluginWindowState& s = state();
+    s.scriptedMouse = false;
+    s.scriptedDrag = true;
+    s.dragSteps.assign(steps.begin(), steps.end());
+}
+
+size_t dragStepsLeft() {
+    return state().dragSteps.size();
+}
+
+const std::vector<Balloon>& balloons() {
+    return state().balloons;
+}
+
+void clearBalloons() {
+    state().balloons.clear();
 }
 
 }  // namespace vorn
@@ -127,7 +156,14 @@ VORN_EXPORT intptr_t ZUL_CDECL HandleZULWinMessage(void*, void* window, uint32_t
 
 // Whether the mouse button is down.
 VORN_EXPORT int32_t ZUL_CDECL StillDown(void) {
-    const vorn::PluginWindowState& s = vorn::state();
+    vorn::PluginWindowState& s = vorn::state();
+    if (s.scriptedDrag) {
+        if (s.dragSteps.empty()) return 0;
+        const vorn::DragStep step = s.dragSteps.front();
+        s.dragSteps.pop_front();
+        SetCursorPos(step.x, step.y);
+        return step.down ? 1 : 0;
+    }
     if (s.scriptedMouse) return s.mouseDown ? 1 : 0;
     return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? 1 : 0;
 }
@@ -145,4 +181,12 @@ VORN_EXPORT void ZUL_CDECL GetMouse(int16_t* where) {
     }
     where[0] = static_cast<int16_t>(p.y);
     where[1] = static_cast<int16_t>(p.x);
+}
+
+// Records the balloon; the stand-in shows none.
+VORN_EXPORT void ZUL_CDECL ShowSimpleBalloon(const char* text, const int16_t* rect) {
+    vorn::Balloon b;
+    if (text) b.text = text;
+    if (rect) std::memcpy(b.rect, rect, sizeof b.rect);
+    vorn::state().balloons.push_back(std::move(b));
 }

@@ -306,6 +306,50 @@ bool windowNameTaken(const std::string& name);
 void scriptMouse(int32_t x, int32_t y, bool buttonDown);
 void useRealMouse();
 
+// ---- scripted drags ---------------------------------------------------------------
+// One step of a drag: the cursor's place in screen coordinates and whether
+// the button is held.
+struct DragStep {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool down = true;
+};
+// From now on each StillDown takes the next step: the cursor moves to the
+// step's point and StillDown answers its button state. Once the steps are
+// used up the button is up. The plug-in reads the cursor itself
+// (GetCursorPos), so a drag runs as with a real mouse.
+void scriptDrag(std::vector<DragStep> steps);
+// The steps that no StillDown has taken yet.
+size_t dragStepsLeft();
+
+// ---- help balloons -------------------------------------------------------------------
+// A balloon that a module showed (ShowSimpleBalloon): its text and its host
+// rectangle (top, left, bottom, right) in the front window's coordinates.
+struct Balloon {
+    std::string text;
+    int16_t rect[4] = {};
+};
+const std::vector<Balloon>& balloons();
+void clearBalloons();
+
+// ---- saved copies (callback 186) -------------------------------------------------------
+// What the host asked a module's selection query while it saved a copy: the
+// folder's full path, the kind (1, 3, 4, or -11 for a sub-folder), the name
+// and the answer.
+struct SelectionAnswer {
+    std::string folderPath;
+    int32_t kind = 0;
+    std::string name;
+    int32_t selected = 0;
+};
+struct SavedCopy {
+    std::vector<unsigned char> block;  // the 1130-byte parameter block
+    std::string folderPath;            // the folder saved from
+    std::vector<SelectionAnswer> answers;
+};
+const std::vector<SavedCopy>& savedCopies();
+void clearSavedCopies();
+
 // Runs the calling thread's messages (timers among them) for a while.
 void pumpMessages(uint32_t milliseconds);
 

@@ -1,0 +1,206 @@
+// The object list: the tree list that shows the host's data. Its root row
+// is the displayed data folder, and below it, depth first, the waves,
+// numeric variables, string variables and sub-folders of every folder. The
+// list keeps only what a row needs (a kind, a name, a folder's ID number,
+// the row's tree item) and never copies the data. A red arrow in the
+// marker column shows the host's current data folder; dragging it, or an
+// Alt-click in the column, makes another folder current.
+#pragma once
+
+#include "ListBase.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+
+namespace vistrel {
+
+// Resources of the marker.
+enum markerResource : int32_t {
+    ICON_MARKER_HOLLOW = 1101,
+    ICON_MARKER = 1102,
+    ICON_NOT_FOLDER = 1103,
+    BITMAP_MARKER = 1150,
+    BITMAP_MARKER_HOLLOW = 1151,
+    BITMAP_NOT_FOLDER = 1152,
+};
+
+// The current-folder marker of one object list.
+class currentFolderMarker {
+public:
+    explicit currentFolderMarker(HINSTANCE module) : module_(module) {}
+    ~currentFolderMarker();
+    currentFolderMarker(const currentFolderMarker&) = delete;
+    currentFolderMarker& operator=(const currentFolderMarker&) = delete;
+
+    // Stores the metrics; the first time loads the bitmaps, later places
+    // the marker again at its row. 0, or -1 without the bitmaps.
+    int setUpMarker(int32_t rowHeight, int32_t scrollUnit, int32_t visibleRows, int32_t hScroll);
+    void placeAt(int32_t row, int32_t hScroll);
+    void drawMarker(HWND window) const;
+    void eraseMarker(HWND window) const;
+    void showNotFolder(HWND window, int32_t row);
+    void hideNotFolder(HWND window);
+    // The cell of a visible row.
+    RECT cellAt(int32_t row) const;
+
+    RECT baseCell{};
+    RECT cell{};
+    int32_t markerRow = -1;
+    int32_t markerScroll = 0;
+    int32_t rowHeight = 0;
+    int32_t scrollUnit = kHorizontalScrollUnit;
+    int32_t visibleRows = 0;
+    int32_t hoverRow = -1;
+    int32_t hidden = 0;
+
+private:
+    bool rowVisible(int32_t row) const { return row >= 0 && row <= visibleRows; }
+
+    HINSTANCE module_;
+    HBITMAP bitmaps_[3] = {};
+    bool loaded_ = false;
+};
+
+// The selection's full paths with a separator after each, and how many of
+// each kind they are.
+struct selectionCounts {
+    int32_t waves = 0;
+    int32_t variables = 0;
+    int32_t strings = 0;
+    int32_t folders = 0;
+};
+
+class itemsList : public listBase {
+public:
+    itemsList(paneOwner* browser, HINSTANCE module);
+    ~itemsList() override;
+
+    // ---- pane and list operations -------------------------------------------------------
+    void draw() override;
+    void update() override;
+    int setUp() override { return 0; }
+    // 1 when a pending click was consumed.
+    int idle() override;
+    void layOut() override;
+    void resize(int32_t, int32_t) override;
+    void takeFocus() override {}
+    void commitEdits() override;
+    int limitResize(const sizeChange& change, int32_t* dy) override;
+    void moveTree(int32_t originX, int32_t originY, int32_t dx, int32_t dy) override;
+    void scrollSideways(int32_t step) override;
+    void rowsScrolled(int32_t n) override;
+    void ensureVisible(HTREEITEM item) override;
+    void expandNode(int32_t row, treeNode* node) override;
+    void collapseNode(int32_t row, treeNode* node) override;
+    int isShownKind(int32_t kind) const override;
+    int press() override;
+    void typeAhead(int32_t character) override;
+    int scrollCode(int32_t code) override;
+
+    // ---- making and building ------------------------------------------------------------
+    // Once after build: metrics and the marker. 0, or -1 without memory.
+    int prepareMetrics(int32_t rowHeight);
+    // Once when the list is made: the tree of the host's root folder.
+    // 0, or -1 when it cannot be built.
+    int build(int32_t rowCount, int32_t depth);
+    int buildFrom(FolderHandle folder, int32_t* count);
+    int fillFolder(FolderHandle folder, treeNode* node, int32_t depth);
+    // Displays another folder (null: the root) as the root row.
+    int showDisplayedFolder(FolderHandle folder);
+    void clearTree();
+    // Rebuilds the folders that the host marks as changed.
+    void refreshChanged();
+    // keepSelection 1 (the root node only) carries the selection over to
+    // the rebuilt rows.
+    int rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSelection);
+    void resort();
+    void setShownKinds(int32_t waves, int32_t variables, int32_t strings);
+    void expandRow(int32_t row, int32_t collapse);
+    void expandAll(int32_t collapse);
+    int rememberExpanded();
+    void reexpand();
+    // The wave DB_FolderReference with the full paths of the expanded
+    // folders. 0 or the host's error.
+    int saveExpandedFolders();
+    void revealNode(treeNode* node);
+    void reselectNewName();
+
+    // ---- the current-folder marker ------------------------------------------------------
+    // Mode 0 only when the current folder changed, 1 always, 3 also
+    // repaints the row. 1 when placed.
+    int placeMarker(int32_t mode);
+    // The row that shows the folder's marker; hidden 1 for the row of the
+    // collapsed folder that hides it. -1 for none.
+    int32_t markerRowOf(FolderHandle folder, int32_t* hidden);
+    // Makes the folder of the visible row current. 0; -1 no row, -2 not a
+    // folder.
+    int setCurrentFromRow(int32_t row);
+
+    // ---- lookups and queries ------------------------------------------------------------
+    FolderHandle folderAtRow(int32_t row) const;
+    treeNode* nodeOfFolder(FolderHandle folder) const;
+    // The selected rows' full paths, each followed by the separator; false
+    // (text empty) when nothing is selected or memory runs out.
+    bool selectionText(itemText& text, int32_t separator, selectionCounts* counts = nullptr);
+    // The n-th selected row's full path as a new host text (no NUL); null
+    // with found 0 when there is none.
+    TextHandle selectedPath(int32_t n, int32_t* found);
+    int32_t rowOfObject(FolderHandle folder, const char* name);
+    void selectPath(const char* path);
+    int isObjectSelected(FolderHandle folder, int32_t kind, const char* name);
+    int isInsideSelected(FolderHandle folder, const char* name);
+    int describeSelection(objectDescriptor* descriptor);
+    int commonFolder(FolderHandle* folder);
+    static void numberTypeText(int32_t type, char* text);
+    int describeRowAt();
+    // The full path of a row held by the folder (quoted name where the
+    // host needs it). 0 or the host's error.
+    int fullPathOf(const treeNode* node, FolderHandle holder, char* path) const;
+
+    // ---- fields -------------------------------------------------------------------------
+    paneOwner* browser;
+    currentFolderMarker* marker = nullptr;
+    int32_t showWaves = 0;
+    int32_t showVariables = 0;
+    int32_t showStrings = 0;
+    int32_t* expandedFolders = nullptr;
+    int32_t expandedCount = 0;
+    FolderHandle lastCurrentFolder = nullptr;
+    // The name-editing state.
+    int32_t editRow = 0;
+    HTREEITEM editedItem = nullptr;
+    HWND editControl = nullptr;
+    char newNameText[32] = "";
+    int32_t newNameKind = 0;
+    FolderHandle newNameFolder = nullptr;
+    char* savedLabel = nullptr;
+    HTREEITEM savedLabelItem = nullptr;
+    // The folder of the root row; null stands for the host's root.
+    FolderHandle displayedFolder = nullptr;
+    // The one-entry cache of isObjectSelected; cleared whenever nodes are
+    // freed.
+    FolderHandle queryFolder = nullptr;
+    treeNode* queryNode = nullptr;
+    int32_t maxDepth = 0;
+    HTREEITEM fillAfter = nullptr;
+    HTREEITEM fillParent = nullptr;
+    char typedText[32] = "";
+    int32_t typedLength = 0;
+    uint32_t lastKeyTime = 0;
+    // The item under the last right click; forgotten whenever the tree is
+    // cleared or rebuilt from the root.
+    HTREEITEM contextItem = nullptr;
+
+private:
+    void clearQueryCache() {
+        queryFolder = nullptr;
+        queryNode = nullptr;
+    }
+    HINSTANCE module_;
+};
+
+}  // namespace vistrel
