@@ -104,14 +104,26 @@ public:
     int savePreferences() override;
     int buildWindow() override;
 
+    // ---- what the panes and lists need of the browser ------------------------------
     int objectListEditCommand(int32_t code) override;
+    void showSelectionInPanes() override {}
+    void enableButtons() override;
+    int32_t modalRun() const override { return isModalRun; }
+    int32_t listSortOrder() const override { return sortOrder; }
+    int32_t historyOptionBits() const override { return prefs.historyOptions; }
+    const char* markerCommand() const override { return command3; }
+    int runCommand(const char* command) override { return runHostCommand(command); }
+    void setFolderText(const char* text) override;
+    void showTipAtMouse(const char* text) override;
+    void showFolder(FolderHandle folder) override;
+    FolderHandle nearestLivingFolder(int32_t folderId) override;
+    HWND lowestLeftButton() const override;
 
     // 0 when the control's command was handled, 1 otherwise.
     int controlCommand(int32_t id);
     ZULResult handleBrowserMessage(int32_t code, ZULItem item0, ZULItem item1, ZULItem item2);
     // Whether the body handled the Windows message; the result in *result.
     bool windowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    void enableButtons();
     void find(int32_t kind);
     void newExperiment();
     int saveCopy();
@@ -119,10 +131,7 @@ public:
     // The data folder that the selected objects share; null when nothing
     // suitable is selected.
     FolderHandle selectionFolder() const;
-    void showFolder(FolderHandle folder);
-    void setFolderText(const char* text);
     void refreshAfterChange();
-    void showSelectionInPanes() {}
     void showExperimentSelectionInPanes() {}
     void setFactoryDefaults();
     // The prepared window is shown and the stored panes placed.

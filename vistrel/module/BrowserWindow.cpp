@@ -284,6 +284,26 @@ void vornObjectBrowser::refreshAfterChange() {
 // Buttons that act on the selection need one; the object list says.
 void vornObjectBrowser::enableButtons() {}
 
+// A balloon over a rectangle 10 pixels wide and 20 high centred on the
+// mouse.
+void vornObjectBrowser::showTipAtMouse(const char* text) {
+    int16_t mouse[2] = {};
+    GetMouse(mouse);
+    const int16_t rect[4] = {static_cast<int16_t>(mouse[0] - 10), static_cast<int16_t>(mouse[1] - 5),
+                             static_cast<int16_t>(mouse[0] + 10), static_cast<int16_t>(mouse[1] + 5)};
+    ShowSimpleBalloon(text, rect);
+}
+
+FolderHandle vornObjectBrowser::nearestLivingFolder(int32_t folderId) {
+    return folderHistory ? folderHistory->nearestLivingAncestor(folderId) : nullptr;
+}
+
+HWND vornObjectBrowser::lowestLeftButton() const {
+    for (int i = kUserButtons - 1; i >= 0; --i)
+        if (userButtons[i].window && userButtons[i].name[0]) return userButtons[i].window;
+    return GetDlgItem(window, CTL_EXEC_CMD);
+}
+
 void vornObjectBrowser::find(int32_t) {
     showSelectionInPanes();
     showExperimentSelectionInPanes();
