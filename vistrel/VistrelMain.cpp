@@ -2,7 +2,9 @@
 // filter of window messages, the dispatcher, and its two operations and
 // two external functions.
 #include "Browser.h"
+#include "ItemsList.h"
 #include "ModuleState.h"
+#include "Operations.h"
 #include "PrefsRecord.h"
 #include "VistrelErrors.h"
 
@@ -21,7 +23,6 @@ namespace {
 constexpr int kMinimumHostVersion = 600;
 constexpr int32_t kTypeFlags = 3;
 
-enum Operation : int32_t { OP_CREATE = 0, OP_MODIFY = 1 };
 enum Function : ZULItem { FN_SELECTION = 0, FN_LINE = 1 };
 
 enum Message : int32_t {
@@ -113,34 +114,14 @@ bool browserIsTopChild() {
            GetTopWindow(static_cast<HWND>(GetHostClientWindow())) == browser->window;
 }
 
-// CreateBrowser opens the browser (or brings it to the front);
-// ModifyBrowser needs one.
-ZULResult runOperation(int32_t index) {
-    moduleState& m = module();
-    if (index == OP_CREATE) {
-        m.reopenPending = 0;
-        if (m.theBrowser) {
-            BringWindowToTop(m.theBrowser->window);
-            m.browserInFront = 1;
-            return 0;
-        }
-        return openBrowser(openArguments{});
-    }
-    if (index == OP_MODIFY) {
-        if (!m.theBrowser) return ERR_BROWSER_NOT_ACTIVE;
-        m.theBrowser->idle();
-        return 0;
-    }
-    return 0;
-}
-
 void enableMenuItems() {
     vornObjectBrowser* browser = module().theBrowser;
     if (!browser || !browserIsTopChild()) return;
     for (int32_t code : {522, 523, 524, 525, 537, 533, 526}) SetHostMenuItemState(code, 1, nullptr, 0);
     SetHostMenuItemState(MSG_FIND, 1, nullptr, 2);
     browser->enableButtons();
-    SetHostMenuItemState(MSG_UNDO, 0, nullptr, 0);
+    const bool editing = browser->objectList && browser->objectList->editing;
+    SetHostMenuItemState(MSG_UNDO, editing ? 1 : 0, editing ? "Undo name editing" : nullptr, 0);
 }
 
 ZULResult dispatch(int32_t code) {
@@ -154,7 +135,7 @@ ZULResult dispatch(int32_t code) {
                 return openBrowser(openArguments{});
             }
             return 0;
-        case MSG_COMMAND: return runOperation(static_cast<int32_t>(GetZULItem(1)));
+        case MSG_COMMAND: return runBrowserOperation(static_cast<int32_t>(GetZULItem(1)));
         case MSG_NEW_EXPERIMENT:
             if (browser) browser->newExperiment();
             return 0;
@@ -198,7 +179,10 @@ bool filterWindowMessage(int32_t code) {
             BeginUpdate(window);
             EndUpdate(window);
             return true;
-        case MSG_UNDO: return true;
+        case MSG_UNDO:
+            if (vornObjectBrowser* browser = module().theBrowser)
+                if (browser->objectList) browser->objectList->undoNameEdit();
+            return true;
         case MSG_COPY: return false;
         case 516:
         case 517:

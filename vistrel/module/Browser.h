@@ -15,8 +15,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace vistrel {
+
+class itemsList;
+struct treeNode;
 
 constexpr int32_t kMinimumClientWidth = 270;
 constexpr int32_t kMinimumClientHeight = 300;
@@ -118,6 +122,7 @@ public:
     void showFolder(FolderHandle folder) override;
     FolderHandle nearestLivingFolder(int32_t folderId) override;
     HWND lowestLeftButton() const override;
+    void scrollAfterRebuild(int32_t row) override { pendingTopRow = row; }
 
     // 0 when the control's command was handled, 1 otherwise.
     int controlCommand(int32_t id);
@@ -137,7 +142,55 @@ public:
     // The prepared window is shown and the stored panes placed.
     void finishOpening();
 
+    // ---- what the operations ask of the browser ----------------------------------
+    // Runs exitCommand, when there is one, with echo.
+    void runExitCommand();
+    // The lists and check boxes follow the show filters.
+    void applyShowFilters();
+    // The object list scrolls so that the row is its top row.
+    void scrollListTo(int32_t row);
+
+    // ---- user buttons ------------------------------------------------------------------
+    // Index -1 appends, or replaces the button of the same title. 0, 10014
+    // for a bad index, 10016 when no record is free.
+    int setUserButton(int32_t index, const char* title, const char* command, int32_t keep,
+                      int32_t noRelayout);
+    // The later buttons move down by one.
+    int deleteUserButton(int32_t index, int32_t noRelayout);
+    // A title, or "*" for every button.
+    int deleteUserButtonNamed(const char* title);
+    int runUserButton(int32_t index);
+    void showUserButton(int32_t index, int32_t show, const char* title);
+    // Shows the buttons of the table after the window is built.
+    void restoreUserButtons();
+    // A new experiment removes every button made without keep.
+    void removeUnkeptUserButtons();
+    // The braces lists of SETUSERBUTTON, APPENDUSERBUTTON; DELETEUSERBUTTON.
+    int parseUserButton(bool append);
+    int parseDeleteUserButton();
+
+    // ---- the object list's context menu -----------------------------------------------
+    void showContextMenu(POINT screen, HWND owner, HTREEITEM item);
+    // false when the tree view's own procedure should see the command too.
+    bool contextCommand(HWND tree, UINT id);
+    int contextPath(const treeNode* q, char* path);
+
+    // ---- buttons -----------------------------------------------------------------------
+    void execCmdButton();
+    void deleteButton();
+
+    // ---- commands on the selection ------------------------------------------------------
+    // Runs the command (null: command1) on the selected objects.
+    void runOnSelection(const char* command);
+    // Adds the row's full path to the list; -1 when the run would not fit.
+    int appendPath(std::string& list, const treeNode* node, FolderHandle folder);
+    int runForObject(const treeNode* node, FolderHandle folder, const char* command);
+    void openSelection();
+    void doubleClick(HTREEITEM item);
+    int duplicateSelection();
+
     // ---- settings ---------------------------------------------------------------
+    itemsList* objectList = nullptr;
     UINT_PTR timerId = 0;
     int32_t resetPosition = 0;
     HWND objectTree = nullptr;

@@ -428,6 +428,7 @@ int vornObjectBrowser::buildWindow() {
     if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT)) folderEditRect = windowRectIn(edit, window);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     for (int i = 0; i < kUserButtons; ++i) userButtons[i].window = m.userButtons[i].window;
+    restoreUserButtons();
     timerId = SetTimer(window, kBrowserTimerId, 1, nullptr);
     ArrowCursor();
     settingsChanged = 0;

@@ -65,10 +65,6 @@ myPane* vornObjectBrowser::makePane(int32_t id) {
     return new (std::nothrow) paintedRect;
 }
 
-int vornObjectBrowser::objectListEditCommand(int32_t) {
-    return 0;
-}
-
 // ---- controls -----------------------------------------------------------------------
 
 void vornObjectBrowser::applyFilters() {
@@ -78,7 +74,6 @@ void vornObjectBrowser::applyFilters() {
 }
 
 int vornObjectBrowser::controlCommand(int32_t id) {
-    moduleState& m = module();
     switch (id) {
         case CTL_SHOW_WAVES:
         case CTL_SHOW_VARIABLES:
@@ -90,13 +85,8 @@ int vornObjectBrowser::controlCommand(int32_t id) {
             settingsChanged = 1;
             return 0;
         }
-        case CTL_EXEC_CMD:
-            if (!command1[0]) {
-                std::strcpy(command1, "Display %s");
-                std::strcpy(command2, "AppendToGraph %s");
-            }
-            return 0;
-        case CTL_DELETE:
+        case CTL_EXEC_CMD: execCmdButton(); return 0;
+        case CTL_DELETE: deleteButton(); return 0;
         case CTL_NEW_FOLDER:
             if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
             return 0;
@@ -133,10 +123,8 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         case CTL_STATS_TOGGLE: return 0;
         default: break;
     }
-    if (id >= CTL_FIRST_USER_BUTTON && id < CTL_FIRST_USER_BUTTON + kUserButtons) {
-        const userButton& b = m.userButtons[id - CTL_FIRST_USER_BUTTON];
-        if (b.command[0]) runHostCommand(b.command);
-    }
+    if (id >= CTL_FIRST_USER_BUTTON && id < CTL_FIRST_USER_BUTTON + kUserButtons)
+        runUserButton(id - CTL_FIRST_USER_BUTTON);
     return 1;
 }
 
@@ -243,6 +231,7 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
                 out[1] = static_cast<int16_t>(templateWidth);
             }
             return 0;
+        case MSG_DUPLICATE: return duplicateSelection();
         case MSG_CUT: return rootPane ? rootPane->broadcast(EVENT_EDIT_FIRST, nullptr) : 0;
         case MSG_PASTE:
             if (!m.browserInFront) return 1;
@@ -314,14 +303,7 @@ void vornObjectBrowser::newExperiment() {
     SetDlgItemTextA(window, CTL_FOLDER_TEXT, "root:");
     if (folderHistory) folderHistory->resetPath();
     showFolder(nullptr);
-    moduleState& m = module();
-    for (int i = 0; i < kUserButtons; ++i) {
-        if (m.userButtons[i].keep) continue;
-        if (m.userButtons[i].window) ShowWindow(m.userButtons[i].window, SW_HIDE);
-        HWND w = m.userButtons[i].window;
-        m.userButtons[i] = userButton{};
-        m.userButtons[i].window = w;
-    }
+    removeUnkeptUserButtons();
 }
 
 // The block of Vorn's experiment-copy service: its version, the Alt key,

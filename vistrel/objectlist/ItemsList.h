@@ -161,6 +161,41 @@ public:
     // host needs it). 0 or the host's error.
     int fullPathOf(const treeNode* node, FolderHandle holder, char* path) const;
 
+    // ---- walking the rows with the folder that holds each ----------------------------
+    // The root row, then depth first every row below it; holder is the
+    // data folder that holds the row (for the root row the displayed
+    // folder). A folder is entered when it has children, is expanded (or
+    // expandedOnly is false) and is not selected (or enterSelected is
+    // true). visit(node, holder) answers non-zero to stop the walk, and
+    // that answer is the walk's.
+    template <typename Visit>
+    int forEachRow(bool expandedOnly, bool enterSelected, Visit&& visit);
+
+    // ---- name editing, moves and deletion -------------------------------------------
+    int beginEditAt(int32_t x, int32_t y) override;
+    // The control began editing a label: its text is kept for Undo.
+    void labelEditBegins(const char* text, HTREEITEM item);
+    // A null text asks the control to end the edit now (its notification
+    // comes back with the text); an empty text cancels.
+    void endEditing(const char* text, HTREEITEM item) override;
+    // Vorn's Undo while a name is edited: the label as it was.
+    void undoNameEdit();
+    void trackDropTarget(int32_t x, int32_t y, dropState* state, int32_t phase,
+                         int32_t inParent) override;
+    void dropOn(int32_t row) override;
+    // Moves or copies the selected rows into the folder. 0 or the first
+    // host error.
+    int moveSelectionTo(FolderHandle destination, treeNode* node, int32_t replace, int32_t copy);
+    // The number of objects that could not be deleted, or the host's error
+    // when the root row was deleted.
+    int deleteSelection();
+    // 1 when a selected folder is an ancestor of the destination.
+    int intoDescendant(FolderHandle destination);
+    // -1 when a selected object lies directly in the destination.
+    int ontoOwnFolder(FolderHandle destination);
+    // Non-zero when a selected row's name is taken in the destination.
+    int nameConflicts(FolderHandle destination);
+
     // ---- fields -------------------------------------------------------------------------
     paneOwner* browser;
     currentFolderMarker* marker = nullptr;
@@ -196,11 +231,39 @@ public:
     HTREEITEM contextItem = nullptr;
 
 private:
+    template <typename Visit>
+    int forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
+                     bool enterSelected, Visit& visit);
     void clearQueryCache() {
         queryFolder = nullptr;
         queryNode = nullptr;
     }
     HINSTANCE module_;
 };
+
+template <typename Visit>
+int itemsList::forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
+                            bool enterSelected, Visit& visit) {
+    for (treeNode* n = folderNode->firstChild; n; n = n->next) {
+        if (int r = visit(n, folder)) return r;
+        const nodeRecord& d = n->data;
+        if (!d.isFolder() || d.childCount <= 0) continue;
+        if ((expandedOnly && !d.isExpanded()) || (!enterSelected && d.isSelected())) continue;
+        FolderHandle sub = nullptr;
+        if (FolderFromID(d.folderID, &sub) != 0 || !sub) continue;
+        if (int r = forEachBelow(n, sub, expandedOnly, enterSelected, visit)) return r;
+    }
+    return 0;
+}
+
+template <typename Visit>
+int itemsList::forEachRow(bool expandedOnly, bool enterSelected, Visit&& visit) {
+    if (!rootNode) return 0;
+    FolderHandle folder = displayedFolder;
+    if (!folder) GetRootFolder(nullptr, &folder);
+    if (int r = visit(rootNode, folder)) return r;
+    if (!enterSelected && rootNode->data.isSelected()) return 0;
+    return forEachBelow(rootNode, folder, expandedOnly, enterSelected, visit);
+}
 
 }  // namespace vistrel

@@ -15,6 +15,9 @@
 namespace vorn {
 
 class ZulModule;
+namespace data {
+struct Wave;
+}
 
 // ---- clock -----------------------------------------------------------------
 // TickCount: sixtieths of a second. Real time unless a test fixes it.
@@ -49,6 +52,11 @@ bool isBuiltInName(const std::string& name);
 // tables, images): recorded, not drawn.
 const std::vector<std::string>& recordedWindowCommands();
 void clearRecordedWindowCommands();
+// Makes the command language know an operation of that name whose command
+// lines are recorded as above (a test adds one that another module would
+// offer, such as NewTrivex).
+void addRecordedCommand(const std::string& name);
+void clearAddedCommands();
 
 // ---- the host's version -----------------------------------------------------
 // By default GetVornModule answers with the host executable, whose version
@@ -122,9 +130,13 @@ const ClipboardContents& clipboard();
 // the host executable.
 void setSymbolicPath(const std::string& name, const std::string& folder);
 // Windows of the host that the list services report: graphs (3), tables (4).
+// Kinds of the host's own windows as WinInfo reports them.
+enum : int32_t { WINDOW_KIND_GRAPH = 3, WINDOW_KIND_TABLE = 4 };
 struct HostWindow {
     std::string name;
-    int32_t kind;
+    int32_t kind = 0;
+    // The waves the window shows; they stay in use while it lives.
+    std::vector<data::Wave*> waves;
 };
 void addHostWindow(const HostWindow& w);
 const std::vector<HostWindow>& hostWindows();
