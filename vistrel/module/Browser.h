@@ -123,6 +123,7 @@ public:
     FolderHandle nearestLivingFolder(int32_t folderId) override;
     HWND lowestLeftButton() const override;
     void scrollAfterRebuild(int32_t row) override { pendingTopRow = row; }
+    void setResultFlag(int32_t value) override;
 
     // 0 when the control's command was handled, 1 otherwise.
     int controlCommand(int32_t id);
@@ -177,7 +178,9 @@ public:
 
     // ---- buttons -----------------------------------------------------------------------
     void execCmdButton();
+    void newFolderButton();
     void deleteButton();
+    void preferencesButton();
 
     // ---- commands on the selection ------------------------------------------------------
     // Runs the command (null: command1) on the selected objects.

@@ -87,10 +87,8 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         }
         case CTL_EXEC_CMD: execCmdButton(); return 0;
         case CTL_DELETE: deleteButton(); return 0;
-        case CTL_NEW_FOLDER:
-            if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
-            return 0;
-        case CTL_PREFERENCES:
+        case CTL_NEW_FOLDER: newFolderButton(); return 0;
+        case CTL_PREFERENCES: preferencesButton(); return 0;
         case CTL_BROWSE_EXPT:
         case CTL_INFO_CANCEL:
         case CTL_INFO_ACCEPT: return 0;
@@ -291,11 +289,6 @@ HWND vornObjectBrowser::lowestLeftButton() const {
     for (int i = kUserButtons - 1; i >= 0; --i)
         if (userButtons[i].window && userButtons[i].name[0]) return userButtons[i].window;
     return GetDlgItem(window, CTL_EXEC_CMD);
-}
-
-void vornObjectBrowser::find(int32_t) {
-    showSelectionInPanes();
-    showExperimentSelectionInPanes();
 }
 
 void vornObjectBrowser::newExperiment() {

@@ -1,5 +1,7 @@
-// The left column's Exec. Cmd and Delete buttons.
+// The left column's buttons that act on their own: Exec. Cmd, New Folder,
+// Delete and Preferences.
 #include "Browser.h"
+#include "BrowserDialogs.h"
 #include "ItemsList.h"
 #include "VistrelResources.h"
 
@@ -14,6 +16,8 @@ namespace vistrel {
 namespace {
 
 constexpr int32_t kRunWithoutDialog = 4;
+constexpr int32_t kFindSelectAll = 0x40;
+constexpr int32_t kFindWrap = 0x80;
 
 bool altHeld() {
     return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
@@ -26,6 +30,7 @@ bool altHeld() {
 // runs this time.
 void vornObjectBrowser::execCmdButton() {
     if (!altHeld() && !(executeMode & kRunWithoutDialog)) {
+        if (runExecuteDialog(*this) != 0) return;
         if (command1[0]) runOnSelection(nullptr);
         return;
     }
@@ -35,6 +40,42 @@ void vornObjectBrowser::execCmdButton() {
     }
     std::snprintf(command1, sizeof command1, "%s", "Display %s");
     std::snprintf(command2, sizeof command2, "%s", "AppendToGraph %s");
+}
+
+// Makes a folder in the current data folder; the dialog may make it
+// current as well.
+void vornObjectBrowser::newFolderButton() {
+    if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
+    FolderHandle current = nullptr;
+    if (GetCurrentFolder(&current) != 0 || !current) {
+        MessageBoxA(window, "Browser Error: Failed to get current folder", "Vistrel", MB_OK);
+        return;
+    }
+    char name[TEXT_BUFFER_SIZE] = "";
+    const int32_t answer = runNewFolderDialog(listFont, name);
+    if (answer <= 0) return;
+    FolderHandle made = nullptr;
+    if (CreateFolder(current, name, &made) != 0 || !made) return;
+    if (answer == 2) {
+        SetCurrentFolder(made);
+        setFolderText(nullptr);
+        if (objectList) objectList->placeMarker(1);
+    }
+}
+
+// The preferences dialog; after OK the lists take the chosen font.
+void vornObjectBrowser::preferencesButton() {
+    if (runPreferencesDialog(*this) != 1) return;
+    HFONT font = userFontSet ? CreateFontIndirectA(&listFontDescription)
+                             : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (font) {
+        if (listFont && listFont != font) DeleteObject(listFont);
+        listFont = font;
+        if (objectTree) SendMessageA(objectTree, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (experimentTree)
+            SendMessageA(experimentTree, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    savePreferences();
 }
 
 // Deletes the selection after the user confirms (Alt skips the question).
@@ -66,6 +107,41 @@ void vornObjectBrowser::deleteButton() {
             return;
     }
     objectList->deleteSelection();
+}
+
+}  // namespace vistrel
+
+namespace vistrel {
+
+// V_Flag in the folder that was current when the modal browser started,
+// else in the current data folder.
+void vornObjectBrowser::setResultFlag(int32_t value) {
+    ScopedCurrentFolder keep;
+    if (isModalRun && outputFolder) keep.Enter(outputFolder);
+    SetOrCreateIntVar("V_Flag", value, 0);
+}
+
+// Find: kind 1 asks with the dialog, 2 finds again (asking when there is
+// no text yet), 3 and more are the search modes + 1 as they stand.
+void vornObjectBrowser::find(int32_t kind) {
+    int32_t mode = 0;
+    if (kind == 1)
+        mode = runFindDialog(*this);
+    else if (kind == 2)
+        mode = findText[0] ? 2 : runFindDialog(*this);
+    else if (kind >= 3)
+        mode = kind;
+    if (objectList && ((mode != 0 && findText[0]) || mode >= 3)) {
+        if (findFlags & kFindSelectAll) {
+            objectList->selectAllMatching(kind, findText, findFlags);
+        } else {
+            const int32_t flags = kind == 4 ? (findFlags | kFindWrap) : findFlags;
+            objectList->findNext(mode - 1, findText, flags);
+        }
+        objectList->placeMarker(1);
+    }
+    showSelectionInPanes();
+    showExperimentSelectionInPanes();
 }
 
 }  // namespace vistrel

@@ -65,6 +65,26 @@ private:
     bool loaded_ = false;
 };
 
+// The name matcher of one search: the find text (before and after its
+// first "*", and whole) and the options.
+class nameMatcher {
+public:
+    // The three patterns from the text.
+    void setPattern(const char* text);
+    // Stores the options; unless the search is case sensitive the patterns
+    // are upper-cased.
+    void setMatchFlags(int32_t options);
+    // 1 when the name of a node of that kind matches. The name is
+    // upper-cased in place unless the search is case sensitive: pass a copy.
+    int matches(char* name, int32_t kind);
+
+    char prefixPattern[256] = "";
+    char suffixPattern[256] = "";
+    char wholePattern[256] = "";
+    int32_t matchFlags = 0;
+    int32_t kindMask = 0;
+};
+
 // The selection's full paths with a separator after each, and how many of
 // each kind they are.
 struct selectionCounts {
@@ -196,8 +216,18 @@ public:
     // Non-zero when a selected row's name is taken in the destination.
     int nameConflicts(FolderHandle destination);
 
+    // ---- find ---------------------------------------------------------------------------
+    // Mode 0 from the first row, 1 after the selection, 2 with the first
+    // selected name as the text, 3 as 1 reporting in V_Flag. 0 found, -1
+    // not.
+    int findNext(int32_t mode, char* findText, int32_t flags);
+    // Selects every match (mode 3: the first selected name is the text).
+    int selectAllMatching(int32_t mode, char* findText, int32_t flags);
+
     // ---- fields -------------------------------------------------------------------------
     paneOwner* browser;
+    // Where the previous search stopped.
+    int32_t lastFoundRow = 0;
     currentFolderMarker* marker = nullptr;
     int32_t showWaves = 0;
     int32_t showVariables = 0;
@@ -231,6 +261,9 @@ public:
     HTREEITEM contextItem = nullptr;
 
 private:
+    int32_t walkPosition(const treeNode* wanted) const;
+    bool takeSelectedName(char* findText);
+    treeNode* findStart(int32_t flags);
     template <typename Visit>
     int forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
                      bool enterSelected, Visit& visit);
