@@ -176,6 +176,15 @@ public:
     bool contextCommand(HWND tree, UINT id);
     int contextPath(const treeNode* q, char* path);
 
+    // ---- the modal browser ---------------------------------------------------------------
+    void showPrompt(const char* prompt);
+    void applyModalArguments();
+    // Runs the modal loop; returns when the window is destroyed.
+    void startModal();
+    void endModal();
+    // OK (accepted) or Cancel.
+    void finishModal(bool accepted);
+
     // ---- buttons -----------------------------------------------------------------------
     void execCmdButton();
     void newFolderButton();

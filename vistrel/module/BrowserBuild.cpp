@@ -429,6 +429,11 @@ int vornObjectBrowser::buildWindow() {
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     for (int i = 0; i < kUserButtons; ++i) userButtons[i].window = m.userButtons[i].window;
     restoreUserButtons();
+    if (isModal) {
+        applyModalArguments();
+        startModal();
+        return 0;
+    }
     timerId = SetTimer(window, kBrowserTimerId, 1, nullptr);
     ArrowCursor();
     settingsChanged = 0;
@@ -497,11 +502,14 @@ int openBrowser(const openArguments& args) {
         ArrowCursor();
         return ERR_NOT_INITIALIZED;
     }
-    browser->finishOpening();
+    // The modal browser's loop has run inside its construction.
     if (browser->isModal) {
         delete browser;
         m.theBrowser = nullptr;
+        ArrowCursor();
+        return 0;
     }
+    browser->finishOpening();
     ArrowCursor();
     return 0;
 }

@@ -94,16 +94,7 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         case CTL_INFO_ACCEPT: return 0;
         case CTL_DONE_BROWSING: leaveBrowsingRequested = 1; return 0;
         case CTL_MODAL_CANCEL:
-        case CTL_MODAL_OK: {
-            ScopedCurrentFolder keep;
-            if (outputFolder) keep.Enter(outputFolder);
-            SetOrCreateIntVar("V_Flag", id == CTL_MODAL_OK ? 1 : 0, 0);
-            keep.Restore();
-            if (id == CTL_MODAL_OK && !command1[0] && exitCommand[0]) runHostCommand(exitCommand);
-            DestroyWindow(window);
-            window = nullptr;
-            return 0;
-        }
+        case CTL_MODAL_OK: finishModal(id == CTL_MODAL_OK); return 0;
         case CTL_HELP: runHostCommand(kHelpCommand); return 0;
         case CTL_SHOW_INFO:
         case CTL_SHOW_PLOT: {
@@ -384,11 +375,12 @@ bool vornObjectBrowser::windowProcedure(HWND w, UINT message, WPARAM wParam, LPA
     switch (message) {
         case WM_DESTROY:
         case WM_MDIDESTROY:
-            if (isModal && w == window) {
+            if (isModal && (w == window || !window)) {
                 if (savedOwner) {
                     EnableWindow(savedOwner, TRUE);
                     BringWindowToTop(savedOwner);
                 }
+                endModal();
                 return true;
             }
             break;
