@@ -26,6 +26,9 @@ struct Script {
     std::deque<DialogAnswer> answers;
     std::vector<SeenDialog> seen;
     std::set<HWND> answered;
+    // Plain windows that run a modal loop of their own (they disable the
+    // host's frame window): answered like dialogs.
+    std::set<HWND> modalWindows;
 };
 
 Script& script() {
@@ -122,15 +125,24 @@ void apply(HWND dialog, const DialogAnswer& a) {
                      reinterpret_cast<LPARAM>(a.fileName.c_str()));
         if (HWND edit = GetDlgItem(dialog, kFileNameEdit)) SetWindowTextA(edit, a.fileName.c_str());
     }
-    if (a.button != 0)
+    if (a.pressEnter)
+        PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    else if (a.button != 0)
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, a.button)));
     PostMessageA(dialog, answerAgainMessage(), 0, 0);
 }
 
+bool isModalWindow(HWND w) {
+    Script& s = script();
+    std::lock_guard guard(s.lock);
+    return s.modalWindows.count(w) != 0;
+}
+
 void answer(HWND w, bool again = false) {
     Script& s = script();
-    if (className(w) != "#32770") return;
+    const bool modalWindow = isModalWindow(w);
+    if (className(w) != "#32770" && !modalWindow) return;
     // A dialog inside another window is part of that window, not a modal
     // window of its own: the child that an Explorer-style file dialog makes
     // for its hook, the pages of a tab control.
@@ -138,7 +150,7 @@ void answer(HWND w, bool again = false) {
     // A modal dialog disables its owner before it sets itself up; one whose
     // owner stays enabled is modeless (a layout read from a template, a
     // tool window) and waits for no answer.
-    if (HWND owner = GetWindow(w, GW_OWNER)) {
+    if (HWND owner = GetWindow(w, GW_OWNER); owner && !modalWindow) {
         HWND top = GetAncestor(owner, GA_ROOT);
         if (IsWindowEnabled(top ? top : owner)) return;
     }
@@ -160,16 +172,53 @@ void answer(HWND w, bool again = false) {
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-// A dialog is answered as soon as it has set itself up, before it is shown.
+struct ThreadWindowSearch {
+    HWND frame;
+    HWND found;
+};
+
+BOOL CALLBACK findModalWindow(HWND w, LPARAM out) {
+    auto* search = reinterpret_cast<ThreadWindowSearch*>(out);
+    if (w == search->frame || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+    if (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) return TRUE;
+    if (className(w) == "#32770") return TRUE;
+    search->found = w;
+    return FALSE;
+}
+
+// The window that has just disabled the host's frame window to run its own
+// modal loop: the active window of the thread, else its first visible,
+// enabled top-level window.
+HWND modalWindowOf(HWND frame) {
+    HWND active = GetActiveWindow();
+    ThreadWindowSearch search{frame, nullptr};
+    if (active && active != frame && findModalWindow(active, reinterpret_cast<LPARAM>(&search)) == FALSE)
+        return search.found;
+    EnumThreadWindows(GetCurrentThreadId(), findModalWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A dialog is answered as soon as it has set itself up, before it is shown;
+// a plain window running its own modal loop, when it disables the frame.
 LRESULT CALLBACK afterMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     Script& s = script();
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        HWND client = static_cast<HWND>(clientWindow());
         if (m->message == WM_INITDIALOG) {
             answer(m->hwnd);
+        } else if (m->message == WM_ENABLE && !m->wParam && client && m->hwnd == GetParent(client)) {
+            if (HWND modal = modalWindowOf(m->hwnd)) {
+                {
+                    std::lock_guard guard(s.lock);
+                    s.modalWindows.insert(modal);
+                }
+                answer(modal);
+            }
         } else if (m->message == WM_NCDESTROY) {
             std::lock_guard guard(s.lock);
             s.answered.erase(m->hwnd);
+            s.modalWindows.erase(m->hwnd);
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);

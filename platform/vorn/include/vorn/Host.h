@@ -162,7 +162,9 @@ void refuseThreadSafeCallbacks(bool refuse);
 // entries and checks buttons, clicks tabs, then presses a button. Controls
 // inside a tab pane are found by their ids as the dialog's own are. A dialog
 // still open after the press (a value refused, or button 0) takes the next
-// answer.
+// answer. A plain window that runs a modal loop of its own (it disables the
+// host's frame window, as the data browser's modal form does) is answered
+// in the same way when it disables the frame.
 struct DialogAnswer {
     std::vector<std::pair<int, std::string>> texts;  // control id, text to type
     std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
@@ -170,6 +172,7 @@ struct DialogAnswer {
     std::vector<std::pair<int, int>> tabs;           // tab control id, tab (from 0)
     std::string fileName;                            // for the file dialogs: the path to choose
     int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...; 0 none)
+    bool pressEnter = false;  // the Enter key instead of the button
 };
 struct SeenDialog {
     std::string title;
