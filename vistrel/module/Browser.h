@@ -176,6 +176,22 @@ public:
     bool contextCommand(HWND tree, UINT id);
     int contextPath(const treeNode* q, char* path);
 
+    // ---- pane switching ----------------------------------------------------------------
+    // Once after the controls exist: check boxes, folder text, the button
+    // area, the splitter, the folder popup.
+    void finishLayout();
+    void toggleInfo();
+    void togglePlot();
+    // The splitter was dragged to y: too near the bottom hides the info pane.
+    void hideInfoIfSqueezed(int32_t y);
+    void fitWindowBottom();
+    void fitListHeight() override;
+    // The lowest user button fixes where the panes start.
+    void relayoutButtons();
+    void growWindow(int32_t dy);
+    RECT controlRect(int32_t id) const;
+    int32_t paneAreaTop() const;
+
     // ---- the modal browser ---------------------------------------------------------------
     void showPrompt(const char* prompt);
     void applyModalArguments();

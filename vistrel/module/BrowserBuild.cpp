@@ -406,8 +406,7 @@ int vornObjectBrowser::buildWindow() {
     if (int err = buildLayout()) return err;
     objectTree = GetDlgItem(window, CTL_OBJECT_TREE);
     experimentTree = GetDlgItem(window, CTL_EXPT_TREE);
-    splitterPane = rootPane->findPane(CTL_SPLITTER);
-    applyFilters();
+    finishLayout();
     fitListHeight();
     enableButtons();
     if (!rememberGeometry) {
@@ -474,8 +473,8 @@ void vornObjectBrowser::finishOpening() {
     if (splitterPane) splitterPane->hide();
     ShowWindow(window, SW_SHOW);
     // The info and plot panes come back as the record asked.
-    infoShown = askedInfo;
-    plotShown = askedPlot;
+    if (askedInfo) toggleInfo();
+    if (askedPlot) togglePlot();
     FolderHandle folder = nullptr;
     if (pendingFolderPath) FindFolderByPath(nullptr, folderPathText, &folder);
     if (!folder && folderHistory) folder = folderHistory->head()->folder;

@@ -96,12 +96,8 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         case CTL_MODAL_CANCEL:
         case CTL_MODAL_OK: finishModal(id == CTL_MODAL_OK); return 0;
         case CTL_HELP: runHostCommand(kHelpCommand); return 0;
-        case CTL_SHOW_INFO:
-        case CTL_SHOW_PLOT: {
-            const int32_t on = IsDlgButtonChecked(window, id) == BST_CHECKED ? 1 : 0;
-            (id == CTL_SHOW_INFO ? infoShown : plotShown) = on;
-            return 0;
-        }
+        case CTL_SHOW_INFO: toggleInfo(); return 0;
+        case CTL_SHOW_PLOT: togglePlot(); return 0;
         case CTL_FOLDER_POPUP: {
             if (folderPopup && folderHistory)
                 if (FolderHandle folder = folderPopup->folderForSelection(*folderHistory))
@@ -278,7 +274,7 @@ FolderHandle vornObjectBrowser::nearestLivingFolder(int32_t folderId) {
 
 HWND vornObjectBrowser::lowestLeftButton() const {
     for (int i = kUserButtons - 1; i >= 0; --i)
-        if (userButtons[i].window && userButtons[i].name[0]) return userButtons[i].window;
+        if (userButtons[i].window && userButtons[i].command[0]) return userButtons[i].window;
     return GetDlgItem(window, CTL_EXEC_CMD);
 }
 

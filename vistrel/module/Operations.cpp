@@ -466,7 +466,17 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
             b.keepAspect = v;
             return 0;
         case MK_SHOWINFO:
-        case MK_SHOWPLOT:
+        case MK_SHOWPLOT: {
+            if (int err = integer()) return err;
+            const int32_t shown = k == MK_SHOWINFO ? b.infoShown : b.plotShown;
+            if ((v == 1 && !shown) || (v == 0 && shown)) {
+                if (k == MK_SHOWINFO)
+                    b.toggleInfo();
+                else
+                    b.togglePlot();
+            }
+            return 0;
+        }
         case MK_ANIMATION:
         case MK_FULLFRAME:
         case MK_SHOWWAVESTATS: return integer();

@@ -49,9 +49,7 @@ int vornObjectBrowser::setUserButton(int32_t index, const char* title, const cha
     std::snprintf(b.command, sizeof b.command, "%s", command);
     std::snprintf(b.name, sizeof b.name, "%s", title);
     showUserButton(index, 1, b.name);
-    // The buttons keep the places the layout gave them; the panes below
-    // follow the lowest one when the browser lays its panes out again.
-    (void)noRelayout;
+    if (!noRelayout) relayoutButtons();
     return 0;
 }
 
@@ -75,6 +73,7 @@ int vornObjectBrowser::deleteUserButton(int32_t index, int32_t noRelayout) {
     gone.name[0] = '\0';
     gone.keep = 0;
     showUserButton(last, 0, "");
+    if (!noRelayout || index == userButtonCount) relayoutButtons();
     return result;
 }
 
@@ -117,6 +116,7 @@ void vornObjectBrowser::showUserButton(int32_t index, int32_t show, const char* 
 void vornObjectBrowser::restoreUserButtons() {
     for (int32_t i = 0; i < userButtonCount && i < kUserButtons; ++i)
         if (userButtons[i].command[0]) showUserButton(i, 1, userButtons[i].name);
+    relayoutButtons();
 }
 
 // Every button made without keep goes: the records that move down into an
