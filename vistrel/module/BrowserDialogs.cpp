@@ -165,20 +165,25 @@ public:
     intptr_t command(HWND dialog, WPARAM wParam, LPARAM) override {
         return standardCommand(dialog, wParam);
     }
+    // Both commands must pass the command check before anything is
+    // stored: a refused one keeps the dialog open with its field selected.
     int validate() override {
+        char first[dialogbase::kDialogTextSize] = "";
+        char second[dialogbase::kDialogTextSize] = "";
+        getText(CD_COMMAND, first, sizeof first);
+        getText(CD_OVERFLOW, second, sizeof second);
+        const int refused = checkCommandString(first, 0)    ? CD_COMMAND
+                            : checkCommandString(second, 0) ? CD_OVERFLOW
+                                                            : 0;
+        if (refused) {
+            ZULHistoryNotice(kBadCommand);
+            return refused;
+        }
         int each = 0;
         getCheck(CD_EACH, &each);
         b_.executeMode = each == 1 ? 1 : 2;
-        getText(CD_COMMAND, b_.command1, dialogbase::kDialogTextSize);
-        getText(CD_OVERFLOW, b_.command2, dialogbase::kDialogTextSize);
-        char* refused = checkCommandString(b_.command1, 0)   ? b_.command1
-                        : checkCommandString(b_.command2, 0) ? b_.command2
-                                                              : nullptr;
-        if (refused) {
-            refused[0] = '\0';
-            MessageBeep(MB_ICONWARNING);
-            ZULHistoryNotice(kBadCommand);
-        }
+        std::snprintf(b_.command1, sizeof b_.command1, "%s", first);
+        std::snprintf(b_.command2, sizeof b_.command2, "%s", second);
         result = 0;
         return 0;
     }
