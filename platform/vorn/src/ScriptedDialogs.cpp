@@ -159,8 +159,10 @@ void answer(HWND w, bool again = false) {
         std::lock_guard guard(s.lock);
         if (s.answered.count(w) != static_cast<size_t>(again)) return;
         s.answered.insert(w);
-        s.seen.push_back(
-            SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty()});
+        RECT place{};
+        GetWindowRect(w, &place);
+        s.seen.push_back(SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty(),
+                                    place.left, place.top});
         if (!s.answers.empty()) {
             a = s.answers.front();
             s.answers.pop_front();

@@ -179,6 +179,7 @@ struct SeenDialog {
     std::string message;  // the static text of an alert
     std::string className;
     bool scripted;  // answered from the script (else cancelled as unexpected)
+    int32_t left = 0, top = 0;  // where the window stood on the screen
 };
 // Starts answering on the calling thread: from now on every modal window of
 // that thread takes the next scripted answer, or is cancelled (and noted)
