@@ -84,8 +84,13 @@ void measureRowHeight(HWND control, RECT* rect, int32_t* height) {
     RECT first{};
     int32_t h = 0;
     if (control && TreeView_GetCount(control) > 0) {
+        // The row pitch: an item's rectangle may leave out the row's last
+        // pixel line (Wine's does).
         HTREEITEM item = TreeView_GetFirstVisible(control);
-        if (item && TreeView_GetItemRect(control, item, &first, FALSE)) h = first.bottom - first.top;
+        if (item && TreeView_GetItemRect(control, item, &first, FALSE)) {
+            h = TreeView_GetItemHeight(control);
+            if (h <= 0) h = first.bottom - first.top;
+        }
     } else if (control) {
         HTREEITEM a = insertTreeItem(control, "root", 1, 0, nullptr, nullptr);
         HTREEITEM b = insertTreeItem(control, "moot", 1, 1, a, nullptr);
