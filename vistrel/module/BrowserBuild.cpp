@@ -407,6 +407,7 @@ int vornObjectBrowser::buildWindow() {
     objectTree = GetDlgItem(window, CTL_OBJECT_TREE);
     experimentTree = GetDlgItem(window, CTL_EXPT_TREE);
     splitterPane = rootPane->findPane(CTL_SPLITTER);
+    if (makeObjectList() != 0) return BUILD_FAILED;
     applyFilters();
     fitListHeight();
     enableButtons();
@@ -446,6 +447,8 @@ vornObjectBrowser::~vornObjectBrowser() {
             savePreferences();
         }
     }
+    delete objectList;
+    objectList = nullptr;
     if (rootPane) {
         rootPane->deleteChildren();
         delete rootPane;

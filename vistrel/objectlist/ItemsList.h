@@ -196,6 +196,15 @@ public:
     HTREEITEM contextItem = nullptr;
 
 private:
+    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
+               const char* name, void* object);
+    int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
+                   int32_t folders, const int32_t* counts);
+    // The selection of the old tree's objects onto the new tree's rows.
+    void carrySelection(const treeNode* oldRoot, treeNode* newRoot);
+    void dragMarker(POINT start);
+    // The displayed folder, the host's root for none.
+    FolderHandle shownFolder() const;
     void clearQueryCache() {
         queryFolder = nullptr;
         queryNode = nullptr;
