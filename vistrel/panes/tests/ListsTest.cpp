@@ -156,7 +156,7 @@ protected:
         vorn::useRealMouse();
     }
 
-    // root(0): w0 w1 w2 w3 v0 s0 A(expanded: a0 a1) B(collapsed: b0 b1)
+    // root(0): w0 w1 w2 w3 v0 s0 A(expanded: a0 a1) B(collapsed: b0 b1 C(c0))
     void build(std::set<int32_t> hidden = {}) {
         list = new testList(std::move(hidden));
         list->owner = &owner;
@@ -171,6 +171,8 @@ protected:
         treeNode* b = list->add(root, "B", NODE_FOLDER, 3);
         list->add(b, "b0", NODE_WAVE, 3);
         list->add(b, "b1", NODE_STRING, 3);
+        treeNode* c = list->add(b, "C", NODE_FOLDER, 4);
+        list->add(c, "c0", NODE_WAVE, 4);
         TreeView_Expand(tree, root->data.treeItem, TVE_EXPAND);
         TreeView_Expand(tree, a->data.treeItem, TVE_EXPAND);
         // Eight and a half rows show.
@@ -253,7 +255,7 @@ TEST_F(ListsTest, DisplayOrderSkipsHiddenKindsAndCollapsedFolders) {
         const char* name;
         int32_t row;
     } cases[] = {{"root", 0}, {"w0", 1}, {"w3", 4}, {"v0", 5}, {"s0", -1}, {"A", 6},
-                 {"a0", 7},   {"a1", 8}, {"B", 9},  {"b0", -1}, {"b1", -1}};
+                 {"a0", 7},   {"a1", 8}, {"B", 9},  {"b0", -1}, {"b1", -1}, {"C", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(rowOf(c.name), c.row) << c.name;
         if (c.row >= 0) {
@@ -266,13 +268,21 @@ TEST_F(ListsTest, DisplayOrderSkipsHiddenKindsAndCollapsedFolders) {
     // The folder walk enters collapsed folders; a folder comes before its rows.
     EXPECT_EQ(list->findNodeByFolder(3), list->named("B"));
 
-    // Expanding B shows b0 only (strings are hidden); collapsing A hides two.
+    // Opening C inside the closed B shows no row yet; opening B then shows
+    // b0 (strings are hidden), C and c0; closing A hides two.
+    list->expandNode(-1, list->named("C"));
+    EXPECT_EQ(list->rowCount, 10);
     list->expandNode(9, list->named("B"));
     EXPECT_EQ(rowOf("b0"), 10);
-    EXPECT_EQ(list->rowCount, 11);
+    EXPECT_EQ(rowOf("c0"), 12);
+    EXPECT_EQ(list->rowCount, 13);
     list->collapseNode(6, list->named("A"));
     EXPECT_EQ(rowOf("B"), 7);
-    EXPECT_EQ(list->rowCount, 9);
+    EXPECT_EQ(list->rowCount, 11);
+    // Closing B, then C inside it, takes C's row once.
+    list->collapseNode(7, list->named("B"));
+    list->collapseNode(-1, list->named("C"));
+    EXPECT_EQ(list->rowCount, 8);
     const int32_t kept = list->rowCount;
     list->countRows();
     EXPECT_EQ(list->rowCount, kept);
@@ -382,7 +392,7 @@ TEST_F(ListsTest, CountSelectedSeesCollapsedFoldersFirstSelectedDoesNot) {
 
     // selectAll reaches it too, and tells the browser.
     list->selectAll();
-    EXPECT_EQ(list->countSelected(), 13);
+    EXPECT_EQ(list->countSelected(), 15);
     EXPECT_EQ(owner.buttonsEnabled, 1);
     list->deselectAll();
     EXPECT_EQ(list->countSelected(), 0);
