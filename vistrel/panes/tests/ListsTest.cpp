@@ -224,7 +224,8 @@ protected:
     // A press at p (client coordinates of the control) as the object list
     // makes it: the cursor is there, the control's hit test gives the item,
     // and the button then follows the steps.
-    void pressAt(POINT p, std::vector<vorn::DragStep> steps, std::vector<WORD> keys = {}) {
+    void pressAt(POINT p, std::vector<vorn::DragStep> steps, std::vector<WORD> keys = {},
+                 int32_t inParent = 0) {
         POINT s = p;
         ClientToScreen(tree, &s);
         SetCursorPos(s.x, s.y);
@@ -238,7 +239,7 @@ protected:
         {
             const heldKeys held(std::move(keys));
             list->mouseDown(list->rowAt(p.x, p.y), p.x + kHorizontalScrollUnit * list->hScroll,
-                            hit.hItem, 0);
+                            hit.hItem, inParent);
         }
         pump();
     }
@@ -469,6 +470,7 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
     const int32_t x = list->shortRect.right - 20;
     const POINT start = onRow(5, x);
     const POINT down = onRow(7, x);
+    const POINT below{x, list->shortRect.bottom + 10};
     struct band {
         std::vector<vorn::DragStep> steps;
         std::vector<int32_t> selected;
@@ -479,6 +481,9 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
         // Sideways only: the row under its start is left unselected.
         {{step(POINT{x - 40, start.y}), step(POINT{x - 80, start.y}), step(POINT{x - 80, start.y}, false)},
          {}},
+        // Below the list: it scrolls (one line is left), and the band's
+        // start moves up with its row.
+        {{step(below), step(below), step(below, false)}, range(5, 10)},
     };
     for (const auto& c : cases) {
         selectRows({2});
@@ -488,6 +493,7 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
         EXPECT_EQ(owner.selectionShown, 1);
         EXPECT_EQ(vorn::dragStepsLeft(), 0u);
     }
+    EXPECT_EQ(list->topRow, 3);
 }
 
 TEST_F(ListsTest, BandWithShiftAndCtrlTogglesSelectedRowsWhileItCoversThem) {
@@ -522,20 +528,26 @@ TEST_F(ListsTest, DragDropsOnlyOnAFolderRowUnderTheRelease) {
     const POINT onA = onRow(7);
     const POINT onW3 = onRow(4);
     const POINT aboveList{onW1.x, -15};
+    const POINT rightOfList{list->shortRect.right + 15, onA.y};
+    // inParent 1 draws on the parent and judges the points in the list.
     const struct {
+        int32_t inParent;
         std::vector<vorn::DragStep> steps;
         std::vector<int32_t> drops;
     } cases[] = {
-        {{step(away), step(onA), step(onA, false)}, {7}},
-        {{step(away), step(onA), step(onW3), step(onW3, false)}, {}},
-        {{step(away), step(onA), step(aboveList), step(aboveList, false)}, {}},
+        {0, {step(away), step(onA), step(onA, false)}, {7}},
+        {0, {step(away), step(onA), step(onW3), step(onW3, false)}, {}},
+        {0, {step(away), step(onA), step(aboveList), step(aboveList, false)}, {}},
+        {0, {step(away), step(onA), step(rightOfList), step(rightOfList, false)}, {}},
+        {1, {step(away), step(onA), step(onA, false)}, {7}},
+        {1, {step(away), step(onA), step(aboveList), step(aboveList, false)}, {}},
     };
     for (const auto& c : cases) {
         selectRows({2});
         list->drops.clear();
         list->tracked = 0;
-        pressAt(onW1, c.steps);
-        EXPECT_EQ(list->drops, c.drops);
+        pressAt(onW1, c.steps, {}, c.inParent);
+        EXPECT_EQ(list->drops, c.drops) << "in parent " << c.inParent;
         EXPECT_GT(list->tracked, 0);
         EXPECT_EQ(vorn::dragStepsLeft(), 0u);
         EXPECT_EQ(selectedRows(), std::vector<int32_t>{2});
