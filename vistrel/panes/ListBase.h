@@ -41,7 +41,8 @@ constexpr int32_t kRowImageSize = 12;
 // ---- tree-view row routines ---------------------------------------------------------
 // One item with its text, image (selected image the same) and item data;
 // a null parent inserts at the root, a null insertAfter last among the
-// parent's items. The new item, or null.
+// parent's items, insertAfter the parent itself first. The new item, or
+// null.
 HTREEITEM insertTreeItem(HWND control, const char* text, LPARAM data, int32_t image,
                          HTREEITEM insertAfter, HTREEITEM parent);
 // The row image list (bitmaps 1100 to 1104 of the module, 12 x 12 each)

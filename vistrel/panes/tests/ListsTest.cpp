@@ -592,7 +592,7 @@ TEST_F(ListsTest, MarkRowRepaintsOnlyWhenTheMarkChanges) {
     EXPECT_FALSE(TreeView_GetItemState(tree, w0, TVIS_SELECTED) & TVIS_SELECTED);
 }
 
-TEST_F(ListsTest, MeasureRowHeightOnAnEmptyControlLeavesItEmpty) {
+TEST_F(ListsTest, RowHeightOfAnEmptyControlAndWhereItemsGo) {
     RECT r{};
     int32_t height = 0;
     measureRowHeight(tree, &r, &height);
@@ -613,6 +613,12 @@ TEST_F(ListsTest, MeasureRowHeightOnAnEmptyControlLeavesItEmpty) {
     EXPECT_EQ(it.lParam, 7);
     EXPECT_EQ(it.iImage, 2);
     EXPECT_EQ(it.iSelectedImage, 2);
+
+    // Inserted after its parent's own row, an item comes first.
+    HTREEITEM last = insertTreeItem(tree, "last", 0, 0, nullptr, item);
+    HTREEITEM first = insertTreeItem(tree, "first", 0, 0, item, item);
+    EXPECT_EQ(TreeView_GetChild(tree, item), first);
+    EXPECT_EQ(TreeView_GetNextSibling(tree, first), last);
 }
 
 // Whether an image of the list has a pixel of that colour.
