@@ -189,15 +189,15 @@ int vornObjectBrowser::idle() {
             pendingTopRow = -1;
         }
     }
-    if (objectList) {
-        FolderHandle current = nullptr;
-        if (objectList->placeMarker(0) && GetCurrentFolder(&current) == 0 &&
-            current != lastCurrentFolder) {
-            lastCurrentFolder = current;
-            setFolderText(nullptr);
-        }
-        objectList->idle();
+    // The marker follows the current folder; the folder text follows it
+    // too, and shows it the first time.
+    if (objectList) objectList->placeMarker(0);
+    FolderHandle current = nullptr;
+    if (GetCurrentFolder(&current) == 0 && current != lastCurrentFolder) {
+        lastCurrentFolder = current;
+        setFolderText(nullptr);
     }
+    if (objectList) objectList->idle();
     for (myPane* pane : {infoPane, plotPane, experimentPlotPane, experimentInfoPane})
         if (pane) pane->idle();
     if (pendingFolderPath) {
