@@ -6,6 +6,7 @@
 
 #include "FolderPath.h"
 #include "HiddenDialog.h"
+#include "ItemsList.h"
 #include "ModuleState.h"
 #include "Pane.h"
 #include "PrefsRecord.h"
@@ -134,9 +135,10 @@ public:
     void newExperiment();
     int saveCopy();
     void fillSaveCopyBlock(char* block) const;
-    // The data folder that the selected objects share; null when nothing
-    // suitable is selected.
-    FolderHandle selectionFolder() const;
+    // Makes the object list over tree view 15; 0, or -1 without memory.
+    int makeObjectList();
+    // WM_NOTIFY of a control of the window.
+    LRESULT treeNotification(int32_t controlId, const NMHDR* header);
     void refreshAfterChange();
     void showExperimentSelectionInPanes() {}
     void setFactoryDefaults();
@@ -219,6 +221,8 @@ public:
 
     // ---- settings ---------------------------------------------------------------
     itemsList* objectList = nullptr;
+    // The object list's row height as measured on its control.
+    int32_t listRowHeight = 0;
     UINT_PTR timerId = 0;
     int32_t resetPosition = 0;
     HWND objectTree = nullptr;
@@ -271,6 +275,8 @@ protected:
     paneOwner* asPaneOwner() override { return this; }
 
 private:
+    void showDueTip();
+    void scrollListTo(int32_t row);
     void sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t height, bool* handled);
     void resizeBy(int32_t width, int32_t height);
     // The show check boxes as the settings say.
@@ -280,6 +286,9 @@ private:
     openArguments args_;
     bool resizing_ = false;
 };
+
+// The subclass procedure of the browser's tree views.
+LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window procedures of the two window classes.
 LRESULT CALLBACK browserMdiProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);

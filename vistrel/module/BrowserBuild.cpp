@@ -407,6 +407,7 @@ int vornObjectBrowser::buildWindow() {
     objectTree = GetDlgItem(window, CTL_OBJECT_TREE);
     experimentTree = GetDlgItem(window, CTL_EXPT_TREE);
     finishLayout();
+    if (makeObjectList() != 0) return BUILD_FAILED;
     fitListHeight();
     enableButtons();
     if (!rememberGeometry) {
@@ -451,6 +452,8 @@ vornObjectBrowser::~vornObjectBrowser() {
             savePreferences();
         }
     }
+    delete objectList;
+    objectList = nullptr;
     if (rootPane) {
         rootPane->deleteChildren();
         delete rootPane;

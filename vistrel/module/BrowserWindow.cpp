@@ -36,6 +36,7 @@ enum hostMessage : int32_t {
     MSG_MINIMUM_SIZE = 517,
     MSG_CUT = 523,
     MSG_PASTE = 524,
+    MSG_FIND = 526,
     MSG_DUPLICATE = 536,
     MSG_SELECT_ALL = 537,
 };
@@ -83,6 +84,7 @@ int vornObjectBrowser::controlCommand(int32_t id) {
             (id == CTL_SHOW_WAVES ? showWaves : id == CTL_SHOW_VARIABLES ? showVariables
                                                                           : showStrings) = on;
             settingsChanged = 1;
+            if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
             return 0;
         }
         case CTL_EXEC_CMD: execCmdButton(); return 0;
@@ -115,23 +117,60 @@ int vornObjectBrowser::controlCommand(int32_t id) {
 
 // ---- idle processing ------------------------------------------------------------------
 
+// The hover description of the object list's row under the mouse, at
+// most once per 30 ticks, while the mouse rests over the list of the
+// active browser.
+void vornObjectBrowser::showDueTip() {
+    static uint32_t lastTip = 0;
+    if (!tipPending || !tipsArmed) return;
+    RECT list{};
+    if (objectTree) GetClientRect(objectTree, &list);
+    const POINT mouse = objectTree ? cursorIn(objectTree) : POINT{-1, -1};
+    if (!objectList || !windowActive || !GetActiveWindow() || !PtInRect(&list, mouse)) {
+        tipPending = 0;
+        return;
+    }
+    const uint32_t now = TickCount();
+    if (now - lastTip <= kTipInterval) return;
+    lastTip = now;
+    objectList->describeRowAt();
+    tipPending = 0;
+}
+
+// The object list's top row becomes the given row.
+void vornObjectBrowser::scrollListTo(int32_t row) {
+    if (const treeNode* node = objectList->nodeAtRow(row); node && node->data.treeItem) {
+        SendMessageA(objectTree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                     reinterpret_cast<LPARAM>(node->data.treeItem));
+        objectList->syncTopRow();
+        objectList->placeMarker(1);
+    }
+}
+
 int vornObjectBrowser::idle() {
     if (!rootPane || !infoPane) return 0;
-    if (tipPending && tipsArmed) tipPending = 0;
+    showDueTip();
     if (!updateOnlyInFront || module().browserInFront) {
         const int changes = GetDataFolderChangesCount();
         if (changes > 0) {
+            if (objectList) objectList->refreshChanged();
             ClearDataFolderFlags();
             setFolderText(nullptr);
             refreshAfterChange();
+            if (objectList && pendingTopRow >= 0) scrollListTo(pendingTopRow);
+            if (objectList && changes == 1) objectList->reselectNewName();
             pendingTopRow = -1;
         }
     }
+    // The marker follows the current folder; the folder text follows it
+    // too, and shows it the first time.
+    if (objectList) objectList->placeMarker(0);
     FolderHandle current = nullptr;
     if (GetCurrentFolder(&current) == 0 && current != lastCurrentFolder) {
         lastCurrentFolder = current;
         setFolderText(nullptr);
     }
+    if (objectList) objectList->idle();
     for (myPane* pane : {infoPane, plotPane, experimentPlotPane, experimentInfoPane})
         if (pane) pane->idle();
     if (pendingFolderPath) {
@@ -200,6 +239,11 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
                               static_cast<int32_t>(HIWORD(size)) - rectHeight(clientRect)};
             if (infoEditPending && rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
             if (rootPane) rootPane->broadcast(EVENT_RESIZE, &change);
+            if (objectList) {
+                POINT origin{0, 0};
+                ClientToScreen(window, &origin);
+                objectList->moveTree(origin.x, origin.y, change.dx, change.dy);
+            }
             if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT); edit && objectTree) {
                 RECT e = windowRectIn(edit, window);
                 const RECT tree = windowRectIn(objectTree, window);
@@ -221,6 +265,16 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
         case MSG_PASTE:
             if (!m.browserInFront) return 1;
             return rootPane ? rootPane->broadcast(7, nullptr) : 0;
+        case MSG_COPY:
+            // The focused object list's selection as full paths.
+            if (objectList && GetFocus() == objectTree) {
+                itemText paths;
+                if (objectList->selectionText(paths, SEPARATOR_COMMA)) paths.copyItemsToClipboard();
+            }
+            return 0;
+        case MSG_SELECT_ALL:
+            if (objectList) objectList->selectAll();
+            return 0;
         default: return 0;
     }
 }
@@ -230,6 +284,7 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
 void vornObjectBrowser::showFolder(FolderHandle folder) {
     if (!folder) GetRootFolder(nullptr, &folder);
     displayedFolder = folder;
+    if (objectList) objectList->showDisplayedFolder(folder);
     if (!folderHistory) return;
     folderHistory->showFolderPath(folder);
     if (folderPopup) {
@@ -255,8 +310,16 @@ void vornObjectBrowser::refreshAfterChange() {
         SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(statsOffBitmap));
 }
 
-// Buttons that act on the selection need one; the object list says.
-void vornObjectBrowser::enableButtons() {}
+// Buttons and host menu items that act on the selection need one.
+void vornObjectBrowser::enableButtons() {
+    if (!objectList || isModalRun) return;
+    const bool any = objectList->countSelected() > 0;
+    EnableWindow(GetDlgItem(window, CTL_DELETE), any);
+    SetHostMenuItemState(MSG_DUPLICATE, any ? 1 : 0, nullptr, 0);
+    SetHostMenuItemState(MSG_FIND, any ? 1 : 0, nullptr, 3);
+    EnableWindow(GetDlgItem(window, CTL_EXEC_CMD), any);
+    EnableWindow(GetDlgItem(window, CTL_SAVE_COPY), any);
+}
 
 // A balloon over a rectangle 10 pixels wide and 20 high centred on the
 // mouse.
@@ -299,23 +362,20 @@ void vornObjectBrowser::fillSaveCopyBlock(char* block) const {
     putWord(block, 342, all || showStrings ? 1 : 0);
 }
 
-// Saves a copy of the data folder that the selected objects share; with
-// nothing suitable selected (no object list, no selection) a beep.
+// Saves a copy of the data folder that holds every selected object; the
+// host asks the list which objects of it are selected.
 int vornObjectBrowser::saveCopy() {
-    FolderHandle folder = selectionFolder();
-    if (!folder) {
+    FolderHandle folder = nullptr;
+    const int refused = objectList ? objectList->commonFolder(&folder) : -1;
+    if (refused || !folder) {
         beep();
-        return -1;
+        return refused ? refused : -1;
     }
     char block[kSaveCopyBlockSize];
     fillSaveCopyBlock(block);
     const int err = SaveExperimentCopy(block, reinterpret_cast<ZULItem>(folder));
     if (err) VornError("Save Copy Error ", err);
     return err;
-}
-
-FolderHandle vornObjectBrowser::selectionFolder() const {
-    return nullptr;
 }
 
 // ---- Windows messages --------------------------------------------------------------------
@@ -346,6 +406,7 @@ void vornObjectBrowser::sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t 
     if (width >= kMinimumClientWidth && height >= kMinimumClientHeight) {
         sizeChange change{width - rectWidth(clientRect), height - rectHeight(clientRect)};
         const sizeChange asked = change;
+        if (objectList) objectList->limitResize(change, &change.dy);
         if (rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
         if (change.dx == asked.dx && change.dy == asked.dy) {
             resizing_ = true;
@@ -400,7 +461,10 @@ bool vornObjectBrowser::windowProcedure(HWND w, UINT message, WPARAM wParam, LPA
             refreshAfterChange();
             return true;
         }
-        case WM_NOTIFY: return false;
+        case WM_NOTIFY:
+            *result = treeNotification(static_cast<int32_t>(wParam),
+                                       reinterpret_cast<const NMHDR*>(lParam));
+            return true;
         case WM_KEYDOWN:
             if (wParam == VK_RETURN && isModal) controlCommand(CTL_MODAL_OK);
             if (wParam == VK_SHIFT || wParam == VK_CONTROL || wParam == VK_MENU ||

@@ -267,6 +267,15 @@ private:
     template <typename Visit>
     int forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
                      bool enterSelected, Visit& visit);
+    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
+               const char* name, void* object);
+    int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
+                   int32_t folders, const int32_t* counts);
+    // The selection of the old tree's objects onto the new tree's rows.
+    void carrySelection(const treeNode* oldRoot, treeNode* newRoot);
+    void dragMarker(POINT start);
+    // The displayed folder, the host's root for none.
+    FolderHandle shownFolder() const;
     void clearQueryCache() {
         queryFolder = nullptr;
         queryNode = nullptr;

@@ -391,22 +391,26 @@ void listBase::collapseNode(int32_t /*row*/, treeNode* node) {
     syncTopRowFromTree();
 }
 
-void listBase::expandSelected() {
+// Opens or closes the first selected node when it is a folder in the
+// other state, then repaints the list.
+static void toggleSelectedFolder(listBase& list, bool open) {
     treeNode* node = nullptr;
     int32_t row = 0;
-    if (firstSelectedRow(&row, nullptr, &node, nullptr) != 0) return;
-    if (node->data.nodeKind != NODE_FOLDER) return;
-    expandNode(row, node);
-    if (treeWindow) InvalidateRect(treeWindow, nullptr, TRUE);
+    if (list.firstSelectedRow(&row, nullptr, &node, nullptr) != 0) return;
+    if (node->data.nodeKind != (open ? NODE_FOLDER : NODE_FOLDER_EXPANDED)) return;
+    if (open)
+        list.expandNode(row, node);
+    else
+        list.collapseNode(row, node);
+    if (list.treeWindow) InvalidateRect(list.treeWindow, nullptr, TRUE);
+}
+
+void listBase::expandSelected() {
+    toggleSelectedFolder(*this, true);
 }
 
 void listBase::collapseSelected() {
-    treeNode* node = nullptr;
-    int32_t row = 0;
-    if (firstSelectedRow(&row, nullptr, &node, nullptr) != 0) return;
-    if (node->data.nodeKind != NODE_FOLDER_EXPANDED) return;
-    collapseNode(row, node);
-    if (treeWindow) InvalidateRect(treeWindow, nullptr, TRUE);
+    toggleSelectedFolder(*this, false);
 }
 
 void listBase::countRows() {

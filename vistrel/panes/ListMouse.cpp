@@ -177,15 +177,16 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
     }
 
     if (!node) return;
-    // A click on the row's text may begin a name edit later.
+    const bool ctrl = keyHeld(VK_CONTROL);
+    const bool shift = keyHeld(VK_SHIFT);
+    // A plain click on the text of a row that is selected already may begin
+    // a name edit later (the subclass's idle decides).
     const POINT start = cursorIn(treeWindow);
-    if (PtInRect(&text, start)) {
+    if (PtInRect(&text, start) && node->data.isSelected() && !ctrl && !shift) {
         pendingClickRow = row + 1;
         pendingClickTime = TickCount();
         pendingClickPoint = start;
     }
-    const bool ctrl = keyHeld(VK_CONTROL);
-    const bool shift = keyHeld(VK_SHIFT);
     if (!ctrl && !shift) {
         if (!node->data.isSelected()) deselectAll();
     } else if (shift) {
@@ -251,13 +252,23 @@ void listBase::dragSelection(POINT start, int32_t inParent) {
 
     dropState state;
     state.dropRow = -1;
+    // Off the list nothing is dropped: the highlight goes and the drop row
+    // with it.
+    auto leaveDropRow = [&](POINT q) {
+        if (state.dropRow < 0) return;
+        trackDropTarget(q.x, -1, &state, 0, inParent);
+        state.dropRow = -1;
+    };
     while (StillDown()) {
         POINT p = cursorIn(drawWindow);
         if (inParent || inShortRect(shortRect, p)) {
             if (samePoint(p.x, p.y, last.x, last.y)) continue;
             POINT q = p;
             if (inParent) MapWindowPoints(drawWindow, treeWindow, &q, 1);
-            if (PtInRect(&clientRect, q)) trackDropTarget(q.x, q.y, &state, 0, inParent);
+            if (PtInRect(&clientRect, q))
+                trackDropTarget(q.x, q.y, &state, 0, inParent);
+            else
+                leaveDropRow(q);
         } else if (p.y < shortRect.top || p.y >= shortRect.bottom) {
             const bool up = p.y < shortRect.top;
             trackDropTarget(p.x, p.y, &state, 1, inParent);
@@ -267,6 +278,8 @@ void listBase::dragSelection(POINT start, int32_t inParent) {
             if (!up && bottomRow < rowCount) scroll(-1, 0, 0);
             invertRegion(dc, outline);
             continue;
+        } else {
+            leaveDropRow(p);
         }
         invertRegion(dc, outline);
         if (outline) OffsetRgn(outline, p.x - last.x, p.y - last.y);

@@ -51,7 +51,13 @@ HTREEITEM insertTreeItem(HWND control, const char* text, LPARAM data, int32_t im
     if (!control) return nullptr;
     TVINSERTSTRUCTA is{};
     is.hParent = parent ? parent : TVI_ROOT;
-    is.hInsertAfter = insertAfter ? insertAfter : TVI_LAST;
+    // After the parent's own row is before its first child.
+    if (!insertAfter)
+        is.hInsertAfter = TVI_LAST;
+    else if (parent && insertAfter == parent)
+        is.hInsertAfter = TVI_FIRST;
+    else
+        is.hInsertAfter = insertAfter;
     is.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     is.item.pszText = const_cast<char*>(text ? text : "");
     is.item.iImage = image;

@@ -156,7 +156,7 @@ protected:
         vorn::useRealMouse();
     }
 
-    // root(0): w0 w1 w2 w3 v0 s0 A(expanded: a0 a1) B(collapsed: b0 b1)
+    // root(0): w0 w1 w2 w3 v0 s0 A(expanded: a0 a1) B(collapsed: b0 b1 C(c0))
     void build(std::set<int32_t> hidden = {}) {
         list = new testList(std::move(hidden));
         list->owner = &owner;
@@ -171,6 +171,8 @@ protected:
         treeNode* b = list->add(root, "B", NODE_FOLDER, 3);
         list->add(b, "b0", NODE_WAVE, 3);
         list->add(b, "b1", NODE_STRING, 3);
+        treeNode* c = list->add(b, "C", NODE_FOLDER, 4);
+        list->add(c, "c0", NODE_WAVE, 4);
         TreeView_Expand(tree, root->data.treeItem, TVE_EXPAND);
         TreeView_Expand(tree, a->data.treeItem, TVE_EXPAND);
         // Eight and a half rows show.
@@ -222,7 +224,8 @@ protected:
     // A press at p (client coordinates of the control) as the object list
     // makes it: the cursor is there, the control's hit test gives the item,
     // and the button then follows the steps.
-    void pressAt(POINT p, std::vector<vorn::DragStep> steps, std::vector<WORD> keys = {}) {
+    void pressAt(POINT p, std::vector<vorn::DragStep> steps, std::vector<WORD> keys = {},
+                 int32_t inParent = 0) {
         POINT s = p;
         ClientToScreen(tree, &s);
         SetCursorPos(s.x, s.y);
@@ -236,7 +239,7 @@ protected:
         {
             const heldKeys held(std::move(keys));
             list->mouseDown(list->rowAt(p.x, p.y), p.x + kHorizontalScrollUnit * list->hScroll,
-                            hit.hItem, 0);
+                            hit.hItem, inParent);
         }
         pump();
     }
@@ -253,7 +256,7 @@ TEST_F(ListsTest, DisplayOrderSkipsHiddenKindsAndCollapsedFolders) {
         const char* name;
         int32_t row;
     } cases[] = {{"root", 0}, {"w0", 1}, {"w3", 4}, {"v0", 5}, {"s0", -1}, {"A", 6},
-                 {"a0", 7},   {"a1", 8}, {"B", 9},  {"b0", -1}, {"b1", -1}};
+                 {"a0", 7},   {"a1", 8}, {"B", 9},  {"b0", -1}, {"b1", -1}, {"C", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(rowOf(c.name), c.row) << c.name;
         if (c.row >= 0) {
@@ -266,13 +269,21 @@ TEST_F(ListsTest, DisplayOrderSkipsHiddenKindsAndCollapsedFolders) {
     // The folder walk enters collapsed folders; a folder comes before its rows.
     EXPECT_EQ(list->findNodeByFolder(3), list->named("B"));
 
-    // Expanding B shows b0 only (strings are hidden); collapsing A hides two.
+    // Opening C inside the closed B shows no row yet; opening B then shows
+    // b0 (strings are hidden), C and c0; closing A hides two.
+    list->expandNode(-1, list->named("C"));
+    EXPECT_EQ(list->rowCount, 10);
     list->expandNode(9, list->named("B"));
     EXPECT_EQ(rowOf("b0"), 10);
-    EXPECT_EQ(list->rowCount, 11);
+    EXPECT_EQ(rowOf("c0"), 12);
+    EXPECT_EQ(list->rowCount, 13);
     list->collapseNode(6, list->named("A"));
     EXPECT_EQ(rowOf("B"), 7);
-    EXPECT_EQ(list->rowCount, 9);
+    EXPECT_EQ(list->rowCount, 11);
+    // Closing B, then C inside it, takes C's row once.
+    list->collapseNode(7, list->named("B"));
+    list->collapseNode(-1, list->named("C"));
+    EXPECT_EQ(list->rowCount, 8);
     const int32_t kept = list->rowCount;
     list->countRows();
     EXPECT_EQ(list->rowCount, kept);
@@ -382,7 +393,7 @@ TEST_F(ListsTest, CountSelectedSeesCollapsedFoldersFirstSelectedDoesNot) {
 
     // selectAll reaches it too, and tells the browser.
     list->selectAll();
-    EXPECT_EQ(list->countSelected(), 13);
+    EXPECT_EQ(list->countSelected(), 15);
     EXPECT_EQ(owner.buttonsEnabled, 1);
     list->deselectAll();
     EXPECT_EQ(list->countSelected(), 0);
@@ -459,6 +470,7 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
     const int32_t x = list->shortRect.right - 20;
     const POINT start = onRow(5, x);
     const POINT down = onRow(7, x);
+    const POINT below{x, list->shortRect.bottom + 10};
     struct band {
         std::vector<vorn::DragStep> steps;
         std::vector<int32_t> selected;
@@ -469,6 +481,9 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
         // Sideways only: the row under its start is left unselected.
         {{step(POINT{x - 40, start.y}), step(POINT{x - 80, start.y}), step(POINT{x - 80, start.y}, false)},
          {}},
+        // Below the list: it scrolls (one line is left), and the band's
+        // start moves up with its row.
+        {{step(below), step(below), step(below, false)}, range(5, 10)},
     };
     for (const auto& c : cases) {
         selectRows({2});
@@ -478,6 +493,7 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
         EXPECT_EQ(owner.selectionShown, 1);
         EXPECT_EQ(vorn::dragStepsLeft(), 0u);
     }
+    EXPECT_EQ(list->topRow, 3);
 }
 
 TEST_F(ListsTest, BandWithShiftAndCtrlTogglesSelectedRowsWhileItCoversThem) {
@@ -512,20 +528,26 @@ TEST_F(ListsTest, DragDropsOnlyOnAFolderRowUnderTheRelease) {
     const POINT onA = onRow(7);
     const POINT onW3 = onRow(4);
     const POINT aboveList{onW1.x, -15};
+    const POINT rightOfList{list->shortRect.right + 15, onA.y};
+    // inParent 1 draws on the parent and judges the points in the list.
     const struct {
+        int32_t inParent;
         std::vector<vorn::DragStep> steps;
         std::vector<int32_t> drops;
     } cases[] = {
-        {{step(away), step(onA), step(onA, false)}, {7}},
-        {{step(away), step(onA), step(onW3), step(onW3, false)}, {}},
-        {{step(away), step(onA), step(aboveList), step(aboveList, false)}, {}},
+        {0, {step(away), step(onA), step(onA, false)}, {7}},
+        {0, {step(away), step(onA), step(onW3), step(onW3, false)}, {}},
+        {0, {step(away), step(onA), step(aboveList), step(aboveList, false)}, {}},
+        {0, {step(away), step(onA), step(rightOfList), step(rightOfList, false)}, {}},
+        {1, {step(away), step(onA), step(onA, false)}, {7}},
+        {1, {step(away), step(onA), step(aboveList), step(aboveList, false)}, {}},
     };
     for (const auto& c : cases) {
         selectRows({2});
         list->drops.clear();
         list->tracked = 0;
-        pressAt(onW1, c.steps);
-        EXPECT_EQ(list->drops, c.drops);
+        pressAt(onW1, c.steps, {}, c.inParent);
+        EXPECT_EQ(list->drops, c.drops) << "in parent " << c.inParent;
         EXPECT_GT(list->tracked, 0);
         EXPECT_EQ(vorn::dragStepsLeft(), 0u);
         EXPECT_EQ(selectedRows(), std::vector<int32_t>{2});
@@ -570,7 +592,7 @@ TEST_F(ListsTest, MarkRowRepaintsOnlyWhenTheMarkChanges) {
     EXPECT_FALSE(TreeView_GetItemState(tree, w0, TVIS_SELECTED) & TVIS_SELECTED);
 }
 
-TEST_F(ListsTest, MeasureRowHeightOnAnEmptyControlLeavesItEmpty) {
+TEST_F(ListsTest, RowHeightOfAnEmptyControlAndWhereItemsGo) {
     RECT r{};
     int32_t height = 0;
     measureRowHeight(tree, &r, &height);
@@ -591,6 +613,12 @@ TEST_F(ListsTest, MeasureRowHeightOnAnEmptyControlLeavesItEmpty) {
     EXPECT_EQ(it.lParam, 7);
     EXPECT_EQ(it.iImage, 2);
     EXPECT_EQ(it.iSelectedImage, 2);
+
+    // Inserted after its parent's own row, an item comes first.
+    HTREEITEM last = insertTreeItem(tree, "last", 0, 0, nullptr, item);
+    HTREEITEM first = insertTreeItem(tree, "first", 0, 0, item, item);
+    EXPECT_EQ(TreeView_GetChild(tree, item), first);
+    EXPECT_EQ(TreeView_GetNextSibling(tree, first), last);
 }
 
 // Whether an image of the list has a pixel of that colour.
