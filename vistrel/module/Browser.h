@@ -276,7 +276,6 @@ protected:
 
 private:
     void showDueTip();
-    void scrollListTo(int32_t row);
     void sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t height, bool* handled);
     void resizeBy(int32_t width, int32_t height);
     // The show check boxes as the settings say.

@@ -137,16 +137,6 @@ void vornObjectBrowser::showDueTip() {
     tipPending = 0;
 }
 
-// The object list's top row becomes the given row.
-void vornObjectBrowser::scrollListTo(int32_t row) {
-    if (const treeNode* node = objectList->nodeAtRow(row); node && node->data.treeItem) {
-        SendMessageA(objectTree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
-                     reinterpret_cast<LPARAM>(node->data.treeItem));
-        objectList->syncTopRow();
-        objectList->placeMarker(1);
-    }
-}
-
 int vornObjectBrowser::idle() {
     if (!rootPane || !infoPane) return 0;
     showDueTip();
@@ -157,7 +147,7 @@ int vornObjectBrowser::idle() {
             ClearDataFolderFlags();
             setFolderText(nullptr);
             refreshAfterChange();
-            if (objectList && pendingTopRow >= 0) scrollListTo(pendingTopRow);
+            if (pendingTopRow >= 0) scrollListTo(pendingTopRow);
             if (objectList && changes == 1) objectList->reselectNewName();
             pendingTopRow = -1;
         }

@@ -159,11 +159,10 @@ void vornObjectBrowser::fitWindowBottom() {
 }
 
 void vornObjectBrowser::fitListHeight() {
-    if (rememberGeometry && !isModal && objectTree && listHeight > 0) {
-        const RECT list = controlRect(CTL_OBJECT_TREE);
-        MoveWindow(objectTree, list.left, list.top, rectWidth(list), listHeight, TRUE);
-        if (objectList) objectList->trackTreeRect();
-    }
+    if (!rememberGeometry || isModal || !objectTree || listHeight <= 0) return;
+    const RECT list = controlRect(CTL_OBJECT_TREE);
+    MoveWindow(objectTree, list.left, list.top, rectWidth(list), listHeight, TRUE);
+    if (objectList) objectList->trackTreeRect();
     fitWindowBottom();
 }
 

@@ -142,11 +142,15 @@ int vornObjectBrowser::parseUserButton(bool append) {
         if (int err = ParseCmdString(title)) return err;
         takeComma();
     } else {
-        char name[NAME_BUFFER_SIZE + 1] = "";
-        if (int err = ParseCmdName(name)) return err;
-        std::snprintf(title, sizeof title, "%s", name);
         // A set without an index names no button.
         if (!append) return ERR_NO_SUCH_BUTTON;
+        if (PeekCmdChar() == '"') {
+            if (int err = ParseCmdString(title)) return err;
+        } else {
+            char name[NAME_BUFFER_SIZE + 1] = "";
+            if (int err = ParseCmdName(name)) return err;
+            std::snprintf(title, sizeof title, "%s", name);
+        }
     }
     takeComma();
     char command[kCommandTextSize] = "";

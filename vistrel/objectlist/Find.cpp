@@ -42,6 +42,7 @@ int collapsedAncestors(treeNode* node, treeNode** out, int room) {
 void nameMatcher::setPattern(const char* text) {
     prefixPattern[0] = suffixPattern[0] = '\0';
     std::snprintf(wholePattern, sizeof wholePattern, "%s", text);
+    starred = std::strchr(text, '*') != nullptr;
     if (const char* star = std::strchr(text, '*')) {
         const size_t n = static_cast<size_t>(star - text) < sizeof prefixPattern - 1
                              ? static_cast<size_t>(star - text)
@@ -69,7 +70,9 @@ int nameMatcher::matches(char* name, int32_t kind) {
             return 0;
     }
     const bool caseSensitive = (matchFlags & kCaseSensitive) != 0;
-    if (matchFlags & kWildcard) {
+    // The wildcard rules hold for a text with a "*" only: the options'
+    // wildcard bit may be left from an earlier text.
+    if ((matchFlags & kWildcard) && starred) {
         auto plain = [](const char* p) {
             const auto c = static_cast<unsigned char>(p[0]);
             return c >= 1 && c <= 127;

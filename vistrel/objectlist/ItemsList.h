@@ -83,6 +83,8 @@ public:
     char wholePattern[256] = "";
     int32_t matchFlags = 0;
     int32_t kindMask = 0;
+    // The text held a "*".
+    bool starred = false;
 };
 
 // The selection's full paths with a separator after each, and how many of

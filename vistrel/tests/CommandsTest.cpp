@@ -40,7 +40,7 @@ protected:
     void select(const std::vector<std::string>& paths) {
         std::string list;
         for (const std::string& p : paths) list += p + ";";
-        ASSERT_EQ(modify("SELECTLIST=" + quoted(list)), 0);
+        ASSERT_EQ(modify("SELECTLIST=" + vorn::test::quoted(list)), 0);
     }
     // Nothing selected: a click selects one row, a Ctrl-click unselects it.
     void deselectAll() {
@@ -156,7 +156,7 @@ TEST_F(CommandsTest, CommandsRunOnTheSelectionAsTyped) {
         // Each object in turn; the rest of the text goes as typed, never
         // as a format.
         {"COMMAND1=\"Display %s %n\", EXECUTEMODE=1", {"root:a"}, {"Display a %n"}},
-        {"COMMAND1=\"Print %s+%s\", EXECUTEMODE=1", {"root:a", "root:b"}, {"Print a+a", "Print b+b"}},
+        {"COMMAND1=\"Display %s,%s\", EXECUTEMODE=1", {"root:a", "root:b"}, {"Display a,a", "Display b,b"}},
     };
     for (const auto& c : cases) {
         deselectAll();
@@ -203,9 +203,9 @@ TEST_F(CommandsTest, ALongListRunsInPartsAndATooLongPathStops) {
     // instead of running the command with an empty list again and again.
     std::string path = "root";
     for (int depth = 0; depth < 11; ++depth) {
-        runOk("NewDataFolder/S " + std::string("f") + std::to_string(depth) +
-              "_folder_name_that_is_long");
-        path += ":f" + std::to_string(depth) + "_folder_name_that_is_long";
+        const std::string folder = "f" + std::to_string(depth) + std::string(depth < 10 ? 29 : 28, 'x');
+        runOk("NewDataFolder/S " + folder);
+        path += ":" + folder;
     }
     makeWave("w_with_a_name_of_thirty_chars_x", {1});
     runOk("SetDataFolder root:");
@@ -248,7 +248,7 @@ TEST_F(CommandsTest, ContextMenuOffersWhatFitsTheRow) {
     runOk("NewDataFolder f");
     openBrowser();
     EXPECT_EQ(texts(rightClick("a")),
-              (std::vector<std::string>{"Set Current DataFolder", "Display", "Edit", "NewImage (grayed)",
+              (std::vector<std::string>{"Set Current DataFolder (grayed)", "Display", "Edit", "NewImage (grayed)",
                                         "Copy Full Path", "Delete Object(s)"}));
     // The clicked wave became the selection.
     EXPECT_EQ(selection(0), "root:a");

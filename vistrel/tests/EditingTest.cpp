@@ -31,7 +31,7 @@ protected:
         return 0;
     }
     void select(const std::string& paths) {
-        ASSERT_EQ(run("ModifyBrowser SELECTLIST=" + quoted(paths)), 0);
+        ASSERT_EQ(run("ModifyBrowser SELECTLIST=" + vorn::test::quoted(paths)), 0);
     }
     // The selected rows dragged from one row's text onto another's.
     void drag(const std::string& from, const std::string& onto) {
@@ -47,6 +47,7 @@ protected:
     // A name typed into a row's label: a click on the selected row's text,
     // the double-click time passing, the edit field, Enter.
     void rename(const std::string& row, const std::string& name) {
+        ShownFrame shown;  // the edit field needs the keyboard focus
         ObjectListTest::click(rowOf(row));
         ObjectListTest::click(rowOf(row));
         vorn::advanceClock(120);
@@ -56,6 +57,7 @@ protected:
         SetWindowTextA(edit, name.c_str());
         SendMessageA(tree(), TVM_ENDEDITLABELNOW, FALSE, 0);
         vorn::useRealClock();
+        idle();
     }
 };
 
@@ -75,8 +77,9 @@ TEST_F(EditingTest, ANameTooLongIsCutToThirtyOneCharacters) {
 
 TEST_F(EditingTest, DropsThatCannotWorkAreRefused) {
     makeWave("a", {1});
-    runOk("NewDataFolder/O A");
-    runOk("NewDataFolder/O A:B");
+    runOk("NewDataFolder/O/S A");
+    runOk("NewDataFolder/O B");
+    runOk("SetDataFolder root:");
     openBrowser();
     ASSERT_EQ(run("ModifyBrowser EXPANDALL"), 0);
     const struct {
@@ -97,33 +100,59 @@ TEST_F(EditingTest, DropsThatCannotWorkAreRefused) {
     EXPECT_TRUE(findWave("a"));
 }
 
-TEST_F(EditingTest, ReplacingAsksFirstAndKeepsTheNamesakeWhenTheMoveFails) {
+TEST_F(EditingTest, ReplacingAsksOnceMovesEveryRowAndKeepsANamesakeWhenAMoveFails) {
+    using vorn::data::Folder;
+    auto folder = [](const std::string& path) {
+        return vorn::data::findFolderByPath(vorn::data::root(), path, nullptr);
+    };
     makeWave("a", {1});
+    runOk("NewDataFolder/O/S G");
+    makeWave("moved", {1});
+    runOk("SetDataFolder root:");
+    runOk("NewDataFolder/O H");
     runOk("NewDataFolder/O/S F");
-    makeWave("a", {7, 7, 7});
+    runOk("NewDataFolder/O G");
+    runOk("Variable a = 5");
     runOk("SetDataFolder root:");
     openBrowser();
-    ASSERT_EQ(run("ModifyBrowser EXPANDALL"), 0);
+
     // No: nothing moves.
-    ObjectListTest::click(rowOf("a"));
+    ObjectListTest::click(rowOf("G"));
     vorn::scriptDialogAnswer({.button = IDNO});
-    drag("a", "F");
+    drag("G", "F");
     ASSERT_EQ(vorn::seenDialogs().size(), 1u);
     EXPECT_EQ(vorn::seenDialogs()[0].title, "Browser Alert");
-    EXPECT_TRUE(findWave("a"));
-    // Yes, but the wave cannot move (it is locked): the namesake in F is
-    // still there with its data.
-    vorn::data::findWave(vorn::data::root(), "a")->locked = true;
+    EXPECT_TRUE(folder("G"));
+
+    // Yes with two folders, the first colliding: both move, and the moved
+    // G replaces the one that was there.
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        ObjectListTest::click(rowOf("H"));
+    }
     vorn::clearDialogScript();
     vorn::scriptDialogAnswer({.button = IDYES});
-    vorn::scriptDialogAnswer({});  // the host's error
+    drag("G", "F");
+    idle();
+    EXPECT_FALSE(folder("G"));
+    EXPECT_FALSE(folder("H"));
+    ASSERT_TRUE(folder("F:G"));
+    EXPECT_TRUE(vorn::data::findWave(*folder("F:G"), "moved"));
+    EXPECT_TRUE(folder("F:H"));
+
+    // Yes, but the wave cannot move (it is locked): the variable it was to
+    // replace keeps its name and value.
+    vorn::data::findWave(vorn::data::root(), "a")->locked = true;
     ObjectListTest::click(rowOf("a"));
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer({.button = IDYES});
+    vorn::scriptDialogAnswer({});  // the error
     drag("a", "F");
-    vorn::data::Folder* f = vorn::data::findFolderByPath(vorn::data::root(), "F", nullptr);
-    ASSERT_TRUE(f);
-    const vorn::data::Wave* kept = vorn::data::findWave(*f, "a");
+    ASSERT_GE(vorn::seenDialogs().size(), 1u);
+    EXPECT_EQ(vorn::seenDialogs()[0].title, "Browser Alert");
+    const vorn::data::NumVar* kept = vorn::data::findNumVar(*folder("F"), "a");
     ASSERT_TRUE(kept);
-    EXPECT_EQ(waveValues(kept), (std::vector<double>{7, 7, 7}));
+    EXPECT_EQ(kept->re, 5);
     EXPECT_TRUE(findWave("a"));
     vorn::data::findWave(vorn::data::root(), "a")->locked = false;
 }

@@ -38,7 +38,9 @@ protected:
         GetWindowTextA(item(id), text, sizeof text);
         return text;
     }
-    static bool buttonShown(int id) { return IsWindowVisible(item(id)) != FALSE; }
+    // Shown by the browser (the frame itself stays hidden in the tests).
+    static bool shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+    static bool buttonShown(int id) { return shown(item(id)); }
 };
 
 TEST_F(ModalAndButtonsTest, ThePanesGrowAndShrinkTheWindow) {
@@ -46,15 +48,15 @@ TEST_F(ModalAndButtonsTest, ThePanesGrowAndShrinkTheWindow) {
     const RECT before = windowRectOf(browser());
     const RECT info = clientRectOf(item(32));
     SendMessageA(item(30), BM_CLICK, 0, 0);
-    const RECT shown = windowRectOf(browser());
-    EXPECT_EQ(shown.bottom - shown.top, before.bottom - before.top + (info.bottom - info.top) + 20);
-    EXPECT_TRUE(IsWindowVisible(item(32)));
+    const RECT grown = windowRectOf(browser());
+    EXPECT_EQ(grown.bottom - grown.top, before.bottom - before.top + (info.bottom - info.top) + 20);
+    EXPECT_TRUE(shown(item(32)));
     // Asked again while shown, nothing changes.
     ASSERT_EQ(modify("SHOWINFO=1"), 0);
-    EXPECT_EQ(windowRectOf(browser()).bottom, shown.bottom);
+    EXPECT_EQ(windowRectOf(browser()).bottom, grown.bottom);
     SendMessageA(item(30), BM_CLICK, 0, 0);
     EXPECT_EQ(windowRectOf(browser()).bottom, before.bottom);
-    EXPECT_FALSE(IsWindowVisible(item(32)));
+    EXPECT_FALSE(shown(item(32)));
     EXPECT_EQ(IsDlgButtonChecked(browser(), 30), BST_UNCHECKED);
     // The plot pane grows the window as well, and hiding it gives the
     // height back.

@@ -1,7 +1,6 @@
 // Callbacks of the variable and name services, in the current data folder.
 #include "vorn/Data.h"
 #include "vorn/Host.h"
-#include "vorn/Module.h"
 #include "vorn/Memory.h"
 
 #include "Match.h"
@@ -164,10 +163,6 @@ ZULResult checkNameConflict(CallbackCall& call) {
     const char* name = textItem(call, 2);
     if (!f) return ERR_NO_FOLDER;
     if (!name) return ERR_NAME_EXPECTED;
-    // A wave cannot take the name of an operation or function: asked
-    // without a folder, the answer also tells whether the language knows
-    // the name.
-    if (!ref && wordItem(call, 1) == KIND_WAVE && ZulModule::knowsCommandOrFunction(name)) return 1;
     return nameConflict(*f, wordItem(call, 1), name) ? 1 : 0;
 }
 

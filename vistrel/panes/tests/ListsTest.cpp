@@ -38,6 +38,8 @@ public:
     void showFolder(FolderHandle) override {}
     FolderHandle nearestLivingFolder(int32_t) override { return nullptr; }
     HWND lowestLeftButton() const override { return nullptr; }
+    void setResultFlag(int32_t) override {}
+    void scrollAfterRebuild(int32_t) override {}
 
     int selectionShown = 0;
     int buttonsEnabled = 0;
