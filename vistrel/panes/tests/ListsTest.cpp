@@ -344,6 +344,33 @@ TEST_F(ListsTest, ScrollMovesTheViewByLinesAndZeroOnlyResyncs) {
     EXPECT_LT(list->topRow, list->rowCount - 1);
 }
 
+TEST_F(ListsTest, MoveTreeFollowsTheWindowBySizeMode) {
+    build();
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    // The browser grew by (20, 32) each time; the list follows as its mode says.
+    const struct {
+        int32_t mode;
+        int32_t dx, dy;
+    } cases[] = {{RESIZE_BOTH, 20, 32}, {RESIZE_HEIGHT, 0, 32}, {RESIZE_WIDTH, 20, 0}, {RESIZE_NONE, 0, 0}};
+    for (const auto& c : cases) {
+        const RECT before = windowRectIn(tree, frame);
+        const int32_t rows = list->rowsPerPage;
+        list->setResizeMode(c.mode);
+        list->moveTree(origin.x, origin.y, 20, 32);
+        const RECT after = windowRectIn(tree, frame);
+        EXPECT_EQ(after.left, before.left) << c.mode;
+        EXPECT_EQ(after.top, before.top) << c.mode;
+        EXPECT_EQ(rectWidth(after), rectWidth(before) + c.dx) << c.mode;
+        EXPECT_EQ(rectHeight(after), rectHeight(before) + c.dy) << c.mode;
+        RECT client{};
+        GetClientRect(tree, &client);
+        EXPECT_EQ(list->shortRect.bottom, client.bottom) << c.mode;
+        EXPECT_EQ(list->shortRect.right, client.right) << c.mode;
+        EXPECT_EQ(list->rowsPerPage, rows + c.dy / list->rowHeight) << c.mode;
+    }
+}
+
 TEST_F(ListsTest, KeysMoveTheSelectionOverHiddenRowsUpToTheRoot) {
     build({NODE_STRING});
     selectRows({1});
