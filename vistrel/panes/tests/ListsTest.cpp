@@ -581,6 +581,21 @@ TEST_F(ListsTest, DragDropsOnlyOnAFolderRowUnderTheRelease) {
     }
 }
 
+TEST_F(ListsTest, DragBeyondTheEdgesScrollsTheList) {
+    build();
+    list->scroll(-2, 0, 0);
+    const POINT onW3 = onRow(4);
+    const POINT above{onW3.x, -10};
+    const POINT below{onW3.x, list->shortRect.bottom + 10};
+    pressAt(onW3, {step(POINT{onW3.x, onW3.y + 10}), step(above), step(above), step(above, false)});
+    EXPECT_EQ(list->topRow, 0);
+    // Down as far as the last row.
+    pressAt(onRow(4), {step(POINT{onW3.x, onW3.y + 10}), step(below), step(below), step(below),
+                       step(below), step(below, false)});
+    EXPECT_EQ(list->topRow, 3);
+    EXPECT_TRUE(list->drops.empty());
+}
+
 TEST_F(ListsTest, ModalBrowserSelectsButNeverDrags) {
     build();
     owner.modal = 1;
