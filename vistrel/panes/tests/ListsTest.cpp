@@ -81,8 +81,9 @@ public:
         n->data.depth = parent->data.depth + 1;
         ++parent->data.childCount;
         if (isShownKind(kind))
-            n->data.treeItem = insertTreeItem(treeWindow, name, 0, kind == NODE_WAVE ? IMAGE_WAVE : 0,
-                                              TVI_LAST, parent->data.treeItem);
+            n->data.treeItem =
+                insertTreeItem(treeWindow, name, 0, kind == NODE_WAVE ? IMAGE_WAVE : 0, TVI_LAST,
+                               parent->data.treeItem);
         return n;
     }
 
@@ -255,7 +256,7 @@ TEST_F(ListsTest, DisplayOrderSkipsHiddenKindsAndCollapsedFolders) {
     const struct {
         const char* name;
         int32_t row;
-    } cases[] = {{"root", 0}, {"w0", 1}, {"w3", 4}, {"v0", 5}, {"s0", -1}, {"A", 6},
+    } cases[] = {{"root", 0}, {"w0", 1}, {"w3", 4}, {"v0", 5},  {"s0", -1}, {"A", 6},
                  {"a0", 7},   {"a1", 8}, {"B", 9},  {"b0", -1}, {"b1", -1}, {"C", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(rowOf(c.name), c.row) << c.name;
@@ -302,7 +303,8 @@ TEST_F(ListsTest, ExtendSelectionFromRowsTwoToSix) {
         list->extendSelectionTo(c.row);
         EXPECT_EQ(selectedRows(), c.selected) << "at " << c.row;
         for (int32_t r = 0; r < list->rowCount; ++r)
-            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName), list->nodeAtRow(r)->data.isSelected())
+            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName),
+                      list->nodeAtRow(r)->data.isSelected())
                 << "at " << c.row << ", row " << r;
     }
     // From one selected row, and from none.
@@ -352,7 +354,8 @@ TEST_F(ListsTest, MoveTreeFollowsTheWindowBySizeMode) {
     const struct {
         int32_t mode;
         int32_t dx, dy;
-    } cases[] = {{RESIZE_BOTH, 20, 32}, {RESIZE_HEIGHT, 0, 32}, {RESIZE_WIDTH, 20, 0}, {RESIZE_NONE, 0, 0}};
+    } cases[] = {
+        {RESIZE_BOTH, 20, 32}, {RESIZE_HEIGHT, 0, 32}, {RESIZE_WIDTH, 20, 0}, {RESIZE_NONE, 0, 0}};
     for (const auto& c : cases) {
         const RECT before = windowRectIn(tree, frame);
         const int32_t rows = list->rowsPerPage;
@@ -474,17 +477,18 @@ TEST_F(ListsTest, ClicksWithCtrlAndShift) {
         int32_t row;
         std::vector<int32_t> after;
     } cases[] = {
-        {{2, 3}, {}, 2, {2, 3}},                            // a selected row keeps the selection
-        {{2, 3}, {}, 5, {5}},                               // another row replaces it
-        {{2, 3}, {VK_CONTROL}, 3, {2}},                     // Ctrl unselects
-        {{2, 3}, {VK_CONTROL}, 5, {2, 3, 5}},               // Ctrl adds
-        {{2}, {VK_SHIFT}, 5, range(2, 5)},                  // Shift extends
-        {{2}, {VK_SHIFT, VK_CONTROL}, 5, range(2, 5)},      // ... and keeps its end
+        {{2, 3}, {}, 2, {2, 3}},                        // a selected row keeps the selection
+        {{2, 3}, {}, 5, {5}},                           // another row replaces it
+        {{2, 3}, {VK_CONTROL}, 3, {2}},                 // Ctrl unselects
+        {{2, 3}, {VK_CONTROL}, 5, {2, 3, 5}},           // Ctrl adds
+        {{2}, {VK_SHIFT}, 5, range(2, 5)},              // Shift extends
+        {{2}, {VK_SHIFT, VK_CONTROL}, 5, range(2, 5)},  // ... and keeps its end
     };
     for (const auto& c : cases) {
         selectRows(c.before);
         pressAt(onRow(c.row), {}, c.keys);
-        EXPECT_EQ(selectedRows(), c.after) << "row " << c.row << " with " << c.keys.size() << " keys";
+        EXPECT_EQ(selectedRows(), c.after)
+            << "row " << c.row << " with " << c.keys.size() << " keys";
         EXPECT_EQ(list->pendingClickRow, c.row + 1);
         EXPECT_TRUE(list->drops.empty());
     }
@@ -506,7 +510,8 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
         // Straight down over three rows.
         {{step(down), step(down, false)}, range(5, 7)},
         // Sideways only: the row under its start is left unselected.
-        {{step(POINT{x - 40, start.y}), step(POINT{x - 80, start.y}), step(POINT{x - 80, start.y}, false)},
+        {{step(POINT{x - 40, start.y}), step(POINT{x - 80, start.y}),
+          step(POINT{x - 80, start.y}, false)},
          {}},
         // Below the list: it scrolls (one line is left), and the band's
         // start moves up with its row.
@@ -543,7 +548,8 @@ TEST_F(ListsTest, BandWithShiftAndCtrlTogglesSelectedRowsWhileItCoversThem) {
         pressAt(start, c.steps, {VK_SHIFT, VK_CONTROL});
         EXPECT_EQ(selectedRows(), c.selected);
         for (int32_t r = 0; r < list->rowCount; ++r)
-            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName), list->nodeAtRow(r)->data.isSelected())
+            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName),
+                      list->nodeAtRow(r)->data.isSelected())
                 << r;
     }
 }
