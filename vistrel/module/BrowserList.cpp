@@ -99,6 +99,18 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
             SetFocus(w);
             list->press();
             return 0;
+        case WM_LBUTTONDBLCLK:
+            // The list opens and closes its folders itself: the control must
+            // not toggle a row behind the list's back.
+            return 0;
+        case WM_RBUTTONDOWN: {
+            SetFocus(w);
+            TVHITTESTINFO hit{};
+            hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            list->contextItem = reinterpret_cast<HTREEITEM>(
+                SendMessageA(w, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            return 0;
+        }
         case WM_MOUSEWHEEL:
             PostMessageA(w, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN,
                          0);

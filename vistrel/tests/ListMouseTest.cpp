@@ -87,6 +87,10 @@ TEST_F(ObjectListTest, ExpandButtonsOpenFoldersButNeverCloseTheRoot) {
     EXPECT_EQ(rows(), (Rows{"root", "a", "inside"}));
     press(button(1));
     EXPECT_EQ(rows(), (Rows{"root", "a"}));
+    // The control never toggles a row on its own.
+    const POINT text = onText(1);
+    SendMessageA(tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(text.x, text.y));
+    EXPECT_EQ(rows(), (Rows{"root", "a"}));
 }
 
 TEST_F(ObjectListTest, TypingSelectsTheFirstRowBeginningWithTheLetters) {
