@@ -473,9 +473,11 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
             freeChildren(node);
         }
     }
+    SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
     deleteChildItems(treeWindow, node->data.treeItem);
     fillAfter = fillParent = node->data.treeItem;
     const int err = fillFolder(folder, target, node->data.depth);
+    SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
     if (!err) {
         reexpand();
         expandItem(treeWindow, rootItem);
