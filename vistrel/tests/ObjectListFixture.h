@@ -139,6 +139,11 @@ protected:
         return {r.left + 3, (r.top + r.bottom) / 2};
     }
     static POINT inMarkerColumn(size_t row) { return {6, onText(row).y}; }
+    // A row's expand button lies one indent left of its image and text.
+    static POINT expandButton(size_t row) {
+        const RECT r = textRect(row);
+        return {r.left - 25, (r.top + r.bottom) / 2};
+    }
     static vorn::DragStep at(POINT client, bool down = true) {
         ClientToScreen(tree(), &client);
         return {client.x, client.y, down};

@@ -45,6 +45,22 @@ TEST_F(ObjectListTest, RowsInEachSortOrderAndAsTheHostChanges) {
     EXPECT_EQ(imageOf(5), 0);
 }
 
+// A rebuild of the root opens again the folders that were open.
+TEST_F(ObjectListTest, OpenFoldersStayOpenAcrossARebuild) {
+    runOk("NewDataFolder a");
+    runOk("NewDataFolder a:b");
+    runOk("Make/O root:a:x, root:a:b:y");
+    ASSERT_TRUE(openFromMenu());
+    press(expandButton(1));
+    ASSERT_EQ(rows(), (Rows{"root", "a", "x", "b"}));
+    press(expandButton(3));
+    ASSERT_EQ(rows(), (Rows{"root", "a", "x", "b", "y"}));
+    runOk("Make/O z");
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "z", "a", "x", "b", "y"}));
+    EXPECT_EQ(line("root:a:b:y").text, "5");
+}
+
 TEST_F(ObjectListTest, GetBrowserSelectionAndGetBrowserLine) {
     // Without a browser only the filter question is answered (empty).
     Printed p = print("GetBrowserSelection(-1)");
