@@ -42,19 +42,12 @@ void listPane::draw() {
 
 int listPane::keyDown(int32_t key) {
     switch (key) {
-        case VK_RETURN:
-            expandSelected();
-            break;
+        case VK_RETURN: expandSelected(); break;
         case VK_PRIOR:
-        case VK_UP:
-            selectPrevious();
-            break;
+        case VK_UP: selectPrevious(); break;
         case VK_NEXT:
-        case VK_DOWN:
-            selectNext();
-            break;
-        default:
-            break;
+        case VK_DOWN: selectNext(); break;
+        default: break;
     }
     return 0;
 }
@@ -291,12 +284,14 @@ void listBase::selectRange(int32_t a, int32_t b) {
     const int32_t lo = a < b ? a : b;
     const int32_t hi = a < b ? b : a;
     for (nodeWalk w(*this, false); w.node() && w.row() <= hi; w.advance())
-        if (w.row() >= lo && !w.node()->data.isSelected()) setSelected(treeWindow, w.node(), true, false);
+        if (w.row() >= lo && !w.node()->data.isSelected())
+            setSelected(treeWindow, w.node(), true, false);
 }
 
 void listBase::deselectRange(int32_t a, int32_t b) {
     for (nodeWalk w(*this, false); w.node() && w.row() <= b; w.advance())
-        if (w.row() >= a && w.node()->data.isSelected()) setSelected(treeWindow, w.node(), false, false);
+        if (w.row() >= a && w.node()->data.isSelected())
+            setSelected(treeWindow, w.node(), false, false);
 }
 
 void listBase::deselectRow(int32_t row) {
@@ -377,7 +372,8 @@ void listBase::expandNode(int32_t /*row*/, treeNode* node) {
     node->data.rowsBelow = count;
     // Rows inside a collapsed folder are not counted.
     if (rowOfNode(node) >= 0) rowCount += count;
-    if (treeWindow && node->data.treeItem) TreeView_Expand(treeWindow, node->data.treeItem, TVE_EXPAND);
+    if (treeWindow && node->data.treeItem)
+        TreeView_Expand(treeWindow, node->data.treeItem, TVE_EXPAND);
     syncTopRowFromTree();
 }
 

@@ -52,7 +52,8 @@ HRGN frameRegion(const RECT& r, int inset) {
 
 void listBase::drawBand(POINT a, POINT b) const {
     if (!treeWindow) return;
-    RECT r{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
+    RECT r{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x,
+           a.y < b.y ? b.y : a.y};
     // A band of one point still shows as a one-pixel dot.
     r.right += 1;
     r.bottom += 1;
@@ -119,8 +120,7 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
     }
 
     RECT text{};
-    const bool hasText =
-        item && TreeView_GetItemRect(treeWindow, item, &text, TRUE) != FALSE;
+    const bool hasText = item && TreeView_GetItemRect(treeWindow, item, &text, TRUE) != FALSE;
 
     // The expand button, left of the row's image.
     if (hasText && node && x > kMarkerColumnWidth && x < text.left - 20) {
@@ -157,7 +157,8 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
                 const int32_t oldScroll = hScroll;
                 const bool right = p.x > shortRect.right;
                 scrollSideways(right ? -1 : 1);
-                if (hScroll != oldScroll) start.x += right ? -kHorizontalScrollUnit : kHorizontalScrollUnit;
+                if (hScroll != oldScroll)
+                    start.x += right ? -kHorizontalScrollUnit : kHorizontalScrollUnit;
             } else if (samePoint(p.x, p.y, last.x, last.y)) {
                 removed = false;
             } else {

@@ -72,8 +72,9 @@ HIMAGELIST makeRowImages(HWND control, HINSTANCE module) {
     if (!list) return nullptr;
     int32_t added = 0;
     for (int32_t i = 0; i < kRowImageCount; ++i) {
-        HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(
-            module, MAKEINTRESOURCEA(kFirstRowBitmap + i), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        HBITMAP bitmap =
+            static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(kFirstRowBitmap + i),
+                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         if (!bitmap) continue;
         if (ImageList_Add(list, bitmap, nullptr) >= 0) ++added;
         DeleteObject(bitmap);

@@ -81,8 +81,9 @@ public:
         n->data.depth = parent->data.depth + 1;
         ++parent->data.childCount;
         if (isShownKind(kind))
-            n->data.treeItem = insertTreeItem(treeWindow, name, 0, kind == NODE_WAVE ? IMAGE_WAVE : 0,
-                                              TVI_LAST, parent->data.treeItem);
+            n->data.treeItem =
+                insertTreeItem(treeWindow, name, 0, kind == NODE_WAVE ? IMAGE_WAVE : 0, TVI_LAST,
+                               parent->data.treeItem);
         return n;
     }
 
@@ -255,7 +256,7 @@ TEST_F(ListsTest, DisplayOrderSkipsHiddenKindsAndCollapsedFolders) {
     const struct {
         const char* name;
         int32_t row;
-    } cases[] = {{"root", 0}, {"w0", 1}, {"w3", 4}, {"v0", 5}, {"s0", -1}, {"A", 6},
+    } cases[] = {{"root", 0}, {"w0", 1}, {"w3", 4}, {"v0", 5},  {"s0", -1}, {"A", 6},
                  {"a0", 7},   {"a1", 8}, {"B", 9},  {"b0", -1}, {"b1", -1}, {"C", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(rowOf(c.name), c.row) << c.name;
@@ -302,7 +303,8 @@ TEST_F(ListsTest, ExtendSelectionFromRowsTwoToSix) {
         list->extendSelectionTo(c.row);
         EXPECT_EQ(selectedRows(), c.selected) << "at " << c.row;
         for (int32_t r = 0; r < list->rowCount; ++r)
-            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName), list->nodeAtRow(r)->data.isSelected())
+            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName),
+                      list->nodeAtRow(r)->data.isSelected())
                 << "at " << c.row << ", row " << r;
     }
     // From one selected row, and from none.
@@ -342,6 +344,34 @@ TEST_F(ListsTest, ScrollMovesTheViewByLinesAndZeroOnlyResyncs) {
     list->scroll(-50, 0, 0);
     EXPECT_EQ(TreeView_GetFirstVisible(tree), list->nodeAtRow(list->topRow)->data.treeItem);
     EXPECT_LT(list->topRow, list->rowCount - 1);
+}
+
+TEST_F(ListsTest, MoveTreeFollowsTheWindowBySizeMode) {
+    build();
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    // The browser grew by (20, 32) each time; the list follows as its mode says.
+    const struct {
+        int32_t mode;
+        int32_t dx, dy;
+    } cases[] = {
+        {RESIZE_BOTH, 20, 32}, {RESIZE_HEIGHT, 0, 32}, {RESIZE_WIDTH, 20, 0}, {RESIZE_NONE, 0, 0}};
+    for (const auto& c : cases) {
+        const RECT before = windowRectIn(tree, frame);
+        const int32_t rows = list->rowsPerPage;
+        list->setResizeMode(c.mode);
+        list->moveTree(origin.x, origin.y, 20, 32);
+        const RECT after = windowRectIn(tree, frame);
+        EXPECT_EQ(after.left, before.left) << c.mode;
+        EXPECT_EQ(after.top, before.top) << c.mode;
+        EXPECT_EQ(rectWidth(after), rectWidth(before) + c.dx) << c.mode;
+        EXPECT_EQ(rectHeight(after), rectHeight(before) + c.dy) << c.mode;
+        RECT client{};
+        GetClientRect(tree, &client);
+        EXPECT_EQ(list->shortRect.bottom, client.bottom) << c.mode;
+        EXPECT_EQ(list->shortRect.right, client.right) << c.mode;
+        EXPECT_EQ(list->rowsPerPage, rows + c.dy / list->rowHeight) << c.mode;
+    }
 }
 
 TEST_F(ListsTest, KeysMoveTheSelectionOverHiddenRowsUpToTheRoot) {
@@ -447,17 +477,18 @@ TEST_F(ListsTest, ClicksWithCtrlAndShift) {
         int32_t row;
         std::vector<int32_t> after;
     } cases[] = {
-        {{2, 3}, {}, 2, {2, 3}},                            // a selected row keeps the selection
-        {{2, 3}, {}, 5, {5}},                               // another row replaces it
-        {{2, 3}, {VK_CONTROL}, 3, {2}},                     // Ctrl unselects
-        {{2, 3}, {VK_CONTROL}, 5, {2, 3, 5}},               // Ctrl adds
-        {{2}, {VK_SHIFT}, 5, range(2, 5)},                  // Shift extends
-        {{2}, {VK_SHIFT, VK_CONTROL}, 5, range(2, 5)},      // ... and keeps its end
+        {{2, 3}, {}, 2, {2, 3}},                        // a selected row keeps the selection
+        {{2, 3}, {}, 5, {5}},                           // another row replaces it
+        {{2, 3}, {VK_CONTROL}, 3, {2}},                 // Ctrl unselects
+        {{2, 3}, {VK_CONTROL}, 5, {2, 3, 5}},           // Ctrl adds
+        {{2}, {VK_SHIFT}, 5, range(2, 5)},              // Shift extends
+        {{2}, {VK_SHIFT, VK_CONTROL}, 5, range(2, 5)},  // ... and keeps its end
     };
     for (const auto& c : cases) {
         selectRows(c.before);
         pressAt(onRow(c.row), {}, c.keys);
-        EXPECT_EQ(selectedRows(), c.after) << "row " << c.row << " with " << c.keys.size() << " keys";
+        EXPECT_EQ(selectedRows(), c.after)
+            << "row " << c.row << " with " << c.keys.size() << " keys";
         EXPECT_EQ(list->pendingClickRow, c.row + 1);
         EXPECT_TRUE(list->drops.empty());
     }
@@ -479,7 +510,8 @@ TEST_F(ListsTest, RubberBandSelectsTheRowsItCrosses) {
         // Straight down over three rows.
         {{step(down), step(down, false)}, range(5, 7)},
         // Sideways only: the row under its start is left unselected.
-        {{step(POINT{x - 40, start.y}), step(POINT{x - 80, start.y}), step(POINT{x - 80, start.y}, false)},
+        {{step(POINT{x - 40, start.y}), step(POINT{x - 80, start.y}),
+          step(POINT{x - 80, start.y}, false)},
          {}},
         // Below the list: it scrolls (one line is left), and the band's
         // start moves up with its row.
@@ -516,7 +548,8 @@ TEST_F(ListsTest, BandWithShiftAndCtrlTogglesSelectedRowsWhileItCoversThem) {
         pressAt(start, c.steps, {VK_SHIFT, VK_CONTROL});
         EXPECT_EQ(selectedRows(), c.selected);
         for (int32_t r = 0; r < list->rowCount; ++r)
-            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName), list->nodeAtRow(r)->data.isSelected())
+            EXPECT_EQ(marked(list->nodeAtRow(r)->data.nodeName),
+                      list->nodeAtRow(r)->data.isSelected())
                 << r;
     }
 }
@@ -552,6 +585,21 @@ TEST_F(ListsTest, DragDropsOnlyOnAFolderRowUnderTheRelease) {
         EXPECT_EQ(vorn::dragStepsLeft(), 0u);
         EXPECT_EQ(selectedRows(), std::vector<int32_t>{2});
     }
+}
+
+TEST_F(ListsTest, DragBeyondTheEdgesScrollsTheList) {
+    build();
+    list->scroll(-2, 0, 0);
+    const POINT onW3 = onRow(4);
+    const POINT above{onW3.x, -10};
+    const POINT below{onW3.x, list->shortRect.bottom + 10};
+    pressAt(onW3, {step(POINT{onW3.x, onW3.y + 10}), step(above), step(above), step(above, false)});
+    EXPECT_EQ(list->topRow, 0);
+    // Down as far as the last row.
+    pressAt(onRow(4), {step(POINT{onW3.x, onW3.y + 10}), step(below), step(below), step(below),
+                       step(below), step(below, false)});
+    EXPECT_EQ(list->topRow, 3);
+    EXPECT_TRUE(list->drops.empty());
 }
 
 TEST_F(ListsTest, ModalBrowserSelectsButNeverDrags) {
