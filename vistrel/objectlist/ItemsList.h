@@ -196,8 +196,8 @@ public:
     HTREEITEM contextItem = nullptr;
 
 private:
-    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
-               const char* name, void* object);
+    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind, const char* name,
+               void* object);
     int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
                    int32_t folders, const int32_t* counts);
     // The selection of the old tree's objects onto the new tree's rows.

@@ -24,8 +24,8 @@ TEST_F(ObjectListTest, ShiftClickExtendsTheSelection) {
         size_t row;
         Marked marked;
     };
-    for (const Case& c : {Case{4, range(2, 4)}, Case{0, range(0, 6)}, Case{2, range(2, 6)},
-                          Case{9, range(2, 9)}}) {
+    for (const Case& c :
+         {Case{4, range(2, 4)}, Case{0, range(0, 6)}, Case{2, range(2, 6)}, Case{9, range(2, 9)}}) {
         press(inMarkerColumn(5));  // unselects every row
         click(2);
         {

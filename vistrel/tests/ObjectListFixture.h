@@ -93,8 +93,8 @@ protected:
         auto it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
         while (it) {
             out.push_back(it);
-            it = reinterpret_cast<HTREEITEM>(
-                SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(it)));
+            it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_NEXTVISIBLE,
+                                                          reinterpret_cast<LPARAM>(it)));
         }
         return out;
     }
@@ -191,7 +191,8 @@ protected:
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = 0; x < 18; ++x) {
                 const COLORREF c = GetPixel(dc, x, y);
-                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90)
+                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 &&
+                    GetBValue(c) < 90)
                     ++red;
             }
         ReleaseDC(tree(), dc);

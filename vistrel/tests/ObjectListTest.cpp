@@ -87,9 +87,9 @@ TEST_F(ObjectListTest, GetBrowserSelectionAndGetBrowserLine) {
         int err;
         const char* row;
     };
-    for (const Case& c : {Case{"root", 0, "0"}, Case{"root:", 0, "0"}, Case{"root:w3", 0, "3"},
-                          Case{"root:none", 0, "-1"},
-                          Case{"root:nofolder:w1", vorn::data::ERR_NO_FOLDER, ""}}) {
+    for (const Case& c :
+         {Case{"root", 0, "0"}, Case{"root:", 0, "0"}, Case{"root:w3", 0, "3"},
+          Case{"root:none", 0, "-1"}, Case{"root:nofolder:w1", vorn::data::ERR_NO_FOLDER, ""}}) {
         const Printed l = line(c.path);
         EXPECT_EQ(l.err, c.err) << c.path;
         EXPECT_EQ(l.text, c.row) << c.path;
@@ -174,7 +174,9 @@ TEST_F(ObjectListTest, HoverDescriptions) {
           Case{4, "n Type: FP32\rDim[0] size =1, units = None,  Start = 0,  Delta = 1\rNote: ..."},
           Case{5, "Variable: \"v\"  value = 2.5"}, Case{6, "String: \"s\"  value = \"hello\""},
           Case{7, "Data Folder: \"e\"   Empty"},
-          Case{0, "Data Folder: \"root\"  \r# Variables: 1\r# Strings: 1\r# Waves: 4\r# Data Folders: 1"}}) {
+          Case{0,
+               "Data Folder: \"root\"  \r# Variables: 1\r# Strings: 1\r# Waves: 4\r# Data Folders: "
+               "1"}}) {
         POINT p = onText(c.row);
         ClientToScreen(tree(), &p);
         SetCursorPos(p.x, p.y);
