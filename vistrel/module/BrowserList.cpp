@@ -23,8 +23,9 @@ constexpr DWORD kObjectTreeStyles = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASB
                                     TVS_SHOWSELALWAYS;
 
 LRESULT standard(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-    return standardTreeProcedure ? CallWindowProcA(standardTreeProcedure, w, message, wParam, lParam)
-                                 : DefWindowProcA(w, message, wParam, lParam);
+    return standardTreeProcedure
+               ? CallWindowProcA(standardTreeProcedure, w, message, wParam, lParam)
+               : DefWindowProcA(w, message, wParam, lParam);
 }
 
 }  // namespace
@@ -123,8 +124,8 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
             if (lParam == 0 && browser->contextCommand(w, LOWORD(wParam))) return 0;
             return standard(w, message, wParam, lParam);
         case WM_MOUSEWHEEL:
-            PostMessageA(w, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN,
-                         0);
+            PostMessageA(w, WM_VSCROLL,
+                         GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
             return 0;
         case WM_COPY: {
             itemText paths;

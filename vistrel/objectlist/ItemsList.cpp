@@ -20,8 +20,8 @@ constexpr int32_t kSortByNameAndType = 2;
 
 void deleteChildItems(HWND control, HTREEITEM parent) {
     if (!control || !parent) return;
-    while (auto child = reinterpret_cast<HTREEITEM>(
-               SendMessageA(control, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))))
+    while (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(
+               control, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))))
         SendMessageA(control, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
 }
 
@@ -251,7 +251,8 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
     int32_t image = IMAGE_FOLDER;
     switch (kind) {
         case NODE_WAVE:
-            if (object && GetWaveLockState(static_cast<WaveHandle>(object))) row.nodeFlags = NODE_LOCKED;
+            if (object && GetWaveLockState(static_cast<WaveHandle>(object)))
+                row.nodeFlags = NODE_LOCKED;
             image = row.nodeFlags & NODE_LOCKED ? IMAGE_LOCKED_WAVE : IMAGE_WAVE;
             break;
         case NODE_VARIABLE: image = IMAGE_VARIABLE; break;
@@ -266,8 +267,8 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
         row.folderID = folderIdOf(folder);
     }
     if (isShownKind(kind)) {
-        row.treeItem = insertTreeItem(treeWindow, row.nodeName, kRowItemData, image, fillAfter,
-                                      fillParent);
+        row.treeItem =
+            insertTreeItem(treeWindow, row.nodeName, kRowItemData, image, fillAfter, fillParent);
         if (row.treeItem) fillAfter = row.treeItem;
     }
     if (addChildCopy(node, row) != 0) return -1;
@@ -430,8 +431,10 @@ void itemsList::refreshChanged() {
     if (FolderFromID(rootNode->data.folderID, &shown) != 0 || !shown) {
         FolderHandle nearest =
             browser ? browser->nearestLivingFolder(rootNode->data.folderID) : nullptr;
-        if (browser) browser->showFolder(nearest);
-        else showDisplayedFolder(nearest);
+        if (browser)
+            browser->showFolder(nearest);
+        else
+            showDisplayedFolder(nearest);
         syncTopRow();
         placeMarker(1);
         return;
@@ -441,8 +444,10 @@ void itemsList::refreshChanged() {
         if (node->data.isFolder()) {
             FolderHandle folder = nullptr;
             int32_t flags = 0;
-            if (node == rootNode) folder = shown;
-            else FolderFromID(node->data.folderID, &folder);
+            if (node == rootNode)
+                folder = shown;
+            else
+                FolderFromID(node->data.folderID, &folder);
             if (folder && GetDataFolderChangeFlags(folder, &flags) == 0 && flags != 0) {
                 if (rebuildFolder(folder, node, 0) != 0) break;
             } else {
@@ -481,9 +486,11 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
             freeChildren(node);
         }
     }
+    SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
     deleteChildItems(treeWindow, node->data.treeItem);
     fillAfter = fillParent = node->data.treeItem;
     const int err = fillFolder(folder, target, node->data.depth);
+    SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
     if (!err) {
         reexpand();
         expandItem(treeWindow, rootItem);

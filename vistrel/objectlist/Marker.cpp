@@ -59,7 +59,8 @@ int currentFolderMarker::setUpMarker(int32_t height, int32_t unit, int32_t rows,
     visibleRows = rows;
     if (!loaded_) {
         loaded_ = true;
-        static constexpr int32_t kBitmaps[3] = {BITMAP_MARKER, BITMAP_NOT_FOLDER, BITMAP_MARKER_HOLLOW};
+        static constexpr int32_t kBitmaps[3] = {BITMAP_MARKER, BITMAP_NOT_FOLDER,
+                                                BITMAP_MARKER_HOLLOW};
         bool all = true;
         for (int i = 0; i < 3; ++i) {
             bitmaps_[i] = LoadBitmapA(module_, MAKEINTRESOURCEA(kBitmaps[i]));
@@ -245,8 +246,10 @@ int itemsList::press() {
     const int result = item && item == rootItem ? 1 : 0;
 
     if (result && inColumn && row != notedRow) {
-        if (altHeld()) setCurrentFromRow(row);
-        else MessageBeep(MB_ICONWARNING);
+        if (altHeld())
+            setCurrentFromRow(row);
+        else
+            MessageBeep(MB_ICONWARNING);
         return 1;
     }
     if (!inColumn) {

@@ -22,7 +22,8 @@ constexpr int32_t kNoteShown = 127;
 constexpr size_t kStringShown = 255;
 constexpr int32_t kFolderOrInside = -11;
 
-void appendText(char* text, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void appendText(char* text, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 void appendText(char* text, size_t size, const char* format, ...) {
     const size_t used = std::strlen(text);
@@ -81,8 +82,10 @@ int itemsList::fullPathOf(const treeNode* node, FolderHandle holder, char* path)
     if (!holder) {
         const treeNode* folderRow = node->data.isFolder() ? node->data.parent : node;
         if (!folderRow) return -1;
-        if (folderRow == rootNode) holder = shownFolder();
-        else if (int err = FolderFromID(folderRow->data.folderID, &holder)) return err;
+        if (folderRow == rootNode)
+            holder = shownFolder();
+        else if (int err = FolderFromID(folderRow->data.folderID, &holder))
+            return err;
     }
     if (int err = GetFolderPathText(holder, FOLDER_PATH_FOR_NAME, path)) return err;
     char name[sizeof node->data.nodeName + 2];
@@ -377,7 +380,7 @@ void describeFolder(FolderHandle folder, const char* name, char* text, size_t si
     CountChildFolders(folder, &counts[3]);
     std::snprintf(text, size, "Data Folder: \"%s\"  ", name);
     static constexpr const char* kLines[4] = {"\r# Variables: %d", "\r# Strings: %d",
-                                               "\r# Waves: %d", "\r# Data Folders: %d"};
+                                              "\r# Waves: %d", "\r# Data Folders: %d"};
     for (int i = 0; i < 4; ++i)
         if (counts[i] > 0) appendText(text, size, kLines[i], static_cast<int>(counts[i]));
     if (!counts[0] && !counts[1] && !counts[2] && !counts[3]) appendText(text, size, " Empty");

@@ -24,8 +24,8 @@ TEST_F(ObjectListTest, ShiftClickExtendsTheSelection) {
         size_t row;
         Marked marked;
     };
-    for (const Case& c : {Case{4, range(2, 4)}, Case{0, range(0, 6)}, Case{2, range(2, 6)},
-                          Case{9, range(2, 9)}}) {
+    for (const Case& c :
+         {Case{4, range(2, 4)}, Case{0, range(0, 6)}, Case{2, range(2, 6)}, Case{9, range(2, 9)}}) {
         press(inMarkerColumn(5));  // unselects every row
         click(2);
         {
@@ -67,25 +67,24 @@ TEST_F(ObjectListTest, BandWithoutVerticalMovementUnselectsItsRow) {
     EXPECT_EQ(markedRows(), (Marked{1, 2}));
 }
 
-// A row's expand button lies one indent left of its image and text.
 TEST_F(ObjectListTest, ExpandButtonsOpenFoldersButNeverCloseTheRoot) {
     runOk("NewDataFolder a");
     runOk("Make/O root:a:inside");
     ASSERT_TRUE(openFromMenu());
     ASSERT_EQ(rows(), (Rows{"root", "a"}));
-    auto button = [](size_t row) {
-        const RECT r = textRect(row);
-        return POINT{r.left - 25, (r.top + r.bottom) / 2};
-    };
-    press(button(0));
+    press(expandButton(0));
     EXPECT_EQ(rows(), (Rows{"root", "a"}));
     runOk("SetDataFolder root:a");  // the root row no longer holds the marker
     idle();
-    press(button(0));
+    press(expandButton(0));
     EXPECT_EQ(rows(), (Rows{"root", "a"}));
-    press(button(1));
+    press(expandButton(1));
     EXPECT_EQ(rows(), (Rows{"root", "a", "inside"}));
-    press(button(1));
+    press(expandButton(1));
+    EXPECT_EQ(rows(), (Rows{"root", "a"}));
+    // The control never toggles a row on its own.
+    const POINT text = onText(1);
+    SendMessageA(tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(text.x, text.y));
     EXPECT_EQ(rows(), (Rows{"root", "a"}));
 }
 

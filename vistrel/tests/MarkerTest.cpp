@@ -3,6 +3,8 @@
 // and dragging it onto another row.
 #include "ObjectListFixture.h"
 
+#include <algorithm>
+
 namespace vistreltest {
 namespace {
 
@@ -40,6 +42,32 @@ TEST_F(ObjectListTest, HollowArrowOnTheCollapsedFolderThatHidesTheCurrentOne) {
     idle();
     ASSERT_EQ(rows(), (Rows{"a", "b"}));
     EXPECT_EQ(redPixelsInMarkerColumn(0) + redPixelsInMarkerColumn(1), 0);
+}
+
+// Scrolled, the arrow stays on the current folder's row.
+TEST_F(ObjectListTest, TheArrowFollowsTheListAsItScrolls) {
+    for (int i = 0; i < 30; ++i) runOk("NewDataFolder f" + std::to_string(i));
+    runOk("SetDataFolder root:f20");
+    ASSERT_TRUE(openFromMenu());
+    const ShownFrame shown;
+    auto firstVisible = [] {
+        return textOf(reinterpret_cast<HTREEITEM>(
+            SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0)));
+    };
+    auto rowOf = [](const std::string& name) {
+        const Rows all = rows();
+        return static_cast<size_t>(std::find(all.begin(), all.end(), name) - all.begin());
+    };
+    ASSERT_EQ(firstVisible(), "root");
+    for (int i = 0; i < 12; ++i) SendMessageA(tree(), WM_VSCROLL, SB_LINEDOWN, 0);
+    ASSERT_EQ(firstVisible(), "f11");
+    const int onCurrent = redPixelsInMarkerColumn(rowOf("f20"));
+    EXPECT_GT(onCurrent, 0);
+    EXPECT_LT(redPixelsInMarkerColumn(rowOf("f19")), onCurrent / 4);
+    EXPECT_LT(redPixelsInMarkerColumn(rowOf("f21")), onCurrent / 4);
+    for (int i = 0; i < 2; ++i) SendMessageA(tree(), WM_VSCROLL, SB_LINEUP, 0);
+    ASSERT_EQ(firstVisible(), "f9");
+    EXPECT_EQ(redPixelsInMarkerColumn(rowOf("f20")), onCurrent);
 }
 
 TEST_F(ObjectListTest, AltClickInTheMarkerColumnMakesAFolderCurrent) {

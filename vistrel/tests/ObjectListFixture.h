@@ -93,8 +93,8 @@ protected:
         auto it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
         while (it) {
             out.push_back(it);
-            it = reinterpret_cast<HTREEITEM>(
-                SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(it)));
+            it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_NEXTVISIBLE,
+                                                          reinterpret_cast<LPARAM>(it)));
         }
         return out;
     }
@@ -139,6 +139,11 @@ protected:
         return {r.left + 3, (r.top + r.bottom) / 2};
     }
     static POINT inMarkerColumn(size_t row) { return {6, onText(row).y}; }
+    // A row's expand button lies one indent left of its image and text.
+    static POINT expandButton(size_t row) {
+        const RECT r = textRect(row);
+        return {r.left - 25, (r.top + r.bottom) / 2};
+    }
     static vorn::DragStep at(POINT client, bool down = true) {
         ClientToScreen(tree(), &client);
         return {client.x, client.y, down};
@@ -186,7 +191,8 @@ protected:
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = 0; x < 18; ++x) {
                 const COLORREF c = GetPixel(dc, x, y);
-                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90)
+                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 &&
+                    GetBValue(c) < 90)
                     ++red;
             }
         ReleaseDC(tree(), dc);

@@ -45,6 +45,22 @@ TEST_F(ObjectListTest, RowsInEachSortOrderAndAsTheHostChanges) {
     EXPECT_EQ(imageOf(5), 0);
 }
 
+// A rebuild of the root opens again the folders that were open.
+TEST_F(ObjectListTest, OpenFoldersStayOpenAcrossARebuild) {
+    runOk("NewDataFolder a");
+    runOk("NewDataFolder a:b");
+    runOk("Make/O root:a:x, root:a:b:y");
+    ASSERT_TRUE(openFromMenu());
+    press(expandButton(1));
+    ASSERT_EQ(rows(), (Rows{"root", "a", "x", "b"}));
+    press(expandButton(3));
+    ASSERT_EQ(rows(), (Rows{"root", "a", "x", "b", "y"}));
+    runOk("Make/O z");
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "z", "a", "x", "b", "y"}));
+    EXPECT_EQ(line("root:a:b:y").text, "5");
+}
+
 TEST_F(ObjectListTest, GetBrowserSelectionAndGetBrowserLine) {
     // Without a browser only the filter question is answered (empty).
     Printed p = print("GetBrowserSelection(-1)");
@@ -71,9 +87,9 @@ TEST_F(ObjectListTest, GetBrowserSelectionAndGetBrowserLine) {
         int err;
         const char* row;
     };
-    for (const Case& c : {Case{"root", 0, "0"}, Case{"root:", 0, "0"}, Case{"root:w3", 0, "3"},
-                          Case{"root:none", 0, "-1"},
-                          Case{"root:nofolder:w1", vorn::data::ERR_NO_FOLDER, ""}}) {
+    for (const Case& c :
+         {Case{"root", 0, "0"}, Case{"root:", 0, "0"}, Case{"root:w3", 0, "3"},
+          Case{"root:none", 0, "-1"}, Case{"root:nofolder:w1", vorn::data::ERR_NO_FOLDER, ""}}) {
         const Printed l = line(c.path);
         EXPECT_EQ(l.err, c.err) << c.path;
         EXPECT_EQ(l.text, c.row) << c.path;
@@ -158,7 +174,9 @@ TEST_F(ObjectListTest, HoverDescriptions) {
           Case{4, "n Type: FP32\rDim[0] size =1, units = None,  Start = 0,  Delta = 1\rNote: ..."},
           Case{5, "Variable: \"v\"  value = 2.5"}, Case{6, "String: \"s\"  value = \"hello\""},
           Case{7, "Data Folder: \"e\"   Empty"},
-          Case{0, "Data Folder: \"root\"  \r# Variables: 1\r# Strings: 1\r# Waves: 4\r# Data Folders: 1"}}) {
+          Case{0,
+               "Data Folder: \"root\"  \r# Variables: 1\r# Strings: 1\r# Waves: 4\r# Data Folders: "
+               "1"}}) {
         POINT p = onText(c.row);
         ClientToScreen(tree(), &p);
         SetCursorPos(p.x, p.y);
