@@ -6,6 +6,8 @@
 // the next answer in the same way.
 #include "vorn/Host.h"
 
+#include "Frame.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -174,30 +176,24 @@ void answer(HWND w, bool again = false) {
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-struct ThreadWindowSearch {
-    HWND frame;
-    HWND found;
-};
-
-BOOL CALLBACK findModalWindow(HWND w, LPARAM out) {
-    auto* search = reinterpret_cast<ThreadWindowSearch*>(out);
-    if (w == search->frame || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
-    if (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) return TRUE;
-    if (className(w) == "#32770") return TRUE;
-    search->found = w;
-    return FALSE;
+// Whether the window's class comes from a plug-in module (a .zul file).
+bool pluginClass(HWND w) {
+    auto instance = reinterpret_cast<HMODULE>(GetClassLongPtrA(w, GCLP_HMODULE));
+    char path[MAX_PATH] = "";
+    const DWORD n = instance ? GetModuleFileNameA(instance, path, sizeof path) : 0;
+    return n > 4 && lstrcmpiA(path + n - 4, ".zul") == 0;
 }
 
 // The window that has just disabled the host's frame window to run its own
-// modal loop: the active window of the thread, else its first visible,
-// enabled top-level window.
+// modal loop: the thread's active window, when it is a top-level window of
+// a plug-in's own class (dialogs and message boxes are answered as such).
 HWND modalWindowOf(HWND frame) {
     HWND active = GetActiveWindow();
-    ThreadWindowSearch search{frame, nullptr};
-    if (active && active != frame && findModalWindow(active, reinterpret_cast<LPARAM>(&search)) == FALSE)
-        return search.found;
-    EnumThreadWindows(GetCurrentThreadId(), findModalWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    if (!active || active == frame || !IsWindowVisible(active) || !IsWindowEnabled(active))
+        return nullptr;
+    if ((GetWindowLongA(active, GWL_STYLE) & WS_CHILD) || className(active) == "#32770")
+        return nullptr;
+    return pluginClass(active) ? active : nullptr;
 }
 
 // A dialog is answered as soon as it has set itself up, before it is shown;
@@ -206,10 +202,9 @@ LRESULT CALLBACK afterMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     Script& s = script();
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        HWND client = static_cast<HWND>(clientWindow());
         if (m->message == WM_INITDIALOG) {
             answer(m->hwnd);
-        } else if (m->message == WM_ENABLE && !m->wParam && client && m->hwnd == GetParent(client)) {
+        } else if (m->message == WM_ENABLE && !m->wParam && m->hwnd == frame::existingFrame()) {
             if (HWND modal = modalWindowOf(m->hwnd)) {
                 {
                     std::lock_guard guard(s.lock);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -491,7 +493,10 @@ TEST_F(ListsTest, ClicksWithCtrlAndShift) {
         pressAt(onRow(c.row), {}, c.keys);
         EXPECT_EQ(selectedRows(), c.after)
             << "row " << c.row << " with " << c.keys.size() << " keys";
-        EXPECT_EQ(list->pendingClickRow, c.row + 1);
+        // Only a plain click on a row that was selected may begin a name
+        // edit.
+        const bool wasSelected = std::find(c.before.begin(), c.before.end(), c.row) != c.before.end();
+        EXPECT_EQ(list->pendingClickRow, wasSelected && c.keys.empty() ? c.row + 1 : 0);
         EXPECT_TRUE(list->drops.empty());
     }
 }
