@@ -550,9 +550,9 @@ void setWindowCommandState(ZulModule& module, int32_t code, bool enable, const c
                            int32_t option) {
     WindowItem* w = findWindowItem(code);
     if (!w) return;
-    // Options 2 and up name further items of the same message (Find's
-    // "again" and "selection" forms) that this host does not show.
-    if (option >= 2 && w->kind != 0) return;
+    // Option 3 names Find's form for the selection, which this host does
+    // not show; it leaves the Find... item as it is.
+    if (option == 3 && w->kind != 0) return;
     std::string shown = text ? literalMenuText(text) : std::string();
     if (!text) {
         // Keep the item's present text.
