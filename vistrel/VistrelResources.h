@@ -7,6 +7,7 @@
 #define DRAG_CURSOR 1100
 #define BITMAP_STATS_ON 1105
 #define BITMAP_STATS_OFF 1106
+#define SPLIT_CURSOR 137
 
 // Controls of the layout template (ids 42 to 51 are the user buttons that
 // the browser makes itself).
