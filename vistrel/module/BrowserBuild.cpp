@@ -407,6 +407,7 @@ int vornObjectBrowser::buildWindow() {
     objectTree = GetDlgItem(window, CTL_OBJECT_TREE);
     experimentTree = GetDlgItem(window, CTL_EXPT_TREE);
     splitterPane = rootPane->findPane(CTL_SPLITTER);
+    linkSplitter();
     applyFilters();
     fitListHeight();
     enableButtons();
