@@ -54,6 +54,10 @@ int heightSeparator::setUp() {
     RECT r = rect;
     r.bottom = r.top + kSplitterHeight;
     setRect(r);
+    if (window) {
+        const RECT w = windowRectIn(window, GetParent(window));
+        MoveWindow(window, w.left, w.top, rectWidth(w), kSplitterHeight, FALSE);
+    }
     if (window)
         previousProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&separatorProc)));

@@ -11,7 +11,7 @@
 
 namespace vistrel {
 
-// The bar's height, and the control ids of the windows it moves.
+// The bar's height.
 constexpr int32_t kSplitterHeight = 7;
 
 class heightSeparator : public paintedRect {

@@ -16,10 +16,12 @@ namespace vistreltest {
 
 class InfoPaneTest : public VistrelTest {
 protected:
-    // The browser with its info pane shown.
+    // The browser with its info pane shown (the stored record may have
+    // shown it already).
     HWND openWithInfo() {
         HWND b = openFromMenu();
-        SendMessageA(b, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED), reinterpret_cast<LPARAM>(item(30)));
+        if (!shown(item(32)))
+            SendMessageA(b, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED), reinterpret_cast<LPARAM>(item(30)));
         settle();
         return b;
     }

@@ -49,7 +49,9 @@ TEST_F(SplitterTest, ADragStopsAtTheTopLimitAndWhereThePaneKeepsSixteenPixels) {
     EXPECT_EQ(clientRectOf(item(32)).top, infoTop + moved);
     EXPECT_EQ(barRect().bottom - barRect().top, 7);
 
-    // Down: the info pane keeps 16 pixels of client height.
+    // Down, later than a double click: the info pane keeps 16 pixels of
+    // client height.
+    vorn::advanceClock(100);
     const int32_t room = infoClientHeight() - 16;
     const int32_t top = barRect().top;
     pressBar({to(top + room / 2), to(top + room), to(top + room + 40)});
