@@ -48,6 +48,13 @@ infoPane::infoPane() {
     acceptsEditCommands = 1;
 }
 
+infoPane::~infoPane() {
+    if (editWindow && previousProc) {
+        SetWindowLongPtrA(editWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+        SetWindowLongPtrA(editWindow, GWLP_USERDATA, 0);
+    }
+}
+
 // ---- the text -----------------------------------------------------------------------
 
 int32_t infoPane::textLength() const {
@@ -151,6 +158,9 @@ int infoPane::setUp() {
         format.dwMask = CFM_FACE;
         std::strcpy(format.szFaceName, "Arial");
         SendMessageA(editWindow, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+        // Room for the longest description: 32000 characters of a note or
+        // a string and the labels around them.
+        SendMessageA(editWindow, EM_EXLIMITTEXT, 0, kShownTextLimit * 4);
         previousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
             editWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&infoPaneProc)));
     }
@@ -351,9 +361,7 @@ void infoPane::draw() {
                 selectionCount = 0;
                 filled = false;
             } else {
-                const int32_t signature = object.stringSignature;
-                object = fresh;
-                object.stringSignature = signature;
+                object.copyDescriptor(fresh);
             }
         }
         if (filled) {

@@ -48,7 +48,8 @@ constexpr int ACCEPT_BUTTON_ID = 36;
 class infoPane : public paintedRect {
 public:
     infoPane();
-    ~infoPane() override = default;
+    // The control gets its own procedure back and forgets the pane.
+    ~infoPane() override;
 
     // ---- pane operations ------------------------------------------------------------
     void draw() override;

@@ -50,6 +50,13 @@ myPane* heightSeparator::paneOf(int id) const {
     return w ? reinterpret_cast<myPane*>(GetWindowLongPtrA(w, GWLP_USERDATA)) : nullptr;
 }
 
+heightSeparator::~heightSeparator() {
+    if (window && previousProc) {
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    }
+}
+
 int heightSeparator::setUp() {
     RECT r = rect;
     r.bottom = r.top + kSplitterHeight;

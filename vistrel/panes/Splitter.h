@@ -16,6 +16,8 @@ constexpr int32_t kSplitterHeight = 7;
 
 class heightSeparator : public paintedRect {
 public:
+    // The control gets its own procedure back and forgets the bar.
+    ~heightSeparator() override;
     // Three lines across the top of the bar.
     void draw() override;
     void update() override { draw(); }
