@@ -47,6 +47,21 @@ void appendLine(std::string& text, const char* format, double value) {
     text += line;
 }
 
+}  // namespace
+
+const waveStats::statLine waveStats::kFirstPassLines[3] = {
+    {"average", &waveStatsRecord::mean, "(I)"},
+    {"minVal", &waveStatsRecord::minValue, "(I)"},
+    {"maxVal", &waveStatsRecord::maxValue, "(I)"}};
+const waveStats::statLine waveStats::kMomentLines[5] = {
+    {"sdev", &waveStatsRecord::sdev, "(i)"},
+    {"adev", &waveStatsRecord::adev, "(I)"},
+    {"var", &waveStatsRecord::variance, "(I)"},
+    {"skew", &waveStatsRecord::skew, "(I)"},
+    {"kurt", &waveStatsRecord::kurt, "(I)"}};
+
+namespace {
+
 void appendCount(std::string& text, const char* format, int32_t value) {
     char line[64];
     std::snprintf(line, sizeof line, format, static_cast<long long>(value));
@@ -135,51 +150,36 @@ std::string waveStats::firstText(const char* waveName) const {
     text += waveName;
     text += "    ";
     appendCount(text, "Points=%lld\r\n", parts[0].validCount);
-    const waveStatsRecord& re = parts[0];
-    const waveStatsRecord& im = parts[1];
     if (isComplex) {
-        appendCount(text, "\rNaNs(R)=%lld\r\n", re.nanCount);
-        appendCount(text, "NaNs(I)=%lld\r\n", im.nanCount);
-        appendLine(text, "average(R)=%g\r\n", re.mean);
-        appendLine(text, "average(I)=%g\r\n", im.mean);
-        appendLine(text, "minVal(R)=%g\r\n", re.minValue);
-        appendLine(text, "minVal(I)=%g\r\n", im.minValue);
-        appendLine(text, "maxVal(R)=%g\r\n", re.maxValue);
-        appendLine(text, "maxVal(I)=%g\r\n", im.maxValue);
+        appendCount(text, "\rNaNs(R)=%lld\r\n", parts[0].nanCount);
+        appendCount(text, "NaNs(I)=%lld\r\n", parts[1].nanCount);
     } else {
-        appendCount(text, "NaNs=%lld\r\n", re.nanCount);
-        appendLine(text, "average=%g\r\n", re.mean);
-        appendLine(text, "minVal=%g\r\n", re.minValue);
-        appendLine(text, "maxVal=%g\r\n", re.maxValue);
+        appendCount(text, "NaNs=%lld\r\n", parts[0].nanCount);
     }
+    appendLines(text, kFirstPassLines, false);
     return text;
 }
 
 std::string waveStats::momentsText() const {
     std::string text;
-    const waveStatsRecord& re = parts[0];
-    const waveStatsRecord& im = parts[1];
-    if (isComplex) {
-        appendLine(text, "sdev(R)=%g\r\n", re.sdev);
-        appendLine(text, "sdev(i)=%g\r\n", im.sdev);
-        appendLine(text, "adev(R)=%g\r\n", re.adev);
-        appendLine(text, "adev(I)=%g\r\n", im.adev);
-        appendLine(text, "var(R)=%g\r\n", re.variance);
-        appendLine(text, "var(I)=%g\r\n", im.variance);
-        appendLine(text, "skew(R)=%g\r\n", re.skew);
-        appendLine(text, "skew(I)=%g\r\n", im.skew);
-        appendLine(text, "kurt(R)=%g\r\n", re.kurt);
-        appendLine(text, "kurt(I)=%g\r\n", im.kurt);
-        return text;
-    }
-    const std::pair<const char*, double> lines[] = {{"sdev=%g\r\n", re.sdev},
-                                                    {"adev=%g\r\n", re.adev},
-                                                    {"var=%g\r\n", re.variance},
-                                                    {"skew=%g\r\n", re.skew},
-                                                    {"kurt=%g\r\n", re.kurt}};
-    for (const auto& [format, value] : lines)
-        if (!std::isnan(value)) appendLine(text, format, value);
+    // A complex wave shows every line; a real wave leaves out a NaN value.
+    appendLines(text, kMomentLines, !isComplex);
     return text;
+}
+
+// Each statistic's line; a complex wave has one for each part, "(R)" and
+// the part's own suffix.
+void waveStats::appendLines(std::string& text, std::span<const statLine> lines,
+                            bool skipNaN) const {
+    for (const statLine& line : lines) {
+        for (int p = 0; p < (isComplex ? 2 : 1); ++p) {
+            const double value = parts[p].*line.field;
+            if (skipNaN && std::isnan(value)) continue;
+            std::string format = line.name;
+            if (isComplex) format += p == 0 ? "(R)" : line.imaginary;
+            appendLine(text, (format + "=%g\r\n").c_str(), value);
+        }
+    }
 }
 
 }  // namespace vistrel

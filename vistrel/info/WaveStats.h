@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vistrel {
@@ -53,6 +54,16 @@ struct waveStats {
     // The lines of deviations, variances, skews and kurtoses; a real wave's
     // NaN values leave their lines out.
     std::string momentsText() const;
+
+private:
+    struct statLine {
+        const char* name;
+        double waveStatsRecord::*field;
+        const char* imaginary;  // the imaginary part's suffix
+    };
+    static const statLine kFirstPassLines[3];
+    static const statLine kMomentLines[5];
+    void appendLines(std::string& text, std::span<const statLine> lines, bool skipNaN) const;
 };
 
 }  // namespace vistrel
