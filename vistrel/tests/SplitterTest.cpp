@@ -75,7 +75,7 @@ TEST_F(SplitterTest, ReleasedNearTheBottomTheInfoPaneCloses) {
     MoveWindow(item(32), info.left, info.top, info.right - info.left, client.bottom + 100 - info.top,
                TRUE);
     const int32_t y = client.bottom - 5 - 3;
-    pressBar({to(y - 40), to(y)});
+    pressBar({to(y - 40), to(y - 20), to(y)});
     EXPECT_FALSE(shown(item(32)));
     EXPECT_FALSE(shown(bar()));
     EXPECT_EQ(IsDlgButtonChecked(browser(), 30), BST_UNCHECKED);
