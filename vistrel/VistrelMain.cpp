@@ -2,7 +2,9 @@
 // filter of window messages, the dispatcher, and its two operations and
 // two external functions.
 #include "Browser.h"
+#include "ItemsList.h"
 #include "ModuleState.h"
+#include "Operations.h"
 #include "PrefsRecord.h"
 #include "VistrelErrors.h"
 
@@ -10,7 +12,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <exception>
 #include <initializer_list>
 
@@ -21,7 +25,6 @@ namespace {
 constexpr int kMinimumHostVersion = 600;
 constexpr int32_t kTypeFlags = 3;
 
-enum Operation : int32_t { OP_CREATE = 0, OP_MODIFY = 1 };
 enum Function : ZULItem { FN_SELECTION = 0, FN_LINE = 1 };
 
 enum Message : int32_t {
@@ -47,25 +50,89 @@ static_assert(sizeof(selectionBlock) == 12 && offsetof(selectionBlock, result) =
 static_assert(sizeof(lineBlock) == 12 && offsetof(lineBlock, result) == 4);
 #endif
 
-}  // namespace
+// The kind of the selection query that asks about a sub-folder and
+// everything below it.
+constexpr int32_t kFolderOrInside = -11;
 
-// GetBrowserSelection(index): the selection's objects or the shown kinds;
-// always leaves a new text in the result.
-extern "C" int ZUL_CDECL GetBrowserSelection(void* parameters) {
-    auto* block = static_cast<selectionBlock*>(parameters);
-    block->result = NewHandle(0);
-    if (!block->result) return -1;
-    return module().theBrowser ? 0 : ERR_BROWSER_NOT_ACTIVE;
+// A new text handle holding the bytes (no NUL); null without memory.
+TextHandle newText(const char* text, size_t length) {
+    TextHandle h = NewHandle(static_cast<int32_t>(length));
+    if (h && length) BlockMove(text, *h, static_cast<int32_t>(length));
+    return h;
 }
 
-// GetBrowserLine(fullPath): the row of the object list where the object
-// stands, -1 when it is not shown; the path's text is disposed of.
+}  // namespace
+
+// GetBrowserSelection(index): the full path of the index-th selected
+// object, or for -1 which kinds are shown; always leaves a new text in the
+// result (empty on every failure).
+extern "C" int ZUL_CDECL GetBrowserSelection(void* parameters) {
+    auto* block = static_cast<selectionBlock*>(parameters);
+    const double index = block->index;
+    block->result = nullptr;
+    const vornObjectBrowser* browser = module().theBrowser;
+    int err = 0;
+    if (!browser) {
+        err = index == -1 ? 0 : ERR_BROWSER_NOT_ACTIVE;
+    } else if (index == -1) {
+        char text[64];
+        const int n = std::snprintf(text, sizeof text, "ShowWaves=%d,ShowVars=%d,ShowStrs=%d",
+                                    browser->showWaves ? 1 : 0, browser->showVariables ? 1 : 0,
+                                    browser->showStrings ? 1 : 0);
+        block->result = newText(text, static_cast<size_t>(n));
+        if (!block->result) err = -1;
+    } else if (browser->objectList) {
+        int32_t found = 0;
+        block->result = browser->objectList->selectedPath(TruncateToInt32(index), &found);
+    }
+    if (!block->result) block->result = NewHandle(0);
+    return block->result ? err : -1;
+}
+
+// GetBrowserLine(fullPath): the object list's row of the object, -1 when
+// it has none; the path's text is disposed of in every case.
 extern "C" int ZUL_CDECL GetBrowserLine(void* parameters) {
     auto* block = static_cast<lineBlock*>(parameters);
-    if (block->fullPath) DisposeHandle(block->fullPath);
+    block->result = 0;
+    OwnedHandle text(block->fullPath);
     block->fullPath = nullptr;
-    block->result = -1;
-    return module().theBrowser ? 0 : ERR_BROWSER_NOT_ACTIVE;
+    const int32_t size = text ? GetHandleSize(text.Get()) : 0;
+    if (size < 5) return 0;
+    auto* path = new (std::nothrow) char[static_cast<size_t>(size) + 1];
+    if (!path) return -1;
+    std::memcpy(path, *text.Get(), static_cast<size_t>(size));
+    path[size] = '\0';
+    int err = 0;
+    char* colon = std::strrchr(path, ':');
+    if (colon && colon != path) {
+        *colon = '\0';
+        FolderHandle folder = nullptr;
+        err = FindFolderByPath(nullptr, path, &folder);
+        const vornObjectBrowser* browser = module().theBrowser;
+        if (!err && browser && browser->objectList)
+            block->result = browser->objectList->rowOfObject(folder, colon + 1);
+    }
+    delete[] path;
+    return err;
+}
+
+// Vorn asks it while it saves a copy of the experiment: whether the object
+// of that kind and name in the folder is selected (kind -11: a sub-folder
+// of that name or anything below it). With SAVEONLYDISPLAYEDTYPES hidden
+// kinds are never selected.
+extern "C" __declspec(dllexport) int32_t ZUL_CDECL VistrelObjectSelected(FolderHandle folder,
+                                                                          int32_t kind,
+                                                                          const char* name) {
+    const vornObjectBrowser* browser = module().theBrowser;
+    if (!browser || !browser->objectList) return 0;
+    if (browser->saveOnlyDisplayedTypes) {
+        if ((kind == KIND_WAVE && !browser->showWaves) ||
+            (kind == KIND_VARIABLE && !browser->showVariables) ||
+            (kind == KIND_STRING && !browser->showStrings))
+            return 0;
+    }
+    if (kind == kFolderOrInside) return browser->objectList->isInsideSelected(folder, name);
+    return browser->objectList->isObjectSelected(folder, kind, name);
 }
 
 namespace {
@@ -113,34 +180,14 @@ bool browserIsTopChild() {
            GetTopWindow(static_cast<HWND>(GetHostClientWindow())) == browser->window;
 }
 
-// CreateBrowser opens the browser (or brings it to the front);
-// ModifyBrowser needs one.
-ZULResult runOperation(int32_t index) {
-    moduleState& m = module();
-    if (index == OP_CREATE) {
-        m.reopenPending = 0;
-        if (m.theBrowser) {
-            BringWindowToTop(m.theBrowser->window);
-            m.browserInFront = 1;
-            return 0;
-        }
-        return openBrowser(openArguments{});
-    }
-    if (index == OP_MODIFY) {
-        if (!m.theBrowser) return ERR_BROWSER_NOT_ACTIVE;
-        m.theBrowser->idle();
-        return 0;
-    }
-    return 0;
-}
-
 void enableMenuItems() {
     vornObjectBrowser* browser = module().theBrowser;
     if (!browser || !browserIsTopChild()) return;
     for (int32_t code : {522, 523, 524, 525, 537, 533, 526}) SetHostMenuItemState(code, 1, nullptr, 0);
     SetHostMenuItemState(MSG_FIND, 1, nullptr, 2);
     browser->enableButtons();
-    SetHostMenuItemState(MSG_UNDO, 0, nullptr, 0);
+    const bool editing = browser->objectList && browser->objectList->editing;
+    SetHostMenuItemState(MSG_UNDO, editing ? 1 : 0, editing ? "Undo name editing" : nullptr, 0);
 }
 
 ZULResult dispatch(int32_t code) {
@@ -154,7 +201,7 @@ ZULResult dispatch(int32_t code) {
                 return openBrowser(openArguments{});
             }
             return 0;
-        case MSG_COMMAND: return runOperation(static_cast<int32_t>(GetZULItem(1)));
+        case MSG_COMMAND: return runBrowserOperation(static_cast<int32_t>(GetZULItem(1)));
         case MSG_NEW_EXPERIMENT:
             if (browser) browser->newExperiment();
             return 0;
@@ -201,7 +248,10 @@ bool filterWindowMessage(int32_t code) {
             BeginUpdate(window);
             EndUpdate(window);
             return true;
-        case MSG_UNDO: return true;
+        case MSG_UNDO:
+            if (vornObjectBrowser* browser = module().theBrowser)
+                if (browser->objectList) browser->objectList->undoNameEdit();
+            return true;
         case MSG_COPY: return false;
         case 516:
         case 517:

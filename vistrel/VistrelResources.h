@@ -9,6 +9,20 @@
 #define BITMAP_STATS_OFF 1106
 #define SPLIT_CURSOR 137
 
+// The object list's row images (12 x 12, image indexes 0 to 4 in this
+// order) and the current-folder marker's arrows (16 x 16).
+#define BITMAP_ROW_FOLDER 1100
+#define BITMAP_ROW_WAVE 1101
+#define BITMAP_ROW_VARIABLE 1102
+#define BITMAP_ROW_STRING 1103
+#define BITMAP_ROW_LOCKED_WAVE 1104
+#define BITMAP_ARROW_FILLED 1150
+#define BITMAP_ARROW_HOLLOW 1151
+#define BITMAP_ARROW_THIN 1152
+#define ICON_ARROW_HOLLOW 1101
+#define ICON_ARROW_FILLED 1102
+#define ICON_ARROW_THIN 1103
+
 // Controls of the layout template (ids 42 to 51 are the user buttons that
 // the browser makes itself).
 #define CTL_SHOW_WAVES 11

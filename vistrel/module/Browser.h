@@ -6,6 +6,7 @@
 
 #include "FolderPath.h"
 #include "HiddenDialog.h"
+#include "ItemsList.h"
 #include "ModuleState.h"
 #include "Pane.h"
 #include "PrefsRecord.h"
@@ -15,11 +16,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 namespace vistrel {
 
 class infoPane;
 class heightSeparator;
+class itemsList;
+struct treeNode;
 
 constexpr int32_t kMinimumClientWidth = 270;
 constexpr int32_t kMinimumClientHeight = 300;
@@ -121,6 +125,8 @@ public:
     void showFolder(FolderHandle folder) override;
     FolderHandle nearestLivingFolder(int32_t folderId) override;
     HWND lowestLeftButton() const override;
+    void scrollAfterRebuild(int32_t row) override { pendingTopRow = row; }
+    void setResultFlag(int32_t value) override;
 
     // 0 when the control's command was handled, 1 otherwise.
     int controlCommand(int32_t id);
@@ -131,16 +137,94 @@ public:
     void newExperiment();
     int saveCopy();
     void fillSaveCopyBlock(char* block) const;
-    // The data folder that the selected objects share; null when nothing
-    // suitable is selected.
-    FolderHandle selectionFolder() const;
+    // Makes the object list over tree view 15; 0, or -1 without memory.
+    int makeObjectList();
+    // WM_NOTIFY of a control of the window.
+    LRESULT treeNotification(int32_t controlId, const NMHDR* header);
     void refreshAfterChange();
     void showExperimentSelectionInPanes() {}
     void setFactoryDefaults();
     // The prepared window is shown and the stored panes placed.
     void finishOpening();
 
+    // ---- what the operations ask of the browser ----------------------------------
+    // Runs exitCommand, when there is one, with echo.
+    void runExitCommand();
+    // The lists and check boxes follow the show filters.
+    void applyShowFilters();
+    // The object list scrolls so that the row is its top row.
+    void scrollListTo(int32_t row);
+
+    // ---- user buttons ------------------------------------------------------------------
+    // Index -1 appends, or replaces the button of the same title. 0, 10014
+    // for a bad index, 10016 when no record is free.
+    int setUserButton(int32_t index, const char* title, const char* command, int32_t keep,
+                      int32_t noRelayout);
+    // The later buttons move down by one.
+    int deleteUserButton(int32_t index, int32_t noRelayout);
+    // A title, or "*" for every button.
+    int deleteUserButtonNamed(const char* title);
+    int runUserButton(int32_t index);
+    void showUserButton(int32_t index, int32_t show, const char* title);
+    // Shows the buttons of the table after the window is built.
+    void restoreUserButtons();
+    // A new experiment removes every button made without keep.
+    void removeUnkeptUserButtons();
+    // The braces lists of SETUSERBUTTON, APPENDUSERBUTTON; DELETEUSERBUTTON.
+    int parseUserButton(bool append);
+    int parseDeleteUserButton();
+
+    // ---- the object list's context menu -----------------------------------------------
+    void showContextMenu(POINT screen, HWND owner, HTREEITEM item);
+    // false when the tree view's own procedure should see the command too.
+    bool contextCommand(HWND tree, UINT id);
+    int contextPath(const treeNode* q, char* path);
+
+    // ---- pane switching ----------------------------------------------------------------
+    // Once after the controls exist: check boxes, folder text, the button
+    // area, the splitter, the folder popup.
+    void finishLayout();
+    void toggleInfo();
+    void togglePlot();
+    // The splitter was dragged to y: too near the bottom hides the info pane.
+    void hideInfoIfSqueezed(int32_t y);
+    void fitWindowBottom();
+    void fitListHeight() override;
+    // The lowest user button fixes where the panes start.
+    void relayoutButtons();
+    void growWindow(int32_t dy);
+    RECT controlRect(int32_t id) const;
+    int32_t paneAreaTop() const;
+
+    // ---- the modal browser ---------------------------------------------------------------
+    void showPrompt(const char* prompt);
+    void applyModalArguments();
+    // Runs the modal loop; returns when the window is destroyed.
+    void startModal();
+    void endModal();
+    // OK (accepted) or Cancel.
+    void finishModal(bool accepted);
+
+    // ---- buttons -----------------------------------------------------------------------
+    void execCmdButton();
+    void newFolderButton();
+    void deleteButton();
+    void preferencesButton();
+
+    // ---- commands on the selection ------------------------------------------------------
+    // Runs the command (null: command1) on the selected objects.
+    void runOnSelection(const char* command);
+    // Adds the row's full path to the list; -1 when the run would not fit.
+    int appendPath(std::string& list, const treeNode* node, FolderHandle folder);
+    int runForObject(const treeNode* node, FolderHandle folder, const char* command);
+    void openSelection();
+    void doubleClick(HTREEITEM item);
+    int duplicateSelection();
+
     // ---- settings ---------------------------------------------------------------
+    itemsList* objectList = nullptr;
+    // The object list's row height as measured on its control.
+    int32_t listRowHeight = 0;
     UINT_PTR timerId = 0;
     int32_t resetPosition = 0;
     HWND objectTree = nullptr;
@@ -197,8 +281,6 @@ public:
     int32_t experimentListShown() const override;
     void setInfoEditPending(int32_t pending) override { infoEditPending = pending; }
     void toggleWaveStats() override;
-    void toggleInfo() override;
-    void hideInfoIfSqueezed(int32_t y) override;
     void closeInfo() override;
     void splitterReleased() override;
     // The info pane (control 32) and the splitter (33); null before they exist.
@@ -218,6 +300,7 @@ protected:
     paneOwner* asPaneOwner() override { return this; }
 
 private:
+    void showDueTip();
     void sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t height, bool* handled);
     void resizeBy(int32_t width, int32_t height);
     // The show check boxes as the settings say.
@@ -227,6 +310,9 @@ private:
     openArguments args_;
     bool resizing_ = false;
 };
+
+// The subclass procedure of the browser's tree views.
+LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window procedures of the two window classes.
 LRESULT CALLBACK browserMdiProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);

@@ -406,9 +406,9 @@ int vornObjectBrowser::buildWindow() {
     if (int err = buildLayout()) return err;
     objectTree = GetDlgItem(window, CTL_OBJECT_TREE);
     experimentTree = GetDlgItem(window, CTL_EXPT_TREE);
-    splitterPane = rootPane->findPane(CTL_SPLITTER);
+    finishLayout();
+    if (makeObjectList() != 0) return BUILD_FAILED;
     linkSplitter();
-    applyFilters();
     fitListHeight();
     enableButtons();
     if (!rememberGeometry) {
@@ -429,6 +429,12 @@ int vornObjectBrowser::buildWindow() {
     if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT)) folderEditRect = windowRectIn(edit, window);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     for (int i = 0; i < kUserButtons; ++i) userButtons[i].window = m.userButtons[i].window;
+    restoreUserButtons();
+    if (isModal) {
+        applyModalArguments();
+        startModal();
+        return 0;
+    }
     timerId = SetTimer(window, kBrowserTimerId, 1, nullptr);
     ArrowCursor();
     settingsChanged = 0;
@@ -447,6 +453,8 @@ vornObjectBrowser::~vornObjectBrowser() {
             savePreferences();
         }
     }
+    delete objectList;
+    objectList = nullptr;
     if (rootPane) {
         rootPane->deleteChildren();
         delete rootPane;
@@ -469,8 +477,8 @@ void vornObjectBrowser::finishOpening() {
     if (splitterPane) splitterPane->hide();
     ShowWindow(window, SW_SHOW);
     // The info and plot panes come back as the record asked.
-    infoShown = askedInfo;
-    plotShown = askedPlot;
+    if (askedInfo) toggleInfo();
+    if (askedPlot) togglePlot();
     FolderHandle folder = nullptr;
     if (pendingFolderPath) FindFolderByPath(nullptr, folderPathText, &folder);
     if (!folder && folderHistory) folder = folderHistory->head()->folder;
@@ -497,11 +505,14 @@ int openBrowser(const openArguments& args) {
         ArrowCursor();
         return ERR_NOT_INITIALIZED;
     }
-    browser->finishOpening();
+    // The modal browser's loop has run inside its construction.
     if (browser->isModal) {
         delete browser;
         m.theBrowser = nullptr;
+        ArrowCursor();
+        return 0;
     }
+    browser->finishOpening();
     ArrowCursor();
     return 0;
 }

@@ -38,6 +38,7 @@ enum hostMessage : int32_t {
     MSG_MINIMUM_SIZE = 517,
     MSG_CUT = 523,
     MSG_PASTE = 524,
+    MSG_FIND = 526,
     MSG_DUPLICATE = 536,
     MSG_SELECT_ALL = 537,
 };
@@ -69,10 +70,6 @@ myPane* vornObjectBrowser::makePane(int32_t id) {
     return new (std::nothrow) paintedRect;
 }
 
-int vornObjectBrowser::objectListEditCommand(int32_t) {
-    return 0;
-}
-
 // ---- controls -----------------------------------------------------------------------
 
 void vornObjectBrowser::applyFilters() {
@@ -82,7 +79,6 @@ void vornObjectBrowser::applyFilters() {
 }
 
 int vornObjectBrowser::controlCommand(int32_t id) {
-    moduleState& m = module();
     switch (id) {
         case CTL_SHOW_WAVES:
         case CTL_SHOW_VARIABLES:
@@ -92,19 +88,13 @@ int vornObjectBrowser::controlCommand(int32_t id) {
             (id == CTL_SHOW_WAVES ? showWaves : id == CTL_SHOW_VARIABLES ? showVariables
                                                                           : showStrings) = on;
             settingsChanged = 1;
+            if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
             return 0;
         }
-        case CTL_EXEC_CMD:
-            if (!command1[0]) {
-                std::strcpy(command1, "Display %s");
-                std::strcpy(command2, "AppendToGraph %s");
-            }
-            return 0;
-        case CTL_DELETE:
-        case CTL_NEW_FOLDER:
-            if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
-            return 0;
-        case CTL_PREFERENCES:
+        case CTL_EXEC_CMD: execCmdButton(); return 0;
+        case CTL_DELETE: deleteButton(); return 0;
+        case CTL_NEW_FOLDER: newFolderButton(); return 0;
+        case CTL_PREFERENCES: preferencesButton(); return 0;
         case CTL_BROWSE_EXPT: return 0;
         case CTL_INFO_CANCEL:
             if (vistrel::infoPane* info = infoPaneObject()) info->dropEdits();
@@ -114,23 +104,10 @@ int vornObjectBrowser::controlCommand(int32_t id) {
             return 0;
         case CTL_DONE_BROWSING: leaveBrowsingRequested = 1; return 0;
         case CTL_MODAL_CANCEL:
-        case CTL_MODAL_OK: {
-            ScopedCurrentFolder keep;
-            if (outputFolder) keep.Enter(outputFolder);
-            SetOrCreateIntVar("V_Flag", id == CTL_MODAL_OK ? 1 : 0, 0);
-            keep.Restore();
-            if (id == CTL_MODAL_OK && !command1[0] && exitCommand[0]) runHostCommand(exitCommand);
-            DestroyWindow(window);
-            window = nullptr;
-            return 0;
-        }
+        case CTL_MODAL_OK: finishModal(id == CTL_MODAL_OK); return 0;
         case CTL_HELP: runHostCommand(kHelpCommand); return 0;
-        case CTL_SHOW_INFO:
-        case CTL_SHOW_PLOT: {
-            const int32_t on = IsDlgButtonChecked(window, id) == BST_CHECKED ? 1 : 0;
-            (id == CTL_SHOW_INFO ? infoShown : plotShown) = on;
-            return 0;
-        }
+        case CTL_SHOW_INFO: toggleInfo(); return 0;
+        case CTL_SHOW_PLOT: togglePlot(); return 0;
         case CTL_FOLDER_POPUP: {
             if (folderPopup && folderHistory)
                 if (FolderHandle folder = folderPopup->folderForSelection(*folderHistory))
@@ -141,33 +118,58 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         case CTL_STATS_TOGGLE: toggleWaveStats(); return 0;
         default: break;
     }
-    if (id >= CTL_FIRST_USER_BUTTON && id < CTL_FIRST_USER_BUTTON + kUserButtons) {
-        const userButton& b = m.userButtons[id - CTL_FIRST_USER_BUTTON];
-        if (b.command[0]) runHostCommand(b.command);
-    }
+    if (id >= CTL_FIRST_USER_BUTTON && id < CTL_FIRST_USER_BUTTON + kUserButtons)
+        runUserButton(id - CTL_FIRST_USER_BUTTON);
     return 1;
 }
 
 // ---- idle processing ------------------------------------------------------------------
 
+// The hover description of the object list's row under the mouse, at
+// most once per 30 ticks, while the mouse rests over the list of the
+// active browser.
+void vornObjectBrowser::showDueTip() {
+    static uint32_t lastTip = 0;
+    if (!tipPending || !tipsArmed) return;
+    RECT list{};
+    if (objectTree) GetClientRect(objectTree, &list);
+    const POINT mouse = objectTree ? cursorIn(objectTree) : POINT{-1, -1};
+    if (!objectList || !windowActive || !GetActiveWindow() || !PtInRect(&list, mouse)) {
+        tipPending = 0;
+        return;
+    }
+    const uint32_t now = TickCount();
+    if (now - lastTip <= kTipInterval) return;
+    lastTip = now;
+    objectList->describeRowAt();
+    tipPending = 0;
+}
+
 int vornObjectBrowser::idle() {
     if (!rootPane || !infoPane) return 0;
-    if (tipPending && tipsArmed) tipPending = 0;
+    showDueTip();
     if (!updateOnlyInFront || module().browserInFront) {
         const int changes = GetDataFolderChangesCount();
         if (changes > 0) {
             if (vistrel::infoPane* info = infoPaneObject()) info->refreshState = 2;
+            if (objectList) objectList->refreshChanged();
             ClearDataFolderFlags();
             setFolderText(nullptr);
             refreshAfterChange();
+            if (pendingTopRow >= 0) scrollListTo(pendingTopRow);
+            if (objectList && changes == 1) objectList->reselectNewName();
             pendingTopRow = -1;
         }
     }
+    // The marker follows the current folder; the folder text follows it
+    // too, and shows it the first time.
+    if (objectList) objectList->placeMarker(0);
     FolderHandle current = nullptr;
     if (GetCurrentFolder(&current) == 0 && current != lastCurrentFolder) {
         lastCurrentFolder = current;
         setFolderText(nullptr);
     }
+    if (objectList) objectList->idle();
     for (myPane* pane : {infoPane, plotPane, experimentPlotPane, experimentInfoPane})
         if (pane) pane->idle();
     if (pendingFolderPath) {
@@ -236,6 +238,11 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
                               static_cast<int32_t>(HIWORD(size)) - rectHeight(clientRect)};
             if (infoEditPending && rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
             if (rootPane) rootPane->broadcast(EVENT_RESIZE, &change);
+            if (objectList) {
+                POINT origin{0, 0};
+                ClientToScreen(window, &origin);
+                objectList->moveTree(origin.x, origin.y, change.dx, change.dy);
+            }
             if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT); edit && objectTree) {
                 RECT e = windowRectIn(edit, window);
                 const RECT tree = windowRectIn(objectTree, window);
@@ -252,10 +259,21 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
                 out[1] = static_cast<int16_t>(templateWidth);
             }
             return 0;
+        case MSG_DUPLICATE: return duplicateSelection();
         case MSG_CUT: return rootPane ? rootPane->broadcast(EVENT_EDIT_FIRST, nullptr) : 0;
         case MSG_PASTE:
             if (!m.browserInFront) return 1;
             return rootPane ? rootPane->broadcast(7, nullptr) : 0;
+        case MSG_COPY:
+            // The focused object list's selection as full paths.
+            if (objectList && GetFocus() == objectTree) {
+                itemText paths;
+                if (objectList->selectionText(paths, SEPARATOR_COMMA)) paths.copyItemsToClipboard();
+            }
+            return 0;
+        case MSG_SELECT_ALL:
+            if (objectList) objectList->selectAll();
+            return 0;
         default: return 0;
     }
 }
@@ -265,6 +283,7 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
 void vornObjectBrowser::showFolder(FolderHandle folder) {
     if (!folder) GetRootFolder(nullptr, &folder);
     displayedFolder = folder;
+    if (objectList) objectList->showDisplayedFolder(folder);
     if (!folderHistory) return;
     folderHistory->showFolderPath(folder);
     if (folderPopup) {
@@ -289,8 +308,16 @@ void vornObjectBrowser::refreshAfterChange() {
     showStatsButton();
 }
 
-// Buttons that act on the selection need one; the object list says.
-void vornObjectBrowser::enableButtons() {}
+// Buttons and host menu items that act on the selection need one.
+void vornObjectBrowser::enableButtons() {
+    if (!objectList || isModalRun) return;
+    const bool any = objectList->countSelected() > 0;
+    EnableWindow(GetDlgItem(window, CTL_DELETE), any);
+    SetHostMenuItemState(MSG_DUPLICATE, any ? 1 : 0, nullptr, 0);
+    SetHostMenuItemState(MSG_FIND, any ? 1 : 0, nullptr, 3);
+    EnableWindow(GetDlgItem(window, CTL_EXEC_CMD), any);
+    EnableWindow(GetDlgItem(window, CTL_SAVE_COPY), any);
+}
 
 // A balloon over a rectangle 10 pixels wide and 20 high centred on the
 // mouse.
@@ -308,13 +335,8 @@ FolderHandle vornObjectBrowser::nearestLivingFolder(int32_t folderId) {
 
 HWND vornObjectBrowser::lowestLeftButton() const {
     for (int i = kUserButtons - 1; i >= 0; --i)
-        if (userButtons[i].window && userButtons[i].name[0]) return userButtons[i].window;
+        if (userButtons[i].window && userButtons[i].command[0]) return userButtons[i].window;
     return GetDlgItem(window, CTL_EXEC_CMD);
-}
-
-void vornObjectBrowser::find(int32_t) {
-    showSelectionInPanes();
-    showExperimentSelectionInPanes();
 }
 
 void vornObjectBrowser::newExperiment() {
@@ -322,14 +344,7 @@ void vornObjectBrowser::newExperiment() {
     SetDlgItemTextA(window, CTL_FOLDER_TEXT, "root:");
     if (folderHistory) folderHistory->resetPath();
     showFolder(nullptr);
-    moduleState& m = module();
-    for (int i = 0; i < kUserButtons; ++i) {
-        if (m.userButtons[i].keep) continue;
-        if (m.userButtons[i].window) ShowWindow(m.userButtons[i].window, SW_HIDE);
-        HWND w = m.userButtons[i].window;
-        m.userButtons[i] = userButton{};
-        m.userButtons[i].window = w;
-    }
+    removeUnkeptUserButtons();
 }
 
 // The block of Vorn's experiment-copy service: its version, the Alt key,
@@ -345,23 +360,20 @@ void vornObjectBrowser::fillSaveCopyBlock(char* block) const {
     putWord(block, 342, all || showStrings ? 1 : 0);
 }
 
-// Saves a copy of the data folder that the selected objects share; with
-// nothing suitable selected (no object list, no selection) a beep.
+// Saves a copy of the data folder that holds every selected object; the
+// host asks the list which objects of it are selected.
 int vornObjectBrowser::saveCopy() {
-    FolderHandle folder = selectionFolder();
-    if (!folder) {
+    FolderHandle folder = nullptr;
+    const int refused = objectList ? objectList->commonFolder(&folder) : -1;
+    if (refused || !folder) {
         beep();
-        return -1;
+        return refused ? refused : -1;
     }
     char block[kSaveCopyBlockSize];
     fillSaveCopyBlock(block);
     const int err = SaveExperimentCopy(block, reinterpret_cast<ZULItem>(folder));
     if (err) VornError("Save Copy Error ", err);
     return err;
-}
-
-FolderHandle vornObjectBrowser::selectionFolder() const {
-    return nullptr;
 }
 
 // ---- Windows messages --------------------------------------------------------------------
@@ -392,6 +404,7 @@ void vornObjectBrowser::sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t 
     if (width >= kMinimumClientWidth && height >= kMinimumClientHeight) {
         sizeChange change{width - rectWidth(clientRect), height - rectHeight(clientRect)};
         const sizeChange asked = change;
+        if (objectList) objectList->limitResize(change, &change.dy);
         if (rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
         if (change.dx == asked.dx && change.dy == asked.dy) {
             resizing_ = true;
@@ -417,11 +430,12 @@ bool vornObjectBrowser::windowProcedure(HWND w, UINT message, WPARAM wParam, LPA
     switch (message) {
         case WM_DESTROY:
         case WM_MDIDESTROY:
-            if (isModal && w == window) {
+            if (isModal && (w == window || !window)) {
                 if (savedOwner) {
                     EnableWindow(savedOwner, TRUE);
                     BringWindowToTop(savedOwner);
                 }
+                endModal();
                 return true;
             }
             break;
@@ -445,7 +459,10 @@ bool vornObjectBrowser::windowProcedure(HWND w, UINT message, WPARAM wParam, LPA
             refreshAfterChange();
             return true;
         }
-        case WM_NOTIFY: return false;
+        case WM_NOTIFY:
+            *result = treeNotification(static_cast<int32_t>(wParam),
+                                       reinterpret_cast<const NMHDR*>(lParam));
+            return true;
         case WM_KEYDOWN:
             if (wParam == VK_RETURN && isModal) controlCommand(CTL_MODAL_OK);
             if (wParam == VK_SHIFT || wParam == VK_CONTROL || wParam == VK_MENU ||

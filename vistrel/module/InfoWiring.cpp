@@ -3,7 +3,9 @@
 // selection handed to the info pane.
 #include "Browser.h"
 #include "InfoPane.h"
+#include "ItemsList.h"
 #include "Splitter.h"
+#include "VistrelErrors.h"
 #include "VistrelResources.h"
 
 #include <cstring>
@@ -49,6 +51,19 @@ void vornObjectBrowser::showSelectionInPanes() {
         shown.selectedStrings = strings;
     }
     info->setObject(shown);
+}
+
+int32_t vornObjectBrowser::countSelected(int32_t* waves, int32_t* variables, int32_t* strings) {
+    *waves = *variables = *strings = 0;
+    return objectList ? objectList->countSelected(waves, variables, strings) : 0;
+}
+
+int vornObjectBrowser::describeSelection(objectDescriptor* descriptor) {
+    return objectList ? objectList->describeSelection(descriptor) : ERR_NULL_PANE;
+}
+
+void vornObjectBrowser::numberTypeName(int32_t type, char* text) {
+    itemsList::numberTypeText(type, text);
 }
 
 void vornObjectBrowser::bringToFront() {
@@ -103,6 +118,7 @@ void vornObjectBrowser::closeInfo() {
 
 void vornObjectBrowser::splitterReleased() {
     if (rootPane) rootPane->broadcast(EVENT_DRAW, nullptr);
+    if (objectList) objectList->trackTreeRect();
 }
 
 }  // namespace vistrel

@@ -15,9 +15,10 @@ class vornObjectBrowser;
 
 // One user button: its window (while a browser shows it), name, command
 // and whether it survives a new experiment.
+constexpr size_t kButtonNameSize = 32;
 struct userButton {
     HWND window = nullptr;
-    char name[32] = "";
+    char name[kButtonNameSize] = "";
     char command[kCommandTextSize] = "";
     int32_t keep = 0;
 };

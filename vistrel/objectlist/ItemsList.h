@@ -65,6 +65,28 @@ private:
     bool loaded_ = false;
 };
 
+// The name matcher of one search: the find text (before and after its
+// first "*", and whole) and the options.
+class nameMatcher {
+public:
+    // The three patterns from the text.
+    void setPattern(const char* text);
+    // Stores the options; unless the search is case sensitive the patterns
+    // are upper-cased.
+    void setMatchFlags(int32_t options);
+    // 1 when the name of a node of that kind matches. The name is
+    // upper-cased in place unless the search is case sensitive: pass a copy.
+    int matches(char* name, int32_t kind);
+
+    char prefixPattern[256] = "";
+    char suffixPattern[256] = "";
+    char wholePattern[256] = "";
+    int32_t matchFlags = 0;
+    int32_t kindMask = 0;
+    // The text held a "*".
+    bool starred = false;
+};
+
 // The selection's full paths with a separator after each, and how many of
 // each kind they are.
 struct selectionCounts {
@@ -161,8 +183,53 @@ public:
     // host needs it). 0 or the host's error.
     int fullPathOf(const treeNode* node, FolderHandle holder, char* path) const;
 
+    // ---- walking the rows with the folder that holds each ----------------------------
+    // The root row, then depth first every row below it; holder is the
+    // data folder that holds the row (for the root row the displayed
+    // folder). A folder is entered when it has children, is expanded (or
+    // expandedOnly is false) and is not selected (or enterSelected is
+    // true). visit(node, holder) answers non-zero to stop the walk, and
+    // that answer is the walk's.
+    template <typename Visit>
+    int forEachRow(bool expandedOnly, bool enterSelected, Visit&& visit);
+
+    // ---- name editing, moves and deletion -------------------------------------------
+    int beginEditAt(int32_t x, int32_t y) override;
+    // The control began editing a label: its text is kept for Undo.
+    void labelEditBegins(const char* text, HTREEITEM item);
+    // A null text asks the control to end the edit now (its notification
+    // comes back with the text); an empty text cancels.
+    void endEditing(const char* text, HTREEITEM item) override;
+    // Vorn's Undo while a name is edited: the label as it was.
+    void undoNameEdit();
+    void trackDropTarget(int32_t x, int32_t y, dropState* state, int32_t phase,
+                         int32_t inParent) override;
+    void dropOn(int32_t row) override;
+    // Moves or copies the selected rows into the folder. 0 or the first
+    // host error.
+    int moveSelectionTo(FolderHandle destination, treeNode* node, int32_t replace, int32_t copy);
+    // The number of objects that could not be deleted, or the host's error
+    // when the root row was deleted.
+    int deleteSelection();
+    // 1 when a selected folder is an ancestor of the destination.
+    int intoDescendant(FolderHandle destination);
+    // -1 when a selected object lies directly in the destination.
+    int ontoOwnFolder(FolderHandle destination);
+    // Non-zero when a selected row's name is taken in the destination.
+    int nameConflicts(FolderHandle destination);
+
+    // ---- find ---------------------------------------------------------------------------
+    // Mode 0 from the first row, 1 after the selection, 2 with the first
+    // selected name as the text, 3 as 1 reporting in V_Flag. 0 found, -1
+    // not.
+    int findNext(int32_t mode, char* findText, int32_t flags);
+    // Selects every match (mode 3: the first selected name is the text).
+    int selectAllMatching(int32_t mode, char* findText, int32_t flags);
+
     // ---- fields -------------------------------------------------------------------------
     paneOwner* browser;
+    // Where the previous search stopped.
+    int32_t lastFoundRow = 0;
     currentFolderMarker* marker = nullptr;
     int32_t showWaves = 0;
     int32_t showVariables = 0;
@@ -196,11 +263,51 @@ public:
     HTREEITEM contextItem = nullptr;
 
 private:
+    int32_t walkPosition(const treeNode* wanted) const;
+    bool takeSelectedName(char* findText);
+    treeNode* findStart(int32_t flags);
+    template <typename Visit>
+    int forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
+                     bool enterSelected, Visit& visit);
+    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
+               const char* name, void* object);
+    int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
+                   int32_t folders, const int32_t* counts);
+    // The selection of the old tree's objects onto the new tree's rows.
+    void carrySelection(const treeNode* oldRoot, treeNode* newRoot);
+    void dragMarker(POINT start);
+    // The displayed folder, the host's root for none.
+    FolderHandle shownFolder() const;
     void clearQueryCache() {
         queryFolder = nullptr;
         queryNode = nullptr;
     }
     HINSTANCE module_;
 };
+
+template <typename Visit>
+int itemsList::forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
+                            bool enterSelected, Visit& visit) {
+    for (treeNode* n = folderNode->firstChild; n; n = n->next) {
+        if (int r = visit(n, folder)) return r;
+        const nodeRecord& d = n->data;
+        if (!d.isFolder() || d.childCount <= 0) continue;
+        if ((expandedOnly && !d.isExpanded()) || (!enterSelected && d.isSelected())) continue;
+        FolderHandle sub = nullptr;
+        if (FolderFromID(d.folderID, &sub) != 0 || !sub) continue;
+        if (int r = forEachBelow(n, sub, expandedOnly, enterSelected, visit)) return r;
+    }
+    return 0;
+}
+
+template <typename Visit>
+int itemsList::forEachRow(bool expandedOnly, bool enterSelected, Visit&& visit) {
+    if (!rootNode) return 0;
+    FolderHandle folder = displayedFolder;
+    if (!folder) GetRootFolder(nullptr, &folder);
+    if (int r = visit(rootNode, folder)) return r;
+    if (!enterSelected && rootNode->data.isSelected()) return 0;
+    return forEachBelow(rootNode, folder, expandedOnly, enterSelected, visit);
+}
 
 }  // namespace vistrel

@@ -40,15 +40,18 @@ constexpr int32_t kRowImageSize = 12;
 
 // ---- tree-view row routines ---------------------------------------------------------
 // One item with its text, image (selected image the same) and item data;
-// a null parent inserts at the root. The new item, or null.
+// a null parent inserts at the root, a null insertAfter last among the
+// parent's items, insertAfter the parent itself first. The new item, or
+// null.
 HTREEITEM insertTreeItem(HWND control, const char* text, LPARAM data, int32_t image,
                          HTREEITEM insertAfter, HTREEITEM parent);
 // The row image list (bitmaps 1100 to 1104 of the module, 12 x 12 each)
 // installed as the control's normal image list; null, with nothing
 // installed, when fewer than five images could be added.
 HIMAGELIST makeRowImages(HWND control, HINSTANCE module);
-// The rectangle of the first visible row and its height; on an empty
-// control two scratch items are measured and deleted again.
+// The rectangle of the first visible row and the row height (the pitch
+// from one row to the next); on an empty control two scratch items are
+// measured and deleted again.
 void measureRowHeight(HWND control, RECT* rect, int32_t* height);
 // Marks (select) or unmarks a row with the drop-highlight state; a row
 // already in the asked state is left alone (not repainted either). With
@@ -141,6 +144,8 @@ public:
     // Drags an outline of the selected visible rows until the button is
     // released, then drops on the row that trackDropTarget chose.
     virtual void dragSelection(POINT start, int32_t inParent);
+    // Opens (closes) a folder: its kind, rowCount (when the folder itself
+    // is displayed) and the control's item; the parent's childCount stays.
     virtual void expandNode(int32_t row, treeNode* node);
     virtual void collapseNode(int32_t row, treeNode* node);
     // The rubber band's rules for the rows between the two points' rows.
@@ -175,8 +180,9 @@ public:
     int32_t rowOfNode(const treeNode* node) const;
     // The row of the node that owns the item; -1 when no node does.
     int32_t rowOfItem(HTREEITEM item, treeNode** node = nullptr) const;
-    // The node at that row; folder gets the folder node last descended
-    // into, depth the depth reached. Null past the last row.
+    // The node at that row; folder gets the folder node that holds it
+    // (null for the root), depth its nesting below the root. Null past the
+    // last row.
     treeNode* nodeAtRow(int32_t row, treeNode** folder = nullptr, int32_t* depth = nullptr) const;
     // The first node (also inside collapsed folders) whose folder ID
     // matches; a folder's own row comes before its contents.
@@ -190,7 +196,7 @@ public:
     // none is selected.
     int firstSelected(int32_t* row, char* name, treeNode** node, treeNode** parent) const;
     // The first selected node of any kind, collapsed folders included; the
-    // row counts every node passed; folder gets the folder last entered.
+    // row counts every node passed; folder gets the folder that holds it.
     int firstSelectedRow(int32_t* row, char* name, treeNode** node, treeNode** folder) const;
     // Display-order neighbours: the first child of an expanded folder, else
     // the next sibling, else an ancestor's next sibling; null at the end.

@@ -43,6 +43,10 @@ public:
     // The nearest ancestor of the folder of that ID in the browser's folder
     // history that still exists; null when none does.
     virtual FolderHandle nearestLivingFolder(int32_t folderId) = 0;
+    // V_Flag where the browser reports to the procedure that drives it.
+    virtual void setResultFlag(int32_t value) = 0;
+    // The object list scrolls to this top row after its next rebuild.
+    virtual void scrollAfterRebuild(int32_t row) = 0;
     // The lowest button of the browser's left column (the last user button
     // in use, else Exec. Cmd); null when there is none.
     virtual HWND lowestLeftButton() const = 0;
@@ -164,6 +168,8 @@ public:
     int32_t hasFocus = 0;
     int32_t resizeMode = RESIZE_NONE;
     int32_t id = 0;
+    // A name that ModifyBrowser's BUTTONNAME may give the pane.
+    char paneName[32] = "";
     RECT rect{};
     hostRect shortRect{};
 

@@ -51,7 +51,8 @@ TEST_F(VistrelTest, MenuItemOpensTheBrowserLaidOutFromItsTemplate) {
     EXPECT_FALSE(item(52));
 
     // No stored record: at (10, 10), just large enough for the object list
-    // and a margin of 10 pixels.
+    // with a margin of 10 pixels at the right and, once the panes below the
+    // buttons are laid out, 20 below.
     RECT placed{};
     GetWindowRect(w, &placed);
     MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&placed), 1);
@@ -61,7 +62,7 @@ TEST_F(VistrelTest, MenuItemOpensTheBrowserLaidOutFromItsTemplate) {
     GetClientRect(w, &client);
     const RECT tree = clientRectOf(item(15));
     EXPECT_EQ(client.right, tree.right + 10);
-    EXPECT_EQ(client.bottom, tree.bottom + 10);
+    EXPECT_EQ(client.bottom, tree.bottom + 20);
 
     // The popup shows the root; the menu item again brings the same window.
     EXPECT_EQ(comboItems(item(39)), std::vector<std::string>{"root"});

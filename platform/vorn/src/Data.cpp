@@ -527,7 +527,9 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
 
 bool nameConflict(Folder& f, int32_t kind, const std::string& name) {
     if (ZulModule::knowsCommandOrFunction(name)) return true;
-    if (kind == KIND_FOLDER) return false;  // folders have a namespace of their own
+    // Folders have a name space of their own: a folder's name is taken only
+    // by another folder.
+    if (kind == KIND_FOLDER) return findByName(f.children, name) != nullptr;
     const ObjectRef r = findObject(f, name);
     return r && r.kind != KIND_FOLDER && r.kind != kind;
 }

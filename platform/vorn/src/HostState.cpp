@@ -45,6 +45,7 @@ void resetHostState() {
     resetWindowPorts();
     resetHostDialogState();
     clearSavedCopies();
+    clearAddedCommands();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);
     setPreferencesFolder("");

@@ -6,6 +6,8 @@
 // the next answer in the same way.
 #include "vorn/Host.h"
 
+#include "Frame.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -26,6 +28,9 @@ struct Script {
     std::deque<DialogAnswer> answers;
     std::vector<SeenDialog> seen;
     std::set<HWND> answered;
+    // Plain windows that run a modal loop of their own (they disable the
+    // host's frame window): answered like dialogs.
+    std::set<HWND> modalWindows;
 };
 
 Script& script() {
@@ -122,15 +127,24 @@ void apply(HWND dialog, const DialogAnswer& a) {
                      reinterpret_cast<LPARAM>(a.fileName.c_str()));
         if (HWND edit = GetDlgItem(dialog, kFileNameEdit)) SetWindowTextA(edit, a.fileName.c_str());
     }
-    if (a.button != 0)
+    if (a.pressEnter)
+        PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    else if (a.button != 0)
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, a.button)));
     PostMessageA(dialog, answerAgainMessage(), 0, 0);
 }
 
+bool isModalWindow(HWND w) {
+    Script& s = script();
+    std::lock_guard guard(s.lock);
+    return s.modalWindows.count(w) != 0;
+}
+
 void answer(HWND w, bool again = false) {
     Script& s = script();
-    if (className(w) != "#32770") return;
+    const bool modalWindow = isModalWindow(w);
+    if (className(w) != "#32770" && !modalWindow) return;
     // A dialog inside another window is part of that window, not a modal
     // window of its own: the child that an Explorer-style file dialog makes
     // for its hook, the pages of a tab control.
@@ -138,7 +152,7 @@ void answer(HWND w, bool again = false) {
     // A modal dialog disables its owner before it sets itself up; one whose
     // owner stays enabled is modeless (a layout read from a template, a
     // tool window) and waits for no answer.
-    if (HWND owner = GetWindow(w, GW_OWNER)) {
+    if (HWND owner = GetWindow(w, GW_OWNER); owner && !modalWindow) {
         HWND top = GetAncestor(owner, GA_ROOT);
         if (IsWindowEnabled(top ? top : owner)) return;
     }
@@ -147,8 +161,10 @@ void answer(HWND w, bool again = false) {
         std::lock_guard guard(s.lock);
         if (s.answered.count(w) != static_cast<size_t>(again)) return;
         s.answered.insert(w);
-        s.seen.push_back(
-            SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty()});
+        RECT place{};
+        GetWindowRect(w, &place);
+        s.seen.push_back(SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty(),
+                                    place.left, place.top});
         if (!s.answers.empty()) {
             a = s.answers.front();
             s.answers.pop_front();
@@ -160,16 +176,46 @@ void answer(HWND w, bool again = false) {
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
-// A dialog is answered as soon as it has set itself up, before it is shown.
+// Whether the window's class comes from a plug-in module (a .zul file).
+bool pluginClass(HWND w) {
+    auto instance = reinterpret_cast<HMODULE>(GetClassLongPtrA(w, GCLP_HMODULE));
+    char path[MAX_PATH] = "";
+    const DWORD n = instance ? GetModuleFileNameA(instance, path, sizeof path) : 0;
+    return n > 4 && lstrcmpiA(path + n - 4, ".zul") == 0;
+}
+
+// The window that has just disabled the host's frame window to run its own
+// modal loop: the thread's active window, when it is a top-level window of
+// a plug-in's own class (dialogs and message boxes are answered as such).
+HWND modalWindowOf(HWND frame) {
+    HWND active = GetActiveWindow();
+    if (!active || active == frame || !IsWindowVisible(active) || !IsWindowEnabled(active))
+        return nullptr;
+    if ((GetWindowLongA(active, GWL_STYLE) & WS_CHILD) || className(active) == "#32770")
+        return nullptr;
+    return pluginClass(active) ? active : nullptr;
+}
+
+// A dialog is answered as soon as it has set itself up, before it is shown;
+// a plain window running its own modal loop, when it disables the frame.
 LRESULT CALLBACK afterMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     Script& s = script();
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         if (m->message == WM_INITDIALOG) {
             answer(m->hwnd);
+        } else if (m->message == WM_ENABLE && !m->wParam && m->hwnd == frame::existingFrame()) {
+            if (HWND modal = modalWindowOf(m->hwnd)) {
+                {
+                    std::lock_guard guard(s.lock);
+                    s.modalWindows.insert(modal);
+                }
+                answer(modal);
+            }
         } else if (m->message == WM_NCDESTROY) {
             std::lock_guard guard(s.lock);
             s.answered.erase(m->hwnd);
+            s.modalWindows.erase(m->hwnd);
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);

@@ -15,6 +15,9 @@
 namespace vorn {
 
 class ZulModule;
+namespace data {
+struct Wave;
+}
 
 // ---- clock -----------------------------------------------------------------
 // TickCount: sixtieths of a second. Real time unless a test fixes it.
@@ -49,6 +52,11 @@ bool isBuiltInName(const std::string& name);
 // tables, images): recorded, not drawn.
 const std::vector<std::string>& recordedWindowCommands();
 void clearRecordedWindowCommands();
+// Makes the command language know an operation of that name whose command
+// lines are recorded as above (a test adds one that another module would
+// offer, such as NewTrivex).
+void addRecordedCommand(const std::string& name);
+void clearAddedCommands();
 
 // ---- the host's version -----------------------------------------------------
 // By default GetVornModule answers with the host executable, whose version
@@ -122,9 +130,13 @@ const ClipboardContents& clipboard();
 // the host executable.
 void setSymbolicPath(const std::string& name, const std::string& folder);
 // Windows of the host that the list services report: graphs (3), tables (4).
+// Kinds of the host's own windows as WinInfo reports them.
+enum : int32_t { WINDOW_KIND_GRAPH = 3, WINDOW_KIND_TABLE = 4 };
 struct HostWindow {
     std::string name;
-    int32_t kind;
+    int32_t kind = 0;
+    // The waves the window shows; they stay in use while it lives.
+    std::vector<data::Wave*> waves;
 };
 void addHostWindow(const HostWindow& w);
 const std::vector<HostWindow>& hostWindows();
@@ -150,7 +162,9 @@ void refuseThreadSafeCallbacks(bool refuse);
 // entries and checks buttons, clicks tabs, then presses a button. Controls
 // inside a tab pane are found by their ids as the dialog's own are. A dialog
 // still open after the press (a value refused, or button 0) takes the next
-// answer.
+// answer. A plain window that runs a modal loop of its own (it disables the
+// host's frame window, as the data browser's modal form does) is answered
+// in the same way when it disables the frame.
 struct DialogAnswer {
     std::vector<std::pair<int, std::string>> texts;  // control id, text to type
     std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
@@ -158,12 +172,14 @@ struct DialogAnswer {
     std::vector<std::pair<int, int>> tabs;           // tab control id, tab (from 0)
     std::string fileName;                            // for the file dialogs: the path to choose
     int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...; 0 none)
+    bool pressEnter = false;  // the Enter key instead of the button
 };
 struct SeenDialog {
     std::string title;
     std::string message;  // the static text of an alert
     std::string className;
     bool scripted;  // answered from the script (else cancelled as unexpected)
+    int32_t left = 0, top = 0;  // where the window stood on the screen
 };
 // Starts answering on the calling thread: from now on every modal window of
 // that thread takes the next scripted answer, or is cancelled (and noted)

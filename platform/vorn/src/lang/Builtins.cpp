@@ -544,6 +544,55 @@ int32_t recordWindowCommand(Cursor& c) {
     return 0;
 }
 
+// The names that tests add as recorded commands (addRecordedCommand).
+std::vector<std::string>& addedCommands() {
+    static auto* list = new std::vector<std::string>;
+    return *list;
+}
+
+int counter(int32_t kind) {
+    int n = 0;
+    for (const HostWindow& w : hostWindows())
+        if (w.kind == kind) ++n;
+    return n;
+}
+
+// Display and NewImage make a graph window, Edit a table: the window is
+// listed by WinInfo under a name of its kind, and the waves it shows are in
+// use while it lives (they cannot be killed). The text is recorded as for
+// the other window commands.
+int32_t recordNewWindow(Cursor& c, int32_t kind, const char* baseName) {
+    const std::string text = c.text();
+    const int32_t flagsErr = flags(c, [&c](const std::string&) -> int32_t {
+        if (c.takeIf('=')) {
+            double ignored = 0;
+            Evaluator e(c);
+            return e.flagValue(ignored);
+        }
+        return 0;
+    });
+    HostWindow window{baseName + std::to_string(counter(kind)), kind};
+    for (bool more = flagsErr == 0 && !c.atEnd(); more; more = takeComma(c)) {
+        data::Wave* w = nullptr;
+        Evaluator e(c);
+        if (e.waveReference(w) != 0 || !w) break;
+        ++w->useCount;
+        window.waves.push_back(w);
+    }
+    addHostWindow(window);
+    recorded().push_back(text);
+    c.setPos(c.text().size());
+    return 0;
+}
+
+int32_t displayCommand(Cursor& c) {
+    return recordNewWindow(c, WINDOW_KIND_GRAPH, "Graph");
+}
+
+int32_t editCommand(Cursor& c) {
+    return recordNewWindow(c, WINDOW_KIND_TABLE, "Table");
+}
+
 const BuiltInCommand kCommands[] = {
     {"Make", makeCommand},
     {"SetScale", setScaleCommand},
@@ -566,11 +615,11 @@ const BuiltInCommand kCommands[] = {
     {"PauseUpdate", ignoreArguments},
     {"DelayUpdate", ignoreArguments},
     {"ResumeUpdate", ignoreArguments},
-    {"Display", recordWindowCommand},
+    {"Display", displayCommand},
     {"AppendToGraph", recordWindowCommand},
-    {"Edit", recordWindowCommand},
+    {"Edit", editCommand},
     {"AppendToTable", recordWindowCommand},
-    {"NewImage", recordWindowCommand},
+    {"NewImage", displayCommand},
     {"AppendImage", recordWindowCommand},
     {"ModifyGraph", recordWindowCommand},
     {"ModifyImage", recordWindowCommand},
@@ -587,6 +636,9 @@ const BuiltInCommand kCommands[] = {
 const BuiltInCommand* findBuiltInCommand(const std::string& name) {
     for (const BuiltInCommand& command : kCommands)
         if (data::namesEqual(command.name, name)) return &command;
+    static const BuiltInCommand added{"", recordWindowCommand};
+    for (const std::string& known : addedCommands())
+        if (data::namesEqual(known, name)) return &added;
     return nullptr;
 }
 
@@ -600,6 +652,14 @@ const std::vector<std::string>& recordedWindowCommands() {
 
 void clearRecordedWindowCommands() {
     lang::recorded().clear();
+}
+
+void addRecordedCommand(const std::string& name) {
+    lang::addedCommands().push_back(name);
+}
+
+void clearAddedCommands() {
+    lang::addedCommands().clear();
 }
 
 }  // namespace vorn

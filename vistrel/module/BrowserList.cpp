@@ -1,0 +1,173 @@
+// The browser's object list over tree view 15: making it, the tree views'
+// subclass procedure that turns the control's mouse, keyboard and scroll
+// messages into the list's operations, and the browser's handling of the
+// control's notifications.
+#include "Browser.h"
+#include "VistrelResources.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace vistrel {
+namespace {
+
+// The tree views' own window procedure, which every message not taken here
+// goes to.
+WNDPROC standardTreeProcedure = nullptr;
+
+// The tick of the last mouse move over the object list.
+uint32_t lastMoveTime = 0;
+
+constexpr DWORD kObjectTreeStyles = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS |
+                                    TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS |
+                                    TVS_SHOWSELALWAYS;
+
+LRESULT standard(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    return standardTreeProcedure
+               ? CallWindowProcA(standardTreeProcedure, w, message, wParam, lParam)
+               : DefWindowProcA(w, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The list is made over the template's tree view: its styles, its row
+// images, its rows and metrics. 0; -1 when the list cannot be made.
+int vornObjectBrowser::makeObjectList() {
+    HWND control = GetDlgItem(window, CTL_OBJECT_TREE);
+    if (!control) return 0;
+    SetWindowLongA(control, GWL_STYLE, GetWindowLongA(control, GWL_STYLE) | kObjectTreeStyles);
+    HIMAGELIST images = makeRowImages(control, module().moduleHandle);
+    delete objectList;
+    objectList = new (std::nothrow) itemsList(this, module().moduleHandle);
+    if (!objectList) {
+        if (images) ImageList_Destroy(images);
+        return -1;
+    }
+    objectList->treeWindow = control;
+    objectList->window = control;
+    objectList->visible = 1;
+    objectList->resizeMode = RESIZE_BOTH;
+    objectList->showWaves = showWaves;
+    objectList->showVariables = showVariables;
+    objectList->showStrings = showStrings;
+    RECT first{};
+    measureRowHeight(control, &first, &listRowHeight);
+    objectList->build(0, 0);
+    objectList->prepareMetrics(listRowHeight);
+    objectList->imageList = images;
+    // The hover description is offered once the list is there.
+    tipsArmed = 1;
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeWindowProcedure)));
+    if (previous != treeWindowProcedure) standardTreeProcedure = previous;
+    return 0;
+}
+
+LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    vornObjectBrowser* browser = module().theBrowser;
+    itemsList* list = browser ? browser->objectList : nullptr;
+    // A closing browser's control still needs its own procedure.
+    if (!list || w != list->treeWindow) return standard(w, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: {
+            const LRESULT result = standard(w, message, wParam, lParam);
+            list->update();
+            return result;
+        }
+        case WM_HELP: return 0;
+        case WM_KEYDOWN: list->keyDown(static_cast<int32_t>(wParam)); return 0;
+        case WM_CHAR: list->typeAhead(static_cast<int32_t>(wParam)); return 0;
+        case WM_HSCROLL:
+            if (list->marker) list->marker->eraseMarker(w);
+            standard(w, message, wParam, lParam);
+            list->placeMarker(3);
+            return 0;
+        case WM_VSCROLL: {
+            list->scrollCode(LOWORD(wParam));
+            const LRESULT result = standard(w, message, wParam, lParam);
+            list->placeMarker(1);
+            return result;
+        }
+        case WM_MOUSEMOVE:
+            if (browser->tipsArmed) {
+                lastMoveTime = TickCount();
+                browser->tipPending = 1;
+            } else {
+                ArrowCursor();
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(w);
+            list->press();
+            return 0;
+        case WM_LBUTTONDBLCLK: {
+            const DWORD at = GetMessagePos();
+            TVHITTESTINFO hit{};
+            hit.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+            ScreenToClient(w, &hit.pt);
+            SendMessageA(w, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            browser->doubleClick(hit.hItem);
+            return 0;
+        }
+        case WM_RBUTTONDOWN: {
+            SetFocus(w);
+            TVHITTESTINFO hit{};
+            hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            SendMessageA(w, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            list->contextItem = hit.hItem;
+            POINT screen = hit.pt;
+            ClientToScreen(w, &screen);
+            browser->showContextMenu(screen, w, hit.hItem);
+            return 0;
+        }
+        case WM_COMMAND:
+            if (lParam == 0 && browser->contextCommand(w, LOWORD(wParam))) return 0;
+            return standard(w, message, wParam, lParam);
+        case WM_MOUSEWHEEL:
+            PostMessageA(w, WM_VSCROLL,
+                         GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+            return 0;
+        case WM_COPY: {
+            itemText paths;
+            if (list->selectionText(paths, SEPARATOR_SEMICOLON)) paths.copyItemsToClipboard();
+            return 0;
+        }
+        default: return standard(w, message, wParam, lParam);
+    }
+}
+
+// The object list keeps its selection in its nodes and shows it with the
+// row mark, so the control's own selected state is cleared again. The
+// control may expand items when the list asks it (the list's own requests
+// are the only ones that reach it: the subclass procedure takes every
+// click, double click and key).
+LRESULT vornObjectBrowser::treeNotification(int32_t controlId, const NMHDR* header) {
+    if (!header) return 0;
+    if (controlId == CTL_INFO_PANE) {
+        ZULHistoryNotice("Notify from Info Pane\r");
+        return 0;
+    }
+    if (controlId != CTL_OBJECT_TREE || !objectList) return 0;
+    switch (header->code) {
+        case TVN_ENDLABELEDITA: {
+            const auto* edit = reinterpret_cast<const NMTVDISPINFOA*>(header);
+            objectList->endEditing(edit->item.pszText ? edit->item.pszText : "", edit->item.hItem);
+            return 0;
+        }
+        case TVN_BEGINLABELEDITA: {
+            const auto* edit = reinterpret_cast<const NMTVDISPINFOA*>(header);
+            objectList->labelEditBegins(edit->item.pszText, edit->item.hItem);
+            return 0;
+        }
+        case TVN_ITEMEXPANDEDA:
+        case NM_DBLCLK: return 1;
+        case TVN_SELCHANGEDA: {
+            const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);
+            clearTreeSelection(objectList->treeWindow, change->itemNew.hItem);
+            return 0;
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace vistrel

@@ -1,0 +1,187 @@
+// The browser changes its shape while it runs: the info pane and the plot
+// pane can be shown below the object list. Instead of squeezing the list,
+// the window grows or shrinks by the height of each pane it shows or hides.
+#include "Browser.h"
+#include "ItemsList.h"
+#include "VistrelResources.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace vistrel {
+namespace {
+
+constexpr int32_t kPaneGap = 20;
+constexpr int32_t kSplitterGap = 10;
+constexpr int32_t kSqueezedInfo = 10;
+constexpr int32_t kPlotMargin = 10;
+
+// Panes that keep their size while the window changes its own; their resize
+// modes come back afterwards.
+class heldPanes {
+public:
+    heldPanes(std::initializer_list<myPane*> panes) {
+        for (myPane* p : panes)
+            if (p) {
+                kept_.emplace_back(p, p->resizeMode);
+                p->resizeMode = RESIZE_NONE;
+            }
+    }
+    ~heldPanes() {
+        for (auto& [pane, mode] : kept_) pane->resizeMode = mode;
+    }
+    heldPanes(const heldPanes&) = delete;
+    heldPanes& operator=(const heldPanes&) = delete;
+
+private:
+    std::vector<std::pair<myPane*, int32_t>> kept_;
+};
+
+void moveTo(HWND w, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    MoveWindow(w, left, top, right - left, bottom - top, TRUE);
+}
+
+}  // namespace
+
+// The window's height changes by dy, keeping its top-left.
+void vornObjectBrowser::growWindow(int32_t dy) {
+    if (!dy) return;
+    RECT r = vistrel::windowRect(window);
+    if (!isModal) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    MoveWindow(window, r.left, r.top, rectWidth(r), rectHeight(r) + dy, TRUE);
+    GetClientRect(window, &clientRect);
+    if (rootPane) rootPane->setRect(clientRect);
+}
+
+// The rectangle of a control in the browser's client coordinates; empty
+// without one.
+RECT vornObjectBrowser::controlRect(int32_t id) const {
+    HWND c = GetDlgItem(window, id);
+    return c ? windowRectIn(c, window) : RECT{};
+}
+
+int32_t vornObjectBrowser::paneAreaTop() const {
+    const RECT list = controlRect(CTL_OBJECT_TREE);
+    const int32_t below = list.bottom + kPaneGap;
+    return below > buttonAreaBottom ? below : buttonAreaBottom;
+}
+
+void vornObjectBrowser::finishLayout() {
+    applyFilters();
+    setFolderText(nullptr);
+    buttonAreaBottom = controlRect(CTL_EXEC_CMD).bottom + kPaneGap;
+    splitterPane = rootPane ? rootPane->findPane(CTL_SPLITTER) : nullptr;
+    if (folderPopup && folderHistory) folderPopup->fillPopup(*folderHistory);
+}
+
+void vornObjectBrowser::toggleInfo() {
+    HWND info = GetDlgItem(window, CTL_INFO_PANE);
+    HWND splitter = GetDlgItem(window, CTL_SPLITTER);
+    if (!info) return;
+    heldPanes held{infoPane, splitterPane, objectList};
+    infoShown = !infoShown;
+    const RECT list = controlRect(CTL_OBJECT_TREE);
+    RECT pane = controlRect(CTL_INFO_PANE);
+    const int32_t height = rectHeight(pane);
+    if (infoShown) {
+        const int32_t top = paneAreaTop();
+        moveTo(info, list.left, top, list.right, top + height);
+        if (splitter) {
+            const RECT s = controlRect(CTL_SPLITTER);
+            moveTo(splitter, list.left, top - kSplitterGap, list.right,
+                   top - kSplitterGap + rectHeight(s));
+        }
+    }
+    ShowWindow(info, infoShown ? SW_SHOW : SW_HIDE);
+    if (splitter) ShowWindow(splitter, infoShown ? SW_SHOW : SW_HIDE);
+    if (infoPane) infoPane->visible = infoShown;
+    growWindow(infoShown ? height + kPaneGap : -(height + kPaneGap));
+    if (plotShown)
+        if (HWND plot = GetDlgItem(window, CTL_PLOT_PANE)) {
+            const RECT p = controlRect(CTL_PLOT_PANE);
+            const int32_t shift = infoShown ? height + kPaneGap : -(height + kPaneGap);
+            moveTo(plot, p.left, p.top + shift, p.right, p.bottom + shift);
+            InvalidateRect(plot, nullptr, TRUE);
+        }
+    CheckDlgButton(window, CTL_SHOW_INFO, infoShown ? BST_CHECKED : BST_UNCHECKED);
+    RECT below = clientRect;
+    below.top = list.bottom;
+    InvalidateRect(window, &below, TRUE);
+    fitWindowBottom();
+}
+
+void vornObjectBrowser::togglePlot() {
+    HWND plot = GetDlgItem(window, CTL_PLOT_PANE);
+    if (!plot) return;
+    heldPanes held{infoPane, splitterPane, objectList, plotPane};
+    plotShown = !plotShown;
+    const RECT list = controlRect(CTL_OBJECT_TREE);
+    const RECT p = controlRect(CTL_PLOT_PANE);
+    const int32_t height = rectHeight(p);
+    int32_t top = paneAreaTop();
+    if (infoShown) top = controlRect(CTL_INFO_PANE).bottom + kPaneGap;
+    if (plotShown) moveTo(plot, list.left, top, list.right, top + height);
+    ShowWindow(plot, plotShown ? SW_SHOW : SW_HIDE);
+    if (plotPane) plotPane->visible = plotShown;
+    const int32_t bottom = top + height;
+    const int32_t g = height + clientRect.bottom < bottom + kPlotMargin
+                          ? bottom - clientRect.bottom + kPlotMargin
+                          : height;
+    growWindow(plotShown ? g : -g);
+    CheckDlgButton(window, CTL_SHOW_PLOT, plotShown ? BST_CHECKED : BST_UNCHECKED);
+    RECT below = clientRect;
+    below.top = list.bottom;
+    InvalidateRect(window, &below, TRUE);
+    fitWindowBottom();
+}
+
+void vornObjectBrowser::hideInfoIfSqueezed(int32_t y) {
+    if (clientRect.bottom - y >= kSqueezedInfo) return;
+    toggleInfo();
+    infoShown = 0;
+    CheckDlgButton(window, CTL_SHOW_INFO, BST_UNCHECKED);
+}
+
+// The client bottom 20 pixels below the lowest shown pane, else the list.
+void vornObjectBrowser::fitWindowBottom() {
+    int32_t reference = controlRect(CTL_OBJECT_TREE).bottom;
+    if (plotShown && GetDlgItem(window, CTL_PLOT_PANE))
+        reference = controlRect(CTL_PLOT_PANE).bottom;
+    else if (infoShown && GetDlgItem(window, CTL_INFO_PANE))
+        reference = controlRect(CTL_INFO_PANE).bottom;
+    heldPanes held{objectList, splitterPane, infoPane, plotPane};
+    growWindow(reference + kPaneGap - clientRect.bottom);
+}
+
+void vornObjectBrowser::fitListHeight() {
+    if (!rememberGeometry || isModal || !objectTree || listHeight <= 0) return;
+    const RECT list = controlRect(CTL_OBJECT_TREE);
+    MoveWindow(objectTree, list.left, list.top, rectWidth(list), listHeight, TRUE);
+    if (objectList) objectList->trackTreeRect();
+    fitWindowBottom();
+}
+
+void vornObjectBrowser::relayoutButtons() {
+    HWND lowest = lowestLeftButton();
+    if (!lowest) return;
+    const int32_t oldTop = paneAreaTop();
+    const RECT button = windowRectIn(lowest, window);
+    buttonAreaBottom = button.bottom + kPaneGap;
+    const RECT list = controlRect(CTL_OBJECT_TREE);
+    if (objectTree && list.bottom < button.bottom) {
+        MoveWindow(objectTree, list.left, list.top, rectWidth(list), button.bottom - list.top, TRUE);
+        if (objectList) objectList->trackTreeRect();
+    }
+    {
+        heldPanes held{objectList};
+        growWindow(paneAreaTop() - oldTop);
+    }
+    fitWindowBottom();
+}
+
+}  // namespace vistrel

@@ -1,0 +1,659 @@
+// The object list: filling its rows from the host's data folders, sorted
+// or in the host's order, rebuilding changed folders, the show filters, the
+// expansion memory, another displayed folder, and the list's own versions
+// of the tree list's operations.
+#include "ItemsList.h"
+#include "ObjectWalk.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace vistrel {
+namespace {
+
+constexpr LPARAM kRootItemData = 1;
+constexpr LPARAM kRowItemData = 0;
+constexpr int32_t kSortByName = 1;
+constexpr int32_t kSortByNameAndType = 2;
+
+void deleteChildItems(HWND control, HTREEITEM parent) {
+    if (!control || !parent) return;
+    while (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(
+               control, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))))
+        SendMessageA(control, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+}
+
+void expandItem(HWND control, HTREEITEM item) {
+    if (control && item)
+        SendMessageA(control, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+}
+
+int32_t folderIdOf(FolderHandle folder) {
+    int32_t id = 0;
+    GetFolderID(folder, &id);
+    return id;
+}
+
+// One child of a folder as the sorted fill orders it.
+struct sortEntry {
+    char name[NAME_BUFFER_SIZE + 8];
+    char upper[NAME_BUFFER_SIZE + 8];
+    int32_t index;
+    int32_t kind;
+};
+
+bool byUpperName(const sortEntry& a, const sortEntry& b) {
+    return std::strcmp(a.upper, b.upper) < 0;  // strcmp compares as unsigned characters
+}
+
+// What identifies an object across two builds of the tree: its kind, its
+// folder's ID number and its name.
+struct rowKey {
+    int32_t kind;
+    int32_t folderID;
+    const char* name;
+};
+
+bool keyLess(const rowKey& a, const rowKey& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.folderID != b.folderID) return a.folderID < b.folderID;
+    if (a.kind == NODE_FOLDER) return false;  // a folder's ID number alone names it
+    return std::strcmp(a.name, b.name) < 0;
+}
+
+rowKey keyOf(const treeNode* node) {
+    return {kindClass(node->data.nodeKind), node->data.folderID, node->data.nodeName};
+}
+
+}  // namespace
+
+itemsList::itemsList(paneOwner* owningBrowser, HINSTANCE module)
+    : browser(owningBrowser), module_(module) {
+    owner = owningBrowser;
+}
+
+itemsList::~itemsList() {
+    delete marker;
+    marker = nullptr;
+    if (expandedFolders) DisposePtr(expandedFolders);
+    expandedFolders = nullptr;
+    clearQueryCache();
+}
+
+// ---- pane and list operations ---------------------------------------------------------
+
+void itemsList::draw() {
+    listPane::draw();
+    if (marker) marker->drawMarker(treeWindow);
+}
+
+void itemsList::update() {
+    listBase::update();
+    if (marker) marker->drawMarker(treeWindow);
+}
+
+// A click on a selected row's text starts a name edit once the double-click
+// time has passed without a second click, or when the mouse has moved.
+int itemsList::idle() {
+    if (!pendingClickRow) return 0;
+    const POINT p = cursorIn(treeWindow);
+    const bool waited = TickCount() - pendingClickTime > GetDblTime();
+    const bool moved = p.x != pendingClickPoint.x || p.y != pendingClickPoint.y;
+    if (!waited && !moved) return 1;
+    beginEditAt(p.x, p.y);
+    editRow = topRow + pendingClickRow - 1;
+    pendingClickRow = 0;
+    return 1;
+}
+
+void itemsList::layOut() {
+    listBase::layOut();
+    if (marker) marker->setUpMarker(rowHeight, kHorizontalScrollUnit, rowsPerPage, hScroll);
+}
+
+void itemsList::resize(int32_t, int32_t) {
+    MessageBeep(MB_ICONWARNING);
+}
+
+void itemsList::commitEdits() {
+    if (editing) endEditing(nullptr, editedItem);
+}
+
+int itemsList::limitResize(const sizeChange&, int32_t* dy) {
+    if (!dy || !(resizeMode & (RESIZE_BOTH | RESIZE_HEIGHT))) return 0;
+    HWND lowest = browser ? browser->lowestLeftButton() : nullptr;
+    if (!treeWindow || !lowest) return 0;
+    const RECT list = windowRect(treeWindow);
+    const RECT button = windowRect(lowest);
+    if (list.bottom + *dy >= button.bottom) return 0;
+    *dy = button.bottom - list.bottom;
+    return 1;
+}
+
+void itemsList::moveTree(int32_t originX, int32_t originY, int32_t dx, int32_t dy) {
+    listBase::moveTree(originX, originY, dx, dy);
+    placeMarker(1);
+    trackTreeRect();
+}
+
+void itemsList::scrollSideways(int32_t step) {
+    listBase::scrollSideways(step);
+    if (marker) marker->drawMarker(treeWindow);
+}
+
+// The list moved n rows towards its end: the marker's visible row moves up
+// by as many.
+void itemsList::rowsScrolled(int32_t n) {
+    if (!marker) return;
+    marker->eraseMarker(treeWindow);
+    marker->placeAt(marker->markerRow - n, hScroll);
+    marker->drawMarker(treeWindow);
+}
+
+void itemsList::ensureVisible(HTREEITEM item) {
+    listBase::ensureVisible(item);
+    placeMarker(1);
+}
+
+void itemsList::expandNode(int32_t row, treeNode* node) {
+    listBase::expandNode(row, node);
+    placeMarker(1);
+}
+
+void itemsList::collapseNode(int32_t row, treeNode* node) {
+    listBase::collapseNode(row, node);
+    placeMarker(1);
+}
+
+int itemsList::isShownKind(int32_t kind) const {
+    switch (kind) {
+        case NODE_WAVE: return showWaves;
+        case NODE_VARIABLE: return showVariables;
+        case NODE_STRING: return showStrings;
+        default: return 1;
+    }
+}
+
+// The scroll bar's line and page codes: the marker goes, the control
+// scrolls (its own procedure runs afterwards), the top row is taken again.
+int itemsList::scrollCode(int32_t code) {
+    if (marker) marker->eraseMarker(treeWindow);
+    static constexpr int32_t kLines[] = {1, -1, 0, 0};
+    static constexpr int32_t kPages[] = {0, 0, 1, -1};
+    if (code < SB_LINEUP || code > SB_PAGEDOWN) return 0;
+    scroll(kLines[code], kPages[code], 1);
+    syncTopRowFromTree();
+    return 1;
+}
+
+// ---- making and building --------------------------------------------------------------
+
+int itemsList::prepareMetrics(int32_t height) {
+    trackTreeRect();
+    rowHeight = height;
+    rowsPerPage = height > 0 ? rectHeight(clientRect) / height : 0;
+    resizeMode = RESIZE_BOTH;
+    visible = 1;
+    if (!marker) marker = new (std::nothrow) currentFolderMarker(module_);
+    if (!marker) return -1;
+    marker->setUpMarker(rowHeight, kHorizontalScrollUnit, rowsPerPage, hScroll);
+    return 0;
+}
+
+int itemsList::build(int32_t rows, int32_t) {
+    if (!rootNode) rootNode = new (std::nothrow) treeNode;
+    if (!rootNode) return -1;
+    rowCount = rows;
+    contextItem = nullptr;
+    FolderHandle root = nullptr;
+    if (GetRootFolder(nullptr, &root) == 0 && root) {
+        int32_t count = 0;
+        if (buildFrom(root, &count) != 0) return -1;
+    }
+    hScroll = 0;
+    syncTopRow();
+    return 0;
+}
+
+int itemsList::buildFrom(FolderHandle folder, int32_t* count) {
+    SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
+    maxDepth = 0;
+    nodeRecord root{};
+    int err = GetFolderPathText(folder, FOLDER_NAME, root.nodeName);
+    if (!err) {
+        root.nodeKind = NODE_FOLDER_EXPANDED;
+        rootItem = insertTreeItem(treeWindow, root.nodeName, kRootItemData, IMAGE_FOLDER, TVI_FIRST,
+                                  nullptr);
+        root.treeItem = rootItem;
+        fillAfter = fillParent = rootItem;
+        rootNode->data = root;
+        err = fillFolder(folder, rootNode, 0);
+        rootNode->data.folderID = folderIdOf(folder);
+        if (count) *count = rootNode->data.childCount + 1;
+        ClearDataFolderFlags();
+        expandItem(treeWindow, rootItem);
+    }
+    SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
+    return err;
+}
+
+// One row below `node`: the scratch record filled for the object, a tree
+// item when its kind is shown, the copy appended as the node's last child.
+// A folder row is filled at once. 0 or an error.
+int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
+                      const char* name, void* object) {
+    row.nodeKind = kind;
+    row.nodeFlags = 0;
+    std::snprintf(row.nodeName, sizeof row.nodeName, "%s", name);
+    row.treeItem = nullptr;
+    int32_t image = IMAGE_FOLDER;
+    switch (kind) {
+        case NODE_WAVE:
+            if (object && GetWaveLockState(static_cast<WaveHandle>(object)))
+                row.nodeFlags = NODE_LOCKED;
+            image = row.nodeFlags & NODE_LOCKED ? IMAGE_LOCKED_WAVE : IMAGE_WAVE;
+            break;
+        case NODE_VARIABLE: image = IMAGE_VARIABLE; break;
+        case NODE_STRING: image = IMAGE_STRING; break;
+        default: break;
+    }
+    const bool isFolder = kind == NODE_FOLDER;
+    auto child = static_cast<FolderHandle>(isFolder ? object : nullptr);
+    if (isFolder) {
+        if (int err = GetFolderID(child, &row.folderID)) return err;
+    } else {
+        row.folderID = folderIdOf(folder);
+    }
+    if (isShownKind(kind)) {
+        row.treeItem =
+            insertTreeItem(treeWindow, row.nodeName, kRowItemData, image, fillAfter, fillParent);
+        if (row.treeItem) fillAfter = row.treeItem;
+    }
+    if (addChildCopy(node, row) != 0) return -1;
+    if (!isFolder) return 0;
+    treeNode* made = node->firstChild;
+    while (made->next) made = made->next;
+    HTREEITEM savedParent = fillParent;
+    fillParent = row.treeItem;
+    const int err = fillFolder(child, made, row.depth);
+    fillParent = savedParent;
+    fillAfter = row.treeItem;
+    return err;
+}
+
+int itemsList::fillFolder(FolderHandle folder, treeNode* node, int32_t depth) {
+    const int32_t order = browser ? browser->listSortOrder() : 0;
+    int32_t folders = 0;
+    int32_t counts[3] = {};
+    static constexpr int32_t kKinds[3] = {NODE_WAVE, NODE_VARIABLE, NODE_STRING};
+    if (CountChildFolders(folder, &folders) != 0) return -1;
+    for (int k = 0; k < 3; ++k)
+        if (CountFolderObjects(folder, kKinds[k], &counts[k]) != 0) return -1;
+    node->data.childCount = folders + counts[0] + counts[1] + counts[2];
+
+    nodeRecord row{};
+    row.depth = depth + 1;
+    maxDepth = std::max(maxDepth, row.depth);
+    row.parent = node;
+    int err = 0;
+    if (order == 0) {
+        for (int k = 0; k < 3 && !err; ++k) {
+            for (int32_t i = 0; i < counts[k] && !err; ++i) {
+                char name[NAME_BUFFER_SIZE + 8] = "";
+                FolderObjectValue value{};
+                if (GetFolderObjectAt(folder, kKinds[k], i, name, &value) != 0) continue;
+                err = addRow(folder, node, row, kKinds[k], name, value.handle);
+            }
+        }
+        for (int32_t i = 0; i < folders && !err; ++i) {
+            FolderHandle child = nullptr;
+            char name[FOLDER_PATH_BUFFER_SIZE] = "";
+            err = GetChildFolderAt(folder, i, &child);
+            if (!err) err = GetFolderPathText(child, FOLDER_NAME, name);
+            if (!err) err = addRow(folder, node, row, NODE_FOLDER, name, child);
+        }
+    } else {
+        err = fillSorted(folder, node, row, order, folders, counts);
+    }
+    node->data.depth = depth;
+    return err;
+}
+
+// The sorted fill: every child's name upper-cased and sorted; order 1 makes
+// the rows in that order, order 2 makes the waves, variables, strings and
+// folders in turn, each sorted.
+int itemsList::fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
+                          int32_t folders, const int32_t* counts) {
+    static constexpr int32_t kKinds[3] = {NODE_WAVE, NODE_VARIABLE, NODE_STRING};
+    const int32_t total = node->data.childCount;
+    if (total <= 0) return 0;
+    auto* entries = new (std::nothrow) sortEntry[static_cast<size_t>(total)];
+    if (!entries) return 1;
+    int32_t n = 0;
+    int err = 0;
+    for (int k = 0; k < 3; ++k) {
+        for (int32_t i = 0; i < counts[k] && n < total; ++i) {
+            sortEntry& e = entries[n];
+            e.name[0] = '\0';
+            if (GetFolderObjectAt(folder, kKinds[k], i, e.name, nullptr) != 0) continue;
+            e.index = i;
+            e.kind = kKinds[k];
+            ++n;
+        }
+    }
+    for (int32_t i = 0; i < folders && n < total && !err; ++i) {
+        FolderHandle child = nullptr;
+        char name[FOLDER_PATH_BUFFER_SIZE] = "";
+        err = GetChildFolderAt(folder, i, &child);
+        if (!err) err = GetFolderPathText(child, FOLDER_NAME, name);
+        if (err) break;
+        sortEntry& e = entries[n++];
+        std::snprintf(e.name, sizeof e.name, "%s", name);
+        e.index = i;
+        e.kind = NODE_FOLDER;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        std::memcpy(entries[i].upper, entries[i].name, sizeof entries[i].upper);
+        upperCaseBytes(entries[i].upper, std::strlen(entries[i].upper));
+    }
+    std::sort(entries, entries + n, byUpperName);
+
+    auto make = [&](const sortEntry& e) -> int {
+        if (e.kind == NODE_FOLDER) {
+            FolderHandle child = nullptr;
+            if (int failed = GetChildFolderAt(folder, e.index, &child)) return failed;
+            return addRow(folder, node, row, NODE_FOLDER, e.name, child);
+        }
+        void* object = nullptr;
+        if (e.kind == NODE_WAVE) {
+            int32_t kind = 0;
+            FolderObjectValue value{};
+            if (FindFolderObject(folder, e.name, &kind, &value) == 0) object = value.handle;
+        }
+        return addRow(folder, node, row, e.kind, e.name, object);
+    };
+    if (!err && order == kSortByName) {
+        for (int32_t i = 0; i < n && !err; ++i) err = make(entries[i]);
+    } else if (!err && order == kSortByNameAndType) {
+        for (int32_t kind : {NODE_WAVE, NODE_VARIABLE, NODE_STRING, NODE_FOLDER})
+            for (int32_t i = 0; i < n && !err; ++i)
+                if (entries[i].kind == kind) err = make(entries[i]);
+    }
+    delete[] entries;
+    return err;
+}
+
+int itemsList::showDisplayedFolder(FolderHandle folder) {
+    FolderHandle root = nullptr;
+    GetRootFolder(nullptr, &root);
+    displayedFolder = folder == root ? nullptr : folder;
+    rememberExpanded();
+    clearTree();
+    int32_t count = 0;
+    buildFrom(folder ? folder : root, &count);
+    reexpand();
+    if (expandedFolders) DisposePtr(expandedFolders);
+    expandedFolders = nullptr;
+    expandedCount = 0;
+    syncTopRow();
+    placeMarker(1);
+    draw();
+    return 0;
+}
+
+void itemsList::clearTree() {
+    contextItem = nullptr;
+    clearQueryCache();
+    if (rootNode) freeChildren(rootNode);
+    if (treeWindow && rootItem) {
+        deleteChildItems(treeWindow, rootItem);
+        SendMessageA(treeWindow, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(rootItem));
+    }
+    rootItem = nullptr;
+}
+
+FolderHandle itemsList::shownFolder() const {
+    if (displayedFolder) return displayedFolder;
+    FolderHandle root = nullptr;
+    GetRootFolder(nullptr, &root);
+    return root;
+}
+
+// Rebuilds the folders that the host marks as changed, not entering a
+// rebuilt one. A displayed folder that is gone gives way to its nearest
+// living ancestor in the browser's history, else to the root.
+void itemsList::refreshChanged() {
+    commitEdits();
+    if (!rootNode) return;
+    FolderHandle shown = nullptr;
+    if (FolderFromID(rootNode->data.folderID, &shown) != 0 || !shown) {
+        FolderHandle nearest =
+            browser ? browser->nearestLivingFolder(rootNode->data.folderID) : nullptr;
+        if (browser)
+            browser->showFolder(nearest);
+        else
+            showDisplayedFolder(nearest);
+        syncTopRow();
+        placeMarker(1);
+        return;
+    }
+    for (treeNode* node = rootNode; node;) {
+        bool enter = false;
+        if (node->data.isFolder()) {
+            FolderHandle folder = nullptr;
+            int32_t flags = 0;
+            if (node == rootNode)
+                folder = shown;
+            else
+                FolderFromID(node->data.folderID, &folder);
+            if (folder && GetDataFolderChangeFlags(folder, &flags) == 0 && flags != 0) {
+                if (rebuildFolder(folder, node, 0) != 0) break;
+            } else {
+                enter = hasChildren(node);
+            }
+        }
+        node = stepAfter(rootNode, node, enter);
+    }
+    syncTopRow();
+    placeMarker(1);
+}
+
+// With keepSelection the old tree is kept aside while the folder is filled
+// again, and every new row whose object (kind, folder and name) was
+// selected before is selected again; objects that the host dropped or added
+// meanwhile take no one else's selection.
+int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSelection) {
+    if (!node) return -1;
+    rememberExpanded();
+    clearQueryCache();
+    if (node == rootNode) contextItem = nullptr;
+    treeNode* target = node;
+    treeNode* oldTree = nullptr;
+    if (node->firstChild) {
+        if (keepSelection && node == rootNode) {
+            auto* copy = new (std::nothrow) treeNode;
+            if (!copy) {
+                if (expandedFolders) DisposePtr(expandedFolders);
+                expandedFolders = nullptr;
+                return -1;
+            }
+            copy->data = node->data;
+            oldTree = node;
+            rootNode = target = copy;
+        } else {
+            freeChildren(node);
+        }
+    }
+    SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
+    deleteChildItems(treeWindow, node->data.treeItem);
+    fillAfter = fillParent = node->data.treeItem;
+    const int err = fillFolder(folder, target, node->data.depth);
+    SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
+    if (!err) {
+        reexpand();
+        expandItem(treeWindow, rootItem);
+        update();
+    }
+    if (oldTree) {
+        carrySelection(oldTree, target);
+        freeChildren(oldTree);
+        delete oldTree;
+        syncTopRow();
+    }
+    if (expandedFolders) DisposePtr(expandedFolders);
+    expandedFolders = nullptr;
+    expandedCount = 0;
+    return err;
+}
+
+void itemsList::carrySelection(const treeNode* oldRoot, treeNode* newRoot) {
+    int32_t selected = 0;
+    for (const treeNode* n = oldRoot->firstChild; n; n = stepAfter(oldRoot, n, true))
+        if (n->data.isSelected()) ++selected;
+    if (selected == 0) return;
+    auto* keys = new (std::nothrow) rowKey[static_cast<size_t>(selected)];
+    if (!keys) return;
+    int32_t k = 0;
+    for (const treeNode* n = oldRoot->firstChild; n; n = stepAfter(oldRoot, n, true))
+        if (n->data.isSelected()) keys[k++] = keyOf(n);
+    std::sort(keys, keys + k, keyLess);
+    for (treeNode* n = newRoot->firstChild; n; n = stepAfter(newRoot, n, true)) {
+        if (!std::binary_search(keys, keys + k, keyOf(n), keyLess)) continue;
+        n->data.nodeFlags |= NODE_SELECTED;
+        if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
+    }
+    delete[] keys;
+}
+
+void itemsList::resort() {
+    rebuildFolder(shownFolder(), rootNode, 0);
+    syncTopRow();
+    placeMarker(1);
+    draw();
+}
+
+void itemsList::setShownKinds(int32_t waves, int32_t variables, int32_t strings) {
+    showWaves = waves;
+    showVariables = variables;
+    showStrings = strings;
+    rebuildFolder(shownFolder(), rootNode, 1);
+    syncTopRow();
+    placeMarker(1);
+}
+
+void itemsList::expandRow(int32_t row, int32_t collapse) {
+    if (!rootNode || row < 0) return;
+    int32_t r = 0;
+    for (treeNode* n = rootNode; n; n = stepAfter(rootNode, n, expandedWithChildren(n))) {
+        if (!isShownKind(n->data.nodeKind)) continue;
+        if (r++ != row) continue;
+        if (!n->data.isFolder()) return;
+        if (collapse && n->data.isExpanded()) collapseNode(row, n);
+        if (!collapse && !n->data.isExpanded()) expandNode(row, n);
+        return;
+    }
+}
+
+void itemsList::expandAll(int32_t collapse) {
+    commitEdits();
+    if (!rootNode) return;
+    for (treeNode* n = rootNode->firstChild; n; n = stepAfter(rootNode, n, hasChildren(n))) {
+        if (!n->data.isFolder() || !n->firstChild) continue;
+        if (collapse && n->data.isExpanded()) collapseNode(-1, n);
+        if (!collapse && !n->data.isExpanded()) expandNode(-1, n);
+    }
+    activate();
+}
+
+int itemsList::rememberExpanded() {
+    if (expandedFolders) DisposePtr(expandedFolders);
+    expandedFolders = nullptr;
+    expandedCount = 0;
+    const auto items = static_cast<int32_t>(SendMessageA(treeWindow, TVM_GETCOUNT, 0, 0));
+    const int32_t slots = std::max(items, 0) + 1;
+    expandedFolders = static_cast<int32_t*>(NewPtr(slots * static_cast<int32_t>(sizeof(int32_t))));
+    if (!expandedFolders) return -1;
+    std::memset(expandedFolders, 0, static_cast<size_t>(slots) * sizeof(int32_t));
+    if (!rootNode) return 0;
+    for (treeNode* n = rootNode->firstChild; n; n = stepAfter(rootNode, n, hasChildren(n)))
+        if (n->data.nodeKind == NODE_FOLDER_EXPANDED && expandedCount + 1 < slots)
+            expandedFolders[++expandedCount] = n->data.folderID;
+    return 0;
+}
+
+void itemsList::reexpand() {
+    if (!expandedFolders || !rootNode) return;
+    for (treeNode* n = rootNode->firstChild; n; n = stepAfter(rootNode, n, hasChildren(n))) {
+        if (n->data.nodeKind != NODE_FOLDER) continue;
+        int32_t* end = expandedFolders + expandedCount + 1;
+        if (std::find(expandedFolders + 1, end, n->data.folderID) == end) continue;
+        n->data.nodeKind = NODE_FOLDER_EXPANDED;
+        expandItem(treeWindow, n->data.treeItem);
+        syncTopRowFromTree();
+    }
+}
+
+int itemsList::saveExpandedFolders() {
+    if (int err = rememberExpanded()) return err;
+    const int32_t sizes[4] = {expandedCount + 1, 0, 0, 0};
+    WaveHandle wave = nullptr;
+    int err = CreateWaveDims(&wave, "DB_FolderReference", nullptr, sizes, 0, 1);
+    int32_t point = 1;
+    for (treeNode* n = rootNode ? rootNode->firstChild : nullptr; n && !err;
+         n = stepAfter(rootNode, n, hasChildren(n))) {
+        if (n->data.nodeKind != NODE_FOLDER_EXPANDED) continue;
+        FolderHandle folder = nullptr;
+        char path[FOLDER_PATH_BUFFER_SIZE] = "";
+        err = FolderFromID(n->data.folderID, &folder);
+        if (!err) err = GetFolderPathText(folder, FOLDER_FULL_PATH, path);
+        if (err) break;
+        OwnedHandle text(NewHandle(static_cast<int32_t>(std::strlen(path))));
+        if (!text) {
+            err = -1;
+            break;
+        }
+        BlockMove(path, *text.Get(), static_cast<int32_t>(std::strlen(path)));
+        const int32_t indices[4] = {point++, 0, 0, 0};
+        err = SetTextWavePoint(wave, indices, text.Get());
+    }
+    if (expandedFolders) DisposePtr(expandedFolders);
+    expandedFolders = nullptr;
+    expandedCount = 0;
+    return err;
+}
+
+void itemsList::revealNode(treeNode* node) {
+    if (!node) return;
+    // Nearest ancestor first.
+    for (treeNode* a = node->data.parent; a; a = a->data.parent)
+        if (a->data.isFolder() && !a->data.isExpanded()) expandNode(-1, a);
+    SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                 reinterpret_cast<LPARAM>(node->data.treeItem));
+    syncTopRow();
+}
+
+void itemsList::reselectNewName() {
+    if (newNameText[0] && newNameFolder) {
+        treeNode* row = nodeOfFolder(newNameFolder);
+        if (row && row->data.nodeKind != newNameKind) {
+            treeNode* folderNode = row;
+            row = nullptr;
+            for (treeNode* c = folderNode->firstChild; c; c = c->next)
+                if (std::strcmp(c->data.nodeName, newNameText) == 0) {
+                    row = c;
+                    break;
+                }
+        }
+        if (row && row->data.treeItem) {
+            markRow(treeWindow, row->data.treeItem, true, true);
+            ensureVisible(row->data.treeItem);
+            row->data.nodeFlags |= NODE_SELECTED;
+        }
+    }
+    newNameText[0] = '\0';
+    newNameFolder = nullptr;
+}
+
+}  // namespace vistrel

@@ -1,0 +1,474 @@
+// What the browser, its functions, its panes and the host ask of the object
+// list: the selection as full paths, rows of objects, whether an object is
+// selected, the folder that holds the whole selection, the description of
+// the row under the mouse, and the row found by typing its first letters.
+#include "ItemsList.h"
+#include "ObjectWalk.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace vistrel {
+namespace {
+
+constexpr uint32_t kTypeAheadTicks = 50;
+constexpr int32_t kLongestTypedText = 31;
+constexpr int32_t kNoteShown = 127;
+constexpr size_t kStringShown = 255;
+constexpr int32_t kFolderOrInside = -11;
+
+void appendText(char* text, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void appendText(char* text, size_t size, const char* format, ...) {
+    const size_t used = std::strlen(text);
+    if (used + 1 >= size) return;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text + used, size - used, format, args);
+    va_end(args);
+}
+
+void upperCopy(char* out, size_t size, const char* in) {
+    std::snprintf(out, size, "%s", in);
+    upperCaseBytes(out, std::strlen(out));
+}
+
+// The sub-folder of that name in the folder; null when the host knows none.
+FolderHandle subFolderNamed(FolderHandle folder, const char* name) {
+    int32_t kind = 0;
+    FolderObjectValue value{};
+    if (!folder || !name || FindFolderObject(folder, name, &kind, &value) != 0) return nullptr;
+    return kind == NODE_FOLDER ? static_cast<FolderHandle>(value.handle) : nullptr;
+}
+
+// Whether the folder row or a folder row above it is selected: a selected
+// folder stands for everything below it.
+bool insideSelectedFolder(const treeNode* node) {
+    for (; node; node = node->data.parent)
+        if (node->data.isSelected()) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- lookups -------------------------------------------------------------------------------
+
+FolderHandle itemsList::folderAtRow(int32_t row) const {
+    const treeNode* node = nodeAtRow(topRow + row);
+    FolderHandle folder = nullptr;
+    if (!node || FolderFromID(node->data.folderID, &folder) != 0) return nullptr;
+    return folder;
+}
+
+treeNode* itemsList::nodeOfFolder(FolderHandle folder) const {
+    int32_t id = 0;
+    if (!folder || GetFolderID(folder, &id) != 0) return nullptr;
+    treeNode* node = findNodeByFolder(id);
+    return node && node->data.isFolder() ? node : nullptr;
+}
+
+// The root row stands for the displayed folder itself: its path is that
+// folder's own full path ("root" for the host's root). Any other row: the
+// path of the folder that holds it, then its name, quoted where needed.
+int itemsList::fullPathOf(const treeNode* node, FolderHandle holder, char* path) const {
+    path[0] = '\0';
+    if (node == rootNode) return GetFolderPathText(shownFolder(), FOLDER_FULL_PATH, path);
+    if (!holder) {
+        const treeNode* folderRow = node->data.isFolder() ? node->data.parent : node;
+        if (!folderRow) return -1;
+        if (folderRow == rootNode)
+            holder = shownFolder();
+        else if (int err = FolderFromID(folderRow->data.folderID, &holder))
+            return err;
+    }
+    if (int err = GetFolderPathText(holder, FOLDER_PATH_FOR_NAME, path)) return err;
+    char name[sizeof node->data.nodeName + 2];
+    std::snprintf(name, sizeof name, "%s", node->data.nodeName);
+    QuoteNameIfNeeded(name);
+    appendText(path, kFullPathSize, "%s", name);
+    return 0;
+}
+
+// ---- the selection ---------------------------------------------------------------------------
+
+bool itemsList::selectionText(itemText& text, int32_t separator, selectionCounts* counts) {
+    text.clearItems();
+    if (counts) *counts = selectionCounts{};
+    if (!rootNode) return false;
+    char path[kFullPathSize];
+    for (const treeNode* n = rootNode; n; n = stepAfter(rootNode, n, hasChildren(n))) {
+        if (!n->data.isSelected() || !isShownKind(n->data.nodeKind)) continue;
+        if (fullPathOf(n, nullptr, path) != 0) continue;
+        if (text.appendItem(path, separator) != 0) {
+            text.clearItems();
+            return false;
+        }
+        if (!counts) continue;
+        switch (kindClass(n->data.nodeKind)) {
+            case NODE_WAVE: ++counts->waves; break;
+            case NODE_VARIABLE: ++counts->variables; break;
+            case NODE_STRING: ++counts->strings; break;
+            default: ++counts->folders; break;
+        }
+    }
+    return text.length() > 0;
+}
+
+TextHandle itemsList::selectedPath(int32_t n, int32_t* found) {
+    if (found) *found = 0;
+    if (!rootNode || n < 0) return nullptr;
+    int32_t seen = 0;
+    for (const treeNode* node = rootNode; node;
+         node = stepAfter(rootNode, node, expandedWithChildren(node))) {
+        if (!node->data.isSelected() || !isShownKind(node->data.nodeKind)) continue;
+        if (seen++ != n) continue;
+        char path[kFullPathSize];
+        if (fullPathOf(node, nullptr, path) != 0) return nullptr;
+        const auto length = static_cast<int32_t>(std::strlen(path));
+        TextHandle text = NewHandle(length);
+        if (!text) return nullptr;
+        BlockMove(path, *text, length);
+        if (found) *found = 1;
+        return text;
+    }
+    return nullptr;
+}
+
+int32_t itemsList::rowOfObject(FolderHandle folder, const char* name) {
+    treeNode* folderNode = nodeOfFolder(folder);
+    if (!folderNode) return -1;
+    const int32_t row = rowOfNode(folderNode);
+    if (row < 0) return -1;
+    if (!name || !name[0]) return row;
+    char wanted[sizeof folderNode->data.nodeName];
+    char candidate[sizeof folderNode->data.nodeName];
+    upperCopy(wanted, sizeof wanted, name);
+    upperCopy(candidate, sizeof candidate, folderNode->data.nodeName);
+    if (std::strcmp(wanted, candidate) == 0) return row;
+    if (!expandedWithChildren(folderNode)) return -1;
+    int32_t count = 0;
+    for (const treeNode* n = folderNode->firstChild; n;
+         n = stepAfter(folderNode, n, expandedWithChildren(n))) {
+        if (!isShownKind(n->data.nodeKind)) continue;
+        ++count;
+        upperCopy(candidate, sizeof candidate, n->data.nodeName);
+        if (std::strcmp(wanted, candidate) == 0) return row + count;
+    }
+    return -1;
+}
+
+void itemsList::selectPath(const char* path) {
+    commitEdits();
+    if (!path || !rootNode) return;
+    if (std::strstr(path, "root:")) path += 5;
+    // Components upper-cased, without quotes.
+    char parts[kFullPathSize];
+    size_t length = 0;
+    int32_t depth = 0;
+    for (const char* c = path; *c && length + 1 < sizeof parts; ++c) {
+        if (*c == '\'') continue;
+        if (*c == ':') ++depth;
+        parts[length++] = *c == ':' ? '\0' : *c;
+    }
+    parts[length] = '\0';
+    upperCaseBytes(parts, length);
+    const char* component = parts;
+    int32_t level = 0;
+    char candidate[sizeof rootNode->data.nodeName];
+    treeNode* n = rootNode->firstChild;
+    while (n) {
+        upperCopy(candidate, sizeof candidate, n->data.nodeName);
+        if (std::strcmp(candidate, component) == 0) {
+            if (level == depth) {
+                n->data.nodeFlags |= NODE_SELECTED;
+                if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, true);
+                return;
+            }
+            if (hasChildren(n)) {
+                component += std::strlen(component) + 1;
+                ++level;
+                n = n->firstChild;
+                continue;
+            }
+        }
+        n = stepAfter(rootNode, n, false);
+    }
+}
+
+int itemsList::isObjectSelected(FolderHandle folder, int32_t kind, const char* name) {
+    if (kind < 0 || !rootNode) return 0;
+    if (!folder) return kind == NODE_FOLDER && rootNode->data.isSelected() ? 1 : 0;
+    if (kind == NODE_FOLDER) {
+        const treeNode* row = nodeOfFolder(subFolderNamed(folder, name));
+        return row && row->data.isSelected() ? 1 : 0;
+    }
+    if (folder != queryFolder || !queryNode) {
+        treeNode* node = nodeOfFolder(folder);
+        if (!node) return 0;
+        queryFolder = folder;
+        queryNode = node;
+    }
+    // A selected folder takes everything in it along.
+    if (insideSelectedFolder(queryNode)) return 1;
+    for (const treeNode* c = queryNode->firstChild; c; c = c->next)
+        if (kindClass(c->data.nodeKind) == kind && name && std::strcmp(c->data.nodeName, name) == 0)
+            return c->data.isSelected() ? 1 : 0;
+    return 0;
+}
+
+int itemsList::isInsideSelected(FolderHandle folder, const char* name) {
+    const treeNode* node = nodeOfFolder(subFolderNamed(folder, name));
+    if (!node) return 0;
+    if (insideSelectedFolder(node)) return 1;
+    for (const treeNode* n = node->firstChild; n; n = stepAfter(node, n, true))
+        if (n->data.isSelected()) return 1;
+    return 0;
+}
+
+int itemsList::describeSelection(objectDescriptor* descriptor) {
+    int32_t row = 0;
+    char name[sizeof rootNode->data.nodeName] = "";
+    treeNode* node = nullptr;
+    treeNode* parent = nullptr;
+    if (int err = firstSelected(&row, name, &node, &parent); err < 0) return err;
+    if (!node || !descriptor) return 0;
+    descriptor->clearDescriptor();
+    std::snprintf(descriptor->objectName, sizeof descriptor->objectName, "%s", node->data.nodeName);
+    FolderHandle folder = nullptr;
+    FolderFromID(node->data.folderID, &folder);
+    descriptor->folderHandle = folder;
+    if (folder) GetFolderID(folder, &descriptor->folderId);
+    descriptor->objectKind = node->data.nodeKind;
+    if (node->data.isFolder() || !folder) return 0;
+    int32_t kind = 0;
+    FolderObjectValue value{};
+    if (int err = FindFolderObject(folder, node->data.nodeName, &kind, &value)) return err;
+    if (kind != node->data.nodeKind) return -1;
+    switch (kind) {
+        case NODE_WAVE: descriptor->waveHandle = static_cast<WaveHandle>(value.handle); break;
+        case NODE_STRING: descriptor->stringHandle = static_cast<TextHandle>(value.handle); break;
+        case NODE_VARIABLE: descriptor->variableValue = value.number; break;
+        default: break;
+    }
+    return 0;
+}
+
+// The deepest folder that holds every selected row: a folder row stands for
+// itself, an object row for the folder that holds it; the pairs meet by
+// their parents. The displayed folder when nothing is selected.
+int itemsList::commonFolder(FolderHandle* folder) {
+    clearQueryCache();
+    const FolderHandle shown = shownFolder();
+    if (folder) *folder = shown;
+    if (!rootNode) return 0;
+    struct pair {
+        FolderHandle folder;
+        int32_t depth;
+    };
+    const int32_t selected = countSelected();
+    if (selected == 0) return 0;
+    auto* pairs = new (std::nothrow) pair[static_cast<size_t>(selected)];
+    if (!pairs) return -1;
+    int32_t count = 0;
+    for (const treeNode* n = rootNode; n && count < selected;) {
+        if (!n->data.isSelected()) {
+            n = stepAfter(rootNode, n, hasChildren(n));
+            continue;
+        }
+        FolderHandle f = nullptr;
+        if (n == rootNode) {
+            pairs[count++] = {shown, 0};
+            break;
+        }
+        if (int err = FolderFromID(n->data.folderID, &f)) {
+            delete[] pairs;
+            return err;
+        }
+        if (n->data.isFolder()) {
+            pairs[count++] = {f, n->data.depth};
+            n = stepAfter(rootNode, n, false);
+        } else {
+            pairs[count++] = {f, n->data.depth - 1};
+            // The rest of this folder gives the same pair.
+            n = n->data.parent ? stepAfter(rootNode, n->data.parent, false) : nullptr;
+        }
+    }
+    // Two pairs meet where their folders' parents do; the displayed folder
+    // holds everything.
+    int err = 0;
+    auto up = [&err, shown](pair& p) {
+        if (p.folder == shown) return;
+        err = GetParentFolder(p.folder, &p.folder);
+        --p.depth;
+    };
+    pair merged = pairs[count - 1];
+    for (int32_t i = count - 2; i >= 0 && !err && merged.folder != shown; --i) {
+        pair other = pairs[i];
+        while (!err && merged.depth > other.depth && merged.folder != shown) up(merged);
+        while (!err && other.depth > merged.depth && other.folder != shown) up(other);
+        while (!err && merged.folder != other.folder && merged.folder != shown &&
+               other.folder != shown) {
+            up(merged);
+            if (!err) up(other);
+        }
+        if (other.folder == shown) merged.folder = shown;
+    }
+    delete[] pairs;
+    if (err) return err;
+    if (folder) *folder = merged.folder;
+    return 0;
+}
+
+void itemsList::numberTypeText(int32_t type, char* text) {
+    text[0] = '\0';
+    const auto add = [text](const char* part) { std::strcat(text, part); };
+    if (type & 2) add("FP32");
+    if (type & 4) add("FP64");
+    if (type & 8) add("I8");
+    if (type & 0x10) add("I16");
+    if (type & 0x20) add("I32");
+    if (type & 1) add(" CMPLX");
+    if (type & 0x40) add(" UNSIGNED");
+    if (type == 0) add("TEXT");
+    if (type & 0x100) add(" DFR");
+    if (type & 0x4000) add(" WaveRef");
+}
+
+// ---- the hover description -------------------------------------------------------------------
+
+namespace {
+
+// A wave's type, its dimensions and the start of its note; false when a
+// dimension cannot be described.
+bool describeWave(WaveHandle wave, const char* name, char* text, size_t size) {
+    char type[64];
+    itemsList::numberTypeText(GetWaveNumType(wave), type);
+    std::snprintf(text, size, "%s Type: %s", name, type);
+    int32_t dimensions = 0;
+    int32_t sizes[WAVE_SIZE_ARRAY_LENGTH] = {};
+    if (GetWaveDimSizes(wave, &dimensions, sizes) != 0) return false;
+    for (int32_t i = 0; i < dimensions; ++i) {
+        char units[TEXT_BUFFER_SIZE] = "";
+        double delta = 0, offset = 0;
+        if (GetWaveDimUnits(wave, i, units) != 0) return false;
+        if (GetWaveDimScale(wave, i, &delta, &offset) != 0) return false;
+        appendText(text, size, "\rDim[%d] size =%lld, units = %s,", static_cast<int>(i),
+                   static_cast<long long>(sizes[i]), units[0] ? units : "None");
+        appendText(text, size, "  Start = %g,  Delta = %g", offset, delta);
+    }
+    TextHandle note = GetWaveNoteHandle(wave);
+    const int32_t noteSize = note ? GetHandleSize(note) : 0;
+    if (noteSize > 0) {
+        // A short note shows just the dots, never a negative count.
+        const int32_t shown = std::max(std::min(noteSize, kNoteShown) - 3, 0);
+        appendText(text, size, "\rNote: %.*s...", static_cast<int>(shown), *note);
+    }
+    return true;
+}
+
+void describeFolder(FolderHandle folder, const char* name, char* text, size_t size) {
+    int32_t counts[4] = {};
+    CountFolderObjects(folder, NODE_VARIABLE, &counts[0]);
+    CountFolderObjects(folder, NODE_STRING, &counts[1]);
+    CountFolderObjects(folder, NODE_WAVE, &counts[2]);
+    CountChildFolders(folder, &counts[3]);
+    std::snprintf(text, size, "Data Folder: \"%s\"  ", name);
+    static constexpr const char* kLines[4] = {"\r# Variables: %d", "\r# Strings: %d",
+                                              "\r# Waves: %d", "\r# Data Folders: %d"};
+    for (int i = 0; i < 4; ++i)
+        if (counts[i] > 0) appendText(text, size, kLines[i], static_cast<int>(counts[i]));
+    if (!counts[0] && !counts[1] && !counts[2] && !counts[3]) appendText(text, size, " Empty");
+}
+
+}  // namespace
+
+int itemsList::describeRowAt() {
+    const POINT p = cursorIn(treeWindow);
+    const int32_t row = rowAt(p.x, p.y);
+    if (row < 0) return 1;
+    const treeNode* node = nodeAtRow(topRow + row);
+    if (!node) return 1;
+    FolderHandle folder = nullptr;
+    if (FolderFromID(node->data.folderID, &folder) != 0 || !folder) return 1;
+    const char* name = node->data.nodeName;
+    char text[2048] = "";
+    if (node->data.isFolder()) {
+        describeFolder(folder, name, text, sizeof text);
+    } else {
+        int32_t kind = 0;
+        FolderObjectValue value{};
+        if (FindFolderObject(folder, name, &kind, &value) != 0) return 1;
+        switch (kind) {
+            case NODE_WAVE:
+                if (!describeWave(static_cast<WaveHandle>(value.handle), name, text, sizeof text))
+                    return 1;
+                break;
+            case NODE_VARIABLE:
+                if (value.number.numType & 1)
+                    std::snprintf(text, sizeof text,
+                                  "Variable: \"%s\"  Type: Complex value = (%g, %g)", name,
+                                  value.number.real, value.number.imag);
+                else
+                    std::snprintf(text, sizeof text, "Variable: \"%s\"  value = %g", name,
+                                  value.number.real);
+                break;
+            case NODE_STRING: {
+                auto string = static_cast<TextHandle>(value.handle);
+                const size_t length =
+                    string ? static_cast<size_t>(std::max(GetHandleSize(string), 0)) : 0;
+                std::snprintf(text, sizeof text, "String: \"%s\"  value = \"%.*s\"%s", name,
+                              static_cast<int>(std::min(length, kStringShown)),
+                              string ? *string : "", length > kStringShown ? "..." : "");
+                break;
+            }
+            default: std::snprintf(text, sizeof text, "Unknown object"); break;
+        }
+    }
+    if (browser) browser->showTipAtMouse(text);
+    return 1;
+}
+
+// ---- type-ahead -------------------------------------------------------------------------------
+
+void itemsList::typeAhead(int32_t character) {
+    const uint32_t now = TickCount();
+    if (now - lastKeyTime > kTypeAheadTicks) {
+        typedLength = 0;
+    } else if (typedLength >= kLongestTypedText) {
+        typedLength = 0;
+        typedText[0] = '\0';
+        lastKeyTime = now;
+        return;
+    }
+    typedText[typedLength++] = static_cast<char>(character);
+    typedText[typedLength] = '\0';
+    upperCaseBytes(typedText, static_cast<size_t>(typedLength));
+    lastKeyTime = now;
+    if (!rootNode) return;
+    for (treeNode* n = rootNode; n; n = stepAfter(rootNode, n, expandedWithChildren(n))) {
+        if (!isShownKind(n->data.nodeKind)) continue;
+        const char* name = n->data.nodeName;
+        int32_t i = 0;
+        while (i < typedLength && name[i] &&
+               std::toupper(static_cast<unsigned char>(name[i])) ==
+                   static_cast<unsigned char>(typedText[i]))
+            ++i;
+        if (i < typedLength) continue;
+        deselectAll();
+        SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                     reinterpret_cast<LPARAM>(n->data.treeItem));
+        n->data.nodeFlags |= NODE_SELECTED;
+        if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
+        if (browser) browser->enableButtons();
+        placeMarker(1);
+        return;
+    }
+}
+
+}  // namespace vistrel

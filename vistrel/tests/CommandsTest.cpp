@@ -1,0 +1,328 @@
+// ModifyBrowser's keywords, commands run on the selection, the context
+// menu, name editing, drops and deletion, through the real vistrel.zul.
+#include "ObjectListFixture.h"
+
+#include "vorn/Data.h"
+#include "vorn/PopupMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vistreltest {
+namespace {
+
+constexpr int kErrBadCommand = 10013;
+constexpr int kErrOutOfRange = 3;
+
+class CommandsTest : public ObjectListTest {
+protected:
+    // The command lines Vistrel sent to Vorn (callback 181), oldest first.
+    static std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const vorn::CommandLine& c : vorn::commandLog())
+            if (c.callback == 181 && c.module == "vistrel.zul") out.push_back(c.text);
+        return out;
+    }
+    static std::vector<std::string> alerts() {
+        std::vector<std::string> out;
+        for (const vorn::SeenDialog& d : vorn::seenDialogs()) out.push_back(d.message);
+        return out;
+    }
+    static int modify(const std::string& keywords) { return run("ModifyBrowser " + keywords); }
+    // The browser open on the root with its rows built.
+    void openBrowser() {
+        ASSERT_TRUE(openFromMenu());
+        idle();
+    }
+    // The rows of these objects selected, by full path.
+    void select(const std::vector<std::string>& paths) {
+        std::string list;
+        for (const std::string& p : paths) list += p + ";";
+        ASSERT_EQ(modify("SELECTLIST=" + vorn::test::quoted(list)), 0);
+    }
+    // Nothing selected: a click selects one row, a Ctrl-click unselects it.
+    void deselectAll() {
+        ObjectListTest::click(0);
+        HeldKeys ctrl{VK_CONTROL};
+        ObjectListTest::click(0);
+    }
+    static size_t rowOf(const std::string& name) {
+        const std::vector<std::string> all = rows();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == name) return i;
+        ADD_FAILURE() << "no row " << name;
+        return 0;
+    }
+    std::vector<vorn::test::menuItem> rightClick(const std::string& name) {
+        const POINT p = onText(rowOf(name));
+        return vorn::test::menuOpenedBy(
+            [&] { SendMessageA(tree(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y)); });
+    }
+    void contextCommand(const std::string& name, UINT id) {
+        rightClick(name);
+        SendMessageA(tree(), WM_COMMAND, id, 0);
+    }
+    static std::vector<std::string> texts(const std::vector<vorn::test::menuItem>& items) {
+        std::vector<std::string> out;
+        for (const auto& i : items) out.push_back(i.text + (i.grayed ? " (grayed)" : ""));
+        return out;
+    }
+    // A drag of the selected rows from one row's text onto another's.
+    void drag(const std::string& from, const std::string& onto) {
+        const POINT start = onText(rowOf(from));
+        const POINT end = onText(rowOf(onto));
+        std::vector<vorn::DragStep> steps;
+        for (int i = 1; i <= 4; ++i)
+            steps.push_back(at({start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4}));
+        steps.push_back(at(end));
+        steps.push_back(at(end, false));
+        press(start, steps);
+    }
+};
+
+TEST_F(CommandsTest, ModifyBrowserStoresChecksAndRefusesItsKeywords) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    openBrowser();
+    ASSERT_EQ(modify("COMMAND1=\"Display %s\", EXECUTEMODE=2"), 0);
+    select({"root:a"});
+    ASSERT_EQ(modify("EXECUTECMD"), 0);
+    EXPECT_EQ(sent(), std::vector<std::string>{"Display root:a"});
+
+    const struct {
+        const char* keywords;
+        int err;
+        const char* history;
+    } cases[] = {
+        {"COMMAND1=\"Display \\\"%s\"", kErrBadCommand,
+         "Bad Vistrel command.  Command string should not include '\"'.\r"},
+        {"COMMAND2=\"printf(%s)\"", kErrBadCommand, ""},
+        {"SORT=3", kErrOutOfRange, ""},
+        {"SORT=-1", kErrOutOfRange, ""},
+        {"ASPECTRATIO=2", kErrOutOfRange, ""},
+    };
+    for (const auto& c : cases) {
+        vorn::clearHistory();
+        EXPECT_EQ(modify(c.keywords), c.err) << c.keywords;
+        EXPECT_EQ(vorn::history(), c.history) << c.keywords;
+    }
+    // The refused texts left the stored command as it was; a mode below 1
+    // runs nothing.
+    vorn::clearCommandLog();
+    ASSERT_EQ(modify("EXECUTECMD"), 0);
+    EXPECT_EQ(sent(), std::vector<std::string>{"Display root:a"});
+    vorn::clearCommandLog();
+    ASSERT_EQ(modify("EXECUTEMODE=-5, EXECUTECMD"), 0);
+    EXPECT_TRUE(sent().empty());
+
+    vorn::clearHistory();
+    ASSERT_EQ(modify("HELP"), 0);
+    const std::string h = vorn::history();
+    EXPECT_EQ(std::count(h.begin(), h.end(), '\r'), 54);
+    EXPECT_EQ(h.rfind("COMMAND1\r", 0), 0u);
+    EXPECT_EQ(h.substr(h.size() - 11), "SELECTLIST\r");
+
+    // CLOSE ends the command: the keyword after it is not read.
+    ASSERT_EQ(modify("CLOSE, SHOWWAVES=0"), 0);
+    EXPECT_FALSE(browser());
+    ASSERT_TRUE(openFromMenu());
+    EXPECT_EQ(IsDlgButtonChecked(browser(), 11), BST_CHECKED);
+}
+
+TEST_F(CommandsTest, SelectListTakesOnlyItemsEndedBySemicolons) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    openBrowser();
+    ASSERT_EQ(modify("SELECTLIST=\"root:a;root:b\""), 0);
+    EXPECT_EQ(selection(0), "root:a");
+    EXPECT_EQ(selection(1), "");
+    ASSERT_EQ(modify("SELECTLIST=\"root:a;root:b;\""), 0);
+    EXPECT_EQ(selection(1), "root:b");
+}
+
+TEST_F(CommandsTest, CommandsRunOnTheSelectionAsTyped) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    openBrowser();
+    const struct {
+        const char* keywords;
+        std::vector<std::string> selected;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"COMMAND1=\"Display %s\", EXECUTEMODE=2", {"root:a", "root:b"}, {"Display root:a,root:b"}},
+        {"COMMAND1=\"Display %s\", EXECUTEMODE=2", {}, {"Display "}},
+        // Each object in turn; the rest of the text goes as typed, never
+        // as a format.
+        {"COMMAND1=\"Display %s %n\", EXECUTEMODE=1", {"root:a"}, {"Display a %n"}},
+        {"COMMAND1=\"Display %s,%s\", EXECUTEMODE=1", {"root:a", "root:b"}, {"Display a,a", "Display b,b"}},
+    };
+    for (const auto& c : cases) {
+        deselectAll();
+        ASSERT_EQ(modify(c.keywords), 0);
+        if (!c.selected.empty()) select(c.selected);
+        vorn::clearCommandLog();
+        ASSERT_EQ(modify("EXECUTECMD"), 0) << c.keywords;
+        EXPECT_EQ(sent(), c.sent) << c.keywords;
+    }
+}
+
+TEST_F(CommandsTest, ALongListRunsInPartsAndATooLongPathStops) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 25; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "w%02d_long_name_to_fill_the_list", i);
+        makeWave(name, {1});
+        paths.push_back(std::string("root:") + name);
+    }
+    openBrowser();
+    ASSERT_EQ(modify("COMMAND1=\"Display %s\", COMMAND2=\"AppendToGraph %s\", EXECUTEMODE=2"), 0);
+    select(paths);
+    vorn::clearCommandLog();
+    ASSERT_EQ(modify("EXECUTECMD"), 0);
+    const std::vector<std::string> parts = sent();
+    ASSERT_GE(parts.size(), 3u);
+    EXPECT_EQ(parts[0].rfind("Display root:w00", 0), 0u);
+    std::string all;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_LT(parts[i].size(), 400u);
+        if (i > 0) EXPECT_EQ(parts[i].rfind("AppendToGraph root:", 0), 0u) << parts[i];
+        all += parts[i].substr(parts[i].find(' ') + 1) + ",";
+    }
+    for (const std::string& p : paths) EXPECT_NE(all.find(p + ","), std::string::npos) << p;
+
+    // Without the overflow command nothing runs: an alert.
+    vorn::clearCommandLog();
+    vorn::clearDialogScript();
+    ASSERT_EQ(modify("COMMAND2=\"\", EXECUTECMD"), 0);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Error in constructing command string."});
+
+    // A path that fits into no list at all stops the run with the alert
+    // instead of running the command with an empty list again and again.
+    std::string path = "root";
+    for (int depth = 0; depth < 11; ++depth) {
+        const std::string folder = "f" + std::to_string(depth) + std::string(depth < 10 ? 29 : 28, 'x');
+        runOk("NewDataFolder/S " + folder);
+        path += ":" + folder;
+    }
+    makeWave("w_with_a_name_of_thirty_chars_x", {1});
+    runOk("SetDataFolder root:");
+    idle();
+    ASSERT_EQ(modify("COMMAND2=\"AppendToGraph %s\", EXPANDALL"), 0);
+    select({path + ":w_with_a_name_of_thirty_chars_x"});
+    vorn::clearCommandLog();
+    vorn::clearDialogScript();
+    ASSERT_EQ(modify("EXECUTECMD"), 0);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Error in constructing command string."});
+}
+
+TEST_F(CommandsTest, DoubleClickOpensTablesAndShowsValues) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    runOk("Variable v = 3");
+    openBrowser();
+    select({"root:a", "root:b"});
+    POINT p = onText(rowOf("a"));
+    ClientToScreen(tree(), &p);
+    SetCursorPos(p.x, p.y);
+    vorn::clearCommandLog();
+    PostMessageA(tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    pump(50);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"Edit/K=0 'a';DelayUpdate", "AppendToTable 'b';DelayUpdate"}));
+
+    ObjectListTest::click(rowOf("v"));
+    p = onText(rowOf("v"));
+    ClientToScreen(tree(), &p);
+    SetCursorPos(p.x, p.y);
+    vorn::clearHistory();
+    PostMessageA(tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    pump(50);
+    EXPECT_NE(vorn::history().find("v = 3\r"), std::string::npos) << vorn::history();
+}
+
+TEST_F(CommandsTest, ContextMenuOffersWhatFitsTheRow) {
+    makeWave("a", {1, 2, 3});
+    runOk("NewDataFolder f");
+    openBrowser();
+    EXPECT_EQ(texts(rightClick("a")),
+              (std::vector<std::string>{"Set Current DataFolder (grayed)", "Display", "Edit", "NewImage (grayed)",
+                                        "Copy Full Path", "Delete Object(s)"}));
+    // The clicked wave became the selection.
+    EXPECT_EQ(selection(0), "root:a");
+    deselectAll();
+    const std::vector<vorn::test::menuItem> folder = rightClick("f");
+    ASSERT_EQ(folder.size(), 3u);
+    EXPECT_EQ(folder[0].id, 49u);
+    EXPECT_EQ(folder[1].id, 53u);
+    EXPECT_EQ(folder[2].id, 54u);
+}
+
+TEST_F(CommandsTest, TrivexCommandsFollowTheMatrixColumns) {
+    vorn::addRecordedCommand("NewTrivex");
+    vorn::addRecordedCommand("AppendToTrivex");
+    vorn::addHostWindow({"Trivex0", 14});
+    const struct {
+        int columns;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {3, {"NewTrivex", "AppendToTrivex DefaultScatter=root:m"}},
+        {50, {"NewTrivex", "AppendToTrivex DefaultSurface=root:m"}},
+        {2, {"NewTrivex"}},
+    };
+    for (const auto& c : cases) {
+        runOk("Make/O/N=(100," + std::to_string(c.columns) + ") m");
+        if (!browser()) openBrowser();
+        idle();
+        ASSERT_EQ(modify("SELECTLIST=\"root:m;\""), 0);
+        const std::vector<vorn::test::menuItem> items = rightClick("m");
+        bool offered = false;
+        for (const auto& i : items) offered |= i.id == 56 || i.id == 60;
+        EXPECT_TRUE(offered) << c.columns;
+        vorn::clearCommandLog();
+        SendMessageA(tree(), WM_COMMAND, 56, 0);
+        EXPECT_EQ(sent(), c.sent) << c.columns;
+        runOk("KillWaves m");
+        idle();
+    }
+}
+
+TEST_F(CommandsTest, ContextListsLongerThanOneCommandLineGiveTheAlert) {
+    openBrowser();
+    // Twelve paths of 31 characters with their commas, and one more whose
+    // length makes the list exactly as long as the case says.
+    const struct {
+        UINT command;
+        size_t listLength;
+        bool runs;
+    } cases[] = {{50, 389, true}, {50, 390, false}, {57, 379, true}, {57, 380, false}};
+    char tag = 'a';
+    for (const auto& c : cases) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = std::string(1, tag) + std::to_string(10 + i) + std::string(22, 'x');
+            makeWave(name, {1});
+            paths.push_back("root:" + name);
+        }
+        const size_t last = c.listLength - 12 * 31 - 6;
+        const std::string name = std::string(1, static_cast<char>(tag + 8)) + std::string(last - 1, 'q');
+        makeWave(name, {1});
+        paths.push_back("root:" + name);
+        ++tag;
+        idle();
+        deselectAll();
+        select(paths);
+        rightClick(paths.front().substr(5));
+        vorn::clearCommandLog();
+        vorn::clearDialogScript();
+        SendMessageA(tree(), WM_COMMAND, c.command, 0);
+        EXPECT_EQ(sent().size(), c.runs ? 1u : 0u) << c.command << " " << c.listLength;
+        if (!c.runs)
+            EXPECT_EQ(alerts(), std::vector<std::string>{"Selection is too big to fit in a single command."});
+    }
+}
+
+}  // namespace
+}  // namespace vistreltest

@@ -1,0 +1,221 @@
+// The object list changing the host's data: names edited in place, rows
+// dropped on folders, the selection deleted, through the real vistrel.zul.
+#include "ObjectListFixture.h"
+
+#include "vorn/Data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vistreltest {
+namespace {
+
+class EditingTest : public ObjectListTest {
+protected:
+    void openBrowser() {
+        ASSERT_TRUE(openFromMenu());
+        idle();
+    }
+    static std::vector<std::string> alerts() {
+        std::vector<std::string> out;
+        for (const vorn::SeenDialog& d : vorn::seenDialogs()) out.push_back(d.message);
+        return out;
+    }
+    static size_t rowOf(const std::string& name) {
+        const std::vector<std::string> all = rows();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == name) return i;
+        ADD_FAILURE() << "no row " << name;
+        return 0;
+    }
+    void select(const std::string& paths) {
+        ASSERT_EQ(run("ModifyBrowser SELECTLIST=" + vorn::test::quoted(paths)), 0);
+    }
+    // The selected rows dragged from one row's text onto another's.
+    void drag(const std::string& from, const std::string& onto) {
+        const POINT start = onText(rowOf(from));
+        const POINT end = onText(rowOf(onto));
+        std::vector<vorn::DragStep> steps;
+        for (int i = 1; i <= 4; ++i)
+            steps.push_back(at({start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4}));
+        steps.push_back(at(end));
+        steps.push_back(at(end, false));
+        press(start, steps);
+    }
+    // A name typed into a row's label: a click on the selected row's text,
+    // the double-click time passing, the edit field, Enter.
+    void rename(const std::string& row, const std::string& name) {
+        ShownFrame shown;  // the edit field needs the keyboard focus
+        ObjectListTest::click(rowOf(row));
+        ObjectListTest::click(rowOf(row));
+        vorn::advanceClock(120);
+        idle();
+        HWND edit = reinterpret_cast<HWND>(SendMessageA(tree(), TVM_GETEDITCONTROL, 0, 0));
+        ASSERT_TRUE(edit) << "no edit of " << row;
+        SetWindowTextA(edit, name.c_str());
+        SendMessageA(tree(), TVM_ENDEDITLABELNOW, FALSE, 0);
+        vorn::useRealClock();
+        idle();
+    }
+};
+
+TEST_F(EditingTest, ANameTooLongIsCutToThirtyOneCharacters) {
+    makeWave("a", {1});
+    openBrowser();
+    vorn::clearHistory();
+    rename("a", std::string(40, 'n'));
+    EXPECT_NE(vorn::history().find("Name too long -- truncating to maximum length\r"), std::string::npos);
+    EXPECT_TRUE(findWave(std::string(31, 'n')));
+    EXPECT_FALSE(findWave("a"));
+    // Only the case changes: renamed without a conflict question.
+    rename(std::string(31, 'n'), std::string(31, 'N'));
+    ASSERT_TRUE(findWave(std::string(31, 'n')));
+    EXPECT_EQ(findWave(std::string(31, 'n'))->name, std::string(31, 'N'));
+}
+
+TEST_F(EditingTest, DropsThatCannotWorkAreRefused) {
+    makeWave("a", {1});
+    runOk("NewDataFolder/O/S A");
+    runOk("NewDataFolder/O B");
+    runOk("SetDataFolder root:");
+    openBrowser();
+    ASSERT_EQ(run("ModifyBrowser EXPANDALL"), 0);
+    const struct {
+        const char* selected;
+        const char* dragged;
+        const char* onto;
+        const char* alert;
+    } cases[] = {
+        {"root:a;", "a", "root", "Browser Error: could not move a data object onto itself"},
+        {"root:A;", "A", "B", "Browser Error: could not move a data folder into one of its descendants"},
+    };
+    for (const auto& c : cases) {
+        ObjectListTest::click(rowOf(c.dragged));
+        vorn::clearDialogScript();
+        drag(c.dragged, c.onto);
+        EXPECT_EQ(alerts(), std::vector<std::string>{c.alert}) << c.dragged;
+    }
+    EXPECT_TRUE(findWave("a"));
+}
+
+TEST_F(EditingTest, ReplacingAsksOnceMovesEveryRowAndKeepsANamesakeWhenAMoveFails) {
+    using vorn::data::Folder;
+    auto folder = [](const std::string& path) {
+        return vorn::data::findFolderByPath(vorn::data::root(), path, nullptr);
+    };
+    makeWave("a", {1});
+    runOk("NewDataFolder/O/S G");
+    makeWave("moved", {1});
+    runOk("SetDataFolder root:");
+    runOk("NewDataFolder/O H");
+    runOk("NewDataFolder/O/S F");
+    runOk("NewDataFolder/O G");
+    runOk("Variable a = 5");
+    runOk("SetDataFolder root:");
+    openBrowser();
+
+    // No: nothing moves.
+    ObjectListTest::click(rowOf("G"));
+    vorn::scriptDialogAnswer({.button = IDNO});
+    drag("G", "F");
+    ASSERT_EQ(vorn::seenDialogs().size(), 1u);
+    EXPECT_EQ(vorn::seenDialogs()[0].title, "Browser Alert");
+    EXPECT_TRUE(folder("G"));
+
+    // Yes with two folders, the first colliding: both move, and the moved
+    // G replaces the one that was there.
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        ObjectListTest::click(rowOf("H"));
+    }
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer({.button = IDYES});
+    drag("G", "F");
+    idle();
+    EXPECT_FALSE(folder("G"));
+    EXPECT_FALSE(folder("H"));
+    ASSERT_TRUE(folder("F:G"));
+    EXPECT_TRUE(vorn::data::findWave(*folder("F:G"), "moved"));
+    EXPECT_TRUE(folder("F:H"));
+
+    // Yes, but the wave cannot move (it is locked): the variable it was to
+    // replace keeps its name and value.
+    vorn::data::findWave(vorn::data::root(), "a")->locked = true;
+    ObjectListTest::click(rowOf("a"));
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer({.button = IDYES});
+    vorn::scriptDialogAnswer({});  // the error
+    drag("a", "F");
+    ASSERT_GE(vorn::seenDialogs().size(), 1u);
+    EXPECT_EQ(vorn::seenDialogs()[0].title, "Browser Alert");
+    const vorn::data::NumVar* kept = vorn::data::findNumVar(*folder("F"), "a");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->re, 5);
+    EXPECT_TRUE(findWave("a"));
+    vorn::data::findWave(vorn::data::root(), "a")->locked = false;
+}
+
+TEST_F(EditingTest, DeletingAsksByKindAndKeepsWhatIsInUse) {
+    makeWave("a", {1});
+    runOk("NewDataFolder/O f1");
+    runOk("NewDataFolder/O f2");
+    runOk("Display a");
+    openBrowser();
+    constexpr int kDeleteButton = 18;
+    const struct {
+        const char* selected;
+        const char* question;
+    } cases[] = {
+        {"root:f1;root:f2;", "2 data folders are to be deleted"},
+        {"root:a;", "1 waves, 0 variables and 0 strings are to be deleted"},
+    };
+    for (const auto& c : cases) {
+        ObjectListTest::click(rowOf("a"));
+        {
+            HeldKeys ctrl{VK_CONTROL};
+            ObjectListTest::click(rowOf("a"));
+        }
+        select(c.selected);
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer({.button = IDCANCEL});
+        SendMessageA(browser(), WM_COMMAND, kDeleteButton, 0);
+        ASSERT_FALSE(vorn::seenDialogs().empty());
+        EXPECT_EQ(vorn::seenDialogs()[0].message, c.question);
+    }
+    // Confirmed: the wave shown in a graph cannot go and stays selected.
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer({});
+    vorn::scriptDialogAnswer({});
+    SendMessageA(browser(), WM_COMMAND, kDeleteButton, 0);
+    EXPECT_EQ(alerts().back(), "1 object(s) could not be deleted because they are in use.");
+    EXPECT_TRUE(findWave("a"));
+    EXPECT_EQ(selection(0), "root:a");
+    // Objects and folders together: the question names both.
+    select("root:f1;");
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer({.button = IDCANCEL});
+    SendMessageA(browser(), WM_COMMAND, kDeleteButton, 0);
+    ASSERT_FALSE(vorn::seenDialogs().empty());
+    EXPECT_EQ(vorn::seenDialogs()[0].message,
+              "1 waves, 0 variables, 0 strings and 1 data folder are to be deleted");
+}
+
+TEST_F(EditingTest, SaveExpandedFoldersListsThem) {
+    runOk("NewDataFolder/O a");
+    runOk("NewDataFolder/O b");
+    openBrowser();
+    ASSERT_EQ(run("ModifyBrowser EXPAND=1"), 0);
+    ASSERT_EQ(run("ModifyBrowser SAVEEXPANDEDFOLDERS"), 0);
+    const vorn::data::Wave* w = findWave("DB_FolderReference");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(waveType("DB_FolderReference"), 0);
+    const Printed p0 = print("DB_FolderReference[0]");
+    const Printed p1 = print("DB_FolderReference[1]");
+    EXPECT_EQ(p0.text, "");
+    EXPECT_EQ(p1.text, "root:a");
+}
+
+}  // namespace
+}  // namespace vistreltest

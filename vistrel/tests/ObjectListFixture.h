@@ -1,0 +1,218 @@
+// The browser's object list as the user and procedures meet it: its rows
+// read from tree view 15, presses of the left button sent to the control
+// with the cursor placed there (StillDown follows a scripted drag),
+// modifier keys held through injected input, and expressions of the
+// command language evaluated through Print.
+#pragma once
+
+#include "VistrelFixture.h"
+
+#include <commctrl.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vistreltest {
+
+// Keys held (injected) for a scope, released whatever the test's outcome.
+class HeldKeys {
+public:
+    // A press that Wine drops (the first Alt after Vorn's frame was shown
+    // and hidden again) is sent again.
+    HeldKeys(std::initializer_list<BYTE> keys) : keys_(keys) {
+        for (BYTE k : keys_)
+            for (int attempt = 0; attempt < 3 && !(GetAsyncKeyState(k) & 0x8000); ++attempt)
+                send(k, 0);
+    }
+    ~HeldKeys() {
+        for (BYTE k : keys_) send(k, KEYEVENTF_KEYUP);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    // The key messages are taken from the queue but not dispatched (an Alt
+    // alone would start Vorn's menu mode); Wine keeps an asked key state
+    // for up to 50 ms.
+    static void send(BYTE key, DWORD flags) {
+        keybd_event(key, 0, flags, 0);
+        Sleep(60);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) DispatchMessageA(&m);
+    }
+    std::vector<BYTE> keys_;
+};
+
+// What a Print command printed, and its error code.
+struct Printed {
+    int err = 0;
+    std::string text;
+};
+
+// A stored record with every show filter on, the echo on, and the words
+// of the test.
+inline Record recordWith(std::initializer_list<std::pair<size_t, int32_t>> words) {
+    Record r = Record::fresh();
+    for (size_t offset : {56, 60, 64}) r.set(offset, 1);
+    r.set(2244, 1);  // echo commands
+    for (const auto& [offset, value] : words) r.set(offset, value);
+    return r;
+}
+
+inline void setText(Record& r, size_t offset, const std::string& text) {
+    std::memcpy(r.bytes.data() + offset, text.c_str(), text.size() + 1);
+}
+
+constexpr size_t kShowWaves = 56;
+constexpr size_t kShowVariables = 60;
+constexpr size_t kUpdateOnlyInFront = 68;
+constexpr size_t kSortOrder = 140;
+constexpr size_t kSaveOnlyDisplayedTypes = 364;
+constexpr size_t kHistoryOptions = 368;
+constexpr size_t kCommand3 = 1184;
+
+class ObjectListTest : public VistrelTest {
+protected:
+    static HWND tree() { return item(15); }
+
+    static std::string textOf(HTREEITEM it) {
+        char text[128] = "";
+        TVITEMA tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = it;
+        tv.pszText = text;
+        tv.cchTextMax = sizeof text;
+        SendMessageA(tree(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        return text;
+    }
+    // The tree view's items in display order (expanded folders entered).
+    static std::vector<HTREEITEM> items() {
+        std::vector<HTREEITEM> out;
+        auto it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        while (it) {
+            out.push_back(it);
+            it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_NEXTVISIBLE,
+                                                          reinterpret_cast<LPARAM>(it)));
+        }
+        return out;
+    }
+    static std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        for (HTREEITEM it : items()) out.push_back(textOf(it));
+        return out;
+    }
+    static HTREEITEM rowItem(size_t row) {
+        const std::vector<HTREEITEM> all = items();
+        EXPECT_LT(row, all.size());
+        return row < all.size() ? all[row] : nullptr;
+    }
+    static int imageOf(size_t row) {
+        TVITEMA tv{};
+        tv.mask = TVIF_IMAGE;
+        tv.hItem = rowItem(row);
+        SendMessageA(tree(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        return tv.iImage;
+    }
+    // The rows shown selected (the drop-highlight mark).
+    static std::vector<int> markedRows() {
+        std::vector<int> out;
+        const std::vector<HTREEITEM> all = items();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const auto state = SendMessageA(tree(), TVM_GETITEMSTATE,
+                                            reinterpret_cast<WPARAM>(all[i]), TVIS_DROPHILITED);
+            if (state & TVIS_DROPHILITED) out.push_back(static_cast<int>(i));
+        }
+        return out;
+    }
+    // A row's text rectangle in the control's client coordinates.
+    static RECT textRect(size_t row) {
+        RECT r{};
+        const HTREEITEM it = rowItem(row);
+        std::memcpy(&r, &it, sizeof it);  // the item goes in, the rectangle comes out
+        SendMessageA(tree(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    static POINT onText(size_t row) {
+        const RECT r = textRect(row);
+        return {r.left + 3, (r.top + r.bottom) / 2};
+    }
+    static POINT inMarkerColumn(size_t row) { return {6, onText(row).y}; }
+    // A row's expand button lies one indent left of its image and text.
+    static POINT expandButton(size_t row) {
+        const RECT r = textRect(row);
+        return {r.left - 25, (r.top + r.bottom) / 2};
+    }
+    static vorn::DragStep at(POINT client, bool down = true) {
+        ClientToScreen(tree(), &client);
+        return {client.x, client.y, down};
+    }
+    // A press of the left button at a point of the control; StillDown then
+    // takes the steps of the drag (none: the button is up at once).
+    static void press(POINT client, std::vector<vorn::DragStep> steps = {}) {
+        POINT screen = client;
+        ClientToScreen(tree(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        vorn::scriptDrag(std::move(steps));
+        SendMessageA(tree(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    }
+    static void click(size_t row) { press(onText(row)); }
+
+    // The value that Print shows for an expression, and the error.
+    static Printed print(const std::string& expression) {
+        vorn::clearHistory();
+        Printed p;
+        p.err = run("Print " + expression);
+        std::string h = vorn::history();
+        const size_t start = h.rfind("\r", h.size() >= 2 ? h.size() - 2 : 0);
+        h = start == std::string::npos ? h : h.substr(start + 1);
+        while (!h.empty() && (h.back() == '\r' || h.back() == '\n')) h.pop_back();
+        while (!h.empty() && h.front() == ' ') h.erase(h.begin());
+        p.text = p.err ? std::string() : h;
+        return p;
+    }
+    static std::string selection(double index) {
+        const Printed p = print("GetBrowserSelection(" + std::to_string(index) + ")");
+        EXPECT_EQ(p.err, 0) << index;
+        return p.text;
+    }
+    static Printed line(const std::string& path) {
+        return print("GetBrowserLine(" + quoted(path) + ")");
+    }
+
+    // Red pixels in the marker column of a row, as the control shows them
+    // (the frame must be shown for the control to have pixels).
+    static int redPixelsInMarkerColumn(size_t row) {
+        RedrawWindow(tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const RECT r = textRect(row);
+        HDC dc = GetDC(tree());
+        int red = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = 0; x < 18; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 &&
+                    GetBValue(c) < 90)
+                    ++red;
+            }
+        ReleaseDC(tree(), dc);
+        return red;
+    }
+    // Vorn's frame shown for a scope, so that the controls have pixels.
+    struct ShownFrame {
+        ShownFrame() {
+            ShowWindow(frame(), SW_SHOW);
+            UpdateWindow(frame());
+        }
+        ~ShownFrame() { ShowWindow(frame(), SW_HIDE); }
+        static HWND frame() { return static_cast<HWND>(vorn::frameWindow()); }
+    };
+
+    // Opens the browser with a stored record's settings.
+    HWND openWith(const Record& r) {
+        restartWith(r);
+        return openFromMenu();
+    }
+};
+
+}  // namespace vistreltest

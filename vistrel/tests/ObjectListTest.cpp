@@ -1,0 +1,265 @@
+// The object list through the real module: its rows in the three sort
+// orders, following the host's changes, the two functions and the
+// selection query that procedures and Vorn ask, Save Copy, the hover
+// descriptions and the clipboard.
+#include "ObjectListFixture.h"
+
+namespace vistreltest {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST_F(ObjectListTest, RowsInEachSortOrderAndAsTheHostChanges) {
+    runOk("Make/O b");
+    runOk("NewDataFolder A");
+    runOk("String/G c = \"text\"");
+    struct Case {
+        int32_t order;
+        Rows rows;
+    };
+    for (const Case& c : {Case{0, {"root", "b", "c", "A"}}, Case{1, {"root", "A", "b", "c"}},
+                          Case{2, {"root", "b", "c", "A"}}}) {
+        ASSERT_TRUE(openWith(recordWith({{kSortOrder, c.order}}))) << c.order;
+        EXPECT_EQ(rows(), c.rows) << c.order;
+        for (size_t row = 1; row < c.rows.size(); ++row) {
+            const Printed p = line("root:" + c.rows[row]);
+            EXPECT_EQ(p.err, 0);
+            EXPECT_EQ(p.text, std::to_string(row)) << c.order << " " << c.rows[row];
+        }
+    }
+
+    // A new wave shows after one idle message; a locked wave, once its
+    // folder is rebuilt, has the locked image.
+    runOk("Make/O w");
+    EXPECT_EQ(rows(), (Rows{"root", "b", "c", "A"}));
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "b", "w", "c", "A"}));
+    EXPECT_EQ(imageOf(2), 1);
+    findWave("w")->locked = true;
+    runOk("Make/O w2");
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "b", "w", "w2", "c", "A"}));
+    EXPECT_EQ(imageOf(2), 4);
+    EXPECT_EQ(imageOf(3), 1);
+    EXPECT_EQ(imageOf(4), 3);
+    EXPECT_EQ(imageOf(5), 0);
+}
+
+// A rebuild of the root opens again the folders that were open.
+TEST_F(ObjectListTest, OpenFoldersStayOpenAcrossARebuild) {
+    runOk("NewDataFolder a");
+    runOk("NewDataFolder a:b");
+    runOk("Make/O root:a:x, root:a:b:y");
+    ASSERT_TRUE(openFromMenu());
+    press(expandButton(1));
+    ASSERT_EQ(rows(), (Rows{"root", "a", "x", "b"}));
+    press(expandButton(3));
+    ASSERT_EQ(rows(), (Rows{"root", "a", "x", "b", "y"}));
+    runOk("Make/O z");
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "z", "a", "x", "b", "y"}));
+    EXPECT_EQ(line("root:a:b:y").text, "5");
+}
+
+TEST_F(ObjectListTest, GetBrowserSelectionAndGetBrowserLine) {
+    // Without a browser only the filter question is answered (empty).
+    Printed p = print("GetBrowserSelection(-1)");
+    EXPECT_EQ(p.err, 0);
+    EXPECT_EQ(p.text, "");
+    p = print("GetBrowserSelection(0)");
+    EXPECT_EQ(p.err, 10010);
+
+    runOk("Make/O w1, w2, w3");
+    ASSERT_TRUE(openFromMenu());
+    SendMessageA(item(12), BM_CLICK, 0, 0);  // variables hidden
+    EXPECT_EQ(selection(-1), "ShowWaves=1,ShowVars=0,ShowStrs=1");
+    EXPECT_EQ(selection(0), "");
+
+    module->sendMessage(537);  // select all
+    EXPECT_EQ(markedRows(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(selection(0), "root");
+    EXPECT_EQ(selection(2.9), "root:w2");
+    EXPECT_EQ(selection(3), "root:w3");
+    EXPECT_EQ(selection(4), "");  // as many as are selected
+
+    struct Case {
+        const char* path;
+        int err;
+        const char* row;
+    };
+    for (const Case& c :
+         {Case{"root", 0, "0"}, Case{"root:", 0, "0"}, Case{"root:w3", 0, "3"},
+          Case{"root:none", 0, "-1"}, Case{"root:nofolder:w1", vorn::data::ERR_NO_FOLDER, ""}}) {
+        const Printed l = line(c.path);
+        EXPECT_EQ(l.err, c.err) << c.path;
+        EXPECT_EQ(l.text, c.row) << c.path;
+    }
+}
+
+// The host asks the export about each object while it saves a copy; with
+// SAVEONLYDISPLAYEDTYPES a hidden kind is never selected.
+TEST_F(ObjectListTest, SaveCopyAsksTheSelectionQuery) {
+    for (int32_t saveOnlyShown : {1, 0}) {
+        runOk("Make/O w");
+        runOk("Variable/G v = 1");
+        ASSERT_TRUE(openWith(recordWith({{kSaveOnlyDisplayedTypes, saveOnlyShown}})));
+        ASSERT_EQ(rows(), (Rows{"root", "w", "v"}));
+        click(1);
+        ASSERT_EQ(markedRows(), std::vector<int>{1});
+        SendMessageA(item(11), BM_CLICK, 0, 0);  // waves hidden; w stays selected
+        ASSERT_EQ(rows(), (Rows{"root", "v"}));
+        vorn::clearSavedCopies();
+        SendMessageA(item(40), BM_CLICK, 0, 0);
+        ASSERT_EQ(vorn::savedCopies().size(), 1u) << saveOnlyShown;
+        const vorn::SavedCopy& copy = vorn::savedCopies()[0];
+        EXPECT_EQ(copy.folderPath, "root");
+        auto word = [&copy](size_t offset) {
+            int32_t v = 0;
+            std::memcpy(&v, copy.block.data() + offset, 4);
+            return v;
+        };
+        EXPECT_EQ(word(0), 1000);
+        for (size_t offset : {284, 288, 292, 338, 342}) EXPECT_EQ(word(offset), 1) << offset;
+        EXPECT_EQ(word(334), saveOnlyShown ? 0 : 1);
+        ASSERT_EQ(copy.answers.size(), 2u);
+        EXPECT_EQ(copy.answers[0].name, "w");
+        EXPECT_EQ(copy.answers[0].selected, saveOnlyShown ? 0 : 1);
+        EXPECT_EQ(copy.answers[1].name, "v");
+        EXPECT_EQ(copy.answers[1].selected, 0);
+        module->sendMessage(MSG_CLOSE);
+    }
+}
+
+TEST_F(ObjectListTest, SaveCopyOfTheFolderThatHoldsTheSelection) {
+    runOk("NewDataFolder a");
+    runOk("NewDataFolder a:b");
+    runOk("Make/O root:a:b:w, root:a:u, root:x");
+    ASSERT_TRUE(openFromMenu());
+    ASSERT_EQ(rows(), (Rows{"root", "x", "a"}));
+    click(2);
+    SendMessageA(item(40), BM_CLICK, 0, 0);
+    ASSERT_EQ(vorn::savedCopies().size(), 1u);
+    const vorn::SavedCopy& copy = vorn::savedCopies()[0];
+    EXPECT_EQ(copy.folderPath, "root:a");
+    // Everything in the selected folder is saved, its sub-folders too.
+    ASSERT_EQ(copy.answers.size(), 3u);
+    for (const vorn::SelectionAnswer& a : copy.answers) EXPECT_EQ(a.selected, 1) << a.name;
+    EXPECT_EQ(copy.answers[2].name, "w");
+}
+
+// The balloon of the row under the resting mouse.
+TEST_F(ObjectListTest, HoverDescriptions) {
+    runOk("Make/O/N=10 w");
+    runOk("Make/O/N=3/C z");
+    runOk("Make/O/N=2/T t");
+    runOk("Make/O/N=1 n");
+    runOk("Note n, \"ab\"");
+    runOk("Variable/G v = 2.5");
+    runOk("String/G s = \"hello\"");
+    runOk("NewDataFolder e");
+    vorn::setClock(1000);
+    HWND w = openFromMenu();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(rows(), (Rows{"root", "w", "z", "t", "n", "v", "s", "e"}));
+    SendMessageA(w, WM_MOUSEACTIVATE, 0, 0);
+    SetActiveWindow(static_cast<HWND>(vorn::frameWindow()));
+    struct Case {
+        size_t row;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1, "w Type: FP32\rDim[0] size =10, units = None,  Start = 0,  Delta = 1"},
+          Case{2, "z Type: FP32 CMPLX\rDim[0] size =3, units = None,  Start = 0,  Delta = 1"},
+          Case{3, "t Type: TEXT\rDim[0] size =2, units = None,  Start = 0,  Delta = 1"},
+          Case{4, "n Type: FP32\rDim[0] size =1, units = None,  Start = 0,  Delta = 1\rNote: ..."},
+          Case{5, "Variable: \"v\"  value = 2.5"}, Case{6, "String: \"s\"  value = \"hello\""},
+          Case{7, "Data Folder: \"e\"   Empty"},
+          Case{0,
+               "Data Folder: \"root\"  \r# Variables: 1\r# Strings: 1\r# Waves: 4\r# Data Folders: "
+               "1"}}) {
+        POINT p = onText(c.row);
+        ClientToScreen(tree(), &p);
+        SetCursorPos(p.x, p.y);
+        vorn::clearBalloons();
+        SendMessageA(tree(), WM_MOUSEMOVE, 0, 0);
+        vorn::advanceClock(31);
+        idle();
+        ASSERT_EQ(vorn::balloons().size(), 1u) << c.row;
+        EXPECT_EQ(vorn::balloons()[0].text, c.text) << c.row;
+    }
+    // At most one balloon per 30 ticks.
+    vorn::clearBalloons();
+    SendMessageA(tree(), WM_MOUSEMOVE, 0, 0);
+    vorn::advanceClock(10);
+    idle();
+    EXPECT_TRUE(vorn::balloons().empty());
+}
+
+TEST_F(ObjectListTest, CopyPutsTheSelectedPathsOnTheClipboard) {
+    runOk("Make/O w1, w2, w3");
+    ASSERT_TRUE(openFromMenu());
+    click(1);
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        click(2);
+    }
+    ASSERT_EQ(markedRows(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(GetFocus(), tree());
+    module->sendMessage(MSG_COPY);
+    EXPECT_EQ(vorn::clipboard().bytes, "root:w1,root:w2");
+    SendMessageA(tree(), WM_COPY, 0, 0);
+    EXPECT_EQ(vorn::clipboard().bytes, "root:w1;root:w2");
+}
+
+// The root row of a displayed sub-folder stands for that folder.
+TEST_F(ObjectListTest, RootRowOfADisplayedSubFolder) {
+    runOk("NewDataFolder a");
+    runOk("NewDataFolder a:b");
+    runOk("Make/O root:a:w");
+    ASSERT_TRUE(openFromMenu());
+    HostHandle h = vorn::memory::handleFromBytes("root:a", 6);
+    module->sendMessage(MSG_RESTORE_FOLDER, {reinterpret_cast<ZULItem>(h), 0, 0});
+    vorn::memory::disposeHandle(h);
+    idle();
+    ASSERT_EQ(rows(), (Rows{"a", "w", "b"}));
+    module->sendMessage(537);
+    EXPECT_EQ(selection(0), "root:a");
+    EXPECT_EQ(selection(1), "root:a:w");
+    EXPECT_EQ(selection(2), "root:a:b");
+    EXPECT_EQ(line("root:a:").text, "0");
+    EXPECT_EQ(line("root:a:b").text, "2");
+}
+
+// Vorn changed the data while the list was held back (the browser behind
+// another window with UPDATEONLYINFRONT): a show filter's rebuild carries
+// the selection over to the same objects, not to the same places.
+TEST_F(ObjectListTest, RebuildKeepsTheSelectedObjectsAfterUnseenChanges) {
+    runOk("Make/O a, b, c");
+    ASSERT_TRUE(openWith(recordWith({{kUpdateOnlyInFront, 1}})));
+    click(2);
+    ASSERT_EQ(selection(0), "root:b");
+
+    HWND client = static_cast<HWND>(vorn::clientWindow());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefMDIChildProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "VistrelListTestChild";
+    RegisterClassA(&wc);
+    HWND other = CreateMDIWindowA("VistrelListTestChild", "Other", 0, 0, 0, 100, 100, client,
+                                  wc.hInstance, 0);
+    ASSERT_TRUE(other);
+    module->sendMessage(MSG_SETTINGS_CHANGED);  // the browser learns it is behind
+    runOk("KillWaves a");
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "a", "b", "c"}));  // held back
+
+    SendMessageA(item(12), BM_CLICK, 0, 0);
+    EXPECT_EQ(rows(), (Rows{"root", "b", "c"}));
+    EXPECT_EQ(markedRows(), std::vector<int>{1});
+    EXPECT_EQ(selection(0), "root:b");
+    EXPECT_EQ(selection(1), "");
+    SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(other), 0);
+}
+
+}  // namespace
+}  // namespace vistreltest
