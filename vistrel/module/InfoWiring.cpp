@@ -43,13 +43,13 @@ void vornObjectBrowser::showSelectionInPanes() {
     objectDescriptor shown;
     int32_t waves = 0, variables = 0, strings = 0;
     const int32_t n = countSelected(&waves, &variables, &strings);
-    if (n == 1) {
-        shown.fillError = describeSelection(&shown);
-        shown.selectedCount = n;
-        shown.selectedWaves = waves;
-        shown.selectedVariables = variables;
-        shown.selectedStrings = strings;
-    }
+    if (n == 1) shown.fillError = describeSelection(&shown);
+    // The counts go with every selection, so that several selected objects
+    // differ from none.
+    shown.selectedCount = n;
+    shown.selectedWaves = waves;
+    shown.selectedVariables = variables;
+    shown.selectedStrings = strings;
     info->setObject(shown);
 }
 

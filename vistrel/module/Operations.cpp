@@ -361,6 +361,7 @@ void selectList(vornObjectBrowser& b, TextHandle list) {
         start = end + 1;
     }
     b.enableButtons();
+    b.showSelectionInPanes();
 }
 
 // Moves the browser's left or top edge to n in its parent's coordinates.

@@ -58,7 +58,7 @@ TEST_F(InfoEditTest, StartTakesNumbersOnlyAndAcceptAppliesThem) {
     EXPECT_FALSE(editPending());
     EXPECT_DOUBLE_EQ(evaluate("DIMOFFSET(w, 0)"), 0.001);
     settle();
-    EXPECT_NE(text().find("Start: 0.001 Delta: 1"), std::string::npos) << text();
+    EXPECT_NE(text().find("Start: 0.001 Delta: 1"), std::string::npos) << text() << markedRows().size();
 }
 
 TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
@@ -135,12 +135,9 @@ TEST_F(InfoEditTest, ATakenNameIsRefusedAndCancelRestoresIt) {
 TEST_F(InfoEditTest, ShiftTabFromTheNameGoesToTheNote) {
     describeWave();
     caretAt(after("Wave: "));
-    keybd_event(VK_SHIFT, 0, 0, 0);
-    Sleep(60);
-    SendMessageA(pane(), WM_CHAR, '\t', 0);
-    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    {
+        HeldKeys shift{VK_SHIFT};
+        SendMessageA(pane(), WM_CHAR, '\t', 0);
     }
     EXPECT_EQ(selection().cpMin, after("Note: "));
     // Tab alone goes from the name to the type.

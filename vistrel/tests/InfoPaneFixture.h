@@ -4,17 +4,18 @@
 // control, and its Cancel and Accept buttons pressed.
 #pragma once
 
-#include "VistrelFixture.h"
+#include "ObjectListFixture.h"
 
 #include "vorn/Data.h"
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <string>
 
 namespace vistreltest {
 
-class InfoPaneTest : public VistrelTest {
+class InfoPaneTest : public ObjectListTest {
 protected:
     // The browser with its info pane shown (the stored record may have
     // shown it already).
@@ -31,6 +32,14 @@ protected:
     }
     void select(const std::string& paths) {
         runOk("ModifyBrowser SELECTLIST=" + quoted(paths));
+        settle();
+    }
+    // A plain click on the object's row: it alone is selected.
+    void selectOnly(const std::string& name) {
+        const std::vector<std::string> all = rows();
+        const auto at = std::find(all.begin(), all.end(), name);
+        ASSERT_NE(at, all.end()) << name;
+        press(onText(static_cast<size_t>(at - all.begin())));
         settle();
     }
     static HWND pane() { return item(32); }
@@ -72,11 +81,11 @@ protected:
     }
     static bool shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
     static bool editPending() { return shown(item(35)) && shown(item(36)); }
-    static void press(int id) {
+    static void pressButton(int id) {
         SendMessageA(browser(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item(id)));
     }
-    static void accept() { press(36); }
-    static void cancel() { press(35); }
+    static void accept() { pressButton(36); }
+    static void cancel() { pressButton(35); }
     // A value of the command language.
     static double evaluate(const std::string& expression) {
         runOk("Variable/G infoTestValue = " + expression);

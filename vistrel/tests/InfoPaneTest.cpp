@@ -101,7 +101,7 @@ class InfoStatsTest : public InfoPaneTest {
 protected:
     void statsOn() {
         openWithInfo();
-        press(41);
+        pressButton(41);
     }
     // Idle messages until the text holds the needle; how many it took.
     int idleUntil(const std::string& needle, int most = 20) {
@@ -126,7 +126,7 @@ TEST_F(InfoStatsTest, StatisticsOfARealWave) {
               "Wave: w    Points=3\r\nNaNs=0\r\naverage=2\r\nminVal=1\r\nmaxVal=3\r\nsdev=1\r\n"
               "adev=0.666667\r\nvar=1\r\nskew=0\r\nkurt=-2.33333\r\n");
     // A constant wave has no skew and no kurtosis.
-    select("root:k;");
+    selectOnly("k");
     ASSERT_GT(idleUntil("var="), 0) << text();
     EXPECT_EQ(text(), "Wave: k    Points=3\r\nNaNs=0\r\naverage=5\r\nminVal=5\r\nmaxVal=5\r\nsdev=0\r\n"
                       "adev=0\r\nvar=0\r\n");
@@ -157,7 +157,7 @@ TEST_F(InfoStatsTest, APartWithoutValuesShowsNaNExtremes) {
     statsOn();
     select("root:w;");
     ASSERT_GT(idleUntil("kurt"), 0);
-    select("root:n;");
+    selectOnly("n");
     ASSERT_GT(idleUntil("maxVal="), 0) << text();
     EXPECT_NE(text().find("Points=0\r\nNaNs=2\r\naverage=NaN\r\nminVal=NaN\r\nmaxVal=NaN\r\n"),
               std::string::npos)
@@ -168,7 +168,7 @@ TEST_F(InfoStatsTest, ATextWaveTurnsTheSwitchOff) {
     makeWave("t", {0, 0}, 0);
     openWithInfo();
     const HBITMAP off = statsImage();
-    press(41);
+    pressButton(41);
     EXPECT_NE(statsImage(), off);
     select("root:t;");
     idle();

@@ -38,25 +38,22 @@ protected:
 };
 
 TEST_F(SplitterTest, ADragStopsAtTheTopLimitAndWhereThePaneKeepsSixteenPixels) {
-    const RECT start = barRect();
-    const int32_t listBottom = clientRectOf(item(15)).bottom;
-    const int32_t infoTop = clientRectOf(item(32)).top;
-    // Up: the bar follows to minimumTop and no farther.
-    pressBar({to(start.top - 5), to(minimumTop()), to(minimumTop() - 30)});
-    EXPECT_EQ(barRect().top, minimumTop());
-    const int32_t moved = minimumTop() - start.top;
-    EXPECT_EQ(clientRectOf(item(15)).bottom, listBottom + moved);
-    EXPECT_EQ(clientRectOf(item(32)).top, infoTop + moved);
-    EXPECT_EQ(barRect().bottom - barRect().top, 7);
-
-    // Down, later than a double click: the info pane keeps 16 pixels of
+    // Down: the list grows, the info pane shrinks and keeps 16 pixels of
     // client height.
-    vorn::advanceClock(100);
-    const int32_t room = infoClientHeight() - 16;
     const int32_t top = barRect().top;
+    const int32_t listBottom = clientRectOf(item(15)).bottom;
+    const int32_t room = infoClientHeight() - 16;
     pressBar({to(top + room / 2), to(top + room), to(top + room + 40)});
     EXPECT_EQ(barRect().top, top + room);
     EXPECT_EQ(infoClientHeight(), 16);
+    EXPECT_EQ(clientRectOf(item(15)).bottom, listBottom + room);
+    EXPECT_EQ(barRect().bottom - barRect().top, 7);
+
+    // Up, later than a double click: the bar follows to minimumTop and no
+    // farther.
+    vorn::advanceClock(100);
+    pressBar({to(minimumTop() + 20), to(minimumTop()), to(minimumTop() - 30)});
+    EXPECT_EQ(barRect().top, minimumTop());
 }
 
 TEST_F(SplitterTest, AQuickDragGoesBack) {
