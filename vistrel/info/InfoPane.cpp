@@ -399,6 +399,9 @@ void infoPane::draw() {
                 }
                 statsChangeCount = changes;
             } else {
+                // Nothing selected: nothing described, so that the next
+                // selection of the same object is shown again.
+                object.clearDescriptor();
                 setText("");
             }
             refreshState = 0;

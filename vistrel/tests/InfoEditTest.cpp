@@ -22,7 +22,7 @@ protected:
         select("root:w;");
         ASSERT_EQ(text().rfind("Wave: w\r\n", 0), 0u) << text();
     }
-    static int32_t rows() { return findWave("w") ? waveGrid(findWave("w")).sizes[0] : -1; }
+    static int32_t waveRows() { return findWave("w") ? waveGrid(findWave("w")).sizes[0] : -1; }
     static std::string noteOf(const std::string& wave) { return waveNote(findWave(wave)); }
 };
 
@@ -57,8 +57,9 @@ TEST_F(InfoEditTest, StartTakesNumbersOnlyAndAcceptAppliesThem) {
     accept();
     EXPECT_FALSE(editPending());
     EXPECT_DOUBLE_EQ(evaluate("DIMOFFSET(w, 0)"), 0.001);
-    settle();
-    EXPECT_NE(text().find("Start: 0.001 Delta: 1"), std::string::npos) << text() << markedRows().size();
+    // The list rebuilt after the change; the wave is selected again.
+    select("root:w;");
+    EXPECT_NE(text().find("Start: 0.001 Delta: 1"), std::string::npos) << text();
 }
 
 TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
@@ -81,13 +82,13 @@ TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
         accept();
         if (c.rows < 0) {
             EXPECT_TRUE(editPending());
-            EXPECT_EQ(rows(), 100);
+            EXPECT_EQ(waveRows(), 100);
             EXPECT_NE(text().find(warning), std::string::npos);
             continue;
         }
         EXPECT_FALSE(editPending());
-        EXPECT_EQ(rows(), c.rows);
-        settle();
+        EXPECT_EQ(waveRows(), c.rows);
+        select("root:w;");
         EXPECT_EQ(text().find("Changing"), std::string::npos) << text();
         EXPECT_NE(text().find("Rows:1000 "), std::string::npos) << text();
     }
@@ -171,7 +172,7 @@ TEST_F(InfoEditTest, ANumberTypeKeepsAComplexWaveComplex) {
     EXPECT_NE(text().find("Type: FP32 CMPLX   Size:"), std::string::npos) << text();
     accept();
     EXPECT_EQ(waveType("w"), 3);
-    EXPECT_EQ(rows(), 100);
+    EXPECT_EQ(waveRows(), 100);
 }
 
 }  // namespace

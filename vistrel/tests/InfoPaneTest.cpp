@@ -137,16 +137,16 @@ TEST_F(InfoStatsTest, LongWavesTakeSlicesAndChangesStartOver) {
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 7);
     makeWave("big", values);
     statsOn();
-    select("root:big;");
+    runOk("ModifyBrowser SELECTLIST=\"root:big;\"");
     // One idle message for the first pass, then 5000 points per message.
-    ASSERT_GT(idleUntil("average="), 0) << text();
+    EXPECT_EQ(idleUntil("average="), 1) << text();
     EXPECT_EQ(text().find("sdev"), std::string::npos);
     EXPECT_EQ(idleUntil("sdev", 3), 3);
 
     // A changed value starts the statistics over.
     auto* points = reinterpret_cast<double*>(vorn::waveData(findWave("big")->handle));
     points[0] = 1000;
-    data::noteWaveModified(*findWave("big"));
+    vorn::bumpWaveStamps(findWave("big")->handle);
     ASSERT_GT(idleUntil("maxVal=1000"), 0) << text();
     EXPECT_EQ(text().find("sdev"), std::string::npos);
 }
