@@ -126,9 +126,9 @@ static_assert(sizeof kModifyKeywords / sizeof kModifyKeywords[0] == MK_SELECTLIS
 constexpr int32_t kFindBitOf[] = {0x10, 0x20, 1, 2, 4};
 constexpr int32_t kFindSelectAll = 0x40;
 
-// Keywords that mean something without a value (TOP means something both
-// ways).
-bool takesNoValue(int32_t k) {
+// The keywords that mean something without a value; every other one takes
+// a value, and TOP means something both ways.
+bool actsWithoutValue(int32_t k) {
     switch (k) {
         case MK_EXECUTECMD:
         case MK_CLOSE:
@@ -145,18 +145,7 @@ bool takesNoValue(int32_t k) {
 }
 
 bool takesValue(int32_t k) {
-    switch (k) {
-        case MK_EXECUTECMD:
-        case MK_CLOSE:
-        case MK_EXECUTEEXITCMD:
-        case MK_HELP:
-        case MK_EXPANDALL:
-        case MK_COLLAPSEALL:
-        case MK_TEST:
-        case MK_SETDEFAULTS:
-        case MK_SAVEEXPANDEDFOLDERS: return false;
-        default: return true;
-    }
+    return k == MK_TOP || !actsWithoutValue(k);
 }
 
 // A string value into a buffer of the given size (cut to fit), then one
@@ -573,7 +562,7 @@ int modifyBrowser(vornObjectBrowser& b) {
             if (!takesValue(k)) continue;
             if (int valueErr = modifyValue(b, k, p)) return valueErr;
         } else {
-            if (!takesNoValue(k)) continue;
+            if (!actsWithoutValue(k)) continue;
             if (k == MK_EXECUTECMD) p.execute = true;
             if (int actionErr = modifyAction(b, k)) return actionErr == 1 ? 0 : actionErr;
         }

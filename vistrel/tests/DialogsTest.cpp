@@ -23,17 +23,7 @@ enum : int {
 
 class DialogsTest : public ObjectListTest {
 protected:
-    void openBrowser() {
-        ASSERT_TRUE(openFromMenu());
-        idle();
-    }
-    static void press(int button) { SendMessageA(browser(), WM_COMMAND, button, 0); }
-    static std::vector<std::string> sent() {
-        std::vector<std::string> out;
-        for (const vorn::CommandLine& c : vorn::commandLog())
-            if (c.callback == 181 && c.module == "vistrel.zul") out.push_back(c.text);
-        return out;
-    }
+    static void pressButton(int button) { SendMessageA(browser(), WM_COMMAND, button, 0); }
     // Find with the dialog: the text, the boxes checked (the others
     // unchecked), Find.
     void findWith(const std::string& text, std::vector<int> checked, bool selectAll = false) {
@@ -70,7 +60,7 @@ TEST_F(DialogsTest, NewDataFolderRefusesATakenNameAndCanMakeTheFolderCurrent) {
     vorn::scriptDialogAnswer(taken);
     vorn::scriptDialogAnswer({});  // the alert
     vorn::scriptDialogAnswer(fresh);
-    press(BUTTON_NEW_FOLDER);
+    pressButton(BUTTON_NEW_FOLDER);
     const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].title, "Create New Data Folder");
@@ -94,7 +84,7 @@ TEST_F(DialogsTest, PreferencesFactoryDefaultsActEvenWhenCancelled) {
             vorn::scriptDialogAnswer(a);
         }
         vorn::scriptDialogAnswer({.button = IDCANCEL});
-        press(BUTTON_PREFERENCES);
+        pressButton(BUTTON_PREFERENCES);
         SendMessageA(browser(), WM_CLOSE, 0, 0);
         EXPECT_EQ(stored().word(kRememberGeometry), factory ? 0 : 1) << factory;
     }
@@ -106,7 +96,7 @@ TEST_F(DialogsTest, ExecuteDialogCancelRunsNothingAndARefusedCommandKeepsItOpen)
     ASSERT_EQ(run("ModifyBrowser SELECTLIST=\"root:a;\""), 0);
     vorn::scriptDialogAnswer({.button = IDCANCEL});
     vorn::clearCommandLog();
-    press(BUTTON_EXEC_CMD);
+    pressButton(BUTTON_EXEC_CMD);
     EXPECT_TRUE(sent().empty());
 
     // The overflow command holds a quote: the dialog stays open with the
@@ -119,7 +109,7 @@ TEST_F(DialogsTest, ExecuteDialogCancelRunsNothingAndARefusedCommandKeepsItOpen)
     vorn::scriptDialogAnswer(refused);
     vorn::scriptDialogAnswer(corrected);
     vorn::clearHistory();
-    press(BUTTON_EXEC_CMD);
+    pressButton(BUTTON_EXEC_CMD);
     EXPECT_EQ(vorn::seenDialogs().size(), 2u);
     EXPECT_NE(vorn::history().find("Browser commands should not include quotes"), std::string::npos);
     EXPECT_EQ(sent(), std::vector<std::string>{"Edit a"});

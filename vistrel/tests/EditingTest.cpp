@@ -14,36 +14,6 @@ namespace {
 
 class EditingTest : public ObjectListTest {
 protected:
-    void openBrowser() {
-        ASSERT_TRUE(openFromMenu());
-        idle();
-    }
-    static std::vector<std::string> alerts() {
-        std::vector<std::string> out;
-        for (const vorn::SeenDialog& d : vorn::seenDialogs()) out.push_back(d.message);
-        return out;
-    }
-    static size_t rowOf(const std::string& name) {
-        const std::vector<std::string> all = rows();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i] == name) return i;
-        ADD_FAILURE() << "no row " << name;
-        return 0;
-    }
-    void select(const std::string& paths) {
-        ASSERT_EQ(run("ModifyBrowser SELECTLIST=" + vorn::test::quoted(paths)), 0);
-    }
-    // The selected rows dragged from one row's text onto another's.
-    void drag(const std::string& from, const std::string& onto) {
-        const POINT start = onText(rowOf(from));
-        const POINT end = onText(rowOf(onto));
-        std::vector<vorn::DragStep> steps;
-        for (int i = 1; i <= 4; ++i)
-            steps.push_back(at({start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4}));
-        steps.push_back(at(end));
-        steps.push_back(at(end, false));
-        press(start, steps);
-    }
     // A name typed into a row's label: a click on the selected row's text,
     // the double-click time passing, the edit field, Enter.
     void rename(const std::string& row, const std::string& name) {
@@ -165,11 +135,11 @@ TEST_F(EditingTest, DeletingAsksByKindAndKeepsWhatIsInUse) {
     openBrowser();
     constexpr int kDeleteButton = 18;
     const struct {
-        const char* selected;
+        std::vector<std::string> selected;
         const char* question;
     } cases[] = {
-        {"root:f1;root:f2;", "2 data folders are to be deleted"},
-        {"root:a;", "1 waves, 0 variables and 0 strings are to be deleted"},
+        {{"root:f1", "root:f2"}, "2 data folders are to be deleted"},
+        {{"root:a"}, "1 waves, 0 variables and 0 strings are to be deleted"},
     };
     for (const auto& c : cases) {
         ObjectListTest::click(rowOf("a"));
@@ -193,7 +163,7 @@ TEST_F(EditingTest, DeletingAsksByKindAndKeepsWhatIsInUse) {
     EXPECT_TRUE(findWave("a"));
     EXPECT_EQ(selection(0), "root:a");
     // Objects and folders together: the question names both.
-    select("root:f1;");
+    select({"root:f1"});
     vorn::clearDialogScript();
     vorn::scriptDialogAnswer({.button = IDCANCEL});
     SendMessageA(browser(), WM_COMMAND, kDeleteButton, 0);

@@ -17,21 +17,10 @@ constexpr int kErrNoFreeButton = 10016;
 
 class ModalAndButtonsTest : public ObjectListTest {
 protected:
-    void openBrowser() {
-        ASSERT_TRUE(openFromMenu());
-        idle();
-    }
-    static int modify(const std::string& keywords) { return run("ModifyBrowser " + keywords); }
     static RECT windowRectOf(HWND w) {
         RECT r{};
         GetWindowRect(w, &r);
         return r;
-    }
-    static std::vector<std::string> sent() {
-        std::vector<std::string> out;
-        for (const vorn::CommandLine& c : vorn::commandLog())
-            if (c.callback == 181 && c.module == "vistrel.zul") out.push_back(c.text);
-        return out;
     }
     static std::string buttonText(int id) {
         char text[64] = "";

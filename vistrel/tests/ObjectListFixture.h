@@ -208,6 +208,53 @@ protected:
         static HWND frame() { return static_cast<HWND>(vorn::frameWindow()); }
     };
 
+    // ---- the browser at work ---------------------------------------------------------
+    // The browser open on the root with its rows built.
+    void openBrowser() {
+        ASSERT_TRUE(openFromMenu());
+        idle();
+    }
+    static int modify(const std::string& keywords) { return run("ModifyBrowser " + keywords); }
+    // The command lines Vistrel sent to Vorn (callback 181), oldest first.
+    static std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const vorn::CommandLine& c : vorn::commandLog())
+            if (c.callback == 181 && c.module == "vistrel.zul") out.push_back(c.text);
+        return out;
+    }
+    // The texts of the alerts and dialogs shown, oldest first.
+    static std::vector<std::string> alerts() {
+        std::vector<std::string> out;
+        for (const vorn::SeenDialog& d : vorn::seenDialogs()) out.push_back(d.message);
+        return out;
+    }
+    // The rows of these objects selected (added to the selection), by full
+    // path.
+    void select(const std::vector<std::string>& paths) {
+        std::string list;
+        for (const std::string& p : paths) list += p + ";";
+        ASSERT_EQ(modify("SELECTLIST=" + vorn::test::quoted(list)), 0);
+    }
+    // The first row showing that name.
+    static size_t rowOf(const std::string& name) {
+        const std::vector<std::string> all = rows();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == name) return i;
+        ADD_FAILURE() << "no row " << name;
+        return 0;
+    }
+    // A drag of the selected rows from one row's text onto another's.
+    static void drag(const std::string& from, const std::string& onto) {
+        const POINT start = onText(rowOf(from));
+        const POINT end = onText(rowOf(onto));
+        std::vector<vorn::DragStep> steps;
+        for (int i = 1; i <= 4; ++i)
+            steps.push_back(at({start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4}));
+        steps.push_back(at(end));
+        steps.push_back(at(end, false));
+        press(start, steps);
+    }
+
     // Opens the browser with a stored record's settings.
     HWND openWith(const Record& r) {
         restartWith(r);

@@ -95,7 +95,16 @@ ZulModule* frontWindowModule(HWND* window) {
     WindowTable& t = table();
     const WindowRecord* r = t.front ? findWindow(t.front) : nullptr;
     if (window) *window = r ? r->window : nullptr;
-    return r ? r->module : nullptr;
+    if (r) return r->module;
+    // A module window that reports nothing of itself: the client's active
+    // child, owned by the module whose instance registered its class.
+    HWND client = existingClient();
+    auto active = client ? reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    if (!active || findWindow(active)) return nullptr;
+    ZulModule* module =
+        ZulModule::fromInstance(reinterpret_cast<void*>(GetClassLongPtrA(active, GCLP_HMODULE)));
+    if (module && window) *window = active;
+    return module;
 }
 
 std::vector<ZulModule*> modulesWithWindows() {

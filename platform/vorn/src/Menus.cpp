@@ -59,6 +59,9 @@ struct WindowItem {
     int32_t code;
     const char* defaultText;
     HMENU menu = nullptr;
+    // What the message's item 1 says of the choice (Find...: 1, the find
+    // dialog); 0 for the items that need nothing beside the window.
+    int32_t kind = 0;
     ZulModule* setter = nullptr;  // the module that set its state last
     int32_t option = 0;
 };
@@ -128,9 +131,9 @@ void redrawMenuBar() {
     if (HWND frame = frame::existingFrame()) DrawMenuBar(frame);
 }
 
-void appendWindowItem(MenuState& s, HMENU menu, int32_t code, const char* text) {
+void appendWindowItem(MenuState& s, HMENU menu, int32_t code, const char* text, int32_t kind = 0) {
     AppendMenuA(menu, MF_STRING | MF_GRAYED, CMD_WINDOW_BASE + static_cast<UINT>(code), text);
-    s.windowItems.push_back({code, text, menu});
+    s.windowItems.push_back({code, text, menu, kind});
 }
 
 void buildMenuBar(MenuState& s) {
@@ -160,7 +163,7 @@ void buildMenuBar(MenuState& s) {
     appendWindowItem(s, edit, 536, "Duplicate");
     appendWindowItem(s, edit, 537, "Select All");
     AppendMenuA(edit, MF_SEPARATOR, 0, nullptr);
-    appendWindowItem(s, edit, 526, "Find...");
+    appendWindowItem(s, edit, 526, "Find...", 1);
 
     // Modules put their items here through their STR# 1101 lists.
     HMENU dataMenu = CreatePopupMenu();
@@ -529,10 +532,11 @@ bool onHostCommand(int commandId) {
         default: break;
     }
     const int32_t code = static_cast<int32_t>(command) - static_cast<int32_t>(CMD_WINDOW_BASE);
-    if (!findWindowItem(code)) return false;
+    const WindowItem* item = findWindowItem(code);
+    if (!item) return false;
     HWND window = nullptr;
     if (ZulModule* module = frontWindowModule(&window))
-        module->sendMessage(code, {reinterpret_cast<ZULItem>(window)});
+        module->sendMessage(code, {reinterpret_cast<ZULItem>(window), static_cast<ZULItem>(item->kind)});
     return true;
 }
 
@@ -546,6 +550,9 @@ void setWindowCommandState(ZulModule& module, int32_t code, bool enable, const c
                            int32_t option) {
     WindowItem* w = findWindowItem(code);
     if (!w) return;
+    // Options 2 and up name further items of the same message (Find's
+    // "again" and "selection" forms) that this host does not show.
+    if (option >= 2 && w->kind != 0) return;
     std::string shown = text ? literalMenuText(text) : std::string();
     if (!text) {
         // Keep the item's present text.

@@ -172,6 +172,15 @@ ZulModule* ZulModule::findOperation(const std::string& name, int& index) {
     return nullptr;
 }
 
+ZulModule* ZulModule::fromInstance(void* instance) {
+    if (!instance) return nullptr;
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (const auto& [record, module] : r.byRecord)
+        if (module->instance() == instance) return module;
+    return nullptr;
+}
+
 ZulModule* ZulModule::fromRecord(HostHandle record) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);

@@ -47,6 +47,8 @@ public:
     std::string errorText(ZULResult code) const;
 
     static ZulModule* fromRecord(HostHandle record);
+    // The loaded module of that instance; null for none.
+    static ZulModule* fromInstance(void* instance);
     // Whether a loaded module offers an operation or a function of that name,
     // or the host's command language knows it.
     static bool knowsCommandOrFunction(const std::string& name);
