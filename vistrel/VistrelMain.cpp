@@ -206,7 +206,10 @@ ZULResult dispatch(int32_t code) {
             if (browser) browser->newExperiment();
             return 0;
         case MSG_CONFIRM_EDITS:
-            if (browser) browser->settingsChanged = 0;
+            if (browser) {
+                browser->confirmInfoEdits();
+                browser->settingsChanged = 0;
+            }
             return 0;
         case MSG_MENU_ITEM:
             if (!browser) return openBrowser(openArguments{});

@@ -7,6 +7,7 @@
 #define DRAG_CURSOR 1100
 #define BITMAP_STATS_ON 1105
 #define BITMAP_STATS_OFF 1106
+#define SPLIT_CURSOR 137
 
 // The object list's row images (12 x 12, image indexes 0 to 4 in this
 // order) and the current-folder marker's arrows (16 x 16).

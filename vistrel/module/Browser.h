@@ -20,6 +20,8 @@
 
 namespace vistrel {
 
+class infoPane;
+class heightSeparator;
 class itemsList;
 struct treeNode;
 
@@ -111,7 +113,7 @@ public:
 
     // ---- what the panes and lists need of the browser ------------------------------
     int objectListEditCommand(int32_t code) override;
-    void showSelectionInPanes() override {}
+    void showSelectionInPanes() override;
     void enableButtons() override;
     int32_t modalRun() const override { return isModalRun; }
     int32_t listSortOrder() const override { return sortOrder; }
@@ -270,6 +272,29 @@ public:
     // The folder whose contents the browser shows.
     FolderHandle displayedFolder = nullptr;
     FolderHandle lastCurrentFolder = nullptr;
+
+    // ---- the info pane and the splitter ---------------------------------------------------
+    int32_t countSelected(int32_t* waves, int32_t* variables, int32_t* strings) override;
+    int describeSelection(objectDescriptor* descriptor) override;
+    void numberTypeName(int32_t type, char* text) override;
+    void bringToFront() override;
+    int32_t experimentListShown() const override;
+    void setInfoEditPending(int32_t pending) override { infoEditPending = pending; }
+    void toggleWaveStats() override;
+    void closeInfo() override;
+    void splitterReleased() override;
+    // The info pane (control 32) and the splitter (33); null before they exist.
+    vistrel::infoPane* infoPaneObject() const;
+    heightSeparator* splitterObject() const;
+    // The splitter knows the info pane below it and how high it may go.
+    void linkSplitter();
+    // ModifyBrowser's SHOWWAVESTATS: 0 or 1 for the info pane; the browsed
+    // experiment's pane takes the value as given.
+    void setWaveStats(int32_t on);
+    // Button 41 shows whether the statistics are on.
+    void showStatsButton();
+    // Message 6: a pending edit of the info pane is confirmed with the user.
+    void confirmInfoEdits();
 
 protected:
     paneOwner* asPaneOwner() override { return this; }

@@ -408,6 +408,7 @@ int vornObjectBrowser::buildWindow() {
     experimentTree = GetDlgItem(window, CTL_EXPT_TREE);
     finishLayout();
     if (makeObjectList() != 0) return BUILD_FAILED;
+    linkSplitter();
     fitListHeight();
     enableButtons();
     if (!rememberGeometry) {

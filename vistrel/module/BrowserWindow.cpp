@@ -1,6 +1,8 @@
 // The browser window at work: its controls, its idle processing, Vorn's
 // messages for it, its Windows messages and its size limits.
 #include "Browser.h"
+#include "InfoPane.h"
+#include "Splitter.h"
 #include "VistrelResources.h"
 
 #include <commctrl.h>
@@ -63,6 +65,8 @@ int runHostCommand(const char* command) {
 
 myPane* vornObjectBrowser::makePane(int32_t id) {
     if (id == CTL_FOLDER_POPUP) return new (std::nothrow) dataFolderPopup;
+    if (id == CTL_INFO_PANE) return new (std::nothrow) vistrel::infoPane;
+    if (id == CTL_SPLITTER) return new (std::nothrow) heightSeparator;
     return new (std::nothrow) paintedRect;
 }
 
@@ -91,9 +95,13 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         case CTL_DELETE: deleteButton(); return 0;
         case CTL_NEW_FOLDER: newFolderButton(); return 0;
         case CTL_PREFERENCES: preferencesButton(); return 0;
-        case CTL_BROWSE_EXPT:
+        case CTL_BROWSE_EXPT: return 0;
         case CTL_INFO_CANCEL:
-        case CTL_INFO_ACCEPT: return 0;
+            if (vistrel::infoPane* info = infoPaneObject()) info->dropEdits();
+            return 0;
+        case CTL_INFO_ACCEPT:
+            if (vistrel::infoPane* info = infoPaneObject()) info->acceptEdits();
+            return 0;
         case CTL_DONE_BROWSING: leaveBrowsingRequested = 1; return 0;
         case CTL_MODAL_CANCEL:
         case CTL_MODAL_OK: finishModal(id == CTL_MODAL_OK); return 0;
@@ -107,7 +115,7 @@ int vornObjectBrowser::controlCommand(int32_t id) {
             return 1;
         }
         case CTL_SAVE_COPY: saveCopy(); return 0;
-        case CTL_STATS_TOGGLE: return 0;
+        case CTL_STATS_TOGGLE: toggleWaveStats(); return 0;
         default: break;
     }
     if (id >= CTL_FIRST_USER_BUTTON && id < CTL_FIRST_USER_BUTTON + kUserButtons)
@@ -143,6 +151,7 @@ int vornObjectBrowser::idle() {
     if (!updateOnlyInFront || module().browserInFront) {
         const int changes = GetDataFolderChangesCount();
         if (changes > 0) {
+            if (vistrel::infoPane* info = infoPaneObject()) info->refreshState = 2;
             if (objectList) objectList->refreshChanged();
             ClearDataFolderFlags();
             setFolderText(nullptr);
@@ -181,19 +190,19 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
     moduleState& m = module();
     HWND client = static_cast<HWND>(GetHostClientWindow());
     m.browserInFront = hostWindow && GetWindowPtrFromHWND(GetTopWindow(client)) == hostWindow;
-    if (infoEditPending) {
+    // While the info pane has an edit pending it owns the keyboard.
+    if (vistrel::infoPane* info = infoPaneObject(); info && infoEditPending) {
         switch (code) {
             case MSG_SIZE_CHANGED:
-            case MSG_MINIMUM_SIZE:
-            case MSG_CUT:
-            case MSG_COPY:
-            case MSG_PASTE:
-            case MSG_SELECT_ALL: break;
+            case MSG_MINIMUM_SIZE: break;
+            case MSG_CUT: return 0;
+            case MSG_COPY: info->copySelection(); return 0;
+            case MSG_PASTE: info->paste(); return 0;
+            case MSG_SELECT_ALL: info->selectAll(); return 0;
             default:
                 if (code < 14 && code != MSG_SETTINGS_CHANGED) beep();
                 return 0;
         }
-        if (code != MSG_SIZE_CHANGED && code != MSG_MINIMUM_SIZE) return 0;
     }
     switch (code) {
         case MSG_SAVED_FOLDER: {
@@ -296,8 +305,7 @@ void vornObjectBrowser::setFolderText(const char* text) {
 void vornObjectBrowser::refreshAfterChange() {
     if (objectTree) InvalidateRect(objectTree, nullptr, TRUE);
     enableButtons();
-    if (HWND toggle = GetDlgItem(window, CTL_STATS_TOGGLE))
-        SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(statsOffBitmap));
+    showStatsButton();
 }
 
 // Buttons and host menu items that act on the selection need one.

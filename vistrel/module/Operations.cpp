@@ -350,6 +350,7 @@ void selectList(vornObjectBrowser& b, TextHandle list) {
         start = end + 1;
     }
     b.enableButtons();
+    b.showSelectionInPanes();
 }
 
 // Moves the browser's left or top edge to n in its parent's coordinates.
@@ -467,8 +468,11 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
             return 0;
         }
         case MK_ANIMATION:
-        case MK_FULLFRAME:
-        case MK_SHOWWAVESTATS: return integer();
+        case MK_FULLFRAME: return integer();
+        case MK_SHOWWAVESTATS:
+            if (int err = integer()) return err;
+            b.setWaveStats(v);
+            return 0;
         case MK_PALETTE: {
             char name[NAME_BUFFER_SIZE + 1] = "";
             return ParseCmdName(name);

@@ -51,6 +51,31 @@ public:
     // in use, else Exec. Cmd); null when there is none.
     virtual HWND lowestLeftButton() const = 0;
 
+    // ---- the info pane and the splitter --------------------------------------------
+    // The object list's selected objects, and how many of them are waves,
+    // numeric variables and string variables.
+    virtual int32_t countSelected(int32_t* waves, int32_t* variables, int32_t* strings) = 0;
+    // The descriptor of the list's first selected object; 0 or an error.
+    virtual int describeSelection(objectDescriptor* descriptor) = 0;
+    // The name of a number type as the object list writes it (64 bytes).
+    virtual void numberTypeName(int32_t type, char* text) = 0;
+    virtual void bringToFront() = 0;
+    // 1 while the list of a browsed experiment file is shown.
+    virtual int32_t experimentListShown() const = 0;
+    // The info pane has (1) or no longer has (0) an edit not yet accepted.
+    virtual void setInfoEditPending(int32_t pending) = 0;
+    // Both info panes switch their wave statistics; button 41 shows it.
+    virtual void toggleWaveStats() = 0;
+    virtual void toggleInfo() = 0;
+    // The splitter was let go at y: near the window's bottom the info pane
+    // closes.
+    virtual void hideInfoIfSqueezed(int32_t y) = 0;
+    // The splitter was double-clicked: the info pane closes, box 30 clears.
+    virtual void closeInfo() = 0;
+    // The splitter was let go: every pane redraws and the lists keep the
+    // client rectangles the splitter gave them.
+    virtual void splitterReleased() = 0;
+
 protected:
     ~paneOwner() = default;
 };

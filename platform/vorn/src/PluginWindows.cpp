@@ -161,6 +161,7 @@ VORN_EXPORT int32_t ZUL_CDECL StillDown(void) {
         if (s.dragSteps.empty()) return 0;
         const vorn::DragStep step = s.dragSteps.front();
         s.dragSteps.pop_front();
+        if (step.ticks) vorn::advanceClock(step.ticks);
         SetCursorPos(step.x, step.y);
         return step.down ? 1 : 0;
     }

@@ -42,6 +42,17 @@ public:
     HWND lowestLeftButton() const override { return nullptr; }
     void setResultFlag(int32_t) override {}
     void scrollAfterRebuild(int32_t) override {}
+    int32_t countSelected(int32_t*, int32_t*, int32_t*) override { return 0; }
+    int describeSelection(objectDescriptor*) override { return 0; }
+    void numberTypeName(int32_t, char* text) override { text[0] = '\0'; }
+    void bringToFront() override {}
+    int32_t experimentListShown() const override { return 0; }
+    void setInfoEditPending(int32_t) override {}
+    void toggleWaveStats() override {}
+    void toggleInfo() override {}
+    void hideInfoIfSqueezed(int32_t) override {}
+    void closeInfo() override {}
+    void splitterReleased() override {}
 
     int selectionShown = 0;
     int buttonsEnabled = 0;

@@ -329,6 +329,8 @@ struct DragStep {
     int32_t x = 0;
     int32_t y = 0;
     bool down = true;
+    // The clock (TickCount) advances by this many ticks as the step is taken.
+    uint32_t ticks = 0;
 };
 // From now on each StillDown takes the next step: the cursor moves to the
 // step's point and StillDown answers its button state. Once the steps are

@@ -1,0 +1,190 @@
+// The info pane: the rich-edit text below the object list that describes
+// what is selected (a wave, a numeric or string variable, a data folder, or
+// how many objects of each kind), shows a wave's statistics instead when the
+// browser's switch is on, and lets the user change the described object's
+// properties by typing into the plain values between the bold labels.
+// Nothing reaches the host before Accept.
+#pragma once
+
+#include "Pane.h"
+#include "WaveStats.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vistrel {
+
+// Codes of the editable fields of the text.
+enum infoField : int32_t {
+    FIELD_NONE = 0,
+    FIELD_VARIABLE_VALUE = 1,
+    FIELD_STRING_VALUE = 2,
+    FIELD_TYPE = 3,
+    FIELD_NOTE = 4,
+    FIELD_NAME = 5,
+    FIELD_SIZE = 6,
+    FIELD_UNITS = 7,
+    FIELD_START = 8,
+    FIELD_DELTA = 9,
+};
+constexpr int32_t kEditFlagCount = 23;
+// The longest note or string text that the pane shows, and that an edit may
+// replace.
+constexpr int32_t kShownTextLimit = 32000;
+// The ids of the number-type menu's items.
+constexpr int32_t kFirstTypeItem = 57;
+constexpr int32_t kLastTypeItem = 64;
+constexpr int32_t kMinimumInfoWidth = 80;
+// The pane keeps at least this height below its top.
+constexpr int32_t kInfoMinimumHeight = 16;
+// The pane's Cancel and Accept buttons above it.
+constexpr int CANCEL_BUTTON_ID = 35;
+constexpr int ACCEPT_BUTTON_ID = 36;
+
+class infoPane : public paintedRect {
+public:
+    infoPane();
+    // The control gets its own procedure back and forgets the pane.
+    ~infoPane() override;
+
+    // ---- pane operations ------------------------------------------------------------
+    void draw() override;
+    void update() override { draw(); }
+    int click() override;
+    int setUp() override;
+    int idle() override;
+    void loseFocus() override {}
+    // 6 copies, 7 pastes; 1 for every code, so that a broadcast stops here.
+    int editCommand(int32_t code) override;
+    void selectAll() override;
+    // The rectangle follows the control and the buttons follow the pane.
+    void layOut() override;
+    void resize(int32_t dx, int32_t dy) override;
+    void activate() override;
+    int limitResize(const sizeChange& change, int32_t* dy) override;
+    // A pending edit is confirmed with the user before the browser changes
+    // data or goes to the back.
+    void commitEdits() override;
+
+    // ---- its own operations ------------------------------------------------------------
+    int typeChar(int32_t character, LPARAM keyData, int32_t mode);
+    int paste();
+    void setShown(int32_t shown, int32_t option);
+    void placeButtons();
+    // Writes the description of `object`; 0 or the host's error that ended it.
+    int describe();
+    void setObject(const objectDescriptor& descriptor);
+    void computeStats();
+    void setRightEdge(int32_t x);
+    void toggleStats();
+    void refreshWave();
+    void reset();
+    void clearText();
+    void setText(const char* text);
+    void copySelection();
+    void redrawButtons();
+    void refreshString();
+    void appendLabel(const char* text, int32_t length = 0);
+    void appendValue(const char* text, int32_t length = 0);
+    void appendNoteText(const char* text, int32_t length = 0);
+
+    // Layout operations of the splitter and the browser window.
+    int32_t usableHeight() const;
+    void setTop(int32_t y);
+    void matchHeight(const RECT& r);
+    // The control's rectangle in the browser's client coordinates; a hidden
+    // pane's rectangle is moved to areaTop and the result is 0; else the
+    // distance from areaBottom to the pane's bottom (at least 16) plus 20.
+    int32_t placementIn(RECT* out, int32_t areaTop, int32_t areaBottom) const;
+
+    // ---- editing ----------------------------------------------------------------------
+    int32_t fieldAt(int32_t position);
+    int32_t locateFieldAtCaret();
+    // A field's text and its character range; 0, 1 when a label is missing,
+    // -1 for a code without a text.
+    int fieldText(int32_t code, std::string* text, int32_t* start, int32_t* end);
+    void markFieldEdited();
+    void setEditFormat(bool red);
+    void setEditPending(int32_t on);
+    // Whether the control may see the key.
+    bool keyFilter(WPARAM key, LPARAM keyData);
+    void nextField();
+    void numberTypeMenu(POINT client);
+    void changeNumberType(int32_t item);
+    void warnSizeChange();
+    int applyEdits();
+    int acceptEdits();
+    void dropEdits();
+    void confirmPendingEdits();
+
+    // ---- fields ------------------------------------------------------------------------
+    waveStats stats;
+    int32_t fieldAtCaret = FIELD_NONE;
+    int32_t fieldDimension = -1;
+    int32_t variableIsComplex = 0;
+    HWND editWindow = nullptr;
+    int32_t showStats = 0;
+    // 0 the text is up to date; 1 rebuild at the next draw; 2 the next idle
+    // sets 1 and draws.
+    int32_t refreshState = 0;
+    int32_t editPending = 0;
+    objectDescriptor object;
+    WaveHandle statsWave = nullptr;
+    int32_t statsChangeCount = 0;
+    std::string statsText;
+    int32_t currentType = 0;
+    int32_t newType = 0;
+    double dimDelta[4] = {};
+    double dimStart[4] = {};
+    char dimUnits[4][49] = {};
+    int32_t selectionCount = 0;
+    int32_t selectionWaves = 0;
+    int32_t selectionVariables = 0;
+    int32_t selectionStrings = 0;
+    int32_t folderWaves = 0;
+    int32_t folderVariables = 0;
+    int32_t folderStrings = 0;
+    int32_t folderFolders = 0;
+    int32_t dimSizes[11] = {};
+    int32_t dimCount = 0;
+    int32_t editFlags[kEditFlagCount] = {};
+
+    WNDPROC previousProc = nullptr;
+
+private:
+    // Text of the control.
+    std::string wholeText() const;
+    int32_t textLength() const;
+    bool isLabelAt(int32_t position) const;
+    // The first occurrence of text at or after from at a label character
+    // (its first or second character bold); 0 for none.
+    int32_t labelSearch(const std::string& all, const char* text, int32_t from) const;
+    void insertText(const char* text, int32_t length, int kind);
+    int32_t caretIndex() const;
+    int32_t editIndex(int32_t code) const;
+    void markFirstChange(int32_t index);
+    void statsStep();
+    int applyField(int32_t index);
+    void clearEditFlags();
+    void showButton(int32_t id, bool on);
+    void invalidateButtons();
+
+    // A draw inside a draw (statistics shown as they come) leaves the text
+    // to the outer one.
+    bool drawing_ = false;
+};
+
+// The procedure of both rich-edit controls; the pane is the control's user
+// data.
+LRESULT CALLBACK infoPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Reads a dimension size as a whole number: false for a text that is not one
+// number or not a whole count from 0 to 2^31 - 1; unreadable (no number at
+// all) leaves *size and answers true with *read false.
+bool readDimensionSize(const char* text, int32_t* size, bool* read);
+
+}  // namespace vistrel

@@ -1,0 +1,179 @@
+// Editing in the info pane: what a keystroke may change, the red marks and
+// the size warning, Accept and Cancel, the confirmation of a pending edit,
+// and the values that Accept gives the host.
+#include "InfoPaneFixture.h"
+
+namespace vistreltest {
+namespace {
+
+namespace data = vorn::data;
+
+class InfoEditTest : public InfoPaneTest {
+protected:
+    // The browser showing wave w of 100 points.
+    void describeWave(int32_t type = 4, const std::string& note = "") {
+        makeWave("w", std::vector<double>(100, 1.0), type);
+        if (!note.empty()) {
+            TextHandle h = vorn::memory::newHandle(static_cast<int32_t>(note.size()));
+            std::memcpy(*h, note.data(), note.size());
+            data::setWaveNote(*findWave("w"), h);
+        }
+        openWithInfo();
+        select("root:w;");
+        ASSERT_EQ(text().rfind("Wave: w\r\n", 0), 0u) << text();
+    }
+    static int32_t waveRows() { return findWave("w") ? waveGrid(findWave("w")).sizes[0] : -1; }
+    static std::string noteOf(const std::string& wave) { return waveNote(findWave(wave)); }
+};
+
+TEST_F(InfoEditTest, WithTwoObjectsSelectedNothingCanBeTyped) {
+    makeWave("w", {1});
+    makeWave("w2", {1});
+    openWithInfo();
+    select("root:w;root:w2;");
+    const std::string before = text();
+    for (int32_t at : {0, 3, static_cast<int32_t>(before.size())}) {
+        caretAt(at);
+        type("x");
+        SendMessageA(pane(), WM_CHAR, '\b', 0);
+    }
+    EXPECT_EQ(text(), before);
+    EXPECT_FALSE(editPending());
+}
+
+TEST_F(InfoEditTest, StartTakesNumbersOnlyAndAcceptAppliesThem) {
+    describeWave();
+    const int32_t start = after("Start: ");
+    caretAt(start + 1);
+    type("x");
+    EXPECT_EQ(text().find("Start: 0 "), after("Start: ") - 7);
+    EXPECT_FALSE(editPending());
+    // Typed over the old value: "1e-3".
+    selectText(start, start + 1);
+    type("1e-3");
+    EXPECT_TRUE(editPending());
+    EXPECT_NE(text().find("Start: 1e-3 "), std::string::npos) << text();
+    EXPECT_TRUE(red(start));
+    accept();
+    EXPECT_FALSE(editPending());
+    EXPECT_DOUBLE_EQ(evaluate("DIMOFFSET(w, 0)"), 0.001);
+    // The list rebuilt after the change; the wave is selected again.
+    select("root:w;");
+    EXPECT_NE(text().find("Start: 0.001 Delta: 1"), std::string::npos) << text();
+}
+
+TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
+    struct Case {
+        std::string typed;  // replaces the size 100
+        int32_t rows;       // after Accept; -1: refused, the edit stays pending
+    } const cases[] = {{"1000", 1000}, {"1e3", 1000}, {"-5", -1}, {"2.5", -1}, {"5000000000", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        freshHost();
+        describeWave();
+        const int32_t size = after("Rows:");
+        selectText(size, size + 3);
+        type(c.typed);
+        const std::string warning = "Changing from Rows=100 may cause loss of data.\r\nRows:";
+        const size_t at = text().find(warning);
+        ASSERT_NE(at, std::string::npos) << text();
+        EXPECT_TRUE(red(static_cast<int32_t>(at)));
+        EXPECT_FALSE(formatAt(static_cast<int32_t>(at)).dwEffects & CFE_BOLD);
+        accept();
+        if (c.rows < 0) {
+            EXPECT_TRUE(editPending());
+            EXPECT_EQ(waveRows(), 100);
+            EXPECT_NE(text().find(warning), std::string::npos);
+            continue;
+        }
+        EXPECT_FALSE(editPending());
+        EXPECT_EQ(waveRows(), c.rows);
+        select("root:w;");
+        EXPECT_EQ(text().find("Changing"), std::string::npos) << text();
+        EXPECT_NE(text().find("Rows:1000 "), std::string::npos) << text();
+    }
+}
+
+TEST_F(InfoEditTest, ANoteOfNoneKeepsTheNoteAndALongNoteIsNotCut) {
+    // "None" typed over the note leaves it.
+    describeWave(4, "hello");
+    const int32_t start = after("Note: ");
+    selectText(start, start + 5);
+    type("None");
+    accept();
+    EXPECT_FALSE(editPending());
+    EXPECT_EQ(noteOf("w"), "hello");
+
+    // A note longer than the pane shows is not replaced by what it shows.
+    freshHost();
+    const std::string longNote(33000, 'n');
+    describeWave(4, longNote);
+    caretAt(after("Note: ") + 10);
+    type("x");
+    EXPECT_TRUE(editPending());
+    vorn::scriptDialogAnswer({});
+    accept();
+    EXPECT_EQ(noteOf("w"), longNote);
+    const auto seen = vorn::seenDialogs();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().message, "Note is longer than the maximum allowed characters");
+}
+
+TEST_F(InfoEditTest, ATakenNameIsRefusedAndCancelRestoresIt) {
+    makeWave("w2", {1});
+    describeWave();
+    caretAt(after("Wave: w"));
+    type("2");
+    accept();
+    EXPECT_TRUE(editPending());
+    EXPECT_TRUE(findWave("w"));
+    cancel();
+    EXPECT_FALSE(editPending());
+    settle();
+    EXPECT_EQ(text().rfind("Wave: w\r\n", 0), 0u) << text();
+}
+
+TEST_F(InfoEditTest, ShiftTabFromTheNameGoesToTheNote) {
+    describeWave();
+    caretAt(after("Wave: "));
+    {
+        HeldKeys shift{VK_SHIFT};
+        SendMessageA(pane(), WM_CHAR, '\t', 0);
+    }
+    EXPECT_EQ(selection().cpMin, after("Note: "));
+    // Tab alone goes from the name to the type.
+    caretAt(after("Wave: "));
+    SendMessageA(pane(), WM_CHAR, '\t', 0);
+    EXPECT_EQ(selection().cpMin, after("Type: "));
+}
+
+TEST_F(InfoEditTest, MessageSixAsksAndOkApplies) {
+    describeWave();
+    const int32_t start = after("Delta: ");
+    selectText(start, start + 1);
+    type("4");
+    ASSERT_TRUE(editPending());
+    vorn::scriptDialogAnswer({});
+    module->sendMessage(6);
+    const auto seen = vorn::seenDialogs();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().message,
+              "You have made changes to objects in the Vistrel Info panel.\r\nDo you want to save "
+              "these changes?");
+    EXPECT_EQ(seen.back().title, "Vistrel");
+    EXPECT_FALSE(editPending());
+    EXPECT_DOUBLE_EQ(evaluate("DIMDELTA(w, 0)"), 4);
+}
+
+TEST_F(InfoEditTest, ANumberTypeKeepsAComplexWaveComplex) {
+    describeWave(5);
+    SendMessageA(pane(), WM_COMMAND, 58, 0);  // "Float 32 bit"
+    EXPECT_TRUE(editPending());
+    EXPECT_NE(text().find("Type: FP32 CMPLX   Size:"), std::string::npos) << text();
+    accept();
+    EXPECT_EQ(waveType("w"), 3);
+    EXPECT_EQ(waveRows(), 100);
+}
+
+}  // namespace
+}  // namespace vistreltest

@@ -1,0 +1,182 @@
+// The info pane: what it says about a selection, a wave's statistics, and
+// editing a described object in place, through the real vistrel.zul.
+#include "InfoPaneFixture.h"
+
+#include <functional>
+
+namespace vistreltest {
+namespace {
+
+namespace data = vorn::data;
+
+data::NumVar* makeVariable(const std::string& name, double re, double im, bool complex) {
+    data::NumVar* v = nullptr;
+    EXPECT_EQ(data::createNumVar(data::current(), name, complex, &v), 0);
+    if (v) {
+        v->re = re;
+        v->im = im;
+    }
+    return v;
+}
+
+void makeString(const std::string& name, const std::string& value) {
+    data::StrVar* s = nullptr;
+    EXPECT_EQ(data::createStrVar(data::current(), name, &s), 0);
+    if (s) data::setStrVarText(*s, value);
+}
+
+void setNote(const std::string& wave, const std::string& note) {
+    TextHandle h = vorn::memory::newHandle(static_cast<int32_t>(note.size()));
+    std::memcpy(*h, note.data(), note.size());
+    data::setWaveNote(*findWave(wave), h);
+}
+
+TEST_F(InfoPaneTest, DescribesWhatIsSelected) {
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string selection;
+        std::string expected;
+    };
+    const std::string longString(40000, 'a');
+    const Case cases[] = {
+        {"waves and folders",
+         [] {
+             for (const char* w : {"w1", "w2", "w3"}) makeWave(w, {1, 2, 3});
+             runOk("NewDataFolder root:f1");
+             runOk("NewDataFolder root:f2");
+         },
+         "root:w1;root:w2;root:w3;root:f1;root:f2;",
+         "5 items selected\r\n2 data folders\r\n3 waves\r\n"},
+        {"a wave and a variable",
+         [] {
+             makeWave("w", {1});
+             makeVariable("v", 1, 0, false);
+         },
+         "root:w;root:v;", "2 items selected\r\n1 wave \r\n1 variable \r\n"},
+        {"an empty folder", [] { runOk("NewDataFolder root:e"); }, "root:e;", "Data Folder: e   Empty"},
+        {"a wave of no points", [] { makeWave("z", {}); }, "root:z;", ""},
+        {"a complex variable", [] { makeVariable("c", 1, kNaN, true); }, "root:c;",
+         "Variable: c\r\nType: Complex\r\nValue: (1,NaN)"},
+        {"a long string", [&] { makeString("s", longString); }, "root:s;",
+         "String: s\r\nSize = 40000 characters\r\nValue = " + std::string(32000, 'a') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        c.make();
+        ASSERT_TRUE(openWithInfo());
+        select(c.selection);
+        if (c.name == "a wave of no points") {
+            const std::string t = text();
+            EXPECT_EQ(t.rfind("Wave: z\r\nType: FP64   Size: ", 0), 0u) << t;
+            EXPECT_NE(t.find(" bytes\r\nRows: 0 \r\nNote: None"), std::string::npos) << t;
+            EXPECT_EQ(t.find("Units:"), std::string::npos);
+        } else {
+            EXPECT_EQ(text(), c.expected);
+        }
+    }
+}
+
+TEST_F(InfoPaneTest, DescribesAWaveWithBoldLabelsAndPlainValues) {
+    makeWave("w", std::vector<double>(100, 1.0));
+    runOk("SetScale/P x 2, 0.5, \"s\", w");
+    setNote("w", "first\rsecond");
+    openWithInfo();
+    select("root:w;");
+    const std::string t = text();
+    EXPECT_EQ(t.rfind("Wave: w\r\nType: FP64   Size: ", 0), 0u) << t;
+    EXPECT_NE(t.find(" bytes\r\nRows:100 Units:s Start: 2 Delta: 0.5\r\nNote: first\r\nsecond"),
+              std::string::npos)
+        << t;
+    EXPECT_TRUE(formatAt(0).dwEffects & CFE_BOLD);
+    EXPECT_FALSE(formatAt(after("Wave: ")).dwEffects & CFE_BOLD);
+    EXPECT_TRUE(formatAt(after("Wave: ")).dwEffects & CFE_PROTECTED);
+    EXPECT_FALSE(editPending());
+}
+
+// ---- statistics ------------------------------------------------------------------------
+
+class InfoStatsTest : public InfoPaneTest {
+protected:
+    void statsOn() {
+        openWithInfo();
+        pressButton(41);
+    }
+    // Idle messages until the text holds the needle; how many it took.
+    int idleUntil(const std::string& needle, int most = 20) {
+        for (int n = 1; n <= most; ++n) {
+            idle();
+            if (text().find(needle) != std::string::npos) return n;
+        }
+        return -1;
+    }
+    static HBITMAP statsImage() {
+        return reinterpret_cast<HBITMAP>(SendMessageA(item(41), BM_GETIMAGE, IMAGE_BITMAP, 0));
+    }
+};
+
+TEST_F(InfoStatsTest, StatisticsOfARealWave) {
+    makeWave("w", {1, 2, 3});
+    makeWave("k", {5, 5, 5});
+    statsOn();
+    select("root:w;");
+    ASSERT_GT(idleUntil("kurt"), 0) << text();
+    EXPECT_EQ(text(),
+              "Wave: w    Points=3\r\nNaNs=0\r\naverage=2\r\nminVal=1\r\nmaxVal=3\r\nsdev=1\r\n"
+              "adev=0.666667\r\nvar=1\r\nskew=0\r\nkurt=-2.33333\r\n");
+    // A constant wave has no skew and no kurtosis.
+    selectOnly("k");
+    ASSERT_GT(idleUntil("var="), 0) << text();
+    EXPECT_EQ(text(), "Wave: k    Points=3\r\nNaNs=0\r\naverage=5\r\nminVal=5\r\nmaxVal=5\r\nsdev=0\r\n"
+                      "adev=0\r\nvar=0\r\n");
+}
+
+TEST_F(InfoStatsTest, LongWavesTakeSlicesAndChangesStartOver) {
+    std::vector<double> values(12001);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 7);
+    makeWave("big", values);
+    statsOn();
+    runOk("ModifyBrowser SELECTLIST=\"root:big;\"");
+    // One idle message for the first pass, then 5000 points per message.
+    EXPECT_EQ(idleUntil("average="), 1) << text();
+    EXPECT_EQ(text().find("sdev"), std::string::npos);
+    EXPECT_EQ(idleUntil("sdev", 3), 3);
+
+    // A changed value starts the statistics over.
+    auto* points = reinterpret_cast<double*>(vorn::waveData(findWave("big")->handle));
+    points[0] = 1000;
+    vorn::bumpWaveStamps(findWave("big")->handle);
+    ASSERT_GT(idleUntil("maxVal=1000"), 0) << text();
+    EXPECT_EQ(text().find("sdev"), std::string::npos);
+}
+
+TEST_F(InfoStatsTest, APartWithoutValuesShowsNaNExtremes) {
+    makeWave("w", {1, 2, 3});
+    makeWave("n", {kNaN, kNaN});
+    statsOn();
+    select("root:w;");
+    ASSERT_GT(idleUntil("kurt"), 0);
+    selectOnly("n");
+    ASSERT_GT(idleUntil("maxVal="), 0) << text();
+    EXPECT_NE(text().find("Points=0\r\nNaNs=2\r\naverage=NaN\r\nminVal=NaN\r\nmaxVal=NaN\r\n"),
+              std::string::npos)
+        << text();
+}
+
+TEST_F(InfoStatsTest, ATextWaveTurnsTheSwitchOff) {
+    makeWave("t", {0, 0}, 0);
+    openWithInfo();
+    const HBITMAP off = statsImage();
+    pressButton(41);
+    EXPECT_NE(statsImage(), off);
+    select("root:t;");
+    idle();
+    EXPECT_EQ(statsImage(), off);
+    // The description is back.
+    settle();
+    EXPECT_EQ(text().rfind("Wave: t\r\nType: TEXT", 0), 0u) << text();
+}
+
+}  // namespace
+}  // namespace vistreltest
