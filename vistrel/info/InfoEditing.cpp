@@ -453,7 +453,7 @@ void infoPane::nextField() {
         return n;
     };
     int32_t start = -1;
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) {
+    if (keyHeld(VK_SHIFT)) {
         int32_t label = -1;
         for (int32_t i = std::min<int32_t>(sel.cpMin, n - 1); i >= 0; --i)
             if (isLabelAt(i)) {

@@ -51,10 +51,6 @@ void putWord(char* block, int offset, int32_t value) {
     std::memcpy(block + offset, &value, sizeof value);
 }
 
-bool keyHeld(int key) {
-    return (GetAsyncKeyState(key) & 0x8000) != 0;
-}
-
 }  // namespace
 
 int runHostCommand(const char* command) {

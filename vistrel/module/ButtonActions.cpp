@@ -19,17 +19,13 @@ constexpr int32_t kRunWithoutDialog = 4;
 constexpr int32_t kFindSelectAll = 0x40;
 constexpr int32_t kFindWrap = 0x80;
 
-bool altHeld() {
-    return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
-}
-
 }  // namespace
 
 // Runs command1 on the selection. With Alt held (or the mode's "no dialog"
 // bit) and no command yet, the two default commands are set and nothing
 // runs this time.
 void vornObjectBrowser::execCmdButton() {
-    if (!altHeld() && !(executeMode & kRunWithoutDialog)) {
+    if (!keyHeld(VK_MENU) && !(executeMode & kRunWithoutDialog)) {
         if (runExecuteDialog(*this) != 0) return;
         if (command1[0]) runOnSelection(nullptr);
         return;
@@ -87,7 +83,7 @@ void vornObjectBrowser::deleteButton() {
     const int32_t n = objectList->countSelected(&waves, &variables, &strings);
     if (n <= 0) return;
     const int32_t folders = n - waves - variables - strings;
-    if (!altHeld()) {
+    if (!keyHeld(VK_MENU)) {
         char text[160];
         const char* plural = folders > 1 ? "s" : "";
         if (waves + variables + strings == 0)

@@ -163,7 +163,7 @@ void vornObjectBrowser::doubleClick(HTREEITEM item) {
     if (!objectList || !item) return;
     objectList->pendingClickRow = 0;
     if (item == objectList->rootItem) return;
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) return;
+    if (keyHeld(VK_SHIFT)) return;
     if (isModalRun)
         MessageBeep(MB_ICONWARNING);
     else

@@ -38,10 +38,6 @@ constexpr char kDeleteRoot[] =
     "Deleting root data folder will delete all waves, variables, strings and child data "
     "folders.\rDo you wish to proceed?";
 
-bool altHeld() {
-    return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
-}
-
 bool sameIgnoringCase(const char* a, const char* b) {
     char x[NAME_BUFFER_SIZE + 1] = "", y[NAME_BUFFER_SIZE + 1] = "";
     std::snprintf(x, sizeof x, "%s", a);
@@ -261,7 +257,7 @@ void itemsList::trackDropTarget(int32_t x, int32_t y, dropState* state, int32_t 
 }
 
 void itemsList::dropOn(int32_t row) {
-    const int32_t copy = altHeld() ? 1 : 0;
+    const int32_t copy = keyHeld(VK_MENU) ? 1 : 0;
     const int32_t keptTop = topRow;
     treeNode* node = nodeAtRow(topRow + row);
     if (!node) return;
@@ -409,7 +405,7 @@ int itemsList::deleteSelection() {
     FolderHandle shown = displayedFolder;
     if (!shown) GetRootFolder(nullptr, &shown);
     if (rootNode && rootNode->data.isSelected()) {
-        if (!altHeld() && std::strcmp(rootNode->data.nodeName, "root") == 0 &&
+        if (!keyHeld(VK_MENU) && std::strcmp(rootNode->data.nodeName, "root") == 0 &&
             MessageBoxA(GetParent(treeWindow), kDeleteRoot, "Vistrel", MB_YESNO) != IDYES)
             return 0;
         SetCurrentFolder(shown);

@@ -14,10 +14,6 @@ namespace {
 // Longer folder paths cannot go through the history's command line.
 constexpr size_t kLongestCommandPath = 385;
 
-bool altHeld() {
-    return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
-}
-
 // The icon at the cell's top-left corner in the cell's own size (the
 // system's icon size would spill over the next rows).
 void drawIconAt(HINSTANCE module, HWND window, int32_t icon, const RECT& cell) {
@@ -246,7 +242,7 @@ int itemsList::press() {
     const int result = item && item == rootItem ? 1 : 0;
 
     if (result && inColumn && row != notedRow) {
-        if (altHeld())
+        if (keyHeld(VK_MENU))
             setCurrentFromRow(row);
         else
             MessageBeep(MB_ICONWARNING);
@@ -255,7 +251,7 @@ int itemsList::press() {
     if (!inColumn) {
         mouseDown(row, x, item, 0);
     } else if (marker) {
-        if (altHeld()) {
+        if (keyHeld(VK_MENU)) {
             if (setCurrentFromRow(row) == 0 && marker->markerRow != row) {
                 marker->eraseMarker(treeWindow);
                 marker->placeAt(row, hScroll);

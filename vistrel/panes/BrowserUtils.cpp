@@ -247,6 +247,10 @@ int samePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return x1 == x2 && y1 == y2 ? 1 : 0;
 }
 
+bool keyHeld(int key) {
+    return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
 void upperCaseBytes(char* text, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (std::islower(static_cast<unsigned char>(text[i]))) text[i] = static_cast<char>(text[i] - 32);

@@ -195,6 +195,8 @@ RECT windowRect(HWND window);
 POINT cursorIn(HWND window);
 void fillWithWindowColour(HDC dc, const RECT& r);
 int samePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Whether the key (VK_MENU for Alt, VK_SHIFT, VK_CONTROL) is held now.
+bool keyHeld(int key);
 // Subtracts 32 from every lower-case letter a to z.
 void upperCaseBytes(char* text, size_t length);
 inline int32_t rectWidth(const RECT& r) { return r.right - r.left; }

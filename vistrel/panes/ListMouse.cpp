@@ -12,10 +12,6 @@
 namespace vistrel {
 namespace {
 
-bool keyHeld(int key) {
-    return (GetAsyncKeyState(key) & 0x8000) != 0;
-}
-
 bool inShortRect(const hostRect& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
