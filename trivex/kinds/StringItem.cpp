@@ -39,9 +39,6 @@ const char* const kStringKeywords[] = {"STRING",   "SIZE",      "EXTRUDE",
 LOGFONTA& record(unsigned char* bytes) {
     return *reinterpret_cast<LOGFONTA*>(bytes);
 }
-const LOGFONTA& record(const unsigned char* bytes) {
-    return *reinterpret_cast<const LOGFONTA*>(bytes);
-}
 
 // The glyph blocks hold characters 0 to 127 only: a byte above them would
 // call a list of whatever block follows.

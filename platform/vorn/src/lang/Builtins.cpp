@@ -571,7 +571,7 @@ int32_t recordNewWindow(Cursor& c, int32_t kind, const char* baseName) {
         }
         return 0;
     });
-    HostWindow window{baseName + std::to_string(counter(kind)), kind};
+    HostWindow window{baseName + std::to_string(counter(kind)), kind, {}};
     for (bool more = flagsErr == 0 && !c.atEnd(); more; more = takeComma(c)) {
         data::Wave* w = nullptr;
         Evaluator e(c);
