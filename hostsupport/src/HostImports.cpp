@@ -240,6 +240,28 @@ int32_t GetStandardFileWinPath(char* folder) {
     return host().GetStandardFileWinPath(folder);
 }
 
+// Without the exports no folder has numbers: the outputs are cleared.
+int32_t GetVRefNumAndDirIDFromWinMacDirPath(const char* dirPath, int32_t* vRefNum, int32_t* dirID) {
+    if (!host().GetVRefNumAndDirIDFromWinMacDirPath) {
+        if (vRefNum) *vRefNum = 0;
+        if (dirID) *dirID = 0;
+        return VORN_ERR_VORN_TOO_OLD;
+    }
+    return host().GetVRefNumAndDirIDFromWinMacDirPath(dirPath, vRefNum, dirID);
+}
+
+int32_t GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName(const char* path, int32_t* vRefNum,
+                                                            int32_t* dirID, char* leafName) {
+    if (!host().GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName) {
+        if (vRefNum) *vRefNum = 0;
+        if (dirID) *dirID = 0;
+        if (leafName) leafName[0] = '\0';
+        return VORN_ERR_VORN_TOO_OLD;
+    }
+    return host().GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName(path, vRefNum, dirID,
+                                                                      leafName);
+}
+
 int32_t QVGetLastError(void) {
     return host().QVGetLastError ? host().QVGetLastError() : VORN_ERR_NOMEM;
 }
@@ -328,4 +350,63 @@ intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wPara
 intptr_t TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (!host().TabPaneProcHelper) return 0;
     return host().TabPaneProcHelper(window, message, wParam, lParam);
+}
+
+// ---- drawing ports ------------------------------------------------------------------
+
+void MoveTo(int16_t h, int16_t v) {
+    if (host().MoveTo) host().MoveTo(h, v);
+}
+
+void QVLineTo(int16_t h, int16_t v) {
+    if (host().QVLineTo) host().QVLineTo(h, v);
+}
+
+void Line(int16_t dh, int16_t dv) {
+    if (host().Line) host().Line(dh, dv);
+}
+
+void RGBForeColor(const uint16_t* rgb) {
+    if (host().RGBForeColor) host().RGBForeColor(rgb);
+}
+
+void EraseRect(const int16_t* rect) {
+    if (host().EraseRect) host().EraseRect(rect);
+}
+
+void QVFrameRect(const int16_t* rect) {
+    if (host().QVFrameRect) host().QVFrameRect(rect);
+}
+
+void QVOffsetRect(int16_t* rect, int16_t dh, int16_t dv) {
+    if (host().QVOffsetRect) host().QVOffsetRect(rect, dh, dv);
+}
+
+void QVSetRect(int16_t* rect, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    if (host().QVSetRect) host().QVSetRect(rect, left, top, right, bottom);
+}
+
+void InsetRect(int16_t* rect, int16_t dh, int16_t dv) {
+    if (host().InsetRect) host().InsetRect(rect, dh, dv);
+}
+
+// Without the export no port can be made: a memory error.
+int32_t NewInitOSPortWin(OSPortWin* block, const int16_t* rect, int32_t flags, int32_t reserved,
+                         int32_t depth, void* palette) {
+    if (!host().NewInitOSPortWin) return VORN_ERR_NOMEM;
+    return host().NewInitOSPortWin(block, rect, flags, reserved, depth, palette);
+}
+
+void DisposOSPort(OSPortWin* block) {
+    if (host().DisposOSPort) host().DisposOSPort(block);
+}
+
+void DisposOSImage(void* image) {
+    if (host().DisposOSImage) host().DisposOSImage(image);
+}
+
+void GetColorData(void** base, int32_t* rowStride) {
+    if (base) *base = nullptr;
+    if (rowStride) *rowStride = 0;
+    if (host().GetColorData) host().GetColorData(base, rowStride);
 }

@@ -172,6 +172,12 @@ void DisposeMenu(void* menu);
 // The folder that Vorn's file dialogs last used (buffers of 260 bytes).
 int32_t SetStandardFileWinPath(const char* path);
 int32_t GetStandardFileWinPath(char* folder);
+// Vorn's numbers for a folder on disk: a volume reference and a directory ID,
+// from a folder path ending in a backslash, or from a file path together
+// with the file's leaf name (a buffer of 256 bytes). 0 or an error code.
+int32_t GetVRefNumAndDirIDFromWinMacDirPath(const char* dirPath, int32_t* vRefNum, int32_t* dirID);
+int32_t GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName(const char* path, int32_t* vRefNum,
+                                                            int32_t* dirID, char* leafName);
 // Vorn's code for the calling thread's last Windows error, and for a given one.
 int32_t QVGetLastError(void);
 int32_t WindowsErrorToVornError(int32_t windowsError);
@@ -195,6 +201,34 @@ int32_t ptinrect(const int16_t* point, const int16_t* rect);
 // Shows a help balloon with the text over the host rectangle (top, left,
 // bottom, right) in the front window's client coordinates.
 void ShowSimpleBalloon(const char* text, const int16_t* rect);
+
+// Drawing on the current port (a window, or an offscreen port made by
+// NewInitOSPortWin), in its pixels. Host rectangles are four 16-bit
+// coordinates: top, left, bottom, right. The pen moves to a point, draws a
+// line to a point or by a distance, in the foreground colour (three 16-bit
+// components); EraseRect fills with white, QVFrameRect frames inside the
+// rectangle with the foreground colour. The rectangle routines only compute.
+void MoveTo(int16_t h, int16_t v);
+void QVLineTo(int16_t h, int16_t v);
+void Line(int16_t dh, int16_t dv);
+void RGBForeColor(const uint16_t* rgb);
+void EraseRect(const int16_t* rect);
+void QVFrameRect(const int16_t* rect);
+void QVOffsetRect(int16_t* rect, int16_t dh, int16_t dv);
+void QVSetRect(int16_t* rect, int16_t left, int16_t top, int16_t right, int16_t bottom);
+// The rectangle moved inwards by dh and dv on each side.
+void InsetRect(int16_t* rect, int16_t dh, int16_t dv);
+// Offscreen ports: an image of the rectangle's size and the depth (8: one
+// byte per pixel, indexed through the palette's colours), with a drawing
+// port and a device context; 0 or an error. DisposOSPort releases the port
+// and its device context, DisposOSImage the image. GetColorData reports the
+// current port's pixels: the address of the picture's top row and the bytes
+// from one row to the next (negative: the bottom row lies lowest in memory).
+int32_t NewInitOSPortWin(OSPortWin* block, const int16_t* rect, int32_t flags, int32_t reserved,
+                         int32_t depth, void* palette);
+void DisposOSPort(OSPortWin* block);
+void DisposOSImage(void* image);
+void GetColorData(void** base, int32_t* rowStride);
 
 // Dialogs: centres a dialog window for showing it. Tab controls of tabbed
 // dialogs: the host takes a tab control over (SubclassTabControl) and keeps

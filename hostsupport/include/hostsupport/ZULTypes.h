@@ -175,6 +175,17 @@ struct ColorTableEntry {
 #pragma pack(pop)
 static_assert(sizeof(ColorTableEntry) == 10);
 
+// Vorn's offscreen drawing port as NewInitOSPortWin fills it: the drawing
+// port that SetPort makes current, that port's device context (for GDI
+// text and copies), the port's image (DisposOSImage releases it) and the
+// port to make current again after drawing.
+struct OSPortWin {
+    void* port;
+    void* dc;
+    void* image;
+    void* restorePort;
+};
+
 // Object kinds of the data-folder and name services.
 enum {
     OBJ_WAVE = 1,
@@ -242,6 +253,10 @@ enum {
     X(DisposeMenu, void, (void* menu))                                                        \
     X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
     X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
+    X(GetVRefNumAndDirIDFromWinMacDirPath, int32_t,                                           \
+      (const char* dirPath, int32_t* vRefNum, int32_t* dirID))                                \
+    X(GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName, int32_t,                           \
+      (const char* path, int32_t* vRefNum, int32_t* dirID, char* leafName))                   \
     X(QVGetLastError, int32_t, (void))                                                        \
     X(WindowsErrorToVornError, int32_t, (int32_t windowsError))                               \
     X(GetWindowPtrFromHWND, void*, (void* window))                                            \
@@ -250,7 +265,22 @@ enum {
     X(QVDoingDialog, int32_t, (void))                                                         \
     X(getfontname, void, (int32_t fontNumber, char* name))                                    \
     X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))                         \
-    X(ShowSimpleBalloon, void, (const char* text, const int16_t* rect))
+    X(ShowSimpleBalloon, void, (const char* text, const int16_t* rect))                       \
+    X(MoveTo, void, (int16_t h, int16_t v))                                                   \
+    X(QVLineTo, void, (int16_t h, int16_t v))                                                 \
+    X(Line, void, (int16_t dh, int16_t dv))                                                   \
+    X(RGBForeColor, void, (const uint16_t* rgb))                                              \
+    X(EraseRect, void, (const int16_t* rect))                                                 \
+    X(QVFrameRect, void, (const int16_t* rect))                                               \
+    X(QVOffsetRect, void, (int16_t * rect, int16_t dh, int16_t dv))                           \
+    X(QVSetRect, void, (int16_t * rect, int16_t left, int16_t top, int16_t right, int16_t bottom)) \
+    X(InsetRect, void, (int16_t * rect, int16_t dh, int16_t dv))                              \
+    X(NewInitOSPortWin, int32_t,                                                              \
+      (OSPortWin * block, const int16_t* rect, int32_t flags, int32_t reserved, int32_t depth, \
+       void* palette))                                                                        \
+    X(DisposOSPort, void, (OSPortWin * block))                                                \
+    X(DisposOSImage, void, (void* image))                                                     \
+    X(GetColorData, void, (void** base, int32_t* rowStride))
 
 // Vorn's routines for the plug-ins' dialogs: placing a dialog, and the tab
 // controls of tabbed dialogs (labels, their sizes, the tabs' enabled state,

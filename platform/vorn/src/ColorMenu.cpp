@@ -8,6 +8,7 @@
 
 #include "Export.h"
 #include "Frame.h"
+#include "Ports.h"
 
 #include <windows.h>
 // The print spooler's SetPort (SetPortA or SetPortW) is not Vorn's routine.
@@ -71,6 +72,14 @@ HWND defaultPort() {
 
 }  // namespace
 
+void* currentDrawingPort() {
+    return state().port ? state().port : defaultPort();
+}
+
+void forgetDrawingPort(void* port) {
+    if (port && state().port == port) state().port = nullptr;
+}
+
 void scriptColorMenuChoice(int32_t item) {
     state().choice = item;
 }
@@ -111,7 +120,7 @@ void resetColorMenuState() {
 // The current drawing port.
 VORN_EXPORT void ZUL_CDECL GetPort(void** port) {
     if (!port) return;
-    *port = vorn::state().port ? vorn::state().port : vorn::defaultPort();
+    *port = vorn::currentDrawingPort();
 }
 
 VORN_EXPORT void ZUL_CDECL SetPort(void* port) {
@@ -119,13 +128,12 @@ VORN_EXPORT void ZUL_CDECL SetPort(void* port) {
 }
 
 // A point (vertical, horizontal) of the current port's client area into
-// screen coordinates.
+// screen coordinates; a port that is no window leaves it.
 VORN_EXPORT void ZUL_CDECL LocalToGlobal(int16_t* point) {
     if (!point) return;
-    void* port = nullptr;
-    GetPort(&port);
     POINT p{point[1], point[0]};
-    if (port) ClientToScreen(static_cast<HWND>(port), &p);
+    if (void* window = vorn::windowOfPort(vorn::currentDrawingPort()))
+        ClientToScreen(static_cast<HWND>(window), &p);
     point[0] = static_cast<int16_t>(p.y);
     point[1] = static_cast<int16_t>(p.x);
 }

@@ -1,5 +1,6 @@
-// The host's named colour tables and their callbacks. Each table is made by
-// linear interpolation between a few control colours.
+// The host's named colour tables and their callbacks. Each built-in table is
+// made by linear interpolation between a few control colours; the tables a
+// test adds follow them, with colours from a fixed formula (Host.h).
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -18,8 +21,9 @@ struct Stop {
     double r, g, b;  // 0 to 1
 };
 
+// A table without control colours is one that a test added.
 struct ColorTable {
-    const char* name;
+    std::string name;
     int count;
     std::vector<Stop> stops;
 };
@@ -59,10 +63,32 @@ const std::vector<ColorTable>& tables() {
     return t;
 }
 
+// Tables added by tests; a deque keeps the addresses that modules hold.
+std::deque<ColorTable>& addedTables() {
+    static auto* t = new std::deque<ColorTable>;
+    return *t;
+}
+
+size_t tableCount() {
+    return tables().size() + addedTables().size();
+}
+
+// The tables in the order of their names' list: the built-in ones first.
+const ColorTable& tableAt(size_t index) {
+    const size_t builtIn = tables().size();
+    return index < builtIn ? tables()[index] : addedTables()[index - builtIn];
+}
+
+const ColorTable* tableNamed(const std::string& name) {
+    for (size_t i = 0; i < tableCount(); ++i)
+        if (data::namesEqual(tableAt(i).name, name)) return &tableAt(i);
+    return nullptr;
+}
+
 const ColorTable* tableItem(const CallbackCall& call, size_t i) {
     const auto* t = pointerItem<const ColorTable>(call, i);
-    for (const ColorTable& known : tables())
-        if (&known == t) return t;
+    for (size_t k = 0; k < tableCount(); ++k)
+        if (&tableAt(k) == t) return t;
     return nullptr;
 }
 
@@ -70,7 +96,17 @@ uint16_t channel(double v) {
     return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
 }
 
+ColorTableEntry formulaEntry(int index) {
+    ColorTableEntry e{};
+    e.index = static_cast<int16_t>(index);
+    e.red = static_cast<uint16_t>(257 * (index % 256));
+    e.green = static_cast<uint16_t>(257 * (index / 4 % 256));
+    e.blue = static_cast<uint16_t>(257 * (index / 256 % 256));
+    return e;
+}
+
 ColorTableEntry entry(const ColorTable& t, int index) {
+    if (t.stops.empty()) return formulaEntry(index);
     const double x = t.count > 1 ? static_cast<double>(index) / (t.count - 1) : 0.0;
     size_t k = 1;
     while (k + 1 < t.stops.size() && t.stops[k].at < x) ++k;
@@ -85,17 +121,17 @@ ColorTableEntry entry(const ColorTable& t, int index) {
     return e;
 }
 
-void copyName(char* out, const char* name) {
-    if (out) std::memcpy(out, name, std::strlen(name) + 1);
+void copyName(char* out, const std::string& name) {
+    if (out) std::memcpy(out, name.c_str(), name.size() + 1);
 }
 
 ZULResult tableName(CallbackCall& call) {
     const int32_t index = wordItem(call, 0);
     char* out = pointerItem<char>(call, 1);
     if (out) out[0] = '\0';
-    if (index < 0 || static_cast<size_t>(index) >= tables().size())
+    if (index < 0 || static_cast<size_t>(index) >= tableCount())
         return data::ERR_INDEX_OUT_OF_RANGE;
-    copyName(out, tables()[static_cast<size_t>(index)].name);
+    copyName(out, tableAt(static_cast<size_t>(index)).name);
     return 0;
 }
 
@@ -104,13 +140,10 @@ ZULResult findTable(CallbackCall& call) {
     auto* out = pointerItem<const void*>(call, 1);
     if (out) *out = nullptr;
     if (!name) return data::ERR_NAME_EXPECTED;
-    for (const ColorTable& t : tables()) {
-        if (data::namesEqual(t.name, name)) {
-            if (out) *out = &t;
-            return 0;
-        }
-    }
-    return data::ERR_NO_COLOR_TABLE;
+    const ColorTable* t = tableNamed(name);
+    if (!t) return data::ERR_NO_COLOR_TABLE;
+    if (out) *out = t;
+    return 0;
 }
 
 ZULResult describeTable(CallbackCall& call) {
@@ -143,4 +176,15 @@ VORN_SERVICE(166, describeTable);
 VORN_SERVICE(167, tableColors);
 
 }  // namespace
+
+bool addColorTable(const std::string& name, int32_t colorCount) {
+    if (name.empty() || colorCount < 1 || colorCount > 65536 || tableNamed(name)) return false;
+    addedTables().push_back(ColorTable{name, colorCount, {}});
+    return true;
+}
+
+void resetColorTables() {
+    addedTables().clear();
+}
+
 }  // namespace vorn

@@ -21,6 +21,8 @@ struct State {
     std::unordered_map<const void*, Wave*> waves;
     std::unordered_map<int32_t, Folder*> byId;
     int32_t newWaveFormat = WAVE_FORMAT_1;
+    // Holds the free waves; not in the tree and not among the folders.
+    std::unique_ptr<Folder> freeHolder = std::make_unique<Folder>();
 };
 
 State& state();
@@ -597,6 +599,31 @@ Wave* waveFromHandle(const void* handle) {
     return it == state().waves.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A new wave of the type and sizes at the end of the folder's waves.
+int32_t addWave(Folder& f, const std::string& name, int32_t numType,
+                const std::array<int32_t, 4>& sizes, Wave** made) {
+    for (int32_t s : sizes)
+        if (s < 0) return ERR_BAD_SIZES;
+    WaveHandle h = memory::newHandle(WAVE_HEADER_SIZE);
+    if (!h) return VORN_ERR_NOMEM;
+    if (int32_t err = shapeWave(h, numType, sizes, state().newWaveFormat)) {
+        memory::disposeHandle(h);
+        return err;
+    }
+    auto w = std::make_unique<Wave>();
+    w->name = name;
+    w->handle = h;
+    w->folder = &f;
+    state().waves[h] = w.get();
+    if (made) *made = w.get();
+    f.waves.push_back(std::move(w));
+    return 0;
+}
+
+}  // namespace
+
 int32_t createWave(Folder& f, const std::string& name, int32_t numType,
                    const std::array<int32_t, 4>& sizes, bool overwrite, Wave** made) {
     if (made) *made = nullptr;
@@ -619,21 +646,7 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
         return 0;
     }
     if (objectNameTaken(f, name) || ZulModule::knowsCommandOrFunction(name)) return ERR_NAME_IN_USE;
-    for (int32_t s : sizes)
-        if (s < 0) return ERR_BAD_SIZES;
-    WaveHandle h = memory::newHandle(WAVE_HEADER_SIZE);
-    if (!h) return VORN_ERR_NOMEM;
-    if (int32_t err = shapeWave(h, numType, sizes, state().newWaveFormat)) {
-        memory::disposeHandle(h);
-        return err;
-    }
-    auto w = std::make_unique<Wave>();
-    w->name = name;
-    w->handle = h;
-    w->folder = &f;
-    state().waves[h] = w.get();
-    if (made) *made = w.get();
-    f.waves.push_back(std::move(w));
+    if (int32_t err = addWave(f, name, numType, sizes, made)) return err;
     noteChange(f, CHANGE_OBJECTS);
     return 0;
 }
@@ -641,11 +654,29 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
 int32_t deleteWave(Wave& w) {
     if (w.locked || w.useCount > 0) return ERR_OBJECT_IN_USE;
     Folder& f = *w.folder;
+    const bool free = isFreeWave(w);
     forgetWave(w);
     auto& list = f.waves;
     list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &w; }));
-    noteChange(f, CHANGE_OBJECTS);
+    // A free wave is no part of the experiment: its end changes nothing there.
+    if (!free) noteChange(f, CHANGE_OBJECTS);
     return 0;
+}
+
+int32_t createFreeWave(const std::string& name, int32_t numType,
+                       const std::array<int32_t, 4>& sizes, Wave** made) {
+    if (made) *made = nullptr;
+    if (!isLiberalName(name)) return ERR_BAD_NAME;
+    if (waveElementSize(numType) == 0) return WAVE_ERR_BAD_TYPE;
+    return addWave(*state().freeHolder, name, numType, sizes, made);
+}
+
+bool isFreeWave(const Wave& w) {
+    return w.folder == state().freeHolder.get();
+}
+
+int32_t freeWaves() {
+    return static_cast<int32_t>(state().freeHolder->waves.size());
 }
 
 void noteWaveModified(Wave& w) {
@@ -767,6 +798,8 @@ void clearChangeFlags() {
 void resetData() {
     State& s = state();
     forgetFolder(*s.root);
+    for (auto& w : s.freeHolder->waves) forgetWave(*w);
+    s.freeHolder->waves.clear();
     s.root.reset();
     s.nextId = 0;
     s.changes = 0;

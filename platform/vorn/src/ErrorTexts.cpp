@@ -56,6 +56,11 @@ std::string vornErrorText(ZULResult code) {
         {data::ERR_PREFS_NOT_SAVED, "The preferences could not be saved."},
         {data::ERR_NOT_AN_ERROR, "That is not an error code."},
         {VORN_ERR_CALLBACK_UNSUPPORTED, "The host does not provide this service."},
+        {VORN_ERR_BAD_EXPERIMENT_FILE, "The file is not a packed experiment, or it is damaged."},
+        {VORN_ERR_NO_EXPERIMENT, "No such open experiment file."},
+        {VORN_ERR_BAD_LOAD_BLOCK, "The experiment load block is of an unknown version."},
+        {VORN_ERR_NO_DIRECTORY, "No folder has that volume and directory."},
+        {VORN_ERR_NO_LOAD_DESTINATION, "No data folder to load into."},
         // Codes of the command parsers and of the operations that modules
         // run.
         {3, "Expected \"{\", or a value that is not allowed here."},

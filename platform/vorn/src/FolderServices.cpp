@@ -145,7 +145,7 @@ ZULResult childAt(CallbackCall& call) {
 
 ZULResult waveFolder(CallbackCall& call) {
     Wave* w = waveFromHandle(pointerItem<void>(call, 0));
-    storeFolder(call, 1, w ? w->folder : nullptr);
+    storeFolder(call, 1, w && !isFreeWave(*w) ? w->folder : nullptr);
     return w ? 0 : ERR_NO_WAVE;
 }
 

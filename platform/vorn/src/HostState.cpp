@@ -17,6 +17,9 @@ void resetUserFunctions();
 void resetColorMenuState();
 void resetWindowPorts();
 void resetHostDialogState();
+void resetDrawingPorts();
+void resetColorTables();
+void resetExperimentFiles();
 
 std::string executableFolder() {
     char path[MAX_PATH];
@@ -44,7 +47,10 @@ void resetHostState() {
     resetColorMenuState();
     resetWindowPorts();
     resetHostDialogState();
+    resetDrawingPorts();
+    resetColorTables();
     clearSavedCopies();
+    resetExperimentFiles();
     clearAddedCommands();
     data::resetData();
     data::setNewWaveFormat(WAVE_FORMAT_1);

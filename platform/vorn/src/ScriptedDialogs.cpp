@@ -69,6 +69,19 @@ std::string staticText(HWND dialog) {
 constexpr int kFileNameEdit = 0x480;
 constexpr int kFileNameCombo = 0x47C;
 
+bool isFileDialog(HWND dialog) {
+    return GetDlgItem(dialog, kFileNameCombo) || GetDlgItem(dialog, kFileNameEdit);
+}
+
+// The current folder of a common file dialog; empty for any other dialog.
+std::string fileDialogFolder(HWND dialog) {
+    if (!isFileDialog(dialog)) return {};
+    char folder[MAX_PATH] = "";
+    const LRESULT n =
+        SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    return n > 0 ? std::string(folder) : std::string();
+}
+
 // Posted to a dialog behind the scripted button: seen by the queue hook once
 // the button's command has been handled.
 UINT answerAgainMessage() {
@@ -127,11 +140,18 @@ void apply(HWND dialog, const DialogAnswer& a) {
                      reinterpret_cast<LPARAM>(a.fileName.c_str()));
         if (HWND edit = GetDlgItem(dialog, kFileNameEdit)) SetWindowTextA(edit, a.fileName.c_str());
     }
-    if (a.pressEnter)
+    if (a.pressEnter) {
         PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
-    else if (a.button != 0)
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, a.button)));
+    } else if (a.button != 0) {
+        // A button of the panel that a module adds to a file dialog (its
+        // child template) tells the panel, as a click does.
+        HWND button = control(dialog, a.button);
+        HWND parent = button && GetParent(button) != dialog && isFileDialog(dialog)
+                          ? GetParent(button)
+                          : dialog;
+        PostMessageA(parent, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+    }
     PostMessageA(dialog, answerAgainMessage(), 0, 0);
 }
 
@@ -161,14 +181,26 @@ void answer(HWND w, bool again = false) {
         std::lock_guard guard(s.lock);
         if (s.answered.count(w) != static_cast<size_t>(again)) return;
         s.answered.insert(w);
-        RECT place{};
-        GetWindowRect(w, &place);
-        s.seen.push_back(SeenDialog{windowText(w), staticText(w), className(w), !s.answers.empty(),
-                                    place.left, place.top});
         if (!s.answers.empty()) {
             a = s.answers.front();
             s.answers.pop_front();
         }
+    }
+    RECT place{};
+    GetWindowRect(w, &place);
+    SeenDialog seen;
+    seen.title = windowText(w);
+    seen.message = staticText(w);
+    seen.className = className(w);
+    seen.scripted = a.has_value();
+    seen.left = place.left;
+    seen.top = place.top;
+    seen.folder = fileDialogFolder(w);
+    if (a && !a->pressEnter && a->button != 0)
+        if (HWND button = control(w, a->button)) seen.buttonText = windowText(button);
+    {
+        std::lock_guard guard(s.lock);
+        s.seen.push_back(std::move(seen));
     }
     if (a)
         apply(w, *a);

@@ -4,6 +4,7 @@
 #include "vorn/Host.h"
 
 #include "Export.h"
+#include "Ports.h"
 
 #include <windows.h>
 
@@ -39,6 +40,14 @@ void dropDeadPorts(PortState& s) {
 
 int updateBracketsRun() {
     return state().updates;
+}
+
+void* windowOfPort(void* port) {
+    if (!port) return nullptr;
+    for (const auto& [window, record] : state().ports)
+        if (record.get() == port) return IsWindow(window) ? window : nullptr;
+    HWND w = static_cast<HWND>(port);
+    return IsWindow(w) ? w : nullptr;
 }
 
 void resetWindowPorts() {

@@ -170,6 +170,12 @@ Wave* waveFromHandle(const void* handle);
 int32_t createWave(Folder& f, const std::string& name, int32_t numType,
                    const std::array<int32_t, 4>& sizes, bool overwrite, Wave** made);
 int32_t deleteWave(Wave& w);
+// A free wave: one in no data folder (its folder is the host's holder of
+// free waves, which no service hands out). Killed like any wave.
+int32_t createFreeWave(const std::string& name, int32_t numType,
+                       const std::array<int32_t, 4>& sizes, Wave** made);
+bool isFreeWave(const Wave& w);
+int32_t freeWaves();
 void noteWaveModified(Wave& w);
 // Changes a wave's type (-1: keep it) and dimension sizes. With keepData the
 // values stay at their linear index, converted to the new type (text and

@@ -4,6 +4,7 @@
 
 #include "hostsupport/ZULTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,7 +171,11 @@ struct DialogAnswer {
     std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
     std::vector<std::pair<int, bool>> checks;        // button id, checked
     std::vector<std::pair<int, int>> tabs;           // tab control id, tab (from 0)
-    std::string fileName;                            // for the file dialogs: the path to choose
+    // For the file dialogs: the path to choose, or a folder to go to (with
+    // button 1 the dialog then stays open and takes the next answer). A
+    // button of a panel that a module adds to the dialog (a child template)
+    // is pressed by its id as the dialog's own are.
+    std::string fileName;
     int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...; 0 none)
     bool pressEnter = false;  // the Enter key instead of the button
 };
@@ -180,6 +185,10 @@ struct SeenDialog {
     std::string className;
     bool scripted;  // answered from the script (else cancelled as unexpected)
     int32_t left = 0, top = 0;  // where the window stood on the screen
+    // A file dialog: its current folder when it took the answer; and the
+    // text of the button the answer pressed (empty when it pressed none).
+    std::string folder;
+    std::string buttonText;
 };
 // Starts answering on the calling thread: from now on every modal window of
 // that thread takes the next scripted answer, or is cancelled (and noted)
@@ -368,6 +377,58 @@ struct SavedCopy {
 const std::vector<SavedCopy>& savedCopies();
 void clearSavedCopies();
 
+// ---- packed experiment files (callbacks 153, 154 and 155) -----------------------
+// The host's own packed experiment format (".vxp", described in the README).
+// A module browses a file without loading it: 153 opens it and gives back a
+// file reference and a tree of folder records, 154 loads what the module
+// marked in the tree (into a data folder, or into memory for a preview), 155
+// closes the file and frees the tree. A chosen folder is an unpacked
+// experiment: the folder holds its contents in the file "experiment.vxp".
+enum : int32_t {
+    VORN_ERR_BAD_EXPERIMENT_FILE = 9090,  // not a packed experiment, or damaged
+    VORN_ERR_NO_EXPERIMENT = 9091,        // a file reference or tree that is not open
+    VORN_ERR_BAD_LOAD_BLOCK = 9092,       // a load block of another version
+    VORN_ERR_NO_DIRECTORY = 9093,         // a volume and directory the host never gave
+    VORN_ERR_NO_LOAD_DESTINATION = 9094,  // no data folder, and no preview asked for
+};
+// Writes a packed experiment file from a text description, one entry per
+// line ("#" starts a comment):
+//   folder NAME ... end          a data folder and its contents
+//   wave NAME TYPE N0 [N1 [N2 [N3]]] [= V0 V1 ...]
+//                                TYPE: int8 int16 int32 uint8 uint16 uint32
+//                                float double cfloat cdouble; without values
+//                                point i holds i (a complex point i + 0i)
+//   units DIM TEXT               units of the last wave (DIM 0-3, or -1 for
+//                                the data units)
+//   scale DIM DELTA OFFSET       scaling of a dimension of the last wave
+//   note TEXT                    the note of the last wave
+//   variable NAME VALUE [IMAG]   a numeric variable; complex with IMAG
+//   string NAME TEXT             a string variable (the rest of the line)
+// Objects keep the order of the lines. 0, a file error or
+// VORN_ERR_BAD_EXPERIMENT_FILE when the description is not understood.
+int32_t writePackedExperiment(const std::string& path, const std::string& description);
+// The bytes of the last load block that callback 153, 154 or 155 received
+// (978 bytes; empty when none came since the reset of the host).
+std::vector<unsigned char> experimentBlock(int code);
+// The messages that the host delivered to the calling module while it
+// loaded (callback 154), with the module's answers, oldest first.
+struct DeliveredMessage {
+    int32_t code = 0;
+    ZULResult answer = 0;
+};
+const std::vector<DeliveredMessage>& experimentLoadMessages();
+// Packed experiments open now (153 minus 155), and the calls of 155.
+int32_t openExperiments();
+int32_t experimentClosings();
+// Waves in no data folder: those loaded for a preview and not yet killed.
+int32_t freeWaveCount();
+// The host's numbers for a folder on disk, as the exports
+// GetVRefNumAndDirIDFromWinMacDirPath and
+// GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName give them, and the
+// way back (empty for numbers never given).
+int32_t folderNumbers(const std::string& folder, int32_t* vRefNum, int32_t* dirID);
+std::string folderOfNumbers(int32_t vRefNum, int32_t dirID);
+
 // Runs the calling thread's messages (timers among them) for a while.
 void pumpMessages(uint32_t milliseconds);
 
@@ -432,5 +493,53 @@ int updateBracketsRun();
 // What QVDoingDialog answers: whether the host is running a dialog of its
 // own (off until a test says otherwise).
 void setHostDoingDialog(bool doing);
+
+// ---- drawing on ports, and offscreen ports ----------------------------------------
+// MoveTo, QVLineTo, Line, RGBForeColor, EraseRect and QVFrameRect draw on
+// the current port (GetPort): an offscreen port, or a window (its handle or
+// its window pointer). Each port keeps a pen position and a foreground
+// colour (black at first); lines draw both end points; EraseRect fills
+// with white; QVFrameRect frames one pixel inside the rectangle.
+// NewInitOSPortWin makes an offscreen port of depth 8: an image of the
+// rectangle's size, bottom row first, whose 256 colours are the palette's
+// entries (black past its last entry) or, without a palette, a grey ramp
+// (entry i is (i, i, i)); new pixels are 0. The port's coordinates are the
+// rectangle's: its top left corner is the image's first pixel, for the
+// drawing routines and for GDI on the port's device context (its window
+// origin is the rectangle's top left corner). GetColorData answers the
+// address of the top row and the negative row stride.
+// NewInitOSPortWin's answer to a request it cannot serve: no block or
+// rectangle, an empty rectangle, a depth other than 8, or a palette handle
+// that is no palette (out of memory: VORN_ERR_NOMEM).
+enum : int32_t { VORN_ERR_BAD_OFFSCREEN = 9995 };
+// A live offscreen port as a test sees it.
+struct OffscreenView {
+    void* port = nullptr;  // as the port block holds it
+    int16_t rect[4] = {};  // top, left, bottom, right
+    int32_t width = 0, height = 0, depth = 0;
+    int32_t rowBytes = 0;  // bytes of a pixel row, a multiple of 4
+    // The image's colour table (red, green, blue), and its pixels copied at
+    // the call, top row first: pixels[y * rowBytes + x] is the pixel x
+    // columns right of the rectangle's left side and y rows below its top.
+    // Both empty once the image was released (DisposOSImage).
+    std::vector<std::array<uint8_t, 3>> colours;
+    std::vector<uint8_t> pixels;
+    uint8_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * rowBytes + x]; }
+};
+// The offscreen ports not yet disposed (DisposOSPort), oldest first. The
+// host's reset releases the ports and images that are left.
+std::vector<OffscreenView> offscreenPorts();
+
+// ---- colour tables ------------------------------------------------------------------
+// Adds a named colour table after the host's own ones (GetColorTableName's
+// order, callbacks 164 to 167) until the host's reset. Entry i is
+//   red = 257 * (i mod 256), green = 257 * (floor(i / 4) mod 256),
+//   blue = 257 * (floor(i / 256) mod 256),
+// so that every colour of a table differs (up to 65536 entries), the
+// high bytes of the components are i mod 256, floor(i / 4) mod 256 and
+// floor(i / 256) mod 256, and every fourth entry of a table of 1024 has a
+// green of its own. False, with nothing added, when the name is taken (as
+// the host compares names) or empty, or the count is not 1 to 65536.
+bool addColorTable(const std::string& name, int32_t colorCount);
 
 }  // namespace vorn
