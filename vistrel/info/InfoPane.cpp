@@ -21,16 +21,6 @@ constexpr int32_t kButtonGap = 10;
 constexpr int32_t kButtonLift = 3;
 constexpr int32_t kPlacementMargin = 20;
 
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 // A part of a variable's value as the pane writes it.
 std::string numberText(double value, const char* format) {
     if (std::isnan(value)) return "NaN";
@@ -42,6 +32,15 @@ bool isComplexType(int32_t type) {
 }
 
 }  // namespace
+
+std::string formatted(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 infoPane::infoPane() {
     object.clearDescriptor();
@@ -370,17 +369,7 @@ void infoPane::draw() {
             object.selectedVariables = selectionVariables;
             object.selectedStrings = selectionStrings;
             if (n >= 2) {
-                clearText();
-                const auto plural = [](int32_t count) { return count < 2 ? ' ' : 's'; };
-                appendLabel(formatted("%d items selected\r\n", n).c_str());
-                const int32_t folders = n - selectionWaves - selectionVariables - selectionStrings;
-                const std::pair<const char*, int32_t> lines[] = {
-                    {"%d data folder%c\r\n", folders},
-                    {"%d wave%c\r\n", selectionWaves},
-                    {"%d variable%c\r\n", selectionVariables},
-                    {"%d string%c\r\n", selectionStrings}};
-                for (const auto& [format, count] : lines)
-                    if (count != 0) appendLabel(formatted(format, count, plural(count)).c_str());
+                writeSelectionCounts(n);
             } else if (n == 1) {
                 WaveHandle wave = object.objectKind == KIND_WAVE ? object.waveHandle : nullptr;
                 const int32_t changes = wave ? GetWaveChangeCount(wave) : 0;
@@ -412,45 +401,23 @@ void infoPane::draw() {
     drawing_ = false;
 }
 
+void infoPane::writeSelectionCounts(int32_t n) {
+    clearText();
+    const auto plural = [](int32_t count) { return count < 2 ? ' ' : 's'; };
+    appendLabel(formatted("%d items selected\r\n", n).c_str());
+    const int32_t folders = n - selectionWaves - selectionVariables - selectionStrings;
+    const std::pair<const char*, int32_t> lines[] = {{"%d data folder%c\r\n", folders},
+                                                     {"%d wave%c\r\n", selectionWaves},
+                                                     {"%d variable%c\r\n", selectionVariables},
+                                                     {"%d string%c\r\n", selectionStrings}};
+    for (const auto& [format, count] : lines)
+        if (count != 0) appendLabel(formatted(format, count, plural(count)).c_str());
+}
+
 int infoPane::describe() {
     clearText();
     switch (object.objectKind) {
-        case KIND_WAVE: {
-            WaveHandle wave = object.waveHandle;
-            if (!wave) return 0;
-            if (int err = GetWaveDimSizes(wave, &dimCount, dimSizes)) return err;
-            currentType = GetWaveNumType(wave);
-            char typeName[64] = "";
-            if (owner) owner->numberTypeName(currentType, typeName);
-            appendLabel("Wave: ");
-            appendValue(formatted("%s\r\n", object.objectName).c_str());
-            appendLabel("Type: ");
-            appendValue(formatted("%s   ", typeName).c_str());
-            appendLabel(formatted("Size: %lld bytes\r\n",
-                                  static_cast<long long>(GetHandleSize(wave))).c_str());
-            if (dimCount == 0) appendLabel("Rows: 0 \r\n");
-            for (int32_t i = 0; i < dimCount && i < 4; ++i) {
-                appendLabel(formatted("%s:", kDimensionNames[i]).c_str());
-                appendValue(formatted("%lld ", static_cast<long long>(dimSizes[i])).c_str());
-                appendLabel("Units:");
-                if (int err = GetWaveDimUnits(wave, i, dimUnits[i])) return err;
-                if (!dimUnits[i][0]) std::strcpy(dimUnits[i], "None");
-                appendValue(formatted("%s ", dimUnits[i]).c_str());
-                if (int err = GetWaveDimScale(wave, i, &dimDelta[i], &dimStart[i])) return err;
-                appendLabel("Start: ");
-                appendValue(formatted("%g ", dimStart[i]).c_str());
-                appendLabel("Delta: ");
-                appendValue(formatted("%g\r\n", dimDelta[i]).c_str());
-            }
-            appendLabel("Note: ");
-            TextHandle note = GetWaveNoteHandle(wave);
-            const int32_t size = note ? GetHandleSize(note) : 0;
-            if (size <= 0)
-                appendValue("None");
-            else
-                appendNoteText(*note, std::min(size, kShownTextLimit));
-            return 0;
-        }
+        case KIND_WAVE: return describeWave();
         case KIND_VARIABLE: {
             appendLabel(formatted("Variable: %s\r\n", object.objectName).c_str());
             const NumVarValue& v = object.variableValue;
@@ -499,6 +466,47 @@ int infoPane::describe() {
         }
         default: return 0;
     }
+}
+
+int infoPane::describeWave() {
+    WaveHandle wave = object.waveHandle;
+    if (!wave) return 0;
+    if (int err = GetWaveDimSizes(wave, &dimCount, dimSizes)) return err;
+    currentType = GetWaveNumType(wave);
+    char typeName[64] = "";
+    if (owner) owner->numberTypeName(currentType, typeName);
+    appendLabel("Wave: ");
+    appendField(formatted("%s\r\n", object.objectName).c_str());
+    appendLabel("Type: ");
+    appendField(formatted("%s   ", typeName).c_str());
+    appendLabel(
+        formatted("Size: %lld bytes\r\n", static_cast<long long>(GetHandleSize(wave))).c_str());
+    if (dimCount == 0) appendLabel(noDimensionsLine());
+    for (int32_t i = 0; i < dimCount && i < 4; ++i) {
+        appendLabel(dimensionLabel(i).c_str());
+        appendField(formatted("%lld ", static_cast<long long>(dimSizes[i])).c_str());
+        appendLabel("Units:");
+        if (int err = GetWaveDimUnits(wave, i, dimUnits[i])) return err;
+        if (!dimUnits[i][0]) std::strcpy(dimUnits[i], "None");
+        appendField(formatted("%s ", dimUnits[i]).c_str());
+        if (int err = GetWaveDimScale(wave, i, &dimDelta[i], &dimStart[i])) return err;
+        appendLabel("Start: ");
+        appendField(formatted("%g ", dimStart[i]).c_str());
+        appendLabel("Delta: ");
+        appendField(formatted("%g\r\n", dimDelta[i]).c_str());
+    }
+    appendLabel("Note: ");
+    TextHandle note = GetWaveNoteHandle(wave);
+    const int32_t size = note ? GetHandleSize(note) : 0;
+    if (size <= 0)
+        appendField("None");
+    else
+        appendNote(*note, std::min(size, kShownTextLimit));
+    return 0;
+}
+
+std::string infoPane::dimensionLabel(int32_t dimension) const {
+    return formatted("%s:", kDimensionNames[dimension]);
 }
 
 // ---- change detection ------------------------------------------------------------------

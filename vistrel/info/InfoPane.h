@@ -72,16 +72,16 @@ public:
 
     // ---- its own operations ------------------------------------------------------------
     int typeChar(int32_t character, LPARAM keyData, int32_t mode);
-    int paste();
-    void setShown(int32_t shown, int32_t option);
-    void placeButtons();
+    virtual int paste();
+    virtual void setShown(int32_t shown, int32_t option);
+    virtual void placeButtons();
     // Writes the description of `object`; 0 or the host's error that ended it.
-    int describe();
+    virtual int describe();
     void setObject(const objectDescriptor& descriptor);
     void computeStats();
     void setRightEdge(int32_t x);
-    void toggleStats();
-    void refreshWave();
+    virtual void toggleStats();
+    virtual void refreshWave();
     void reset();
     void clearText();
     void setText(const char* text);
@@ -113,7 +113,7 @@ public:
     // Whether the control may see the key.
     bool keyFilter(WPARAM key, LPARAM keyData);
     void nextField();
-    void numberTypeMenu(POINT client);
+    virtual void numberTypeMenu(POINT client);
     void changeNumberType(int32_t item);
     void warnSizeChange();
     int applyEdits();
@@ -155,6 +155,20 @@ public:
 
     WNDPROC previousProc = nullptr;
 
+protected:
+    // The lines of a selection of n objects (2 or more): how many of each
+    // kind.
+    void writeSelectionCounts(int32_t n);
+    // The description of the wave in `object`: name, type, size, one line
+    // per dimension and the note; 0 or the host's error that ended it.
+    int describeWave();
+    // How describeWave writes: a value and the note as editable fields
+    // here, a dimension's label by its name.
+    virtual void appendField(const char* text) { appendValue(text); }
+    virtual void appendNote(const char* text, int32_t length) { appendNoteText(text, length); }
+    virtual std::string dimensionLabel(int32_t dimension) const;
+    virtual const char* noDimensionsLine() const { return "Rows: 0 \r\n"; }
+
 private:
     // Text of the control.
     std::string wholeText() const;
@@ -177,6 +191,9 @@ private:
     // to the outer one.
     bool drawing_ = false;
 };
+
+// A printf-style text of at most 511 characters.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The procedure of both rich-edit controls; the pane is the control's user
 // data.

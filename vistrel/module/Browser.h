@@ -4,6 +4,7 @@
 // messages, and its idle processing.
 #pragma once
 
+#include "ExperimentList.h"
 #include "FolderPath.h"
 #include "HiddenDialog.h"
 #include "ItemsList.h"
@@ -21,6 +22,7 @@
 namespace vistrel {
 
 class infoPane;
+class plotPane;
 class heightSeparator;
 class itemsList;
 struct treeNode;
@@ -100,7 +102,7 @@ private:
     int makeUserButtons();
 };
 
-class vornObjectBrowser : public genBrowser, public paneOwner {
+class vornObjectBrowser : public genBrowser, public paneOwner, public experimentOwner {
 public:
     explicit vornObjectBrowser(const openArguments& args);
     ~vornObjectBrowser() override;
@@ -142,7 +144,7 @@ public:
     // WM_NOTIFY of a control of the window.
     LRESULT treeNotification(int32_t controlId, const NMHDR* header);
     void refreshAfterChange();
-    void showExperimentSelectionInPanes() {}
+    void showExperimentSelectionInPanes() override;
     void setFactoryDefaults();
     // The prepared window is shown and the stored panes placed.
     void finishOpening();
@@ -196,6 +198,32 @@ public:
     RECT controlRect(int32_t id) const;
     int32_t paneAreaTop() const;
 
+    // ---- browsing a packed experiment file ------------------------------------------------
+    // Button 19: the file is chosen and opened, the window widens to show
+    // its list. 0, or -1 when no file is browsed.
+    int enterExperimentBrowsing();
+    // Back to the object list alone; the file is closed.
+    void leaveExperimentBrowsing();
+    // The open dialog with its Folder button: a file's (or with the button
+    // a folder's) volume reference, directory ID and name. 0, -1 when
+    // cancelled, else Vorn's error.
+    int chooseExperimentFile(int32_t* volume, int32_t* directory, char* leafName, int32_t* isFile);
+    // Fills the browser's load block and asks Vorn to open the file. 0 or
+    // Vorn's error.
+    int openExperimentFile(int32_t volume, int32_t directory, const char* leafName, int32_t isFile);
+    // Vorn closes the open file and frees its tree; 0 when none is open.
+    int closeExperimentFile();
+    // The experiment list over tree view 25, its rows built from the open
+    // file. 0 or the error of the build.
+    int makeExperimentList();
+
+    // ---- what the experiment list and panes need of the browser ---------------------
+    void setMessagesEnabled(int32_t enabled) override { module().messagesEnabled = enabled; }
+    const char* experimentFileName() const override { return experimentFile; }
+    vistrel::experimentList* browsedList() const override { return experimentList; }
+    vistrel::infoPane* mainInfoPane() const override { return infoPaneObject(); }
+    vistrel::plotPane* mainPlotPane() const override { return plotPaneObject(); }
+
     // ---- the modal browser ---------------------------------------------------------------
     void showPrompt(const char* prompt);
     void applyModalArguments();
@@ -223,6 +251,13 @@ public:
 
     // ---- settings ---------------------------------------------------------------
     itemsList* objectList = nullptr;
+    vistrel::experimentList* experimentList = nullptr;
+    // The open experiment file: the block Vorn opened it with, its
+    // reference and the handle of its tree of folder records.
+    experimentLoadBlock loadBlock{};
+    int32_t fileReference = 0;
+    HostHandle folderTree = nullptr;
+    int32_t experimentOpen = 0;
     // The object list's row height as measured on its control.
     int32_t listRowHeight = 0;
     UINT_PTR timerId = 0;
@@ -249,6 +284,8 @@ public:
     char userMenu[kUserMenuSize] = "";
     int32_t executeMode = 1;
     char findText[TEXT_BUFFER_SIZE] = "";
+    // The name of the browsed experiment file (or folder).
+    char experimentFile[kLeafNameSize] = "";
     int32_t findFlags = 15;
     int32_t showWaves = 1, showVariables = 1, showStrings = 1;
     int32_t updateOnlyInFront = 0;
@@ -283,6 +320,10 @@ public:
     void toggleWaveStats() override;
     void closeInfo() override;
     void splitterReleased() override;
+    int32_t windowKillSetting() const override { return slashK; }
+    int32_t plotPaneTop(int32_t* right) const override;
+    // The plot pane (control 34); null before it exists.
+    vistrel::plotPane* plotPaneObject() const;
     // The info pane (control 32) and the splitter (33); null before they exist.
     vistrel::infoPane* infoPaneObject() const;
     heightSeparator* splitterObject() const;
@@ -313,6 +354,8 @@ private:
 
 // The subclass procedure of the browser's tree views.
 LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives a tree view of the browser that procedure.
+void subclassTree(HWND control);
 
 // The window procedures of the two window classes.
 LRESULT CALLBACK browserMdiProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 // browser), the controls re-created from the layout template with a pane
 // each, the fonts, the hidden user buttons, and the destruction.
 #include "Browser.h"
+#include "PlotPane.h"
 #include "VistrelErrors.h"
 #include "VistrelResources.h"
 
@@ -32,8 +33,7 @@ constexpr int kTreeIndent = 25;
 constexpr DWORD kRichEditStyle = WS_VSCROLL | ES_WANTRETURN | ES_AUTOVSCROLL | ES_MULTILINE;
 constexpr int kControlFontHeight = -12;
 
-// The plot panes and the splitter paint white until their own procedures
-// take over.
+// The splitter paints white until its own procedure takes over.
 LRESULT CALLBACK plainPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(w, message, wParam, lParam);
 }
@@ -149,7 +149,7 @@ int genBrowser::init(int32_t modal) {
     }
     if (!window) return 1;
     plotPaneClass = registerClass(kPlotPaneClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
-                                  plainPaneProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
+                                  plotPaneProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
                                   true);
     separatorClass = registerClass(kSeparatorClass, CS_HREDRAW | CS_VREDRAW, plainPaneProc,
                                    static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), true);
@@ -453,6 +453,10 @@ vornObjectBrowser::~vornObjectBrowser() {
             savePreferences();
         }
     }
+    leaveExperimentBrowsing();
+    closeExperimentFile();
+    delete experimentList;
+    experimentList = nullptr;
     delete objectList;
     objectList = nullptr;
     if (rootPane) {
@@ -475,6 +479,12 @@ void vornObjectBrowser::finishOpening() {
     infoShown = 0;
     plotShown = 0;
     if (splitterPane) splitterPane->hide();
+    // The stored record's animation and colour order go to the plot pane
+    // now that it exists.
+    if (vistrel::plotPane* plot = plotPaneObject(); plot && prefsApply(prefs)) {
+        plot->animate = prefs.animate;
+        plot->reverseColours = prefs.reverseColours;
+    }
     ShowWindow(window, SW_SHOW);
     // The info and plot panes come back as the record asked.
     if (askedInfo) toggleInfo();

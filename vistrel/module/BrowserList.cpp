@@ -57,26 +57,77 @@ int vornObjectBrowser::makeObjectList() {
     objectList->imageList = images;
     // The hover description is offered once the list is there.
     tipsArmed = 1;
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeWindowProcedure)));
-    if (previous != treeWindowProcedure) standardTreeProcedure = previous;
+    subclassTree(control);
     return 0;
 }
 
+void subclassTree(HWND control) {
+    if (!control ||
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC)) == treeWindowProcedure)
+        return;
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeWindowProcedure)));
+    if (previous != treeWindowProcedure) standardTreeProcedure = previous;
+}
+
+namespace {
+
+// Tree view 25 while an experiment file is browsed: presses, characters,
+// keys and scrolling go to the experiment list; a double click or a right
+// click does nothing there.
+// What both lists do with a message of their control: the list draws
+// after the control, and takes the keys, characters and presses itself.
+// False for any other message.
+bool listMessage(listBase* list, HWND w, UINT message, WPARAM wParam, LPARAM lParam,
+                 LRESULT* result) {
+    *result = 0;
+    switch (message) {
+        case WM_PAINT:
+            *result = standard(w, message, wParam, lParam);
+            list->update();
+            return true;
+        case WM_HELP: return true;
+        case WM_KEYDOWN: list->keyDown(static_cast<int32_t>(wParam)); return true;
+        case WM_CHAR: list->typeAhead(static_cast<int32_t>(wParam)); return true;
+        case WM_LBUTTONDOWN:
+            SetFocus(w);
+            list->press();
+            return true;
+        case WM_MOUSEWHEEL:
+            PostMessageA(w, WM_VSCROLL,
+                         GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+            return true;
+        default: return false;
+    }
+}
+
+LRESULT experimentTreeMessage(experimentList* list, HWND w, UINT message, WPARAM wParam,
+                              LPARAM lParam) {
+    if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result))
+        return result;
+    switch (message) {
+        case WM_VSCROLL:
+            list->scrollCode(LOWORD(wParam));
+            return standard(w, message, wParam, lParam);
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: return 0;
+        case WM_MOUSEMOVE: ArrowCursor(); return 0;
+        default: return standard(w, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     vornObjectBrowser* browser = module().theBrowser;
+    if (browser && browser->experimentList && w == browser->experimentList->treeWindow)
+        return experimentTreeMessage(browser->experimentList, w, message, wParam, lParam);
     itemsList* list = browser ? browser->objectList : nullptr;
     // A closing browser's control still needs its own procedure.
     if (!list || w != list->treeWindow) return standard(w, message, wParam, lParam);
+    if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result))
+        return result;
     switch (message) {
-        case WM_PAINT: {
-            const LRESULT result = standard(w, message, wParam, lParam);
-            list->update();
-            return result;
-        }
-        case WM_HELP: return 0;
-        case WM_KEYDOWN: list->keyDown(static_cast<int32_t>(wParam)); return 0;
-        case WM_CHAR: list->typeAhead(static_cast<int32_t>(wParam)); return 0;
         case WM_HSCROLL:
             if (list->marker) list->marker->eraseMarker(w);
             standard(w, message, wParam, lParam);
@@ -95,10 +146,6 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
             } else {
                 ArrowCursor();
             }
-            return 0;
-        case WM_LBUTTONDOWN:
-            SetFocus(w);
-            list->press();
             return 0;
         case WM_LBUTTONDBLCLK: {
             const DWORD at = GetMessagePos();
@@ -123,10 +170,6 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (lParam == 0 && browser->contextCommand(w, LOWORD(wParam))) return 0;
             return standard(w, message, wParam, lParam);
-        case WM_MOUSEWHEEL:
-            PostMessageA(w, WM_VSCROLL,
-                         GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-            return 0;
         case WM_COPY: {
             itemText paths;
             if (list->selectionText(paths, SEPARATOR_SEMICOLON)) paths.copyItemsToClipboard();
@@ -146,6 +189,19 @@ LRESULT vornObjectBrowser::treeNotification(int32_t controlId, const NMHDR* head
     if (controlId == CTL_INFO_PANE) {
         ZULHistoryNotice("Notify from Info Pane\r");
         return 0;
+    }
+    if (controlId == CTL_EXPT_TREE && experimentList) {
+        // The experiment list keeps its selection in its nodes as well.
+        switch (header->code) {
+            case TVN_ITEMEXPANDEDA:
+            case NM_DBLCLK: return 1;
+            case TVN_SELCHANGEDA: {
+                const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);
+                clearTreeSelection(experimentList->treeWindow, change->itemNew.hItem);
+                return 0;
+            }
+            default: return 0;
+        }
     }
     if (controlId != CTL_OBJECT_TREE || !objectList) return 0;
     switch (header->code) {

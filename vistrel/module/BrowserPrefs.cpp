@@ -1,6 +1,7 @@
 // The browser's settings: the factory defaults, the stored record applied
 // to the browser, and the record built from the browser and stored.
 #include "Browser.h"
+#include "PlotPane.h"
 
 #include <cstring>
 
@@ -120,6 +121,8 @@ void vornObjectBrowser::saveGeometry() {
 }
 
 int vornObjectBrowser::savePreferences() {
+    // The window goes back to its normal width first.
+    if (experimentBrowsing) leaveExperimentBrowsing();
     OwnedHandle block(NewHandle(prefsSize));
     if (!block) return -1;
     browserPrefs& p = prefs;
@@ -141,6 +144,12 @@ int vornObjectBrowser::savePreferences() {
         if (plotShown) p.savedPlotRect = storedPlotRect;
     }
     p.keepAspect = keepAspect;
+    // The plot pane's own settings, as its menu and ModifyBrowser left them.
+    if (const vistrel::plotPane* plot = plotPaneObject()) {
+        p.animate = plot->animate;
+        p.reverseColours = plot->reverseColours;
+        p.keepAspect = plot->keepAspect;
+    }
     saveGeometry();
     p.userFontSet = userFontSet;
     p.listFontDescription = listFontDescription;

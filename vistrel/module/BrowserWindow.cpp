@@ -1,7 +1,10 @@
 // The browser window at work: its controls, its idle processing, Vorn's
 // messages for it, its Windows messages and its size limits.
 #include "Browser.h"
+#include "ExperimentInfoPane.h"
+#include "ExperimentPlotPane.h"
 #include "InfoPane.h"
+#include "PlotPane.h"
 #include "Splitter.h"
 #include "VistrelResources.h"
 
@@ -62,7 +65,10 @@ int runHostCommand(const char* command) {
 myPane* vornObjectBrowser::makePane(int32_t id) {
     if (id == CTL_FOLDER_POPUP) return new (std::nothrow) dataFolderPopup;
     if (id == CTL_INFO_PANE) return new (std::nothrow) vistrel::infoPane;
+    if (id == CTL_EXPT_INFO_PANE) return new (std::nothrow) vistrel::experimentInfoPane;
     if (id == CTL_SPLITTER) return new (std::nothrow) heightSeparator;
+    if (id == CTL_PLOT_PANE) return new (std::nothrow) vistrel::plotPane;
+    if (id == CTL_EXPT_PLOT_PANE) return new (std::nothrow) vistrel::experimentPlotPane;
     return new (std::nothrow) paintedRect;
 }
 
@@ -85,13 +91,15 @@ int vornObjectBrowser::controlCommand(int32_t id) {
                                                                           : showStrings) = on;
             settingsChanged = 1;
             if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
+            if (experimentList)
+                experimentList->setShownKinds(showWaves, showVariables, showStrings);
             return 0;
         }
         case CTL_EXEC_CMD: execCmdButton(); return 0;
         case CTL_DELETE: deleteButton(); return 0;
         case CTL_NEW_FOLDER: newFolderButton(); return 0;
         case CTL_PREFERENCES: preferencesButton(); return 0;
-        case CTL_BROWSE_EXPT: return 0;
+        case CTL_BROWSE_EXPT: enterExperimentBrowsing(); return 0;
         case CTL_INFO_CANCEL:
             if (vistrel::infoPane* info = infoPaneObject()) info->dropEdits();
             return 0;
@@ -175,7 +183,10 @@ int vornObjectBrowser::idle() {
             pendingFolderPath = 0;
         }
     }
-    if (leaveBrowsingRequested) leaveBrowsingRequested = 0;
+    if (leaveBrowsingRequested) {
+        leaveExperimentBrowsing();
+        leaveBrowsingRequested = 0;
+    }
     return 0;
 }
 
@@ -238,6 +249,8 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
                 POINT origin{0, 0};
                 ClientToScreen(window, &origin);
                 objectList->moveTree(origin.x, origin.y, change.dx, change.dy);
+                if (experimentList)
+                    experimentList->moveTree(origin.x, origin.y, change.dx, change.dy);
             }
             if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT); edit && objectTree) {
                 RECT e = windowRectIn(edit, window);
@@ -311,7 +324,8 @@ void vornObjectBrowser::enableButtons() {
     EnableWindow(GetDlgItem(window, CTL_DELETE), any);
     SetHostMenuItemState(MSG_DUPLICATE, any ? 1 : 0, nullptr, 0);
     SetHostMenuItemState(MSG_FIND, any ? 1 : 0, nullptr, 3);
-    EnableWindow(GetDlgItem(window, CTL_EXEC_CMD), any);
+    // Exec. Cmd stays off while an experiment file is browsed.
+    EnableWindow(GetDlgItem(window, CTL_EXEC_CMD), any && !experimentBrowsing);
     EnableWindow(GetDlgItem(window, CTL_SAVE_COPY), any);
 }
 
@@ -336,11 +350,13 @@ HWND vornObjectBrowser::lowestLeftButton() const {
 }
 
 void vornObjectBrowser::newExperiment() {
+    if (experimentListShown()) leaveExperimentBrowsing();
     if (!infoPane) return;
     SetDlgItemTextA(window, CTL_FOLDER_TEXT, "root:");
     if (folderHistory) folderHistory->resetPath();
     showFolder(nullptr);
     removeUnkeptUserButtons();
+    closeExperimentFile();
 }
 
 // The block of Vorn's experiment-copy service: its version, the Alt key,
@@ -401,6 +417,7 @@ void vornObjectBrowser::sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t 
         sizeChange change{width - rectWidth(clientRect), height - rectHeight(clientRect)};
         const sizeChange asked = change;
         if (objectList) objectList->limitResize(change, &change.dy);
+        if (experimentList) experimentList->limitResize(change, &change.dy);
         if (rootPane) rootPane->broadcast(EVENT_LIMIT_RESIZE, &change);
         if (change.dx == asked.dx && change.dy == asked.dy) {
             resizing_ = true;
@@ -471,6 +488,21 @@ bool vornObjectBrowser::windowProcedure(HWND w, UINT message, WPARAM wParam, LPA
         case WM_TIMER:
             if (m.messagesEnabled) idle();
             return true;
+        case WM_QUERYNEWPALETTE:
+        case WM_PALETTECHANGED: {
+            // The plot pane's colours on a palette screen.
+            vistrel::plotPane* plot = plotPaneObject();
+            if (!plot || !plot->mainImage || !plot->mainImage->palette) return true;
+            const bool changedHere =
+                message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == w;
+            HDC dc = GetDC(w);
+            SelectPalette(dc, plot->mainImage->palette,
+                          message == WM_PALETTECHANGED ? TRUE : FALSE);
+            if (!changedHere && plot->visible) plot->draw();
+            *result = RealizePalette(dc) != GDI_ERROR ? TRUE : FALSE;
+            ReleaseDC(w, dc);
+            return true;
+        }
         case WM_MOUSEMOVE: ArrowCursor(); return false;
         case WM_CUT:
         case WM_PASTE:

@@ -247,12 +247,13 @@ bool vornObjectBrowser::contextCommand(HWND tree, UINT id) {
             if (!q) return true;
             FolderHandle folder = nullptr;
             if (FolderFromID(q->data.folderID, &folder) != 0) return true;
-            char text[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 2] = "";
-            if (GetFolderPathText(folder, FOLDER_PATH_FOR_NAME, text) != 0) return true;
-            if (!q->data.isFolder()) std::strncat(text, q->data.nodeName, NAME_BUFFER_SIZE);
+            char folderPath[FOLDER_PATH_BUFFER_SIZE] = "";
+            if (GetFolderPathText(folder, FOLDER_PATH_FOR_NAME, folderPath) != 0) return true;
+            std::string text = folderPath;
+            if (!q->data.isFolder()) text += q->data.nodeName;
             // The whole text: an item with a separator the clipboard copy drops.
             itemText one;
-            one.appendItem(text, SEPARATOR_SEMICOLON);
+            one.appendItem(text.c_str(), SEPARATOR_SEMICOLON);
             one.copyItemsToClipboard();
             return true;
         }

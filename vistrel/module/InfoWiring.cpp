@@ -4,6 +4,7 @@
 #include "Browser.h"
 #include "InfoPane.h"
 #include "ItemsList.h"
+#include "PlotPane.h"
 #include "Splitter.h"
 #include "VistrelErrors.h"
 #include "VistrelResources.h"
@@ -14,6 +15,9 @@ namespace vistrel {
 namespace {
 
 constexpr int32_t kSplitterAboveButtons = 10;
+// The plot pane lies this far below the info pane.
+// The plot pane's top lies this far below the info pane's bottom.
+constexpr int32_t kPlotBelowInfo = 5;
 
 vistrel::infoPane* asInfoPane(myPane* pane) {
     return dynamic_cast<vistrel::infoPane*>(pane);
@@ -37,9 +41,24 @@ void vornObjectBrowser::linkSplitter() {
         bar->minimumTop = windowRectIn(exec, window).bottom + kSplitterAboveButtons;
 }
 
+vistrel::plotPane* vornObjectBrowser::plotPaneObject() const {
+    return dynamic_cast<vistrel::plotPane*>(plotPane);
+}
+
+int32_t vornObjectBrowser::plotPaneTop(int32_t* right) const {
+    if (infoShown && infoPane && infoPane->window) {
+        const RECT info = windowRectIn(infoPane->window, window);
+        *right = info.right;
+        return info.bottom + kPlotBelowInfo;
+    }
+    *right = controlRect(CTL_OBJECT_TREE).right;
+    return paneAreaTop();
+}
+
 void vornObjectBrowser::showSelectionInPanes() {
     vistrel::infoPane* info = infoPaneObject();
-    if (!info || !(infoShown || plotShown)) return;
+    vistrel::plotPane* plot = plotPaneObject();
+    if (!(infoShown || plotShown)) return;
     objectDescriptor shown;
     int32_t waves = 0, variables = 0, strings = 0;
     const int32_t n = countSelected(&waves, &variables, &strings);
@@ -50,7 +69,8 @@ void vornObjectBrowser::showSelectionInPanes() {
     shown.selectedWaves = waves;
     shown.selectedVariables = variables;
     shown.selectedStrings = strings;
-    info->setObject(shown);
+    if (info) info->setObject(shown);
+    if (plot) plot->showObject(shown);
 }
 
 int32_t vornObjectBrowser::countSelected(int32_t* waves, int32_t* variables, int32_t* strings) {
@@ -72,7 +92,7 @@ void vornObjectBrowser::bringToFront() {
 }
 
 int32_t vornObjectBrowser::experimentListShown() const {
-    return experimentBrowsing && experimentTree && IsWindowVisible(experimentTree) ? 1 : 0;
+    return experimentBrowsing && controlShown(experimentTree) ? 1 : 0;
 }
 
 void vornObjectBrowser::showStatsButton() {

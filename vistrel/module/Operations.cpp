@@ -10,6 +10,7 @@
 #include "Browser.h"
 #include "ItemsList.h"
 #include "ModuleState.h"
+#include "PlotPane.h"
 #include "VistrelErrors.h"
 #include "VistrelResources.h"
 
@@ -318,8 +319,7 @@ void listVisibleRows(const vornObjectBrowser& b) {
     auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
     while (item) {
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = item;
-        if (!SendMessageA(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r))) break;
+        if (!TreeView_GetItemRect(tree, item, &r, FALSE)) break;
         char text[NAME_BUFFER_SIZE + 1] = "";
         TVITEMA tv{};
         tv.mask = TVIF_TEXT | TVIF_STATE;
@@ -454,6 +454,7 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
             if (int err = integer()) return err;
             if (v < 0 || v > 1) return kErrOutOfRange;
             b.keepAspect = v;
+            if (vistrel::plotPane* plot = b.plotPaneObject()) plot->setAspect(v);
             return 0;
         case MK_SHOWINFO:
         case MK_SHOWPLOT: {
@@ -468,14 +469,20 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
             return 0;
         }
         case MK_ANIMATION:
-        case MK_FULLFRAME: return integer();
+        case MK_FULLFRAME:
+            if (int err = integer()) return err;
+            if (vistrel::plotPane* plot = b.plotPaneObject(); plot && (v == 0 || v == 1))
+                (k == MK_ANIMATION ? plot->animate : plot->showBox) = v;
+            return 0;
         case MK_SHOWWAVESTATS:
             if (int err = integer()) return err;
             b.setWaveStats(v);
             return 0;
         case MK_PALETTE: {
             char name[NAME_BUFFER_SIZE + 1] = "";
-            return ParseCmdName(name);
+            if (int err = ParseCmdName(name)) return err;
+            if (vistrel::plotPane* plot = b.plotPaneObject()) plot->setPaletteName(name);
+            return 0;
         }
         case MK_SETDATAFOLDER: {
             OwnedHandle path(ParseCmdStringHandle());
@@ -632,6 +639,7 @@ void vornObjectBrowser::runExitCommand() {
 // The show filters after a change: the lists and the check boxes follow.
 void vornObjectBrowser::applyShowFilters() {
     if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
+    if (experimentList) experimentList->setShownKinds(showWaves, showVariables, showStrings);
     if (objectTree) InvalidateRect(objectTree, nullptr, TRUE);
     applyFilters();
     settingsChanged = 1;

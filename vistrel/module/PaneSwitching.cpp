@@ -2,7 +2,10 @@
 // pane can be shown below the object list. Instead of squeezing the list,
 // the window grows or shrinks by the height of each pane it shows or hides.
 #include "Browser.h"
+#include "ExperimentInfoPane.h"
+#include "ExperimentPlotPane.h"
 #include "ItemsList.h"
+#include "PlotPane.h"
 #include "VistrelResources.h"
 
 #include <hostsupport/ZULHost.h>
@@ -83,7 +86,8 @@ void vornObjectBrowser::toggleInfo() {
     HWND info = GetDlgItem(window, CTL_INFO_PANE);
     HWND splitter = GetDlgItem(window, CTL_SPLITTER);
     if (!info) return;
-    heldPanes held{infoPane, splitterPane, objectList};
+    heldPanes held{infoPane,       splitterPane,       objectList,
+                   experimentList, experimentInfoPane, experimentPlotPane};
     infoShown = !infoShown;
     const RECT list = controlRect(CTL_OBJECT_TREE);
     RECT pane = controlRect(CTL_INFO_PANE);
@@ -92,8 +96,12 @@ void vornObjectBrowser::toggleInfo() {
         const int32_t top = paneAreaTop();
         moveTo(info, list.left, top, list.right, top + height);
         if (splitter) {
+            // While a file is browsed the bar spans both trees.
             const RECT s = controlRect(CTL_SPLITTER);
-            moveTo(splitter, list.left, top - kSplitterGap, list.right,
+            const int32_t right = experimentBrowsing && experimentTree
+                                      ? controlRect(CTL_EXPT_TREE).right
+                                      : list.right;
+            moveTo(splitter, list.left, top - kSplitterGap, right,
                    top - kSplitterGap + rectHeight(s));
         }
     }
@@ -101,7 +109,11 @@ void vornObjectBrowser::toggleInfo() {
     if (splitter) ShowWindow(splitter, infoShown ? SW_SHOW : SW_HIDE);
     if (infoPane) infoPane->visible = infoShown;
     growWindow(infoShown ? height + kPaneGap : -(height + kPaneGap));
-    if (plotShown)
+    // The plot pane goes below the info pane, or up to where it was; it
+    // places itself (it may have done so already as the window grew).
+    if (vistrel::plotPane* plot = plotPaneObject(); plot && plotShown)
+        plot->fitToLayout(1);
+    else if (plotShown)
         if (HWND plot = GetDlgItem(window, CTL_PLOT_PANE)) {
             const RECT p = controlRect(CTL_PLOT_PANE);
             const int32_t shift = infoShown ? height + kPaneGap : -(height + kPaneGap);
@@ -113,21 +125,38 @@ void vornObjectBrowser::toggleInfo() {
     below.top = list.bottom;
     InvalidateRect(window, &below, TRUE);
     fitWindowBottom();
+    // The browsed experiment's info pane follows.
+    if (auto* other = dynamic_cast<vistrel::experimentInfoPane*>(experimentInfoPane);
+        other && experimentBrowsing) {
+        other->setShown(infoShown, 0);
+        showExperimentSelectionInPanes();
+    }
+    if (auto* plot = dynamic_cast<vistrel::experimentPlotPane*>(experimentPlotPane);
+        plot && experimentBrowsing && plot->visible)
+        plot->fitToLayout(1);
 }
 
 void vornObjectBrowser::togglePlot() {
     HWND plot = GetDlgItem(window, CTL_PLOT_PANE);
     if (!plot) return;
-    heldPanes held{infoPane, splitterPane, objectList, plotPane};
+    vistrel::plotPane* pane = plotPaneObject();
+    if (pane) pane->setAspect(keepAspect);
+    heldPanes held{infoPane,       splitterPane,       objectList,        plotPane,
+                   experimentList, experimentInfoPane, experimentPlotPane};
     plotShown = !plotShown;
     const RECT list = controlRect(CTL_OBJECT_TREE);
     const RECT p = controlRect(CTL_PLOT_PANE);
     const int32_t height = rectHeight(p);
-    int32_t top = paneAreaTop();
-    if (infoShown) top = controlRect(CTL_INFO_PANE).bottom + kPaneGap;
-    if (plotShown) moveTo(plot, list.left, top, list.right, top + height);
-    ShowWindow(plot, plotShown ? SW_SHOW : SW_HIDE);
-    if (plotPane) plotPane->visible = plotShown;
+    int32_t right = list.right;
+    const int32_t top = plotPaneTop(&right);
+    if (plotShown) moveTo(plot, list.left, top, right, top + height);
+    if (pane) {
+        pane->setRect(controlRect(CTL_PLOT_PANE));
+        pane->showPane(0, plotShown);
+    } else {
+        ShowWindow(plot, plotShown ? SW_SHOW : SW_HIDE);
+        if (plotPane) plotPane->visible = plotShown;
+    }
     const int32_t bottom = top + height;
     const int32_t g = height + clientRect.bottom < bottom + kPlotMargin
                           ? bottom - clientRect.bottom + kPlotMargin
@@ -138,6 +167,12 @@ void vornObjectBrowser::togglePlot() {
     below.top = list.bottom;
     InvalidateRect(window, &below, TRUE);
     fitWindowBottom();
+    // The browsed experiment's plot pane follows.
+    if (auto* other = dynamic_cast<vistrel::experimentPlotPane*>(experimentPlotPane);
+        other && experimentBrowsing) {
+        other->setAspect(keepAspect);
+        other->showPane(0, plotShown);
+    }
 }
 
 void vornObjectBrowser::hideInfoIfSqueezed(int32_t y) {
@@ -154,7 +189,8 @@ void vornObjectBrowser::fitWindowBottom() {
         reference = controlRect(CTL_PLOT_PANE).bottom;
     else if (infoShown && GetDlgItem(window, CTL_INFO_PANE))
         reference = controlRect(CTL_INFO_PANE).bottom;
-    heldPanes held{objectList, splitterPane, infoPane, plotPane};
+    heldPanes held{objectList,     splitterPane,       infoPane,          plotPane,
+                   experimentList, experimentInfoPane, experimentPlotPane};
     growWindow(reference + kPaneGap - clientRect.bottom);
 }
 
@@ -178,7 +214,7 @@ void vornObjectBrowser::relayoutButtons() {
         if (objectList) objectList->trackTreeRect();
     }
     {
-        heldPanes held{objectList};
+        heldPanes held{objectList, experimentList};
         growWindow(paneAreaTop() - oldTop);
     }
     fitWindowBottom();

@@ -156,9 +156,7 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
     if (auto first = reinterpret_cast<HTREEITEM>(
             SendMessageA(treeWindow, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0))) {
         RECT r{};
-        *reinterpret_cast<HTREEITEM*>(&r) = first;
-        if (SendMessageA(treeWindow, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
-            InvalidateRect(treeWindow, &r, TRUE);
+        if (TreeView_GetItemRect(treeWindow, first, &r, TRUE)) InvalidateRect(treeWindow, &r, TRUE);
         clearTreeSelection(treeWindow, first);
     }
     treeNode* node = nodeAtRow(editRow);

@@ -255,9 +255,6 @@ public:
     int32_t maxDepth = 0;
     HTREEITEM fillAfter = nullptr;
     HTREEITEM fillParent = nullptr;
-    char typedText[32] = "";
-    int32_t typedLength = 0;
-    uint32_t lastKeyTime = 0;
     // The item under the last right click; forgotten whenever the tree is
     // cleared or rebuilt from the root.
     HTREEITEM contextItem = nullptr;

@@ -16,8 +16,6 @@
 namespace vistrel {
 namespace {
 
-constexpr uint32_t kTypeAheadTicks = 50;
-constexpr int32_t kLongestTypedText = 31;
 constexpr int32_t kNoteShown = 127;
 constexpr size_t kStringShown = 255;
 constexpr int32_t kFolderOrInside = -11;
@@ -437,38 +435,11 @@ int itemsList::describeRowAt() {
 // ---- type-ahead -------------------------------------------------------------------------------
 
 void itemsList::typeAhead(int32_t character) {
-    const uint32_t now = TickCount();
-    if (now - lastKeyTime > kTypeAheadTicks) {
-        typedLength = 0;
-    } else if (typedLength >= kLongestTypedText) {
-        typedLength = 0;
-        typedText[0] = '\0';
-        lastKeyTime = now;
-        return;
-    }
-    typedText[typedLength++] = static_cast<char>(character);
-    typedText[typedLength] = '\0';
-    upperCaseBytes(typedText, static_cast<size_t>(typedLength));
-    lastKeyTime = now;
-    if (!rootNode) return;
-    for (treeNode* n = rootNode; n; n = stepAfter(rootNode, n, expandedWithChildren(n))) {
-        if (!isShownKind(n->data.nodeKind)) continue;
-        const char* name = n->data.nodeName;
-        int32_t i = 0;
-        while (i < typedLength && name[i] &&
-               std::toupper(static_cast<unsigned char>(name[i])) ==
-                   static_cast<unsigned char>(typedText[i]))
-            ++i;
-        if (i < typedLength) continue;
-        deselectAll();
-        SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
-                     reinterpret_cast<LPARAM>(n->data.treeItem));
-        n->data.nodeFlags |= NODE_SELECTED;
-        if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
-        if (browser) browser->enableButtons();
-        placeMarker(1);
-        return;
-    }
+    treeNode* n = typeAheadMatch(character);
+    if (!n) return;
+    selectTypedNode(n);
+    if (browser) browser->enableButtons();
+    placeMarker(1);
 }
 
 }  // namespace vistrel

@@ -232,6 +232,10 @@ RECT windowRect(HWND window) {
     return r;
 }
 
+bool controlShown(HWND control) {
+    return control && (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 POINT cursorIn(HWND window) {
     POINT p{};
     GetCursorPos(&p);

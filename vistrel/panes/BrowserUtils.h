@@ -193,6 +193,9 @@ RECT windowRectIn(HWND window, HWND reference);
 RECT windowRect(HWND window);
 // The cursor in the window's client coordinates.
 POINT cursorIn(HWND window);
+// Whether the control itself is shown (its own style: IsWindowVisible also
+// asks the windows above it, up to Vorn's frame).
+bool controlShown(HWND control);
 void fillWithWindowColour(HDC dc, const RECT& r);
 int samePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Whether the key (VK_MENU for Alt, VK_SHIFT, VK_CONTROL) is held now.

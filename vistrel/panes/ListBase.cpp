@@ -26,6 +26,22 @@ void setSelected(HWND control, treeNode* node, bool select, bool repaint) {
     if (node->data.treeItem) markRow(control, node->data.treeItem, select, repaint);
 }
 
+// Type-ahead: keys further apart than this start a new text, which holds at
+// most this many characters.
+constexpr uint32_t kTypeAheadTicks = 50;
+constexpr int32_t kLongestTypedText = 31;
+
+// Whether the name begins with the typed (upper-case) text, letters
+// compared without their case.
+bool beginsWithTyped(const char* name, const char* typed, int32_t length) {
+    for (int32_t i = 0; i < length; ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!c || c != typed[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- listPane ------------------------------------------------------------------------
@@ -273,6 +289,38 @@ void listBase::selectAll() {
         n->data.nodeFlags |= NODE_SELECTED;
     }
     if (owner) owner->enableButtons();
+}
+
+treeNode* listBase::typeAheadMatch(int32_t character) {
+    const uint32_t now = TickCount();
+    if (now - lastKeyTime > kTypeAheadTicks) {
+        typedLength = 0;
+    } else if (typedLength >= kLongestTypedText) {
+        typedLength = 0;
+        typedText[0] = '\0';
+        lastKeyTime = now;
+        return nullptr;
+    }
+    typedText[typedLength++] = static_cast<char>(character);
+    typedText[typedLength] = '\0';
+    upperCaseBytes(typedText, static_cast<size_t>(typedLength));
+    lastKeyTime = now;
+    for (nodeWalk w(*this, false); w.node(); w.advance()) {
+        treeNode* n = w.node();
+        if (w.row() >= 0 && isShownKind(n->data.nodeKind) &&
+            beginsWithTyped(n->data.nodeName, typedText, typedLength))
+            return n;
+    }
+    return nullptr;
+}
+
+void listBase::selectTypedNode(treeNode* node) {
+    deselectAll();
+    if (node->data.treeItem)
+        SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                     reinterpret_cast<LPARAM>(node->data.treeItem));
+    node->data.nodeFlags |= NODE_SELECTED;
+    if (node->data.treeItem) markRow(treeWindow, node->data.treeItem, true, false);
 }
 
 void listBase::deselectAll() {

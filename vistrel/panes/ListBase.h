@@ -204,6 +204,15 @@ public:
     // The row shown just above the node.
     treeNode* previousNode(const treeNode* node) const;
 
+    // ---- type-ahead ---------------------------------------------------------------------
+    // Adds a typed character to the text typed within 50 ticks of each
+    // other (upper-cased; a key after 31 characters empties it and is
+    // dropped) and answers the first node in display order, of a shown
+    // kind, whose name begins with the text; null when none does.
+    treeNode* typeAheadMatch(int32_t character);
+    // The node becomes the only selected one, its row the first visible.
+    void selectTypedNode(treeNode* node);
+
     // ---- selection ----------------------------------------------------------------------
     void deselectAll();
     // Selects the node and marks its row (without repaint) unless it is
@@ -231,6 +240,9 @@ public:
     POINT pendingClickPoint{};
     RECT clientRect{};
     int32_t mouseHeld = 0;
+    char typedText[32] = "";
+    int32_t typedLength = 0;
+    uint32_t lastKeyTime = 0;
 
 protected:
     listBase() = default;

@@ -3,23 +3,19 @@
 #include <new>
 
 namespace vistrel {
-namespace {
-
-void frameClient(HWND window, int colourIndex) {
+void frameClient(HWND window, HBRUSH brush) {
     if (!window) return;
     RECT r{};
     GetClientRect(window, &r);
     InflateRect(&r, -1, -1);
     HDC dc = GetDC(window);
     if (!dc) return;
-    FrameRect(dc, &r, GetSysColorBrush(colourIndex));
+    FrameRect(dc, &r, brush);
     ReleaseDC(window, dc);
 }
 
-}  // namespace
-
 void myPane::takeFocus() {
-    frameClient(window, COLOR_HIGHLIGHT);
+    frameClient(window, GetSysColorBrush(COLOR_HIGHLIGHT));
     hasFocus = 1;
 }
 
@@ -34,7 +30,7 @@ void myPane::hide() {
 }
 
 void eraseFocusFrame(HWND window) {
-    frameClient(window, COLOR_WINDOW);
+    frameClient(window, GetSysColorBrush(COLOR_WINDOW));
 }
 
 int myPane::addChild(myPane* pane) {

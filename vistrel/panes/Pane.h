@@ -76,6 +76,14 @@ public:
     // client rectangles the splitter gave them.
     virtual void splitterReleased() = 0;
 
+    // ---- the plot pane --------------------------------------------------------------
+    // The /K value of the commands that display a wave in a window of Vorn's.
+    virtual int32_t windowKillSetting() const = 0;
+    // Where the plot pane's window goes: its top, returned, and its right
+    // edge into *right; below the info pane when that is shown, else below
+    // the object list and the buttons.
+    virtual int32_t plotPaneTop(int32_t* right) const = 0;
+
 protected:
     ~paneOwner() = default;
 };
@@ -183,6 +191,10 @@ private:
 // A pane with nothing of its own: the root pane, the buttons and check
 // boxes, and the base of the info, plot and splitter panes.
 class paintedRect : public myPane {};
+
+// Frames a window's client rectangle inset by one pixel with the brush:
+// the focus frame of a pane.
+void frameClient(HWND window, HBRUSH brush);
 
 // Draws the focus frame (the client rectangle inset by one pixel) of a
 // pane's window in the system window colour, which erases the frame that

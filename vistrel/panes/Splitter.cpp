@@ -110,7 +110,7 @@ void heightSeparator::moveBoundary(int32_t dy) {
     moveBy(window, 0, dy);
     setRect(windowRectIn(window, GetParent(window)));
     moveEdge(control(kObjectTree), false, dy);
-    if (HWND tree = control(kExperimentTree); tree && IsWindowVisible(tree)) moveEdge(tree, false, dy);
+    if (HWND tree = control(kExperimentTree); controlShown(tree)) moveEdge(tree, false, dy);
     for (int id : {kInfoPane, kExperimentInfoPane}) {
         moveEdge(control(id), true, dy);
         if (myPane* pane = paneOf(id)) pane->layOut();
@@ -215,7 +215,7 @@ void heightSeparator::repaintAround() {
     HWND parent = GetParent(window);
     for (HWND w : {parent, control(kInfoPane), control(kExperimentInfoPane), control(kObjectTree),
                    control(kExperimentTree)})
-        if (w && IsWindowVisible(w)) SendMessageA(w, WM_PAINT, 0, 0);
+        if (controlShown(w)) SendMessageA(w, WM_PAINT, 0, 0);
 }
 
 LRESULT CALLBACK separatorProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -53,6 +53,8 @@ public:
     void hideInfoIfSqueezed(int32_t) override {}
     void closeInfo() override {}
     void splitterReleased() override {}
+    int32_t windowKillSetting() const override { return 0; }
+    int32_t plotPaneTop(int32_t*) const override { return 0; }
 
     int selectionShown = 0;
     int buttonsEnabled = 0;

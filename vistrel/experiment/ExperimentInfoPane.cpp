@@ -1,0 +1,163 @@
+// The experiment info pane: its description of the previewed object, all in
+// labels, its refresh while the experiment list is shown, and its place
+// below the experiment list's tree.
+#include "ExperimentInfoPane.h"
+
+#include "ExperimentList.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace vistrel {
+experimentInfoPane::experimentInfoPane() {
+    showStats = 0;
+}
+
+experimentOwner* experimentInfoPane::browser() const {
+    return dynamic_cast<experimentOwner*>(owner);
+}
+
+experimentList* experimentInfoPane::list() const {
+    experimentOwner* b = browser();
+    return b ? b->browsedList() : nullptr;
+}
+
+void experimentInfoPane::setShown(int32_t shown, int32_t) {
+    visible = shown;
+    reset();
+    experimentList* l = list();
+    experimentOwner* b = browser();
+    if (shown && l && l->treeWindow && editWindow) {
+        HWND parent = GetParent(editWindow);
+        const RECT tree = windowRectIn(l->treeWindow, parent);
+        RECT place = windowRectIn(editWindow, parent);
+        if (infoPane* main = b ? b->mainInfoPane() : nullptr) main->placementIn(&place, 0, 0);
+        MoveWindow(editWindow, tree.left, place.top, rectWidth(tree), rectHeight(place), TRUE);
+        setRect(windowRectIn(editWindow, parent));
+        ShowWindow(editWindow, SW_SHOW);
+    } else {
+        ShowWindow(editWindow, SW_HIDE);
+        hasFocus = 0;
+    }
+    InvalidateRect(editWindow, nullptr, FALSE);
+    refreshState = 1;
+}
+
+void experimentInfoPane::draw() {
+    experimentList* l = list();
+    if (!visible || !editWindow || !l || !l->visible) return;
+    if (HDC dc = GetDC(editWindow)) {
+        RECT r{};
+        GetClientRect(editWindow, &r);
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(editWindow, dc);
+    }
+    if (refreshState != 0 && object.fillError == 0) {
+        const int32_t n = l->countSelected(&selectionWaves, &selectionVariables, &selectionStrings);
+        selectionCount = n;
+        object.selectedCount = n;
+        object.selectedWaves = selectionWaves;
+        object.selectedVariables = selectionVariables;
+        object.selectedStrings = selectionStrings;
+        refreshState = 0;
+        if (n >= 2) {
+            writeSelectionCounts(n);
+        } else if (n == 0) {
+            clearText();
+        } else {
+            WaveHandle wave = object.objectKind == KIND_WAVE ? object.waveHandle : nullptr;
+            if (showStats && wave) {
+                // Another wave's statistics start at once.
+                if (wave != statsWave) {
+                    statsWave = wave;
+                    stats.state = STATS_START;
+                    stats.nextPoint = 0;
+                    statsText.clear();
+                    computeStats();
+                }
+                clearText();
+                appendLabel(statsText.c_str());
+            } else {
+                describe();
+            }
+            if (wave) {
+                object.waveChangeCount = GetWaveChangeCount(wave);
+                statsChangeCount = object.waveChangeCount;
+            }
+        }
+    }
+    InvalidateRect(editWindow, nullptr, FALSE);
+}
+
+int experimentInfoPane::idle() {
+    if (object.fillError || !visible) return 0;
+    if (refreshState == 2) {
+        draw();
+        return 0;
+    }
+    if (object.objectKind != KIND_WAVE || !object.waveHandle) return 0;
+    if (object.waveChangeCount != statsChangeCount) {
+        statsChangeCount = object.waveChangeCount;
+        stats.state = STATS_START;
+        refreshState = 1;
+        clearText();
+        draw();
+        return 0;
+    }
+    if (showStats) computeStats();
+    return 0;
+}
+
+void experimentInfoPane::toggleStats() {
+    showStats = !showStats;
+    refreshState = 2;
+    if (window) InvalidateRect(window, nullptr, TRUE);
+}
+
+std::string experimentInfoPane::dimensionLabel(int32_t dimension) const {
+    return formatted("Dim[%d]:", dimension);
+}
+
+int experimentInfoPane::describe() {
+    clearText();
+    switch (object.objectKind) {
+        case KIND_WAVE: return describeWave();
+        case KIND_VARIABLE: {
+            appendLabel(formatted("Variable: %s\r\n", object.objectName).c_str());
+            const NumVarValue& v = object.variableValue;
+            const bool complex = (v.numType & 1) != 0;
+            if (complex) appendLabel("Type: Complex\r\n");
+            appendLabel("Value: ");
+            if (complex) {
+                appendLabel("(");
+                appendLabel(formatted("%g", v.real).c_str());
+                appendLabel(",");
+                appendLabel(formatted("%g", v.imag).c_str());
+                appendLabel(")");
+            } else {
+                appendLabel(formatted("%g\r\n", v.real).c_str());
+            }
+            return 0;
+        }
+        case KIND_STRING: {
+            const int32_t s =
+                object.stringHandle ? std::max(GetHandleSize(object.stringHandle), 0) : 0;
+            const int32_t n = std::min(s, kShownTextLimit);
+            appendLabel(formatted("String: %s\r\nSize = %lld characters\r\nValue = ",
+                                  object.objectName, static_cast<long long>(s))
+                            .c_str());
+            if (n > 0) appendLabel(*object.stringHandle, n);
+            if (n < s) appendLabel("...");
+            return 0;
+        }
+        case KIND_FOLDER:
+        case KIND_FOLDER_ROW:
+            appendLabel(formatted("Data Folder: %s  ", object.objectName).c_str());
+            return 0;
+        default: appendLabel("Unknown object"); return 0;
+    }
+}
+
+}  // namespace vistrel

@@ -1,0 +1,93 @@
+// The experiment plot pane: where it stands, when it shows, and which wave
+// it previews.
+#include "ExperimentPlotPane.h"
+
+#include "ExperimentList.h"
+
+namespace vistrel {
+
+experimentOwner* experimentPlotPane::browser() const {
+    return dynamic_cast<experimentOwner*>(owner);
+}
+
+experimentList* experimentPlotPane::list() const {
+    experimentOwner* b = browser();
+    return b ? b->browsedList() : nullptr;
+}
+
+void experimentPlotPane::resize(int32_t, int32_t) {
+    if (visible) fitToLayout(1);
+}
+
+int experimentPlotPane::showPane(int32_t, int32_t flag) {
+    visible = flag;
+    experimentList* l = list();
+    if (flag && l && window) {
+        object.clearDescriptor();
+        fitToLayout(0);
+        ShowWindow(window, SW_SHOW);
+        int32_t waves = 0, variables = 0, strings = 0;
+        objectDescriptor shown;
+        if (l->countSelected(&waves, &variables, &strings) == 1 && waves == 1 &&
+            l->loadPreview(&shown) == 0 && shown.waveHandle) {
+            object.copyDescriptor(shown);
+            setWave(shown.waveHandle);
+        } else {
+            clearWave();
+        }
+    } else {
+        hasFocus = 0;
+        if (window) ShowWindow(window, SW_HIDE);
+    }
+    if (window) InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
+void experimentPlotPane::fitToLayout(int32_t force) {
+    if (!window) return;
+    HWND parent = GetParent(window);
+    const RECT was = windowRectIn(window, parent);
+    RECT now = was;
+    experimentList* l = list();
+    experimentOwner* b = browser();
+    plotPane* main = b ? b->mainPlotPane() : nullptr;
+    if (l && l->treeWindow) {
+        const RECT tree = windowRectIn(l->treeWindow, parent);
+        now.left = tree.left;
+        now.right = tree.right;
+        if (main && main->window) {
+            const RECT beside = windowRectIn(main->window, parent);
+            now.top = beside.top;
+            now.bottom = beside.bottom;
+        }
+        MoveWindow(window, now.left, now.top, rectWidth(now), rectHeight(now), TRUE);
+    }
+    setRect(now);
+    if (force || !EqualRect(&was, &now)) {
+        InvalidateRect(window, nullptr, TRUE);
+        computeLayout();
+    }
+}
+
+void experimentPlotPane::showObject(const objectDescriptor& descriptor) {
+    object.copyDescriptor(descriptor);
+    if (descriptor.fillError) {
+        setWave(nullptr);
+        paneMessage = MESSAGE_LOOKUP_FAILED;
+        draw();
+    } else if (descriptor.selectedCount == 1 && descriptor.selectedWaves == 1) {
+        wave = nullptr;
+        setWave(descriptor.waveHandle);
+    } else {
+        setWave(nullptr);
+    }
+}
+
+void experimentPlotPane::refreshObject() {
+    experimentList* l = list();
+    if (!wave || !visible || !l) return;
+    object.copyDescriptor(l->preview);
+    wave = object.waveHandle;
+}
+
+}  // namespace vistrel
