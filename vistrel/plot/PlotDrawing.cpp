@@ -120,9 +120,24 @@ void plotPane::renderPreview(int32_t flag) {
     }
 }
 
-void plotPane::twoPointsMessage() {
-    paneMessage = MESSAGE_TWO_POINTS;
-    state = PREVIEW_DRAWN;
+// A line plot or a histogram needs two points, which the pane asks for
+// instead, and its picture and columns.
+bool plotPane::columnsDrawable() {
+    if (pointCount <= 1) {
+        paneMessage = MESSAGE_TWO_POINTS;
+        state = PREVIEW_DRAWN;
+        if (visible) draw();
+        return false;
+    }
+    return mainImage && columnLow && columnHigh;
+}
+
+// After a line plot or a histogram: drawn for good, or passes still to come.
+void plotPane::columnsDrawn(int32_t flag) {
+    if (flag == 0)
+        state = PREVIEW_DRAWN;
+    else if (passesDone < passesNeeded)
+        state = PREVIEW_PASSES;
     if (visible) draw();
 }
 
@@ -159,11 +174,7 @@ void plotPane::drawColumns(const double* low, const double* high, double bottomV
 }
 
 void plotPane::drawLinePlot(int32_t flag) {
-    if (pointCount <= 1) {
-        twoPointsMessage();
-        return;
-    }
-    if (!mainImage || !columnLow || !columnHigh) return;
+    if (!columnsDrawable()) return;
     {
         keptPort kept;
         mainImage->makeCurrent();
@@ -229,19 +240,11 @@ void plotPane::drawLinePlot(int32_t flag) {
         }
         RGBForeColor(kBlack);
     }
-    if (flag == 0)
-        state = PREVIEW_DRAWN;
-    else if (passesDone < passesNeeded)
-        state = PREVIEW_PASSES;
-    if (visible) draw();
+    columnsDrawn(flag);
 }
 
 void plotPane::drawHistogram(int32_t flag) {
-    if (pointCount <= 1) {
-        twoPointsMessage();
-        return;
-    }
-    if (!mainImage || !columnLow || !columnHigh) return;
+    if (!columnsDrawable()) return;
     {
         keptPort kept;
         mainImage->makeCurrent();
@@ -274,11 +277,7 @@ void plotPane::drawHistogram(int32_t flag) {
             if (old) SelectObject(dc, old);
         }
     }
-    if (flag == 0)
-        state = PREVIEW_DRAWN;
-    else if (passesDone < passesNeeded)
-        state = PREVIEW_PASSES;
-    if (visible) draw();
+    columnsDrawn(flag);
 }
 
 void plotPane::mapImageToIndexes(int32_t) {

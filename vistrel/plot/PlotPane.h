@@ -193,7 +193,8 @@ private:
     void setBoxGeometry();
     void drawColumns(const double* low, const double* high, double bottomValue, double topValue,
                      bool histogram);
-    void twoPointsMessage();
+    bool columnsDrawable();
+    void columnsDrawn(int32_t flag);
 };
 
 // The procedure of the window class of the plot panes; the pane is the

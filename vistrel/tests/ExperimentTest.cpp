@@ -66,36 +66,13 @@ protected:
     std::string fixture() const { return folder_ + "fixture.vxp"; }
 
     static HWND exptTree() { return item(kExperimentTree); }
-    static std::vector<HTREEITEM> treeItems(HWND t) {
-        std::vector<HTREEITEM> out;
-        auto it = reinterpret_cast<HTREEITEM>(SendMessageA(t, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-        while (it) {
-            out.push_back(it);
-            it = reinterpret_cast<HTREEITEM>(
-                SendMessageA(t, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(it)));
-        }
-        return out;
-    }
-    static Rows exptRows() {
-        Rows out;
-        for (HTREEITEM it : treeItems(exptTree())) {
-            char text[128] = "";
-            TVITEMA tv{};
-            tv.mask = TVIF_TEXT;
-            tv.hItem = it;
-            tv.pszText = text;
-            tv.cchTextMax = sizeof text;
-            SendMessageA(exptTree(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-            out.push_back(text);
-        }
-        return out;
-    }
+    static Rows exptRows() { return rows(exptTree()); }
     // The middle of a row's text in a tree's client coordinates.
     static POINT rowPoint(HWND t, const Rows& names, const std::string& name) {
         const auto at = std::find(names.begin(), names.end(), name);
         EXPECT_NE(at, names.end()) << name;
         RECT r{};
-        HTREEITEM it = treeItems(t)[static_cast<size_t>(at - names.begin())];
+        HTREEITEM it = items(t)[static_cast<size_t>(at - names.begin())];
         std::memcpy(&r, &it, sizeof it);
         SendMessageA(t, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
         return {r.left + 3, (r.top + r.bottom) / 2};

@@ -77,30 +77,32 @@ class ObjectListTest : public VistrelTest {
 protected:
     static HWND tree() { return item(15); }
 
-    static std::string textOf(HTREEITEM it) {
+    // An item's text, in the object list's tree view or another one.
+    static std::string textOf(HTREEITEM it, HWND control = tree()) {
         char text[128] = "";
         TVITEMA tv{};
         tv.mask = TVIF_TEXT;
         tv.hItem = it;
         tv.pszText = text;
         tv.cchTextMax = sizeof text;
-        SendMessageA(tree(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        SendMessageA(control, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
         return text;
     }
-    // The tree view's items in display order (expanded folders entered).
-    static std::vector<HTREEITEM> items() {
+    // A tree view's items in display order (expanded folders entered).
+    static std::vector<HTREEITEM> items(HWND control = tree()) {
         std::vector<HTREEITEM> out;
-        auto it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        auto it = reinterpret_cast<HTREEITEM>(SendMessageA(control, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         while (it) {
             out.push_back(it);
-            it = reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_NEXTVISIBLE,
+            it = reinterpret_cast<HTREEITEM>(SendMessageA(control, TVM_GETNEXTITEM,
+                                                          TVGN_NEXTVISIBLE,
                                                           reinterpret_cast<LPARAM>(it)));
         }
         return out;
     }
-    static std::vector<std::string> rows() {
+    static std::vector<std::string> rows(HWND control = tree()) {
         std::vector<std::string> out;
-        for (HTREEITEM it : items()) out.push_back(textOf(it));
+        for (HTREEITEM it : items(control)) out.push_back(textOf(it, control));
         return out;
     }
     static HTREEITEM rowItem(size_t row) {
