@@ -3,11 +3,13 @@
 // separator) as its only line of output.
 //   cartulon_demo_data.exe
 // The files:
-//   demo.dem      a USGS native DEM, 61 x 61 profiles of 30 m cells
+//   demo.dem      a USGS native DEM, 61 x 61 profiles of 30 m cells holding
+//                 the ridge of DemoRidge.h
 //   demo.do       a DLG in optional format (nodes, areas, three lines)
 //   DEMOCATD.DDF  an SDTS raster DEM transfer of 5 x 4 cells (modules DEMO*)
 //   HYDRCATD.DDF  an SDTS DLG transfer of one hydrography layer (modules HYDR*)
 #include "DemGenerator.h"
+#include "DemoRidge.h"
 #include "DlgGenerator.h"
 #include "Iso8211Writer.h"
 #include "SdtsDlgGenerator.h"
@@ -97,8 +99,13 @@ int main() {
     const std::string folder = std::string(temp) + "cartulon_demo\\";
     CreateDirectoryA(folder.c_str(), nullptr);
 
-    demgen::DemFile dem = demgen::regularDem(61, 61);
+    demgen::DemFile dem = demgen::regularDem(demoridge::kColumns, demoridge::kRows);
     dem.title = "DEMO RIDGE QUAD";
+    dem.minElevation = demoridge::kLowest;
+    dem.maxElevation = demoridge::kHighest;
+    for (int i = 0; i < demoridge::kColumns; ++i)
+        for (int j = 0; j < demoridge::kRows; ++j)
+            dem.profiles[i].elevations[j] = demoridge::elevation(i, j);
     dlggen::DlgFile dlg = dlggen::sampleDlg();
 
     std::map<std::string, std::string> files = {
