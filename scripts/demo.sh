@@ -3,19 +3,60 @@
 # through the stand-in host, printing its history. The files the script loads
 # through Cartulon are generated first; their folder is the symbolic path
 # "cartdemo". A packed experiment file for the browser's Browse Expt button
-# is written beside the program (bin/demo.vxp).
+# is written beside the program (bin/demo.vxp). The plots' exported
+# pictures, and the movie that bin/ridgemovie.exe then writes through
+# Glimsey, land in demo-out/ of the build tree (the symbolic path
+# "demoout"); the surface picture is copied to docs/demo-ridge.png for the
+# README.
+#   demo.sh [--gui] [vorn.exe options ...]
+# --gui runs the same script in the stand-in's frame instead (loaded as a
+# saved experiment is), on the display of $DISPLAY when one is set, and
+# leaves the frame open until it is closed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+GUI=0
+if [ "${1:-}" = "--gui" ]; then
+  GUI=1
+  shift
+fi
 "$ROOT/scripts/setup.sh"
 "$ROOT/scripts/build.sh" x86_64
 
+USER_DISPLAY="${DISPLAY:-}"
 . "$ROOT/scripts/wine-env.sh"
-BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
+BUILD="$(cd "${VORN_BUILD_ROOT:-$ROOT/build}/x86_64" && pwd)"
 wine_env_start "$BUILD"
 trap wine_env_stop EXIT
 BIN="$BUILD/bin"
 CARTDEMO="$("$WINE64" "$BIN/cartulon_demo_data.exe" | tr -d '\r')"
 "$WINE64" "$BIN/vxpwrite.exe" "$ROOT/tools/vxpwrite/demo-experiment.txt" "$BIN/demo.vxp"
 echo "A packed experiment to browse with Vistrel's Browse Expt: $BIN/demo.vxp"
-"$WINE64" "$BIN/vorn.exe" --plugins "$BIN/plugins" --path "cartdemo=$CARTDEMO" \
-  --batch "$ROOT/demo/startup.vorn" "$@"
+
+OUT="$BUILD/demo-out"
+mkdir -p "$OUT"
+rm -f "$OUT"/*.bmp "$OUT"/*.pdf "$OUT"/*.mov
+# The output folder as Wine's drive Z: (the root of the file system) names it.
+OUTWIN="Z:${OUT//\//\\}\\"
+PATHS=(--plugins "$BIN/plugins" --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
+
+if [ "$GUI" = 1 ]; then
+  DISPLAY="${USER_DISPLAY:-$DISPLAY}" \
+    "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"
+  exit 0
+fi
+
+"$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --batch "$ROOT/demo/startup.vorn" "$@"
+
+echo
+echo "Glimsey: the ridge turning, written frame by frame through its exports"
+"$WINE64" "$BIN/ridgemovie.exe" "${OUTWIN}ridge-turning.mov" | tr -d '\r'
+echo "ffprobe reads it: $(ffprobe -v error -select_streams v:0 -count_frames \
+  -show_entries stream=codec_name,width,height,r_frame_rate,nb_read_frames \
+  -of default=noprint_wrappers=1 "$OUT/ridge-turning.mov" | tr '\n' ' ')"
+
+mkdir -p "$ROOT/docs"
+ffmpeg -v error -y -i "$OUT/ridge-surface.bmp" "$ROOT/docs/demo-ridge.png"
+echo
+echo "The demo's pictures and movie:"
+ls -l "$OUT"
+echo "The surface picture, as the README shows it: $ROOT/docs/demo-ridge.png"
