@@ -136,6 +136,24 @@ double depth(Vec p) {
     return p.y * std::cos(kTilt) - p.z * std::sin(kTilt);
 }
 
+// GDI leaves the fourth byte of each 32-bit pixel at 0; the movie keeps it
+// as alpha, and a player would show a transparent frame. The bitmap that
+// Glimsey selected into the device context is made opaque.
+void makeOpaque(HDC dc) {
+    GdiFlush();
+    DIBSECTION section{};
+    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+    if (!bitmap || GetObjectA(bitmap, sizeof section, &section) != sizeof section ||
+        section.dsBm.bmBitsPixel != 32 || !section.dsBm.bmBits)
+        return;
+    auto* pixels = static_cast<uint8_t*>(section.dsBm.bmBits);
+    const size_t rows = static_cast<size_t>(std::abs(section.dsBm.bmHeight));
+    for (size_t y = 0; y < rows; ++y) {
+        uint8_t* row = pixels + y * static_cast<size_t>(section.dsBm.bmWidthBytes);
+        for (int x = 0; x < section.dsBm.bmWidth; ++x) row[4 * x + 3] = 255;
+    }
+}
+
 int32_t __cdecl drawFrame(HDC dc, void* userArg, int32_t) {
     const Frame& frame = *static_cast<const Frame*>(userArg);
     const RECT all{0, 0, kWidth, kHeight};
@@ -196,6 +214,7 @@ int32_t __cdecl drawFrame(HDC dc, void* userArg, int32_t) {
     const int length = std::snprintf(caption, sizeof caption,
                                      "DEMO RIDGE QUAD: 1.8 x 1.8 km, %d to %d m", lowest, highest);
     TextOutA(dc, 8, 6, caption, length);
+    makeOpaque(dc);
     return 0;
 }
 
