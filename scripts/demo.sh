@@ -10,14 +10,18 @@
 # README.
 #   demo.sh [--gui] [vorn.exe options ...]
 # --gui runs the same script in the stand-in's frame instead (loaded as a
-# saved experiment is), on the display of $DISPLAY when one is set, and
-# leaves the frame open until it is closed.
+# saved experiment is), on the display of $DISPLAY, and leaves the frame
+# open until it is closed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 GUI=0
 if [ "${1:-}" = "--gui" ]; then
   GUI=1
   shift
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "demo.sh --gui shows the stand-in's frame on \$DISPLAY, which is not set" >&2
+    exit 1
+  fi
 fi
 "$ROOT/scripts/setup.sh"
 "$ROOT/scripts/build.sh" x86_64
@@ -40,8 +44,7 @@ OUTWIN="Z:${OUT//\//\\}\\"
 PATHS=(--plugins "$BIN/plugins" --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
 
 if [ "$GUI" = 1 ]; then
-  DISPLAY="${USER_DISPLAY:-$DISPLAY}" \
-    "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"
+  DISPLAY="$USER_DISPLAY" "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"
   exit 0
 fi
 
@@ -57,6 +60,6 @@ echo "ffprobe reads it: $(ffprobe -v error -select_streams v:0 -count_frames \
 mkdir -p "$ROOT/docs"
 ffmpeg -v error -y -i "$OUT/ridge-surface.bmp" "$ROOT/docs/demo-ridge.png"
 echo
-echo "The demo's pictures and movie:"
+echo "The demo's pictures and movie, in $OUT:"
 ls -l "$OUT"
 echo "The surface picture, as the README shows it: $ROOT/docs/demo-ridge.png"
