@@ -15,9 +15,11 @@ struct queueState {
     bool running = false;
 };
 
+// Commands run on Vorn's main thread; a worker thread that ran one would
+// keep its own queue.
 queueState& state() {
-    static auto* s = new queueState;
-    return *s;
+    thread_local queueState s;
+    return s;
 }
 
 std::string trimmedText(const std::string& s) {
