@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -225,6 +231,79 @@ TEST_F(AxesTest, TheWindowMacroRebuildsTheSameAxes) {
     makeWave("names", {0, 0, 0}, 0);
     ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
     EXPECT_EQ(windowMacro("Plot"), before);
+}
+
+// Extents (x min, x max, y min, y max, in points) of what an EPS file of
+// gl2ps draws: the smooth-shaded triangles ("ST") and the line vertices
+// ("LS", "L", "LE").
+struct pageExtents {
+    double triangles[4] = {kHuge, -kHuge, kHuge, -kHuge};
+    double lines[4] = {kHuge, -kHuge, kHuge, -kHuge};
+    static constexpr double kHuge = std::numeric_limits<double>::max();
+
+    static void widen(double* e, double x, double y) {
+        e[0] = std::min(e[0], x), e[1] = std::max(e[1], x);
+        e[2] = std::min(e[2], y), e[3] = std::max(e[3], y);
+    }
+
+    explicit pageExtents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::vector<double> numbers;
+            std::string word;
+            while (words >> word) {
+                char* end = nullptr;
+                const double v = std::strtod(word.c_str(), &end);
+                if (end && *end == 0) {
+                    numbers.push_back(v);
+                    continue;
+                }
+                if (word == "ST" && numbers.size() == 15) {
+                    for (size_t i = 0; i < 15; i += 5) widen(triangles, numbers[i], numbers[i + 1]);
+                } else if ((word == "LS" || word == "L" || word == "LE") && numbers.size() == 2) {
+                    widen(lines, numbers[0], numbers[1]);
+                }
+                break;
+            }
+        }
+    }
+};
+
+// The box axes hold the data: exported as EPS, the box's edges and the
+// surface span the same rectangle seen from the side (x across, z up) and
+// from above (x across, y up), and in the window's turned default view no
+// part of the surface lies beyond the box.
+TEST_F(AxesTest, BoxAxesSpanTheSurfacesLimitsInEveryDirection) {
+    runOk("Make/O/N=(40,40) surf = sin(p/5)*cos(q/5)");
+    runOk("AppendToTrivex/D surface=surf");
+    runOk("AppendToTrivex/D axes=boxAxes,name=ax");
+    const struct {
+        const char* quaternion;
+        bool sameExtent;
+    } views[] = {
+        {"{-0.7071068,0,0,0.7071068}", true},
+        {"{0,0,0,1}", true},
+        {"{0.535993,-0.191531,-0.283415,0.771818}", false},
+    };
+    const std::string path = vorn::executableFolder() + "trivex-box-axes.eps";
+    for (const auto& v : views) {
+        runOk(std::string("ModifyTrivex SETQUATERNION=") + v.quaternion);
+        std::remove(path.c_str());
+        runOk("ExportTrivex AS=" + quoted(path) + ", EPS");
+        const pageExtents page(path);
+        ASSERT_LT(page.triangles[0], page.triangles[1]) << v.quaternion;
+        ASSERT_LT(page.lines[0], page.lines[1]) << v.quaternion;
+        // A tenth of a point apart at most where the extents must agree.
+        for (int i = 0; i < 4; ++i) {
+            const double outward = (i % 2 == 0 ? 1 : -1) * (page.lines[i] - page.triangles[i]);
+            EXPECT_LE(outward, 0.1) << v.quaternion << " side " << i;
+            if (v.sameExtent) {
+                EXPECT_GE(outward, -0.1) << v.quaternion << " side " << i;
+            }
+        }
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

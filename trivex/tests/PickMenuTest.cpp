@@ -271,6 +271,47 @@ TEST_F(PlotMenuTest, AKnownPackageIsNotIncludedAgain) {
     EXPECT_EQ(commandsOfItem(9), std::vector<std::string>{"Execute/P \"QVTP#QVTrivexBoxAxesPanel()\""});
 }
 
+// Vorn runs the queued procedure once the menu choice is done: a package
+// that has the panel shows it.
+TEST_F(PlotMenuTest, AKnownPanelProcedureRunsAfterTheChoice) {
+    vorn::setProcedureText("QVTP", "Function QV_TrivexProcVersion()\r\treturn 2\rEnd\r");
+    vorn::setProcedureText(
+        "QV_TrivexExportPanel",
+        "Macro QV_TrivexExportPanel()\r\tVariable/G exportPanelShown = 1\rEnd\r");
+    EXPECT_EQ(commandsOfItem(20),
+              std::vector<std::string>{"Execute/P \"QVTP#QV_TrivexExportPanel()\""});
+    EXPECT_EQ(numVar("exportPanelShown"), 1);
+}
+
+// Without the procedure package every panel item says in the history that
+// the package cannot be brought in and that its procedure is not there.
+TEST_F(PlotMenuTest, WithoutThePackageEachPanelItemSaysWhatIsMissing) {
+    const struct {
+        int item;
+        const char* procedure;
+    } cases[] = {
+        {8, "QVTP#QV_initTrivexBoxLimitsPanel"}, {9, "QVTP#QVTrivexBoxAxesPanel"},
+        {10, "QVTP#QVInitTrivexRotation"},       {11, "QVTP#ShowTrivexOrthoZoomPanel"},
+        {13, "QVTP#QVTrivexAnnotationPanel"},    {14, "QVTP#QVTrivexContourPanel"},
+        {15, "QVTP#QV_initTrivexSlicer"},        {16, "QVTP#QVTrivexImagePanel"},
+        {17, "QVTP#AddBlendingToTrivex"},        {19, "QVTP#trivexMovieSetup"},
+        {20, "QVTP#QV_TrivexExportPanel"},
+    };
+    const std::string missingPackage =
+        "  The procedure file \"All Trivex Procedures\" is not available: it cannot be "
+        "included.\r";
+    for (const auto& c : cases) {
+        runOk("NewTrivex/N=P");
+        vorn::clearHistory();
+        EXPECT_TRUE(vorn::chooseModuleMenuItem(*module, kPlotWindowMenu, c.item)) << c.item;
+        const std::string expected = missingPackage + "  Error in \"" + c.procedure + "(" +
+                                     (c.item == 11 ? "0" : "") + ")\": " + c.procedure +
+                                     " is not available: no function or procedure has that name.\r";
+        EXPECT_EQ(vorn::history(), expected) << c.item;
+        closeWindow(windowNamed("P"), 1);
+    }
+}
+
 TEST_F(PlotMenuTest, HelpAndUserItems) {
     EXPECT_EQ(commandsOfItem(23), std::vector<std::string>{"DisplayHelpTopic \"Visualization\""});
     EXPECT_EQ(commandsOfItem(24),

@@ -4,6 +4,7 @@
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
 
+#include "lang/OperationQueue.h"
 #include "lang/Templates.h"
 
 #include <windows.h>
@@ -108,6 +109,8 @@ ZULResult ZulModule::sendMessage(int code, std::span<const ZULItem> items) {
         memory::setHandleSize(record_, sizeof(ZULRecord));
         if (memory::lastError() != 0) return VORN_ERR_NOMEM;
     }
+    // Commands the module queues run once the outermost message is done.
+    lang::BusyScope busy;
     ZULRecord& r = record();
     const size_t n = std::min<size_t>(items.size(), ZUL_MAX_ITEMS);
     r.messageCode = static_cast<int16_t>(code);

@@ -178,6 +178,37 @@ TEST_F(MacrosTest, ModuleRunsItsOwnCommandsWhileHandlingOne) {
     EXPECT_EQ(run("MacroProbeRun \"NoSuchOperation 1\""), lang::ERR_UNKNOWN_NAME);
 }
 
+// Execute/P queues its text until the host is idle: a module's queued
+// command runs after the module's own command has ended, and a failing one
+// is reported in the history, naming what is missing.
+TEST_F(MacrosTest, QueuedCommandsRunOnceTheHostIsIdle) {
+    runOk("MacroProbeRun \"Execute/P \\\"MacroProbeCount\\\"\\rMacroProbeCount\"");
+    const std::string counted = history();
+    const size_t inside = counted.find("MacroProbeCount depth=2 count=1\r");
+    const size_t after = counted.find("MacroProbeCount depth=1 count=2\r");
+    ASSERT_NE(inside, std::string::npos) << counted;
+    ASSERT_NE(after, std::string::npos) << counted;
+    EXPECT_LT(inside, after);
+
+    clearHistory();
+    runOk(
+        "Execute/P \"INSERTINCLUDE <Some Procedures>\"; Execute/P \"COMPILEPROCEDURES \"; "
+        "Execute/P \"Pkg#NoSuchPanel()\"; Execute/P \"Variable/G later = 3\"");
+    EXPECT_EQ(history(),
+              "  The procedure file \"Some Procedures\" is not available: it cannot be included.\r"
+              "  Error in \"Pkg#NoSuchPanel()\": Pkg#NoSuchPanel is not available: no function or "
+              "procedure has that name.\r");
+    EXPECT_EQ(numVar("later"), 3);  // the queue goes on after a failure
+    // Typed at once, the same call fails with the same text.
+    EXPECT_EQ(run("Pkg#NoSuchPanel()"), lang::ERR_UNKNOWN_FUNCTION);
+    EXPECT_EQ(commandErrorText(lang::ERR_UNKNOWN_FUNCTION),
+              "Pkg#NoSuchPanel is not available: no function or procedure has that name.");
+    // A procedure is found by its name behind the module's.
+    load("Macro Panel()\r\tVariable/G panelShown = 1\rEnd\r");
+    runOk("Execute/P \"Pkg#Panel()\"");
+    EXPECT_EQ(numVar("panelShown"), 1);
+}
+
 TEST_F(MacrosTest, WindowMacroPrintsTheModulesAnswerExactly) {
     runOk("MacroProbeNew/N=Saved");
     HWND window = static_cast<HWND>(pluginWindowNamed("Saved"));

@@ -5,6 +5,7 @@
 #include "Functions.h"
 #include "Interpreter.h"
 #include "Macros.h"
+#include "OperationQueue.h"
 #include "../Frame.h"
 #include "../Text.h"
 #include "vorn/Data.h"
@@ -428,10 +429,18 @@ int32_t noteCommand(Cursor& c) {
 
 // Execute TEXT: the text's lines (separated by carriage returns) run as
 // commands at global scope; a procedure written in it runs in place.
+// Execute/P puts the text in the operation queue instead, to run when the
+// host is idle.
 int32_t executeCommandCommand(Cursor& c) {
+    bool queued = false;
+    if (int32_t err = switchFlags(c, {{"P", &queued}})) return err;
     Evaluator e(c);
     std::string text;
     if (int32_t err = e.string(text)) return err;
+    if (queued) {
+        queueCommand(text);
+        return 0;
+    }
     return runCommandText(text);
 }
 

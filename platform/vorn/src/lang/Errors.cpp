@@ -44,14 +44,21 @@ const char* languageErrorText(int32_t code) {
 
 namespace {
 thread_local ZulModule* lastErrorModule = nullptr;
+thread_local std::string unknownCallName;
 }
 
 void setLastErrorModule(ZulModule* module) {
     lastErrorModule = module;
 }
 
+void setUnknownCallName(const std::string& name) {
+    unknownCallName = name;
+}
+
 std::string errorText(int32_t code) {
     if (code > PLUGIN_ERROR_BASE && lastErrorModule) return lastErrorModule->errorText(code);
+    if (code == ERR_UNKNOWN_FUNCTION && !unknownCallName.empty())
+        return unknownCallName + " is not available: no function or procedure has that name.";
     if (const char* text = languageErrorText(code)) return text;
     return vornErrorText(code);
 }

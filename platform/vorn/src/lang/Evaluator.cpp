@@ -346,6 +346,15 @@ int32_t Evaluator::identifier(Value& v) {
     const bool plain = folder == &data::current() && c_.text().find(':', start) >= c_.pos();
 
     if (plain && c_.peekAt(0) == '(') return call(name, v);
+    // A function of a procedure module, "Module#name(...)": the stand-in
+    // keeps all procedures in one window, so the name alone finds it.
+    if (plain && c_.peekAt(0) == '#') {
+        c_.setPos(c_.pos() + 1);
+        std::string function;
+        if (!c_.name(function) || c_.peekAt(0) != '(') return ERR_SYNTAX;
+        c_.take();  // "("
+        return callFunction(function, c_, *this, v, name + "#" + function);
+    }
     if (plain && points_ && name.size() == 1) {
         static const char kIndex[] = "pqrs";
         static const char kScaled[] = "xyzt";

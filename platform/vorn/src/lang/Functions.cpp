@@ -333,7 +333,8 @@ bool isBuiltInFunction(const std::string& name) {
     return builtIns().count(upper(name)) != 0;
 }
 
-int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& out) {
+int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& out,
+                     const std::string& shown) {
     Args args;
     if (int32_t err = arguments(c, e, args)) return err;
     auto it = builtIns().find(upper(name));
@@ -356,6 +357,7 @@ int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& ou
         if (err != 0) setLastErrorModule(m);
         return err;
     }
+    setUnknownCallName(shown.empty() ? name : shown);
     return ERR_UNKNOWN_FUNCTION;
 }
 

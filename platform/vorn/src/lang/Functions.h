@@ -22,8 +22,11 @@ class Evaluator;
 std::optional<double> constantValue(const std::string& name);
 
 // Calls the function; the cursor stands after its "(" and is left after
-// the closing ")".
-int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& out);
+// the closing ")". When no function or procedure has the name, the result
+// is ERR_UNKNOWN_FUNCTION and the name as written (shown, when given) is
+// kept for the error's text.
+int32_t callFunction(const std::string& name, Cursor& c, Evaluator& e, Value& out,
+                     const std::string& shown = std::string());
 
 // Whether a built-in function of that name exists.
 bool isBuiltInFunction(const std::string& name);

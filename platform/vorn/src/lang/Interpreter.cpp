@@ -5,6 +5,7 @@
 #include "Evaluator.h"
 #include "Functions.h"
 #include "Macros.h"
+#include "OperationQueue.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
@@ -213,6 +214,7 @@ Cursor* parseCursor() {
 
 int32_t runStatement(Cursor& c) {
     setLastErrorModule(nullptr);
+    setUnknownCallName(std::string());
     if (c.atEnd()) return 0;
     const size_t start = c.pos();
     std::string word;
@@ -247,6 +249,7 @@ bool isBuiltInName(const std::string& name) {
 int executeCommand(const std::string& command, bool echo) {
     // Command lines (typed, or sent by a module) run at global scope, also
     // while a procedure runs.
+    lang::BusyScope busy;
     lang::FrameScope global(nullptr);
     if (echo) appendHistory("> " + command + "\r");
     for (const std::string& statement : lang::statements(command)) {

@@ -20,6 +20,9 @@ namespace vorn::lang {
 // The module whose operation or function produced the last error, so that
 // a code 10000 + k is shown with that module's text.
 void setLastErrorModule(ZulModule* module);
+// The name of the last call that found no function or procedure, so that
+// its error names what is missing; each statement starts without one.
+void setUnknownCallName(const std::string& name);
 // The text for a result of a command.
 std::string errorText(int32_t code);
 
