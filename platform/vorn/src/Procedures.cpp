@@ -7,11 +7,11 @@
 
 #include "Frame.h"
 #include "Services.h"
+#include "Text.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -21,11 +21,6 @@ namespace {
 
 // A name that the procedure lookup does not know.
 constexpr ZULResult kNoSuchProcedure = 253;
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 struct Procedures {
     std::map<std::string, std::pair<std::string, std::string>> byKey;  // upper name: name, text
