@@ -592,14 +592,49 @@ bool sio_8211Reader::readRecord(sc_Record& out) {
     // The record's fields are overwritten in place, so that reading record
     // after record into one sc_Record allocates nothing new.
     size_t used = 0;
-    const bool ok = readInto(out, used);
+    const bool ok = readInto(out, used, nullptr, nullptr);
     out.fields().resize(used);
     return ok;
 }
 
-bool sio_8211Reader::readInto(sc_Record& out, size_t& used) {
+bool sio_8211Reader::readRecord(sc_Record& out, const std::string& rawTag,
+                                std::vector<RawField>& raw) {
+    raw.clear();
+    if (!valid_ || failed_ || ended_ || repeatedValueWidth(rawTag) == 0) {
+        out.clear();
+        return false;
+    }
+    size_t used = 0;
+    const bool ok = readInto(out, used, &rawTag, &raw);
+    out.fields().resize(used);
+    if (!ok) raw.clear();
+    return ok;
+}
+
+const FieldDescription* sio_8211Reader::describe(const std::string& tag) const {
+    for (const FieldDescription& d : fields_)
+        if (d.tag == tag) return &d;
+    return nullptr;
+}
+
+size_t sio_8211Reader::repeatedValueWidth(const std::string& tag) const {
+    const FieldDescription* d = describe(tag);
+    if (!d || !d->repeating || d->repeatStart != 0 || d->labels.size() != 1 ||
+        d->formats.size() != 1)
+        return 0;
+    // The caller decodes the values with its converter, as readRecord would.
+    const sio_8211Converter* conv = d->converters[0];
+    if (!conv) return 0;
+    const FormatItem& item = d->formats[0];
+    if (item.width > 0) return item.width;
+    // A binary value without a stated width takes its converter's width.
+    return item.type == 'B' || item.type == 'b' ? conv->naturalWidth() : 0;
+}
+
+bool sio_8211Reader::readInto(sc_Record& out, size_t& used, const std::string* rawTag,
+                              std::vector<RawField>* raw) {
     std::vector<DirEntry> entries;
-    std::vector<unsigned char> area;
+    std::vector<unsigned char>& area = area_;
     if (reuseDirectory_) {
         area.resize(reusedAreaSize_);
         in_.read(reinterpret_cast<char*>(area.data()), static_cast<std::streamsize>(area.size()));
@@ -636,20 +671,25 @@ bool sio_8211Reader::readInto(sc_Record& out, size_t& used) {
         }
     }
 
+    const size_t rawWidth = rawTag ? repeatedValueWidth(*rawTag) : 0;
     size_t subfieldCount = 0, countedFields = 0;
     for (const DirEntry& e : entries) {
-        const FieldDescription* desc = nullptr;
-        for (const FieldDescription& d : fields_)
-            if (d.tag == e.tag) {
-                desc = &d;
-                break;
-            }
+        const FieldDescription* desc = describe(e.tag);
         if (!desc) return fail("data record: field " + e.tag + " is not described");
-        if (!decodeField(*desc, area.data() + e.position, e.length - 1, out, used))
-            return fail("data record: field " + e.tag + " does not match its description");
-        for (size_t i = countedFields; i < used; ++i)
-            subfieldCount += out.fields()[i].subfields().size();
-        countedFields = used;
+        if (rawTag && e.tag == *rawTag) {
+            // Whole values only, counted as the decoded values would be.
+            const size_t size = e.length - 1;
+            if (size % rawWidth != 0)
+                return fail("data record: field " + e.tag + " does not match its description");
+            raw->push_back({area.data() + e.position, size});
+            subfieldCount += size / rawWidth;
+        } else {
+            if (!decodeField(*desc, area.data() + e.position, e.length - 1, out, used))
+                return fail("data record: field " + e.tag + " does not match its description");
+            for (size_t i = countedFields; i < used; ++i)
+                subfieldCount += out.fields()[i].subfields().size();
+            countedFields = used;
+        }
         if (subfieldCount > kMaxSubfieldsPerRecord) return fail("data record: too many values");
     }
     return true;
