@@ -11,6 +11,7 @@
 #include "hostsupport/TextUtil.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -415,6 +416,10 @@ double SDTSDEMLoad::CellElevation(const sc_Subfield& cell, bool floats) const {
 
 bool SDTSDEMLoad::ReadCells() {
     std::ifstream in;
+    // The file is read many rows at a time, not a system call or more for
+    // each row.
+    std::vector<char> buffer(size_t{1} << 18);
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (!OpenModuleFile(folderPath, cellModuleFile, in)) {
         ReportOpenFailure(cellModuleFile);
         return false;
@@ -437,6 +442,10 @@ bool SDTSDEMLoad::ReadCells() {
     const size_t width = reader.repeatedValueWidth("CVLS");
     std::vector<sio_8211Reader::RawField> raw;
     sc_Subfield cell;
+    // The domain's void and fill values among all 16-bit values.
+    std::bitset<65536> special;
+    for (int16_t v : specialValues) special.set(static_cast<uint16_t>(v));
+    const double voidCell = VoidCell();
     const auto next = [&] {
         return width ? reader.readRecord(record, "CVLS", raw) : reader.readRecord(record);
     };
@@ -446,9 +455,21 @@ bool SDTSDEMLoad::ReadCells() {
         // Cells past the row's last column are dropped: they must not land
         // in the next row of the grid.
         for (const sio_8211Reader::RawField& field : raw) {
-            for (size_t at = 0; at < field.size && column < columns; at += width) {
-                cell.setRaw(std::string(reinterpret_cast<const char*>(field.data + at), width));
-                converter.convert(field.data + at, width, cell);
+            const size_t count =
+                std::min(field.size / width, static_cast<size_t>(columns - column));
+            const unsigned char* at = field.data;
+            if (width == 2) {
+                // What the 16-bit converter makes of two octets: a signed
+                // integer, the most significant octet first.
+                for (size_t k = 0; k < count; ++k, at += 2) {
+                    const auto v = static_cast<uint16_t>((at[0] << 8) | at[1]);
+                    cells[column++] = special[v] ? voidCell : static_cast<int16_t>(v);
+                }
+                continue;
+            }
+            for (size_t k = 0; k < count; ++k, at += width) {
+                cell.setRaw(std::string(reinterpret_cast<const char*>(at), width));
+                converter.convert(at, width, cell);
                 cells[column++] = CellElevation(cell, floats);
             }
         }
