@@ -16,6 +16,9 @@ PACKAGES=(
   ghostscript
   # ffprobe checks the movies that Glimsey's tests write
   ffmpeg
+  # GDAL and OGR read the SDTS transfers that Cartulon's loaders are
+  # compared with
+  gdal-bin python3-gdal
   "$@"
 )
 

@@ -38,37 +38,24 @@ bool readGrid(const Options& options, const Case& c, std::vector<int16_t>* grid)
 
 // The modules of a transfer of the grid: UTM zone 13 on NAD 27, 30 m
 // cells, the catalog's name ending in CATD.DDF as the manifest gives it.
-std::map<std::string, std::string> transfer(const Case& c, const std::vector<int16_t>& grid) {
+std::vector<std::pair<std::string, std::string>> transfer(const Case& c,
+                                                          const std::vector<int16_t>& grid) {
     const int rows = static_cast<int>(c.number("rows"));
     const int cols = static_cast<int>(c.number("cols"));
-    constexpr double kCell = 30;
-    const double x0 = 500000, y0 = 4000000, x1 = x0 + (cols - 1) * kCell,
-                 y1 = y0 + (rows - 1) * kCell;
-    std::vector<std::vector<int16_t>> cells(static_cast<size_t>(rows));
+    fixture::RasterTransfer t;
+    t.prefix = "BENC";
+    t.title = "BENCHMARK QUAD X";
+    t.daid = "SDTS BENCH";
+    t.zone = "13";
+    t.west = 500000;
+    t.north = 4000000 + (rows - 1) * t.cellHeight;
+    t.cells.resize(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r)
-        cells[r].assign(grid.begin() + static_cast<ptrdiff_t>(r) * cols,
-                        grid.begin() + static_cast<ptrdiff_t>(r + 1) * cols);
+        t.cells[r].assign(grid.begin() + static_cast<ptrdiff_t>(r) * cols,
+                          grid.begin() + static_cast<ptrdiff_t>(r + 1) * cols);
     const auto [lo, hi] = std::minmax_element(grid.begin(), grid.end());
-    return {
-        {"BENCCATD.DDF", fixture::makeCATD({{"IDEN", "BENCIDEN.DDF"},
-                                            {"IREF", "BENCIREF.DDF"},
-                                            {"XREF", "BENCXREF.DDF"},
-                                            {"SPDM", "BENCSPDM.DDF"},
-                                            {"DDOM", "BENCDDOM.DDF"},
-                                            {"DDSH", "BENCDDSH.DDF"},
-                                            {"RSDF", "BENCRSDF.DDF"},
-                                            {"CEL0", "BENCCEL0.DDF"}})},
-        {"BENCIDEN.DDF",
-         fixture::makeIDEN("BENCHMARK QUAD X", "SDTS BENCH", "1990", "19970101", 24000)},
-        {"BENCIREF.DDF", fixture::makeIREF(1, 1, 0, 0, kCell, kCell)},
-        {"BENCXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", "13")},
-        {"BENCSPDM.DDF", fixture::makeSPDM({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}})},
-        {"BENCDDOM.DDF",
-         fixture::makeDDOM({{"MIN", *lo}, {"MAX", *hi}, {"VOID", -32767}, {"FILL", -32766}})},
-        {"BENCDDSH.DDF", fixture::makeDDSH("METERS")},
-        {"BENCRSDF.DDF", fixture::makeRSDF(rows, cols)},
-        {"BENCCEL0.DDF", fixture::makeCEL0(cells)},
-    };
+    t.domain = {{"MIN", *lo}, {"MAX", *hi}, {"VOID", -32767}, {"FILL", -32766}};
+    return fixture::makeRasterTransfer(t);
 }
 
 int writeTransfers(const Options& options) {

@@ -11,10 +11,12 @@
 #include "hostsupport/TextUtil.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -62,6 +64,13 @@ std::string Format(const char* format, ...) {
     }
     va_end(args);
     return out;
+}
+
+// The value of a cell that holds no elevation.
+double VoidCell() {
+    double v;
+    SetDoubleNaN(&v);
+    return v;
 }
 
 }  // namespace
@@ -383,8 +392,34 @@ OwnedHandle SDTSDEMLoad::MakeWaveNote() {
     return note;
 }
 
+double SDTSDEMLoad::CellElevation(const sc_Subfield& cell, bool floats) const {
+    int32_t v = 0;
+    if (cell.getI(v))
+        return IsValidElevation(static_cast<int16_t>(v & 0xffff)) ? static_cast<double>(v)
+                                                                  : VoidCell();
+    // Cells the 16-bit converter cannot take: 32-bit floats when the schema
+    // says so, else not elevations at all.
+    const std::string& bytes = cell.getRaw();
+    if (!floats || bytes.size() != 4) return VoidCell();
+    uint32_t bits = 0;
+    for (unsigned char b : bytes) bits = (bits << 8) | b;
+    float f;
+    std::memcpy(&f, &bits, 4);
+    const double elevation = f;
+    // A whole number of the 16-bit range is a void or fill value when the
+    // domain names it.
+    if (elevation >= INT16_MIN && elevation <= INT16_MAX && elevation == std::floor(elevation) &&
+        !IsValidElevation(static_cast<int16_t>(elevation)))
+        return VoidCell();
+    return elevation;
+}
+
 bool SDTSDEMLoad::ReadCells() {
     std::ifstream in;
+    // The file is read many rows at a time, not a system call or more for
+    // each row.
+    std::vector<char> buffer(size_t{1} << 18);
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (!OpenModuleFile(folderPath, cellModuleFile, in)) {
         ReportOpenFailure(cellModuleFile);
         return false;
@@ -392,25 +427,57 @@ bool SDTSDEMLoad::ReadCells() {
     sio_8211Converter_BI16 converter;
     sio_8211_converter_dictionary converters{{"ELEVATION", &converter}};
     sio_8211Reader reader(in, &converters);
+    std::string format;
+    schemaRecord->getFMT(format);
+    TrimRight(format);
+    const bool floats = CompareNoCase(format, "BFP32") == 0;
     const int32_t columns = ColumnCount();
     std::vector<double> cells(static_cast<size_t>(columns));
     int64_t stored = 0;
     sc_Record record;
+    // The cell values of a row come as their stored bytes, each decoded
+    // with the converter as the record reader would decode it, when the
+    // module stores them in the usual fixed width; otherwise as the
+    // reader's decoded subfields.
+    const size_t width = reader.repeatedValueWidth("CVLS");
+    std::vector<sio_8211Reader::RawField> raw;
+    sc_Subfield cell;
+    // The domain's void and fill values among all 16-bit values.
+    std::bitset<65536> special;
+    for (int16_t v : specialValues) special.set(static_cast<uint16_t>(v));
+    const double voidCell = VoidCell();
+    const auto next = [&] {
+        return width ? reader.readRecord(record, "CVLS", raw) : reader.readRecord(record);
+    };
     // A record is a row of the grid, north first.
-    for (int32_t row = 0; reader.readRecord(record); ++row) {
+    for (int32_t row = 0; next(); ++row) {
         int32_t column = 0;
+        // Cells past the row's last column are dropped: they must not land
+        // in the next row of the grid.
+        for (const sio_8211Reader::RawField& field : raw) {
+            const size_t count =
+                std::min(field.size / width, static_cast<size_t>(columns - column));
+            const unsigned char* at = field.data;
+            if (width == 2) {
+                // What the 16-bit converter makes of two octets: a signed
+                // integer, the most significant octet first.
+                for (size_t k = 0; k < count; ++k, at += 2) {
+                    const auto v = static_cast<uint16_t>((at[0] << 8) | at[1]);
+                    cells[column++] = special[v] ? voidCell : static_cast<int16_t>(v);
+                }
+                continue;
+            }
+            for (size_t k = 0; k < count; ++k, at += width) {
+                cell.setRaw(std::string(reinterpret_cast<const char*>(at), width));
+                converter.convert(at, width, cell);
+                cells[column++] = CellElevation(cell, floats);
+            }
+        }
         for (const sc_Field& field : record.fields()) {
-            if (field.getMnemonic() != "CVLS") continue;
+            if (width || field.getMnemonic() != "CVLS") continue;
             for (const sc_Subfield& sub : field.subfields()) {
-                // Cells past the row's last column are dropped: they must not
-                // land in the next row of the grid.
                 if (column >= columns) break;
-                int32_t v = 0;
-                double& elevation = cells[column++];
-                if (sub.getI(v) && IsValidElevation(static_cast<int16_t>(v & 0xffff)))
-                    elevation = static_cast<double>(v);
-                else
-                    SetDoubleNaN(&elevation);  // void, fill, or not an integer
+                cells[column++] = CellElevation(sub, floats);
             }
         }
         if (demWave->SetCells(row, 0, 0, 1, column, cells.data()) != 0) break;

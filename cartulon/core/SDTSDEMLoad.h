@@ -51,6 +51,10 @@ public:
 
 private:
     int LoadSteps();
+    // The elevation of a cell value that the 16-bit converter decoded (its
+    // stored bytes kept), or NaN for a void, fill or unreadable cell;
+    // `floats` when the schema stores the cells as 32-bit floats.
+    double CellElevation(const sc_Subfield& cell, bool floats) const;
     void ReportOpenFailure(const std::string& moduleFile);
     template <class Builder>
     bool ReadFirstRecord(const std::string& moduleFile, bool report, std::unique_ptr<Builder>* out);

@@ -13,7 +13,8 @@ reference timing both read it, so the two sides always take the same input.
 The folder is written anew only when this script has changed since it was
 last written (its digest is kept in the folder). The SDTS transfers are
 written afterwards by the Cartulon benchmark from the elevation grids named
-here (grid=...), under the transfer folders named here.
+here (grid=...), under the transfer folders named here, as the USGS writes
+them, so that GDAL's SDTS driver reads the same transfer.
 """
 import hashlib
 import os

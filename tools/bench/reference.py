@@ -91,18 +91,14 @@ def make_case(folder, case, fields):
         run, check = gdal_read(os.path.join(folder, fields['file']), grid(folder, fields))
         return run, check, 'GDAL USGSDEM: Open + ReadAsArray'
     if case == 'sdts':
-        # GDAL's SDTS driver, when it takes the transfer; else GDAL reading
-        # the same grid as a USGS DEM, said so in the description.
-        expected = grid(folder, fields)
-        run, check = gdal_read(os.path.join(folder, fields['catd']), expected)
-        try:
-            check(run())
-            return run, check, 'GDAL SDTS: Open CATD.DDF + ReadAsArray'
-        except (Failed, RuntimeError):
-            refusal = ' '.join(' '.join(gdal_messages).split()).replace(folder + os.sep, '')
-            run, check = gdal_read(os.path.join(folder, fields['dem']), expected)
-            return run, check, ('GDAL USGSDEM on the same grid, as GDAL\'s SDTS driver '
-                                f'does not open the transfer ({refusal})')
+        # GDAL's SDTS driver on the very transfer ours loads.
+        run, check = gdal_read(os.path.join(folder, fields['catd']), grid(folder, fields))
+
+        def check_sdts(data):
+            check(data)
+            if gdal.IdentifyDriver(os.path.join(folder, fields['catd'])).ShortName != 'SDTS':
+                raise Failed('GDAL took the transfer with another driver than SDTS')
+        return run, check_sdts, 'GDAL SDTS: Open CATD.DDF + ReadAsArray'
     if case == 'spline':
         x, y = f64(folder, fields['x']), f64(folder, fields['y'])
         m = int(fields['points'])

@@ -36,38 +36,20 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 // The raster transfer: UTM zone 18 on NAD 27, 30 m cells from (500000,
 // 4000000); rows from north to south, one void cell (-32767).
-std::map<std::string, std::string> sdtsDem() {
-    const std::vector<std::vector<int16_t>> rows = {{412, 418, 431, 440, 436},
-                                                    {405, 411, -32767, 433, 429},
-                                                    {398, 402, 414, 421, 419},
-                                                    {390, 395, 401, 408, 410}};
-    return {
-        {"DEMOCATD.DDF", fixture::makeCATD({{"IDEN", "DEMOIDEN.DDF"},
-                                            {"IREF", "DEMOIREF.DDF"},
-                                            {"XREF", "DEMOXREF.DDF"},
-                                            {"SPDM", "DEMOSPDM.DDF"},
-                                            {"DDDF", "DEMODDDF.DDF"},
-                                            {"DDOM", "DEMODDOM.DDF"},
-                                            {"DDSH", "DEMODDSH.DDF"},
-                                            {"RSDF", "DEMORSDF.DDF"},
-                                            {"CATS", "DEMOCATS.DDF"},
-                                            {"CEL0", "DEMOCEL0.DDF"}})},
-        {"DEMOIDEN.DDF",
-         fixture::makeIDEN("DEMO RIDGE, ST", "SDTS DEMO", "1993", "19970101", 24000)},
-        {"DEMOIREF.DDF", fixture::makeIREF(1, 1, 0, 0, 30, 30)},
-        {"DEMOXREF.DDF", fixture::makeXREF("UTM", "NAS", "NGVD", "18")},
-        {"DEMOSPDM.DDF",
-         fixture::makeSPDM(
-             {{500000, 4000000}, {500000, 4000090}, {500120, 4000090}, {500120, 4000000}})},
-        {"DEMODDDF.DDF", fixture::makeDDDF()},
-        {"DEMODDOM.DDF",
-         fixture::makeDDOM({{"MIN", 390}, {"MAX", 440}, {"VOID", -32767}, {"FILL", -32766}})},
-        {"DEMODDSH.DDF", fixture::makeDDSH("METERS")},
-        {"DEMORSDF.DDF",
-         fixture::makeRSDF(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()))},
-        {"DEMOCATS.DDF", fixture::makeCATS("Raster", "G2", "DEM")},
-        {"DEMOCEL0.DDF", fixture::makeCEL0(rows)},
-    };
+std::vector<std::pair<std::string, std::string>> sdtsDem() {
+    fixture::RasterTransfer t;
+    t.prefix = "DEMO";
+    t.title = "DEMO RIDGE, ST";
+    t.daid = "SDTS DEMO";
+    t.mpdt = "1993";
+    t.cells = {{412, 418, 431, 440, 436},
+               {405, 411, -32767, 433, 429},
+               {398, 402, 414, 421, 419},
+               {390, 395, 401, 408, 410}};
+    t.west = 500000;
+    t.north = 4000090;
+    t.domain = {{"MIN", 390}, {"MAX", 440}, {"VOID", -32767}, {"FILL", -32766}};
+    return fixture::makeRasterTransfer(t);
 }
 
 // The DLG transfer: the generator's one-layer hydrography transfer with a

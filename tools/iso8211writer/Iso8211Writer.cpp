@@ -1,5 +1,6 @@
 #include "Iso8211Writer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -139,6 +140,33 @@ std::string Iso8211Writer::bytes() const {
 
 // ---------------------------------------------------------------------------
 
+std::string moduleType(const std::string& name) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"IDEN", "Identification"},
+        {"CATD", "Catalog/Directory"},
+        {"CATS", "Catalog/Spatial Domain"},
+        {"CATX", "Catalog/Cross-Reference"},
+        {"STAT", "Transfer Statistics"},
+        {"IREF", "Internal Spatial Reference"},
+        {"XREF", "External Spatial Reference"},
+        {"SPDM", "Spatial Domain"},
+        {"DDDF", "Data Dictionary/Definition"},
+        {"DDOM", "Data Dictionary/Domain"},
+        {"DDSH", "Data Dictionary/Schema"},
+        {"DQHL", "Lineage"},
+        {"DQPA", "Positional Accuracy"},
+        {"DQAA", "Attribute Accuracy"},
+        {"DQLC", "Logical Consistency"},
+        {"DQCG", "Completeness"},
+        {"LDEF", "Layer Definition"},
+        {"RSDF", "Raster Definition"},
+        {"CEL0", "Cell Values"},
+    };
+    for (const auto& [module, type] : kTypes)
+        if (name == module) return type;
+    return "Module";
+}
+
 std::string makeCATD(const std::vector<CatalogEntry>& entries) {
     Iso8211Writer w;
     w.describe("CATD", "CATALOG/DIRECTORY", "MODN!RCID!NAME!TYPE!FILE", "(A,I,3A)");
@@ -146,7 +174,8 @@ std::string makeCATD(const std::vector<CatalogEntry>& entries) {
     for (const CatalogEntry& e : entries) {
         w.beginRecord();
         w.addField("CATD", Iso8211Writer::text("CATD") + Iso8211Writer::text(std::to_string(id++)) +
-                               Iso8211Writer::text(e.name) + Iso8211Writer::text("Module") +
+                               Iso8211Writer::text(e.name) +
+                               Iso8211Writer::text(e.type.empty() ? moduleType(e.name) : e.type) +
                                e.file);
     }
     return w.bytes();
@@ -240,7 +269,7 @@ std::string makeDDOM(const std::vector<std::pair<std::string, int>>& ravaDval) {
     return w.bytes();
 }
 
-std::string makeDDSH(const std::string& unit) {
+std::string makeDDSH(const std::string& unit, const std::string& format) {
     Iso8211Writer w;
     w.describe("DDSH", "DATA DICTIONARY/SCHEMA",
                "MODN!RCID!NAME!TYPE!ETLB!EUTH!ATLB!AUTH!FMT!UNIT!PREC!MXLN!KEY", "(A,I,8A,R,I,A)");
@@ -249,12 +278,14 @@ std::string makeDDSH(const std::string& unit) {
                            Iso8211Writer::text("CEL0") + Iso8211Writer::text("CELL") +
                            Iso8211Writer::text("ELEVATION") + Iso8211Writer::text("USGS") +
                            Iso8211Writer::text("ELEVATION") + Iso8211Writer::text("USGS") +
-                           Iso8211Writer::text("BI16") + Iso8211Writer::text(unit) +
+                           Iso8211Writer::text(format) + Iso8211Writer::text(unit) +
                            Iso8211Writer::text("1.0") + Iso8211Writer::text("6") + "NOKEY");
     return w.bytes();
 }
 
-std::string makeRSDF(int rows, int columns) {
+namespace {
+
+Iso8211Writer rasterDefinition(int rows, int columns) {
     Iso8211Writer w;
     w.describe("RSDF", "RASTER DEFINITION",
                "MODN!RCID!OBRP!AREO!CMPR!METH!DEFI!RWXT!CLXT!TAXT!SCOR!TIDX", "(A,I,5A,2I,2A,I)");
@@ -265,7 +296,43 @@ std::string makeRSDF(int rows, int columns) {
                            Iso8211Writer::text("RECTANGLE") +
                            Iso8211Writer::text(std::to_string(rows)) +
                            Iso8211Writer::text(std::to_string(columns)) + Iso8211Writer::text("") +
-                           Iso8211Writer::text("SW") + "1");
+                           Iso8211Writer::text("TL") + "1");
+    return w;
+}
+
+int32_t stored(double v, double scale, double origin) {
+    return static_cast<int32_t>(std::lround((v - origin) / scale));
+}
+
+}  // namespace
+
+std::string makeRSDF(int rows, int columns) {
+    return rasterDefinition(rows, columns).bytes();
+}
+
+std::string makeRSDF(int rows, int columns, double cornerX, double cornerY, double sfax,
+                     double sfay, double xorg, double yorg) {
+    Iso8211Writer w = rasterDefinition(rows, columns);
+    w.describe("LYID", "LAYER ID", "MODN!RCID", "(A,I)");
+    w.describe("SADR", "SPATIAL ADDRESS", "X!Y", "(2B(32))", '1', '5');
+    // The layer this raster defines: the first record of the layer module.
+    w.addField("LYID", Iso8211Writer::text("LDEF") + "1");
+    w.addField("SADR", Iso8211Writer::bi32(stored(cornerX, sfax, xorg)) +
+                           Iso8211Writer::bi32(stored(cornerY, sfay, yorg)));
+    return w.bytes();
+}
+
+std::string makeLDEF(const std::string& cellModule, int rows, int columns) {
+    Iso8211Writer w;
+    w.describe("LDEF", "LAYER DEFINITION", "MODN!RCID!CMNM!DEFI!NROW!NCOL!SORI!SOCI!RWOO!CLOO!INTR",
+               "(A,I,2A,6I,A)");
+    w.beginRecord();
+    w.addField("LDEF", Iso8211Writer::text("LDEF") + Iso8211Writer::text("1") +
+                           Iso8211Writer::text(cellModule) + Iso8211Writer::text("ELEVATION") +
+                           Iso8211Writer::text(std::to_string(rows)) +
+                           Iso8211Writer::text(std::to_string(columns)) + Iso8211Writer::text("1") +
+                           Iso8211Writer::text("1") + Iso8211Writer::text("0") +
+                           Iso8211Writer::text("0") + "CE");
     return w.bytes();
 }
 
@@ -281,10 +348,14 @@ std::string makeCATS(const std::string& type, const std::string& agob, const std
     return w.bytes();
 }
 
-std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows) {
+namespace {
+
+template <class Cell>
+std::string cellModule(const std::vector<std::vector<Cell>>& rows, const char* format,
+                       std::string (*encode)(Cell)) {
     Iso8211Writer w;
     w.describe("CELL", "CELL", "MODN!RCID!ROWI!COLI", "(A(4),I(6),2I(6))");
-    w.describe("CVLS", "CELL VALUES", "*ELEVATION", "(B(16))", '2', '5');
+    w.describe("CVLS", "CELL VALUES", "*ELEVATION", format, '2', '5');
     int row = 1;
     for (auto& r : rows) {
         w.beginRecord();
@@ -292,11 +363,58 @@ std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows) {
                                Iso8211Writer::fixedText(std::to_string(row), 6) +
                                Iso8211Writer::fixedText("1", 6));
         std::string values;
-        for (int16_t v : r) values += Iso8211Writer::bi16(v);
+        for (Cell v : r) values += encode(v);
         w.addField("CVLS", values);
         ++row;
     }
     return w.bytes();
+}
+
+std::string bfp32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    std::string r;
+    for (int shift = 24; shift >= 0; shift -= 8) r += static_cast<char>((u >> shift) & 0xFF);
+    return r;
+}
+
+}  // namespace
+
+std::string makeCEL0(const std::vector<std::vector<int16_t>>& rows) {
+    return cellModule<int16_t>(rows, "(B(16))", &Iso8211Writer::bi16);
+}
+
+std::string makeFloatCEL0(const std::vector<std::vector<float>>& rows) {
+    return cellModule<float>(rows, "(B(32))", &bfp32);
+}
+
+std::vector<std::pair<std::string, std::string>> makeRasterTransfer(const RasterTransfer& t) {
+    const bool floats = !t.floatCells.empty();
+    const int rows = static_cast<int>(floats ? t.floatCells.size() : t.cells.size());
+    const int columns =
+        rows == 0 ? 0 : static_cast<int>(floats ? t.floatCells[0].size() : t.cells[0].size());
+    const double east = t.west + (columns - 1) * t.cellWidth;
+    const double south = t.north - (rows - 1) * t.cellHeight;
+    const auto file = [&t](const char* module) { return t.prefix + module + ".DDF"; };
+    static const char* const kModules[] = {"IDEN", "IREF", "XREF", "SPDM", "DDDF", "DDOM",
+                                           "DDSH", "LDEF", "RSDF", "CATS", "CEL0"};
+    std::vector<CatalogEntry> catalog;
+    for (const char* module : kModules) catalog.push_back({module, file(module)});
+    return {
+        {file("CATD"), makeCATD(catalog)},
+        {file("IDEN"), makeIDEN(t.title, t.daid, t.mpdt, t.dcdt, t.scale)},
+        {file("IREF"), makeIREF(1, 1, 0, 0, t.cellWidth, t.cellHeight)},
+        {file("XREF"), makeXREF(t.rsnm, t.hdat, t.vdat, t.zone)},
+        {file("SPDM"),
+         makeSPDM({{t.west, south}, {t.west, t.north}, {east, t.north}, {east, south}})},
+        {file("DDDF"), makeDDDF()},
+        {file("DDOM"), makeDDOM(t.domain)},
+        {file("DDSH"), makeDDSH(t.units, floats ? "BFP32" : "BI16")},
+        {file("LDEF"), makeLDEF("CEL0", rows, columns)},
+        {file("RSDF"), makeRSDF(rows, columns, t.west, t.north)},
+        {file("CATS"), makeCATS("Raster", "G2", "DEM")},
+        {file("CEL0"), floats ? makeFloatCEL0(t.floatCells) : makeCEL0(t.cells)},
+    };
 }
 
 }  // namespace fixture

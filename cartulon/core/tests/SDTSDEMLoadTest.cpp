@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -79,6 +81,44 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
               "BOUNDARY_NW_X=500000.00\rBOUNDARY_NW_Y=4000090.50\r"
               "BOUNDARY_NE_X=500060.25\rBOUNDARY_NE_Y=4000090.50\r"
               "BOUNDARY_SE_X=500060.25\rBOUNDARY_SE_Y=4000000.00\r");
+}
+
+// Cells stored as 32-bit floats (the schema's format BFP32) load as their
+// values; a whole number among the domain's void and fill values is a void,
+// whatever the wave's number type. A stored NaN stays void too.
+TEST_F(SDTSDEMLoadTest, FloatCellsLoadAsTheirValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Modules modules = standardModules();
+    modules["TESTDDSH.DDF"] = fixture::makeDDSH("METERS", "BFP32");
+    modules["TESTCEL0.DDF"] = fixture::makeFloatCEL0({{110.25f, -1.f, 130.5f},
+                                                      {-2.f, 0.125f, -1.5f},
+                                                      {nan, 320.75f, 1e6f},
+                                                      {-2.5f, 420, 3e-5f}});
+    writeTransfer("floats", modules);
+    const double expected[4][3] = {{-2.5, 420, 3e-5f},
+                                   {kNaN, 320.75, 1e6},
+                                   {kNaN, 0.125, -1.5},
+                                   {110.25, kNaN, 130.5}};  // rows from the south
+    // A 32-bit integer wave truncates toward zero and keeps its void pattern.
+    const double int32Void = static_cast<int32_t>(static_cast<uint32_t>(2415919103u));
+    for (const char* flags : {"", "/D", "/Y=32"}) {
+        SCOPED_TRACE(flags);
+        ASSERT_EQ(run(std::string("DEMSDTSLoadWave/O") + flags + "/P=sdts \"TESTCATD.DDF\""), 0)
+            << vorn::history();
+        vorn::data::Wave* w = findWave("DEMWave");
+        ASSERT_TRUE(w);
+        const int32_t type = vorn::waveNumType(w->handle);
+        const std::vector<double> v = waveValues(w);
+        ASSERT_EQ(v.size(), 12u);
+        for (int south = 0; south < 4; ++south)
+            for (int c = 0; c < 3; ++c) {
+                double want = expected[south][c];
+                if (type == 2 && !std::isnan(want)) want = static_cast<float>(want);
+                if (type == 32) want = std::isnan(want) ? int32Void : std::trunc(want);
+                const double got = v[static_cast<size_t>(c + 3 * south)];
+                EXPECT_TRUE(same(got, want)) << "column " << c << " row " << south << ": " << got;
+            }
+    }
 }
 
 TEST_F(SDTSDEMLoadTest, CatalogNameMustEndInCATD) {

@@ -592,32 +592,71 @@ bool sio_8211Reader::readRecord(sc_Record& out) {
     // The record's fields are overwritten in place, so that reading record
     // after record into one sc_Record allocates nothing new.
     size_t used = 0;
-    const bool ok = readInto(out, used);
+    const bool ok = readInto(out, used, nullptr, nullptr);
     out.fields().resize(used);
     return ok;
 }
 
-bool sio_8211Reader::readInto(sc_Record& out, size_t& used) {
+bool sio_8211Reader::readRecord(sc_Record& out, const std::string& rawTag,
+                                std::vector<RawField>& raw) {
+    raw.clear();
+    if (!valid_ || failed_ || ended_ || repeatedValueWidth(rawTag) == 0) {
+        out.clear();
+        return false;
+    }
+    size_t used = 0;
+    const bool ok = readInto(out, used, &rawTag, &raw);
+    out.fields().resize(used);
+    if (!ok) raw.clear();
+    return ok;
+}
+
+const FieldDescription* sio_8211Reader::describe(const std::string& tag) const {
+    for (const FieldDescription& d : fields_)
+        if (d.tag == tag) return &d;
+    return nullptr;
+}
+
+size_t sio_8211Reader::repeatedValueWidth(const std::string& tag) const {
+    const FieldDescription* d = describe(tag);
+    if (!d || !d->repeating || d->repeatStart != 0 || d->labels.size() != 1 ||
+        d->formats.size() != 1)
+        return 0;
+    // The caller decodes the values with its converter, as readRecord would.
+    const sio_8211Converter* conv = d->converters[0];
+    if (!conv) return 0;
+    const FormatItem& item = d->formats[0];
+    if (item.width > 0) return item.width;
+    // A binary value without a stated width takes its converter's width.
+    return item.type == 'B' || item.type == 'b' ? conv->naturalWidth() : 0;
+}
+
+bool sio_8211Reader::readInto(sc_Record& out, size_t& used, const std::string* rawTag,
+                              std::vector<RawField>* raw) {
     std::vector<DirEntry> entries;
-    std::vector<unsigned char> area;
+    // The field area: the whole record is read into area_ (whose storage
+    // serves record after record), the field area from areaBase on.
+    size_t areaBase = 0;
     if (reuseDirectory_) {
-        area.resize(reusedAreaSize_);
-        in_.read(reinterpret_cast<char*>(area.data()), static_cast<std::streamsize>(area.size()));
+        area_.resize(reusedAreaSize_);
+        in_.read(reinterpret_cast<char*>(area_.data()), static_cast<std::streamsize>(area_.size()));
         std::streamsize got = in_.gcount();
         if (got == 0) {
             ended_ = true;
             return false;
         }
-        if (got != static_cast<std::streamsize>(area.size())) return fail("truncated data record");
+        if (got != static_cast<std::streamsize>(area_.size())) return fail("truncated data record");
         for (const Entry& e : reusedEntries_) {
-            if (area[e.position + e.length - 1] != kFieldTerminator)
+            if (area_[e.position + e.length - 1] != kFieldTerminator)
                 return fail("field without terminator");
             entries.push_back({e.tag, e.length, e.position});
         }
     } else {
         RawRecord rec;
+        rec.bytes.swap(area_);
         std::string why;
         ReadResult r = readRawRecord(in_, rec, why);
+        area_.swap(rec.bytes);
         if (r == ReadResult::End) {
             ended_ = true;
             return false;
@@ -625,31 +664,40 @@ bool sio_8211Reader::readInto(sc_Record& out, size_t& used) {
         if (r == ReadResult::Failed) return fail("data record: " + why);
         if (rec.leaderId != 'D' && rec.leaderId != 'R')
             return fail("data record: wrong leader identifier");
-        if (!parseDirectory(rec, entries, why)) return fail("data record: " + why);
-        area.assign(rec.bytes.begin() + static_cast<std::ptrdiff_t>(rec.base), rec.bytes.end());
+        rec.bytes.swap(area_);
+        const bool parsed = parseDirectory(rec, entries, why);
+        area_.swap(rec.bytes);
+        if (!parsed) return fail("data record: " + why);
+        areaBase = rec.base;
         if (rec.leaderId == 'R') {
             // Later records hold only a field area laid out like this one.
             reuseDirectory_ = true;
-            reusedAreaSize_ = area.size();
+            reusedAreaSize_ = area_.size() - areaBase;
             for (const DirEntry& e : entries)
                 reusedEntries_.push_back({e.tag, e.length, e.position});
         }
     }
+    const unsigned char* const area = area_.data() + areaBase;
 
+    const size_t rawWidth = rawTag ? repeatedValueWidth(*rawTag) : 0;
     size_t subfieldCount = 0, countedFields = 0;
     for (const DirEntry& e : entries) {
-        const FieldDescription* desc = nullptr;
-        for (const FieldDescription& d : fields_)
-            if (d.tag == e.tag) {
-                desc = &d;
-                break;
-            }
+        const FieldDescription* desc = describe(e.tag);
         if (!desc) return fail("data record: field " + e.tag + " is not described");
-        if (!decodeField(*desc, area.data() + e.position, e.length - 1, out, used))
-            return fail("data record: field " + e.tag + " does not match its description");
-        for (size_t i = countedFields; i < used; ++i)
-            subfieldCount += out.fields()[i].subfields().size();
-        countedFields = used;
+        if (rawTag && e.tag == *rawTag) {
+            // Whole values only, counted as the decoded values would be.
+            const size_t size = e.length - 1;
+            if (size % rawWidth != 0)
+                return fail("data record: field " + e.tag + " does not match its description");
+            raw->push_back({area + e.position, size});
+            subfieldCount += size / rawWidth;
+        } else {
+            if (!decodeField(*desc, area + e.position, e.length - 1, out, used))
+                return fail("data record: field " + e.tag + " does not match its description");
+            for (size_t i = countedFields; i < used; ++i)
+                subfieldCount += out.fields()[i].subfields().size();
+            countedFields = used;
+        }
         if (subfieldCount > kMaxSubfieldsPerRecord) return fail("data record: too many values");
     }
     return true;

@@ -345,3 +345,80 @@ TEST(Iso8211Reader, HandAssembledFile) {
     EXPECT_EQ(a, "abc");
     EXPECT_EQ(b, -42);
 }
+
+// Every record of `bytes` read both ways: decoded whole, and with the CVLS
+// fields as stored bytes, each value then decoded with the same converter.
+TEST(Iso8211Reader, RawValueFieldsGiveWhatTheDecodedRecordsGive) {
+    Iso8211Writer damaged;
+    damaged.describe("CELL", "CELL", "MODN!RCID!ROWI!COLI", "(A(4),I(6),2I(6))");
+    damaged.describe("CVLS", "CELL VALUES", "*ELEVATION", "(B(16))", '2', '5');
+    damaged.beginRecord();
+    damaged.addField("CVLS", Iso8211Writer::bi16(7) + Iso8211Writer::bi16(-8));
+    damaged.beginRecord();
+    damaged.addField("CVLS", Iso8211Writer::bi16(9) + "x");  // half a value
+    damaged.beginRecord();
+    damaged.addField("CVLS", Iso8211Writer::bi16(10));
+    Iso8211Writer reused;
+    reused.describe("CVLS", "CELL VALUES", "*ELEVATION", "(B(16))", '2', '5');
+    reused.setReuseFirstDirectory(true);
+    for (int16_t v : {1, 2, 3}) {
+        reused.beginRecord();
+        reused.addField("CVLS", Iso8211Writer::bi16(v) + Iso8211Writer::bi16(-v));
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"16-bit rows", fixture::makeCEL0({{1, -2, 300, -32768}, {32767, 0, -1, 5}, {}})},
+        {"a value cut in half", damaged.bytes()},
+        {"records reusing the first directory", reused.bytes()},
+        {"32-bit rows through the 16-bit converter", fixture::makeFloatCEL0({{1.5f, -2.f}})},
+    };
+    sio_8211Converter_BI16 bi16;
+    const sio_8211_converter_dictionary conv{{"ELEVATION", &bi16}};
+    const auto valueOf = [](const sc_Subfield& s) {
+        int32_t v = 0;
+        return s.getI(v) ? std::to_string(v) : "none:" + s.getRaw();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream decodedIn(c.bytes, std::ios::binary), rawIn(c.bytes, std::ios::binary);
+        sio_8211Reader decoded(decodedIn, &conv), raw(rawIn, &conv);
+        const size_t width = raw.repeatedValueWidth("CVLS");
+        ASSERT_NE(width, 0u);
+        EXPECT_EQ(raw.repeatedValueWidth("CELL"), 0u);
+        sc_Record a, b;
+        std::vector<sio_8211Reader::RawField> fields;
+        for (;;) {
+            const bool more = decoded.readRecord(a);
+            ASSERT_EQ(raw.readRecord(b, "CVLS", fields), more);
+            if (!more) break;
+            std::vector<std::string> expected, got, otherA, otherB;
+            for (const sc_Field& f : a.fields()) {
+                if (f.getMnemonic() != "CVLS") {
+                    otherA.push_back(f.getMnemonic());
+                    continue;
+                }
+                for (const sc_Subfield& s : f.subfields()) expected.push_back(valueOf(s));
+            }
+            for (const sc_Field& f : b.fields()) otherB.push_back(f.getMnemonic());
+            for (const auto& field : fields)
+                for (size_t at = 0; at < field.size; at += width) {
+                    sc_Subfield s;
+                    s.setRaw(std::string(reinterpret_cast<const char*>(field.data + at), width));
+                    bi16.convert(field.data + at, width, s);
+                    got.push_back(valueOf(s));
+                }
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(otherB, otherA);
+        }
+        EXPECT_EQ(raw.failed(), decoded.failed());
+    }
+    // A field read only in decoded form cannot be asked for raw.
+    std::istringstream in(fixture::makeCATD({{"IDEN", "I.DDF"}}), std::ios::binary);
+    sio_8211Reader catalog(in, &conv);
+    sc_Record r;
+    std::vector<sio_8211Reader::RawField> fields;
+    EXPECT_EQ(catalog.repeatedValueWidth("CATD"), 0u);
+    EXPECT_FALSE(catalog.readRecord(r, "CATD", fields));
+}

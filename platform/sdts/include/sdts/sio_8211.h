@@ -68,10 +68,30 @@ public:
     // after a failure (then failed() is true).
     bool readRecord(sc_Record& out);
 
+    // The stored bytes of one field of a record, without its terminator;
+    // valid until the next read.
+    struct RawField {
+        const unsigned char* data = nullptr;
+        size_t size = 0;
+    };
+    // The width in octets of each value of the field `tag` when the field
+    // is one subfield repeated in a fixed width (as the cell values of a
+    // raster row are) that a converter of the caller decodes; 0 for any
+    // other field, which only readRecord reads. The caller decodes each
+    // value of a raw field with that converter, as readRecord would.
+    size_t repeatedValueWidth(const std::string& tag) const;
+    // As readRecord, except that the fields `rawTag` are not decoded into
+    // `out`: each comes, in record order, as its stored bytes in `raw`.
+    // The same records fail as with readRecord: a raw field must hold whole
+    // values of repeatedValueWidth(rawTag), which must not be 0.
+    bool readRecord(sc_Record& out, const std::string& rawTag, std::vector<RawField>& raw);
+
 private:
     bool fail(const std::string& why);
     bool readDescriptiveRecord();
-    bool readInto(sc_Record& out, size_t& used);
+    bool readInto(sc_Record& out, size_t& used, const std::string* rawTag,
+                  std::vector<RawField>* raw);
+    const sdts_detail::FieldDescription* describe(const std::string& tag) const;
     // Decodes one field into the fields of out from index used on.
     bool decodeField(const sdts_detail::FieldDescription& desc, const unsigned char* data,
                      size_t length, sc_Record& out, size_t& used) const;
@@ -93,6 +113,8 @@ private:
     };
     std::vector<Entry> reusedEntries_;
     size_t reusedAreaSize_ = 0;
+    // The current record's field area, kept for the raw fields handed out.
+    std::vector<unsigned char> area_;
 };
 
 class sio_8211ForwardIterator {
