@@ -700,16 +700,20 @@ int infoPane::applyField(int32_t index) {
 }
 
 int infoPane::applyEdits() {
-    FolderHandle noted = nullptr;
-    int result = GetCurrentFolder(&noted);
-    for (int32_t index = 0; result == 0 && index < kEditFlagCount; ++index) {
-        if (!editFlags[index]) continue;
-        if (int err = applyField(index)) {
-            beep();
-            result = err;
+    int result = 0;
+    {
+        // The fields make their objects' folders current; the current one
+        // comes back at the end.
+        ScopedCurrentFolder noted;
+        if (!noted.Saved()) result = ERR_NO_CURRENT_FOLDER;
+        for (int32_t index = 0; result == 0 && index < kEditFlagCount; ++index) {
+            if (!editFlags[index]) continue;
+            if (int err = applyField(index)) {
+                beep();
+                result = err;
+            }
         }
     }
-    if (noted) SetCurrentFolder(noted);
     draw();
     return result;
 }
