@@ -197,6 +197,8 @@ public:
     void restoreStoredPanes();
     // The splitter's and the shown panes' rectangles into the stored ones.
     void takePaneGeometry();
+    // The modal form's window reaches below its prompt, Cancel and OK.
+    void fitModalControls();
     // The lowest user button fixes where the panes start.
     void relayoutButtons();
     void growWindow(int32_t dy);

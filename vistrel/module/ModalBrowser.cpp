@@ -91,6 +91,7 @@ void vornObjectBrowser::startModal() {
         if (HWND c = GetDlgItem(window, id)) ShowWindow(c, SW_HIDE);
     for (int id : {CTL_MODAL_CANCEL, CTL_MODAL_OK})
         if (HWND c = GetDlgItem(window, id)) ShowWindow(c, SW_SHOW);
+    if (!infoShown && !plotShown) fitModalControls();
     if (HWND toggle = GetDlgItem(window, CTL_STATS_TOGGLE))
         SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(statsOffBitmap));
     showFolder(folderHistory ? folderHistory->head()->folder : nullptr);

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -199,6 +200,20 @@ void vornObjectBrowser::restoreStoredPanes() {
         takeHeight(CTL_PLOT_PANE, storedPlotRect);
         togglePlot();
     }
+}
+
+// The modal form's prompt and its Cancel and OK buttons stand below the
+// object list: the window reaches 10 pixels below them, the list keeping
+// its size.
+void vornObjectBrowser::fitModalControls() {
+    int32_t bottom = 0;
+    for (int32_t id : {CTL_PROMPT, CTL_MODAL_CANCEL, CTL_MODAL_OK})
+        bottom = std::max<int32_t>(bottom, controlRect(id).bottom);
+    RECT client{};
+    GetClientRect(window, &client);
+    if (bottom + kPlotMargin <= client.bottom) return;
+    heldPanes held{objectList, splitterPane, infoPane, plotPane};
+    growWindow(bottom + kPlotMargin - client.bottom);
 }
 
 // The splitter's and the shown panes' rectangles as they stand, for the

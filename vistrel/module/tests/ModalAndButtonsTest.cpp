@@ -171,6 +171,26 @@ TEST_F(ModalAndButtonsTest, ClosingTheModalWindowEndsItAsCancelDoes) {
     EXPECT_EQ(strVar("S_BrowserList"), "root:wave1;");
 }
 
+TEST_F(ModalAndButtonsTest, TheModalFormShowsItsPromptAndButtonsWhole) {
+    std::vector<int> inside;
+    vorn::scriptDialogAnswer(pressNothing());
+    DuringModal during([&](HWND w) {
+        RECT client{};
+        GetClientRect(w, &client);
+        for (int id : {26, 27, 28}) {
+            HWND c = GetDlgItem(w, id);
+            RECT r{};
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+            if (shown(c) && r.bottom <= client.bottom && r.right <= client.right)
+                inside.push_back(id);
+        }
+        SendMessageA(w, WM_COMMAND, 27, 0);
+    });
+    ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\""), 0);
+    EXPECT_EQ(inside, (std::vector<int>{26, 27, 28}));
+}
+
 TEST_F(ModalAndButtonsTest, TheModalBrowsersShowKeywordsSetTheShownKinds) {
     makeWave("w", {1});
     runOk("Variable v = 1");
