@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <exception>
 #include <initializer_list>
 
 namespace vistrel {
@@ -50,6 +49,9 @@ static_assert(sizeof(selectionBlock) == 12 && offsetof(selectionBlock, result) =
 static_assert(sizeof(lineBlock) == 12 && offsetof(lineBlock, result) == 4);
 #endif
 
+// GetBrowserSelection's answer when a text cannot be allocated.
+constexpr int kNoMemoryResult = -1;
+
 // The kind of the selection query that asks about a sub-folder and
 // everything below it.
 constexpr int32_t kFolderOrInside = -11;
@@ -80,13 +82,12 @@ extern "C" int ZUL_CDECL GetBrowserSelection(void* parameters) {
                                     browser->showWaves ? 1 : 0, browser->showVariables ? 1 : 0,
                                     browser->showStrings ? 1 : 0);
         block->result = newText(text, static_cast<size_t>(n));
-        if (!block->result) err = -1;
+        if (!block->result) err = kNoMemoryResult;
     } else if (browser->objectList) {
-        int32_t found = 0;
-        block->result = browser->objectList->selectedPath(TruncateToInt32(index), &found);
+        err = browser->objectList->selectedPath(TruncateToInt32(index), &block->result);
     }
     if (!block->result) block->result = NewHandle(0);
-    return block->result ? err : -1;
+    return block->result ? err : kNoMemoryResult;
 }
 
 // GetBrowserLine(fullPath): the object list's row of the object, -1 when
@@ -276,11 +277,12 @@ void ZUL_CDECL vistrelEntry() {
     ZULResult result = 0;
     try {
         result = dispatch(code);
-    } catch (const std::exception&) {
-        // Nothing may reach Vorn: a failure inside ends as the message's
-        // result.
+    } catch (...) {
+        // Nothing may reach Vorn. The module's own steps return codes; what
+        // can still be thrown is the standard library's allocation failure,
+        // which ends as the message's result.
         m.reopenPending = 0;
-        result = ERR_OUT_OF_MEMORY;
+        result = VORN_ERR_NOMEM;
     }
     SetZULResult(result);
 }

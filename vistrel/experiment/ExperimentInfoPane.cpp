@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace vistrel {
@@ -22,6 +23,29 @@ experimentOwner* experimentInfoPane::browser() const {
 experimentList* experimentInfoPane::list() const {
     experimentOwner* b = browser();
     return b ? b->browsedList() : nullptr;
+}
+
+void experimentInfoPane::followPreview() {
+    if (object.objectKind != KIND_WAVE && object.objectKind != KIND_STRING) return;
+    const experimentList* l = list();
+    const bool sameObject = l && l->preview.objectKind == object.objectKind &&
+                            std::strcmp(l->preview.objectName, object.objectName) == 0;
+    WaveHandle liveWave = sameObject && object.objectKind == KIND_WAVE ? l->previewWave : nullptr;
+    HostHandle liveText =
+        sameObject && object.objectKind == KIND_STRING ? l->previewHandle : nullptr;
+    if (object.objectKind == KIND_WAVE ? object.waveHandle == liveWave
+                                       : object.stringHandle == liveText)
+        return;
+    if (!liveWave && !liveText) {
+        reset();
+        refreshState = 0;
+        return;
+    }
+    object.waveHandle = liveWave;
+    object.stringHandle = liveText;
+    if (liveWave) object.waveChangeCount = GetWaveChangeCount(liveWave);
+    statsWave = nullptr;
+    refreshState = 1;
 }
 
 void experimentInfoPane::setShown(int32_t shown, int32_t) {
@@ -48,6 +72,7 @@ void experimentInfoPane::setShown(int32_t shown, int32_t) {
 void experimentInfoPane::draw() {
     experimentList* l = list();
     if (!visible || !editWindow || !l || !l->visible) return;
+    followPreview();
     if (HDC dc = GetDC(editWindow)) {
         RECT r{};
         GetClientRect(editWindow, &r);
@@ -87,12 +112,16 @@ void experimentInfoPane::draw() {
                 statsChangeCount = object.waveChangeCount;
             }
         }
+        // A new description is read from its first line (the name), not
+        // from where the writing left the caret.
+        SendMessageA(editWindow, WM_VSCROLL, SB_TOP, 0);
     }
     InvalidateRect(editWindow, nullptr, FALSE);
 }
 
 int experimentInfoPane::idle() {
     if (object.fillError || !visible) return 0;
+    followPreview();
     if (refreshState == 2) {
         draw();
         return 0;

@@ -40,6 +40,10 @@ protected:
     const char* noDimensionsLine() const override { return "Dim[0]: 0\r\n"; }
 
 private:
+    // The described object's handles belong to the list, which releases
+    // them whenever it loads another preview: the pane takes them again
+    // from the list, or forgets an object the list no longer holds.
+    void followPreview();
     experimentOwner* browser() const;
     experimentList* list() const;
 };

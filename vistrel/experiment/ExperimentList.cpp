@@ -219,8 +219,11 @@ int experimentList::buildTree(HostHandle tree, const experimentLoadBlock& block,
         root.lastWord = -1;
         if (top) copyRecordName(root.nodeName, sizeof root.nodeName, top->name);
         SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
-        rootItem = insertTreeItem(treeWindow, root.nodeName, kRootItemData, IMAGE_FOLDER, TVI_FIRST,
-                                  nullptr);
+        // The top row names the browsed file (or folder): it stands for the
+        // whole experiment, and the window shows its name nowhere else.
+        const char* fileName = browser ? browser->experimentFileName() : nullptr;
+        rootItem = insertTreeItem(treeWindow, fileName && fileName[0] ? fileName : root.nodeName,
+                                  kRootItemData, IMAGE_FOLDER, TVI_FIRST, nullptr);
         root.treeItem = rootItem;
         fillParent = fillAfter = rootItem;
         err = fillFolder(tree, rootNode, 0);
@@ -267,7 +270,13 @@ int experimentList::fillFolder(HostHandle folder, treeNode* parent, int32_t leve
     const int32_t order = owner ? owner->listSortOrder() : 0;
     int err = 0;
     if (order != kSortByName && order != kSortByNameAndType) {
-        for (int32_t i = 0; i < count && !err; ++i) err = addObjectRow(folder, parent, i, level);
+        // Grouped as the object list groups a folder: waves, numeric
+        // variables, then string variables, each in the file's order.
+        for (int32_t kind : {NODE_WAVE, NODE_VARIABLE, NODE_STRING})
+            for (int32_t i = 0; i < count && !err; ++i)
+                if (const hostObjectRecord* record = objectRecordOf(folder, i);
+                    record && record->kind == kind)
+                    err = addObjectRow(folder, parent, i, level);
     } else {
         std::vector<sortEntry> entries;
         entries.reserve(static_cast<size_t>(count));
@@ -346,6 +355,9 @@ void experimentList::releasePreview() {
     previewWave = nullptr;
     if (previewHandle) DisposeHandle(previewHandle);
     previewHandle = nullptr;
+    // The descriptor keeps the name, never a released handle.
+    preview.waveHandle = nullptr;
+    preview.stringHandle = nullptr;
 }
 
 void experimentList::clearLoadMarks(HostHandle folder) {

@@ -28,8 +28,14 @@ int experimentPlotPane::showPane(int32_t, int32_t flag) {
         ShowWindow(window, SW_SHOW);
         int32_t waves = 0, variables = 0, strings = 0;
         objectDescriptor shown;
-        if (l->countSelected(&waves, &variables, &strings) == 1 && waves == 1 &&
-            l->loadPreview(&shown) == 0 && shown.waveHandle) {
+        // The wave the list already holds for the panes is shown as it is:
+        // loading it again would delete the one the info pane describes.
+        const bool oneWave = l->countSelected(&waves, &variables, &strings) == 1 && waves == 1;
+        if (oneWave && l->previewWave)
+            shown.copyDescriptor(l->preview);
+        else if (oneWave && l->loadPreview(&shown) != 0)
+            shown.clearDescriptor();
+        if (oneWave && shown.waveHandle) {
             object.copyDescriptor(shown);
             setWave(shown.waveHandle);
         } else {
@@ -87,7 +93,9 @@ void experimentPlotPane::refreshObject() {
     experimentList* l = list();
     if (!wave || !visible || !l) return;
     object.copyDescriptor(l->preview);
-    wave = object.waveHandle;
+    // A preview the list has released is no longer drawn.
+    if (!l->previewWave) clearWave();
+    wave = l->previewWave;
 }
 
 }  // namespace vistrel

@@ -30,6 +30,9 @@ constexpr char kConfirmText[] =
 constexpr char kLongStringText[] = "String is longer than the maximum allowed characters";
 constexpr char kLongNoteText[] = "Note is longer than the maximum allowed characters";
 constexpr int32_t kUnitsLength = 49;
+// A size that is not a whole count keeps the edit pending: the accept
+// fails without a message of its own (the beep says it).
+constexpr int kRefusedSize = -1;
 
 // Paste limits by field code.
 constexpr int32_t kPasteLimits[10] = {0, 64, kShownTextLimit, 0, kShownTextLimit, 34, 64, 50, 64, 64};
@@ -661,7 +664,7 @@ int infoPane::applyField(int32_t index) {
                 bool read = false;
                 if (fieldText(FIELD_SIZE, &text, nullptr, nullptr) == 0 &&
                     !readDimensionSize(text.c_str(), &sizes[e], &read))
-                    return ERR_BAD_PARAMETER;
+                    return kRefusedSize;
             }
             for (int32_t e = 0; e < dimCount && e < 4; ++e) editFlags[FIELD_SIZE + 4 * e] = 0;
             std::copy(std::begin(sizes), std::end(sizes), dimSizes);
@@ -697,16 +700,20 @@ int infoPane::applyField(int32_t index) {
 }
 
 int infoPane::applyEdits() {
-    FolderHandle noted = nullptr;
-    int result = GetCurrentFolder(&noted);
-    for (int32_t index = 0; result == 0 && index < kEditFlagCount; ++index) {
-        if (!editFlags[index]) continue;
-        if (int err = applyField(index)) {
-            beep();
-            result = err;
+    int result = 0;
+    {
+        // The fields make their objects' folders current; the current one
+        // comes back at the end.
+        ScopedCurrentFolder noted;
+        if (!noted.Saved()) result = ERR_NO_CURRENT_FOLDER;
+        for (int32_t index = 0; result == 0 && index < kEditFlagCount; ++index) {
+            if (!editFlags[index]) continue;
+            if (int err = applyField(index)) {
+                beep();
+                result = err;
+            }
         }
     }
-    if (noted) SetCurrentFolder(noted);
     draw();
     return result;
 }

@@ -140,7 +140,8 @@ public:
     int32_t newType = 0;
     double dimDelta[4] = {};
     double dimStart[4] = {};
-    char dimUnits[4][49] = {};
+    // Vorn gives a dimension's units in a text buffer of its own size.
+    char dimUnits[4][TEXT_BUFFER_SIZE] = {};
     int32_t selectionCount = 0;
     int32_t selectionWaves = 0;
     int32_t selectionVariables = 0;

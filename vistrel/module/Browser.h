@@ -192,6 +192,13 @@ public:
     void hideInfoIfSqueezed(int32_t y);
     void fitWindowBottom();
     void fitListHeight() override;
+    // The info and plot panes shown as the stored record asks, in their
+    // stored sizes when the geometry is remembered.
+    void restoreStoredPanes();
+    // The splitter's and the shown panes' rectangles into the stored ones.
+    void takePaneGeometry();
+    // The modal form's window reaches below its prompt, Cancel and OK.
+    void fitModalControls();
     // The lowest user button fixes where the panes start.
     void relayoutButtons();
     void growWindow(int32_t dy);

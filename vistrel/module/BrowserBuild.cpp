@@ -232,7 +232,7 @@ int genBrowser::attachPane(myPane* pane, int32_t parentId) {
     }
     if (parent->addChild(pane) != 0) {
         delete pane;
-        return ERR_NULL_PANE;
+        return ERR_BAD_SUPERIOR;
     }
     return 0;
 }
@@ -474,11 +474,6 @@ vornObjectBrowser::~vornObjectBrowser() {
 }
 
 void vornObjectBrowser::finishOpening() {
-    const int32_t askedInfo = infoShown;
-    const int32_t askedPlot = plotShown;
-    infoShown = 0;
-    plotShown = 0;
-    if (splitterPane) splitterPane->hide();
     // The stored record's animation and colour order go to the plot pane
     // now that it exists.
     if (vistrel::plotPane* plot = plotPaneObject(); plot && prefsApply(prefs)) {
@@ -486,9 +481,7 @@ void vornObjectBrowser::finishOpening() {
         plot->reverseColours = prefs.reverseColours;
     }
     ShowWindow(window, SW_SHOW);
-    // The info and plot panes come back as the record asked.
-    if (askedInfo) toggleInfo();
-    if (askedPlot) togglePlot();
+    restoreStoredPanes();
     FolderHandle folder = nullptr;
     if (pendingFolderPath) FindFolderByPath(nullptr, folderPathText, &folder);
     if (!folder && folderHistory) folder = folderHistory->head()->folder;
@@ -496,24 +489,33 @@ void vornObjectBrowser::finishOpening() {
     pendingFolderPath = 0;
 }
 
+namespace {
+
+// Destroys a browser whose construction did not finish.
+int abandonBrowser(vornObjectBrowser* browser) {
+    delete browser;
+    module().theBrowser = nullptr;
+    ArrowCursor();
+    return ERR_NOT_INITIALIZED;
+}
+
+}  // namespace
+
 int openBrowser(const openArguments& args) {
     moduleState& m = module();
     SpinCursor();
     InitCommonControls();
-    auto* browser = new (std::nothrow) vornObjectBrowser(args);
-    if (!browser) return ERR_NOT_INITIALIZED;
-    m.theBrowser = browser;
-    browser->folderHistory = new (std::nothrow) folderPath;
-    int err = browser->folderHistory ? 0 : BUILD_FAILED;
-    if (!err) {
+    vornObjectBrowser* browser = nullptr;
+    try {
+        browser = new vornObjectBrowser(args);
+        m.theBrowser = browser;
+        browser->folderHistory = new folderPath;
         browser->folderHistory->resetPath();
-        err = browser->buildWindow();
-    }
-    if (err) {
-        delete browser;
-        m.theBrowser = nullptr;
-        ArrowCursor();
-        return ERR_NOT_INITIALIZED;
+        if (browser->buildWindow() != 0) return abandonBrowser(browser);
+    } catch (...) {
+        // Whatever failed while the object was built (memory, above all),
+        // the half-built browser goes and the opening answers 10004.
+        return abandonBrowser(browser);
     }
     // The modal browser's loop has run inside its construction.
     if (browser->isModal) {
@@ -531,6 +533,13 @@ void closeBrowser() {
     moduleState& m = module();
     vornObjectBrowser* browser = m.theBrowser;
     if (!browser) return;
+    // The modal browser is inside its own loop: closing it (its close box,
+    // Alt+F4, Vorn's close or clean-up message) ends the run as Cancel
+    // does, and openBrowser destroys the object once the loop has returned.
+    if (browser->isModal) {
+        if (browser->window) browser->finishModal(false);
+        return;
+    }
     delete browser;
     m.theBrowser = nullptr;
 }

@@ -139,6 +139,7 @@ int vornObjectBrowser::savePreferences() {
     p.wasOpen = 1;
     copyText(p.fontStyle, fontStyle);
     if (rememberGeometry) {
+        takePaneGeometry();
         p.savedSplitterRect = storedSplitterRect;
         if (infoShown) p.savedInfoRect = storedInfoRect;
         if (plotShown) p.savedPlotRect = storedPlotRect;

@@ -163,6 +163,9 @@ int vornObjectBrowser::idle() {
             if (pendingTopRow >= 0) scrollListTo(pendingTopRow);
             if (objectList && changes == 1) objectList->reselectNewName();
             pendingTopRow = -1;
+            // The rebuilt list's selection (perhaps none now) is what the
+            // panes show; an unchanged one leaves them as they are.
+            if (!infoEditPending) showSelectionInPanes();
         }
     }
     // The marker follows the current folder; the folder text follows it
@@ -352,6 +355,14 @@ HWND vornObjectBrowser::lowestLeftButton() const {
 void vornObjectBrowser::newExperiment() {
     if (experimentListShown()) leaveExperimentBrowsing();
     if (!infoPane) return;
+    // Nothing the panes describe belongs to the new experiment.
+    for (myPane* pane : {infoPane, experimentInfoPane})
+        if (auto* info = dynamic_cast<vistrel::infoPane*>(pane)) info->reset();
+    for (myPane* pane : {plotPane, experimentPlotPane})
+        if (auto* plot = dynamic_cast<vistrel::plotPane*>(pane)) {
+            plot->clearWave();
+            plot->object.clearDescriptor();
+        }
     SetDlgItemTextA(window, CTL_FOLDER_TEXT, "root:");
     if (folderHistory) folderHistory->resetPath();
     showFolder(nullptr);

@@ -79,7 +79,7 @@ int32_t vornObjectBrowser::countSelected(int32_t* waves, int32_t* variables, int
 }
 
 int vornObjectBrowser::describeSelection(objectDescriptor* descriptor) {
-    return objectList ? objectList->describeSelection(descriptor) : ERR_NULL_PANE;
+    return objectList ? objectList->describeSelection(descriptor) : ERR_NOT_INITIALIZED;
 }
 
 void vornObjectBrowser::numberTypeName(int32_t type, char* text) {

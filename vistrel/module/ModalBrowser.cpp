@@ -58,8 +58,9 @@ void vornObjectBrowser::applyModalArguments() {
     if (a.command2) std::snprintf(command2, sizeof command2, "%s", a.command2);
     if (a.exitCommand) std::snprintf(exitCommand, sizeof exitCommand, "%s", a.exitCommand);
     if (a.executeMode >= 0) executeMode = a.executeMode;
-    // A mask of the select bit alone keeps the stored show flags.
-    if (a.showMask >= 0 && (a.showMask & 7) != 0) {
+    // A mask of the select bit alone (SELECT without a show keyword) keeps
+    // the stored show flags; any other mask sets them from its bits.
+    if (a.showMask >= 0 && a.showMask != kShowMaskSelect) {
         showWaves = (a.showMask & 1) ? 1 : 0;
         showVariables = (a.showMask & 2) ? 1 : 0;
         showStrings = (a.showMask & 4) ? 1 : 0;
@@ -78,6 +79,7 @@ void vornObjectBrowser::startModal() {
         const int32_t top = prefs.windowTopScreen > 0 ? prefs.windowTopScreen : kDefaultScreenEdge;
         MoveWindow(window, left, top, rectWidth(r), rectHeight(r), TRUE);
     }
+    restoreStoredPanes();
     GetCurrentFolder(&outputFolder);
     {
         ScopedCurrentFolder keep;
@@ -89,6 +91,7 @@ void vornObjectBrowser::startModal() {
         if (HWND c = GetDlgItem(window, id)) ShowWindow(c, SW_HIDE);
     for (int id : {CTL_MODAL_CANCEL, CTL_MODAL_OK})
         if (HWND c = GetDlgItem(window, id)) ShowWindow(c, SW_SHOW);
+    if (!infoShown && !plotShown) fitModalControls();
     if (HWND toggle = GetDlgItem(window, CTL_STATS_TOGGLE))
         SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(statsOffBitmap));
     showFolder(folderHistory ? folderHistory->head()->folder : nullptr);

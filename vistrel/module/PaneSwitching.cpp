@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -173,6 +174,57 @@ void vornObjectBrowser::togglePlot() {
         other->setAspect(keepAspect);
         other->showPane(0, plotShown);
     }
+}
+
+// The info and plot panes as the stored record asked for them: both start
+// hidden, take their stored heights when the geometry is remembered, and
+// are shown again.
+void vornObjectBrowser::restoreStoredPanes() {
+    const int32_t askedInfo = infoShown;
+    const int32_t askedPlot = plotShown;
+    infoShown = 0;
+    plotShown = 0;
+    if (splitterPane) splitterPane->hide();
+    const auto takeHeight = [this](int32_t id, const prefsRect& stored) {
+        HWND control = GetDlgItem(window, id);
+        const int32_t height = stored.bottom - stored.top;
+        if (!control || !rememberGeometry || height <= 0) return;
+        const RECT r = controlRect(id);
+        moveTo(control, r.left, r.top, r.right, r.top + height);
+    };
+    if (askedInfo) {
+        takeHeight(CTL_INFO_PANE, storedInfoRect);
+        toggleInfo();
+    }
+    if (askedPlot) {
+        takeHeight(CTL_PLOT_PANE, storedPlotRect);
+        togglePlot();
+    }
+}
+
+// The modal form's prompt and its Cancel and OK buttons stand below the
+// object list: the window reaches 10 pixels below them, the list keeping
+// its size.
+void vornObjectBrowser::fitModalControls() {
+    int32_t bottom = 0;
+    for (int32_t id : {CTL_PROMPT, CTL_MODAL_CANCEL, CTL_MODAL_OK})
+        bottom = std::max<int32_t>(bottom, controlRect(id).bottom);
+    RECT client{};
+    GetClientRect(window, &client);
+    if (bottom + kPlotMargin <= client.bottom) return;
+    heldPanes held{objectList, splitterPane, infoPane, plotPane};
+    growWindow(bottom + kPlotMargin - client.bottom);
+}
+
+// The splitter's and the shown panes' rectangles as they stand, for the
+// record.
+void vornObjectBrowser::takePaneGeometry() {
+    const auto toPrefs = [](const RECT& r) { return prefsRect{r.left, r.top, r.right, r.bottom}; };
+    if (infoShown) {
+        storedSplitterRect = toPrefs(controlRect(CTL_SPLITTER));
+        storedInfoRect = toPrefs(controlRect(CTL_INFO_PANE));
+    }
+    if (plotShown) storedPlotRect = toPrefs(controlRect(CTL_PLOT_PANE));
 }
 
 void vornObjectBrowser::hideInfoIfSqueezed(int32_t y) {

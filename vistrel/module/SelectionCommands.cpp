@@ -30,22 +30,6 @@ bool selectedAndShown(const itemsList& list, const treeNode* n) {
     return n->data.isSelected() && list.isShownKind(n->data.nodeKind);
 }
 
-// Keeps the host's current data folder and makes it current again.
-class keptCurrentFolder {
-public:
-    keptCurrentFolder() { ok_ = GetCurrentFolder(&folder_) == 0; }
-    ~keptCurrentFolder() {
-        if (ok_) SetCurrentFolder(folder_);
-    }
-    keptCurrentFolder(const keptCurrentFolder&) = delete;
-    keptCurrentFolder& operator=(const keptCurrentFolder&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    FolderHandle folder_ = nullptr;
-    bool ok_ = false;
-};
-
 // Vorn's messages are answered at once while the browser runs commands.
 class quietMessages {
 public:
@@ -79,7 +63,7 @@ void vornObjectBrowser::runOnSelection(const char* command) {
     if (!objectList) return;
     if (!command) command = command1;
     quietMessages quiet;
-    keptCurrentFolder kept;
+    ScopedCurrentFolder kept;
     std::string list;
     int parts = 0;
     const int stopped = objectList->forEachRow(false, true, [&](treeNode* n, FolderHandle folder) {
@@ -122,8 +106,8 @@ void vornObjectBrowser::openSelection() {
             if (FolderFromID(d.folderID, &shown) == 0 && shown) showFolder(shown);
             return 1;
         }
-        keptCurrentFolder kept;
-        if (!kept.ok() || SetCurrentFolder(folder) != 0) return 0;
+        ScopedCurrentFolder kept;
+        if (!kept.Saved() || kept.Enter(folder) != 0) return 0;
         char line[kCommandLimit + NAME_BUFFER_SIZE] = "";
         if (d.nodeKind == NODE_WAVE) {
             if (tables == 0)
@@ -194,7 +178,7 @@ int vornObjectBrowser::objectListEditCommand(int32_t code) {
 // root's contents into a new folder.
 int vornObjectBrowser::duplicateSelection() {
     if (!objectList) return 0;
-    keptCurrentFolder kept;
+    ScopedCurrentFolder kept;
     itemsList& list = *objectList;
     const int err = list.forEachRow(true, false, [&](treeNode* n, FolderHandle folder) -> int {
         if (!selectedAndShown(list, n)) return 0;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace vistrel {
 namespace {
@@ -53,18 +55,27 @@ bool byUpperName(const sortEntry& a, const sortEntry& b) {
 struct rowKey {
     int32_t kind;
     int32_t folderID;
-    const char* name;
+    std::string name;
 };
 
 bool keyLess(const rowKey& a, const rowKey& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.folderID != b.folderID) return a.folderID < b.folderID;
     if (a.kind == NODE_FOLDER) return false;  // a folder's ID number alone names it
-    return std::strcmp(a.name, b.name) < 0;
+    return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;  // as unsigned characters
 }
 
 rowKey keyOf(const treeNode* node) {
     return {kindClass(node->data.nodeKind), node->data.folderID, node->data.nodeName};
+}
+
+// The keys of the selected rows below a node, sorted.
+std::vector<rowKey> selectedKeysBelow(const treeNode* top) {
+    std::vector<rowKey> keys;
+    for (const treeNode* n = top->firstChild; n; n = stepAfter(top, n, true))
+        if (n->data.isSelected()) keys.push_back(keyOf(n));
+    std::sort(keys.begin(), keys.end(), keyLess);
+    return keys;
 }
 
 }  // namespace
@@ -449,7 +460,9 @@ void itemsList::refreshChanged() {
             else
                 FolderFromID(node->data.folderID, &folder);
             if (folder && GetDataFolderChangeFlags(folder, &flags) == 0 && flags != 0) {
-                if (rebuildFolder(folder, node, 0) != 0) break;
+                // The rows' selection stays with their objects, so that the
+                // panes go on showing what is selected.
+                if (rebuildFolder(folder, node, 1) != 0) break;
             } else {
                 enter = hasChildren(node);
             }
@@ -460,71 +473,39 @@ void itemsList::refreshChanged() {
     placeMarker(1);
 }
 
-// With keepSelection the old tree is kept aside while the folder is filled
-// again, and every new row whose object (kind, folder and name) was
-// selected before is selected again; objects that the host dropped or added
-// meanwhile take no one else's selection.
+// With keepSelection every new row below the node whose object (kind,
+// folder and name) was selected before is selected again; objects that the
+// host dropped or added meanwhile take no one else's selection.
 int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSelection) {
     if (!node) return -1;
     rememberExpanded();
     clearQueryCache();
     if (node == rootNode) contextItem = nullptr;
-    treeNode* target = node;
-    treeNode* oldTree = nullptr;
-    if (node->firstChild) {
-        if (keepSelection && node == rootNode) {
-            auto* copy = new (std::nothrow) treeNode;
-            if (!copy) {
-                if (expandedFolders) DisposePtr(expandedFolders);
-                expandedFolders = nullptr;
-                return -1;
-            }
-            copy->data = node->data;
-            oldTree = node;
-            rootNode = target = copy;
-        } else {
-            freeChildren(node);
-        }
-    }
+    const std::vector<rowKey> kept =
+        keepSelection ? selectedKeysBelow(node) : std::vector<rowKey>{};
+    freeChildren(node);
     SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
     deleteChildItems(treeWindow, node->data.treeItem);
     fillAfter = fillParent = node->data.treeItem;
-    const int err = fillFolder(folder, target, node->data.depth);
+    const int err = fillFolder(folder, node, node->data.depth);
     SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
     if (!err) {
         reexpand();
         expandItem(treeWindow, rootItem);
         update();
     }
-    if (oldTree) {
-        carrySelection(oldTree, target);
-        freeChildren(oldTree);
-        delete oldTree;
+    if (!kept.empty()) {
+        for (treeNode* n = node->firstChild; n; n = stepAfter(node, n, true)) {
+            if (!std::binary_search(kept.begin(), kept.end(), keyOf(n), keyLess)) continue;
+            n->data.nodeFlags |= NODE_SELECTED;
+            if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
+        }
         syncTopRow();
     }
     if (expandedFolders) DisposePtr(expandedFolders);
     expandedFolders = nullptr;
     expandedCount = 0;
     return err;
-}
-
-void itemsList::carrySelection(const treeNode* oldRoot, treeNode* newRoot) {
-    int32_t selected = 0;
-    for (const treeNode* n = oldRoot->firstChild; n; n = stepAfter(oldRoot, n, true))
-        if (n->data.isSelected()) ++selected;
-    if (selected == 0) return;
-    auto* keys = new (std::nothrow) rowKey[static_cast<size_t>(selected)];
-    if (!keys) return;
-    int32_t k = 0;
-    for (const treeNode* n = oldRoot->firstChild; n; n = stepAfter(oldRoot, n, true))
-        if (n->data.isSelected()) keys[k++] = keyOf(n);
-    std::sort(keys, keys + k, keyLess);
-    for (treeNode* n = newRoot->firstChild; n; n = stepAfter(newRoot, n, true)) {
-        if (!std::binary_search(keys, keys + k, keyOf(n), keyLess)) continue;
-        n->data.nodeFlags |= NODE_SELECTED;
-        if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
-    }
-    delete[] keys;
 }
 
 void itemsList::resort() {

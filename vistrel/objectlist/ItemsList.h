@@ -136,8 +136,8 @@ public:
     void clearTree();
     // Rebuilds the folders that the host marks as changed.
     void refreshChanged();
-    // keepSelection 1 (the root node only) carries the selection over to
-    // the rebuilt rows.
+    // keepSelection 1 carries the selection of the node's rows over to the
+    // rebuilt rows of the same objects.
     int rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSelection);
     void resort();
     void setShownKinds(int32_t waves, int32_t variables, int32_t strings);
@@ -168,9 +168,10 @@ public:
     // The selected rows' full paths, each followed by the separator; false
     // (text empty) when nothing is selected or memory runs out.
     bool selectionText(itemText& text, int32_t separator, selectionCounts* counts = nullptr);
-    // The n-th selected row's full path as a new host text (no NUL); null
-    // with found 0 when there is none.
-    TextHandle selectedPath(int32_t n, int32_t* found);
+    // The n-th selected row's full path as a new host text (no NUL) in
+    // *text, which stays null when there is no such row. 0, or -1 when the
+    // path cannot be made or its text allocated.
+    int selectedPath(int32_t n, TextHandle* text);
     int32_t rowOfObject(FolderHandle folder, const char* name);
     void selectPath(const char* path);
     int isObjectSelected(FolderHandle folder, int32_t kind, const char* name);
@@ -270,8 +271,6 @@ private:
                const char* name, void* object);
     int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
                    int32_t folders, const int32_t* counts);
-    // The selection of the old tree's objects onto the new tree's rows.
-    void carrySelection(const treeNode* oldRoot, treeNode* newRoot);
     void dragMarker(POINT start);
     // The displayed folder, the host's root for none.
     FolderHandle shownFolder() const;

@@ -19,6 +19,8 @@ namespace {
 constexpr int32_t kNoteShown = 127;
 constexpr size_t kStringShown = 255;
 constexpr int32_t kFolderOrInside = -11;
+// selectedPath's answer when the path or its text cannot be made.
+constexpr int kNoPathText = -1;
 
 void appendText(char* text, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
@@ -118,24 +120,23 @@ bool itemsList::selectionText(itemText& text, int32_t separator, selectionCounts
     return text.length() > 0;
 }
 
-TextHandle itemsList::selectedPath(int32_t n, int32_t* found) {
-    if (found) *found = 0;
-    if (!rootNode || n < 0) return nullptr;
+int itemsList::selectedPath(int32_t n, TextHandle* text) {
+    *text = nullptr;
+    if (!rootNode || n < 0) return 0;
     int32_t seen = 0;
     for (const treeNode* node = rootNode; node;
          node = stepAfter(rootNode, node, expandedWithChildren(node))) {
         if (!node->data.isSelected() || !isShownKind(node->data.nodeKind)) continue;
         if (seen++ != n) continue;
         char path[kFullPathSize];
-        if (fullPathOf(node, nullptr, path) != 0) return nullptr;
+        if (fullPathOf(node, nullptr, path) != 0) return kNoPathText;
         const auto length = static_cast<int32_t>(std::strlen(path));
-        TextHandle text = NewHandle(length);
-        if (!text) return nullptr;
-        BlockMove(path, *text, length);
-        if (found) *found = 1;
-        return text;
+        *text = NewHandle(length);
+        if (!*text) return kNoPathText;
+        BlockMove(path, **text, length);
+        return 0;
     }
-    return nullptr;
+    return 0;
 }
 
 int32_t itemsList::rowOfObject(FolderHandle folder, const char* name) {

@@ -168,18 +168,29 @@ uint8_t* offscreenImage::pixelRowStart() {
     return stride < 0 ? top + static_cast<ptrdiff_t>(height - 1) * stride : top;
 }
 
+namespace {
+
+// The picture stretched into the destination. A mirrored destination (its
+// top below its bottom) covers the same rows as the upright one: a negative
+// height counts from the row the start names, so the start is the
+// rectangle's last row, not the row below it.
+void stretchInto(HDC dc, const hostRect& d, HDC source, int32_t width, int32_t height, DWORD rop) {
+    SetStretchBltMode(dc, COLORONCOLOR);
+    const int32_t rows = d.bottom - d.top;
+    const int32_t start = rows < 0 ? d.top - 1 : d.top;
+    StretchBlt(dc, d.left, start, d.right - d.left, rows, source, 0, 0, width, height, rop);
+}
+
+}  // namespace
+
 void offscreenImage::copyTo(HDC dc, const hostRect& d) const {
     if (!dc || !port.dc) return;
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, d.left, d.top, d.right - d.left, d.bottom - d.top, deviceContext(), 0, 0, width,
-               height, SRCCOPY);
+    stretchInto(dc, d, deviceContext(), width, height, SRCCOPY);
 }
 
 void offscreenImage::orTo(HDC dc, const hostRect& d) const {
     if (!dc || !port.dc) return;
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, d.left, d.top, d.right - d.left, d.bottom - d.top, deviceContext(), 0, 0, width,
-               height, SRCPAINT);
+    stretchInto(dc, d, deviceContext(), width, height, SRCPAINT);
 }
 
 void offscreenImage::makeCurrent() const {

@@ -26,6 +26,29 @@ TEST_F(VistrelTest, StartsOnlyInVorn600OrLater) {
     vorn::useOwnHostVersion();
 }
 
+TEST_F(VistrelTest, ErrorTextsOfTheModule) {
+    const char* const texts[] = {
+        "Attempt to set bad Superior",
+        "Bad string encountered",
+        "Bad pane reference",
+        "Browser not initialized",
+        "Event order mix",
+        "The Vistrel requires Vorn Pro 3.13 or later.",
+        "Failed to generate the name of the current folder.",
+        "Failed to get the current data folder.",
+        "A folder cannot be moved into one of its descendents.",
+        "The Browser must be active for this command.",
+        "Palette not initialized.",
+        "Failed to initialize from template.",
+        "Vistrel commands should not include quotes or any variation of printf.",
+        "A button by that name does not exist.",
+        "A button by that name already exists.",
+        "There are no more available user buttons.",
+    };
+    int code = 10001;
+    for (const char* text : texts) EXPECT_EQ(module->errorText(code++), text);
+}
+
 TEST_F(VistrelTest, FunctionMessagesAndOperationsWithoutABrowser) {
     EXPECT_NE(module->sendMessage(MSG_FUNCTION_ADDRESS, {0}), 0);
     EXPECT_NE(module->sendMessage(MSG_FUNCTION_ADDRESS, {1}), 0);

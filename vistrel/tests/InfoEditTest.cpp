@@ -62,6 +62,41 @@ TEST_F(InfoEditTest, StartTakesNumbersOnlyAndAcceptAppliesThem) {
     EXPECT_NE(text().find("Start: 0.001 Delta: 1"), std::string::npos) << text();
 }
 
+TEST_F(InfoEditTest, TheLongestUnitsAreShownWholeAndAnEditCutsThem) {
+    // Vorn keeps units of up to 255 characters; the pane shows them whole
+    // and every size beside them stays right.
+    const std::string longUnits(250, 'u');
+    runOk("Make/O/N=(3,4) m");
+    runOk("SetScale/P x 0, 1, \"" + longUnits + "\", m");
+    runOk("SetScale/P y 0, 1, \"" + longUnits + "\", m");
+    openWithInfo();
+    select("root:m;");
+    std::string t = text();
+    EXPECT_NE(t.find("Rows:3 Units:" + longUnits + " Start: 0 Delta: 1\r\n"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find("Columns:4 Units:" + longUnits + " Start: 0 Delta: 1\r\n"), std::string::npos)
+        << t;
+
+    // Units typed over the columns' units are cut to 49 characters.
+    const size_t second = t.find("Units:", t.find("Units:") + 1);
+    ASSERT_NE(second, std::string::npos);
+    const auto from = static_cast<int32_t>(second + 6);
+    selectText(from, from + static_cast<int32_t>(longUnits.size()));
+    const std::string typed(60, 'k');
+    type(typed);
+    ASSERT_TRUE(editPending());
+    accept();
+    EXPECT_FALSE(editPending());
+    const data::Wave* m = findWave("m");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->units[1], typed.substr(0, 49));
+    EXPECT_EQ(m->units[0], longUnits);
+    select("root:m;");
+    t = text();
+    EXPECT_NE(t.find("Columns:4 Units:" + typed.substr(0, 49) + " Start:"), std::string::npos) << t;
+    EXPECT_EQ(waveGrid(m).sizes[1], 4);
+}
+
 TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
     struct Case {
         std::string typed;  // replaces the size 100

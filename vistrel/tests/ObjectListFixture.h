@@ -188,16 +188,20 @@ protected:
     static int redPixelsInMarkerColumn(size_t row) {
         RedrawWindow(tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         const RECT r = textRect(row);
-        HDC dc = GetDC(tree());
+        return redPixels(tree(), {0, r.top, 18, r.bottom});
+    }
+    // Red pixels of an area of a window, as the window shows them.
+    static int redPixels(HWND w, const RECT& area) {
+        HDC dc = GetDC(w);
         int red = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = 0; x < 18; ++x) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
                 const COLORREF c = GetPixel(dc, x, y);
                 if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 &&
                     GetBValue(c) < 90)
                     ++red;
             }
-        ReleaseDC(tree(), dc);
+        ReleaseDC(w, dc);
         return red;
     }
     // Vorn's frame shown for a scope, so that the controls have pixels.

@@ -255,6 +255,51 @@ TEST_F(PlotPaneTest, AnimationPassesThroughTheLayers) {
                                               "Layer: 0 Chunk: 0"}));
 }
 
+TEST_F(PlotPaneTest, AWaveThatIsGoneIsNoLongerDrawn) {
+    freshHost();
+    const auto ramp = [](int64_t i) { return static_cast<double>(i); };
+    makeGrid("w", 4, {50, 0, 0, 0}, ramp);
+    makeGrid("v", 4, {50, 0, 0, 0}, ramp);
+    openWithPlot();
+    const std::string nothing = "Select a wave icon to see a plot";
+    // Killed: the rebuilt list selects nothing, and the pane follows.
+    show({"root:v"});
+    ASSERT_EQ(says(), "");
+    runOk("KillWaves v");
+    settle();
+    EXPECT_EQ(says(), nothing);
+    // A new experiment clears the pane at once, before any idle time.
+    show({"root:w"});
+    ASSERT_EQ(says(), "");
+    runOk("KillWaves w");
+    module->sendMessage(4);
+    EXPECT_EQ(says(), nothing);
+}
+
+TEST_F(PlotPaneTest, AnImageCoversTheWholeLinePlotBeforeIt) {
+    freshHost();
+    // A red line whose largest values reach the plot's top row, then a
+    // constant image (one colour of the middle of the table, far from
+    // red): no red of the line may stay.
+    makeGrid("line", 4, {200, 0, 0, 0}, [](int64_t i) { return static_cast<double>(i % 2); });
+    makeGrid("image", 4, {20, 30, 0, 0}, [](int64_t) { return 3.0; });
+    ShownFrame visible;
+    // Large enough that the whole pane is on the screen.
+    MoveWindow(ShownFrame::frame(), 0, 0, 1200, 1000, TRUE);
+    openWithPlot();
+    const auto redInPane = [] {
+        RECT client{};
+        GetClientRect(pane(), &client);
+        return redPixels(pane(), client);
+    };
+    show({"root:line"});
+    says();
+    ASSERT_GT(redInPane(), 0) << "the line is drawn in red";
+    show({"root:image"});
+    says();
+    EXPECT_EQ(redInPane(), 0);
+}
+
 // The pane's newest offscreen picture (the one its preview is drawn in).
 vorn::OffscreenView newestPicture() {
     const std::vector<vorn::OffscreenView> ports = vorn::offscreenPorts();

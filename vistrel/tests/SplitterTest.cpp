@@ -56,6 +56,52 @@ TEST_F(SplitterTest, ADragStopsAtTheTopLimitAndWhereThePaneKeepsSixteenPixels) {
     EXPECT_EQ(barRect().top, minimumTop());
 }
 
+TEST_F(SplitterTest, TheDraggedSplitterAndInfoPaneAreRememberedWithTheGeometry) {
+    constexpr size_t kRememberGeometry = 12, kAverageCharWidth = 136, kSplitterRect = 172,
+                     kInfoRect = 188;
+    // The geometry of the browser as it first opened (without its info
+    // pane), remembered.
+    SendMessageA(browser(), WM_COMMAND, MAKEWPARAM(30, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(item(30)));
+    RECT frame{};
+    GetWindowRect(browser(), &frame);
+    MapWindowPoints(nullptr, GetParent(browser()), reinterpret_cast<POINT*>(&frame), 2);
+    const RECT list = clientRectOf(item(15));
+    Record r = recordWith({{kRememberGeometry, 1}, {kAverageCharWidth, averageCharWidth()}});
+    const int32_t rects[] = {frame.left, frame.top, frame.right, frame.bottom,
+                             list.left,  list.top,  list.right,  list.bottom};
+    for (size_t i = 0; i < 8; ++i) r.set(24 + 4 * i, rects[i]);
+    restartWith(r);
+    vorn::setClock(1000);
+    openWithInfo();
+    ASSERT_TRUE(shown(bar()));
+    const int32_t top = barRect().top;
+    const int32_t height = infoClientHeight();
+    pressBar({to(top + 10), to(top + 20), to(top + 20, 20)});
+    ASSERT_EQ(barRect().top, top + 20);
+    ASSERT_EQ(infoClientHeight(), height - 20);
+    const RECT bar = barRect();
+    const RECT info = clientRectOf(item(32));
+    module->sendMessage(MSG_CLOSE);
+    ASSERT_FALSE(browser());
+
+    const Record saved = stored();
+    EXPECT_EQ(saved.word(kSplitterRect + 4), bar.top);
+    EXPECT_EQ(saved.word(kSplitterRect + 12), bar.bottom);
+    EXPECT_EQ(saved.word(kInfoRect + 4), info.top);
+    EXPECT_EQ(saved.word(kInfoRect + 12), info.bottom);
+
+    // Opened again, the list, the bar and the pane stand where they were.
+    openFromMenu();
+    settle();
+    ASSERT_TRUE(shown(item(32)));
+    EXPECT_EQ(barRect().top, bar.top);
+    EXPECT_EQ(infoClientHeight(), height - 20);
+    const RECT again = clientRectOf(item(32));
+    EXPECT_EQ(again.top, info.top);
+    EXPECT_EQ(again.bottom, info.bottom);
+}
+
 TEST_F(SplitterTest, AQuickDragGoesBack) {
     const RECT start = barRect();
     pressBar({to(start.top + 10, 0), to(start.top + 20, 0)});

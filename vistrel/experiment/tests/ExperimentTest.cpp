@@ -146,8 +146,10 @@ TEST_F(ExperimentTest, BrowseExptOpensTheFileAndWidensTheWindowUntilDone) {
     EXPECT_EQ(tree.bottom - tree.top, list.bottom - list.top);
     EXPECT_EQ(clientRectOfBrowser().right, tree.right + 10);
     EXPECT_TRUE(shown(item(kDoneBrowsing)));
+    // The top row names the file; each folder lists its waves, variables
+    // and strings, each kind in the file's order, then its folders.
     EXPECT_EQ(exptRows(),
-              (Rows{"root", "w0", "zeta", "alpha", "beta", "cplx", "mid", "sub", "empty"}));
+              (Rows{"fixture.vxp", "w0", "beta", "zeta", "cplx", "alpha", "mid", "sub", "empty"}));
 
     doneBrowsing();
     EXPECT_FALSE(shown(exptTree()));
@@ -248,6 +250,49 @@ TEST_F(ExperimentTest, DoneBrowsingKillsThePreviewedWave) {
     EXPECT_EQ(vorn::freeWaveCount(), 0);
     EXPECT_EQ(vorn::experimentClosings(), 1);
     EXPECT_FALSE(shown(item(kExperimentInfo)));
+}
+
+TEST_F(ExperimentTest, ThePlotPaneShowsTheWaveTheInfoPaneDescribes) {
+    ASSERT_TRUE(openWithInfo());
+    browseFixture();
+    pressRow("w0");
+    ASSERT_NE(exptText().find("Wave: w0"), std::string::npos) << exptText();
+    // Plot on: the file's plot pane shows the wave the list holds; the info
+    // pane's description and statistics go on reading that same wave.
+    pressButton(31);
+    settle();
+    pressButton(41);
+    settle();
+    EXPECT_NE(exptText().find("Points=5"), std::string::npos) << exptText();
+    EXPECT_EQ(vorn::freeWaveCount(), 1);
+    HWND plot = item(kExperimentPlot);
+    SendMessageA(plot, WM_PAINT, 0, 0);
+    char said[128] = "x";
+    GetWindowTextA(plot, said, sizeof said);
+    EXPECT_STREQ(said, "");
+    // Another wave, then Plot off and on again with Info shown throughout.
+    pressRow("beta");
+    pressButton(31);
+    pressButton(31);
+    settle();
+    EXPECT_NE(exptText().find("Points=3"), std::string::npos) << exptText();
+    EXPECT_EQ(vorn::freeWaveCount(), 1);
+    const std::vector<std::string> misuses = vorn::memory::misuses();
+    EXPECT_TRUE(misuses.empty()) << misuses.front();
+}
+
+TEST_F(ExperimentTest, TheFilesInfoPaneOpensAtItsFirstLine) {
+    ASSERT_TRUE(openWithInfo());
+    browseFixture();
+    // The statistics are longer than the pane is high.
+    pressButton(41);
+    HWND pane = item(kExperimentInfo);
+    for (const char* row : {"w0", "beta"}) {
+        pressRow(row);
+        settle();
+        ASSERT_GT(SendMessageA(pane, EM_GETLINECOUNT, 0, 0), 8) << exptText();
+        EXPECT_EQ(SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << row;
+    }
 }
 
 TEST_F(ExperimentTest, TheSplitterMovesBothTreesAndBothInfoPanes) {
@@ -367,8 +412,8 @@ TEST_F(ExperimentTest, SortOrdersAndShownKinds) {
         Rows rows;
     };
     const Case cases[] = {
-        {1, 1, {"root", "alpha", "beta", "cplx", "mid", "w0", "zeta", "sub", "empty"}},
-        {2, 0, {"root", "cplx", "zeta", "alpha", "mid", "sub", "empty"}},
+        {1, 1, {"fixture.vxp", "alpha", "beta", "cplx", "mid", "w0", "zeta", "sub", "empty"}},
+        {2, 0, {"fixture.vxp", "cplx", "zeta", "alpha", "mid", "sub", "empty"}},
     };
     for (const Case& c : cases) {
         restartWith(recordWith({{kSortOrder, c.sortOrder}, {kShowWaves, c.showWaves}}));
@@ -377,8 +422,8 @@ TEST_F(ExperimentTest, SortOrdersAndShownKinds) {
         EXPECT_EQ(exptRows(), c.rows) << c.sortOrder;
         runOk("ModifyBrowser SHOWWAVES=1");
         if (c.showWaves == 0) {
-            EXPECT_EQ(exptRows(),
-                      (Rows{"root", "beta", "w0", "cplx", "zeta", "alpha", "mid", "sub", "empty"}));
+            EXPECT_EQ(exptRows(), (Rows{"fixture.vxp", "beta", "w0", "cplx", "zeta", "alpha", "mid",
+                                        "sub", "empty"}));
         }
     }
 }

@@ -96,6 +96,54 @@ TEST_F(ObjectListTest, GetBrowserSelectionAndGetBrowserLine) {
     }
 }
 
+TEST_F(ObjectListTest, GetBrowserSelectionWithoutMemoryAnswersMinusOne) {
+    runOk("Make/O w1");
+    ASSERT_TRUE(openFromMenu());
+    module->sendMessage(537);  // select all
+    // The function as Vorn calls it directly: its index, then the result.
+#pragma pack(push, 2)
+    struct {
+        double index = 1;
+        HostHandle result = nullptr;
+    } block;
+#pragma pack(pop)
+    const auto call = [&] {
+        block.result = nullptr;
+        return module->sendMessage(MSG_DIRECT_FUNCTION, {0, reinterpret_cast<ZULItem>(&block)});
+    };
+    ASSERT_EQ(call(), 0);
+    EXPECT_EQ(vorn::memory::handleText(block.result), "root:w1");
+    vorn::memory::disposeHandle(block.result);
+    // The path's text cannot be allocated: an empty text and -1.
+    vorn::memory::failNewHandlesFrom(1);
+    const ZULResult failed = call();
+    vorn::memory::clearFailures();
+    EXPECT_EQ(failed, -1);
+    ASSERT_TRUE(block.result);
+    EXPECT_EQ(vorn::memory::handleSize(block.result), 0);
+    vorn::memory::disposeHandle(block.result);
+}
+
+// Vorn changes the displayed folder: the rebuilt rows keep the selection of
+// their objects, and an object that is gone takes its selection with it.
+TEST_F(ObjectListTest, TheSelectionStaysWithItsObjectsAcrossARebuild) {
+    runOk("Make/O a, b, c");
+    ASSERT_TRUE(openFromMenu());
+    idle();
+    click(rowOf("b"));
+    ASSERT_EQ(selection(0), "root:b");
+    runOk("Make/O aa");
+    idle();
+    EXPECT_EQ(rows(), (Rows{"root", "a", "b", "c", "aa"}));
+    EXPECT_EQ(selection(0), "root:b");
+    EXPECT_EQ(selection(1), "");
+    EXPECT_EQ(markedRows(), std::vector<int>{2});
+    runOk("KillWaves b");
+    idle();
+    EXPECT_EQ(selection(0), "");
+    EXPECT_TRUE(markedRows().empty());
+}
+
 // The host asks the export about each object while it saves a copy; with
 // SAVEONLYDISPLAYEDTYPES a hidden kind is never selected.
 TEST_F(ObjectListTest, SaveCopyAsksTheSelectionQuery) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,43 @@ namespace {
 
 constexpr int kErrNoSuchButton = 10014;
 constexpr int kErrNoFreeButton = 10016;
+
+// An action run once from inside the modal browser's own message loop, as
+// the user's (or Vorn's) next event would be: a thread timer fires it as
+// soon as the modal window is up.
+class DuringModal {
+public:
+    explicit DuringModal(std::function<void(HWND)> action) {
+        action_ = std::move(action);
+        timer_ = SetTimer(nullptr, 0, 10, fire);
+    }
+    ~DuringModal() {
+        KillTimer(nullptr, timer_);
+        action_ = nullptr;
+    }
+    DuringModal(const DuringModal&) = delete;
+    DuringModal& operator=(const DuringModal&) = delete;
+    static HWND modalWindow() { return FindWindowA("Modal_Vistrel", nullptr); }
+
+private:
+    static void CALLBACK fire(HWND, UINT, UINT_PTR, DWORD) {
+        HWND w = modalWindow();
+        if (!w || !action_) return;
+        const std::function<void(HWND)> action = std::move(action_);
+        action_ = nullptr;
+        action(w);
+    }
+    static inline std::function<void(HWND)> action_;
+    UINT_PTR timer_ = 0;
+};
+
+// An answer that presses nothing: the modal browser stays up for the
+// action run inside its loop.
+vorn::DialogAnswer pressNothing() {
+    vorn::DialogAnswer a;
+    a.button = 0;
+    return a;
+}
 
 class ModalAndButtonsTest : public ObjectListTest {
 protected:
@@ -82,6 +120,142 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserReportsWhatWasPicked) {
         EXPECT_TRUE(IsWindowEnabled(frame));
         EXPECT_FALSE(FindWindowA("Modal_Vistrel", nullptr));
     }
+}
+
+TEST_F(ModalAndButtonsTest, ClosingTheModalWindowEndsItAsCancelDoes) {
+    makeWave("wave1", {1});
+    runOk("NewDataFolder/O/S out");
+    vorn::data::Folder* out = &vorn::data::current();
+    HWND frame = static_cast<HWND>(vorn::frameWindow());
+    // Each way the window can be closed while its loop runs; the current
+    // folder changes meanwhile, and the results still go where the run
+    // started.
+    const struct {
+        const char* how;
+        std::function<void(HWND)> close;
+    } closings[] = {
+        {"close box", [](HWND w) { SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"WM_CLOSE", [](HWND w) { SendMessageA(w, WM_CLOSE, 0, 0); }},
+        {"Vorn's close", [this](HWND) { module->sendMessage(vistreltest::MSG_CLOSE); }},
+        {"ModifyBrowser CLOSE", [](HWND) { EXPECT_EQ(run("ModifyBrowser CLOSE"), 0); }},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.how);
+        runOk("SetDataFolder root:out");
+        runOk("KillVariables/Z V_Flag");
+        runOk("KillVariables/Z root:V_Flag");
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer(pressNothing());
+        DuringModal during([&](HWND w) {
+            runOk("SetDataFolder root:");
+            c.close(w);
+        });
+        ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\""), 0);
+        EXPECT_FALSE(DuringModal::modalWindow());
+        EXPECT_TRUE(IsWindowEnabled(frame));
+        const vorn::data::NumVar* flag = vorn::data::findNumVar(*out, "V_Flag");
+        ASSERT_TRUE(flag);
+        EXPECT_EQ(flag->re, 0);
+        EXPECT_FALSE(vorn::data::findNumVar(vorn::data::root(), "V_Flag"));
+        const vorn::data::StrVar* list = vorn::data::findStrVar(*out, "S_BrowserList");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(vorn::data::strVarText(*list), "");
+    }
+    // The module is ready for the next run.
+    vorn::clearDialogScript();
+    vorn::DialogAnswer ok = pressNothing();
+    ok.button = 28;
+    vorn::scriptDialogAnswer(ok);
+    runOk("SetDataFolder root:");
+    ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\""), 0);
+    EXPECT_EQ(strVar("S_BrowserList"), "root:wave1;");
+}
+
+TEST_F(ModalAndButtonsTest, TheModalFormShowsItsPromptAndButtonsWhole) {
+    std::vector<int> inside;
+    vorn::scriptDialogAnswer(pressNothing());
+    DuringModal during([&](HWND w) {
+        RECT client{};
+        GetClientRect(w, &client);
+        for (int id : {26, 27, 28}) {
+            HWND c = GetDlgItem(w, id);
+            RECT r{};
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+            if (shown(c) && r.bottom <= client.bottom && r.right <= client.right)
+                inside.push_back(id);
+        }
+        SendMessageA(w, WM_COMMAND, 27, 0);
+    });
+    ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\""), 0);
+    EXPECT_EQ(inside, (std::vector<int>{26, 27, 28}));
+}
+
+TEST_F(ModalAndButtonsTest, TheModalBrowsersShowKeywordsSetTheShownKinds) {
+    makeWave("w", {1});
+    runOk("Variable v = 1");
+    runOk("String s = \"x\"");
+    const struct {
+        const char* keywords;
+        int waves, variables, strings;
+    } cases[] = {
+        {"SHOWWAVES=0, SHOWVARS=0, SHOWSTRS=0", 0, 0, 0},
+        {"SHOWVARS=0", 1, 0, 1},
+        // SELECT alone keeps the stored kinds (all shown on a fresh start).
+        {"SELECT=\"w\"", 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keywords);
+        int seen[3] = {-1, -1, -1};
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer(pressNothing());
+        DuringModal during([&](HWND w) {
+            for (int i = 0; i < 3; ++i) seen[i] = IsDlgButtonChecked(w, 11 + i) == BST_CHECKED;
+            SendMessageA(w, WM_COMMAND, 27, 0);
+        });
+        ASSERT_EQ(run(std::string("CreateBrowser PROMPT=\"Pick\", ") + c.keywords), 0);
+        EXPECT_EQ(seen[0], c.waves);
+        EXPECT_EQ(seen[1], c.variables);
+        EXPECT_EQ(seen[2], c.strings);
+    }
+}
+
+TEST_F(ModalAndButtonsTest, TheModalBrowserShowsTheStoredPanes) {
+    constexpr size_t kInfoShown = 164, kPlotShown = 168;
+    restartWith(recordWith({{kInfoShown, 1}, {kPlotShown, 1}}));
+    bool infoShown = false, plotShown = false, infoChecked = false, hiddenByClick = false;
+    bool regrown = false;
+    int32_t shrunk = 0, infoHeight = 0;
+    vorn::scriptDialogAnswer(pressNothing());
+    DuringModal during([&](HWND w) {
+        HWND info = GetDlgItem(w, 32);
+        infoShown = shown(info);
+        plotShown = shown(GetDlgItem(w, 34));
+        infoChecked = IsDlgButtonChecked(w, 30) == BST_CHECKED;
+        RECT pane{};
+        GetWindowRect(info, &pane);
+        infoHeight = pane.bottom - pane.top;
+        const RECT before = windowRectOf(w);
+        // The first click on Info hides the pane it shows.
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(w, 30)));
+        hiddenByClick = !shown(info);
+        const RECT after = windowRectOf(w);
+        shrunk = (before.bottom - before.top) - (after.bottom - after.top);
+        // The second shows it again, as high as the window was.
+        SendMessageA(w, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(w, 30)));
+        const RECT again = windowRectOf(w);
+        regrown = again.bottom - again.top == before.bottom - before.top && shown(info);
+        SendMessageA(w, WM_COMMAND, 27, 0);
+    });
+    ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\""), 0);
+    EXPECT_TRUE(infoShown);
+    EXPECT_TRUE(plotShown);
+    EXPECT_TRUE(infoChecked);
+    EXPECT_TRUE(hiddenByClick);
+    EXPECT_GT(shrunk, infoHeight);
+    EXPECT_TRUE(regrown);
 }
 
 TEST_F(ModalAndButtonsTest, ABrowserOpenBeforeTheModalOneIsOpenAgainAfterIt) {

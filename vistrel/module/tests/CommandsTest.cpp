@@ -169,6 +169,9 @@ TEST_F(CommandsTest, ALongListRunsInPartsAndATooLongPathStops) {
     runOk("SetDataFolder root:");
     idle();
     ASSERT_EQ(modify("COMMAND2=\"AppendToGraph %s\", EXPANDALL"), 0);
+    // The waves selected above stay selected across the rebuilds: the deep
+    // wave alone is selected now.
+    deselectAll();
     select({path + ":w_with_a_name_of_thirty_chars_x"});
     vorn::clearCommandLog();
     vorn::clearDialogScript();
