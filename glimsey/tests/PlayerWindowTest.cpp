@@ -33,6 +33,18 @@ protected:
         return Position(end);
     }
 
+    // A movie of thirty frames at 10 fps, opened and playing.
+    void PlayThirtyFrames(const std::string& name) {
+        MovieSpec spec;
+        spec.frames = 30;
+        spec.fps = 10;
+        ASSERT_EQ(Play(WriteMovie(OutFolder() + name, spec)), GLM_OK);
+        MovieActionBlock play{};
+        play.doPlay = 1;
+        Act(play);
+        ASSERT_TRUE(Playing());
+    }
+
     // Whether the front window's movie plays: its time moves within 2 s.
     bool Playing() {
         const double before = Position();
@@ -266,15 +278,7 @@ TEST_F(PlayerWindowTest, ResizingResizesTheMovie) {
 // Going to frame 0 stops the movie at its beginning; steps go either way
 // and stop at the first frame; the end is the movie's duration.
 TEST_F(PlayerWindowTest, FramesStepsAndTheEnd) {
-    MovieSpec spec;
-    spec.frames = 30;
-    spec.fps = 10;
-    ASSERT_EQ(Play(WriteMovie(OutFolder() + "thirty.mov", spec)), GLM_OK);
-
-    MovieActionBlock play{};
-    play.doPlay = 1;
-    Act(play);
-    ASSERT_TRUE(Playing());
+    ASSERT_NO_FATAL_FAILURE(PlayThirtyFrames("thirty.mov"));
     MovieActionBlock frame0{};
     frame0.doGoToFrame = 1;
     frame0.frameNumber = 0;
@@ -303,14 +307,7 @@ TEST_F(PlayerWindowTest, FramesStepsAndTheEnd) {
 // A block with doStop and doPlay stops, does its other requests on the
 // stopped movie, and starts playing last.
 TEST_F(PlayerWindowTest, StopThenPlay) {
-    MovieSpec spec;
-    spec.frames = 30;
-    spec.fps = 10;
-    ASSERT_EQ(Play(WriteMovie(OutFolder() + "replayed.mov", spec)), GLM_OK);
-    MovieActionBlock play{};
-    play.doPlay = 1;
-    Act(play);
-    ASSERT_TRUE(Playing());
+    ASSERT_NO_FATAL_FAILURE(PlayThirtyFrames("replayed.mov"));
 
     MovieActionBlock block{};
     block.doStop = 1;
