@@ -212,8 +212,12 @@ void TextOfCode(OSType code, char out[5]) {
 }
 
 CodecQ QualityCode(double quality) {
-    if (!(quality > 0)) return 0;
-    return static_cast<CodecQ>(std::min(std::trunc(quality * 1024.0), 1024.0));
+    // The exporter keeps the code to its own range; only a product that no
+    // 32-bit code can hold is kept to the nearest one that can.
+    const double code = std::trunc(quality * 1024.0);
+    if (std::isnan(code)) return 0;
+    return static_cast<CodecQ>(
+        static_cast<int32_t>(std::clamp(code, double(INT32_MIN), double(INT32_MAX))));
 }
 
 int32_t ExportDepth(int32_t depth) {

@@ -129,8 +129,8 @@ OSType CodeOfText(const char* text);
 // A code as its four characters and a terminating zero.
 void TextOfCode(OSType code, char out[5]);
 
-// An exporter's quality code: the integer part of quality * 1024, kept to
-// 0..1024 (NaN gives 0).
+// An exporter's quality code: the integer part of quality * 1024, as a
+// 32-bit number (NaN gives 0, a product beyond 32 bits the nearest end).
 CodecQ QualityCode(double quality);
 
 // An exporter's depth: 1 to 40 stay, any other value gives 32.

@@ -11,9 +11,12 @@ namespace glimsey {
 enum GlimseyCode : int32_t {
     GLM_OK = 0,
 
-    // Any export but QT_InitMovieStuff while QuickTime is not started (or
-    // the layer could not be found): nothing is touched. QT_GetMovieFile
-    // answers GLM_DIALOG_CANCELLED, the exporter search 0 (none found).
+    // An export that needs QuickTime to do its work (starting a movie,
+    // reading, writing or exporting an image) while QuickTime is not
+    // started (or the layer could not be found): nothing is touched. The
+    // others answer as they do with nothing to act on: no movie being
+    // written, no player window, no exporter found; a player window
+    // cannot be opened.
     GLM_NOT_STARTED = movieToolboxUninitialized,
 
     // Start-up of QuickTime (QT_InitMovieStuff).

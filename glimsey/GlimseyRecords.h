@@ -159,7 +159,7 @@ struct MovieWriteState {
     int32_t replaceExisting;      // the caller allowed existing files to go
     int32_t fileOpen;             // the movie file is open (fileRefNum valid)
     int32_t sequenceOpen;         // the compression sequence has begun
-    int32_t resourceFileExisted;  // P.#Res was there before the movie
+    FSSpec workingSpec;           // with flatten: the file the movie is written to
 };
 
 }  // namespace glimsey

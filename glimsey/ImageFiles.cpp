@@ -302,13 +302,16 @@ GLIMSEY_EXPORT GLMDLL_GetFlattendPictureBits(void* drawProc, void* bytesProc, in
     if (!glue::Started()) return GLM_NOT_STARTED;
     const auto draw = reinterpret_cast<PictureDrawProc>(drawProc);
     const auto take = reinterpret_cast<ExportedBytesProc>(bytesProc);
-    if (!draw || !take || width <= 0 || width > kMaxImageSide || height <= 0 ||
-        height > kMaxImageSide)
-        return paramErr;
+    if (!draw || !take) return paramErr;
     const Fixed resolution = ScaledResolution(scale);
     OwnedComponent exporter;
     if (OSErr err = OpenADefaultComponent(kExporterType, exporterType, exporter.Out())) return err;
 
+    // A size the picture's 16-bit bounds cannot hold has no bitmap: it is
+    // not cut to another size.
+    const bool sizeFits =
+        width > 0 && width <= kMaxImageSide && height > 0 && height <= kMaxImageSide;
+    if (!sizeFits) return GLM_NO_FRAME_BITMAP;
     FrameBitmap bitmap(width, height);
     if (!bitmap.Made()) return GLM_NO_FRAME_BITMAP;
     LayerHandle output;

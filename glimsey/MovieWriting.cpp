@@ -10,6 +10,7 @@
 
 #include <commdlg.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -54,8 +55,49 @@ std::string PathOfSpec(const FSSpec& spec) {
     return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
 }
 
+// The working file of a flattened movie is a name of Glimsey's own in the
+// movie's folder, never P (the asked path without ".mov"), which may be a
+// file of the user's: "~" and four hexadecimal digits, no longer than the
+// name of P + ".mov", so that it fits wherever that does. A name is taken
+// only when neither it nor its resource file is there; CreateMovieFile
+// without replacing then claims it.
+constexpr int kWorkingNameTries = 64;
+
+std::string WorkingNameCandidate(const std::string& moviePath, uint32_t n) {
+    const size_t cut = moviePath.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? "" : moviePath.substr(0, cut + 1);
+    char name[8];
+    std::snprintf(name, sizeof name, "~%04X", static_cast<unsigned>(n & 0xFFFF));
+    return folder + name;
+}
+
+// Creates the movie file of a flattened movie under a fresh working name.
+OSErr CreateWorkingMovieFile(MovieWriteState& s) {
+    const std::string target = PathOfSpec(s.fileSpec);
+    uint32_t n = GetTickCount() ^ (GetCurrentProcessId() << 8);
+    OSErr err = dupFNErr;
+    for (int i = 0; i < kWorkingNameTries && err == dupFNErr; ++i, ++n) {
+        const std::string working = WorkingNameCandidate(target, n);
+        if (FileExists(working) || FileExists(working + kResourceFileSuffix)) continue;
+        FSSpec spec;
+        MakeFileSpec(working, &spec);
+        err = CreateMovieFile(&spec, kMovieCreator, 0, 0, &s.fileRefNum, &s.movie);
+        if (!err) s.workingSpec = spec;
+    }
+    return err;
+}
+
+// The working file of a flattened movie that was not flattened takes the
+// name the caller was given (P) when no file has it; else it keeps its own.
+void SettleWorkingFile(const FSSpec& working, const FSSpec& asked) {
+    const std::string from = PathOfSpec(working), to = PathOfSpec(asked);
+    if (from.empty() || from == to || !FileExists(from)) return;
+    MoveFileA(from.c_str(), to.c_str());  // fails, keeping both, when P exists
+}
+
 // Releases everything of the movie being written; an open movie file is
-// closed (it stays on disk).
+// closed (it stays on disk, a flattened movie's under the name the caller
+// was given when that is free).
 void ReleaseMovieWriteState() {
     MovieWriteState* s = gMovie;
     if (!s) return;
@@ -66,6 +108,7 @@ void ReleaseMovieWriteState() {
     if (s->fileOpen) CloseMovieFile(s->fileRefNum);
     if (s->movie) DisposeMovie(s->movie);
     if (s->offscreen) DisposeGWorld(s->offscreen);
+    if (s->flatten) SettleWorkingFile(s->workingSpec, s->fileSpec);
     GlobalFree(s);
 }
 
@@ -110,10 +153,12 @@ OSErr NewEditedTrack(Movie movie, Fixed width, Fixed height, int16_t volume, OST
 }
 
 // The offscreen picture, the movie file, its tracks, the frame buffer and
-// the compression sequence of a new movie.
-int32_t StartMovieFile(MovieWriteState& s, const VideoTiming& timing) {
+// the compression sequence of a new movie. A size that the picture's
+// 16-bit bounds cannot hold has no picture: it is not cut to another size.
+int32_t StartMovieFile(MovieWriteState& s, const VideoTiming& timing, bool sizeFits) {
     ClearMoviesStickyError();
     SavedPort saved;
+    if (!sizeFits) return GLM_NO_MEMORY;
     if (NewGWorld(&s.offscreen, 32, &s.bounds, nullptr, nullptr, 0) != noErr || !s.offscreen) {
         s.offscreen = nullptr;
         return GLM_NO_MEMORY;
@@ -123,9 +168,14 @@ int32_t StartMovieFile(MovieWriteState& s, const VideoTiming& timing) {
     SetGWorld(s.offscreen, nullptr);
     EraseRect(&s.bounds);
 
-    const int32_t flags = s.replaceExisting ? createMovieFileDeleteCurFile : 0;
-    if (OSErr err = CreateMovieFile(&s.fileSpec, kMovieCreator, 0, flags, &s.fileRefNum, &s.movie))
-        return err;
+    if (s.flatten) {
+        if (OSErr err = CreateWorkingMovieFile(s)) return err;
+    } else {
+        const int32_t flags = s.replaceExisting ? createMovieFileDeleteCurFile : 0;
+        if (OSErr err =
+                CreateMovieFile(&s.fileSpec, kMovieCreator, 0, flags, &s.fileRefNum, &s.movie))
+            return err;
+    }
     s.fileOpen = 1;
 
     const Fixed width = FixedOfFrames(s.bounds.right), height = FixedOfFrames(s.bounds.bottom);
@@ -208,9 +258,12 @@ int32_t AddFrame(MovieWriteState& s, void* userArg, FrameDrawProc drawProc) {
 
 int32_t AddAudio(MovieWriteState& s, const void* samples, int32_t frameCount, int32_t channels,
                  bool eightBit) {
-    if (!samples || frameCount <= 0 || channels <= 0 || channels > INT16_MAX) return paramErr;
+    // A block of a negative size, or of more bytes than a handle can hold,
+    // cannot be had; a channel count the description cannot hold would
+    // describe other sound than the samples are.
     const int64_t size = int64_t{frameCount} * channels * (eightBit ? 1 : 2);
-    if (size > INT32_MAX) return paramErr;
+    if (size < 0 || size > INT32_MAX) return GLM_NO_MEMORY;
+    if ((!samples && size > 0) || channels > INT16_MAX) return paramErr;
     LayerHandle data(NewHandle(static_cast<int32_t>(size)));
     if (!data.Get()) return GLM_NO_MEMORY;
     BlockMove(samples, *data.Get(), static_cast<int32_t>(size));
@@ -233,15 +286,15 @@ OSErr FinishTrack(Track track, Media media) {
     return InsertMediaIntoTrack(track, 0, 0, GetMediaDuration(media), kNormalRate);
 }
 
-// Flattens the movie just written to P (its path, without ".mov") into
-// P + ".mov". An existing P + ".mov" is replaced only when the caller
-// allowed it; the working file P, which Glimsey made, and its resource
-// file (when the movie made one) are removed only after a successful
-// flatten.
-int32_t FlattenWrittenMovie(const FSSpec& working, bool replaceExisting, bool resourceFileExisted) {
+// Flattens the movie just written to its working file into P + ".mov",
+// where P is the path the caller was given back. An existing P + ".mov" is
+// replaced only when the caller allowed it; the working file and its
+// resource file are removed only after a successful flatten.
+int32_t FlattenWrittenMovie(const FSSpec& working, const FSSpec& asked, bool replaceExisting) {
     const std::string path = PathOfSpec(working);
     FSSpec target;
-    if (!MakeFileSpec(path + std::string(kMovieExtension), &target)) return GLM_PATH_TOO_LONG;
+    if (!MakeFileSpec(PathOfSpec(asked) + std::string(kMovieExtension), &target))
+        return GLM_PATH_TOO_LONG;
 
     int16_t refNum = 0;
     if (OSErr err = OpenMovieFile(&working, &refNum, fsRdPerm)) return err;
@@ -263,7 +316,7 @@ int32_t FlattenWrittenMovie(const FSSpec& working, bool replaceExisting, bool re
     DisposeMovie(flat);
     DisposeMovie(movie);
     DeleteFileA(path.c_str());
-    if (!resourceFileExisted) DeleteFileA((path + kResourceFileSuffix).c_str());
+    DeleteFileA((path + kResourceFileSuffix).c_str());
     return GLM_OK;
 }
 
@@ -274,8 +327,9 @@ int32_t StartMovie(char* path, bool replaceExisting, int32_t width, int32_t heig
     std::string working;
     if (int32_t code = WorkingMoviePath(path, flatten, &working)) return code;
     if (gMovie) return GLM_MOVIE_OPEN;
-    if (width <= 0 || width > INT16_MAX || height <= 0 || height > INT16_MAX) return paramErr;
-    const bool resourceFileExisted = FileExists(working + kResourceFileSuffix);
+    // Without QuickTime no call below would do anything, and the start
+    // would look like a success.
+    if (!glue::Started()) return GLM_NOT_STARTED;
 
     auto* s = static_cast<MovieWriteState*>(GlobalAlloc(GPTR, sizeof(MovieWriteState)));
     if (!s) return GLM_NO_MEMORY;
@@ -284,7 +338,6 @@ int32_t StartMovie(char* path, bool replaceExisting, int32_t width, int32_t heig
     MakeFileSpec(working, &s->fileSpec);
     s->flatten = flatten;
     s->replaceExisting = replaceExisting;
-    s->resourceFileExisted = resourceFileExisted;
     MacSetRect(&s->bounds, 0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height));
 
     SetDefaultCompressionSettings();
@@ -302,7 +355,8 @@ int32_t StartMovie(char* path, bool replaceExisting, int32_t width, int32_t heig
     const VideoTiming timing = TimingOfRate(gSettings.temporal.frameRate);
     s->frameDuration = timing.frameDuration;
 
-    const int32_t result = StartMovieFile(*s, timing);
+    const bool sizeFits = width > 0 && width <= INT16_MAX && height > 0 && height <= INT16_MAX;
+    const int32_t result = StartMovieFile(*s, timing, sizeFits);
     if (result) ReleaseMovieWriteState();
     return result;
 }
@@ -310,9 +364,8 @@ int32_t StartMovie(char* path, bool replaceExisting, int32_t width, int32_t heig
 // Finishes the movie being written (QT_MyCloseMovie).
 int32_t CloseMovie() {
     MovieWriteState& s = *gMovie;
-    const bool flatten = s.flatten, replace = s.replaceExisting,
-               resourceFileExisted = s.resourceFileExisted;
-    const FSSpec working = s.fileSpec;
+    const bool flatten = s.flatten, replace = s.replaceExisting;
+    const FSSpec working = s.workingSpec, asked = s.fileSpec;
 
     OSErr err = noErr;
     if (s.sequenceOpen) {
@@ -329,9 +382,15 @@ int32_t CloseMovie() {
         s.fileOpen = 0;
         err = CloseMovieFile(s.fileRefNum);
     }
+    if (err || !flatten) {
+        ReleaseMovieWriteState();
+        return err;
+    }
+    s.flatten = 0;  // the working file is flattened, or settled below
     ReleaseMovieWriteState();
-    if (err || !flatten) return err;
-    return FlattenWrittenMovie(working, replace, resourceFileExisted);
+    err = FlattenWrittenMovie(working, asked, replace);
+    if (err) SettleWorkingFile(working, asked);
+    return err;
 }
 
 }  // namespace
@@ -347,7 +406,7 @@ using namespace glimsey;
 // The open-file dialog for movies: 0 with the chosen path in the buffer,
 // -1 when it was cancelled or failed.
 GLIMSEY_EXPORT QT_GetMovieFile(HWND owner, const char* initialFolder, char* path) {
-    if (!glue::Started() || !path) return GLM_DIALOG_CANCELLED;
+    if (!path) return GLM_DIALOG_CANCELLED;
     constexpr DWORD kPathLimit = 255;
     std::memset(path, 0, kPathLimit);
     static const char kFilter[] = "QuickTime Movies (*.mov) \0 *.mov\0All Files (*.*) \0 *.*\0";
@@ -364,11 +423,11 @@ GLIMSEY_EXPORT QT_GetMovieFile(HWND owner, const char* initialFolder, char* path
 }
 
 // Starts writing a movie; see the codes in GlimseyErrors.h. The path buffer
-// (room for 255 bytes) receives the path the movie is written to.
+// (room for 255 bytes) is changed in place: with flatten it loses ".mov",
+// without it gains ".mov" when that is missing and fits.
 GLIMSEY_EXPORT QT_DoNewMovieCreate(char* path, int32_t replaceExisting, int32_t width,
                                    int32_t height, uint32_t soundRate, int32_t framesPerSecond,
                                    int32_t flatten, int32_t askCompression) {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     return Shielded([&] {
         return StartMovie(path, replaceExisting != 0, width, height, soundRate, framesPerSecond,
                           flatten != 0, askCompression != 0);
@@ -377,7 +436,6 @@ GLIMSEY_EXPORT QT_DoNewMovieCreate(char* path, int32_t replaceExisting, int32_t 
 
 // Adds one frame that drawProc(device context, userArg, 1) paints.
 GLIMSEY_EXPORT QT_AddMovieFrame(void* userArg, FrameDrawProc drawProc) {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     if (!gMovie) return GLM_NO_MOVIE;
     const int32_t result = AddFrame(*gMovie, userArg, drawProc);
     if (result) ReleaseMovieWriteState();
@@ -388,7 +446,6 @@ GLIMSEY_EXPORT QT_AddMovieFrame(void* userArg, FrameDrawProc drawProc) {
 // samples, 8-bit (unsigned) or 16-bit, copied unchanged.
 GLIMSEY_EXPORT QT_AddMovieAudio(const void* samples, int32_t frameCount, int32_t channels,
                                 int32_t eightBit) {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     if (!gMovie) return GLM_NO_MOVIE;
     const int32_t result = AddAudio(*gMovie, samples, frameCount, channels, eightBit != 0);
     if (result) ReleaseMovieWriteState();
@@ -397,7 +454,6 @@ GLIMSEY_EXPORT QT_AddMovieAudio(const void* samples, int32_t frameCount, int32_t
 
 // Finishes the movie file, and flattens it when that was asked.
 GLIMSEY_EXPORT QT_MyCloseMovie() {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     if (!gMovie) return GLM_NO_MOVIE;
     return Shielded([] { return CloseMovie(); });
 }

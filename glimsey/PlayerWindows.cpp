@@ -332,7 +332,8 @@ int32_t GrabCurrentFrame(Movie movie, GrabOneProc grabOne) {
 }
 
 // count successive frames, from the current time, to grabManyProc, after
-// announcing them with (null, width, height, 0, -count).
+// announcing them with (null, width, height, 0, -count). invalidTime when
+// the movie ends before count frames were handed over.
 int32_t GrabMovieFrames(Movie movie, int32_t count, GrabManyProc grabMany) {
     if (!grabMany) return paramErr;
     Rect box{};
@@ -368,7 +369,12 @@ int32_t GrabMovieFrames(Movie movie, int32_t count, GrabManyProc grabMany) {
         TimeValue next = -1;
         GetMovieNextInterestingTime(movie, flags, 1, &video, t, 0, &next, nullptr);
         if ((code = GetMoviesError()) != noErr) break;
-        if (next < 0) break;  // no frame after the last one
+        // No frame after the last one: the series ends short, and says so,
+        // rather than handing the first frames again as if they followed.
+        if (next < 0) {
+            code = invalidTime;
+            break;
+        }
         t = next;
         SetMovieTimeValue(movie, t);
         MoviesTask(movie, 0);
@@ -437,15 +443,14 @@ using namespace glimsey;
 // Opens a movie file in a new player window of the MDI client.
 GLIMSEY_EXPORT QT_PlayMovieFile(HWND mdiClient, const char* path, int32_t x, int32_t y,
                                 int32_t usePosition) {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     if (!path) return paramErr;
+    if (!glue::Started()) return GLM_CANNOT_OPEN_MOVIE;
     return Shielded([&] { return OpenPlayerWindow(mdiClient, path, x, y, usePosition != 0); });
 }
 
 // Acts on a player window as the block asks; see MovieActionBlock.
 GLIMSEY_EXPORT QT_MyDoMyPlayMovieAction(MovieActionBlock* block, void* grabOneProc,
                                         void* grabManyProc) {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     if (!block) return paramErr;
     HWND w = block->useWindowId ? FindPlayerWindowById(block->windowId) : FindFrontPlayerWindow();
     if (!w) return GLM_NO_PLAYER_WINDOW;
@@ -491,7 +496,6 @@ GLIMSEY_EXPORT QT_MyDoMyPlayMovieAction(MovieActionBlock* block, void* grabOnePr
 
 // Closes every player window among the client's descendants.
 GLIMSEY_EXPORT QT_ZapAllMovies(HWND mdiClient) {
-    if (!glue::Started()) return GLM_NOT_STARTED;
     if (gOpenWindows.empty()) return GLM_OK;
     return Shielded([&] {
         std::vector<HWND> windows;

@@ -4,12 +4,14 @@
 // call these directly. Host-free.
 #pragma once
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cstdint>
 
 namespace ridgel {
 
 // Number types of the arrays: Vorn's codes for 32- and 64-bit floats.
-enum FloatType : int32_t { FLOAT32 = 2, FLOAT64 = 4 };
+enum FloatType : int32_t { FLOAT32 = NT_FP32, FLOAT64 = NT_FP64 };
 
 // An array of 32- or 64-bit floats; data null means "none".
 struct FloatArray {

@@ -445,8 +445,8 @@ int DEMLoad::MakeDEMWave() {
     }
     char legal[NAME_BUFFER_SIZE];
     if (int err = LegalWaveName(legal)) return err;
+    ScopedCurrentFolder keep;  // the output data folder is current only here
     if (useDataFolder) {
-        SaveCurrentDataFolder();
         if (useFileTitle)
             SetDefaultFolderName(sectionalIndicator.empty() ? title
                                                             : title + "_" + sectionalIndicator);
@@ -458,7 +458,6 @@ int DEMLoad::MakeDEMWave() {
     if (int err =
             demWave->SetScaling(minElevation, maxElevation, minX, cellWidth, minY, cellHeight))
         return err;
-    if (useDataFolder) RestoreDataFolder();
     return 0;
 }
 
@@ -595,7 +594,6 @@ void DEMLoad::DiscardOutputs() {
     }
     waveNameList.clear();
     waveCount = 0;
-    RestoreDataFolder();
     DiscardOutputDataFolder();
 }
 

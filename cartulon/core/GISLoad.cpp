@@ -120,6 +120,7 @@ int GISLoad::SetOutputVariables(int error, bool withWaveNames) {
 
 int GISLoad::Execute(const LoadOperationParams* params) {
     ScopedCurrentFolder start;
+    startFolder = start.Saved();
     int err = ParseParams(params);
     if (!err && interactive) {
         if (ChooseFile(folderPath, extensionList, dialogPrompt) != 0) err = -1;
@@ -193,10 +194,6 @@ void GISLoad::ReportUnprojectedPoints(const char* operation, int32_t count) cons
     ZULHistoryNotice(line.c_str());
 }
 
-void GISLoad::SaveCurrentDataFolder() {
-    if (GetCurrentFolder(&savedFolder) != 0) savedFolder = nullptr;
-}
-
 int GISLoad::MakeOutputDataFolder() {
     const std::string name = !dataFolderName.empty() ? dataFolderName : defaultFolderName;
     if (name.empty()) return ERR_NO_FOLDER_NAME;
@@ -207,10 +204,6 @@ int GISLoad::MakeOutputDataFolder() {
     }
     outputFolder = folder;
     return SetCurrentFolder(outputFolder);
-}
-
-void GISLoad::RestoreDataFolder() {
-    if (savedFolder) SetCurrentFolder(savedFolder);
 }
 
 int GISLoad::SetDataFolderPathVariable(const char* variableName) {
@@ -234,8 +227,8 @@ void GISLoad::DiscardOutputDataFolder() {
     if (!outputFolder || !createdOutputFolder) return;
     FolderHandle current = nullptr;
     if (GetCurrentFolder(&current) == 0 && current == outputFolder) {
-        if (savedFolder)
-            SetCurrentFolder(savedFolder);
+        if (startFolder)
+            SetCurrentFolder(startFolder);
         else
             return;
     }

@@ -47,12 +47,11 @@ public:
     bool IsInteractive() const { return interactive != 0; }
     int ResolveFile(const std::string& symbolicPath, const std::string& fileText);
     bool MakeTargetProjection();
-    void SaveCurrentDataFolder();
     int MakeOutputDataFolder();
-    void RestoreDataFolder();
     int SetDataFolderPathVariable(const char* variableName);
     // Removes an output data folder that this call made, when it is empty
-    // (a load that failed leaves nothing behind).
+    // (a load that failed leaves nothing behind). When it is the current
+    // folder, the folder current when the call began becomes current.
     void DiscardOutputDataFolder();
 
 protected:
@@ -83,7 +82,7 @@ protected:
     std::string defaultFolderName;
     std::string dataFolderName;
     FolderHandle outputFolder = nullptr;
-    FolderHandle savedFolder = nullptr;
+    FolderHandle startFolder = nullptr;  // current when Execute began
     int32_t projectionCode = 0;
     int32_t datumCode = 0;
     double zoneNumber = 0;

@@ -506,8 +506,6 @@ int SDTSDEMLoad::LoadSteps() {
         !CellModuleCanHold(folderPath, cellModuleFile, RowCount(), ColumnCount(), quiet))
         return ERR_LOADER_FAILED;
     if (useDataFolder) {
-        SaveCurrentDataFolder();
-        savedFolderForLoad = true;
         SetDefaultFolderName(useFileTitle ? ShortTitle() : fileName);
         MakeOutputDataFolder();  // on failure the wave goes to the current folder
     }
@@ -531,10 +529,13 @@ int SDTSDEMLoad::LoadSteps() {
 
 int SDTSDEMLoad::Load() {
     if (CheckFileName() != 0) return WrongFileError();
-    const int err = LoadSteps();
-    // The folder current when the load began is current again, also after
-    // a failure.
-    if (savedFolderForLoad) RestoreDataFolder();
+    int err = 0;
+    {
+        // The folder current when the load began is current again, also
+        // after a failure.
+        ScopedCurrentFolder keep;
+        err = LoadSteps();
+    }
     if (err) {
         // An output folder this call made and left empty goes again.
         DiscardOutputDataFolder();

@@ -71,7 +71,6 @@ private:
     int32_t minElevation = 0;
     int32_t maxElevation = 0;
     std::vector<int16_t> specialValues;
-    bool savedFolderForLoad = false;
 };
 
 }  // namespace cartulon

@@ -290,7 +290,6 @@ void DLGOLoad::DiscardOutputs() {
     madeWaves.clear();
     waveNameList.clear();
     waveCount = 0;
-    RestoreDataFolder();
     DiscardOutputDataFolder();
 }
 
@@ -334,8 +333,10 @@ int DLGOLoad::Load() {
     Contents contents;
     if (int err = ReadContents(in, category, &contents)) return err;
 
+    // The output data folder is current while the waves are made; the
+    // folder current before is current again on every path out.
+    ScopedCurrentFolder keep;
     if (useDataFolder) {
-        SaveCurrentDataFolder();
         if (useFileTitle) {
             SetDefaultFolderName(header.sectionalIndicator.empty()
                                      ? header.dlgName
@@ -382,7 +383,7 @@ int DLGOLoad::Load() {
         return err;
     }
     ReportUnprojectedPoints("DLGOLoadWave", unprojectedPoints);
-    if (useDataFolder) RestoreDataFolder();
+    keep.Restore();
     SetDataFolderPathVariable("S_DLG_DataFolder");
     return 0;
 }

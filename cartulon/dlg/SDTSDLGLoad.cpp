@@ -575,7 +575,6 @@ int SDTS_DLGLoad::ReadTransfer() {
 
 void SDTS_DLGLoad::BeginOutput() {
     if (useDataFolder) {
-        SaveCurrentDataFolder();
         SetDefaultFolderName(useFileTitle ? TitleFolderName() : fileName);
         MakeOutputDataFolder();  // on failure the waves land in the current folder
     }
@@ -659,7 +658,6 @@ void SDTS_DLGLoad::FinishLoad() {
     identRecord.reset();
     xrefRecord.reset();
     ReportUnprojectedPoints("DLGSDTSLoadWave", unprojectedPoints);
-    if (useDataFolder) RestoreDataFolder();
     SetDataFolderPathVariable("S_DLG_DataFolder");
 }
 
@@ -668,6 +666,9 @@ int SDTS_DLGLoad::Load() {
     if (CheckFileName() != 0) return WrongFileError();
     int result = 0;
     bool outputBegun = false;
+    // The output data folder is current from BeginOutput on; the folder
+    // current before is current again when the load finishes, or leaves.
+    ScopedCurrentFolder keep;
     try {
         result = ReadTransfer();
         if (result == 0) {
@@ -682,6 +683,7 @@ int SDTS_DLGLoad::Load() {
         Report(std::string("Error while loading the transfer: ") + e.what() + "\r");
         result = ERR_LOADER_FAILED;
     }
+    keep.Restore();
     // A failure before any output leaves nothing to finish.
     if (outputBegun) FinishLoad();
     return result;

@@ -54,9 +54,16 @@ TEST(GlimseyCoreTest, QualityCode) {
     const struct {
         double quality;
         CodecQ code;
-    } cases[] = {
-        {0.5, 512},  {1.0, 1024}, {0.9999, 1023}, {0.25, 256},
-        {2.0, 1024}, {-1, 0},     {0, 0},         {std::numeric_limits<double>::quiet_NaN(), 0}};
+    } cases[] = {{0.5, 512},
+                 {1.0, 1024},
+                 {0.9999, 1023},
+                 {0.25, 256},
+                 {2.0, 2048},
+                 {-1, static_cast<CodecQ>(-1024)},
+                 {0, 0},
+                 {1e12, static_cast<CodecQ>(INT32_MAX)},
+                 {-1e12, static_cast<CodecQ>(INT32_MIN)},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : cases) EXPECT_EQ(QualityCode(c.quality), c.code) << c.quality;
 }
 

@@ -220,6 +220,29 @@ TEST_F(ImageFilesTest, FileTypes) {
     }
 }
 
+// The exporter's depth: 1 to 40 as given, any other value 32. A PNG shows
+// it in its colour type: 6 (colour with alpha) for 32, 2 (colour) for the
+// other colour depths, 3 (indexed) for 1 to 8, 0 (gray) for 33 to 40.
+TEST_F(ImageFilesTest, ExportDepths) {
+    const struct {
+        int32_t depth;
+        int colourType;
+    } cases[] = {{0, 6}, {41, 6}, {-3, 6}, {32, 6}, {24, 2}, {16, 2}, {8, 3}, {40, 0}};
+    const std::string data = Stored({0, 50, 100, 150, 200, 250}, kInt16);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const std::string path = OutFolder() + "depth" + std::to_string(c.depth) + ".png";
+        const ImageDims dims{3, 2, 0};
+        ASSERT_EQ(glm.QTsaveImageFile(data.data(), &dims, 0, 250, kInt16, path.c_str(), nullptr,
+                                      c.depth, "PNGf", 0.5, nullptr),
+                  GLM_OK);
+        const std::string png = ReadFileBytes(path);
+        ASSERT_GE(png.size(), 26u);
+        ASSERT_EQ(png.substr(12, 4), "IHDR");
+        EXPECT_EQ(static_cast<uint8_t>(png[25]), c.colourType);
+    }
+}
+
 TEST_F(ImageFilesTest, RefusedWithoutWritingAnything) {
     const std::string data = Stored({1, 2, 3, 4, 5, 6}, kFloat64);
     const struct {
@@ -416,6 +439,20 @@ TEST_F(ImageFilesTest, FlattenedPictureBits) {
                                                 FOUR_CHAR_CODE("QQQQ"), 0, 0, &unused, nullptr),
               0);
     EXPECT_EQ(unused.scaleSeen, -1) << "no exporter, no painting";
+
+    // A size no bitmap of 16-bit bounds can have gives 1, unpainted; it is
+    // never cut to another size.
+    const struct { int32_t width, height; } sizes[] = {{0, 20}, {40, -1}, {32768, 20}, {40, 65556}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        PictureBytes none;
+        EXPECT_EQ(glm.GLMDLL_GetFlattendPictureBits(PaintHalves, TakeBytes, size.width, size.height,
+                                                    &none, 1, FOUR_CHAR_CODE("PNGf"), 0, 0, &none,
+                                                    nullptr),
+                  GLM_NO_FRAME_BITMAP);
+        EXPECT_EQ(none.scaleSeen, -1);
+        EXPECT_TRUE(none.bytes.empty());
+    }
 }
 
 }  // namespace

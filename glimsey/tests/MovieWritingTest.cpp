@@ -154,6 +154,7 @@ TEST_F(MovieWritingTest, FlattenReplacesAnExistingMovOnlyWhenAllowed) {
     const std::string userBytes = "the user's own file";
     for (bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "replacing" : "not replacing");
+        for (const std::string& name : FilesIn(folder)) DeleteFileA((folder + name).c_str());
         WriteFileBytes(target, userBytes);
         std::string buffer = target;
         buffer.resize(256, '\0');
@@ -172,6 +173,66 @@ TEST_F(MovieWritingTest, FlattenReplacesAnExistingMovOnlyWhenAllowed) {
             EXPECT_TRUE(FileExists(working)) << "the unflattened movie stays";
             EXPECT_TRUE(OpenedByNobody(working));
         }
+    }
+}
+
+// Flattening P.mov works under a name of Glimsey's own: a file P, which
+// the call was never asked to replace, is neither truncated nor removed,
+// whether the flatten replaces P.mov or fails on it. A movie that could
+// not be flattened stays under its own name when P is taken.
+TEST_F(MovieWritingTest, FlattenLeavesTheFileWithoutMovAlone) {
+    const std::string folder = OutFolder();
+    const std::string target = folder + "notes.mov", user = folder + "notes";
+    const std::string userBytes = "the user's notes, not a movie";
+    const std::string oldMovie = "an older movie";
+    for (bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "replacing" : "not replacing");
+        for (const std::string& name : FilesIn(folder)) DeleteFileA((folder + name).c_str());
+        WriteFileBytes(user, userBytes);
+        WriteFileBytes(target, oldMovie);
+        std::string buffer = target;
+        buffer.resize(256, '\0');
+        ASSERT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), replace, 16, 16, 0, 10, 1, 0), GLM_OK);
+        EXPECT_EQ(std::string(buffer.c_str()), user) << "the path given back loses .mov";
+        EXPECT_EQ(ReadFileBytes(user), userBytes) << "not truncated while writing";
+        Colour c = FrameColour(0);
+        ASSERT_EQ(glm.QT_AddMovieFrame(&c, FillFrame), GLM_OK);
+        const int32_t code = glm.QT_MyCloseMovie();
+        EXPECT_EQ(ReadFileBytes(user), userBytes) << "neither truncated nor removed";
+        std::vector<std::string> files = FilesIn(folder);
+        if (replace) {
+            EXPECT_EQ(code, GLM_OK);
+            EXPECT_EQ(files, (std::vector<std::string>{"notes", "notes.mov"}));
+            ASSERT_EQ(Play(target), GLM_OK) << "P.mov was replaced by the movie";
+            ExpectFramesFromTheBeginning(1, 16, 16);
+        } else {
+            EXPECT_EQ(code, dupFNErr) << "P.mov is there and may not be replaced";
+            EXPECT_EQ(ReadFileBytes(target), oldMovie);
+            std::erase(files, "notes");
+            std::erase(files, "notes.mov");
+            ASSERT_EQ(files.size(), 1u) << "the unflattened movie, under its own name";
+            EXPECT_TRUE(OpenedByNobody(folder + files[0]));
+            EXPECT_EQ(Play(folder + files[0]), GLM_OK);
+        }
+        glm.QT_ZapAllMovies(static_cast<HWND>(vorn::clientWindow()));
+    }
+}
+
+// A size the movie's 16-bit bounds cannot hold has no offscreen picture
+// (2) and makes no file; it is never cut to another size.
+TEST_F(MovieWritingTest, SizesWithoutAPicture) {
+    const struct {
+        int32_t width, height;
+    } cases[] = {{0, 16}, {16, 0}, {-16, 16}, {32768, 16}, {16, 65552}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        std::string buffer = OutFolder() + "sized.mov";
+        buffer.resize(256, '\0');
+        EXPECT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), 1, c.width, c.height, 0, 10, 0, 0),
+                  GLM_NO_MEMORY);
+        EXPECT_TRUE(FilesIn(OutFolder()).empty());
+        Colour colour = FrameColour(0);
+        EXPECT_EQ(glm.QT_AddMovieFrame(&colour, FillFrame), GLM_NO_MOVIE);
     }
 }
 

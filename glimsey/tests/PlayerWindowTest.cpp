@@ -17,7 +17,76 @@ protected:
     }
 
     HWND Client() { return static_cast<HWND>(vorn::clientWindow()); }
+
+    // The front window's movie time in seconds, after the block's requests.
+    double Position(MovieActionBlock block = {}) {
+        block.doGetPosition = 1;
+        block.position = -1;
+        EXPECT_EQ(Act(block), GLM_OK);
+        return block.position;
+    }
+
+    // The front window's movie duration in seconds: its end.
+    double Duration() {
+        MovieActionBlock end{};
+        end.doGoToEnd = 1;
+        return Position(end);
+    }
+
+    // A movie of thirty frames at 10 fps, opened and playing.
+    void PlayThirtyFrames(const std::string& name) {
+        MovieSpec spec;
+        spec.frames = 30;
+        spec.fps = 10;
+        ASSERT_EQ(Play(WriteMovie(OutFolder() + name, spec)), GLM_OK);
+        MovieActionBlock play{};
+        play.doPlay = 1;
+        Act(play);
+        ASSERT_TRUE(Playing());
+    }
+
+    // Whether the front window's movie plays: its time moves within 2 s.
+    bool Playing() {
+        const double before = Position();
+        for (int i = 0; i < 40; ++i) {
+            Sleep(50);
+            if (Position() != before) return true;
+        }
+        return false;
+    }
 };
+
+// The client size of a window, and its window size.
+SIZE ClientSize(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+SIZE WindowSize(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// Resizes a window as a drag of its frame ends: the size goes through the
+// window's limits (WM_GETMINMAXINFO).
+void Resize(HWND w, int width, int height) {
+    SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A click on a window's control bar, with shift held or not.
+void Click(HWND w, int x, int y, bool shift) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON | (shift ? MK_SHIFT : 0), MAKELPARAM(x, y));
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+constexpr int kControlBar = 16;
 
 TEST_F(PlayerWindowTest, ActsOnTheWindowAskedFor) {
     ASSERT_EQ(Play(Movie("ten.mov", 10)), GLM_OK);
@@ -147,6 +216,183 @@ TEST_F(PlayerWindowTest, RefusedGrabSeries) {
         EXPECT_EQ(Act(block, RecordGrabOne, RecordGrabMany), code);
         EXPECT_EQ(Grabs().size(), 1u) << "only the announcement";
     }
+}
+
+// A movie without a picture gets a control bar 320 wide, in a window whose
+// height is locked to it: only its width can change.
+TEST_F(PlayerWindowTest, SoundOnlyWindowChangesOnlyItsWidth) {
+    MovieSpec spec;
+    spec.frames = 0;
+    spec.audioFrames = 2000;
+    ASSERT_EQ(Play(WriteMovie(OutFolder() + "sound.mov", spec)), GLM_OK);
+    const HWND w = PlayerWindows().at(0);
+    EXPECT_EQ(ClientSize(w).cx, 320);
+    const LONG barHeight = ClientSize(w).cy;
+
+    MINMAXINFO mm{};
+    SendMessageA(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    const int locked =
+        2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) + kControlBar - 1;
+    EXPECT_EQ(mm.ptMinTrackSize.y, locked);
+    EXPECT_EQ(mm.ptMaxTrackSize.y, locked);
+    EXPECT_EQ(mm.ptMaxSize.y, locked);
+
+    const SIZE before = WindowSize(w);
+    Resize(w, before.cx + 100, before.cy + 100);
+    EXPECT_EQ(WindowSize(w).cx, before.cx + 100);
+    EXPECT_EQ(WindowSize(w).cy, locked);
+    EXPECT_EQ(ClientSize(w).cx, 420) << "the bar follows the width";
+    EXPECT_EQ(ClientSize(w).cy, barHeight);
+    Resize(w, before.cx, before.cy - 10);
+    EXPECT_EQ(WindowSize(w).cy, locked);
+    EXPECT_EQ(ClientSize(w).cy, barHeight);
+}
+
+// Resizing a window resizes its controller: the movie takes the client
+// area above the bar, and grabs come in that size.
+TEST_F(PlayerWindowTest, ResizingResizesTheMovie) {
+    MovieSpec spec;
+    spec.width = 200;
+    spec.height = 120;
+    ASSERT_EQ(Play(WriteMovie(OutFolder() + "sized.mov", spec)), GLM_OK);
+    const HWND w = PlayerWindows().at(0);
+    EXPECT_EQ(ClientSize(w).cx, 200) << "sized to the movie and its bar";
+    EXPECT_EQ(ClientSize(w).cy, 120 + kControlBar);
+    const SIZE frame = WindowSize(w);
+    Resize(w, frame.cx + 60, frame.cy - 40);
+    EXPECT_EQ(ClientSize(w).cx, 260) << "the window keeps the size it was given";
+    EXPECT_EQ(ClientSize(w).cy, 80 + kControlBar);
+
+    MovieActionBlock grab{};
+    grab.doGoToFrame = 1;
+    grab.frameNumber = 1;
+    grab.doGrab = 1;
+    EXPECT_EQ(Act(grab, RecordGrabOne, RecordGrabMany), GLM_OK);
+    ASSERT_EQ(Grabs().size(), 1u);
+    EXPECT_EQ(Grabs()[0].width, 260);
+    EXPECT_EQ(Grabs()[0].height, 80);
+    EXPECT_EQ(Grabs()[0].colour, FrameColour(1));
+    EXPECT_TRUE(Grabs()[0].uniform);
+}
+
+// Going to frame 0 stops the movie at its beginning; steps go either way
+// and stop at the first frame; the end is the movie's duration.
+TEST_F(PlayerWindowTest, FramesStepsAndTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(PlayThirtyFrames("thirty.mov"));
+    MovieActionBlock frame0{};
+    frame0.doGoToFrame = 1;
+    frame0.frameNumber = 0;
+    EXPECT_EQ(Position(frame0), 0.0);
+    EXPECT_FALSE(Playing()) << "stopped at the beginning";
+
+    MovieActionBlock frame5{};
+    frame5.doGoToFrame = 1;
+    frame5.frameNumber = 5;
+    EXPECT_NEAR(Position(frame5), 0.5, 1e-9);
+    MovieActionBlock back{};
+    back.doStep = 1;
+    back.stepCount = -2;
+    EXPECT_NEAR(Position(back), 0.3, 1e-9) << "two frames back";
+    back.stepCount = -7;
+    EXPECT_EQ(Position(back), 0.0) << "no further back than the first frame";
+    MovieActionBlock ahead{};
+    ahead.doStep = 1;
+    ahead.stepCount = 4;
+    EXPECT_NEAR(Position(ahead), 0.4, 1e-9);
+
+    EXPECT_NEAR(Duration(), 3.0, 1e-9) << "the end of thirty frames at 10 fps";
+    EXPECT_FALSE(Playing());
+}
+
+// A block with doStop and doPlay stops, does its other requests on the
+// stopped movie, and starts playing last.
+TEST_F(PlayerWindowTest, StopThenPlay) {
+    ASSERT_NO_FATAL_FAILURE(PlayThirtyFrames("replayed.mov"));
+
+    MovieActionBlock block{};
+    block.doStop = 1;
+    block.doStep = 1;
+    block.stepCount = 2;
+    block.doRewind = 1;
+    block.doPlay = 1;
+    const double at = Position(block);
+    EXPECT_NEAR(at, 0.2, 1e-9) << "rewound and stepped while stopped";
+    EXPECT_TRUE(Playing()) << "then played";
+
+    MovieActionBlock stop{};
+    stop.doStop = 1;
+    Act(stop);
+    EXPECT_FALSE(Playing());
+}
+
+// A series of frames longer than what is left of the movie hands over the
+// frames there are, in order, and says it ended short.
+TEST_F(PlayerWindowTest, GrabSeriesPastTheEnd) {
+    ASSERT_EQ(Play(Movie("short.mov", 10)), GLM_OK);
+    MovieActionBlock grab{};
+    grab.doRewind = 1;
+    grab.doGrab = 1;
+    grab.grabCount = 5;
+    EXPECT_EQ(Act(grab, RecordGrabOne, RecordGrabMany), invalidTime);
+    ASSERT_EQ(Grabs().size(), 4u) << "the announcement and the three frames";
+    EXPECT_EQ(Grabs()[0].index, -5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Grabs()[size_t(i) + 1].index, i);
+        EXPECT_EQ(Grabs()[size_t(i) + 1].colour, FrameColour(i));
+    }
+}
+
+// The Edit menu's commands reach the controller: a selection made on the
+// bar is copied, cut, undone, pasted and cleared.
+TEST_F(PlayerWindowTest, EditCommands) {
+    MovieSpec spec;
+    spec.width = 200;
+    spec.height = 40;
+    spec.frames = 4;
+    spec.fps = 2;
+    ASSERT_EQ(Play(WriteMovie(OutFolder() + "edited.mov", spec)), GLM_OK);
+    const HWND w = PlayerWindows().at(0);
+    auto command = [&](WORD id) { SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+    enum : WORD { kUndo = 1, kCut = 2, kCopy = 3, kPaste = 4, kClear = 5 };
+    ASSERT_NEAR(Duration(), 2.0, 1e-9);
+
+    // Nothing selected: cut, copy and clear change nothing.
+    for (WORD id : {kCut, kCopy, kClear}) command(id);
+    EXPECT_NEAR(Duration(), 2.0, 1e-9);
+
+    // From frame 1 to near the end of the bar.
+    MovieActionBlock frame1{};
+    frame1.doGoToFrame = 1;
+    frame1.frameNumber = 1;
+    ASSERT_NEAR(Position(frame1), 0.5, 1e-9);
+    Click(w, spec.width - 70, spec.height + kControlBar / 2, true);
+    const double selected = Position() - 0.5;
+    ASSERT_GT(selected, 0.5);
+
+    command(kCopy);
+    EXPECT_NEAR(Duration(), 2.0, 1e-9) << "copying leaves the movie";
+    command(kCut);
+    EXPECT_NEAR(Duration(), 2.0 - selected, 1e-9);
+    command(kUndo);
+    EXPECT_NEAR(Duration(), 2.0, 1e-9);
+
+    // Pasted at the beginning: the movie starts with frame 1 and the
+    // pasted range stays selected, so clearing takes it out again.
+    MovieActionBlock rewind{};
+    rewind.doRewind = 1;
+    Act(rewind);
+    command(kPaste);
+    EXPECT_NEAR(Duration(), 2.0 + selected, 1e-9);
+    MovieActionBlock grab{};
+    grab.doRewind = 1;
+    grab.doGrab = 1;
+    EXPECT_EQ(Act(grab, RecordGrabOne, RecordGrabMany), GLM_OK);
+    ASSERT_EQ(Grabs().size(), 1u);
+    EXPECT_EQ(Grabs()[0].colour, FrameColour(1));
+    Act(rewind);
+    command(kPaste);
+    command(kClear);
+    EXPECT_NEAR(Duration(), 2.0 + selected, 1e-9) << "the second paste cleared";
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ bool LayerLoaded() {
     return GetModuleHandleA("qtlayer.dll") != nullptr;
 }
 
-// Without the layer QT_InitMovieStuff answers 1, and every other export an
-// error, touching nothing it was given.
+// Without the layer QT_InitMovieStuff answers 1. The exports that need
+// QuickTime for their work answer that it is not started, touching
+// nothing they were given; the others answer as with nothing to act on.
 TEST_F(StartUpTest, WithoutTheLayerNothingIsTouched) {
     StopQuickTime();
     ASSERT_FALSE(LayerLoaded());
@@ -48,23 +49,31 @@ TEST_F(StartUpTest, WithoutTheLayerNothingIsTouched) {
         std::string buffer = path + std::string(4, '\0');
         EXPECT_EQ(glm.QT_DoNewMovieCreate(buffer.data(), 1, 16, 16, 0, 10, 1, 0), GLM_NOT_STARTED);
         EXPECT_EQ(std::string(buffer.c_str()), path);
+        // No movie can be being written, no player window open.
         Colour c1 = FrameColour(0);
-        EXPECT_EQ(glm.QT_AddMovieFrame(&c1, FillFrame), GLM_NOT_STARTED);
+        EXPECT_EQ(glm.QT_AddMovieFrame(&c1, FillFrame), GLM_NO_MOVIE);
         const std::vector<int16_t> samples = StereoSamples(2);
-        EXPECT_EQ(glm.QT_AddMovieAudio(samples.data(), 2, 2, 0), GLM_NOT_STARTED);
-        EXPECT_EQ(glm.QT_MyCloseMovie(), GLM_NOT_STARTED);
-        EXPECT_EQ(glm.QT_GetMovieFile(nullptr, OutFolder().c_str(), buffer.data()),
-                  GLM_DIALOG_CANCELLED);
-        EXPECT_EQ(std::string(buffer.c_str()), path);
-        EXPECT_TRUE(vorn::seenDialogs().empty()) << "no dialog shown";
-
-        EXPECT_EQ(Play(path), GLM_NOT_STARTED);
+        EXPECT_EQ(glm.QT_AddMovieAudio(samples.data(), 2, 2, 0), GLM_NO_MOVIE);
+        EXPECT_EQ(glm.QT_MyCloseMovie(), GLM_NO_MOVIE);
+        EXPECT_EQ(Play(path), GLM_CANNOT_OPEN_MOVIE);
+        EXPECT_TRUE(PlayerWindows().empty());
         MovieActionBlock block{};
         block.doGetPosition = 1;
         block.position = -7;
-        EXPECT_EQ(Act(block), GLM_NOT_STARTED);
+        EXPECT_EQ(Act(block), GLM_NO_PLAYER_WINDOW);
         EXPECT_EQ(block.position, -7);
-        EXPECT_EQ(glm.QT_ZapAllMovies(static_cast<HWND>(vorn::clientWindow())), GLM_NOT_STARTED);
+        EXPECT_EQ(glm.QT_ZapAllMovies(static_cast<HWND>(vorn::clientWindow())), GLM_OK);
+
+        // The open-file dialog is Windows' own: it needs no QuickTime.
+        const size_t seen = vorn::seenDialogs().size();
+        vorn::DialogAnswer cancel;
+        cancel.button = IDCANCEL;
+        vorn::scriptDialogAnswer(cancel);
+        std::string chosen(256, 'q');
+        EXPECT_EQ(glm.QT_GetMovieFile(nullptr, OutFolder().c_str(), chosen.data()),
+                  GLM_DIALOG_CANCELLED);
+        EXPECT_EQ(std::string(chosen.c_str()), "");
+        EXPECT_EQ(vorn::seenDialogs().size(), seen + 1);
 
         ImageFileInfo info{-3, -3, -3, -3, -3, -3, -3};
         EXPECT_EQ(glm.getImageFileInfoWork(buffer.data(), nullptr, &info), GLM_NOT_STARTED);

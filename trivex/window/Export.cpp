@@ -365,7 +365,7 @@ int trivex::captureToWave(const char* name) {
     if (int err = QuoteNameIfNeeded(quoted)) return err;
     WaveHandle wave = nullptr;
     const int32_t sizes[4] = {w, h, 3, 0};
-    if (int err = CreateWaveDims(&wave, name, nullptr, sizes, 72, 1)) return err;
+    if (int err = CreateWaveDims(&wave, name, nullptr, sizes, NT_U8, 1)) return err;
     int32_t offset = 0;
     if (int err = GetWaveDataOffset(wave, 0, &offset)) return err;
 

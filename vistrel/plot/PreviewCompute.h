@@ -8,6 +8,8 @@
 // image in an 8-bit picture.
 #pragma once
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -16,13 +18,13 @@ namespace vistrel {
 // The host's number-type codes that the preview reads. A complex wave has
 // bit 0 set as well; the unsigned types add 64 to their size's code.
 enum previewNumberType : int32_t {
-    PREVIEW_COMPLEX = 1,
-    PREVIEW_FLOAT32 = 2,
-    PREVIEW_FLOAT64 = 4,
-    PREVIEW_INT8 = 8,
-    PREVIEW_INT16 = 16,
-    PREVIEW_INT32 = 32,
-    PREVIEW_UNSIGNED = 64,
+    PREVIEW_COMPLEX = NT_CMPLX,
+    PREVIEW_FLOAT32 = NT_FP32,
+    PREVIEW_FLOAT64 = NT_FP64,
+    PREVIEW_INT8 = NT_I8,
+    PREVIEW_INT16 = NT_I16,
+    PREVIEW_INT32 = NT_I32,
+    PREVIEW_UNSIGNED = NT_UNSIGNED,
 };
 
 // States of the computation and drawing.

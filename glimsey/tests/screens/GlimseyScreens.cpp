@@ -2,6 +2,7 @@
 // as Vorn shows them, long enough to be looked at or screenshotted
 // (tests/screens/take-screens.sh); each ends by itself.
 //   glimsey_screens player SECONDS   a movie written, then played in a player window
+//   glimsey_screens sound SECONDS    a movie of sound alone in a player window
 //   glimsey_screens open SECONDS     QT_GetMovieFile's open-file dialog
 //   glimsey_screens compress SECONDS the compression dialog of a new movie
 #include "GlimseyRecords.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     auto create = Export<int32_t(__cdecl*)(char*, int32_t, int32_t, int32_t, uint32_t, int32_t,
                                            int32_t, int32_t)>(glimsey, "QT_DoNewMovieCreate");
     auto frame = Export<int32_t(__cdecl*)(void*, void*)>(glimsey, "QT_AddMovieFrame");
+    auto audio = Export<int32_t(__cdecl*)(const void*, int32_t, int32_t, int32_t)>(
+        glimsey, "QT_AddMovieAudio");
     auto close = Export<int32_t(__cdecl*)()>(glimsey, "QT_MyCloseMovie");
     auto play = Export<int32_t(__cdecl*)(HWND, const char*, int32_t, int32_t, int32_t)>(
         glimsey, "QT_PlayMovieFile");
@@ -94,6 +98,17 @@ int main(int argc, char** argv) {
     if (mode == "compress") {
         result = create(path.data(), 1, 320, 240, 0, 12, 0, 1);
         if (result == 0) close();
+    } else if (mode == "sound") {
+        if (create(path.data(), 1, 320, 240, 22050u << 16, 12, 0, 0) != 0) return 4;
+        const std::vector<int16_t> samples(2 * 22050, 0);
+        audio(samples.data(), 22050, 2, 0);
+        close();
+        result = play(client, path.c_str(), 30, 20, 1);
+        MSG m;
+        while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
     } else {
         if (create(path.data(), 1, 320, 240, 0, 12, 0, 0) != 0) return 4;
         for (int i = 0; i < 12; ++i) frame(&i, reinterpret_cast<void*>(Stripes));

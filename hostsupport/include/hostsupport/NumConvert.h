@@ -6,22 +6,8 @@
 // Vorn and none allocates.
 #pragma once
 
+#include "hostsupport/NumberTypes.h"
 #include "hostsupport/ZULTypes.h"
-
-// Number-type codes of wave data.
-enum {
-    NT_TEXT = 0,
-    NT_CMPLX = 1,  // added to a numeric type for complex data
-    NT_FP32 = 2,
-    NT_FP64 = 4,
-    NT_I8 = 8,
-    NT_I16 = 16,
-    NT_I32 = 32,
-    NT_UNSIGNED = 0x40,  // added to an integer type
-    NT_U8 = NT_I8 | NT_UNSIGNED,
-    NT_U16 = NT_I16 | NT_UNSIGNED,
-    NT_U32 = NT_I32 | NT_UNSIGNED,
-};
 
 // The kind half of a (size, kind) element description.
 enum {

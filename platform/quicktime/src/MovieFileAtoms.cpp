@@ -697,7 +697,12 @@ OSErr ReadTrackAtom(const Atom& trak, uint64_t fileSize, ReadTrack* track, bool*
                 e.mediaTime = elVersion == 1 ? static_cast<int64_t>(el.U64())
                                              : static_cast<int32_t>(el.U32());
                 e.rate = static_cast<Fixed>(el.U32());
-                if (e.duration > static_cast<uint64_t>(kMaxMediaTime)) return invalidMovie;
+                // Times are added to a media time later: one beyond any
+                // media's length could only overflow them.
+                if (e.duration > static_cast<uint64_t>(kMaxMediaTime) ||
+                    e.mediaTime > kMaxMediaTime) {
+                    return invalidMovie;
+                }
                 track->edits.push_back(e);
             }
         }

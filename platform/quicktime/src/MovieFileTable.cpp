@@ -171,6 +171,16 @@ TimeScale MovieScaleFor(const std::vector<TimeScale>& videoScales) {
     return static_cast<TimeScale>(scale);
 }
 
+namespace {
+
+// a + b for times of 0 or more, kept to the largest time instead of
+// overflowing.
+int64_t AddTimes(int64_t a, int64_t b) {
+    return b > kMaxTime - a ? kMaxTime : a + b;
+}
+
+}  // namespace
+
 int64_t EditsDuration(const std::vector<Edit>& edits) {
     int64_t total = 0;
     for (const Edit& e : edits) total += e.duration;
@@ -191,7 +201,8 @@ void SplitEditsAt(std::vector<Edit>* edits, int64_t at, TimeScale movieScale) {
             e.duration = head;
             tail.duration -= head;
             if (tail.mediaTime >= 0 && tail.media) {
-                tail.mediaTime += ScaleTime(head, movieScale, tail.media->scale, false);
+                tail.mediaTime =
+                    AddTimes(tail.mediaTime, ScaleTime(head, movieScale, tail.media->scale, false));
             }
             edits->insert(edits->begin() + static_cast<ptrdiff_t>(i) + 1, std::move(tail));
             return;
@@ -260,7 +271,7 @@ bool SampleAtTime(const std::vector<Edit>& edits, TimeScale movieScale, int64_t 
         if (t < start + e.duration) {
             if (e.mediaTime < 0 || !e.media) return false;
             const int64_t mt =
-                e.mediaTime + ScaleTime(t - start, movieScale, e.media->scale, false);
+                AddTimes(e.mediaTime, ScaleTime(t - start, movieScale, e.media->scale, false));
             uint32_t sample = 0;
             if (!e.media->SampleAt(mt, &sample)) return false;
             shown->media = e.media.get();
@@ -341,7 +352,8 @@ MovieData SelfContained(const MovieData& movie, uint64_t dataOffset, std::vector
                 copy.edits.push_back(edit);  // shows nothing
                 continue;
             }
-            int64_t end = e.mediaTime + ScaleTime(e.duration, movie.scale, from->scale, true);
+            int64_t end =
+                AddTimes(e.mediaTime, ScaleTime(e.duration, movie.scale, from->scale, true));
             end = std::min(end, from->Duration());
             uint32_t last = first;
             if (end > e.mediaTime && !from->SampleAt(end - 1, &last)) last = from->sampleCount - 1;

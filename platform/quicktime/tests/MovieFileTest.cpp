@@ -684,6 +684,29 @@ TEST_F(MovieFile, DamagedFilesAreRefused) {
              PutBe32(&b, at({T("moov"), T("trak"), T("edts"), T("elst")}).body + 4, 1000);
          },
          badPublicMovieAtom},
+        {"64-bit edit list showing media from near 2^63",
+         [&](Bytes& b) {
+             // The first track's edit list, rewritten as version 1 with one
+             // edit; the atoms around it grow by the 8 bytes it gains.
+             const AtomAt moov = at({T("moov")}), trak = at({T("moov"), T("trak")});
+             const AtomAt edts = at({T("moov"), T("trak"), T("edts")});
+             const AtomAt elst = at({T("moov"), T("trak"), T("edts"), T("elst")});
+             const uint32_t duration = Be32(b, elst.body + 8);
+             Bytes v1(28, 0);
+             PutBe32(&v1, 0, 0x01000000);  // version 1
+             PutBe32(&v1, 4, 1);
+             PutBe32(&v1, 12, duration);
+             PutBe32(&v1, 16, 0x7FFFFFFF);  // media time 2^63 - 256
+             PutBe32(&v1, 20, 0xFFFFFF00);
+             PutBe32(&v1, 24, 0x00010000);
+             const size_t grown = 8 + v1.size() - elst.size;
+             b.erase(b.begin() + static_cast<ptrdiff_t>(elst.body),
+                     b.begin() + static_cast<ptrdiff_t>(elst.at + elst.size));
+             b.insert(b.begin() + static_cast<ptrdiff_t>(elst.body), v1.begin(), v1.end());
+             for (const AtomAt& a : {moov, trak, edts, elst})
+                 PutBe32(&b, a.at, static_cast<uint32_t>(Be32(b, a.at) + grown));
+         },
+         invalidMovie},
         {"media time scale 0",
          [&](Bytes& b) {
              PutBe32(&b, at({T("moov"), T("trak"), T("mdia"), T("mdhd")}).body + 12, 0);

@@ -245,6 +245,7 @@ enum : OSErr {
     movieToolboxUninitialized = -2020,
     noMovieFound = -2048,
     invalidDuration = -2014,
+    invalidTime = -2015,
     invalidComponentID = -3000,
     noCodecErr = -8961,
     codecErr = -8960,
