@@ -195,6 +195,11 @@ int32_t limitsLayoutOf(int32_t sourceMode) {
     }
 }
 
+int32_t reloadLayoutOf(const itemObject* object) {
+    if (object->kind != KIND_SURFACE) return kLayoutByShape;
+    return limitsLayoutOf(static_cast<const surface*>(object)->srcMode);
+}
+
 std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
                                             int32_t altLastSize) {
     WaveHandle wave = ParseCmdWave();

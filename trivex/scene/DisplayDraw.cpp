@@ -12,6 +12,7 @@
 #include "ObjectList.h"
 #include "OutlineFonts.h"
 #include "StringItem.h"
+#include "Surface.h"
 #include "Texture.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
@@ -310,7 +311,7 @@ int displayList::reloadChangedData() {
         if (!object->dataChanged()) return;
         changed = 1;
         if (!object->waveRef || !object->waveRef->wave) return;
-        computeWaveLimits(object->waveRef, kLayoutByShape);
+        computeWaveLimits(object->waveRef, reloadLayoutOf(object));
         object->savedDataStamp = object->dataStamp();
     });
     return changed;

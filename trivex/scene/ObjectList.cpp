@@ -8,6 +8,7 @@
 #include "Quadrics.h"
 #include "RecreationText.h"
 #include "Scatter.h"
+#include "Surface.h"
 #include "SmallRoutines.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
@@ -420,7 +421,7 @@ int objectList::duplicateInfoSelection(void* window) {
 void objectList::reloadAllData() {
     forEachObject(list, [](itemObject* object) {
         if (!object->waveRef || !object->waveRef->wave) return;
-        computeWaveLimits(object->waveRef, 0);
+        computeWaveLimits(object->waveRef, reloadLayoutOf(object));
         object->savedDataStamp = GetWaveChangeStamp(object->waveRef->wave);
         object->waveRef->stamp = object->savedDataStamp;
     });

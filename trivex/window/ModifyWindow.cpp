@@ -390,7 +390,7 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
-                return object ? object->openDialog(objects) : ERR_UNKNOWN_OBJECT;
+                return object ? editObject(object, objects) : ERR_UNKNOWN_OBJECT;
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);
