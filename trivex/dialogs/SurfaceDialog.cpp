@@ -126,9 +126,9 @@ public:
         fillSurfaceColorWaves();
         fillShapedWaves(LINE_WAVE, waveOf(object.lineColorWave.get()), {{0, {-1}}});
 
-        front = tripleOf(object.frontColor);
-        back = tripleOf(object.backColor);
-        line = tripleOf(object.lineColor);
+        front = tripleFromColor(object.frontColor);
+        back = tripleFromColor(object.backColor);
+        line = tripleFromColor(object.lineColor);
         setDouble(FRONT_ALPHA, object.frontColor[3]);
         setDouble(BACK_ALPHA, object.backColor[3]);
         setDouble(LINE_WIDTH, object.lineWidth);
@@ -208,7 +208,7 @@ public:
         std::memcpy(lineTable, object.lineCTab, sizeof lineTable);
         std::unique_ptr<waveRef> lineWave;
         if (lineType == COLOR_TYPE_CONSTANT) {
-            colorOf(line, lineColor);
+            tripleToColor(line, lineColor);
             if (int bad = readDouble(LINE_ALPHA, &lineColor[3], 0, 1)) return bad;
         } else if (lineType == COLOR_TYPE_TABLE) {
             readColorTable(LINE_TABLE, lineTable);
@@ -224,8 +224,8 @@ public:
         std::memcpy(surfaceTable, object.surfaceCTab, sizeof surfaceTable);
         std::unique_ptr<waveRef> surfaceWave;
         if (surfaceType == COLOR_TYPE_CONSTANT) {
-            colorOf(front, frontColor);
-            colorOf(back, backColor);
+            tripleToColor(front, frontColor);
+            tripleToColor(back, backColor);
             if (int bad = readDouble(FRONT_ALPHA, &frontColor[3], 0, 1)) return bad;
             if (int bad = readDouble(BACK_ALPHA, &backColor[3], 0, 1)) return bad;
         } else if (surfaceType == COLOR_TYPE_TABLE) {
