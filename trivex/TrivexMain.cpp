@@ -367,9 +367,10 @@ int getOutput(int32_t keyword, trivex* window) {
 }
 
 // GetTrivex: the window that /N names (else the front window) answers each
-// keyword of the command in turn; the first failure ends the command. The
-// window current before the command is current again afterwards.
-int getTrivex(const commandFlags& flags) {
+// keyword of the command in turn; the first failure ends the command and is
+// raised (a window name that names no window is returned). The window
+// current before the command is current again afterwards.
+int getTrivex(const commandFlags& flags, bool* raised) {
     if (!theWindowList) return ERR_NOMEM;
     trivex* const saved = currentWindow;
     if (theWindowList->findByNameOrFront(flags.name) != 0 && flags.name[0]) {
@@ -384,7 +385,10 @@ int getTrivex(const commandFlags& flags) {
         const int err = ParseCmdKeyword(kGetKeywords, &keyword);
         if (err == CMD_AT_END) break;
         result = err ? err : getOutput(keyword, window);
-        if (result) break;
+        if (result) {
+            *raised = true;
+            break;
+        }
     }
     currentWindow = saved;
     return result;
@@ -433,8 +437,10 @@ trivexBase* commandScene(trivex* window) {
     return window->currentGroup ? window->currentGroup : window;
 }
 
-// Runs the operation; its parser's result.
-int runOperation(int32_t index, const commandFlags& flags) {
+// Runs the operation; its parser's result. raised is set for a code that
+// /Z must not divert: the codes of GetTrivex's keywords, of RemoveFromTrivex's
+// removals and of TrivexMenu's items end the command as they are.
+int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
     trivex* window = nullptr;
     switch (index) {
         case OP_NEW:
@@ -445,14 +451,17 @@ int runOperation(int32_t index, const commandFlags& flags) {
         case OP_MODIFY:
             if (int err = commandWindow(flags, &window)) return err;
             return modifyTrivex(window);
-        case OP_GET: return getTrivex(flags);
+        case OP_GET: return getTrivex(flags, raised);
         case OP_APPEND:
             if (int err = commandWindow(flags, &window)) return err;
             return commandScene(window)->parseAppend(flags.display ? 1 : 0);
         case OP_REMOVE: {
             if (int err = commandWindow(flags, &window)) return err;
             trivexBase* scene = commandScene(window);
-            if (int err = scene->parseRemove()) return err;
+            if (int err = scene->parseRemove()) {
+                *raised = true;
+                return err;
+            }
             if (flags.update >= 0) scene->invalidate(flags.update);
             return 0;
         }
@@ -464,7 +473,10 @@ int runOperation(int32_t index, const commandFlags& flags) {
             return window->exportScene(exportFlags, pathName);
         }
         case OP_MENU:
-            if (int err = parseTrivexMenu()) return err;
+            if (int err = parseTrivexMenu()) {
+                *raised = true;
+                return err;
+            }
             return currentWindow ? currentWindow->rebuildUserMenu() : 0;
         default: return 3;
     }
@@ -478,8 +490,9 @@ int doTrivexCommand() {
         commandFlags flags;
         if (index != OP_EXPORT)
             if (int err = readFlags(flags)) return err;
-        const int result = runOperation(index, flags);
-        if (result != 0 && flags.quiet) {
+        bool raised = false;
+        const int result = runOperation(index, flags, &raised);
+        if (result != 0 && flags.quiet && !raised) {
             SetOrCreateIntVar("Trivex_Error", result, 0);
             return 0;
         }

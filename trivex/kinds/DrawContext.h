@@ -31,6 +31,9 @@ struct drawContext {
     // it was applied; 0, after a history line, when there is none).
     int32_t crystal = 0;
     int (*applyInverseMatrix)(drawContext* context) = nullptr;
+    // The first code that stopped an object's drawing (the drawing itself
+    // answers nothing); the display list hands it to its caller and clears it.
+    int failure = 0;
 };
 
 // Notes whether GL_COLOR_MATERIAL is on and turns it on; nothing without a

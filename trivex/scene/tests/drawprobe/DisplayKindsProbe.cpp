@@ -75,14 +75,16 @@ PROBE_EXPORT int ProbeMatrixEntry(void* scene, const char* name, int32_t opCode,
 
 // The list's light and font steps: "lightsMode" (with the number),
 // "disableLights", "fonts" (processFonts on the probe's font list),
-// "erase" (eraseCompiledLists), "prioritize" (its code). The probe's font
-// count afterwards.
+// "fontsCode" (the same, its code), "erase" (eraseCompiledLists),
+// "prioritize" (its code). The probe's font count afterwards.
 PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number) {
     displayList* display = static_cast<trivexBase*>(scene)->display;
     if (!fonts) fonts = std::make_unique<linkedList>();
     if (!std::strcmp(step, "lightsMode")) display->setLightsMode(number);
     else if (!std::strcmp(step, "disableLights")) display->disableLights();
     else if (!std::strcmp(step, "fonts")) display->processFonts(fonts.get());
+    else if (!std::strcmp(step, "fontsCode"))
+        return display->processFonts(fonts.get());
     else if (!std::strcmp(step, "erase")) display->eraseCompiledLists();
     else if (!std::strcmp(step, "releaseFonts")) releaseAllFonts(fonts.get());
     else if (!std::strcmp(step, "prioritize")) return display->prioritizeTextures();
