@@ -135,7 +135,7 @@ public:
         setDouble(LINE_ALPHA, object.lineColor[3]);
 
         if (texturesOffered()) {
-            setPopupItems(TEXTURE_TYPE, "None;Uniform;From Wave");
+            setPopupItems(TEXTURE_TYPE, "None;Uniform;From Wave;");
             setPopupSelection(TEXTURE_TYPE, object.textureType);
             fillShapedWaves(TEXTURE_WAVE, object.textureCoordWave, {{0, {-1}}});
             showItemGroup(object.textureType == 2, TEXTURE_WAVE, TEXTURE_WAVE_LABEL);
