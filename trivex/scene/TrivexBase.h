@@ -78,6 +78,11 @@ public:
     virtual void forgetNestedScene(const trivexBase* gone) {
         if (parentScene) parentScene->forgetNestedScene(gone);
     }
+    // Where the window that draws this scene keeps its current group; a
+    // nested scene asks its parent, a scene without a window has none.
+    virtual trivexBase** currentGroupSlot() {
+        return parentScene ? parentScene->currentGroupSlot() : nullptr;
+    }
 
     // ---- names and nesting ----
     int hasDisplayItem(const char* itemName) const;

@@ -568,6 +568,24 @@ TEST_F(InfoWindowTest, DuplicateItemCopiesTheObjectUnderANewName) {
     EXPECT_EQ(panes(), scene());
 }
 
+// A duplicate of an object of the window lands in the window even while
+// the user's commands address a group, which stays their current group.
+TEST_F(InfoWindowTest, DuplicateLandsBesideItsSourceWhateverGroupIsCurrent) {
+    constexpr UINT kDuplicateItem = 56;
+    runOk("AppendToTrivex group,name=inner");
+    runOk("ModifyTrivex currentGroupObject=\"inner\"");
+    pump(300);
+    command(kObjectPane, "crate", kDuplicateItem);
+    pump(300);
+    runOk("GetTrivex curGroup");
+    EXPECT_EQ(strVar("S_GroupName"), "inner");
+    EXPECT_EQ(objectNames(), "");
+    runOk("ModifyTrivex currentGroupObject=\"\"");
+    const std::string names = objectNames();
+    ASSERT_EQ(std::count(names.begin(), names.end(), ';'), 4) << names;
+    EXPECT_EQ(names.rfind("ball;crate;inner;", 0), 0u) << names;
+}
+
 TEST_F(InfoWindowTest, AppendNewMakesAnItemOnlyAtOK) {
     const struct {
         int pane;
