@@ -193,9 +193,11 @@ public:
     // every value is accepted.
     int validate() override {
         // What is drawn, and the line width.
-        int32_t fillMode = (checked(FILL_SURFACE_BOX) ? FILL_SURFACE : 0) |
-                           (checked(GRID_LINES_BOX) ? FILL_GRID_LINES : 0) |
-                           (checked(DRAW_POINTS_BOX) ? FILL_POINTS : 0);
+        // The boxes set or clear their own bits; the others stay.
+        int32_t fillMode = object.fillMode & ~(FILL_SURFACE | FILL_GRID_LINES | FILL_POINTS);
+        fillMode |= (checked(FILL_SURFACE_BOX) ? FILL_SURFACE : 0) |
+                    (checked(GRID_LINES_BOX) ? FILL_GRID_LINES : 0) |
+                    (checked(DRAW_POINTS_BOX) ? FILL_POINTS : 0);
         const int32_t lineWidthType = checked(LINE_WIDTH_BOX);
         double lineWidth = object.lineWidth;
         if (lineWidthType == 1)
