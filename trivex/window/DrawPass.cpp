@@ -196,6 +196,7 @@ int trivex::drawPass(int32_t play, bool exporting) {
     context.colorMaterialState = 0;
     context.window = this;
     context.crystal = crystalFlag;
+    context.debug = debug;
     context.applyInverseMatrix = [](drawContext* state) {
         return static_cast<trivex*>(state->window)->applyInverseMatrix();
     };
