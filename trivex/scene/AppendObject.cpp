@@ -26,6 +26,8 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <windows.h>
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -251,6 +253,41 @@ itemObject* newDataObject(int32_t kind) {
     }
 }
 
+// A copy of an object by its kind's copy constructor; null for a group
+// object and for a kind that has none. Throws what the constructors throw.
+template <typename Kind>
+itemObject* copyAs(const itemObject& source) {
+    return new Kind(static_cast<const Kind&>(source));
+}
+itemObject* copyOfKind(const itemObject& source) {
+    switch (source.kind) {
+        case KIND_LINE: return copyAs<line>(source);
+        case KIND_TRIANGLE: return copyAs<triangle>(source);
+        case KIND_QUAD: return copyAs<quad>(source);
+        case KIND_SPHERE: return copyAs<sphere>(source);
+        case KIND_CYLINDER: return copyAs<cylinder>(source);
+        case KIND_DISK: return copyAs<disk>(source);
+        case KIND_BOX: return copyAs<box>(source);
+        case KIND_TETRAHEDRON: return copyAs<tetrahedron>(source);
+        case KIND_PIE_WEDGE: return copyAs<pieWedge>(source);
+        case KIND_LIGHT: return copyAs<light>(source);
+        case KIND_FOG: return copyAs<fog>(source);
+        case KIND_STRING: return copyAs<stringItem>(source);
+        case KIND_FREE_AXES_CUE: return copyAs<freeAxesCue>(source);
+        case KIND_TEXTURE: return copyAs<texture>(source);
+        case KIND_AXES: return copyAs<axes>(source);
+        case KIND_COLOR_SCALE: return copyAs<colorScale>(source);
+        case KIND_MATRIX: return copyAs<matrix4x4>(source);
+        case KIND_SURFACE: return copyAs<surface>(source);
+        case KIND_PATH: return copyAs<path>(source);
+        case KIND_RIBBON: return copyAs<ribbon>(source);
+        case KIND_SCATTER: return copyAs<scatter>(source);
+        case KIND_ISOSURFACE: return copyAs<isoSurface>(source);
+        case KIND_VOXELGRAM: return copyAs<voxelgram>(source);
+        default: return nullptr;
+    }
+}
+
 // The kind of each item of the "Append New object" menu, from id 100 on.
 constexpr int32_t kFirstObjectMenuId = 100;
 constexpr int32_t kMenuKinds[] = {
@@ -263,6 +300,35 @@ constexpr int32_t kMenuKinds[] = {
 constexpr int32_t kMenuKindCount = static_cast<int32_t>(sizeof kMenuKinds / sizeof kMenuKinds[0]);
 
 }  // namespace
+
+int objectList::duplicateObject(const itemObject* source) {
+    if (!source) return 0;
+    if (source->kind == KIND_GROUP) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    if (source->kind == KIND_LIGHT && freeLightSlot() < 0) return ERR_TOO_MANY_LIGHTS;
+    char name[32] = "";
+    if (int err = makeUniqueName(source->kind, name)) return err;
+    std::unique_ptr<itemObject> copy;
+    try {
+        copy.reset(copyOfKind(*source));
+    } catch (int code) {
+        return code;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!copy) return ERR_UNKNOWN_OBJECT_TYPE;
+    copyName(copy->name, name);
+    if (copy->kind == KIND_COLOR_SCALE) static_cast<colorScale*>(copy.get())->scene = this;
+    if (copy->kind == KIND_SCATTER) static_cast<scatter*>(copy.get())->scene = this;
+    // The data of the copy count as changed at the next check.
+    copy->savedDataStamp = 0xFFFF;
+    if (int err = append(copy.get())) return err;
+    itemObject* made = copy.release();
+    if (made->kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = takeLightSlot(made);
+    return 0;
+}
 
 int objectList::createObject(int32_t kindOrMenuId) {
     const int32_t index = kindOrMenuId - kFirstObjectMenuId;

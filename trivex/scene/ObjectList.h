@@ -32,6 +32,11 @@ public:
     // the user sets up in its property dialog; appended when the dialog is
     // confirmed. 0, the dialog's answer when it was not, or a failure code.
     int createObject(int32_t kindOrMenuId);
+    // A copy of the object, with all its settings, under a new unique name
+    // of its kind, appended without a dialog; its data count as changed at
+    // the next check. A group object is not copied: a beep and 0. 0 or the
+    // code that stopped the copy.
+    int duplicateObject(const itemObject* source);
     void clear();
     int removeObject(itemObject* object);
     int removeByName(const char* name);

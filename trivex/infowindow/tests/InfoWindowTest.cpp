@@ -723,6 +723,26 @@ TEST_F(InfoWindowTest, DuplicateCommandCopiesTheSelectedRow) {
     }
 }
 
+// Vorn's duplicate command on a selected object appends a copy of it under
+// a new name of its kind, settings and all; a group object is not copied.
+TEST_F(InfoWindowTest, DuplicateCommandCopiesTheSelectedObject) {
+    runOk("ModifyTrivex ModifyObject=crate, property={calcNormals,1}");
+    runOk("AppendToTrivex group,name=inner");
+    pump(300);
+    for (const char* selected : {"crate", "inner"}) {
+        SendMessageA(pane(kObjectPane), TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(row(kObjectPane, selected)));
+        BringWindowToTop(info);
+        module->sendMessage(kMessageDuplicate, {reinterpret_cast<ZULItem>(info)});
+    }
+    EXPECT_EQ(objectNames(), "ball;crate;inner;box0;");
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    EXPECT_NE(list.find("box={1,1,1},name=box0"), std::string::npos) << list;
+    EXPECT_NE(list.find("modifyObject=box0 property={calcNormals,1}"), std::string::npos) << list;
+    EXPECT_EQ(panes(), scene());
+}
+
 TEST_F(InfoWindowTest, ActivationShowsTheOwnersPlotWindow) {
     // P's info window, or the info window of a group of P (opened by
     // editing the group's row), is activated while Q is the window
