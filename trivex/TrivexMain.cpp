@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <string>
 
@@ -497,9 +496,13 @@ int doTrivexCommand() {
             return 0;
         }
         return result;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // The one place where a failure without a code of its own ends a
+        // command: nothing crosses into Vorn.
         ZULHistoryNotice("Bad command.\r");
-        return static_cast<int>(GetLastError());
+        // Windows' last error when there is one; never a success.
+        const DWORD last = GetLastError();
+        return last ? static_cast<int>(last) : ERR_UNSPECIFIED;
     }
 }
 
@@ -640,7 +643,9 @@ ZULResult dispatchMessage(int code) {
         if (result > 0) reportInHistory(static_cast<int>(result));
         if (code == MSG_RECREATION_MACRO) return result;
         return result > 0 ? 0 : result;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // The one place where any other failure of a message ends: a beep,
+        // and nothing crosses into Vorn.
         MessageBeep(MB_OK);
         return 0;
     }
