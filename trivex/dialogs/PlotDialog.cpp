@@ -54,11 +54,7 @@ int plotDialog::readWaveChoice(int id, const waveRef* current,
                                std::unique_ptr<waveRef>& chosen) const {
     int index = -1;
     getPopupSelection(id, &index);
-    try {
-        chosen = copyWaveRef(current);
-    } catch (int code) {
-        return code;
-    }
+    if (int err = copyWaveRef(current, chosen)) return err;
     if (index < 0) {
         if (chosen) return 0;
         flagInvalidItem(id);

@@ -202,14 +202,15 @@ colorScale::colorScale(const colorScale& source) : itemObject(source), outlineTe
     if (source.colors) {
         const size_t floats = 3 * static_cast<size_t>(source.colorCount) + 6;
         colors.reset(new (std::nothrow) float[floats]);
-        if (!colors) throw static_cast<int>(ERR_NOMEM);
-        std::memcpy(colors.get(), source.colors.get(), floats * sizeof(float));
+        if (colors)
+            std::memcpy(colors.get(), source.colors.get(), floats * sizeof(float));
+        else
+            incomplete = true;
     }
     std::memcpy(colorStep, source.colorStep, sizeof colorStep);
     dependentObject = source.dependentObject;
     axis.reset(new (std::nothrow) axisEntry);
-    if (!axis) throw static_cast<int>(ERR_NOMEM);
-    if (source.axis && axis->copyFrom(*source.axis) != 0) throw static_cast<int>(ERR_NOMEM);
+    if (!axis || (source.axis && axis->copyFrom(*source.axis) != 0)) incomplete = true;
     scene = source.scene;
     std::memcpy(colorTable, source.colorTable, sizeof colorTable);
     std::memcpy(dependsOn, source.dependsOn, sizeof dependsOn);

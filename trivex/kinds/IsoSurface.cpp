@@ -434,10 +434,8 @@ int isoSurface::saveToWave(const char* waveName) {
             return ERR_UNSPECIFIED;
         }
         return stop;
-    } catch (int code) {
-        return code;
-    } catch (...) {
-        return ERR_UNSPECIFIED;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
     }
 }
 

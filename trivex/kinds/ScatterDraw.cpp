@@ -88,8 +88,6 @@ void scatter::drawScatter(int32_t pass, drawContext* context) {
     int err = 0;
     try {
         err = drawRows(state, pass, context);
-    } catch (int code) {
-        err = code;
     } catch (const std::bad_alloc&) {
         err = ERR_NOMEM;
     }

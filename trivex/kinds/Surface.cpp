@@ -243,13 +243,14 @@ surface::surface(const surface& source)
       lineWidth(source.lineWidth),
       colorRangeMax(source.colorRangeMax),
       colorRangeMin(source.colorRangeMin),
-      surfaceColorWave(copyWaveRef(source.surfaceColorWave.get())),
-      lineColorWave(copyWaveRef(source.lineColorWave.get())),
       xStep(source.xStep),
       yStep(source.yStep),
       plane(source.plane),
       surfaceScaling(source.surfaceScaling),
       lineScaling(source.lineScaling) {
+    if (copyWaveRef(source.surfaceColorWave.get(), surfaceColorWave) ||
+        copyWaveRef(source.lineColorWave.get(), lineColorWave))
+        incomplete = true;
     std::memcpy(frontColor, source.frontColor, sizeof frontColor);
     std::memcpy(backColor, source.backColor, sizeof backColor);
     std::memcpy(lineColor, source.lineColor, sizeof lineColor);

@@ -253,39 +253,61 @@ itemObject* newDataObject(int32_t kind) {
     }
 }
 
-// A copy of an object by its kind's copy constructor; null for a group
-// object and for a kind that has none. Throws what the constructors throw.
+// The clone of an object by its kind: 0 and the copy with everything it
+// owns, or ERR_NOMEM (nothing made); ERR_UNKNOWN_OBJECT_TYPE for a group
+// object and for a kind without a copy.
 template <typename Kind>
-itemObject* copyAs(const itemObject& source) {
-    return new Kind(static_cast<const Kind&>(source));
+int cloneAs(const itemObject& source, std::unique_ptr<itemObject>& copy) {
+    std::unique_ptr<itemObject> made(new (std::nothrow) Kind(static_cast<const Kind&>(source)));
+    if (!made || made->incomplete) return ERR_NOMEM;
+    copy = std::move(made);
+    return 0;
 }
-itemObject* copyOfKind(const itemObject& source) {
+int cloneObject(const itemObject& source, std::unique_ptr<itemObject>& copy) {
     switch (source.kind) {
-        case KIND_LINE: return copyAs<line>(source);
-        case KIND_TRIANGLE: return copyAs<triangle>(source);
-        case KIND_QUAD: return copyAs<quad>(source);
-        case KIND_SPHERE: return copyAs<sphere>(source);
-        case KIND_CYLINDER: return copyAs<cylinder>(source);
-        case KIND_DISK: return copyAs<disk>(source);
-        case KIND_BOX: return copyAs<box>(source);
-        case KIND_TETRAHEDRON: return copyAs<tetrahedron>(source);
-        case KIND_PIE_WEDGE: return copyAs<pieWedge>(source);
-        case KIND_LIGHT: return copyAs<light>(source);
-        case KIND_FOG: return copyAs<fog>(source);
-        case KIND_STRING: return copyAs<stringItem>(source);
-        case KIND_FREE_AXES_CUE: return copyAs<freeAxesCue>(source);
-        case KIND_TEXTURE: return copyAs<texture>(source);
-        case KIND_AXES: return copyAs<axes>(source);
-        case KIND_COLOR_SCALE: return copyAs<colorScale>(source);
-        case KIND_MATRIX: return copyAs<matrix4x4>(source);
-        case KIND_SURFACE: return copyAs<surface>(source);
-        case KIND_PATH: return copyAs<path>(source);
-        case KIND_RIBBON: return copyAs<ribbon>(source);
-        case KIND_SCATTER: return copyAs<scatter>(source);
-        case KIND_ISOSURFACE: return copyAs<isoSurface>(source);
-        case KIND_VOXELGRAM: return copyAs<voxelgram>(source);
-        default: return nullptr;
+        case KIND_LINE: return cloneAs<line>(source, copy);
+        case KIND_TRIANGLE: return cloneAs<triangle>(source, copy);
+        case KIND_QUAD: return cloneAs<quad>(source, copy);
+        case KIND_SPHERE: return cloneAs<sphere>(source, copy);
+        case KIND_CYLINDER: return cloneAs<cylinder>(source, copy);
+        case KIND_DISK: return cloneAs<disk>(source, copy);
+        case KIND_BOX: return cloneAs<box>(source, copy);
+        case KIND_TETRAHEDRON: return cloneAs<tetrahedron>(source, copy);
+        case KIND_PIE_WEDGE: return cloneAs<pieWedge>(source, copy);
+        case KIND_LIGHT: return cloneAs<light>(source, copy);
+        case KIND_FOG: return cloneAs<fog>(source, copy);
+        case KIND_STRING: return cloneAs<stringItem>(source, copy);
+        case KIND_FREE_AXES_CUE: return cloneAs<freeAxesCue>(source, copy);
+        case KIND_TEXTURE: return cloneAs<texture>(source, copy);
+        case KIND_AXES: return cloneAs<axes>(source, copy);
+        case KIND_COLOR_SCALE: return cloneAs<colorScale>(source, copy);
+        case KIND_MATRIX: return cloneAs<matrix4x4>(source, copy);
+        case KIND_SURFACE: return cloneAs<surface>(source, copy);
+        case KIND_PATH: return cloneAs<path>(source, copy);
+        case KIND_RIBBON: return cloneAs<ribbon>(source, copy);
+        case KIND_SCATTER: return cloneAs<scatter>(source, copy);
+        case KIND_ISOSURFACE: return cloneAs<isoSurface>(source, copy);
+        case KIND_VOXELGRAM: return cloneAs<voxelgram>(source, copy);
+        default: return ERR_UNKNOWN_OBJECT_TYPE;
     }
+}
+
+// A new object of a kind made by one of the makers below: 0 and the
+// object, ERR_NOMEM when it or what it owns cannot be had, or the answer
+// for a kind the maker does not make.
+int madeObject(itemObject* (*maker)(int32_t), int32_t kind, std::unique_ptr<itemObject>& object,
+               int unknown) {
+    try {
+        object.reset(maker(kind));
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!object) return unknown;
+    if (object->incomplete) {
+        object.reset();
+        return ERR_NOMEM;
+    }
+    return 0;
 }
 
 // The kind of each item of the "Append New object" menu, from id 100 on.
@@ -311,14 +333,7 @@ int objectList::duplicateObject(const itemObject* source) {
     char name[32] = "";
     if (int err = makeUniqueName(source->kind, name)) return err;
     std::unique_ptr<itemObject> copy;
-    try {
-        copy.reset(copyOfKind(*source));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!copy) return ERR_UNKNOWN_OBJECT_TYPE;
+    if (int err = cloneObject(*source, copy)) return err;
     copyName(copy->name, name);
     if (copy->kind == KIND_COLOR_SCALE) static_cast<colorScale*>(copy.get())->scene = this;
     if (copy->kind == KIND_SCATTER) static_cast<scatter*>(copy.get())->scene = this;
@@ -337,15 +352,9 @@ int objectList::createObject(int32_t kindOrMenuId) {
     char name[32] = "";
     if (int err = makeUniqueName(kind, name)) return err;
     std::unique_ptr<itemObject> object;
-    try {
-        object.reset(newObjectOfKind(kind));
-        if (!object) object.reset(newDataObject(kind));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!object) return ERR_UNKNOWN_OBJECT_TYPE;
+    if (int err = madeObject(newObjectOfKind, kind, object, 0)) return err;
+    if (!object)
+        if (int err = madeObject(newDataObject, kind, object, ERR_UNKNOWN_OBJECT_TYPE)) return err;
     if (int err = object->setKind(kind)) return err;
     switch (kind) {
         // New axes from the menu are box axes.
@@ -385,14 +394,7 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
         return err;
     }
     std::unique_ptr<itemObject> object;
-    try {
-        object.reset(newObjectOfKind(kind));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!object) return ERR_UNSUPPORTED;
+    if (int err = madeObject(newObjectOfKind, kind, object, ERR_UNSUPPORTED)) return err;
     if (int err = object->setKind(kind)) return err;
     if (values) setValues(object.get(), values);
     // The family of new axes comes as the first value.
@@ -435,14 +437,7 @@ int trivexBase::appendWaveObject(int32_t kind, char* name) {
     int32_t layout = 0;
     if (int err = checkWaveShape(kind, dims, sizes, &layout)) return err;
     std::unique_ptr<itemObject> object;
-    try {
-        object.reset(newDataObject(kind));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!object) return ERR_UNSUPPORTED;
+    if (int err = madeObject(newDataObject, kind, object, ERR_UNSUPPORTED)) return err;
     copyName(object->name, name);
     if (int err = object->setKind(kind)) return err;
     // A scatter finds its marker objects in the list it joins.

@@ -107,15 +107,12 @@ PROBE_EXPORT int ProbeGroupCall(void* scene, const char* groupName, const char* 
         return std::strcmp(group->scene->name, text) == 0 ? 1 : 0;
     }
     if (!std::strcmp(op, "copy")) {
-        try {
-            groupObject copy(*group);
-            return copy.scene && copy.scene != group->scene && copy.scene->objects->count() == 0 &&
-                           std::strcmp(copy.scene->name, group->name) == 0
-                       ? 1
-                       : 0;
-        } catch (int) {
-            return 0;
-        }
+        groupObject copy(*group);
+        return !copy.incomplete && copy.scene && copy.scene != group->scene &&
+                       copy.scene->objects->count() == 0 &&
+                       std::strcmp(copy.scene->name, group->name) == 0
+                   ? 1
+                   : 0;
     }
     return -2;
 }
