@@ -337,10 +337,14 @@ int objectList::duplicateObject(const itemObject* source) {
     copyName(copy->name, name);
     if (copy->kind == KIND_COLOR_SCALE) static_cast<colorScale*>(copy.get())->scene = this;
     if (copy->kind == KIND_SCATTER) static_cast<scatter*>(copy.get())->scene = this;
-    // The data of the copy count as changed at the next check.
-    copy->savedDataStamp = 0xFFFF;
-    if (int err = append(copy.get())) return err;
-    itemObject* made = copy.release();
+    return adoptNewObject(copy);
+}
+
+int objectList::adoptNewObject(std::unique_ptr<itemObject>& object) {
+    // The data of a new object count as changed at the next check.
+    object->savedDataStamp = 0xFFFF;
+    if (int err = append(object.get())) return err;
+    itemObject* made = object.release();
     if (made->kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = takeLightSlot(made);
     return 0;
 }
@@ -375,10 +379,7 @@ int objectList::createObject(int32_t kindOrMenuId) {
     }
     // The user sets the new object up; a cancelled dialog makes nothing.
     if (int answer = object->openDialog(this)) return answer;
-    if (int err = append(object.get())) return err;
-    itemObject* made = object.release();
-    if (kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = takeLightSlot(made);
-    return 0;
+    return adoptNewObject(object);
 }
 
 int trivexBase::appendObject(int32_t kind, const double* values, char* name, int32_t lightType,

@@ -10,6 +10,7 @@
 #include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace trivex {
 
@@ -37,6 +38,10 @@ public:
     // the next check. A group object is not copied: a beep and 0. 0 or the
     // code that stopped the copy.
     int duplicateObject(const itemObject* source);
+    // Appends an object just made (its light taking a free slot), its data
+    // counting as changed at the next check; 0 or ERR_NOMEM (still owned by
+    // the caller then).
+    int adoptNewObject(std::unique_ptr<itemObject>& object);
     void clear();
     int removeObject(itemObject* object);
     int removeByName(const char* name);
