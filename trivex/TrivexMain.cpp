@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <string>
 
@@ -367,9 +366,10 @@ int getOutput(int32_t keyword, trivex* window) {
 }
 
 // GetTrivex: the window that /N names (else the front window) answers each
-// keyword of the command in turn; the first failure ends the command. The
-// window current before the command is current again afterwards.
-int getTrivex(const commandFlags& flags) {
+// keyword of the command in turn; the first failure ends the command and is
+// raised (a window name that names no window is returned). The window
+// current before the command is current again afterwards.
+int getTrivex(const commandFlags& flags, bool* raised) {
     if (!theWindowList) return ERR_NOMEM;
     trivex* const saved = currentWindow;
     if (theWindowList->findByNameOrFront(flags.name) != 0 && flags.name[0]) {
@@ -384,7 +384,10 @@ int getTrivex(const commandFlags& flags) {
         const int err = ParseCmdKeyword(kGetKeywords, &keyword);
         if (err == CMD_AT_END) break;
         result = err ? err : getOutput(keyword, window);
-        if (result) break;
+        if (result) {
+            *raised = true;
+            break;
+        }
     }
     currentWindow = saved;
     return result;
@@ -433,8 +436,10 @@ trivexBase* commandScene(trivex* window) {
     return window->currentGroup ? window->currentGroup : window;
 }
 
-// Runs the operation; its parser's result.
-int runOperation(int32_t index, const commandFlags& flags) {
+// Runs the operation; its parser's result. raised is set for a code that
+// /Z must not divert: the codes of GetTrivex's keywords, of RemoveFromTrivex's
+// removals and of TrivexMenu's items end the command as they are.
+int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
     trivex* window = nullptr;
     switch (index) {
         case OP_NEW:
@@ -445,14 +450,17 @@ int runOperation(int32_t index, const commandFlags& flags) {
         case OP_MODIFY:
             if (int err = commandWindow(flags, &window)) return err;
             return modifyTrivex(window);
-        case OP_GET: return getTrivex(flags);
+        case OP_GET: return getTrivex(flags, raised);
         case OP_APPEND:
             if (int err = commandWindow(flags, &window)) return err;
             return commandScene(window)->parseAppend(flags.display ? 1 : 0);
         case OP_REMOVE: {
             if (int err = commandWindow(flags, &window)) return err;
             trivexBase* scene = commandScene(window);
-            if (int err = scene->parseRemove()) return err;
+            if (int err = scene->parseRemove()) {
+                *raised = true;
+                return err;
+            }
             if (flags.update >= 0) scene->invalidate(flags.update);
             return 0;
         }
@@ -464,7 +472,10 @@ int runOperation(int32_t index, const commandFlags& flags) {
             return window->exportScene(exportFlags, pathName);
         }
         case OP_MENU:
-            if (int err = parseTrivexMenu()) return err;
+            if (int err = parseTrivexMenu()) {
+                *raised = true;
+                return err;
+            }
             return currentWindow ? currentWindow->rebuildUserMenu() : 0;
         default: return 3;
     }
@@ -478,15 +489,20 @@ int doTrivexCommand() {
         commandFlags flags;
         if (index != OP_EXPORT)
             if (int err = readFlags(flags)) return err;
-        const int result = runOperation(index, flags);
-        if (result != 0 && flags.quiet) {
+        bool raised = false;
+        const int result = runOperation(index, flags, &raised);
+        if (result != 0 && flags.quiet && !raised) {
             SetOrCreateIntVar("Trivex_Error", result, 0);
             return 0;
         }
         return result;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // The one place where a failure without a code of its own ends a
+        // command: nothing crosses into Vorn.
         ZULHistoryNotice("Bad command.\r");
-        return static_cast<int>(GetLastError());
+        // Windows' last error when there is one; never a success.
+        const DWORD last = GetLastError();
+        return last ? static_cast<int>(last) : ERR_UNSPECIFIED;
     }
 }
 
@@ -627,7 +643,9 @@ ZULResult dispatchMessage(int code) {
         if (result > 0) reportInHistory(static_cast<int>(result));
         if (code == MSG_RECREATION_MACRO) return result;
         return result > 0 ? 0 : result;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // The one place where any other failure of a message ends: a beep,
+        // and nothing crosses into Vorn.
         MessageBeep(MB_OK);
         return 0;
     }

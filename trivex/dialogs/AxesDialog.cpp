@@ -142,9 +142,7 @@ rgbTriple tripleOf(const double* color) {
     return tripleFromColor(rgb);
 }
 void putTriple(const rgbTriple& triple, double* color) {
-    color[0] = triple.red / 65535.0;
-    color[1] = triple.green / 65535.0;
-    color[2] = triple.blue / 65535.0;
+    tripleToColor(triple, color);
 }
 void putTriple(const rgbTriple& triple, float* color) {
     tripleToColor(triple, color);

@@ -556,11 +556,11 @@ private:
             {12, "GL_LINEAR;GL_NEAREST", &texture::magFilter},
             {13,
              "GL_LINEAR;GL_NEAREST;GL_NEAREST_MIPMAP_NEAREST;GL_LINEAR_MIPMAP_NEAREST;"
-             "GL_NEAREST_MIPMAP_LINEAR;GL_LINEAR_MIPMAP_LINEAR",
+             "GL_NEAREST_MIPMAP_LINEAR;GL_LINEAR_MIPMAP_LINEAR;",
              &texture::minFilter},
-            {14, "GL_MODULATE;GL_DECAL;GL_BLEND;GL_REPLACE", &texture::envMode},
-            {10, "GL_NONE;GL_OBJECT_LINEAR;GL_EYE_LINEAR;GL_SPHERE_MAP", &texture::sGenMode},
-            {11, "GL_NONE;GL_OBJECT_LINEAR;GL_EYE_LINEAR;GL_SPHERE_MAP", &texture::tGenMode},
+            {14, "GL_MODULATE;GL_DECAL;GL_BLEND;GL_REPLACE;", &texture::envMode},
+            {10, "GL_NONE;GL_OBJECT_LINEAR;GL_EYE_LINEAR;GL_SPHERE_MAP;", &texture::sGenMode},
+            {11, "GL_NONE;GL_OBJECT_LINEAR;GL_EYE_LINEAR;GL_SPHERE_MAP;", &texture::tGenMode},
         };
         return table;
     }

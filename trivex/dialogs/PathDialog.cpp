@@ -73,7 +73,7 @@ public:
         fillShapedWaves(COLOR_WAVE, object.pathColorWave ? object.pathColorWave->wave : nullptr,
                         {{2, {0, 4, -1}}});
         setDouble(LINE_WIDTH, object.lineWidth);
-        color = tripleOf(object.pathColor);
+        color = tripleFromColor(object.pathColor);
         setDouble(ALPHA, object.pathColor[3]);
         fillColorTables(TABLE, object.pathCTab);
         updateControls();
@@ -119,7 +119,7 @@ public:
         char table[32];
         std::memcpy(table, object.pathCTab, sizeof table);
         if (colorType == PATH_COLOR_FIXED) {
-            colorOf(color, pathColor);
+            tripleToColor(color, pathColor);
             if (int bad = readDouble(ALPHA, &pathColor[3], 0, 1)) return bad;
         } else if (colorType == PATH_COLOR_WAVE) {
             if (readWaveChoice(COLOR_WAVE, object.pathColorWave.get(), colorWave)) return COLOR_WAVE;

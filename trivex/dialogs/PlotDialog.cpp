@@ -54,11 +54,7 @@ int plotDialog::readWaveChoice(int id, const waveRef* current,
                                std::unique_ptr<waveRef>& chosen) const {
     int index = -1;
     getPopupSelection(id, &index);
-    try {
-        chosen = copyWaveRef(current);
-    } catch (int code) {
-        return code;
-    }
+    if (int err = copyWaveRef(current, chosen)) return err;
     if (index < 0) {
         if (chosen) return 0;
         flagInvalidItem(id);
@@ -89,22 +85,6 @@ bool plotDialog::readColorTable(int id, char* name) const {
     if (getPopupItemText(id, index, text, -1) <= 0) return false;
     copyName(name, text);
     return true;
-}
-
-rgbTriple plotDialog::tripleOf(const double* rgb) {
-    const float components[3] = {static_cast<float>(rgb[0]), static_cast<float>(rgb[1]),
-                                 static_cast<float>(rgb[2])};
-    return tripleFromColor(components);
-}
-
-void plotDialog::colorOf(const rgbTriple& triple, double* rgb) {
-    // A colour the user did not change keeps its full precision.
-    const rgbTriple shown = tripleOf(rgb);
-    if (shown.red == triple.red && shown.green == triple.green && shown.blue == triple.blue)
-        return;
-    rgb[0] = triple.red / 65535.0;
-    rgb[1] = triple.green / 65535.0;
-    rgb[2] = triple.blue / 65535.0;
 }
 
 }  // namespace trivex

@@ -43,11 +43,6 @@ protected:
     // without a selection.
     bool readColorTable(int id, char* name) const;
     void selectColorTable(int id, const char* name) const;
-
-    // A scene colour (0..1 doubles) as the 16-bit triple of a colour
-    // button, and back (a colour whose triple is unchanged stays as it is).
-    static rgbTriple tripleOf(const double* rgb);
-    static void colorOf(const rgbTriple& triple, double* rgb);
 };
 
 }  // namespace trivex

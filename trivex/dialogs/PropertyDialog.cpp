@@ -34,7 +34,17 @@ rgbTriple tripleFromColor(const float* rgb) {
     return {componentToShort(rgb[0]), componentToShort(rgb[1]), componentToShort(rgb[2])};
 }
 
+namespace {
+
+bool sameTriple(const rgbTriple& a, const rgbTriple& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+}  // namespace
+
 void tripleToColor(const rgbTriple& triple, float* rgb) {
+    // A colour the button still shows as it was keeps its full precision.
+    if (sameTriple(triple, tripleFromColor(rgb))) return;
     rgb[0] = triple.red / 65535.0f;
     rgb[1] = triple.green / 65535.0f;
     rgb[2] = triple.blue / 65535.0f;
@@ -47,6 +57,7 @@ rgbTriple tripleFromColor(const double* rgb) {
 }
 
 void tripleToColor(const rgbTriple& triple, double* rgb) {
+    if (sameTriple(triple, tripleFromColor(rgb))) return;
     rgb[0] = triple.red / 65535.0;
     rgb[1] = triple.green / 65535.0;
     rgb[2] = triple.blue / 65535.0;

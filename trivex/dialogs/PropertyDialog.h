@@ -59,7 +59,9 @@ struct rgbTriple {
 };
 // From scene colour components (0..1; cut toward zero, clamped).
 rgbTriple tripleFromColor(const float* rgb);
-// Into scene colour components (÷ 65535).
+// Into scene colour components (÷ 65535); components that give the same
+// triple stay as they are, so that a colour the user left keeps its exact
+// value.
 void tripleToColor(const rgbTriple& triple, float* rgb);
 // The same for colours kept in double precision.
 rgbTriple tripleFromColor(const double* rgb);

@@ -126,16 +126,16 @@ public:
         fillSurfaceColorWaves();
         fillShapedWaves(LINE_WAVE, waveOf(object.lineColorWave.get()), {{0, {-1}}});
 
-        front = tripleOf(object.frontColor);
-        back = tripleOf(object.backColor);
-        line = tripleOf(object.lineColor);
+        front = tripleFromColor(object.frontColor);
+        back = tripleFromColor(object.backColor);
+        line = tripleFromColor(object.lineColor);
         setDouble(FRONT_ALPHA, object.frontColor[3]);
         setDouble(BACK_ALPHA, object.backColor[3]);
         setDouble(LINE_WIDTH, object.lineWidth);
         setDouble(LINE_ALPHA, object.lineColor[3]);
 
         if (texturesOffered()) {
-            setPopupItems(TEXTURE_TYPE, "None;Uniform;From Wave");
+            setPopupItems(TEXTURE_TYPE, "None;Uniform;From Wave;");
             setPopupSelection(TEXTURE_TYPE, object.textureType);
             fillShapedWaves(TEXTURE_WAVE, object.textureCoordWave, {{0, {-1}}});
             showItemGroup(object.textureType == 2, TEXTURE_WAVE, TEXTURE_WAVE_LABEL);
@@ -193,9 +193,11 @@ public:
     // every value is accepted.
     int validate() override {
         // What is drawn, and the line width.
-        int32_t fillMode = (checked(FILL_SURFACE_BOX) ? FILL_SURFACE : 0) |
-                           (checked(GRID_LINES_BOX) ? FILL_GRID_LINES : 0) |
-                           (checked(DRAW_POINTS_BOX) ? FILL_POINTS : 0);
+        // The boxes set or clear their own bits; the others stay.
+        int32_t fillMode = object.fillMode & ~(FILL_SURFACE | FILL_GRID_LINES | FILL_POINTS);
+        fillMode |= (checked(FILL_SURFACE_BOX) ? FILL_SURFACE : 0) |
+                    (checked(GRID_LINES_BOX) ? FILL_GRID_LINES : 0) |
+                    (checked(DRAW_POINTS_BOX) ? FILL_POINTS : 0);
         const int32_t lineWidthType = checked(LINE_WIDTH_BOX);
         double lineWidth = object.lineWidth;
         if (lineWidthType == 1)
@@ -208,7 +210,7 @@ public:
         std::memcpy(lineTable, object.lineCTab, sizeof lineTable);
         std::unique_ptr<waveRef> lineWave;
         if (lineType == COLOR_TYPE_CONSTANT) {
-            colorOf(line, lineColor);
+            tripleToColor(line, lineColor);
             if (int bad = readDouble(LINE_ALPHA, &lineColor[3], 0, 1)) return bad;
         } else if (lineType == COLOR_TYPE_TABLE) {
             readColorTable(LINE_TABLE, lineTable);
@@ -224,8 +226,8 @@ public:
         std::memcpy(surfaceTable, object.surfaceCTab, sizeof surfaceTable);
         std::unique_ptr<waveRef> surfaceWave;
         if (surfaceType == COLOR_TYPE_CONSTANT) {
-            colorOf(front, frontColor);
-            colorOf(back, backColor);
+            tripleToColor(front, frontColor);
+            tripleToColor(back, backColor);
             if (int bad = readDouble(FRONT_ALPHA, &frontColor[3], 0, 1)) return bad;
             if (int bad = readDouble(BACK_ALPHA, &backColor[3], 0, 1)) return bad;
         } else if (surfaceType == COLOR_TYPE_TABLE) {

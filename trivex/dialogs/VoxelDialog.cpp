@@ -117,7 +117,7 @@ public:
         object.tolerance = tolerance;
         for (int l = 0; l < kVoxelLevels; ++l) {
             if (l < count) {
-                double rgb[3];
+                double rgb[3] = {object.levelRed[l], object.levelGreen[l], object.levelBlue[l]};
                 tripleToColor(rowColors[l], rgb);
                 object.levelValue[l] = values[l];
                 object.levelRed[l] = rgb[0];

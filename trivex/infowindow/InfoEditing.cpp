@@ -305,7 +305,7 @@ void trivexInfo::duplicateSelection() {
         if (void* payload = rowPayload(objectPane, row)) {
             itemObject* object = listedObject(objects, payload);
             if (object && isTopLevel(objectPane, row)) {
-                objects->replayObjectMacro(object);
+                objects->duplicateObject(object);
                 refreshObjectPane();
             }
             return;

@@ -152,7 +152,7 @@ axes::axes() {
 axes::axes(const axes& source) : itemObject(), outlineTextUser() {
     kind = KIND_AXES;
     clipped = 0;
-    if (int err = assign(source)) throw err;
+    if (assign(source) != 0) incomplete = true;
 }
 
 axes::~axes() = default;

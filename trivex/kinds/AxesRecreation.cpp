@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -18,6 +19,15 @@ namespace {
 
 // The number of recreation kinds of an entry.
 constexpr int32_t kRecreationKinds = 41;
+
+// ",\"text\"" with the text's quotes and backslashes escaped, so that the
+// line replays the text as it is.
+std::string quotedValue(const char* text) {
+    std::string escaped(2 * std::strlen(text) + 1, '\0');
+    escapeQuotedText(text, escaped.data(), static_cast<int32_t>(escaped.size()));
+    escaped.resize(std::strlen(escaped.c_str()));
+    return ",\"" + escaped + "\"";
+}
 
 // The keyword of each kind that has one, and whether it writes integers.
 struct kindLine {
@@ -161,12 +171,7 @@ int axisEntry::writeRecreationLine(recreationText& text, const char* itemName, i
             break;
         }
         case 31: integer(1); break;
-        case 32: {
-            char escaped[2 * sizeof l->text] = "";
-            escapeQuotedText(l->text, escaped, static_cast<int32_t>(sizeof escaped));
-            line += ",\"" + std::string(escaped) + "\"";
-            break;
-        }
+        case 32: line += quotedValue(l->text); break;
         case 33: single(l->centre); break;
         case 34: single(l->distance); break;
         case 35: single(l->scale); break;
@@ -174,7 +179,7 @@ int axisEntry::writeRecreationLine(recreationText& text, const char* itemName, i
             for (float c : l->color) single(c);
             break;
         case 37: single(l->tilt); break;
-        case 38: line += ",\"" + std::string(l->fontName) + "\""; break;
+        case 38: line += quotedValue(l->fontName); break;
         case 39: integer(1); break;
         case 40: integer(0); break;
         default: {

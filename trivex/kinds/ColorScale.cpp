@@ -202,14 +202,15 @@ colorScale::colorScale(const colorScale& source) : itemObject(source), outlineTe
     if (source.colors) {
         const size_t floats = 3 * static_cast<size_t>(source.colorCount) + 6;
         colors.reset(new (std::nothrow) float[floats]);
-        if (!colors) throw static_cast<int>(ERR_NOMEM);
-        std::memcpy(colors.get(), source.colors.get(), floats * sizeof(float));
+        if (colors)
+            std::memcpy(colors.get(), source.colors.get(), floats * sizeof(float));
+        else
+            incomplete = true;
     }
     std::memcpy(colorStep, source.colorStep, sizeof colorStep);
     dependentObject = source.dependentObject;
     axis.reset(new (std::nothrow) axisEntry);
-    if (!axis) throw static_cast<int>(ERR_NOMEM);
-    if (source.axis && axis->copyFrom(*source.axis) != 0) throw static_cast<int>(ERR_NOMEM);
+    if (!axis || (source.axis && axis->copyFrom(*source.axis) != 0)) incomplete = true;
     scene = source.scene;
     std::memcpy(colorTable, source.colorTable, sizeof colorTable);
     std::memcpy(dependsOn, source.dependsOn, sizeof dependsOn);
@@ -660,22 +661,27 @@ int colorScale::parseProperty() {
 }
 
 int colorScale::writeRecreation(recreationText& text) {
+    // Every value is written so that it reads back exactly.
+    auto f = [](float v) { return exactFloat(v); };
+    auto d = [](double v) { return exactDouble(v); };
     text.appendLineFormatted("\tAppendToTrivex colorScale=%s", name);
     char p[96];
     std::snprintf(p, sizeof p, "\tModifyTrivex ModifyObject=%s property={", name);
     text.appendLineFormatted("%s Mode,%d}", p, mode);
     if (drawAxis != 1) text.appendLineFormatted("%s drawAxis,%d}", p, drawAxis);
     // Written for every colour scale, as stored macros have it.
-    text.appendLineFormatted("%s width,%.2f}", p, width);
-    if (alpha != 1) text.appendLineFormatted("%s alpha,%.3f}", p, alpha);
+    text.appendLineFormatted("%s width,%s}", p, f(width).text);
+    if (alpha != 1) text.appendLineFormatted("%s alpha,%s}", p, f(alpha).text);
     if (drawFrame != 1) text.appendLineFormatted("%s drawFrame,%d}", p, drawFrame);
     if (mode != 2 && colorTable[0]) text.appendLineFormatted("%s colorTable,%s}", p, colorTable);
-    if (frameLineWidth != 1) text.appendLineFormatted("%s frameLineWidth,%.3f}", p, frameLineWidth);
+    if (frameLineWidth != 1)
+        text.appendLineFormatted("%s frameLineWidth,%s}", p, f(frameLineWidth).text);
     if (offset[0] != 0 || offset[1] != 0 || offset[2] != 0)
-        text.appendLineFormatted("%s offset,%.3f,%.3f,%.3f}", p, offset[0], offset[1], offset[2]);
+        text.appendLineFormatted("%s offset,%s,%s,%s}", p, f(offset[0]).text, f(offset[1]).text,
+                                 f(offset[2]).text);
     if (rotation[0] != 0 || rotation[1] != 0 || rotation[2] != 0)
-        text.appendLineFormatted("%s rotation,%.3f,%.3f,%.3f}", p, rotation[0], rotation[1],
-                                 rotation[2]);
+        text.appendLineFormatted("%s rotation,%s,%s,%s}", p, f(rotation[0]).text,
+                                 f(rotation[1]).text, f(rotation[2]).text);
     if (mode == 2 && dependsOn[0]) text.appendLineFormatted("%s dependsOn,%s}", p, dependsOn);
 
     if (scaling.inverse)
@@ -699,23 +705,25 @@ int colorScale::writeRecreation(recreationText& text) {
         if (int err = text.appendLineFormatted("%s CTABAlpha,%s}", p,
                                                exactFloat(scaling.ctabAlpha).text))
             return err;
-    if (int err = text.appendLineFormatted("%s position,%f,%f,%f,%f,%f,%f}", p, position[0],
-                                           position[1], position[2], position[3], position[4],
-                                           position[5]))
+    if (int err = text.appendLineFormatted(
+            "%s position,%s,%s,%s,%s,%s,%s}", p, f(position[0]).text, f(position[1]).text,
+            f(position[2]).text, f(position[3]).text, f(position[4]).text, f(position[5]).text))
         return err;
     if (scale[0] != 1 || scale[1] != 1 || scale[2] != 1)
-        if (int err = text.appendLineFormatted("%s scale,%f,%f,%f}", p, scale[0], scale[1], scale[2]))
+        if (int err = text.appendLineFormatted("%s scale,%s,%s,%s}", p, f(scale[0]).text,
+                                               f(scale[1]).text, f(scale[2]).text))
             return err;
-    if (int err = text.appendLineFormatted("%s tickMarks,%f,%f,%d}", p, firstValue, increment,
-                                           tickCount))
+    if (int err = text.appendLineFormatted("%s tickMarks,%s,%s,%d}", p, d(firstValue).text,
+                                           d(increment).text, tickCount))
         return err;
-    if (int err = text.appendLineFormatted("%s tickLength,%f}", p, tickLength)) return err;
-    if (int err = text.appendLineFormatted("%s extrude,%f}", p, extrude)) return err;
-    if (int err = text.appendLineFormatted("%s axisRGB,%.3f,%.3f,%.3f}", p, axisColor[0],
-                                           axisColor[1], axisColor[2]))
+    if (int err = text.appendLineFormatted("%s tickLength,%s}", p, f(tickLength).text)) return err;
+    if (int err = text.appendLineFormatted("%s extrude,%s}", p, f(extrude).text)) return err;
+    if (int err = text.appendLineFormatted("%s axisRGB,%s,%s,%s}", p, f(axisColor[0]).text,
+                                           f(axisColor[1]).text, f(axisColor[2]).text))
         return err;
     if (fontScale != 2)
-        if (int err = text.appendLineFormatted("%s fontScale,%f}", p, fontScale)) return err;
+        if (int err = text.appendLineFormatted("%s fontScale,%s}", p, f(fontScale).text))
+            return err;
     if (colorWave) {
         char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
         if (getWavePath(colorWave, path) == 0)

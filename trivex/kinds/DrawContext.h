@@ -30,7 +30,13 @@ struct drawContext {
     // scene's matrix object "inverseM", through applyInverseMatrix (1 when
     // it was applied; 0, after a history line, when there is none).
     int32_t crystal = 0;
+    // The window's debug setting: while it is not 0, a scatter whose text
+    // markers have no glyphs yet says so in the history.
+    int32_t debug = 0;
     int (*applyInverseMatrix)(drawContext* context) = nullptr;
+    // The first code that stopped an object's drawing (the drawing itself
+    // answers nothing); the display list hands it to its caller and clears it.
+    int failure = 0;
 };
 
 // Notes whether GL_COLOR_MATERIAL is on and turns it on; nothing without a

@@ -242,33 +242,40 @@ void isoSurface::getBounds(boxLimits& limits) {
 }
 
 void isoSurface::draw(drawContext* context) {
+    // An object still waiting for its wave (made in the info window before
+    // its dialog chose one) draws nothing.
     if (!waveRef || !waveRef->wave) return;
-    // A pass that fails (no memory for its coordinates) ends; the others
-    // still draw.
-    auto pass = [](auto&& run) {
+    // The first pass that fails (its volume cannot be read, or no memory
+    // for its coordinates) ends the drawing; its code goes to the caller
+    // through the context.
+    auto failed = [context](auto&& pass) {
+        int code = 0;
         try {
-            run();
-        } catch (...) {
+            code = pass();
+        } catch (const std::bad_alloc&) {
+            code = ERR_NOMEM;
         }
+        if (code && context && !context->failure) context->failure = code;
+        return code != 0;
     };
     if (fillMode == 3) {
-        pass([&] { linePass(); });
+        if (failed([&] { return linePass(); })) return;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1, 1);
-        pass([&] { fillPass(context); });
+        failed([&] { return fillPass(context); });
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return;
     }
-    if (fillMode & FILL_POINTS) pass([&] { pointPass(); });
-    if (fillMode & FILL_SURFACE) pass([&] { fillPass(context); });
-    if (fillMode & FILL_GRID_LINES) pass([&] { linePass(); });
+    if ((fillMode & FILL_POINTS) && failed([&] { return pointPass(); })) return;
+    if ((fillMode & FILL_SURFACE) && failed([&] { return fillPass(context); })) return;
+    if (fillMode & FILL_GRID_LINES) failed([&] { return linePass(); });
 }
 
-void isoSurface::fillPass(drawContext* context) {
+int isoSurface::fillPass(drawContext* context) {
     sampleGrid grid;
-    if (openVolume(*this, grid)) return;
+    if (int err = openVolume(*this, grid)) return err;
     if (surfaceColorType == COLOR_TYPE_CONSTANT) {
         glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
         safeColor4d(frontColor[0], frontColor[1], frontColor[2], frontColor[3]);
@@ -327,11 +334,12 @@ void isoSurface::fillPass(drawContext* context) {
         return 0;
     });
     ArrowCursor();
+    return 0;
 }
 
-void isoSurface::pointPass() {
+int isoSurface::pointPass() {
     sampleGrid grid;
-    if (openVolume(*this, grid)) return;
+    if (int err = openVolume(*this, grid)) return err;
     glPointSize(static_cast<GLfloat>(lineWidthType == 1 ? lineWidth : 1));
     walkIsoGrid(grid, &sceneScaling, [&](const isoCell& cell) {
         isoTriangle found[5];
@@ -343,15 +351,18 @@ void isoSurface::pointPass() {
         }
         return 0;
     });
+    return 0;
 }
 
-void isoSurface::linePass() {
-    if (!(lineWidth > 0)) return;
+int isoSurface::linePass() {
+    if (!(lineWidth > 0)) return 0;
     sampleGrid grid;
-    if (openVolume(*this, grid)) return;
+    if (int err = openVolume(*this, grid)) return err;
     glLineWidth(static_cast<GLfloat>(lineWidthType == 1 ? lineWidth : 1));
     if (lineColorType == COLOR_TYPE_CONSTANT) {
         glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        safeColor4d(lineColor[0], lineColor[1], lineColor[2], lineColor[3]);
+        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
         safeColor4d(lineColor[0], lineColor[1], lineColor[2], lineColor[3]);
     } else {
         applyMaterial();
@@ -367,6 +378,7 @@ void isoSurface::linePass() {
         }
         return 0;
     });
+    return 0;
 }
 
 int isoSurface::saveToWave(const char* waveName) {
@@ -422,10 +434,8 @@ int isoSurface::saveToWave(const char* waveName) {
             return ERR_UNSPECIFIED;
         }
         return stop;
-    } catch (int code) {
-        return code;
-    } catch (...) {
-        return ERR_UNSPECIFIED;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
     }
 }
 

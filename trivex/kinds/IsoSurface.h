@@ -35,9 +35,10 @@ public:
     int saveToWave(const char* waveName);
 
     // The three passes of a draw.
-    void fillPass(drawContext* context);
-    void pointPass();
-    void linePass();
+    // Each pass: 0, or the code that stopped it.
+    int fillPass(drawContext* context);
+    int pointPass();
+    int linePass();
 
     // ---- fields, after the surface's ----
     double isoValue = 0;

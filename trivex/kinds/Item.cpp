@@ -108,11 +108,14 @@ itemObject::itemObject(const itemObject& source)
     }
     if (!failed) failed = copyObjectAttributes(source) != 0;
     if (failed) {
-        // The destructor does not run for a constructor that throws.
         delete waveRef;
+        waveRef = nullptr;
         delete[] vertices;
+        vertices = nullptr;
+        vertexCount = 0;
         deleteAttributeChain(attributeNames);
-        throw static_cast<int>(ERR_NOMEM);
+        attributeNames = nullptr;
+        incomplete = true;
     }
 }
 

@@ -114,8 +114,8 @@ class itemObject : public genericObject {
 public:
     itemObject();
     // The duplicate: the source's name, kind, settings, a new copy of its
-    // wave reference, vertex block and attribute set. Throws the integer
-    // code ERR_NOMEM when the vertex block cannot be had.
+    // wave reference, vertex block and attribute set; incomplete when one
+    // of them cannot be had.
     itemObject(const itemObject& source);
     itemObject& operator=(const itemObject&) = delete;
 
@@ -181,6 +181,11 @@ public:
     static int beginProperty(const char* const* keywords, int32_t* index);
     // Consumes a "}" when it is next.
     static void endProperty();
+
+    // Set by a constructor whose allocation failed (the object then holds
+    // none of what it could not have); such an object is deleted at once by
+    // whoever made it, which answers ERR_NOMEM.
+    bool incomplete = false;
 
     // ---- fields, in order ----
     int32_t savedDataStamp = 0;

@@ -81,7 +81,10 @@ int matrix4x4::usesWave(WaveHandle candidate) const {
 
 freeAxesCue::freeAxesCue() {
     kind = KIND_FREE_AXES_CUE;
-    if (allocateVertices(4) != 0) throw static_cast<int>(ERR_NOMEM);
+    if (allocateVertices(4) != 0) {
+        incomplete = true;
+        return;
+    }
     vertices[3] = 1;
 }
 

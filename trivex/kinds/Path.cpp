@@ -149,10 +149,10 @@ path::path(const path& source)
       pathScaling(source.pathScaling) {
     std::memcpy(pathColor, source.pathColor, sizeof pathColor);
     std::memcpy(pathCTab, source.pathCTab, sizeof pathCTab);
-    pathColorWave = copyWaveRef(source.pathColorWave.get());
+    if (copyWaveRef(source.pathColorWave.get(), pathColorWave)) incomplete = true;
     if (source.colorTable) {
         colorTable.reset(copyColors(source.colorTable.get(), source.pathColorCount));
-        if (!colorTable) throw static_cast<int>(ERR_NOMEM);
+        if (!colorTable) incomplete = true;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <new>
 
 namespace trivex {
@@ -148,22 +149,28 @@ scatter::scatter(const scatter& source)
     std::memcpy(color, source.color, sizeof color);
     std::memcpy(dropLineRGBA, source.dropLineRGBA, sizeof dropLineRGBA);
     std::memcpy(markerCTab, source.markerCTab, sizeof markerCTab);
-    // The members made so far are destroyed when one of these throws.
-    typeWave = copyWaveRef(source.typeWave.get());
-    colorWave = copyWaveRef(source.colorWave.get());
-    sizeWave = copyWaveRef(source.sizeWave.get());
-    rotationWave = copyWaveRef(source.rotationWave.get());
-    textWave = copyWaveRef(source.textWave.get());
+    const std::pair<const struct waveRef*, std::unique_ptr<struct waveRef>*> references[] = {
+        {source.typeWave.get(), &typeWave},
+        {source.colorWave.get(), &colorWave},
+        {source.sizeWave.get(), &sizeWave},
+        {source.rotationWave.get(), &rotationWave},
+        {source.textWave.get(), &textWave}};
+    for (const auto& r : references)
+        if (copyWaveRef(r.first, *r.second)) incomplete = true;
     if (source.pendingName) {
         pendingName.reset(new (std::nothrow) char[NAME_BUFFER_SIZE]);
-        if (!pendingName) throw static_cast<int>(ERR_NOMEM);
-        std::memcpy(pendingName.get(), source.pendingName.get(), NAME_BUFFER_SIZE);
+        if (pendingName)
+            std::memcpy(pendingName.get(), source.pendingName.get(), NAME_BUFFER_SIZE);
+        else
+            incomplete = true;
     }
     if (source.colorTable && source.markerColorCount > 0) {
         const size_t floats = 3 * static_cast<size_t>(source.markerColorCount + 2);
         colorTable.reset(new (std::nothrow) float[floats]);
-        if (!colorTable) throw static_cast<int>(ERR_NOMEM);
-        std::memcpy(colorTable.get(), source.colorTable.get(), floats * sizeof(float));
+        if (colorTable)
+            std::memcpy(colorTable.get(), source.colorTable.get(), floats * sizeof(float));
+        else
+            incomplete = true;
     }
 }
 

@@ -88,8 +88,6 @@ void scatter::drawScatter(int32_t pass, drawContext* context) {
     int err = 0;
     try {
         err = drawRows(state, pass, context);
-    } catch (int code) {
-        err = code;
     } catch (const std::bad_alloc&) {
         err = ERR_NOMEM;
     }
@@ -156,7 +154,10 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
     if (pass == 1 && usesTextMarkers()) {
         // The glyphs come from the font step of the redraw; until they exist
         // the text markers wait.
-        if (textFontList == 0) return 0;
+        if (textFontList == 0) {
+            if (context && context->debug) ZULHistoryNotice("ListBase=0 for scatter text\r");
+            return 0;
+        }
         if (glIsList(textFontList))
             glListBase(textFontList);
         else

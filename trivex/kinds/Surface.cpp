@@ -195,6 +195,11 @@ int32_t limitsLayoutOf(int32_t sourceMode) {
     }
 }
 
+int32_t reloadLayoutOf(const itemObject* object) {
+    if (object->kind != KIND_SURFACE) return kLayoutByShape;
+    return limitsLayoutOf(static_cast<const surface*>(object)->srcMode);
+}
+
 std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
                                             int32_t altLastSize) {
     WaveHandle wave = ParseCmdWave();
@@ -238,13 +243,14 @@ surface::surface(const surface& source)
       lineWidth(source.lineWidth),
       colorRangeMax(source.colorRangeMax),
       colorRangeMin(source.colorRangeMin),
-      surfaceColorWave(copyWaveRef(source.surfaceColorWave.get())),
-      lineColorWave(copyWaveRef(source.lineColorWave.get())),
       xStep(source.xStep),
       yStep(source.yStep),
       plane(source.plane),
       surfaceScaling(source.surfaceScaling),
       lineScaling(source.lineScaling) {
+    if (copyWaveRef(source.surfaceColorWave.get(), surfaceColorWave) ||
+        copyWaveRef(source.lineColorWave.get(), lineColorWave))
+        incomplete = true;
     std::memcpy(frontColor, source.frontColor, sizeof frontColor);
     std::memcpy(backColor, source.backColor, sizeof backColor);
     std::memcpy(lineColor, source.lineColor, sizeof lineColor);

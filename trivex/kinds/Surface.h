@@ -45,6 +45,11 @@ enum : int32_t {
 // The limits layout (GridLimits.h) of a source layout.
 int32_t limitsLayoutOf(int32_t sourceMode);
 
+class itemObject;
+// The limits layout of an object's data wave when its data is reloaded: a
+// surface's follows its source layout, every other kind's the wave's shape.
+int32_t reloadLayoutOf(const itemObject* object);
+
 class surface : public itemObject {
 public:
     surface();

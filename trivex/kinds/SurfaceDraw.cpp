@@ -670,12 +670,9 @@ void surfacePass::points() {
     glEnd();
 }
 
-// The failure of a fill in the history: the code's own text when it has
-// one and no message of its own was written already, then the line that
-// says the fill stopped.
-void reportFillFailure(int code) {
-    // The sampler's and the slice's codes come after messages of their own.
-    if (code != ERR_WAVE_TOO_LARGE && code != ERR_UNSPECIFIED) reportInHistory(code);
+// The failure of a fill in the history: the line that says the fill
+// stopped (the sampler and the slice write their own messages first).
+void reportFillFailure() {
     ZULHistoryNotice("Trivex error caught in surface fill.\r");
 }
 
@@ -718,7 +715,7 @@ void surface::drawFill() {
     surfacePass pass(*this);
     int err = pass.open();
     if (err == 0) err = pass.fill();
-    if (err) reportFillFailure(err);
+    if (err) reportFillFailure();
 }
 
 void surface::drawGridLines() {

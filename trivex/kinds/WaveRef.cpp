@@ -61,11 +61,9 @@ int computeWaveLimits(waveRef* ref, int32_t layout) {
     return 0;
 }
 
-std::unique_ptr<waveRef> copyWaveRef(const waveRef* source) {
-    if (!source) return nullptr;
-    std::unique_ptr<waveRef> copy(new (std::nothrow) waveRef(*source));
-    if (!copy) throw static_cast<int>(ERR_NOMEM);
-    return copy;
+int copyWaveRef(const waveRef* source, std::unique_ptr<waveRef>& copy) {
+    copy.reset(source ? new (std::nothrow) waveRef(*source) : nullptr);
+    return source && !copy ? ERR_NOMEM : 0;
 }
 
 int32_t takeWaveChange(waveRef* ref) {

@@ -48,10 +48,9 @@ int getWaveText(WaveHandle wave, char* buffer, int32_t i0, int32_t i1 = 0, int32
 // far kept.
 int computeWaveLimits(waveRef* ref, int32_t layout);
 
-// A copy of a reference (the same wave, folder and cached limits); null for
-// none. Throws the integer code ERR_NOMEM when it cannot be had (for the
-// copy constructors of the kinds that own references).
-std::unique_ptr<waveRef> copyWaveRef(const waveRef* source);
+// A copy of a reference (the same wave, folder and cached limits) into
+// copy; null for none. 0, or ERR_NOMEM (copy null) when it cannot be had.
+int copyWaveRef(const waveRef* source, std::unique_ptr<waveRef>& copy);
 
 // 1 when the reference's wave changed since its stamp was taken, the new
 // stamp being kept; 0 otherwise and without a wave.

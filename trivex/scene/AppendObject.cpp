@@ -26,6 +26,8 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <windows.h>
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -251,6 +253,63 @@ itemObject* newDataObject(int32_t kind) {
     }
 }
 
+// The clone of an object by its kind: 0 and the copy with everything it
+// owns, or ERR_NOMEM (nothing made); ERR_UNKNOWN_OBJECT_TYPE for a group
+// object and for a kind without a copy.
+template <typename Kind>
+int cloneAs(const itemObject& source, std::unique_ptr<itemObject>& copy) {
+    std::unique_ptr<itemObject> made(new (std::nothrow) Kind(static_cast<const Kind&>(source)));
+    if (!made || made->incomplete) return ERR_NOMEM;
+    copy = std::move(made);
+    return 0;
+}
+int cloneObject(const itemObject& source, std::unique_ptr<itemObject>& copy) {
+    switch (source.kind) {
+        case KIND_LINE: return cloneAs<line>(source, copy);
+        case KIND_TRIANGLE: return cloneAs<triangle>(source, copy);
+        case KIND_QUAD: return cloneAs<quad>(source, copy);
+        case KIND_SPHERE: return cloneAs<sphere>(source, copy);
+        case KIND_CYLINDER: return cloneAs<cylinder>(source, copy);
+        case KIND_DISK: return cloneAs<disk>(source, copy);
+        case KIND_BOX: return cloneAs<box>(source, copy);
+        case KIND_TETRAHEDRON: return cloneAs<tetrahedron>(source, copy);
+        case KIND_PIE_WEDGE: return cloneAs<pieWedge>(source, copy);
+        case KIND_LIGHT: return cloneAs<light>(source, copy);
+        case KIND_FOG: return cloneAs<fog>(source, copy);
+        case KIND_STRING: return cloneAs<stringItem>(source, copy);
+        case KIND_FREE_AXES_CUE: return cloneAs<freeAxesCue>(source, copy);
+        case KIND_TEXTURE: return cloneAs<texture>(source, copy);
+        case KIND_AXES: return cloneAs<axes>(source, copy);
+        case KIND_COLOR_SCALE: return cloneAs<colorScale>(source, copy);
+        case KIND_MATRIX: return cloneAs<matrix4x4>(source, copy);
+        case KIND_SURFACE: return cloneAs<surface>(source, copy);
+        case KIND_PATH: return cloneAs<path>(source, copy);
+        case KIND_RIBBON: return cloneAs<ribbon>(source, copy);
+        case KIND_SCATTER: return cloneAs<scatter>(source, copy);
+        case KIND_ISOSURFACE: return cloneAs<isoSurface>(source, copy);
+        case KIND_VOXELGRAM: return cloneAs<voxelgram>(source, copy);
+        default: return ERR_UNKNOWN_OBJECT_TYPE;
+    }
+}
+
+// A new object of a kind made by one of the makers below: 0 and the
+// object, ERR_NOMEM when it or what it owns cannot be had, or the answer
+// for a kind the maker does not make.
+int madeObject(itemObject* (*maker)(int32_t), int32_t kind, std::unique_ptr<itemObject>& object,
+               int unknown) {
+    try {
+        object.reset(maker(kind));
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+    if (!object) return unknown;
+    if (object->incomplete) {
+        object.reset();
+        return ERR_NOMEM;
+    }
+    return 0;
+}
+
 // The kind of each item of the "Append New object" menu, from id 100 on.
 constexpr int32_t kFirstObjectMenuId = 100;
 constexpr int32_t kMenuKinds[] = {
@@ -264,6 +323,32 @@ constexpr int32_t kMenuKindCount = static_cast<int32_t>(sizeof kMenuKinds / size
 
 }  // namespace
 
+int objectList::duplicateObject(const itemObject* source) {
+    if (!source) return 0;
+    if (source->kind == KIND_GROUP) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    if (source->kind == KIND_LIGHT && freeLightSlot() < 0) return ERR_TOO_MANY_LIGHTS;
+    char name[32] = "";
+    if (int err = makeUniqueName(source->kind, name)) return err;
+    std::unique_ptr<itemObject> copy;
+    if (int err = cloneObject(*source, copy)) return err;
+    copyName(copy->name, name);
+    if (copy->kind == KIND_COLOR_SCALE) static_cast<colorScale*>(copy.get())->scene = this;
+    if (copy->kind == KIND_SCATTER) static_cast<scatter*>(copy.get())->scene = this;
+    return adoptNewObject(copy);
+}
+
+int objectList::adoptNewObject(std::unique_ptr<itemObject>& object) {
+    // The data of a new object count as changed at the next check.
+    object->savedDataStamp = 0xFFFF;
+    if (int err = append(object.get())) return err;
+    itemObject* made = object.release();
+    if (made->kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = takeLightSlot(made);
+    return 0;
+}
+
 int objectList::createObject(int32_t kindOrMenuId) {
     const int32_t index = kindOrMenuId - kFirstObjectMenuId;
     const int32_t kind = index >= 0 && index < kMenuKindCount ? kMenuKinds[index] : kindOrMenuId;
@@ -271,15 +356,9 @@ int objectList::createObject(int32_t kindOrMenuId) {
     char name[32] = "";
     if (int err = makeUniqueName(kind, name)) return err;
     std::unique_ptr<itemObject> object;
-    try {
-        object.reset(newObjectOfKind(kind));
-        if (!object) object.reset(newDataObject(kind));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!object) return ERR_UNKNOWN_OBJECT_TYPE;
+    if (int err = madeObject(newObjectOfKind, kind, object, 0)) return err;
+    if (!object)
+        if (int err = madeObject(newDataObject, kind, object, ERR_UNKNOWN_OBJECT_TYPE)) return err;
     if (int err = object->setKind(kind)) return err;
     switch (kind) {
         // New axes from the menu are box axes.
@@ -300,10 +379,7 @@ int objectList::createObject(int32_t kindOrMenuId) {
     }
     // The user sets the new object up; a cancelled dialog makes nothing.
     if (int answer = object->openDialog(this)) return answer;
-    if (int err = append(object.get())) return err;
-    itemObject* made = object.release();
-    if (kind == KIND_LIGHT) static_cast<light*>(made)->lightIndex = takeLightSlot(made);
-    return 0;
+    return adoptNewObject(object);
 }
 
 int trivexBase::appendObject(int32_t kind, const double* values, char* name, int32_t lightType,
@@ -319,14 +395,7 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
         return err;
     }
     std::unique_ptr<itemObject> object;
-    try {
-        object.reset(newObjectOfKind(kind));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!object) return ERR_UNSUPPORTED;
+    if (int err = madeObject(newObjectOfKind, kind, object, ERR_UNSUPPORTED)) return err;
     if (int err = object->setKind(kind)) return err;
     if (values) setValues(object.get(), values);
     // The family of new axes comes as the first value.
@@ -369,14 +438,7 @@ int trivexBase::appendWaveObject(int32_t kind, char* name) {
     int32_t layout = 0;
     if (int err = checkWaveShape(kind, dims, sizes, &layout)) return err;
     std::unique_ptr<itemObject> object;
-    try {
-        object.reset(newDataObject(kind));
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return ERR_NOMEM;
-    }
-    if (!object) return ERR_UNSUPPORTED;
+    if (int err = madeObject(newDataObject, kind, object, ERR_UNSUPPORTED)) return err;
     copyName(object->name, name);
     if (int err = object->setKind(kind)) return err;
     // A scatter finds its marker objects in the list it joins.

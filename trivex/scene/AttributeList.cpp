@@ -159,9 +159,12 @@ attribute::attribute(const attribute& source)
     : namedObject(), valueCount(source.valueCount), kind(source.kind) {
     std::memcpy(name, source.name, sizeof name);
     if (source.values && source.valueCount > 0) {
+        // Without memory the copy holds no values, which its maker checks.
         values = new (std::nothrow) double[source.valueCount];
-        if (!values) throw static_cast<int>(ERR_NOMEM);
-        std::memcpy(values, source.values, sizeof(double) * source.valueCount);
+        if (values)
+            std::memcpy(values, source.values, sizeof(double) * source.valueCount);
+        else
+            valueCount = 0;
     } else {
         valueCount = 0;
     }
@@ -276,10 +279,9 @@ int attributeList::createAttribute(int32_t menuId, const attribute* source) {
     char newName[32];
     if (makeUniqueName(kind, newName) != 0) return ERR_UNSPECIFIED;
 
-    attribute* made = nullptr;
-    try {
-        made = source ? new attribute(*source) : new attribute;
-    } catch (...) {
+    attribute* made = source ? new (std::nothrow) attribute(*source) : new (std::nothrow) attribute;
+    if (!made || (source && source->values && source->valueCount > 0 && !made->values)) {
+        delete made;
         return ERR_NOMEM;
     }
     made->kind = kind;

@@ -12,6 +12,7 @@
 #include "ObjectList.h"
 #include "OutlineFonts.h"
 #include "StringItem.h"
+#include "Surface.h"
 #include "Texture.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
@@ -225,6 +226,7 @@ int displayList::compileLists(drawContext& context) {
     listCount = 2 * entries;
     int32_t n = 0;
     int32_t position = 0;
+    int failure = 0;
     for (listNode* node = list.head()->next; node; node = node->next, ++position) {
         displayListData* entry = entryOf(node);
         if (!entry || entry->entryKind != ENTRY_OBJECT) continue;
@@ -235,14 +237,16 @@ int displayList::compileLists(drawContext& context) {
         const GLuint name = first + static_cast<GLuint>(n);
         glNewList(name, GL_COMPILE);
         if (object) {
-            compileObject(object, position, 1, &context);
+            const int err = compileObject(object, position, 1, &context);
+            if (err && !failure) failure = err;
             object->listState = object->listState == 2 ? 1 : 0;
         }
         glEndList();
         entry->glList = static_cast<int32_t>(name);
         ++n;
     }
-    return 0;
+    // Every object is compiled; the first that could not be drawn answers.
+    return failure;
 }
 
 void displayList::discardCompiledObject(const char* name) {
@@ -253,20 +257,23 @@ void displayList::discardCompiledObject(const char* name) {
     }
 }
 
-void displayList::processFonts(linkedList* fonts) {
-    // A text object whose fonts fail does not keep the others from theirs.
-    forEachShownObject([fonts](itemObject* object, int32_t) {
+int displayList::processFonts(linkedList* fonts) {
+    // The first failure ends the pass; the blocks built before it stay.
+    int result = 0;
+    forEachShownObject([fonts, &result](itemObject* object, int32_t) {
+        if (result != 0) return;
         if (object->kind == KIND_GROUP) {
             trivexBase* scene = nestedScene(object);
-            if (scene && scene->display) scene->display->processFonts(fonts);
+            if (scene && scene->display) result = scene->display->processFonts(fonts);
             return;
         }
         if (object->kind == KIND_STRING && static_cast<stringItem*>(object)->style == 0) {
-            markUsedFont(fonts, object);
+            result = markUsedFont(fonts, object);
             return;
         }
-        processObjectFonts(fonts, object);
+        result = processObjectFonts(fonts, object);
     });
+    return result;
 }
 
 void displayList::fitAxesToLimits(boxLimits& limits) {
@@ -310,7 +317,7 @@ int displayList::reloadChangedData() {
         if (!object->dataChanged()) return;
         changed = 1;
         if (!object->waveRef || !object->waveRef->wave) return;
-        computeWaveLimits(object->waveRef, kLayoutByShape);
+        computeWaveLimits(object->waveRef, reloadLayoutOf(object));
         object->savedDataStamp = object->dataStamp();
     });
     return changed;

@@ -188,7 +188,9 @@ public:
     int compileLists(drawContext& context);
     void eraseCompiledLists();
     void discardCompiledObject(const char* name);
-    void processFonts(linkedList* fonts);
+    // Every shown text object finds or builds its fonts in the cache; 0 or
+    // the first failure, which ends the pass.
+    int processFonts(linkedList* fonts);
     void processClear();
     int applyProjections();
     int applyFirstProjection();

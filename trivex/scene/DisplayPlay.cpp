@@ -257,7 +257,11 @@ int displayList::compileObject(itemObject* object, int32_t position, int32_t com
     // While compiling, text stays out of the list: the play draws it after
     // calling the list.
     object->compile(position, this, compiling, context);
-    return 0;
+    // A drawing that stopped leaves its code in the context.
+    if (!context || !context->failure) return 0;
+    const int failure = context->failure;
+    context->failure = 0;
+    return failure;
 }
 
 void displayList::enableBoxClipPlanes() {

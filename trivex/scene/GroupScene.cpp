@@ -74,13 +74,14 @@ int groupTrivex::saveMacro(const char* baseName) {
     return result;
 }
 
+// An empty nested scene with its lists; null when it cannot be had.
 static groupTrivex* makeNestedScene() {
     auto* scene = new (std::nothrow) groupTrivex;
-    if (!scene) throw static_cast<int>(ERR_NOMEM);
+    if (!scene) return nullptr;
     scene->macroName[0] = '\0';
     if (scene->initialise(0, 0) != 0) {
         delete scene;
-        throw static_cast<int>(ERR_NOMEM);
+        return nullptr;
     }
     return scene;
 }
@@ -88,10 +89,15 @@ static groupTrivex* makeNestedScene() {
 groupObject::groupObject() {
     setKind(KIND_GROUP);
     scene = makeNestedScene();
+    if (!scene) incomplete = true;
 }
 
 groupObject::groupObject(const groupObject& source) : itemObject(source) {
     scene = makeNestedScene();
+    if (!scene) {
+        incomplete = true;
+        return;
+    }
     scene->parentScene = source.scene ? source.scene->parentScene : nullptr;
     scene->setName(name);
 }

@@ -42,9 +42,10 @@ void refreshInfo(infoWindow* info, int32_t panes) {
 
 }  // namespace
 
-int parseNamePair(char* first, char* second) {
+int parseNamePair(char* first, char* second, int emptyFirst) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
+    if (emptyFirst && PeekCmdChar() == ',') return emptyFirst;
     if (int err = ParseCmdName(first)) return err;
     if (PeekCmdChar() == ',') TakeCmdChar();
     if (int err = ParseCmdName(second)) return err;

@@ -8,6 +8,7 @@
 #include "Quadrics.h"
 #include "RecreationText.h"
 #include "Scatter.h"
+#include "Surface.h"
 #include "SmallRoutines.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
@@ -420,7 +421,7 @@ int objectList::duplicateInfoSelection(void* window) {
 void objectList::reloadAllData() {
     forEachObject(list, [](itemObject* object) {
         if (!object->waveRef || !object->waveRef->wave) return;
-        computeWaveLimits(object->waveRef, 0);
+        computeWaveLimits(object->waveRef, reloadLayoutOf(object));
         object->savedDataStamp = GetWaveChangeStamp(object->waveRef->wave);
         object->waveRef->stamp = object->savedDataStamp;
     });
@@ -506,6 +507,19 @@ int objectList::replayObjectMacro(itemObject* object) {
         if (static_cast<int32_t>(scenes.size()) == kMaxMacroScenes) return ERR_TOO_MANY_GROUPS;
         scenes.push_back(scene);
     }
+    // The window's current group is cleared while the lines are written and
+    // run, so that their group lines descend from the window itself, and is
+    // back afterwards whatever happened.
+    struct currentGroupCleared {
+        trivexBase** slot;
+        trivexBase* saved;
+        explicit currentGroupCleared(trivexBase** s) : slot(s), saved(s ? *s : nullptr) {
+            if (slot) *slot = nullptr;
+        }
+        ~currentGroupCleared() {
+            if (slot) *slot = saved;
+        }
+    } cleared(ownerScene ? ownerScene->currentGroupSlot() : nullptr);
     recreationText text;
     if (int err = text.open()) return err;
     if (int err = text.appendLine("Macro qqq___TrivexPrivateMacro___qqq()")) return err;

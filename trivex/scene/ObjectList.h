@@ -10,6 +10,7 @@
 #include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace trivex {
 
@@ -32,6 +33,15 @@ public:
     // the user sets up in its property dialog; appended when the dialog is
     // confirmed. 0, the dialog's answer when it was not, or a failure code.
     int createObject(int32_t kindOrMenuId);
+    // A copy of the object, with all its settings, under a new unique name
+    // of its kind, appended without a dialog; its data count as changed at
+    // the next check. A group object is not copied: a beep and 0. 0 or the
+    // code that stopped the copy.
+    int duplicateObject(const itemObject* source);
+    // Appends an object just made (its light taking a free slot), its data
+    // counting as changed at the next check; 0 or ERR_NOMEM (still owned by
+    // the caller then).
+    int adoptNewObject(std::unique_ptr<itemObject>& object);
     void clear();
     int removeObject(itemObject* object);
     int removeByName(const char* name);

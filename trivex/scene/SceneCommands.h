@@ -136,7 +136,9 @@ class trivexBase;
 int runModifyItems(trivexBase& scene, int32_t keyword, modifyState& state);
 
 // "{name,name}": the two names of a pair item; ERR_BAD_VALUE without "{".
-int parseNamePair(char* first, char* second);
+// With emptyFirst not 0, a pair whose first name is left out ("{,name}")
+// answers that code.
+int parseNamePair(char* first, char* second, int emptyFirst = 0);
 
 }  // namespace trivex
 

@@ -52,6 +52,7 @@ infoWindow* makeInfoWindow() {
 trivexBase::trivexBase() = default;
 
 trivexBase::~trivexBase() {
+    if (parentScene) parentScene->forgetNestedScene(this);
     if (objects) objects->closeGroupChildWindows(nullptr);
     delete objects;
     delete display;
@@ -194,6 +195,25 @@ int trivexBase::hasAttribute(const char* itemName) const {
 
 trivexBase* trivexBase::findGroupScene(const char* groupName) const {
     return objects ? nestedScene(objects->findByName(groupName)) : nullptr;
+}
+
+int trivexBase::editObject(itemObject* object, objectNameSpace* names) {
+    char oldName[sizeof object->name];
+    copyName(oldName, object->name, sizeof oldName - 1);
+    const int result = object->openDialog(names);
+    if (result != 0 || std::strcmp(oldName, object->name) == 0) return result;
+    int32_t holders = 0;
+    for (int32_t k = 0; itemObject* other = objects->getAt(k); ++k)
+        if (namesEqual(other->name, object->name)) ++holders;
+    if (holders > 1) {
+        object->setName(oldName);
+        MessageBeep(MB_OK);
+        return result;
+    }
+    display->renameEntries(oldName, object->name, ENTRY_OBJECT);
+    if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
+    modified = 1;
+    return result;
 }
 
 void trivexBase::duplicateSelectedItem() {

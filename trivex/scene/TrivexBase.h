@@ -72,6 +72,17 @@ public:
     virtual void showPlotWindow() {
         if (parentScene) parentScene->showPlotWindow();
     }
+    // A nested scene is being deleted with its group object: the window
+    // stops addressing it, or any scene inside it, as its current group; a
+    // nested scene passes the news up.
+    virtual void forgetNestedScene(const trivexBase* gone) {
+        if (parentScene) parentScene->forgetNestedScene(gone);
+    }
+    // Where the window that draws this scene keeps its current group; a
+    // nested scene asks its parent, a scene without a window has none.
+    virtual trivexBase** currentGroupSlot() {
+        return parentScene ? parentScene->currentGroupSlot() : nullptr;
+    }
 
     // ---- names and nesting ----
     int hasDisplayItem(const char* itemName) const;
@@ -92,6 +103,12 @@ public:
     // "inverseM": 1; 0 after "Missing inverseM" in the history when the
     // scene has no such matrix.
     int applyInverseMatrix();
+    // The object's property dialog, with the name list or none (a dialog
+    // that needs the list then leaves the name alone). When the dialog
+    // renamed the object, the display entries that show it follow the new
+    // name; a name that another object of the scene holds is refused and
+    // the old one kept. The dialog's answer.
+    int editObject(itemObject* object, objectNameSpace* names);
     void duplicateSelectedItem();
     // The writer uses macroName in place of name while it is not empty.
     void setMacroName(const char* text);

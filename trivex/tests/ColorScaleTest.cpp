@@ -47,17 +47,11 @@ protected:
 TEST_F(ColorScaleTest, DefaultStripAndItsLines) {
     runOk("AppendToTrivex/D colorScale=cs");
     const std::string p = "\tModifyTrivex ModifyObject=cs property={";
-    EXPECT_EQ(linesOf("cs"),
-              "\tAppendToTrivex colorScale=cs\n" +
-                  p + " Mode,1}\n" +
-                  p + " width,0.10}\n" +
-                  p + " colorTable,Rainbow}\n" +
-                  p + " position,0.000000,0.000000,-1.000000,0.000000,0.000000,1.000000}\n" +
-                  p + " tickMarks,0.000000,1.000000,5}\n" +
-                  p + " tickLength,0.020000}\n" +
-                  p + " extrude,0.010000}\n" +
-                  p + " axisRGB,0.000,0.000,0.000}\n" +
-                  p + " CLIPPED,1}\n");
+    EXPECT_EQ(linesOf("cs"), "\tAppendToTrivex colorScale=cs\n" + p + " Mode,1}\n" + p +
+                                 " width,0.1}\n" + p + " colorTable,Rainbow}\n" + p +
+                                 " position,0,0,-1,0,0,1}\n" + p + " tickMarks,0,1,5}\n" + p +
+                                 " tickLength,0.02}\n" + p + " extrude,0.01}\n" + p +
+                                 " axisRGB,0,0,0}\n" + p + " CLIPPED,1}\n");
 }
 
 // A value outside its range is 823 and changes nothing.
@@ -99,8 +93,7 @@ TEST_F(ColorScaleTest, LinesRebuildTheColourScale) {
 TEST_F(ColorScaleTest, ModesTakeTheirRangeAtTheDraw) {
     runOk("AppendToTrivex/D colorScale=cs");
     EXPECT_EQ(property("cs", "MODE,3"), 0);
-    EXPECT_NE(linesOf("cs").find("tickMarks,-1.000000,0.400000,5}"), std::string::npos)
-        << linesOf("cs");
+    EXPECT_NE(linesOf("cs").find("tickMarks,-1,0.4,5}"), std::string::npos) << linesOf("cs");
     const size_t mark = vorn::history().size();
     EXPECT_EQ(property("cs", "DEPENDSON,nowhere"), 0);
     const std::string bug = "BUG: bad colorScale dependence specification.\r";

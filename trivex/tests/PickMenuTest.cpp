@@ -166,6 +166,39 @@ TEST_F(PickMenuTest, ThePickedObjectIsForgottenWhenItLeavesTheScene) {
     EXPECT_EQ(displayLines(w), shown);
 }
 
+// The plot window opens an object's dialog without the scene's names (the
+// context command and a double click), so the sphere's dialog leaves the
+// name alone: the object keeps its name and its display entry.
+TEST_F(PickMenuTest, ObjectsEditedFromThePlotWindowKeepTheirNames) {
+    constexpr UINT kEditPicked = 105;
+    int n = 0;
+    for (const bool doubleClick : {false, true}) {
+        const std::string name = std::string("Edit") + static_cast<char>('A' + n++);
+        HWND w = sceneOfSpheres(false, name);
+        ASSERT_TRUE(w);
+        const std::string shown = displayNames();
+        const POINT at = centreOf(w);
+        vorn::scriptDialogAnswer(answer({{10, "a2"}, {11, "0.75"}}));
+        if (doubleClick) {
+            vorn::setClock(1000);
+            for (int press = 0; press < 2; ++press) {
+                SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                vorn::advanceClock(1);
+            }
+        } else {
+            ASSERT_TRUE(find(rightClick(w, at.x, at.y), "Edit Object Properties..."));
+            SendMessageA(w, WM_COMMAND, kEditPicked, 0);
+        }
+        ASSERT_EQ(vorn::seenDialogs().size(), static_cast<size_t>(n)) << doubleClick;
+        EXPECT_EQ(objectNames(), "a;b;") << doubleClick;
+        EXPECT_EQ(displayNames(), shown) << doubleClick;
+        // The dialog's other fields were taken.
+        EXPECT_NE(lineStarting(macroOf(w), "\tAppendToTrivex sphere={0.75,16,16},name=a"), "")
+            << macroOf(w);
+    }
+}
+
 TEST_F(PickMenuTest, StopRotationIsGreyedWhileTheSceneIsStill) {
     runOk("NewTrivex/N=P");
     HWND w = windowNamed("P");

@@ -113,8 +113,8 @@ TEST_F(SurfaceTest, ReplayedMacroRebuildsTheSurface) {
     EXPECT_EQ(windowMacro("Plot"), before);
 }
 
-// A colour wave of two layers over a matrix stops the fill with its code's
-// text and the fill's own line; one of three layers draws.
+// A colour wave of two layers over a matrix stops the fill with the fill's
+// own line; one of three layers draws.
 TEST_F(SurfaceTest, TwoLayerColourWaveStopsTheFill) {
     const struct {
         int layers;
@@ -129,10 +129,10 @@ TEST_F(SurfaceTest, TwoLayerColourWaveStopsTheFill) {
         const size_t before = vorn::history().size();
         runOk("ModifyTrivex setDisplayList=0, object=s");
         const std::string printed = vorn::history().substr(before);
-        const std::string stop =
-            "Color wave does not match the dimensions of the source wave.\r"
-            "Trivex error caught in surface fill.\r";
+        // The fill's own line alone: the stopping code's text is not written.
+        const std::string stop = "Trivex error caught in surface fill.\r";
         EXPECT_EQ(printed.find(stop) != std::string::npos, c.stopped) << c.layers << ": " << printed;
+        EXPECT_EQ(printed.find("Color wave does not match"), std::string::npos) << printed;
     }
 }
 

@@ -196,6 +196,7 @@ int trivex::drawPass(int32_t play, bool exporting) {
     context.colorMaterialState = 0;
     context.window = this;
     context.crystal = crystalFlag;
+    context.debug = debug;
     context.applyInverseMatrix = [](drawContext* state) {
         return static_cast<trivex*>(state->window)->applyInverseMatrix();
     };
@@ -259,15 +260,18 @@ int trivex::drawPass(int32_t play, bool exporting) {
         lastLimits = limits;
     }
 
+    // A font that cannot be had leaves its text out; the rest of the scene
+    // is drawn and the pass answers the font's code.
+    int fontResult = 0;
     if (compileNeeded) {
         if (int err = display->compileLists(context)) return fail(err);
         compileNeeded = 0;
         check("compileLists", true);
-        display->processFonts(fontList->list);
+        fontResult = display->processFonts(fontList->list);
     } else {
         // The blocks no shown text uses any more go after this redraw.
         clearUsedFlags(fontList->list);
-        display->processFonts(fontList->list);
+        fontResult = display->processFonts(fontList->list);
         updatedUsedFonts(fontList->list);
         check("processFonts", true);
     }
@@ -334,13 +338,13 @@ int trivex::drawPass(int32_t play, bool exporting) {
     disableStuff();
     glFlush();
     // The window's back buffer holds nothing of the feedback pass: no swap.
-    if (exporting) return 0;
+    if (exporting) return fontResult;
     checkGLError("glFlush");
 
     SwapBuffers(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
     checkGLError("SwapBuffers");
     releaseCurrent();
-    return 0;
+    return fontResult;
 }
 
 }  // namespace trivex

@@ -320,7 +320,9 @@ int trivex::savePicture(int32_t mode) {
     }
 }
 
-int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) {
+// Any failure that brings no code of its own gives the file up with a line
+// in the history.
+int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) try {
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
     void* bits = nullptr;
@@ -355,6 +357,9 @@ int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* file
         if (result == 0) result = closed;
     }
     return result;
+} catch (...) {
+    ZULHistoryNotice("Unknown error while saving a file.\r");
+    return 1;
 }
 
 int trivex::captureToWave(const char* name) {

@@ -390,7 +390,7 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
-                return object ? object->openDialog(objects) : ERR_UNKNOWN_OBJECT;
+                return object ? editObject(object, objects) : ERR_UNKNOWN_OBJECT;
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);
@@ -413,7 +413,7 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             s.finished = true;
             return 0;
         case MOD_SETOBJECTNAME: {
-            if (int err = parseNamePair(name, second)) return err;
+            if (int err = parseNamePair(name, second, ERR_NAME_BEFORE_PROPERTY)) return err;
             itemObject* object = objects->findByName(name);
             if (!object) return ERR_UNKNOWN_OBJECT;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
@@ -423,7 +423,7 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         }
         case MOD_SETATTRIBUTENAME: {
-            if (int err = parseNamePair(name, second)) return err;
+            if (int err = parseNamePair(name, second, ERR_NAME_BEFORE_PROPERTY)) return err;
             if (!attributes->findByName(name)) return ERR_UNKNOWN_ATTRIBUTE;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
             if (!attributes->isNameFree(second)) return ERR_NAME_EXISTS;

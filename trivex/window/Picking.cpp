@@ -164,7 +164,7 @@ int trivex::showContextMenu(HWND window, int32_t x, int32_t y) {
 
 void trivex::editObjectAt(int32_t x, int32_t y) {
     if (itemObject* object = pickObject(x, y)) {
-        if (object->openDialog(objects) == 0) {
+        if (editObject(object, nullptr) == 0) {
             makeCurrent();
             display->eraseCompiledLists();
             releaseCurrent();

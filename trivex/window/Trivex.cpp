@@ -223,6 +223,14 @@ void trivex::showPlotWindow() {
     ReportWindowStatus(nativeWindow->hwnd, WINDOW_SHOWN, nullptr);
 }
 
+void trivex::forgetNestedScene(const trivexBase* gone) {
+    for (const trivexBase* scene = currentGroup; scene; scene = scene->parentScene)
+        if (scene == gone) {
+            currentGroup = nullptr;
+            return;
+        }
+}
+
 void trivex::releaseFonts() {
     // Runs with the window's context current: the blocks' GL lists go too.
     if (fontList) releaseAllFonts(fontList->list);

@@ -57,6 +57,9 @@ public:
     int modifyItem(int32_t keyword, modifyState& state) override;
     // Shows the native window unless the window is being destroyed.
     void showPlotWindow() override;
+    // Clears the current group when it is the deleted scene or lies in it.
+    void forgetNestedScene(const trivexBase* gone) override;
+    trivexBase** currentGroupSlot() override { return &currentGroup; }
     // The scene that the group path selects, from the current group (or
     // the window) on: names descend, each further colon of a run steps one
     // scene up, "root" is the window, an empty path the window.

@@ -212,7 +212,7 @@ void trivex::doContextCommand(int32_t id) {
             break;
         case CMD_EDIT_PICKED:
             if (!pickedStillInScene()) break;
-            static_cast<itemObject*>(pickedObject)->openDialog(objects);
+            editObject(static_cast<itemObject*>(pickedObject), nullptr);
             pickedObject = nullptr;
             redraw();
             break;

@@ -76,15 +76,10 @@ TEST_F(ColorScaleDialogTest, OutOfRangeValuesAreIgnored) {
         std::string text;
         std::string setting;  // the line afterwards
     } cases[] = {
-        {22, "1.5", "alpha,0.500"},  // stays 0.5 from the first case
-        {22, "0.5", "alpha,0.500"},
-        {22, "-0.1", "alpha,0.500"},
-        {21, "-1", "width,0.10"},
-        {21, "0.3", "width,0.30"},
-        {29, "-3", "tickMarks,0.000000,1.000000,5"},
-        {29, "7", "tickMarks,0.000000,1.000000,7"},
-        {27, "-2", "tickMarks,-2.000000,1.000000,7"},
-        {21, "", "width,0.30"},
+        {22, "1.5", "alpha,0.5"},  // stays 0.5 from the first case
+        {22, "0.5", "alpha,0.5"},       {22, "-0.1", "alpha,0.5"},     {21, "-1", "width,0.1"},
+        {21, "0.3", "width,0.3"},       {29, "-3", "tickMarks,0,1,5"}, {29, "7", "tickMarks,0,1,7"},
+        {27, "-2", "tickMarks,-2,1,7"}, {21, "", "width,0.3"},
     };
     vorn::scriptDialogAnswer(answer({{22, "0.5"}}));
     runOk("ModifyTrivex edit={object,cs}");

@@ -212,6 +212,27 @@ TEST_F(PlotDialogsTest, SurfaceOkStoresEachSetting) {
     }
 }
 
+// The fill boxes set or clear only their own bits of the fill mode: a bit
+// the dialog has no box for stays.
+TEST_F(PlotDialogsTest, FillBoxesKeepTheOtherBitsOfTheFillMode) {
+    runOk("Make/O/N=(5,4) m");
+    runOk("AppendToTrivex surface=m,name=s");
+    const struct {
+        std::vector<std::pair<int, bool>> checks;
+        const char* line;
+    } cases[] = {
+        {{}, "fillMode,10}"},
+        {{{S_GRID, true}}, "fillMode,11}"},
+        {{{S_FILL, false}, {S_GRID, false}}, "fillMode,8}"},
+    };
+    for (const auto& c : cases) {
+        runOk("ModifyTrivex ModifyObject=s, property={fillMode,10}");
+        EXPECT_EQ(edit("s", {answer({}, IDOK, {}, c.checks)}), 0) << c.line;
+        const std::string after = objectLines("s");
+        EXPECT_NE(after.find(c.line), std::string::npos) << c.line << "\n" << after;
+    }
+}
+
 // The texture settings are offered, and taken at OK, from user level 8 on.
 TEST_F(PlotDialogsTest, TextureSettingsFromUserLevel8) {
     runOk("Make/O/N=(5,4) m");

@@ -568,6 +568,24 @@ TEST_F(InfoWindowTest, DuplicateItemCopiesTheObjectUnderANewName) {
     EXPECT_EQ(panes(), scene());
 }
 
+// A duplicate of an object of the window lands in the window even while
+// the user's commands address a group, which stays their current group.
+TEST_F(InfoWindowTest, DuplicateLandsBesideItsSourceWhateverGroupIsCurrent) {
+    constexpr UINT kDuplicateItem = 56;
+    runOk("AppendToTrivex group,name=inner");
+    runOk("ModifyTrivex currentGroupObject=\"inner\"");
+    pump(300);
+    command(kObjectPane, "crate", kDuplicateItem);
+    pump(300);
+    runOk("GetTrivex curGroup");
+    EXPECT_EQ(strVar("S_GroupName"), "inner");
+    EXPECT_EQ(objectNames(), "");
+    runOk("ModifyTrivex currentGroupObject=\"\"");
+    const std::string names = objectNames();
+    ASSERT_EQ(std::count(names.begin(), names.end(), ';'), 4) << names;
+    EXPECT_EQ(names.rfind("ball;crate;inner;", 0), 0u) << names;
+}
+
 TEST_F(InfoWindowTest, AppendNewMakesAnItemOnlyAtOK) {
     const struct {
         int pane;
@@ -703,6 +721,26 @@ TEST_F(InfoWindowTest, DuplicateCommandCopiesTheSelectedRow) {
         }
         EXPECT_EQ(panes(), scene()) << c.row;
     }
+}
+
+// Vorn's duplicate command on a selected object appends a copy of it under
+// a new name of its kind, settings and all; a group object is not copied.
+TEST_F(InfoWindowTest, DuplicateCommandCopiesTheSelectedObject) {
+    runOk("ModifyTrivex ModifyObject=crate, property={calcNormals,1}");
+    runOk("AppendToTrivex group,name=inner");
+    pump(300);
+    for (const char* selected : {"crate", "inner"}) {
+        SendMessageA(pane(kObjectPane), TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(row(kObjectPane, selected)));
+        BringWindowToTop(info);
+        module->sendMessage(kMessageDuplicate, {reinterpret_cast<ZULItem>(info)});
+    }
+    EXPECT_EQ(objectNames(), "ball;crate;inner;box0;");
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    EXPECT_NE(list.find("box={1,1,1},name=box0"), std::string::npos) << list;
+    EXPECT_NE(list.find("modifyObject=box0 property={calcNormals,1}"), std::string::npos) << list;
+    EXPECT_EQ(panes(), scene());
 }
 
 TEST_F(InfoWindowTest, ActivationShowsTheOwnersPlotWindow) {

@@ -136,6 +136,22 @@ TEST_F(DisplayKindsTest, StringsFindTheirFontsAlsoInGroups) {
     EXPECT_EQ(base(outer), 0u);
 }
 
+// A string that only marks its font used finds no block for it in an
+// empty cache: the font step answers 10048 after "BUG: markUsedFont" and
+// stops there, so a text shown after it gets no font in that pass.
+TEST_F(DisplayKindsTest, AFontThatCannotBeHadEndsTheFontStepWithItsCode) {
+    itemObject* marking = add(scene, "marking", "string", nullptr, 0, "abc");
+    itemObject* later = add(scene, "later", "string", nullptr, 0, "def");
+    ASSERT_EQ(show(scene, "marking"), 0);
+    ASSERT_EQ(show(scene, "later"), 0);
+    static_cast<trivex::stringItem*>(marking)->style = 0;
+    vorn::clearHistory();
+    EXPECT_EQ(step("fontsCode"), 10048);
+    EXPECT_NE(vorn::history().find("BUG: markUsedFont\r"), std::string::npos) << vorn::history();
+    EXPECT_EQ(static_cast<trivex::stringItem*>(later)->glyphListBase, 0u);
+    EXPECT_EQ(step("fonts"), 0);
+}
+
 TEST_F(DisplayKindsTest, ShownTexturesHandTheirPrioritiesToGL) {
     WaveHandle pixels = makeWave("pixels", std::vector<double>(64 * 64 * 3, 9), 0x48);
     itemObject* shown = add(scene, "shown", "texture", pixels);

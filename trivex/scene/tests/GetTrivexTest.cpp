@@ -48,8 +48,12 @@ TEST_F(GetTrivexTest, Failures) {
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.command), c.code) << c.command;
     EXPECT_EQ(numVar("Trivex_Error"), 0);
-    ASSERT_EQ(run("GetTrivex/Z objectAttributeList=none"), 0);
-    EXPECT_EQ(numVar("Trivex_Error"), 10034);
+    // An output's code is raised: /Z does not divert it.
+    EXPECT_EQ(run("GetTrivex/Z objectAttributeList=none"), 10034);
+    EXPECT_EQ(numVar("Trivex_Error"), 0);
+    // A window name that names no window is returned: /Z stores it.
+    ASSERT_EQ(run("GetTrivex/Z/N=NoSuchWindow objectNameList"), 0);
+    EXPECT_EQ(numVar("Trivex_Error"), 10066);
 }
 
 }  // namespace

@@ -234,11 +234,12 @@ extern "C" __declspec(dllexport) itemObject* ProbeObject() {
 // A duplicate of an object, which the caller hands back to ProbeDelete;
 // null when the duplicate constructor failed.
 extern "C" __declspec(dllexport) itemObject* ProbeDuplicate(const itemObject* source) {
-    try {
-        return duplicateObject(*source);
-    } catch (int) {
+    itemObject* copy = duplicateObject(*source);
+    if (copy && copy->incomplete) {
+        delete copy;
         return nullptr;
     }
+    return copy;
 }
 
 extern "C" __declspec(dllexport) void ProbeDelete(itemObject* object) {

@@ -75,14 +75,16 @@ PROBE_EXPORT int ProbeMatrixEntry(void* scene, const char* name, int32_t opCode,
 
 // The list's light and font steps: "lightsMode" (with the number),
 // "disableLights", "fonts" (processFonts on the probe's font list),
-// "erase" (eraseCompiledLists), "prioritize" (its code). The probe's font
-// count afterwards.
+// "fontsCode" (the same, its code), "erase" (eraseCompiledLists),
+// "prioritize" (its code). The probe's font count afterwards.
 PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number) {
     displayList* display = static_cast<trivexBase*>(scene)->display;
     if (!fonts) fonts = std::make_unique<linkedList>();
     if (!std::strcmp(step, "lightsMode")) display->setLightsMode(number);
     else if (!std::strcmp(step, "disableLights")) display->disableLights();
     else if (!std::strcmp(step, "fonts")) display->processFonts(fonts.get());
+    else if (!std::strcmp(step, "fontsCode"))
+        return display->processFonts(fonts.get());
     else if (!std::strcmp(step, "erase")) display->eraseCompiledLists();
     else if (!std::strcmp(step, "releaseFonts")) releaseAllFonts(fonts.get());
     else if (!std::strcmp(step, "prioritize")) return display->prioritizeTextures();
@@ -105,15 +107,12 @@ PROBE_EXPORT int ProbeGroupCall(void* scene, const char* groupName, const char* 
         return std::strcmp(group->scene->name, text) == 0 ? 1 : 0;
     }
     if (!std::strcmp(op, "copy")) {
-        try {
-            groupObject copy(*group);
-            return copy.scene && copy.scene != group->scene && copy.scene->objects->count() == 0 &&
-                           std::strcmp(copy.scene->name, group->name) == 0
-                       ? 1
-                       : 0;
-        } catch (int) {
-            return 0;
-        }
+        groupObject copy(*group);
+        return !copy.incomplete && copy.scene && copy.scene != group->scene &&
+                       copy.scene->objects->count() == 0 &&
+                       std::strcmp(copy.scene->name, group->name) == 0
+                   ? 1
+                   : 0;
     }
     return -2;
 }

@@ -143,10 +143,9 @@ PROBE_EXPORT void* ProbeAddItem(void* scene, const char* name, int32_t kind) {
 // Appends a group object; its nested scene, which the other exports take
 // as a scene, or null.
 PROBE_EXPORT void* ProbeAddGroup(void* scene, const char* name) {
-    groupObject* group = nullptr;
-    try {
-        group = new groupObject;
-    } catch (int) {
+    auto* group = new groupObject;
+    if (group->incomplete) {
+        delete group;
         return nullptr;
     }
     group->setName(name);

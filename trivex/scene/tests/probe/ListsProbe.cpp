@@ -92,28 +92,24 @@ PROBE_EXPORT void ProbeDeleteScene(void* scene) {
 // scene as its parent. The object, or null.
 PROBE_EXPORT void* ProbeAddObject(void* scene, int32_t kind, const char* name) {
     itemObject* object = nullptr;
-    try {
-        switch (kind) {
-            case KIND_GROUP: {
-                auto* group = new groupObject;
-                group->scene->parentScene = sceneOf(scene);
-                object = group;
-                break;
-            }
-            case KIND_LINE: object = new line; break;
-            case KIND_TRIANGLE: object = new triangle; break;
-            case KIND_QUAD: object = new quad; break;
-            case KIND_BOX: object = new box; break;
-            case KIND_SPHERE: object = new sphere; break;
-            case KIND_CYLINDER: object = new cylinder; break;
-            case KIND_DISK: object = new disk; break;
-            case KIND_TETRAHEDRON: object = new tetrahedron; break;
-            default: object = new itemObject; break;
-        }
-        object->setKind(kind);
-    } catch (int) {
+    switch (kind) {
+        case KIND_GROUP: object = new groupObject; break;
+        case KIND_LINE: object = new line; break;
+        case KIND_TRIANGLE: object = new triangle; break;
+        case KIND_QUAD: object = new quad; break;
+        case KIND_BOX: object = new box; break;
+        case KIND_SPHERE: object = new sphere; break;
+        case KIND_CYLINDER: object = new cylinder; break;
+        case KIND_DISK: object = new disk; break;
+        case KIND_TETRAHEDRON: object = new tetrahedron; break;
+        default: object = new itemObject; break;
+    }
+    if (object->incomplete) {
+        delete object;
         return nullptr;
     }
+    if (kind == KIND_GROUP) static_cast<groupObject*>(object)->scene->parentScene = sceneOf(scene);
+    object->setKind(kind);
     object->setName(name);
     if (sceneOf(scene)->objects->append(object) != 0) {
         delete object;
