@@ -11,6 +11,7 @@
 namespace trivex {
 
 struct boxLimits;
+struct isoDrawShare;
 struct sampleGrid;
 
 class isoSurface : public surface {
@@ -34,10 +35,12 @@ public:
     // made (0). 0, or the code that stopped it (57 on an abort).
     int saveToWave(const char* waveName);
 
-    // The three passes of a draw.
-    void fillPass(drawContext* context);
-    void pointPass();
-    void linePass();
+    // The three passes of a draw. The marching-cubes triangles are
+    // extracted once per draw, by the first pass that needs them, into the
+    // share that the others read.
+    void fillPass(drawContext* context, isoDrawShare& share);
+    void pointPass(isoDrawShare& share);
+    void linePass(isoDrawShare& share);
 
     // ---- fields, after the surface's ----
     double isoValue = 0;
