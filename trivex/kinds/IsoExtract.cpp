@@ -80,64 +80,74 @@ public:
           normals_(mesh.normals) {
         mesh_.everyVertexHasNormal = true;
         if (!request_.normals) mesh_.normals.clear();
+        if (request_.normals) normalCache_.assign(kNormalCacheSize, normalEntry{});
     }
 
     int run() {
-        const int32_t rows = rows_;
-        for (int r = 0; r < 4; ++r) {
-            values_[r].resize(static_cast<size_t>(rows));
-            classes_[r].resize(static_cast<size_t>(rows));
-        }
-        std::vector<uint8_t> all(static_cast<size_t>(rows)), any(static_cast<size_t>(rows));
-        const uint8_t inside = request_.method == isoMethod::cubes ? kBelow : kAtOrBelow;
+        const size_t rows = static_cast<size_t>(rows_);
+        const size_t slice = rows * static_cast<size_t>(columns_);
+        // The classes of the points of layers k and k + 1, with room past
+        // the last point so that the cells are tested eight at a time.
+        std::vector<uint8_t> lower(slice + 8, 0), upper(slice + 8, 0);
+        std::vector<uint8_t> all(rows + 8, 0), any(rows + 8, 0);
+        const uint64_t inside =
+            (request_.method == isoMethod::cubes ? kBelow : kAtOrBelow) * 0x0101010101010101ull;
         int64_t sincePoll = kCellsPerPoll;
+        classify(0, lower.data());
         for (int32_t k = 0; k < layers_ - 1; ++k) {
-            // Rows (j, k), (j + 1, k), (j, k + 1), (j + 1, k + 1) in slots
-            // 0 to 3; moving to the next column, slots 1 and 3 become 0
-            // and 2.
-            int slot[4] = {0, 1, 2, 3};
-            readRow(0, k, slot[0]);
-            readRow(0, k + 1, slot[2]);
+            classify(k + 1, upper.data());
             for (int32_t j = 0; j < columns_ - 1; ++j) {
                 if (sincePoll >= kCellsPerPoll) {
                     sincePoll = 0;
                     if (request_.poll)
                         if (const int stop = request_.poll(request_.pollContext)) return stop;
                 }
-                sincePoll += rows - 1;
-                readRow(j + 1, k, slot[1]);
-                readRow(j + 1, k + 1, slot[3]);
-                const uint8_t* c0 = classes_[slot[0]].data();
-                const uint8_t* c1 = classes_[slot[1]].data();
-                const uint8_t* c2 = classes_[slot[2]].data();
-                const uint8_t* c3 = classes_[slot[3]].data();
-                for (int32_t i = 0; i < rows; ++i) {
-                    all[i] = c0[i] & c1[i] & c2[i] & c3[i];
-                    any[i] = c0[i] | c1[i] | c2[i] | c3[i];
+                sincePoll += rows_ - 1;
+                // The rows (j, k), (j + 1, k), (j, k + 1), (j + 1, k + 1).
+                const uint8_t* c[4] = {lower.data() + j * rows, lower.data() + (j + 1) * rows,
+                                       upper.data() + j * rows, upper.data() + (j + 1) * rows};
+                // Per point, the classes that all four rows share and those
+                // that any of them has, eight points at a time.
+                for (size_t i = 0; i < rows; i += 8) {
+                    uint64_t w[4];
+                    for (int r = 0; r < 4; ++r) std::memcpy(&w[r], c[r] + i, 8);
+                    const uint64_t a = w[0] & w[1] & w[2] & w[3];
+                    const uint64_t o = w[0] | w[1] | w[2] | w[3];
+                    std::memcpy(all.data() + i, &a, 8);
+                    std::memcpy(any.data() + i, &o, 8);
                 }
-                for (int32_t i = 0; i < rows - 1; ++i) {
-                    // Crossed when the corners differ in the method's class.
-                    if (!(((all[i] & all[i + 1]) ^ (any[i] | any[i + 1])) & inside)) continue;
-                    if (!cell(i, j, k, slot)) return ERR_NOMEM;
+                // A cell is crossed when its corners differ in the method's
+                // class; eight cells at a time.
+                for (size_t i0 = 0; i0 + 1 < rows; i0 += 8) {
+                    uint64_t a0, a1, o0, o1;
+                    std::memcpy(&a0, all.data() + i0, 8);
+                    std::memcpy(&a1, all.data() + i0 + 1, 8);
+                    std::memcpy(&o0, any.data() + i0, 8);
+                    std::memcpy(&o1, any.data() + i0 + 1, 8);
+                    uint64_t crossed = ((a0 & a1) ^ (o0 | o1)) & inside;
+                    while (crossed) {
+                        const size_t i = i0 + static_cast<size_t>(__builtin_ctzll(crossed)) / 8;
+                        crossed &= crossed - 1;
+                        if (i + 1 >= rows) break;
+                        if (!cell(static_cast<int32_t>(i), j, k)) return ERR_NOMEM;
+                    }
                 }
-                std::swap(slot[0], slot[1]);
-                std::swap(slot[2], slot[3]);
             }
+            std::swap(lower, upper);
         }
         return 0;
     }
 
 private:
-    // The values and classes of the points (0 .. rows - 1, j, k).
-    void readRow(int32_t j, int32_t k, int slot) {
-        const int64_t first = int64_t{rows_} * (j + int64_t{columns_} * k);
-        double* values = values_[slot].data();
-        uint8_t* classes = classes_[slot].data();
+    // The classes of the points of layer k, row after row.
+    void classify(int32_t k, uint8_t* __restrict classes) const {
+        const int64_t count = int64_t{rows_} * columns_;
+        const int64_t first = count * k;
         const double iso = request_.iso;
-        for (int32_t i = 0; i < rows_; ++i) {
-            const double v = elements_.read(grid_.data, first + i);
-            values[i] = v;
-            classes[i] = static_cast<uint8_t>((v < iso ? kBelow : 0) | (v <= iso ? kAtOrBelow : 0));
+        const unsigned char* data = grid_.data;
+        for (int64_t n = 0; n < count; ++n) {
+            const double v = elements_.read(data, first + n);
+            classes[n] = static_cast<uint8_t>((v < iso ? kBelow : 0) | (v <= iso ? kAtOrBelow : 0));
         }
     }
 
@@ -158,27 +168,45 @@ private:
                            [this](int32_t i, int32_t j, int32_t k) { return valueAt(i, j, k); });
     }
 
-    // The normal at a vertex; false when the gradient has no length.
-    bool normalAt(const isoPoint& p, float normal[3]) const {
-        return gradientNormal([this](double x, double y, double z) { return fieldAt(x, y, z); },
-                              request_.scaling, request_.normalSteps, p, normal) != 0;
+    // The normal at a vertex as the method gives it: marching tetrahedra
+    // take (0, 0, 1), marching cubes NaN (no normal) where the gradient has
+    // no length. A normal depends on the vertex's coordinates alone, so
+    // vertices of neighbouring cells that fall on the same bits share it
+    // through a small cache indexed by those bits.
+    const float* normalAt(const isoPoint& p) {
+        uint32_t bits[3];
+        std::memcpy(bits, p.xyz, sizeof bits);
+        const uint32_t hash =
+            (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+        normalEntry& entry = normalCache_[(hash ^ (hash >> 15)) & (kNormalCacheSize - 1)];
+        if (entry.used && std::memcmp(entry.key, bits, sizeof bits) == 0) return entry.normal;
+        entry.used = true;
+        std::memcpy(entry.key, bits, sizeof bits);
+        const bool cubes = request_.method == isoMethod::cubes;
+        entry.normal[0] = cubes ? NAN : 0;
+        entry.normal[1] = cubes ? NAN : 0;
+        entry.normal[2] = cubes ? NAN : 1;
+        gradientNormal([this](double x, double y, double z) { return fieldAt(x, y, z); },
+                       request_.scaling, request_.normalSteps, p, entry.normal);
+        return entry.normal;
     }
 
-    // The triangles of cell (i, j, k), whose corners lie in the row slots;
-    // false when there is no memory for them.
-    bool cell(int32_t i, int32_t j, int32_t k, const int slot[4]) {
-        // Corner n's row slot and row offset (IsoTables.h numbers corners
-        // by (row, column, layer) offsets).
-        static constexpr int8_t kSlot[8] = {0, 0, 1, 1, 2, 2, 3, 3};
-        static constexpr int8_t kRow[8] = {0, 1, 1, 0, 0, 1, 1, 0};
+    // The triangles of cell (i, j, k); false when there is no memory for
+    // them.
+    bool cell(int32_t i, int32_t j, int32_t k) {
         const float x[2] = {axes_.axis[0][i], axes_.axis[0][i + 1]};
         const float y[2] = {axes_.axis[1][j], axes_.axis[1][j + 1]};
         const float z[2] = {axes_.axis[2][k], axes_.axis[2][k + 1]};
+        const double iso = request_.iso;
         for (int n = 0; n < 8; ++n) {
-            const int row = kRow[n];
-            corners_[n] = {{x[row], y[kCubeCornerOffsets[n][1]], z[kCubeCornerOffsets[n][2]]}};
-            cornerValues_[n] = values_[slot[kSlot[n]]][i + row];
-            cornerClasses_[n] = classes_[slot[kSlot[n]]][i + row];
+            const int8_t* at = kCubeCornerOffsets[n];
+            corners_[n] = {{x[at[0]], y[at[1]], z[at[2]]}};
+            const double v = elements_.read(
+                grid_.data,
+                (i + at[0]) + int64_t{rows_} * ((j + at[1]) + int64_t{columns_} * (k + at[2])));
+            cornerValues_[n] = v;
+            cornerClasses_[n] =
+                static_cast<uint8_t>((v < iso ? kBelow : 0) | (v <= iso ? kAtOrBelow : 0));
         }
         try {
             if (request_.method == isoMethod::cubes)
@@ -204,8 +232,6 @@ private:
                 onEdge[e] = interpolateEdge(request_.iso, corners_[a], corners_[b],
                                             cornerValues_[a], cornerValues_[b]);
             }
-        uint32_t normalKnown = 0;
-        float normal[12][3];
         const int8_t* row = kCubeTriangleTable[index];
         for (int t = 0; row[t] != -1; t += 3) {
             float* out = vertices_.room(9);
@@ -215,14 +241,9 @@ private:
             if (request_.normals) {
                 float* n = normals_.room(9);
                 for (int v = 0; v < 3; ++v) {
-                    const int e = row[t + v];
-                    if (!(normalKnown & (1u << e))) {
-                        normalKnown |= 1u << e;
-                        if (!normalAt(onEdge[e], normal[e]))
-                            normal[e][0] = normal[e][1] = normal[e][2] = NAN;
-                    }
-                    std::memcpy(n + 3 * v, normal[e], sizeof normal[e]);
-                    if (std::isnan(normal[e][0])) mesh_.everyVertexHasNormal = false;
+                    const float* normal = normalAt(onEdge[row[t + v]]);
+                    std::memcpy(n + 3 * v, normal, 3 * sizeof(float));
+                    if (std::isnan(normal[0])) mesh_.everyVertexHasNormal = false;
                 }
                 normals_.advance(9);
             }
@@ -231,11 +252,10 @@ private:
     }
 
     void tetrahedraCell() {
-        // The vertex (and normal) of the directed edge from cell corner a to
-        // cell corner b, at a * 8 + b, once computed.
-        uint64_t vertexKnown = 0, normalKnown = 0;
+        // The vertex of the directed edge from cell corner a to cell corner
+        // b, at a * 8 + b, once computed.
+        uint64_t vertexKnown = 0;
         isoPoint onEdge[64];
-        float normal[64][3];
         const double iso = request_.iso;
         for (const auto& tetra : kCubeTetrahedra) {
             int index = 0;
@@ -259,17 +279,8 @@ private:
                 if (anyNaN(out, 9)) continue;
                 if (request_.normals) {
                     float* n = normals_.room(9);
-                    for (int v = 0; v < 3; ++v) {
-                        const int e = edge[v];
-                        if (!(normalKnown & (uint64_t{1} << e))) {
-                            normalKnown |= uint64_t{1} << e;
-                            normal[e][0] = 0;
-                            normal[e][1] = 0;
-                            normal[e][2] = 1;
-                            normalAt(onEdge[e], normal[e]);
-                        }
-                        std::memcpy(n + 3 * v, normal[e], sizeof normal[e]);
-                    }
+                    for (int v = 0; v < 3; ++v)
+                        std::memcpy(n + 3 * v, normalAt(onEdge[edge[v]]), 3 * sizeof(float));
                     normals_.advance(9);
                 }
                 vertices_.advance(9);
@@ -285,8 +296,13 @@ private:
     const isoAxisCoordinates axes_;
     floatOutput vertices_;
     floatOutput normals_;
-    std::vector<double> values_[4];
-    std::vector<uint8_t> classes_[4];
+    struct normalEntry {
+        uint32_t key[3];
+        float normal[3];
+        bool used;
+    };
+    static constexpr size_t kNormalCacheSize = size_t{1} << 14;
+    std::vector<normalEntry> normalCache_;
     isoPoint corners_[8];
     double cornerValues_[8];
     uint8_t cornerClasses_[8];
