@@ -218,11 +218,4 @@ inline bool sizeClientArea(void* window, const Case& c) {
     return GetClientRect(hwnd, &inner) && inner.right == width && inner.bottom == height;
 }
 
-// Draws a window now, from what it has compiled unless something asked it
-// to compile again.
-inline void drawNow(void* window) {
-    RedrawWindow(static_cast<HWND>(window), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
 }  // namespace hostbench

@@ -2,9 +2,11 @@
 // distance field of n^3 elements whose surface is a sphere, saved to a wave
 // of triangles (SAVETOWAVE, marching tetrahedra), drawn into a plot window
 // of the case's size by marching tetrahedra and by marching cubes (a
-// compile and draw: the property set before it makes the scene compile
-// again, so the draw extracts the surface and compiles its GL calls), and
-// drawn again from what was compiled (the draw alone). The extraction that
+// compile and draw: setting the iso value makes the scene compile again,
+// which extracts the surface and compiles its GL calls, and draw; the
+// command then draws once more, as every ModifyTrivex does), and drawn
+// again from what was compiled (the draw alone, by a ModifyTrivex command
+// that changes nothing). The extraction that
 // these read is also timed on its own, as the library does it (marching
 // tetrahedra as the save takes them, and with the fill's normals; marching
 // cubes with normals). Reports; asserts nothing beyond a check that the
@@ -173,22 +175,21 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (c.name == "iso_redraw_tetra") {
-                // Compiled once; each run draws what was compiled.
+                // Compiled once; each run draws what was compiled (a
+                // ModifyTrivex command that changes nothing draws the
+                // window once).
                 if (int err = run(setIso)) {
                     error(failed(setIso, err));
                     continue;
                 }
-                hostbench::drawNow(window);
-                hostbench::timeCase(c, options, [&] {
-                    hostbench::drawNow(window);
-                    return std::string();
-                });
+                hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex update=1"));
                 continue;
             }
+            // A changed property compiles the scene again and draws it (the
+            // command then draws the window once more, as every ModifyTrivex
+            // does).
             hostbench::timeCase(c, options, [&] {
-                // A changed property compiles the scene again at the draw.
                 if (int err = run(setIso)) return failed(setIso, err);
-                hostbench::drawNow(window);
                 return std::string();
             });
         }

@@ -3,7 +3,8 @@
 // table. "Compile and draw": each run makes the window compile and draw its
 // scene again (ModifyTrivex test=1: the compiled lists are dropped, the
 // surface is read from its wave into a new list and the scene is drawn).
-// "Draw": each run draws the scene from the lists compiled before. Reports;
+// "Draw": each run draws the scene from the lists compiled before (a
+// ModifyTrivex command that changes nothing draws the window). Reports;
 // asserts nothing beyond a check that the surface is in the window's
 // display list.
 //   trivex_bench.exe FOLDER RUNS
@@ -50,10 +51,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         } else if (c.name == "surface_redraw") {
             hostbench::commandRun("ModifyTrivex test=1")();
-            hostbench::timeCase(c, options, [window] {
-                hostbench::drawNow(window);
-                return std::string();
-            });
+            hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex update=1"));
         } else {
             hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex test=1"));
         }
