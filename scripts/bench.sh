@@ -4,7 +4,7 @@
 #   bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex ...]   (default: all)
 #
 # 1. Installs what it needs (the build's packages through setup.sh, and
-#    Debian's GDAL, SciPy, NumPy and scikit-image for Python 3).
+#    Debian's GDAL, SciPy, NumPy, scikit-image and VTK for Python 3).
 # 2. Builds the modules and their benchmark programs in the 64-bit tree of
 #    build.sh (build/x86_64, RelWithDebInfo with the project's flags: what
 #    ships). The 32-bit tree cannot be timed: this machine's kernel runs no
@@ -47,7 +47,7 @@ for m in "${MODULES[@]}"; do
 done
 
 # 1. What the build and the reference need.
-"$ROOT/scripts/setup.sh" python3-gdal python3-scipy python3-numpy python3-skimage
+"$ROOT/scripts/setup.sh" python3-gdal python3-scipy python3-numpy python3-skimage python3-vtk9
 
 # 2. The modules and the benchmark programs, as build.sh builds them.
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then

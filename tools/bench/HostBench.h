@@ -11,6 +11,8 @@
 // Header-only: each benchmark program links the stand-in host whole.
 #pragma once
 
+#include <windows.h>
+
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
@@ -197,6 +199,23 @@ inline Run commandRun(const std::string& command) {
 inline double numVar(const std::string& name) {
     const vorn::data::NumVar* v = vorn::data::findNumVar(vorn::data::current(), name);
     return v ? v->re : std::nan("");
+}
+
+// Gives a window a client area of width x height pixels (the case's
+// "width" and "height"), keeping its frame; false when it cannot.
+inline bool sizeClientArea(void* window, const Case& c) {
+    const HWND hwnd = static_cast<HWND>(window);
+    RECT outer, inner;
+    if (!hwnd || !GetWindowRect(hwnd, &outer) || !GetClientRect(hwnd, &inner)) return false;
+    const int width = std::atoi(c.field("width").c_str()),
+              height = std::atoi(c.field("height").c_str());
+    if (width <= 0 || height <= 0) return false;
+    const int frameX = (outer.right - outer.left) - (inner.right - inner.left);
+    const int frameY = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    if (!SetWindowPos(hwnd, nullptr, 0, 0, width + frameX, height + frameY,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+        return false;
+    return GetClientRect(hwnd, &inner) && inner.right == width && inner.bottom == height;
 }
 
 }  // namespace hostbench

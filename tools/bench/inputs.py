@@ -127,6 +127,11 @@ def write_series(folder, rng, n, tag):
     return out
 
 
+# The plot window's client size in the drawing cases, which the reference
+# renders at too.
+WINDOW = {'width': 640, 'height': 480}
+
+
 def write_volumes(folder):
     """The isosurface volumes: the distance from a point near the middle of
     an n^3 grid, as little-endian 32-bit floats with the row index varying
@@ -140,8 +145,10 @@ def write_volumes(folder):
         name = f'volume_{n}.f32'
         volume.astype('<f4').tofile(os.path.join(folder, name))
         fields = {'volume': name, 'n': n, 'iso': 0.35 * n}
-        for case in ('iso_save', 'iso_draw_tetra', 'iso_draw_cubes'):
+        for case in ('iso_save', 'iso_extract_tetra', 'iso_extract_normals', 'iso_extract_cubes'):
             out.append((case, f'{n}^3', dict(fields)))
+        for case in ('iso_draw_tetra', 'iso_redraw_tetra', 'iso_draw_cubes'):
+            out.append((case, f'{n}^3', dict(fields, **WINDOW)))
     return out
 
 
@@ -165,7 +172,8 @@ def main():
         cases += write_series(folder, rng, n, tag)
     # Trivex draws a matrix surface that its benchmark makes itself.
     for side in (500, 1000):
-        cases.append(('surface_draw', f'{side} x {side}', {'rows': side, 'columns': side}))
+        for case in ('surface_draw', 'surface_redraw'):
+            cases.append((case, f'{side} x {side}', dict({'rows': side, 'columns': side}, **WINDOW)))
     cases += write_volumes(folder)
     with open(os.path.join(folder, 'manifest.tsv'), 'w') as f:
         for case, size, fields in cases:

@@ -17,7 +17,12 @@ The references: GDAL reading the DEM files (gdal.Open and ReadAsArray; the
 SDTS transfer through its catalog), SciPy's natural CubicSpline (built and
 evaluated), ndimage.uniform_filter1d, signal.find_peaks and
 special.voigt_profile, and scikit-image's marching_cubes for the
-isosurfaces.
+isosurfaces. Beside scikit-image, VTK (Debian's python3-vtk9): for the
+extractions vtkFlyingEdges3D (mode vtk) and vtkMarchingCubes (mode
+vtk_mc) on the same volumes; for the drawing rows an off-screen VTK render
+of the same surface or isosurface at the plot window's size through the
+same Mesa (mode vtk), either made and uploaded afresh ("compile and draw")
+or drawn again as it is ("draw").
 """
 import math
 import os
@@ -76,15 +81,146 @@ def gdal_read(path, expected):
     return run, check
 
 
-# The cases that no reference tool can do.
+# The cases that only VTK can do.
 NO_REFERENCE = {
-    'surface_draw': 'no reference: no tool draws a Vorn surface through OpenGL; ours alone',
+    'surface_draw': 'no reference: no tool but VTK draws a surface through OpenGL',
+    'surface_redraw': 'no reference: no tool but VTK draws a surface through OpenGL',
+    'iso_redraw_tetra': 'no reference: no tool but VTK draws an isosurface through OpenGL',
 }
 
+# The isosurface cases that extract only (no drawing).
+ISO_EXTRACT = ('iso_save', 'iso_extract_tetra', 'iso_extract_normals', 'iso_extract_cubes')
+# The drawing rows, and whether the drawing is made afresh (compile and
+# draw) or drawn again.
+DRAWS = {'iso_draw_tetra': True, 'iso_draw_cubes': True, 'iso_redraw_tetra': False,
+         'surface_draw': True, 'surface_redraw': False}
 
-def make_case(folder, case, fields):
+
+def read_volume(folder, fields):
+    n = int(fields['n'])
+    return np.fromfile(os.path.join(folder, fields['volume']), dtype='<f4').reshape(n, n, n)
+
+
+def vtk_image(volume):
+    """The volume as VTK image data, the row index varying fastest."""
+    import vtk
+    from vtk.util import numpy_support
+    # One thread, as ours and the other references.
+    vtk.vtkSMPTools.Initialize(1)
+    n = volume.shape[0]
+    image = vtk.vtkImageData()
+    image.SetDimensions(n, n, n)
+    image.GetPointData().SetScalars(
+        numpy_support.numpy_to_vtk(volume.ravel(), deep=True, array_type=vtk.VTK_FLOAT))
+    return image
+
+
+def vtk_check_sphere(n, level):
+    def check(polydata):
+        from vtk.util import numpy_support
+        if polydata.GetNumberOfPolys() == 0:
+            raise Failed('VTK gave no triangles')
+        points = numpy_support.vtk_to_numpy(polydata.GetPoints().GetData())
+        radius = np.sqrt(((points - (n - 1) / 2) ** 2).sum(axis=1))
+        if abs(radius.mean() - level) > 1:
+            raise Failed('VTK gave no sphere')
+    return check
+
+
+def vtk_extract(folder, fields, flying_edges):
+    """VTK's extraction with normals, made to run again on every call."""
+    import vtk
+    n, level = int(fields['n']), float(fields['iso'])
+    image = vtk_image(read_volume(folder, fields))
+    contour = vtk.vtkFlyingEdges3D() if flying_edges else vtk.vtkMarchingCubes()
+    contour.SetInputData(image)
+    contour.SetValue(0, level)
+    contour.ComputeNormalsOn()
+
+    def run():
+        contour.Modified()
+        contour.Update()
+        return contour.GetOutput()
+    what = 'VTK vtkFlyingEdges3D' if flying_edges else 'VTK vtkMarchingCubes'
+    return run, vtk_check_sphere(n, level), what + ' (with normals)'
+
+
+def vtk_render(folder, case, fields):
+    """An off-screen VTK render of the case's surface at the window's size:
+    the geometry made and uploaded afresh on every call for a compile and
+    draw, or the scene drawn again."""
+    import vtk
+    from vtk.util import numpy_support
+    afresh = DRAWS[case]
+    width, height = int(fields['width']), int(fields['height'])
+    if case.startswith('iso_'):
+        n, level = int(fields['n']), float(fields['iso'])
+        contour = vtk.vtkFlyingEdges3D()
+        contour.SetInputData(vtk_image(read_volume(folder, fields)))
+        contour.SetValue(0, level)
+        contour.ComputeNormalsOn()
+        source = contour
+        what = 'vtkFlyingEdges3D, then drawn'
+    else:
+        rows, columns = int(fields['rows']), int(fields['columns'])
+        p, q = np.meshgrid(np.arange(rows, dtype=np.float64), np.arange(columns, dtype=np.float64),
+                           indexing='ij')
+        z = (np.sin(p / 40) * np.cos(q / 60)).T.ravel()
+        plane = vtk.vtkPlaneSource()
+        plane.SetResolution(rows - 1, columns - 1)
+        plane.SetOrigin(0, 0, 0)
+        plane.SetPoint1(rows - 1, 0, 0)
+        plane.SetPoint2(0, columns - 1, 0)
+        plane.Update()
+        grid = plane.GetOutput()
+        points = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
+        points[:, 2] = z * 100
+        grid.GetPointData().SetScalars(numpy_support.numpy_to_vtk(z, deep=True))
+        source = None
+        what = 'a quad grid coloured by a table'
+    vtk.vtkSMPTools.Initialize(1)
+    mapper = vtk.vtkPolyDataMapper()
+    if source is not None:
+        mapper.SetInputConnection(source.GetOutputPort())
+    else:
+        mapper.SetInputData(grid)
+        mapper.SetScalarRange(-1, 1)
+    actor = vtk.vtkActor()
+    actor.SetMapper(mapper)
+    renderer = vtk.vtkRenderer()
+    renderer.AddActor(actor)
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(width, height)
+    window.AddRenderer(renderer)
+    window.Render()
+    renderer.ResetCamera()
+
+    def run():
+        if afresh:
+            if source is not None:
+                source.Modified()
+            else:
+                grid.Modified()
+        window.Render()
+        window.WaitForCompletion()
+        return window
+
+    def check(drawn):
+        if mapper.GetInput() is None or mapper.GetInput().GetNumberOfPolys() == 0:
+            raise Failed('VTK drew nothing')
+    how = 'made, uploaded and drawn' if afresh else 'drawn again'
+    return run, check, (f'VTK off-screen render ({what}; {how}) at {width} x {height}, '
+                        f'{window.GetRenderingBackend() if hasattr(window, "GetRenderingBackend") else "OpenGL"}')
+
+
+def make_case(folder, case, fields, mode='fresh'):
     """The run and the check of a case: run() does the work once and gives
     its result, check(result) raises Failed when the result is wrong."""
+    if mode == 'vtk' and case in DRAWS:
+        return vtk_render(folder, case, fields)
+    if mode in ('vtk', 'vtk_mc') and case in ISO_EXTRACT:
+        return vtk_extract(folder, fields, mode == 'vtk')
     if case in NO_REFERENCE:
         raise Failed(NO_REFERENCE[case])
     if case in ('dem', 'dem_lf'):
@@ -144,7 +280,7 @@ def make_case(folder, case, fields):
         # Imported here: only the isosurface cases need scikit-image.
         from skimage import measure
         n, level = int(fields['n']), float(fields['iso'])
-        volume = np.fromfile(os.path.join(folder, fields['volume']), dtype='<f4').reshape(n, n, n)
+        volume = read_volume(folder, fields)
 
         def check(found):
             verts, faces = found[0], found[1]
@@ -171,15 +307,24 @@ MODES = {
 
 # Ours computes on one thread; so does the reference (its linear algebra
 # would otherwise start a thread per core).
-ONE_THREAD = {'OPENBLAS_NUM_THREADS': '1', 'OMP_NUM_THREADS': '1'}
+ONE_THREAD = {'OPENBLAS_NUM_THREADS': '1', 'OMP_NUM_THREADS': '1', 'VTK_SMP_MAX_THREADS': '1'}
 
 
-def time_one(folder, case, size, runs):
+# The VTK modes of a case (run with the memory as Python has it by default).
+def vtk_modes(case):
+    if case in ISO_EXTRACT:
+        return ['vtk', 'vtk_mc']
+    if case in DRAWS:
+        return ['vtk']
+    return []
+
+
+def time_one(folder, case, size, runs, mode):
     """One case at one size, in this process: the line it prints."""
     gdal.UseExceptions()
     gdal.PushErrorHandler(lambda _cls, _no, text: gdal_messages.append(text.strip()))
     try:
-        run, check, what = make_case(folder, case, read_manifest(folder)[(case, size)])
+        run, check, what = make_case(folder, case, read_manifest(folder)[(case, size)], mode)
         try:
             check(run())
         except RuntimeError as e:  # GDAL's errors
@@ -195,8 +340,8 @@ def time_one(folder, case, size, runs):
 
 
 def main():
-    if len(sys.argv) == 6 and sys.argv[1] == '--one':
-        print(time_one(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])))
+    if len(sys.argv) == 7 and sys.argv[1] == '--one':
+        print(time_one(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), sys.argv[6]))
         return
     if len(sys.argv) != 3:
         sys.exit('usage: reference.py FOLDER OURS.tsv')
@@ -207,9 +352,11 @@ def main():
     # memory that an earlier one left behind.
     for case, size, median, runs in (row[:4] for row in ours if len(row) >= 4):
         runs = runs if median != 'error' else '5'
-        for mode, settings in MODES.items():
+        modes = list(MODES.items()) + [(mode, {}) for mode in vtk_modes(case)]
+        for mode, settings in modes:
             child = subprocess.run(
-                [sys.executable, os.path.abspath(__file__), '--one', folder, case, size, runs],
+                [sys.executable, os.path.abspath(__file__), '--one', folder, case, size, runs,
+                 mode],
                 env={**os.environ, **ONE_THREAD, **settings}, capture_output=True, text=True)
             last = (child.stderr.strip().splitlines() or ['no output'])[-1]
             result = child.stdout.strip() or f'error\t{last}'

@@ -23,9 +23,14 @@ LABELS = {
     'voigt_fit': 'Brevand VoigtFit, per point call',
     'voigt_peak': 'Tessom BRVXVoigtPeak, whole wave',
     'surface_draw': 'Trivex surface: compile and draw',
+    'surface_redraw': 'Trivex surface: draw',
     'iso_save': 'Trivex isoSurface SAVETOWAVE (tetrahedra)',
-    'iso_draw_tetra': 'Trivex isoSurface draw, tetrahedra',
-    'iso_draw_cubes': 'Trivex isoSurface draw, cubes',
+    'iso_extract_tetra': 'Trivex isosurface extraction, tetrahedra',
+    'iso_extract_normals': 'Trivex isosurface extraction, tetrahedra, normals',
+    'iso_extract_cubes': 'Trivex isosurface extraction, cubes, normals',
+    'iso_draw_tetra': 'Trivex isoSurface compile and draw, tetrahedra',
+    'iso_redraw_tetra': 'Trivex isoSurface draw, tetrahedra',
+    'iso_draw_cubes': 'Trivex isoSurface compile and draw, cubes',
 }
 
 
@@ -75,7 +80,7 @@ def main():
         if case not in cases:
             cases.append(case)
     header = ['case', 'size', 'ours (s)', 'ref (s)', 'ours/ref', 'ref reused (s)',
-              'ours/reused', 'ours x4', 'ref x4']
+              'ours/reused', 'VTK (s)', 'ours/VTK', 'VTK MC (s)', 'ours x4', 'ref x4']
     rows, notes, references = [], [], {}
     for case in cases:
         label = LABELS.get(case, case)
@@ -84,6 +89,8 @@ def main():
             o = seconds(ours.get((case, size)))
             r = seconds(ref.get((case, size, 'fresh')))
             w = seconds(ref.get((case, size, 'reused')))
+            v = seconds(ref.get((case, size, 'vtk')))
+            mc = seconds(ref.get((case, size, 'vtk_mc')))
             growth = ref_growth = None
             if previous is not None:
                 growth, ref_growth = ratio(o, previous[0]), ratio(r, previous[1])
@@ -92,17 +99,20 @@ def main():
             # time would stand.
             none = no_reference(ref.get((case, size, 'fresh')))
             rows.append([label, size, fmt(o, 4), 'no tool' if none else fmt(r, 4),
-                         fmt(ratio(o, r), 2), fmt(w, 4), fmt(ratio(o, w), 2), fmt(growth, 2),
-                         fmt(ref_growth, 2)])
+                         fmt(ratio(o, r), 2), fmt(w, 4), fmt(ratio(o, w), 2), fmt(v, 4),
+                         fmt(ratio(o, v), 2), fmt(mc, 4), fmt(growth, 2), fmt(ref_growth, 2)])
             for side, row in (('ours', ours.get((case, size))),
                               ('reference', ref.get((case, size, 'fresh')))):
                 if row is None:
                     notes.append(f'{label} {size}: {side} not run')
                 elif row[0] == 'error' and not (side == 'reference' and none):
                     notes.append(f'{label} {size}: {side} failed: {row[1] if len(row) > 1 else ""}')
-            row = ref.get((case, size, 'fresh'))
-            if row and row[0] != 'error' and len(row) > 2:
-                references[label] = row[2]
+            for mode, suffix in (('fresh', ''), ('vtk', ' (VTK)'), ('vtk_mc', ' (VTK MC)')):
+                row = ref.get((case, size, mode))
+                if row and row[0] != 'error' and len(row) > 2:
+                    references[label + suffix] = row[2]
+                elif row and mode != 'fresh' and row[0] == 'error':
+                    notes.append(f'{label} {size}: {mode} failed: {row[1] if len(row) > 1 else ""}')
 
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
 
@@ -117,7 +127,9 @@ def main():
     print('Medians of the runs: ours in-process under Wine; the reference by Debian\'s')
     print('Python 3, each case in a process of its own. "ref": as Python runs it by')
     print('default, new memory on every call; "ref reused": the C library keeps freed')
-    print('memory for the next call. "x4": a time over the time at a quarter of the size.')
+    print('memory for the next call. "VTK": vtkFlyingEdges3D for the extractions, an')
+    print('off-screen VTK render at the window\'s size for the drawing rows; "VTK MC":')
+    print('vtkMarchingCubes. "x4": a time over the time at a quarter of the size.')
     for (case, _size, _mode), row in ref.items():
         if no_reference(row):
             references[LABELS.get(case, case)] = row[1]

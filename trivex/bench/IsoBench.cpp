@@ -1,12 +1,19 @@
-// Times of Trivex's isosurface extraction, in-process through the stand-in
-// host: a distance field of n^3 elements whose surface is a sphere, saved
-// to a wave of triangles (SAVETOWAVE, marching tetrahedra) and drawn into a
-// plot window by marching tetrahedra and by marching cubes (each draw
-// compiles the scene again, so the draw extracts the surface; it includes
-// the GL calls). Reports; asserts nothing beyond a check that the save
-// wrote triangles on the sphere.
+// Times of Trivex's isosurface, in-process through the stand-in host: a
+// distance field of n^3 elements whose surface is a sphere, saved to a wave
+// of triangles (SAVETOWAVE, marching tetrahedra), drawn into a plot window
+// of the case's size by marching tetrahedra and by marching cubes (a
+// compile and draw: setting the iso value makes the scene compile again,
+// which extracts the surface and compiles its GL calls, and draw; the
+// command then draws once more, as every ModifyTrivex does), and drawn
+// again from what was compiled (the draw alone, by a ModifyTrivex command
+// that changes nothing). The extraction that
+// these read is also timed on its own, as the library does it (marching
+// tetrahedra as the save takes them, and with the fill's normals; marching
+// cubes with normals). Reports; asserts nothing beyond a check that the
+// triangles lie on the sphere.
 //   trivex_iso_bench.exe FOLDER RUNS
 #include "HostBench.h"
+#include "IsoExtract.h"
 
 #include <windows.h>
 
@@ -59,6 +66,48 @@ std::string checkSaved(const hostbench::Case& c) {
 
 }  // namespace
 
+// Every vertex within one cell of the sphere.
+std::string checkMesh(const trivex::isoMesh& mesh, const hostbench::Case& c) {
+    if (mesh.triangleCount() == 0) return "no triangles";
+    const double centre = (c.number("n") - 1) / 2, radius = c.number("iso");
+    for (size_t p = 0; p < mesh.vertices.size(); p += 3) {
+        const double dx = mesh.vertices[p] - centre, dy = mesh.vertices[p + 1] - centre,
+                     dz = mesh.vertices[p + 2] - centre;
+        if (std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - radius) > 1)
+            return "vertex " + std::to_string(p / 3) + " off the sphere";
+    }
+    return {};
+}
+
+// The extraction alone, from the file's values.
+void timeExtraction(const hostbench::Case& c, const hostbench::Options& options) {
+    std::string bytes;
+    const int32_t n = static_cast<int32_t>(c.number("n"));
+    if (!hostbench::readBytes(hostbench::inputPath(options, c.field("volume")), &bytes) ||
+        bytes.size() != static_cast<size_t>(n) * n * n * sizeof(float)) {
+        std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
+                    c.field("volume").c_str());
+        return;
+    }
+    trivex::sampleGrid grid;
+    const int32_t sizes[4] = {n, n, n, 0};
+    grid.init(bytes.data(), 2, sizes);
+    trivex::isoRequest request;
+    request.iso = c.number("iso");
+    request.method =
+        c.name == "iso_extract_cubes" ? trivex::isoMethod::cubes : trivex::isoMethod::tetrahedra;
+    request.normals = c.name != "iso_extract_tetra";
+    for (double& step : request.normalSteps) step = 0.01;
+    trivex::isoMesh mesh;
+    hostbench::timeCase(
+        c, options,
+        [&] {
+            const int err = trivex::extractIsoSurface(grid, request, mesh);
+            return err ? "error " + std::to_string(err) : std::string();
+        },
+        [&] { return checkMesh(mesh, c); });
+}
+
 int main(int argc, char** argv) {
     hostbench::Options options;
     if (!hostbench::parseOptions(argc, argv, &options)) return 2;
@@ -72,8 +121,13 @@ int main(int argc, char** argv) {
     const char* windowName = "IsoBench";
     module->sendMessage(19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
     std::string loaded;
-    for (const hostbench::Case& c :
-         hostbench::readManifest(options, {"iso_save", "iso_draw_tetra", "iso_draw_cubes"})) {
+    for (const hostbench::Case& c : hostbench::readManifest(
+             options, {"iso_save", "iso_extract_tetra", "iso_extract_normals", "iso_extract_cubes",
+                       "iso_draw_tetra", "iso_redraw_tetra", "iso_draw_cubes"})) {
+        if (c.name.rfind("iso_extract", 0) == 0) {
+            timeExtraction(c, options);
+            continue;
+        }
         const std::string iso = c.field("iso");
         auto error = [&c](const std::string& what) {
             std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
@@ -109,8 +163,9 @@ int main(int argc, char** argv) {
                 },
                 [&c] { return checkSaved(c); });
         } else {
-            if (!window) {
-                error("no plot window");
+            if (!hostbench::sizeClientArea(window, c)) {
+                error("cannot size the plot window to " + c.field("width") + " x " +
+                      c.field("height"));
                 continue;
             }
             const std::string method = std::string("ModifyTrivex ModifyObject=iso property={useCube,") +
@@ -119,11 +174,22 @@ int main(int argc, char** argv) {
                 error(failed(method, err));
                 continue;
             }
+            if (c.name == "iso_redraw_tetra") {
+                // Compiled once; each run draws what was compiled (a
+                // ModifyTrivex command that changes nothing draws the
+                // window once).
+                if (int err = run(setIso)) {
+                    error(failed(setIso, err));
+                    continue;
+                }
+                hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex update=1"));
+                continue;
+            }
+            // A changed property compiles the scene again and draws it (the
+            // command then draws the window once more, as every ModifyTrivex
+            // does).
             hostbench::timeCase(c, options, [&] {
-                // A changed property compiles the scene again at the draw.
                 if (int err = run(setIso)) return failed(setIso, err);
-                RedrawWindow(static_cast<HWND>(window), nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_UPDATENOW);
                 return std::string();
             });
         }

@@ -1,9 +1,12 @@
 // Draw time of a surface, in-process through the stand-in host: a plot
-// window holds one matrix surface coloured by a colour table, and each run
-// makes the window compile and draw its scene again (ModifyTrivex test=1:
-// the compiled lists are dropped, the surface is read from its wave into a
-// new list and the scene is drawn). Reports; asserts nothing beyond a check
-// that the surface is in the window's display list.
+// window of the case's size holds one matrix surface coloured by a colour
+// table. "Compile and draw": each run makes the window compile and draw its
+// scene again (ModifyTrivex test=1: the compiled lists are dropped, the
+// surface is read from its wave into a new list and the scene is drawn).
+// "Draw": each run draws the scene from the lists compiled before (a
+// ModifyTrivex command that changes nothing draws the window). Reports;
+// asserts nothing beyond a check that the surface is in the window's
+// display list.
 //   trivex_bench.exe FOLDER RUNS
 #include "HostBench.h"
 
@@ -19,7 +22,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    for (const hostbench::Case& c : hostbench::readManifest(options, {"surface_draw"})) {
+    void* window = nullptr;
+    const char* windowName = "Bench";
+    module->sendMessage(
+        19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
+    for (const hostbench::Case& c :
+         hostbench::readManifest(options, {"surface_draw", "surface_redraw"})) {
         const std::string rows = c.field("rows"), columns = c.field("columns");
         // A smooth landscape over the whole table, the window's only object.
         const std::string setup[] = {
@@ -35,9 +43,15 @@ int main(int argc, char** argv) {
             vorn::data::findStrVar(vorn::data::current(), "S_DisplayNames");
         if (problem.empty() && (!shown || vorn::data::strVarText(*shown) != "land;"))
             problem = "the surface is not shown";
+        if (problem.empty() && !hostbench::sizeClientArea(window, c))
+            problem =
+                "cannot size the plot window to " + c.field("width") + " x " + c.field("height");
         if (!problem.empty()) {
             std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), problem.c_str());
             std::fflush(stdout);
+        } else if (c.name == "surface_redraw") {
+            hostbench::commandRun("ModifyTrivex test=1")();
+            hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex update=1"));
         } else {
             hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex test=1"));
         }

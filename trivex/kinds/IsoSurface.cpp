@@ -7,7 +7,7 @@
 #include "BoxLimits.h"
 #include "DrawContext.h"
 #include "ExactNumber.h"
-#include "IsoTables.h"
+#include "IsoExtract.h"
 #include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
@@ -20,6 +20,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,38 +61,113 @@ enum isoKeyword : int32_t {
 
 // Vorn's code for a user abort.
 constexpr int kAborted = 57;
-// Cells between two looks at the clock, and milliseconds between two polls
-// of the abort keys: a poll spins the cursor, which costs far more than a
-// cell.
-constexpr int32_t kCellsPerClockCheck = 4096;
+// Milliseconds between two looks at the abort keys: a look spins the
+// cursor, which costs far more than the cells between two polls of the
+// extraction.
 constexpr DWORD kPollInterval = 100;
 
-// Polls the abort keys at most every kPollInterval milliseconds (the first
-// time at once): 1 when the user asked to stop.
+// The extraction's poll of the abort keys: looks at them at most every
+// kPollInterval milliseconds (the first time at once); kAborted when the
+// user asked to stop.
 class abortPoll {
 public:
     explicit abortPoll(const int32_t* abortCheckOff) : off_(abortCheckOff) {}
-    int stopped() {
-        if (++cells_ < kCellsPerClockCheck) return 0;
-        cells_ = 0;
+    static int stopped(void* self) { return static_cast<abortPoll*>(self)->look(); }
+
+private:
+    int look() {
         const DWORD now = GetTickCount();
         if (polled_ && now - last_ < kPollInterval) return 0;
         polled_ = true;
         last_ = now;
-        return checkAbort(off_);
+        return checkAbort(off_) ? kAborted : 0;
     }
 
-private:
     const int32_t* off_;
-    int32_t cells_ = kCellsPerClockCheck - 1;
     bool polled_ = false;
     DWORD last_ = 0;
 };
+
+// Draws triangles (three vertices each), with their normals when the mesh
+// has them. Vertex arrays, which a display list compiles like the calls
+// one by one; call by call where some vertex has no normal, so that it
+// keeps the one before it.
+void drawTriangles(const isoMesh& mesh) {
+    const int64_t count = mesh.vertexCount();
+    if (count == 0) return;
+    const bool normals = !mesh.normals.empty();
+    if (normals && !mesh.everyVertexHasNormal) {
+        const float* v = mesh.vertices.data();
+        const float* n = mesh.normals.data();
+        for (int64_t t = 0; t < count; t += 3) {
+            glBegin(GL_TRIANGLES);
+            for (int64_t p = 3 * t; p < 3 * t + 9; p += 3) {
+                if (!std::isnan(n[p])) glNormal3fv(n + p);
+                glVertex3fv(v + p);
+            }
+            glEnd();
+        }
+        return;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (normals) glEnableClientState(GL_NORMAL_ARRAY);
+    // In batches whose counts a GLsizei holds.
+    constexpr int64_t kBatch = int64_t{3} << 24;
+    for (int64_t first = 0; first < count; first += kBatch) {
+        glVertexPointer(3, GL_FLOAT, 0, mesh.vertices.data() + 3 * first);
+        if (normals) glNormalPointer(GL_FLOAT, 0, mesh.normals.data() + 3 * first);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(kBatch, count - first)));
+    }
+    if (normals) glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
 
 // The volume of the object's wave; 0 or the sampler's code.
 int openVolume(const itemObject& object, sampleGrid& grid) {
     if (!object.waveRef || !object.waveRef->wave) return ERR_NO_WAVE;
     return openSampleGrid(object.waveRef->wave, grid);
+}
+
+}  // namespace
+
+// The marching-cubes triangles of one draw.
+struct isoDrawShare {
+    isoMesh cubes;
+    bool extracted = false;
+    // Whether the fill draws them: then they carry its normals, and the
+    // extraction looks at the abort keys.
+    bool forFill = false;
+    drawContext* context = nullptr;
+};
+
+namespace {
+
+// The triangles of the object's volume in the scene; 0 or the code that
+// stopped the extraction (an abort when a poll is given).
+int extractScene(isoSurface& object, const sampleGrid& grid, isoMethod method, bool normals,
+                 abortPoll* poll, isoMesh& mesh) {
+    isoRequest request;
+    request.iso = object.isoValue;
+    request.method = method;
+    request.scaling = &object.sceneScaling;
+    request.normals = normals;
+    for (int d = 0; d < 3; ++d) request.normalSteps[d] = 0.01 * grid.deltas[d];
+    if (poll) {
+        request.poll = abortPoll::stopped;
+        request.pollContext = poll;
+    }
+    return extractIsoSurface(grid, request, mesh);
+}
+
+// The share's cubes, extracted when no pass has yet.
+const isoMesh& cubesOf(isoSurface& object, const sampleGrid& grid, isoDrawShare& share) {
+    if (!share.extracted) {
+        share.extracted = true;
+        abortPoll poll(share.context ? &share.context->abortCheckOff : nullptr);
+        extractScene(object, grid, isoMethod::cubes, share.forFill && object.calcNormals != 0,
+                     share.forFill ? &poll : nullptr, share.cubes);
+    }
+    return share.cubes;
 }
 
 }  // namespace
@@ -245,8 +322,11 @@ void isoSurface::draw(drawContext* context) {
     // An object still waiting for its wave (made in the info window before
     // its dialog chose one) draws nothing.
     if (!waveRef || !waveRef->wave) return;
+    isoDrawShare share;
+    share.forFill = useCube != 0 && (fillMode == 3 || (fillMode & FILL_SURFACE));
+    share.context = context;
     // The first pass that fails (its volume cannot be read, or no memory
-    // for its coordinates) ends the drawing; its code goes to the caller
+    // for its triangles) ends the drawing; its code goes to the caller
     // through the context.
     auto failed = [context](auto&& pass) {
         int code = 0;
@@ -259,21 +339,21 @@ void isoSurface::draw(drawContext* context) {
         return code != 0;
     };
     if (fillMode == 3) {
-        if (failed([&] { return linePass(); })) return;
+        if (failed([&] { return linePass(share); })) return;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1, 1);
-        failed([&] { return fillPass(context); });
+        failed([&] { return fillPass(context, share); });
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_POLYGON_OFFSET_FILL);
         return;
     }
-    if ((fillMode & FILL_POINTS) && failed([&] { return pointPass(); })) return;
-    if ((fillMode & FILL_SURFACE) && failed([&] { return fillPass(context); })) return;
-    if (fillMode & FILL_GRID_LINES) failed([&] { return linePass(); });
+    if ((fillMode & FILL_POINTS) && failed([&] { return pointPass(share); })) return;
+    if ((fillMode & FILL_SURFACE) && failed([&] { return fillPass(context, share); })) return;
+    if (fillMode & FILL_GRID_LINES) failed([&] { return linePass(share); });
 }
 
-int isoSurface::fillPass(drawContext* context) {
+int isoSurface::fillPass(drawContext* context, isoDrawShare& share) {
     sampleGrid grid;
     if (int err = openVolume(*this, grid)) return err;
     if (surfaceColorType == COLOR_TYPE_CONSTANT) {
@@ -287,74 +367,37 @@ int isoSurface::fillPass(drawContext* context) {
     normalStepX = 0.01 * grid.deltas[0];
     normalStepY = 0.01 * grid.deltas[1];
     normalStepZ = 0.01 * grid.deltas[2];
-    const double steps[3] = {normalStepX, normalStepY, normalStepZ};
     triangleCount = 0;
-    abortPoll poll(context ? &context->abortCheckOff : nullptr);
-    const bool normals = calcNormals != 0;
-    const bool cubes = useCube != 0;
-    walkIsoGrid(grid, &sceneScaling, [&](const isoCell& cell) {
-        if (poll.stopped()) return 1;
-        isoTriangle found[5];
-        if (cubes) {
-            const int n = polygoniseCube(cell.corners, cell.values, isoValue, found);
-            for (int t = 0; t < n; ++t) {
-                ++triangleCount;
-                glBegin(GL_TRIANGLES);
-                for (const isoPoint& p : found[t].vertex) {
-                    float normal[3];
-                    if (normals && isoGradientNormal(grid, &sceneScaling, steps, p, normal))
-                        glNormal3fv(normal);
-                    glVertex3fv(p.xyz);
-                }
-                glEnd();
-            }
-            return 0;
-        }
-        if (!cellCrossesTetrahedra(cell.values, isoValue)) return 0;
-        for (int tetra = 0; tetra < 6; ++tetra) {
-            isoPoint corners[4];
-            double values[4];
-            tetrahedronCorners(tetra, cell.corners, cell.values, corners, values);
-            const int n = polygoniseTetrahedron(corners, values, isoValue, found);
-            if (n == 0) continue;
-            glBegin(GL_TRIANGLES);
-            for (int t = 0; t < n; ++t) {
-                ++triangleCount;
-                for (const isoPoint& p : found[t].vertex) {
-                    if (normals) {
-                        float normal[3] = {0, 0, 1};
-                        isoGradientNormal(grid, &sceneScaling, steps, p, normal);
-                        glNormal3fv(normal);
-                    }
-                    glVertex3fv(p.xyz);
-                }
-            }
-            glEnd();
-        }
-        return 0;
-    });
+    isoMesh tetrahedra;
+    const isoMesh* mesh = &tetrahedra;
+    if (useCube) {
+        mesh = &cubesOf(*this, grid, share);
+    } else {
+        // An abort ends the extraction; what was found is drawn.
+        abortPoll poll(context ? &context->abortCheckOff : nullptr);
+        extractScene(*this, grid, isoMethod::tetrahedra, calcNormals != 0, &poll, tetrahedra);
+    }
+    triangleCount = static_cast<int32_t>(std::min<int64_t>(mesh->triangleCount(), INT32_MAX));
+    drawTriangles(*mesh);
     ArrowCursor();
     return 0;
 }
 
-int isoSurface::pointPass() {
+int isoSurface::pointPass(isoDrawShare& share) {
     sampleGrid grid;
     if (int err = openVolume(*this, grid)) return err;
     glPointSize(static_cast<GLfloat>(lineWidthType == 1 ? lineWidth : 1));
-    walkIsoGrid(grid, &sceneScaling, [&](const isoCell& cell) {
-        isoTriangle found[5];
-        const int n = polygoniseCube(cell.corners, cell.values, isoValue, found);
-        for (int t = 0; t < n; ++t) {
-            glBegin(GL_POINTS);
-            for (const isoPoint& p : found[t].vertex) glVertex3fv(p.xyz);
-            glEnd();
-        }
-        return 0;
-    });
+    const isoMesh& mesh = cubesOf(*this, grid, share);
+    if (mesh.vertexCount() == 0) return 0;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh.vertices.data());
+    glDrawArrays(GL_POINTS, 0,
+                 static_cast<GLsizei>(std::min<int64_t>(mesh.vertexCount(), INT32_MAX)));
+    glDisableClientState(GL_VERTEX_ARRAY);
     return 0;
 }
 
-int isoSurface::linePass() {
+int isoSurface::linePass(isoDrawShare& share) {
     if (!(lineWidth > 0)) return 0;
     sampleGrid grid;
     if (int err = openVolume(*this, grid)) return err;
@@ -368,16 +411,15 @@ int isoSurface::linePass() {
         applyMaterial();
     }
     // Each triangle's outline, closed.
-    walkIsoGrid(grid, &sceneScaling, [&](const isoCell& cell) {
-        isoTriangle found[5];
-        const int n = polygoniseCube(cell.corners, cell.values, isoValue, found);
-        for (int t = 0; t < n; ++t) {
-            glBegin(GL_LINE_LOOP);
-            for (const isoPoint& p : found[t].vertex) glVertex3fv(p.xyz);
-            glEnd();
-        }
-        return 0;
-    });
+    const isoMesh& mesh = cubesOf(*this, grid, share);
+    const float* v = mesh.vertices.data();
+    for (int64_t p = 0; p < 3 * mesh.vertexCount(); p += 9) {
+        glBegin(GL_LINE_LOOP);
+        glVertex3fv(v + p);
+        glVertex3fv(v + p + 3);
+        glVertex3fv(v + p + 6);
+        glEnd();
+    }
     return 0;
 }
 
@@ -386,17 +428,17 @@ int isoSurface::saveToWave(const char* waveName) {
         sampleGrid grid;
         if (int err = openVolume(*this, grid)) return err;
         // The save takes its triangles from the data as they are now,
-        // whatever the last drawing showed: count them first, then make a
-        // wave of exactly that many rows and fill it.
+        // whatever the last drawing showed, in data coordinates.
         abortPoll poll(nullptr);
-        int64_t count = 0;
-        if (walkIsoGrid(grid, nullptr, [&](const isoCell& cell) {
-                if (poll.stopped()) return 1;
-                isoTriangle found[12];
-                count += polygoniseCellTetrahedra(cell.corners, cell.values, isoValue, found);
-                return 0;
-            }))
-            return kAborted;
+        isoRequest request;
+        request.iso = isoValue;
+        request.poll = abortPoll::stopped;
+        request.pollContext = &poll;
+        isoMesh mesh;
+        const int stop = extractIsoSurface(grid, request, mesh);
+        ArrowCursor();
+        if (stop) return stop;
+        const int64_t count = mesh.triangleCount();
         if (count <= 0) {
             ZULHistoryNotice("A valid isosurface is needed for this command.\r");
             return 0;
@@ -409,31 +451,20 @@ int isoSurface::saveToWave(const char* waveName) {
         WaveHandle out = nullptr;
         if (int err = CreateWaveDims(&out, waveName, nullptr, sizes, NT_FP32, 1)) return err;
         if (!out) return ERR_NOMEM;
-        // Making a wave may move others: open the volume again.
-        if (int err = openVolume(*this, grid)) return err;
         auto* data = static_cast<float*>(GetWaveDataPtr(out));
         if (!data) return ERR_NOMEM;
-        int32_t row = 0;
-        const int stop = walkIsoGrid(grid, nullptr, [&](const isoCell& cell) {
-            if (poll.stopped()) return kAborted;
-            isoTriangle found[12];
-            const int n = polygoniseCellTetrahedra(cell.corners, cell.values, isoValue, found);
-            for (int t = 0; t < n; ++t)
-                for (const isoPoint& p : found[t].vertex) {
-                    if (row >= rows) return static_cast<int>(ERR_UNSPECIFIED);
-                    for (int q = 0; q < 3; ++q)
-                        data[row + static_cast<int64_t>(q) * rows] = p.xyz[q];
-                    ++row;
-                }
-            return 0;
-        });
-        NoteWaveModified(out);
-        ArrowCursor();
-        if (stop == ERR_UNSPECIFIED || (stop == 0 && row != rows)) {
-            ZULHistoryNotice("Isosurface must be updated before saving to wave.\r");
-            return ERR_UNSPECIFIED;
+        // Columns x, y and z, a row per vertex.
+        const float* v = mesh.vertices.data();
+        float* x = data;
+        float* y = data + rows;
+        float* z = data + 2 * static_cast<int64_t>(rows);
+        for (int32_t row = 0; row < rows; ++row, v += 3) {
+            x[row] = v[0];
+            y[row] = v[1];
+            z[row] = v[2];
         }
-        return stop;
+        NoteWaveModified(out);
+        return 0;
     } catch (const std::bad_alloc&) {
         return ERR_NOMEM;
     }

@@ -11,6 +11,7 @@
 namespace trivex {
 
 struct boxLimits;
+struct isoDrawShare;
 struct sampleGrid;
 
 class isoSurface : public surface {
@@ -34,11 +35,12 @@ public:
     // made (0). 0, or the code that stopped it (57 on an abort).
     int saveToWave(const char* waveName);
 
-    // The three passes of a draw.
-    // Each pass: 0, or the code that stopped it.
-    int fillPass(drawContext* context);
-    int pointPass();
-    int linePass();
+    // The three passes of a draw. The marching-cubes triangles are
+    // extracted once per draw, by the first pass that needs them, into the
+    // share that the others read. Each pass: 0, or the code that stopped it.
+    int fillPass(drawContext* context, isoDrawShare& share);
+    int pointPass(isoDrawShare& share);
+    int linePass(isoDrawShare& share);
 
     // ---- fields, after the surface's ----
     double isoValue = 0;

@@ -333,6 +333,12 @@ bool hasNaN(const isoTriangle& triangle) {
     return false;
 }
 
+double sceneOf(double value, double origin, double scale, double shift) {
+    return (value - origin) * scale - shift;
+}
+
+}  // namespace
+
 isoPoint tetraEdgeVertex(double iso, const isoPoint& pa, const isoPoint& pb, double va,
                          double vb) {
     const float d = static_cast<float>(vb - va);
@@ -342,12 +348,6 @@ isoPoint tetraEdgeVertex(double iso, const isoPoint& pa, const isoPoint& pb, dou
         p.xyz[c] = f * pb.xyz[c] + (1 - f) * pa.xyz[c];
     return p;
 }
-
-double sceneOf(double value, double origin, double scale, double shift) {
-    return (value - origin) * scale - shift;
-}
-
-}  // namespace
 
 isoPoint interpolateEdge(double iso, const isoPoint& pa, const isoPoint& pb, double va, double vb) {
     if (std::fabs(iso - va) < kSnap)
@@ -480,26 +480,9 @@ isoAxisCoordinates::isoAxisCoordinates(const isoGridPlacement& placement) {
 
 int isoGradientNormal(const sampleGrid& grid, const sceneScaling* scaling, const double steps[3],
                       const isoPoint& vertex, float normal[3]) {
-    double x = vertex.xyz[0], y = vertex.xyz[1], z = vertex.xyz[2];
-    if (scaling) {
-        x = (x + scaling->xShift) / scaling->xScale + scaling->xOrigin;
-        y = (y + scaling->yShift) / scaling->yScale + scaling->yOrigin;
-        z = (z + scaling->zShift) / scaling->zScale + scaling->zOrigin;
-    }
-    double n[3] = {
-        grid.interpolateAt(x - steps[0], y, z) - grid.interpolateAt(x + steps[0], y, z),
-        grid.interpolateAt(x, y - steps[1], z) - grid.interpolateAt(x, y + steps[1], z),
-        grid.interpolateAt(x, y, z - steps[2]) - grid.interpolateAt(x, y, z + steps[2]),
-    };
-    float f[3];
-    for (int c = 0; c < 3; ++c)
-        f[c] = std::isnan(n[c]) ? 0.0f : static_cast<float>(n[c]);
-    const float length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    if (!(length > 0))
-        return 0;
-    for (int c = 0; c < 3; ++c)
-        normal[c] = f[c] / length;
-    return 1;
+    return gradientNormal(
+        [&grid](double x, double y, double z) { return grid.interpolateAt(x, y, z); }, scaling,
+        steps, vertex, normal);
 }
 
 }  // namespace trivex

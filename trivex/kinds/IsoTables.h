@@ -1,8 +1,8 @@
 // Extracting the surface where a scalar field on a grid passes through one
 // value: the marching-cubes and marching-tetrahedra tables, the vertex on a
-// cell edge, the triangles of one cube or one tetrahedron, the walk over
-// the cells of a grid, and the normal from the field's gradient. Host-free:
-// drawing, saving and the benchmark all extract through these routines.
+// cell edge, the triangles of one cube or one tetrahedron, the coordinates
+// of a grid's points, and the normal from the field's gradient. Host-free:
+// the extraction of whole surfaces (IsoExtract.h) builds on them.
 #pragma once
 
 #include "SampleGrid.h"
@@ -67,6 +67,12 @@ int polygoniseCube(const isoPoint corners[8], const double values[8], double iso
 int polygoniseTetrahedron(const isoPoint corners[4], const double values[4], double iso,
                           isoTriangle triangles[2]);
 
+// The vertex on a tetrahedron's edge from pa (value va) to pb (value vb),
+// in single precision: f = (iso - va) / (vb - va), or 0.5 when the two
+// values are equal in single precision; then f * pb + (1 - f) * pa. The
+// result depends on the edge's direction in its last bits.
+isoPoint tetraEdgeVertex(double iso, const isoPoint& pa, const isoPoint& pb, double va, double vb);
+
 // The corners of tetrahedron t of a cell.
 void tetrahedronCorners(int t, const isoPoint cellCorners[8], const double cellValues[8],
                         isoPoint corners[4], double values[4]);
@@ -79,13 +85,6 @@ bool cellCrossesTetrahedra(const double values[8], double iso);
 // tetrahedron (at most twelve). Returns the number written.
 int polygoniseCellTetrahedra(const isoPoint corners[8], const double values[8], double iso,
                              isoTriangle triangles[12]);
-
-// One cell of a walk: its indices, its corners and the values there.
-struct isoCell {
-    int32_t i = 0, j = 0, k = 0;
-    isoPoint corners[8];
-    double values[8];
-};
 
 // Where the grid points of a volume lie: index n of dimension d at
 // n * deltas[d] + offsets[d], then through the scaling into the scene when
@@ -107,63 +106,35 @@ struct isoAxisCoordinates {
     explicit isoAxisCoordinates(const isoGridPlacement& placement);
 };
 
-// Visits every cell: layer k outermost, then column j, then row i, each
-// from 0 to its size - 2 (a dimension of fewer than 2 points gives no
-// cell). Rows vary fastest in a wave's storage, so this order reads the
-// data in storage order; any other order is several times slower on a
-// large volume. valueAt(i, j, k) gives a grid value; visit(cell) returns 0
-// to go on, anything else stops the walk and is returned.
-template <typename ValueAt, typename Visit>
-int walkIsoGrid(const isoGridPlacement& placement, ValueAt&& valueAt, Visit&& visit) {
-    const int32_t rows = placement.sizes[0], columns = placement.sizes[1],
-                  layers = placement.sizes[2];
-    if (rows < 2 || columns < 2 || layers < 2)
-        return 0;
-    const isoAxisCoordinates at(placement);
-    isoCell cell;
-    for (int32_t k = 0; k < layers - 1; ++k) {
-        for (int32_t j = 0; j < columns - 1; ++j) {
-            for (int32_t i = 0; i < rows - 1; ++i) {
-                cell.i = i;
-                cell.j = j;
-                cell.k = k;
-                // The corners at row i + 1 (1, 2, 5, 6) are read; those at
-                // row i (0, 3, 4, 7) were the previous cell's row i + 1.
-                for (int n = 0; n < 8; ++n) {
-                    const int32_t ci = i + kCubeCornerOffsets[n][0];
-                    const int32_t cj = j + kCubeCornerOffsets[n][1];
-                    const int32_t ck = k + kCubeCornerOffsets[n][2];
-                    cell.corners[n] = {{at.axis[0][ci], at.axis[1][cj], at.axis[2][ck]}};
-                    if (kCubeCornerOffsets[n][0] == 1 || i == 0)
-                        cell.values[n] = valueAt(ci, cj, ck);
-                }
-                if (const int stop = visit(cell))
-                    return stop;
-                cell.values[0] = cell.values[1];
-                cell.values[3] = cell.values[2];
-                cell.values[4] = cell.values[5];
-                cell.values[7] = cell.values[6];
-            }
-        }
-    }
-    return 0;
-}
-
-// The same over the elements of a sampled wave (chunk 0).
-template <typename Visit>
-int walkIsoGrid(const sampleGrid& grid, const sceneScaling* scaling, Visit&& visit) {
-    return walkIsoGrid(
-        placementOf(grid, scaling),
-        [&grid](int32_t i, int32_t j, int32_t k) { return grid.getValue(i, j, k); },
-        static_cast<Visit&&>(visit));
-}
-
 // The unit normal at a vertex from the gradient of the interpolated field,
 // pointing toward lower values: the vertex is brought back from the scene
 // to data coordinates (when a scaling is given), the field is sampled a
-// step either side along each axis, and a NaN difference counts as 0.
-// Returns 1 with the normal written, or 0 (nothing written) when the
-// gradient has no length.
+// step either side along each axis (fieldAt(x, y, z) at data
+// coordinates), and a NaN difference counts as 0. Returns 1 with the
+// normal written, or 0 (nothing written) when the gradient has no length.
+template <typename FieldAt>
+int gradientNormal(FieldAt&& fieldAt, const sceneScaling* scaling, const double steps[3],
+                   const isoPoint& vertex, float normal[3]) {
+    double x = vertex.xyz[0], y = vertex.xyz[1], z = vertex.xyz[2];
+    if (scaling) {
+        x = (x + scaling->xShift) / scaling->xScale + scaling->xOrigin;
+        y = (y + scaling->yShift) / scaling->yScale + scaling->yOrigin;
+        z = (z + scaling->zShift) / scaling->zScale + scaling->zOrigin;
+    }
+    const double n[3] = {
+        fieldAt(x - steps[0], y, z) - fieldAt(x + steps[0], y, z),
+        fieldAt(x, y - steps[1], z) - fieldAt(x, y + steps[1], z),
+        fieldAt(x, y, z - steps[2]) - fieldAt(x, y, z + steps[2]),
+    };
+    float f[3];
+    for (int c = 0; c < 3; ++c) f[c] = std::isnan(n[c]) ? 0.0f : static_cast<float>(n[c]);
+    const float length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    if (!(length > 0)) return 0;
+    for (int c = 0; c < 3; ++c) normal[c] = f[c] / length;
+    return 1;
+}
+
+// The same over a sampled wave.
 int isoGradientNormal(const sampleGrid& grid, const sceneScaling* scaling, const double steps[3],
                       const isoPoint& vertex, float normal[3]);
 

@@ -92,30 +92,8 @@ int32_t sampleGrid::getInt(int32_t i0, int32_t i1, int32_t i2, int32_t i3) const
 }
 
 double sampleGrid::interpolateAtIndex(double p, double q, double r) const {
-    if (!(p >= 0 && p <= dimSizes[0]) || !(q >= 0 && q <= dimSizes[1]) ||
-        !(r >= 0 && r <= dimSizes[2]))
-        return NAN;
-    const int32_t i = static_cast<int32_t>(std::floor(p));
-    const int32_t j = static_cast<int32_t>(std::floor(q));
-    const int32_t k = static_cast<int32_t>(std::floor(r));
-    const double fx = p - i, fy = q - j, fz = r - k;
-    const int32_t i1 = fx != 0 ? i + 1 : i;
-    const int32_t j1 = fy != 0 ? j + 1 : j;
-    const int32_t k1 = fz != 0 ? k + 1 : k;
-    const double e000 = getValue(i, j, k), e100 = getValue(i1, j, k);
-    const double e010 = getValue(i, j1, k), e110 = getValue(i1, j1, k);
-    const double e001 = getValue(i, j, k1), e101 = getValue(i1, j, k1);
-    const double e011 = getValue(i, j1, k1), e111 = getValue(i1, j1, k1);
-    const double x1 = e000 + fx * (e100 - e000);
-    const double x2 = e010 + fx * (e110 - e010);
-    const double y1 = x1 + fy * (x2 - x1);
-    const double x3 = e001 + fx * (e101 - e001);
-    const double x4 = e011 + fx * (e111 - e011);
-    const double y2 = x3 + fy * (x4 - x3);
-    // A NaN among the eight shows even where its weight is 0.
-    for (double e : {e000, e100, e010, e110, e001, e101, e011, e111})
-        if (std::isnan(e)) return NAN;
-    return y1 + fz * (y2 - y1);
+    return trilinearAt(dimSizes, p, q, r,
+                       [this](int32_t i, int32_t j, int32_t k) { return getValue(i, j, k); });
 }
 
 double sampleGrid::interpolateAt(double x, double y, double z) const {

@@ -7,6 +7,7 @@
 
 #include "SceneScaling.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace trivex {
@@ -14,6 +15,40 @@ namespace trivex {
 // No dimension, and no product of the leading dimensions, may hold more
 // elements than this.
 constexpr int64_t kMaxSampledElements = 40000000;
+
+// Trilinear interpolation at fractional indices p, q, r of a grid of
+// sizes[0] x sizes[1] x sizes[2] elements, each read as at(i, j, k) (which
+// clamps an index past the last element). NaN when a coordinate is NaN,
+// below 0 or above its size, or when any of the eight elements around the
+// point is NaN; a coordinate between size - 1 and size reads the last
+// element.
+template <typename At>
+double trilinearAt(const int32_t sizes[3], double p, double q, double r, At&& at) {
+    if (!(p >= 0 && p <= sizes[0]) || !(q >= 0 && q <= sizes[1]) || !(r >= 0 && r <= sizes[2]))
+        return NAN;
+    const int32_t i = static_cast<int32_t>(std::floor(p));
+    const int32_t j = static_cast<int32_t>(std::floor(q));
+    const int32_t k = static_cast<int32_t>(std::floor(r));
+    const double fx = p - i, fy = q - j, fz = r - k;
+    const int32_t i1 = fx != 0 ? i + 1 : i;
+    const int32_t j1 = fy != 0 ? j + 1 : j;
+    const int32_t k1 = fz != 0 ? k + 1 : k;
+    const double e000 = at(i, j, k), e100 = at(i1, j, k);
+    const double e010 = at(i, j1, k), e110 = at(i1, j1, k);
+    const double e001 = at(i, j, k1), e101 = at(i1, j, k1);
+    const double e011 = at(i, j1, k1), e111 = at(i1, j1, k1);
+    const double x1 = e000 + fx * (e100 - e000);
+    const double x2 = e010 + fx * (e110 - e010);
+    const double y1 = x1 + fy * (x2 - x1);
+    const double x3 = e001 + fx * (e101 - e001);
+    const double x4 = e011 + fx * (e111 - e011);
+    const double y2 = x3 + fy * (x4 - x3);
+    // A NaN among the eight shows even where its weight is 0.
+    if (std::isnan(e000) || std::isnan(e100) || std::isnan(e010) || std::isnan(e110) ||
+        std::isnan(e001) || std::isnan(e101) || std::isnan(e011) || std::isnan(e111))
+        return NAN;
+    return y1 + fz * (y2 - y1);
+}
 
 struct sampleGrid {
     using elementReader = double (*)(const unsigned char* at);

@@ -1,6 +1,7 @@
 // The marching-cubes and marching-tetrahedra tables, the triangles of one
 // cell, the grid walk and the gradient normal.
 #include "IsoTables.h"
+#include "IsoReferenceWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,6 +148,82 @@ TEST_F(VolumeKindsDrawTest, IsoSurfaceFillByTetrahedraOrCubesAndLinesBeforeFill)
     EXPECT_NE(both.front().token, static_cast<GLenum>(GL_POLYGON_TOKEN));
     EXPECT_EQ(countOf(both, GL_LINE_TOKEN), 3);
     EXPECT_EQ(both.back().token, static_cast<GLenum>(GL_POLYGON_TOKEN));
+}
+
+// The fill compiled into a display list (as the scene compiles it) draws
+// exactly what the fill drawn at once draws, with either method and with
+// or without normals, and its pixels cover the sphere's disc and nothing
+// outside it.
+TEST_F(VolumeKindsDrawTest, IsoSurfaceCompiledIntoAListDrawsTheSameSphere) {
+    constexpr int32_t n = 12;
+    const double centre = (n - 1) / 2.0, radius = 4;
+    WaveHandle wave = volume(n, n, n, [&](int i, int j, int k) {
+        return std::sqrt((i - centre) * (i - centre) + (j - centre) * (j - centre) +
+                         (k - centre) * (k - centre));
+    });
+    auto& iso = static_cast<isoSurface&>(*made("isoSurface", wave));
+    scaleAlone(&iso, n, n, n);
+    ASSERT_EQ(property("{isoValue,4}"), 0);
+    ASSERT_EQ(property("{surfaceColorType,1}"), 0);
+    ASSERT_EQ(property("{frontColor,1,1,1,1}"), 0);
+    ASSERT_EQ(property("{backColor,1,1,1,1}"), 0);
+    glDisable(GL_LIGHTING);
+    const GLuint list = glGenLists(1);
+    ASSERT_NE(list, 0u);
+    for (const char* method : {"{useCube,0}", "{useCube,1}"})
+        for (const char* normals : {"{calcNormals,0}", "{calcNormals,1}"}) {
+            SCOPED_TRACE(std::string(method) + normals);
+            ASSERT_EQ(property(method), 0);
+            ASSERT_EQ(property(normals), 0);
+            const auto direct = feedback(&iso);
+            ASSERT_GT(countOf(direct, GL_POLYGON_TOKEN), 100);
+            drawContext context;
+            glNewList(list, GL_COMPILE);
+            iso.draw(&context);
+            glEndList();
+            std::vector<GLfloat> buffer(200000);
+            glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+            glRenderMode(GL_FEEDBACK);
+            glCallList(list);
+            const GLint used = glRenderMode(GL_RENDER);
+            ASSERT_GT(used, 0);
+            int polygons = 0;
+            for (GLint at = 0; at < used;) {
+                const auto token = static_cast<GLenum>(buffer[static_cast<size_t>(at++)]);
+                ASSERT_EQ(token, static_cast<GLenum>(GL_POLYGON_TOKEN));
+                const int count = static_cast<int>(buffer[static_cast<size_t>(at++)]);
+                ASSERT_EQ(count, 3);
+                const auto& expected = direct[static_cast<size_t>(polygons++)].vertices;
+                for (int v = 0; v < 3; ++v, at += 3)
+                    for (int c = 0; c < 2; ++c)
+                        EXPECT_FLOAT_EQ(
+                            buffer[static_cast<size_t>(at + c)],
+                            static_cast<GLfloat>((expected[static_cast<size_t>(v)][c] / kHalf + 1) /
+                                                 2 * kSize));
+            }
+            EXPECT_EQ(polygons, countOf(direct, GL_POLYGON_TOKEN));
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glCallList(list);
+            glFinish();
+            // The sphere's radius in pixels: 4 cells of a scene of 2 / 11
+            // per cell, on 256 pixels for 8 scene units.
+            const double disc = radius * 2 / (n - 1) * kSize / (2 * kHalf);
+            struct probe {
+                double offset;
+                bool covered;
+            };
+            for (const probe& p :
+                 {probe{0, true}, probe{disc * 0.8, true}, probe{disc * 1.3, false}}) {
+                GLubyte rgb[3] = {};
+                glReadPixels(kSize / 2 + static_cast<int>(p.offset), kSize / 2, 1, 1, GL_RGB,
+                             GL_UNSIGNED_BYTE, rgb);
+                EXPECT_EQ(rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200, p.covered)
+                    << "pixel " << p.offset << " from the centre: " << int(rgb[0]) << ","
+                    << int(rgb[1]) << "," << int(rgb[2]);
+            }
+        }
+    glDeleteLists(list, 1);
 }
 
 TEST_F(VolumeKindsDrawTest, VoxelgramPointsLieAtTheCellCentresOfTheScene) {
