@@ -40,6 +40,26 @@ int windowsFailure() {
 
 int32_t rowBytes(int32_t width) { return ((24 * width + 31) / 32) * 4; }
 
+// GL renders into a 32-bit bitmap: a software GL (Wine's, for one) writes
+// 24-bit bitmaps with the wrong pixel and row steps, which stripes and
+// shears the picture. The capture then keeps its 24-bit rows, each padded
+// to 4 bytes.
+constexpr WORD kCanvasBits = 32;
+
+void canvasToRows(const uint8_t* canvas, int32_t width, int32_t height, uint8_t* rows) {
+    const int32_t stride = rowBytes(width);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = canvas + static_cast<size_t>(y) * width * 4;
+        uint8_t* out = rows + static_cast<size_t>(y) * stride;
+        for (int32_t x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+        std::memset(out, 0, static_cast<size_t>(stride - width * 3));
+    }
+}
+
 int screenDensity(int index) {
     HDC screen = GetDC(nullptr);
     const int density = screen ? GetDeviceCaps(screen, index) : 0;
@@ -48,14 +68,16 @@ int screenDensity(int index) {
 }
 
 // The off-screen pixel format on a memory device context: the chosen one,
-// else format 1 when it can be described. Non-zero on success.
-int setupOffscreenPixelFormat(DWORD flags, HDC dc) {
+// else format 1 when it can be described. Non-zero on success. The colour
+// bits are those of the bitmap rendered into (blue, green, red from the
+// lowest byte up).
+int setupOffscreenPixelFormat(DWORD flags, HDC dc, BYTE colorBits) {
     PIXELFORMATDESCRIPTOR pfd{};
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
     pfd.dwFlags = flags;
     pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
+    pfd.cColorBits = colorBits;
     pfd.cRedBits = 8;
     pfd.cRedShift = 16;
     pfd.cGreenBits = 8;
@@ -172,7 +194,12 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
     void* const windowDC = deviceContext;
     HGLRC captureContext = nullptr;
     HBITMAP made = nullptr;
+    HBITMAP canvas = nullptr;
     void* pixels = nullptr;
+    void* canvasPixels = nullptr;
+    BITMAPINFOHEADER canvasHeader = h;
+    canvasHeader.biBitCount = kCanvasBits;
+    canvasHeader.biSizeImage = 0;
     int result = 0;
     SetLastError(0);
     HDC memory = CreateCompatibleDC(nullptr);
@@ -180,14 +207,17 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
         result = windowsFailure();
     } else if (h.biWidth <= 0 || h.biHeight <= 0) {
         result = ERR_UNKNOWN_ERROR;
-    } else if (!(made = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h),
-                                         DIB_RGB_COLORS, &pixels, nullptr, 0))) {
+    } else if (!(made = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
+                                         &pixels, nullptr, 0)) ||
+               !(canvas = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&canvasHeader),
+                                           DIB_RGB_COLORS, &canvasPixels, nullptr, 0))) {
         result = windowsFailure();
     } else {
-        SelectObject(memory, made);
+        SelectObject(memory, canvas);
         const RECT all = {0, 0, h.biWidth, h.biHeight};
         FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        if (!setupOffscreenPixelFormat(kOffscreenFlags, memory)) result = windowsFailure();
+        if (!setupOffscreenPixelFormat(kOffscreenFlags, memory, kCanvasBits))
+            result = windowsFailure();
     }
     if (result == 0) {
         // The window's compiled lists belong to its own context.
@@ -203,12 +233,15 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
             deviceContext = memory;
             compileNeeded = 1;
             result = redraw();
-            GdiFlush();
             // The lists compiled for the bitmap go with its context.
             makeCurrent();
+            glFinish();
             display->releaseObjectResources();
             display->eraseCompiledLists();
             releaseCurrent();
+            GdiFlush();
+            canvasToRows(static_cast<const uint8_t*>(canvasPixels), h.biWidth, h.biHeight,
+                         static_cast<uint8_t*>(pixels));
         }
     }
 
@@ -218,6 +251,7 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
     renderingContext = windowContext;
     if (captureContext) wglDeleteContext(captureContext);
     if (memory) DeleteDC(memory);
+    if (canvas) DeleteObject(canvas);
     SetPixelFormat(static_cast<HDC>(deviceContext), pixelFormatIndex, &pixelFormat);
     makeCurrent();
     display->releaseObjectResources();
@@ -373,7 +407,8 @@ int trivex::captureToWave(const char* name) {
     std::vector<uint8_t> rows(static_cast<size_t>(stride) * (h > 0 ? h : 0));
     if (deviceContext && renderingContext && !rows.empty()) {
         makeCurrent();
-        glReadBuffer(GL_FRONT);
+        // Under Wine the surface's colour buffer holds what the window shows.
+        glReadBuffer(surface ? hiddenSurface::frameBuffer() : GL_FRONT);
         checkGLError("glReadBuffer");
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
@@ -413,7 +448,15 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
                                GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
                                nullptr, 0, 0, 0, size, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
+            // The feedback pass draws every object directly, not through its
+            // compiled list: Mesa's software GL, playing a compiled list in
+            // feedback mode, can leave its lock on the lists held, so that
+            // the next list call (a text's glyphs) or the context's deletion
+            // waits for ever.
+            const int32_t listMode = display->listMode;
+            display->listMode = 0;
             drawSceneForExport();
+            display->listMode = listMode;
             state = gl2psEndPage();
         }
         releaseCurrent();
