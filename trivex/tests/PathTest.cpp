@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <utility>

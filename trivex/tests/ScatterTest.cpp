@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
