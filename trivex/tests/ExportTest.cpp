@@ -147,6 +147,9 @@ TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
     runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
     runOk("AppendToTrivex/D surface=m, name=s");
     runOk("AppendToTrivex/D axes=boxAxes, name=ax");
+    // Numbers at every tick: their glyph lists are played in the feedback
+    // pass.
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}");
     const bool eps = std::string(GetParam()) == "EPS";
     const std::string file =
         readFile(exportTo(eps ? "trivex-export.eps" : "trivex-export.pdf", std::string(", ") + GetParam()));
