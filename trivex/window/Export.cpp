@@ -106,9 +106,10 @@ int setupOffscreenPixelFormat(DWORD flags, HDC dc, BYTE colorBits) {
 // replays call by call is safe, and Mesa makes every list that a list calls
 // replay so when that list ends inside glBegin/glEnd. So a throw-away list
 // that calls every glyph list and ends inside a primitive turns the glyph
-// lists into such lists before the feedback pass. Elsewhere the lists only
-// gain a call that ends a list inside a primitive, which GL allows.
+// lists into such lists before the feedback pass; other GLs are left alone.
 void replayGlyphListsCallByCall(linkedList* fonts) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || !std::strstr(version, "Mesa")) return;
     std::vector<GLuint> names;
     for (listNode* node = fonts ? fonts->head()->next : nullptr; node; node = node->next) {
         const auto* entry = dynamic_cast<const fontListData*>(node->payload);
