@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,49 @@ TEST_F(ExportTest, BitmapFileIsRenderedAtTheOutputFactor) {
     EXPECT_GT(dark, 1000u);
 }
 
+// A flat orange sphere in a window whose width is not a multiple of 4: the
+// file holds only white and exactly that orange (red first in the file's
+// blue-green-red order), and each row's orange run is centred, so the rows
+// are neither striped, sheared nor swapped.
+TEST_F(ExportTest, BitmapFileRowsAreExactAtAnyWidth) {
+    runOk("NewTrivex/N=Flat/W=(40,40,290,290)");
+    runOk("AppendToTrivex/D attribute=color={1,0.5,0,1}");
+    runOk("AppendToTrivex/D sphere={0.5,40,40}");
+    RECT r{};
+    GetClientRect(windowNamed("Flat"), &r);
+    const int w = r.right;
+    const int h = r.bottom;
+    ASSERT_NE(w % 4, 0) << "the width must need row padding";
+    const std::string bmp = readFile(exportTo("trivex-flat.bmp", ""));
+    const size_t stride = ((24 * w + 31) / 32) * 4;
+    ASSERT_EQ(bmp.size(), 54 + stride * h);
+    ASSERT_EQ(le32(bmp, 18), uint32_t(w));
+    int orangeRows = 0;
+    for (int y = 0; y < h; ++y) {
+        int first = -1, last = -1, others = 0;
+        for (int x = 0; x < w; ++x) {
+            const size_t at = 54 + y * stride + x * 3;
+            const int b = static_cast<uint8_t>(bmp[at]);
+            const int g = static_cast<uint8_t>(bmp[at + 1]);
+            const int red = static_cast<uint8_t>(bmp[at + 2]);
+            if (b == 255 && g == 255 && red == 255) continue;
+            if (b == 0 && g == 128 && red == 255) {
+                if (first < 0) first = x;
+                last = x;
+            } else {
+                ++others;
+            }
+        }
+        EXPECT_EQ(others, 0) << "row " << y << " holds other colours";
+        if (first < 0) continue;
+        ++orangeRows;
+        EXPECT_LE(std::abs((first + last) - (w - 1)), 2)
+            << "row " << y << ": " << first << ".." << last;
+    }
+    // The sphere (radius 0.5 of the box -2..2) is an eighth of the height.
+    EXPECT_NEAR(orangeRows, h / 4, 3);
+}
+
 // The wave holds the window's own pixels, also right after a capture at
 // another factor: the window draws at its size again.
 TEST_F(ExportTest, WaveHoldsTheWindowPixelsAsRGBPlanes) {
@@ -103,6 +147,9 @@ TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
     runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
     runOk("AppendToTrivex/D surface=m, name=s");
     runOk("AppendToTrivex/D axes=boxAxes, name=ax");
+    // Numbers at every tick: their glyph lists are played in the feedback
+    // pass.
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}");
     const bool eps = std::string(GetParam()) == "EPS";
     const std::string file =
         readFile(exportTo(eps ? "trivex-export.eps" : "trivex-export.pdf", std::string(", ") + GetParam()));

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -83,23 +81,8 @@ protected:
     };
     frame readFrame() {
         frame f;
-        HWND w = windowNamed("Plot");
-        RECT r{};
-        GetClientRect(w, &r);
-        f.width = r.right;
-        f.height = r.bottom;
-        HDC dc = GetDC(w);
-        HGLRC rc = wglCreateContext(dc);
-        EXPECT_TRUE(rc && wglMakeCurrent(dc, rc)) << "no GL context on the window";
-        std::vector<uint8_t> rgb(static_cast<size_t>(f.width * f.height * 3));
-        if (rc) {
-            glReadBuffer(GL_BACK);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, f.width, f.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-            wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(rc);
-        }
-        ReleaseDC(w, dc);
+        std::vector<uint8_t> rgb = windowFrame(f.width, f.height);
+        EXPECT_FALSE(rgb.empty()) << "no frame of the window";
         for (size_t i = 0; i < rgb.size(); i += 3)
             f.grey.push_back(static_cast<uint8_t>((rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3));
         f.rgb = std::move(rgb);

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -53,29 +51,10 @@ protected:
     }
 
     // The plot window's client pixels as the last draw left them (rows from
-    // the bottom, RGB), read through a GL context of this program on the
-    // window's drawable.
+    // the bottom, RGB).
     std::vector<unsigned char> readBack(HWND w, int& width, int& height) {
-        RECT r{};
-        GetClientRect(w, &r);
-        width = r.right - r.left;
-        height = r.bottom - r.top;
-        std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
-        HDC dc = GetDC(w);
-        HGLRC rc = wglCreateContext(dc);
-        EXPECT_TRUE(rc);
-        if (!rc) return {};
-        wglMakeCurrent(dc, rc);
-        // The window is not shown in the test host, so the swap leaves its
-        // front buffer unwritten; the software renderer keeps the frame in
-        // the back buffer.
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(rc);
-        ReleaseDC(w, dc);
-        return pixels;
+        EXPECT_EQ(w, windowNamed(nameOf(w)));
+        return windowFrame(width, height);
     }
 
     // The centre of the pixels that are not background white within a

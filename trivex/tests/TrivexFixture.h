@@ -110,6 +110,28 @@ protected:
 
     int32_t typeFlags() const { return module->record().typeFlags; }
 
+    // The current plot window's frame as it last drew it, through the
+    // image wave of ExportTrivex (the window's own pixels, on every
+    // platform): RGB triples, rows from the bottom; its size in width and
+    // height.
+    std::vector<unsigned char> windowFrame(int& width, int& height) {
+        width = height = 0;
+        if (run("ExportTrivex WAVE, AS=\"frameReadBack\"") != 0) return {};
+        const Grid g = waveGrid(findWave("frameReadBack"));
+        width = g.sizes[0];
+        height = g.sizes[1];
+        std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+        const size_t plane = static_cast<size_t>(width) * height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3 + c] =
+                        static_cast<unsigned char>(
+                            g.values[c * plane + static_cast<size_t>(y) * width + x]);
+        runOk("KillWaves frameReadBack");
+        return rgb;
+    }
+
     // The current window's name lists as GetTrivex gives them ("a;b;").
     std::string objectNames() {
         runOk("GetTrivex objectNameList");

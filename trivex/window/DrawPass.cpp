@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <new>
 
 namespace trivex {
 namespace {
@@ -54,8 +55,20 @@ int trivex::setUpRenderingContext() {
     HWND w = static_cast<HWND>(nativeWindow->hwnd);
     HDC dc = GetDC(w);
     if (!dc) return 1;
-    deviceContext = dc;
     SetMapMode(dc, MM_TEXT);
+    if (runningUnderWine()) {
+        // The child keeps no pixel format: the context goes on a hidden
+        // window and the child only shows the finished frames.
+        ReleaseDC(w, dc);
+        surface = new (std::nothrow) hiddenSurface;
+        dc = surface ? surface->create() : nullptr;
+        if (!dc) {
+            history("Failed to create the hidden drawing surface.  Last Error=%lu\r",
+                    GetLastError());
+            return 1;
+        }
+    }
+    deviceContext = dc;
     pixelFormat = windowPixelFormat();
     pixelFormatIndex = ChoosePixelFormat(dc, &pixelFormat);
     if (pixelFormatIndex == 0) {
@@ -76,11 +89,33 @@ int trivex::setUpRenderingContext() {
         return 1;
     }
     renderingContext = rc;
+    if (surface) {
+        RECT client{};
+        GetClientRect(w, &client);
+        if (!surface->attach(rc, client.right, client.bottom)) {
+            ZULHistoryNotice("Failed to create the frame buffer of the drawing surface.\r");
+            return 1;
+        }
+    }
     return 0;
 }
 
 void trivex::makeCurrent() {
     wglMakeCurrent(static_cast<HDC>(deviceContext), static_cast<HGLRC>(renderingContext));
+    // The window's own context (not a capture's) renders into the surface at
+    // the client area's own size, whatever the output factor.
+    if (surface && renderingContext == surface->context()) {
+        RECT client{};
+        GetClientRect(static_cast<HWND>(nativeWindow->hwnd), &client);
+        surface->bind(client.right, client.bottom);
+    }
+}
+
+void trivex::showFrame(HDC dc) {
+    if (surface && renderingContext == surface->context())
+        surface->present(static_cast<HWND>(nativeWindow->hwnd));
+    else
+        SwapBuffers(dc);
 }
 
 void trivex::releaseCurrent() {
@@ -233,7 +268,7 @@ int trivex::drawPass(int32_t play, bool exporting) {
         disableStuff();
         glFlush();
         if (exporting) return code;
-        SwapBuffers(static_cast<HDC>(deviceContext));
+        showFrame(static_cast<HDC>(deviceContext));
         releaseCurrent();
         return code;
     };
@@ -341,7 +376,7 @@ int trivex::drawPass(int32_t play, bool exporting) {
     if (exporting) return fontResult;
     checkGLError("glFlush");
 
-    SwapBuffers(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
+    showFrame(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
     checkGLError("SwapBuffers");
     releaseCurrent();
     return fontResult;

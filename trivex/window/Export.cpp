@@ -2,6 +2,7 @@
 // the output resolution factor (clipboard, printer, BMP file), read from
 // the front buffer into an image wave, or drawn into gl2ps's feedback
 // buffer for EPS and PDF files; and ExportTrivex, which starts them.
+#include "OutlineFonts.h"
 #include "PrintLayout.h"
 #include "Trivex.h"
 #include "TrivexErrors.h"
@@ -40,6 +41,26 @@ int windowsFailure() {
 
 int32_t rowBytes(int32_t width) { return ((24 * width + 31) / 32) * 4; }
 
+// GL renders into a 32-bit bitmap: a software GL (Wine's, for one) writes
+// 24-bit bitmaps with the wrong pixel and row steps, which stripes and
+// shears the picture. The capture then keeps its 24-bit rows, each padded
+// to 4 bytes.
+constexpr WORD kCanvasBits = 32;
+
+void canvasToRows(const uint8_t* canvas, int32_t width, int32_t height, uint8_t* rows) {
+    const int32_t stride = rowBytes(width);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = canvas + static_cast<size_t>(y) * width * 4;
+        uint8_t* out = rows + static_cast<size_t>(y) * stride;
+        for (int32_t x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+        std::memset(out, 0, static_cast<size_t>(stride - width * 3));
+    }
+}
+
 int screenDensity(int index) {
     HDC screen = GetDC(nullptr);
     const int density = screen ? GetDeviceCaps(screen, index) : 0;
@@ -48,14 +69,16 @@ int screenDensity(int index) {
 }
 
 // The off-screen pixel format on a memory device context: the chosen one,
-// else format 1 when it can be described. Non-zero on success.
-int setupOffscreenPixelFormat(DWORD flags, HDC dc) {
+// else format 1 when it can be described. Non-zero on success. The colour
+// bits are those of the bitmap rendered into (blue, green, red from the
+// lowest byte up).
+int setupOffscreenPixelFormat(DWORD flags, HDC dc, BYTE colorBits) {
     PIXELFORMATDESCRIPTOR pfd{};
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
     pfd.dwFlags = flags;
     pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
+    pfd.cColorBits = colorBits;
     pfd.cRedBits = 8;
     pfd.cRedShift = 16;
     pfd.cGreenBits = 8;
@@ -74,6 +97,35 @@ int setupOffscreenPixelFormat(DWORD flags, HDC dc) {
         format = 1;
     }
     return SetPixelFormat(dc, format, &pfd);
+}
+
+// Mesa's software GL (22.x), playing in feedback mode a compiled list whose
+// primitives of several kinds were merged into one draw (the glyph outlines
+// of text: fans, strips and triangles), damages its own state: the next list
+// call, or the context's deletion, then waits for ever. A list that Mesa
+// replays call by call is safe, and Mesa makes every list that a list calls
+// replay so when that list ends inside glBegin/glEnd. So a throw-away list
+// that calls every glyph list and ends inside a primitive turns the glyph
+// lists into such lists before the feedback pass; other GLs are left alone.
+void replayGlyphListsCallByCall(linkedList* fonts) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || !std::strstr(version, "Mesa")) return;
+    std::vector<GLuint> names;
+    for (listNode* node = fonts ? fonts->head()->next : nullptr; node; node = node->next) {
+        const auto* entry = dynamic_cast<const fontListData*>(node->payload);
+        if (!entry || entry->failed()) continue;
+        for (int32_t i = 0; i < entry->listCount; ++i) names.push_back(entry->firstList + i);
+    }
+    if (names.empty()) return;
+    const GLuint wrapper = glGenLists(1);
+    if (wrapper == 0) return;
+    glNewList(wrapper, GL_COMPILE);
+    glListBase(0);
+    glCallLists(static_cast<GLsizei>(names.size()), GL_UNSIGNED_INT, names.data());
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEndList();
+    glDeleteLists(wrapper, 1);
 }
 
 // The default printer's device name (the part of the profile's device
@@ -172,7 +224,12 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
     void* const windowDC = deviceContext;
     HGLRC captureContext = nullptr;
     HBITMAP made = nullptr;
+    HBITMAP canvas = nullptr;
     void* pixels = nullptr;
+    void* canvasPixels = nullptr;
+    BITMAPINFOHEADER canvasHeader = h;
+    canvasHeader.biBitCount = kCanvasBits;
+    canvasHeader.biSizeImage = 0;
     int result = 0;
     SetLastError(0);
     HDC memory = CreateCompatibleDC(nullptr);
@@ -180,14 +237,17 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
         result = windowsFailure();
     } else if (h.biWidth <= 0 || h.biHeight <= 0) {
         result = ERR_UNKNOWN_ERROR;
-    } else if (!(made = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h),
-                                         DIB_RGB_COLORS, &pixels, nullptr, 0))) {
+    } else if (!(made = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
+                                         &pixels, nullptr, 0)) ||
+               !(canvas = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&canvasHeader),
+                                           DIB_RGB_COLORS, &canvasPixels, nullptr, 0))) {
         result = windowsFailure();
     } else {
-        SelectObject(memory, made);
+        SelectObject(memory, canvas);
         const RECT all = {0, 0, h.biWidth, h.biHeight};
         FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        if (!setupOffscreenPixelFormat(kOffscreenFlags, memory)) result = windowsFailure();
+        if (!setupOffscreenPixelFormat(kOffscreenFlags, memory, kCanvasBits))
+            result = windowsFailure();
     }
     if (result == 0) {
         // The window's compiled lists belong to its own context.
@@ -203,12 +263,15 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
             deviceContext = memory;
             compileNeeded = 1;
             result = redraw();
-            GdiFlush();
             // The lists compiled for the bitmap go with its context.
             makeCurrent();
+            glFinish();
             display->releaseObjectResources();
             display->eraseCompiledLists();
             releaseCurrent();
+            GdiFlush();
+            canvasToRows(static_cast<const uint8_t*>(canvasPixels), h.biWidth, h.biHeight,
+                         static_cast<uint8_t*>(pixels));
         }
     }
 
@@ -218,6 +281,7 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
     renderingContext = windowContext;
     if (captureContext) wglDeleteContext(captureContext);
     if (memory) DeleteDC(memory);
+    if (canvas) DeleteObject(canvas);
     SetPixelFormat(static_cast<HDC>(deviceContext), pixelFormatIndex, &pixelFormat);
     makeCurrent();
     display->releaseObjectResources();
@@ -378,7 +442,8 @@ int trivex::captureToWave(const char* name) {
     std::vector<uint8_t> rows(static_cast<size_t>(stride) * (h > 0 ? h : 0));
     if (deviceContext && renderingContext && !rows.empty()) {
         makeCurrent();
-        glReadBuffer(GL_FRONT);
+        // Under Wine the surface's colour buffer holds what the window shows.
+        glReadBuffer(surface ? hiddenSurface::frameBuffer() : GL_FRONT);
         checkGLError("glReadBuffer");
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
@@ -411,6 +476,12 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
     GLint state = GL2PS_OVERFLOW;
     for (int step = 0; state == GL2PS_OVERFLOW && step < kMaxFeedbackSteps; ++step) {
         makeCurrent();
+        // Every text's glyph lists made now, outside the feedback pass, and
+        // made safe to play in it.
+        clearUsedFlags(fontList->list);
+        display->processFonts(fontList->list);
+        updatedUsedFonts(fontList->list);
+        replayGlyphListsCallByCall(fontList->list);
         size += kFeedbackStep;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -418,7 +489,15 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
                                GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
                                nullptr, 0, 0, 0, size, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
+            // The feedback pass draws every object directly, not through its
+            // compiled list: Mesa's software GL, playing a compiled list in
+            // feedback mode, can leave its lock on the lists held, so that
+            // the next list call (a text's glyphs) or the context's deletion
+            // waits for ever.
+            const int32_t listMode = display->listMode;
+            display->listMode = 0;
             drawSceneForExport();
+            display->listMode = listMode;
             state = gl2psEndPage();
         }
         releaseCurrent();

@@ -67,9 +67,11 @@ trivex::~trivex() {
     if (timerId && nativeWindow) KillTimer(static_cast<HWND>(nativeWindow->hwnd), timerId);
     wglMakeCurrent(nullptr, nullptr);
     if (renderingContext) wglDeleteContext(static_cast<HGLRC>(renderingContext));
-    if (deviceContext && nativeWindow)
+    if (deviceContext && nativeWindow && !surface)
         ReleaseDC(static_cast<HWND>(nativeWindow->hwnd), static_cast<HDC>(deviceContext));
     renderingContext = deviceContext = nullptr;
+    delete surface;
+    surface = nullptr;
     if (nativeWindow) {
         if (nativeWindow->ok()) nativeWindow->detach();
         delete nativeWindow;
@@ -113,10 +115,15 @@ int trivex::initialise(int32_t mode, int32_t showInfo) {
         if (int err = lightClasses.registerClasses()) return err;
 
     makeCurrent();
-    glDrawBuffer(GL_FRONT);
     glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDrawBuffer(GL_BACK);
+    if (surface) {
+        // The surface's one colour buffer is what the window shows.
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        glDrawBuffer(GL_FRONT);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawBuffer(GL_BACK);
+    }
     checkGLError("initializing");
     releaseCurrent();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "BoxLimits.h"
 #include "DrawContext.h"
+#include "HiddenSurface.h"
 #include "HookLists.h"
 #include "LinkedList.h"
 #include "NativeWindow.h"
@@ -87,8 +88,13 @@ public:
     void applyZoom();
     int computeViewBox();
     void disableStuff();
+    // The window's context current on its device context; under Wine also
+    // its hidden surface's framebuffer bound at the client area's size.
     void makeCurrent();
     void releaseCurrent();
+    // The finished frame to the screen: the swap on the device context, or
+    // under Wine the hidden surface's frame drawn into the client area.
+    void showFrame(HDC dc);
     // The drawing pass into whatever the current context renders to (gl2ps's
     // feedback buffer): no context handling, no swap; failures end it
     // silently.
@@ -189,6 +195,8 @@ public:
     int32_t killMode = KILL_ASK;
     int32_t listMode = 1;
     trivexWindow* nativeWindow = nullptr;
+    // Under Wine, where the window's frames are rendered (null elsewhere).
+    hiddenSurface* surface = nullptr;
     int32_t debug = 0;
     int32_t closeRequested = 0;
     int32_t lightsMode = 0;

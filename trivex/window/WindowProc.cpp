@@ -64,6 +64,12 @@ LRESULT trivex::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LP
             modified = 1;
             return 0;
         case WM_PAINT: redraw(); return 0;
+        case WM_ERASEBKGND:
+            // Under Wine the frame is drawn into the client area before the
+            // default painting erases it: the frame covers the whole area.
+            if (!surface) return 0;
+            *handled = true;
+            return 1;
         case WM_CLOSE:
             *handled = true;
             if (!theWindowList) return 0;

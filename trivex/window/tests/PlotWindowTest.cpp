@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 #include <map>
 #include <set>
 
@@ -204,3 +206,79 @@ TEST_F(PlotWindowTest, WheelWithoutHooksLeavesTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The client area of a window as the screen shows it, read with GDI from
+// the screen (not from GL): 32-bit pixels, rows from the top.
+std::vector<uint32_t> screenPixels(HWND window, int& width, int& height) {
+    RECT r{};
+    GetClientRect(window, &r);
+    width = r.right;
+    height = r.bottom;
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        pixels.assign(p, p + static_cast<size_t>(width) * height);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+// What the user sees: with Vorn's frame on screen, the plot window's client
+// area on the screen shows the scene (an orange sphere in the middle of a
+// white area), after it painted, after a resize and after a turn.
+TEST_F(PlotWindowTest, TheScreenShowsTheScene) {
+    runOk("NewTrivex/N=Seen/W=(20,20,221,221)");
+    runOk("AppendToTrivex/D attribute=color={1,0.5,0,1}");
+    runOk("AppendToTrivex/D sphere={0.5,40,40}");
+    HWND plot = windowNamed("Seen");
+    ASSERT_TRUE(plot);
+    HWND frame = GetAncestor(plot, GA_ROOT);
+    ShowWindow(frame, SW_SHOWNORMAL);
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 900, 700, SWP_SHOWWINDOW);
+    const uint32_t orange = 0xFF8000;
+    auto check = [&](const char* when) {
+        RedrawWindow(plot, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        GdiFlush();
+        Sleep(100);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = screenPixels(plot, w, h);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h) << when;
+        EXPECT_EQ(pixels[static_cast<size_t>(h / 2) * w + w / 2] & 0xFFFFFF, orange) << when;
+        EXPECT_EQ(pixels[3 * static_cast<size_t>(w) + 3] & 0xFFFFFF, 0xFFFFFFu) << when;
+        EXPECT_EQ(pixels[static_cast<size_t>(h - 4) * w + w - 4] & 0xFFFFFF, 0xFFFFFFu) << when;
+        size_t seen = 0;
+        for (uint32_t p : pixels) seen += (p & 0xFFFFFF) == orange;
+        // A disc an eighth of the window's height across, near pi/64 of it.
+        EXPECT_NEAR(static_cast<double>(seen) / pixels.size(), 3.14159 / 64, 0.01) << when;
+    };
+    check("painted");
+    SetWindowPos(plot, nullptr, 0, 0, 301, 261, SWP_NOMOVE | SWP_NOZORDER);
+    check("resized");
+    runOk("ModifyTrivex home={30,40,50}");
+    runOk("ModifyTrivex goHome");
+    check("turned");
+    SetWindowPos(frame, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
