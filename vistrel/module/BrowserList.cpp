@@ -58,6 +58,7 @@ int vornObjectBrowser::makeObjectList() {
     // The hover description is offered once the list is there.
     tipsArmed = 1;
     subclassTree(control);
+    objectList->reserveMarkerColumn();
     return 0;
 }
 
@@ -128,6 +129,10 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
     if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result))
         return result;
     switch (message) {
+        case WM_NCCALCSIZE:
+        case WM_NCHITTEST:
+        case WM_NCPAINT:
+            return list->frameMessage(message, lParam, standard(w, message, wParam, lParam));
         case WM_HSCROLL:
             if (list->marker) list->marker->eraseMarker(w);
             standard(w, message, wParam, lParam);

@@ -83,6 +83,8 @@ std::vector<rowKey> selectedKeysBelow(const treeNode* top) {
 itemsList::itemsList(paneOwner* owningBrowser, HINSTANCE module)
     : browser(owningBrowser), module_(module) {
     owner = owningBrowser;
+    // The marker column lies in the control's frame, left of the rows.
+    leftMargin = kMarkerColumnWidth;
 }
 
 itemsList::~itemsList() {

@@ -152,6 +152,16 @@ public:
     void reselectNewName();
 
     // ---- the current-folder marker ------------------------------------------------------
+    // The marker column is a strip of the control's frame, leftMargin wide,
+    // left of the rows. Once the control's window procedure passes its
+    // frame messages here, this has the control measure its frame again
+    // and takes the client rectangle anew.
+    void reserveMarkerColumn();
+    // WM_NCCALCSIZE, WM_NCHITTEST and WM_NCPAINT of the control, after its
+    // own procedure gave standard: the client area leaves the column out,
+    // presses in the column count as the client area's, and the column is
+    // painted with the marker. The message's answer.
+    LRESULT frameMessage(UINT message, LPARAM lParam, LRESULT standard);
     // Mode 0 only when the current folder changed, 1 always, 3 also
     // repaints the row. 1 when placed.
     int placeMarker(int32_t mode);

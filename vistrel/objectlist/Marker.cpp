@@ -2,9 +2,18 @@
 // the host's current data folder (hollow on the collapsed folder that hides
 // it), the press of the left button that drags it or makes a folder current
 // with Alt, and the setting of the current folder from a row.
+//
+// The marker column is a strip of the control's frame, left of its client
+// area and level with it: the control lays its rows out in the client area
+// (the root row's expand button within the first indent), so the arrow
+// never covers what the control draws. The strip counts as client area for
+// the mouse, and its x is measured from the strip's left edge.
 #include "ItemsList.h"
 #include "ObjectWalk.h"
 
+#include <windowsx.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +22,45 @@ namespace {
 
 // Longer folder paths cannot go through the history's command line.
 constexpr size_t kLongestCommandPath = 385;
+
+// The marker column in the control's window coordinates.
+RECT markerColumnIn(HWND window) {
+    RECT client{};
+    RECT frame{};
+    POINT origin{0, 0};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &frame);
+    ClientToScreen(window, &origin);
+    const LONG left = origin.x - frame.left;
+    const LONG top = origin.y - frame.top;
+    return {left - kMarkerColumnWidth, top, left, top + client.bottom};
+}
+
+// The control's window DC with its origin at the marker column's top-left
+// corner and its drawing clipped to the column.
+class markerColumnDC {
+public:
+    explicit markerColumnDC(HWND window) : window_(window) {
+        if (!window_ || !(dc_ = GetWindowDC(window_))) return;
+        const RECT column = markerColumnIn(window_);
+        size_ = {column.right - column.left, column.bottom - column.top};
+        SetViewportOrgEx(dc_, column.left, column.top, nullptr);
+        IntersectClipRect(dc_, 0, 0, size_.cx, size_.cy);
+    }
+    ~markerColumnDC() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    markerColumnDC(const markerColumnDC&) = delete;
+    markerColumnDC& operator=(const markerColumnDC&) = delete;
+
+    HDC get() const { return dc_; }
+    RECT column() const { return {0, 0, size_.cx, size_.cy}; }
+
+private:
+    HWND window_;
+    HDC dc_ = nullptr;
+    SIZE size_{};
+};
 
 // The icon at the cell's top-left corner in the cell's own size (the
 // system's icon size would spill over the next rows).
@@ -23,19 +71,13 @@ void drawIconAt(HINSTANCE module, HWND window, int32_t icon, const RECT& cell) {
     auto handle = static_cast<HICON>(
         LoadImageA(module, MAKEINTRESOURCEA(icon), IMAGE_ICON, width, height, 0));
     if (!handle) return;
-    if (HDC dc = GetDC(window)) {
-        DrawIconEx(dc, cell.left, cell.top, handle, width, height, 0, nullptr, DI_NORMAL);
-        ReleaseDC(window, dc);
-    }
+    if (const markerColumnDC dc(window); dc.get())
+        DrawIconEx(dc.get(), cell.left, cell.top, handle, width, height, 0, nullptr, DI_NORMAL);
     DestroyIcon(handle);
 }
 
 void fillCell(HWND window, const RECT& cell) {
-    if (!window) return;
-    HDC dc = GetDC(window);
-    if (!dc) return;
-    fillWithWindowColour(dc, cell);
-    ReleaseDC(window, dc);
+    if (const markerColumnDC dc(window); dc.get()) fillWithWindowColour(dc.get(), cell);
 }
 
 }  // namespace
@@ -107,6 +149,41 @@ void currentFolderMarker::hideNotFolder(HWND window) {
     if (!rowVisible(hoverRow)) return;
     fillCell(window, cellAt(hoverRow));
     hoverRow = -1;
+}
+
+// ---- the marker column in the control's frame ---------------------------------------------
+
+void itemsList::reserveMarkerColumn() {
+    if (!treeWindow) return;
+    SetWindowPos(treeWindow, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    trackTreeRect();
+}
+
+LRESULT itemsList::frameMessage(UINT message, LPARAM lParam, LRESULT standard) {
+    switch (message) {
+        case WM_NCCALCSIZE:
+            // Both forms of the message begin with the client rectangle
+            // that the control's own procedure left.
+            if (auto* client = reinterpret_cast<RECT*>(lParam))
+                client->left = std::min(client->left + kMarkerColumnWidth, client->right);
+            return standard;
+        case WM_NCHITTEST: {
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            RECT frame{};
+            GetWindowRect(treeWindow, &frame);
+            p.x -= frame.left;
+            p.y -= frame.top;
+            const RECT column = markerColumnIn(treeWindow);
+            return PtInRect(&column, p) ? HTCLIENT : standard;
+        }
+        case WM_NCPAINT:
+            if (const markerColumnDC dc(treeWindow); dc.get())
+                fillWithWindowColour(dc.get(), dc.column());
+            if (marker) marker->drawMarker(treeWindow);
+            return standard;
+        default: return standard;
+    }
 }
 
 // ---- the list's side of it ---------------------------------------------------------------
@@ -191,7 +268,8 @@ int itemsList::setCurrentFromRow(int32_t row) {
 // arrow; past the top or bottom edge the list scrolls a line.
 void itemsList::dragMarker(POINT start) {
     POINT last = start;
-    const RECT bounds = fromShortRect(shortRect);
+    RECT bounds = fromShortRect(shortRect);
+    bounds.left -= leftMargin;
     while (StillDown()) {
         const POINT p = cursorIn(treeWindow);
         const bool inside = PtInRect(&bounds, p) != 0;
@@ -229,14 +307,15 @@ void itemsList::dragMarker(POINT start) {
 
 int itemsList::press() {
     const POINT p = cursorIn(treeWindow);
+    // A press in the marker column hits the row beside it.
     TVHITTESTINFO hit{};
-    hit.pt = p;
+    hit.pt = {std::max<LONG>(p.x, shortRect.left), p.y};
     auto item = reinterpret_cast<HTREEITEM>(
         SendMessageA(treeWindow, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (editing && item != editedItem) endEditing(nullptr, editedItem);
 
     const int32_t row = rowAt(p.x, p.y);
-    const int32_t x = kHorizontalScrollUnit * hScroll + p.x - shortRect.left;
+    const int32_t x = kHorizontalScrollUnit * hScroll + p.x - shortRect.left + leftMargin;
     const int32_t notedRow = marker ? marker->markerRow : -1;
     const bool inColumn = x < kMarkerColumnWidth;
     const int result = item && item == rootItem ? 1 : 0;

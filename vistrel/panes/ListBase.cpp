@@ -157,7 +157,7 @@ int32_t listBase::rowAt(int32_t /*x*/, int32_t y) const {
 RECT listBase::rowTextRect(int32_t row) const {
     const int32_t visible = row - topRow;
     RECT r{};
-    r.left = shortRect.left + kMarkerColumnWidth;
+    r.left = shortRect.left + kMarkerColumnWidth - leftMargin;
     r.top = visible * rowHeight + shortRect.top + 2;
     r.right = shortRect.right - 2;
     r.bottom = shortRect.top + rowHeight * (visible + 1);

@@ -100,6 +100,10 @@ public:
     int32_t rowHeight = 0;
     int32_t rowsPerPage = 0;
     int32_t editing = 0;
+    // The width of the list's left edge that lies in the control's frame,
+    // left of the client area: the object list keeps its marker column
+    // there, clear of the rows the control draws. 0 for a list without one.
+    int32_t leftMargin = 0;
     HWND treeWindow = nullptr;
     HTREEITEM rootItem = nullptr;
     HIMAGELIST imageList = nullptr;
@@ -137,9 +141,10 @@ public:
 
     // ---- mouse --------------------------------------------------------------------------
     // A press of the left button: row is the visible row under the mouse
-    // (0 = topRow), x the distance from the list's left edge plus
-    // 10 x hScroll, item the control's hit (null for none); inParent 1
-    // judges a drag against the parent window (the experiment list).
+    // (0 = topRow), x the distance from the list's left edge (leftMargin
+    // left of the client area) plus 10 x hScroll, item the control's hit
+    // (null for none); inParent 1 judges a drag against the parent window
+    // (the experiment list).
     virtual void mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParent);
     // Drags an outline of the selected visible rows until the button is
     // released, then drops on the row that trackDropTarget chose.
@@ -231,7 +236,8 @@ public:
     // The visible row at client point (x, y): the first pixel line of the
     // client area gives -1.
     int32_t rowAt(int32_t x, int32_t y) const;
-    // The text rectangle of a visible row (right of the marker column).
+    // The text rectangle of a visible row (right of the marker column), in
+    // client coordinates.
     RECT rowTextRect(int32_t row) const;
 
     treeNode* rootNode = nullptr;

@@ -117,9 +117,12 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
 
     RECT text{};
     const bool hasText = item && TreeView_GetItemRect(treeWindow, item, &text, TRUE) != FALSE;
+    // The text's edges measured as x is, from the list's left edge.
+    const int32_t textLeft = text.left + leftMargin;
+    const int32_t textRight = text.right + leftMargin;
 
     // The expand button, left of the row's image.
-    if (hasText && node && x > kMarkerColumnWidth && x < text.left - 20) {
+    if (hasText && node && x > kMarkerColumnWidth && x < textLeft - 20) {
         if (node->data.nodeKind == NODE_FOLDER) {
             TreeView_Expand(treeWindow, item, TVE_EXPAND);
             expandNode(topRow + row, node);
@@ -132,7 +135,7 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
         }
     }
 
-    if (!hasText || x < text.left - 20 || x > text.right) {
+    if (!hasText || x < textLeft - 20 || x > textRight) {
         // The rubber band.
         if (!keyHeld(VK_CONTROL)) deselectAll();
         beginBand();

@@ -140,7 +140,10 @@ protected:
         const RECT r = textRect(row);
         return {r.left + 3, (r.top + r.bottom) / 2};
     }
-    static POINT inMarkerColumn(size_t row) { return {6, onText(row).y}; }
+    // The marker column is a strip of the control's frame left of its
+    // client area: its points have negative client x.
+    static constexpr int kMarkerColumn = 18;
+    static POINT inMarkerColumn(size_t row) { return {6 - kMarkerColumn, onText(row).y}; }
     // A row's expand button lies one indent left of its image and text.
     static POINT expandButton(size_t row) {
         const RECT r = textRect(row);
@@ -184,24 +187,50 @@ protected:
     }
 
     // Red pixels in the marker column of a row, as the control shows them
-    // (the frame must be shown for the control to have pixels).
+    // once it has painted itself and its frame again (the frame must be
+    // shown for the control to have pixels).
     static int redPixelsInMarkerColumn(size_t row) {
-        RedrawWindow(tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawWindow(tree(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
         const RECT r = textRect(row);
-        return redPixels(tree(), {0, r.top, 18, r.bottom});
+        return redPixels(tree(), {-kMarkerColumn, r.top, 0, r.bottom});
     }
-    // Red pixels of an area of a window, as the window shows them.
+
+public:
+    static bool isRed(COLORREF c) {
+        return c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90;
+    }
+    // The pixels of a window as it shows them, at points of its client
+    // coordinates, read through its window DC, so that its frame (left of
+    // the client area: negative x) can be read too.
+    class Pixels {
+    public:
+        explicit Pixels(HWND w) : w_(w), dc_(GetWindowDC(w)) {
+            RECT frame{};
+            GetWindowRect(w, &frame);
+            ClientToScreen(w, &origin_);
+            origin_.x -= frame.left;
+            origin_.y -= frame.top;
+        }
+        ~Pixels() { ReleaseDC(w_, dc_); }
+        Pixels(const Pixels&) = delete;
+        Pixels& operator=(const Pixels&) = delete;
+        COLORREF at(int x, int y) const { return GetPixel(dc_, x + origin_.x, y + origin_.y); }
+
+    private:
+        HWND w_;
+        HDC dc_;
+        POINT origin_{0, 0};
+    };
+
+protected:
+    // Red pixels of an area of a window (client coordinates), as the window
+    // shows them.
     static int redPixels(HWND w, const RECT& area) {
-        HDC dc = GetDC(w);
+        const Pixels pixels(w);
         int red = 0;
         for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) {
-                const COLORREF c = GetPixel(dc, x, y);
-                if (c != CLR_INVALID && GetRValue(c) > 180 && GetGValue(c) < 90 &&
-                    GetBValue(c) < 90)
-                    ++red;
-            }
-        ReleaseDC(w, dc);
+            for (int x = area.left; x < area.right; ++x) red += isRed(pixels.at(x, y));
         return red;
     }
     // Vorn's frame shown for a scope, so that the controls have pixels.

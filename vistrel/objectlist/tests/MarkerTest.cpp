@@ -14,6 +14,41 @@ std::string currentPath() {
     return vorn::data::folderPath(vorn::data::current(), 1);
 }
 
+// What the control shows left of a row's image (from its client area's
+// left edge to the image, 12 pixels left of the text): the columns that
+// hold 7 or more drawn pixels (an expand button's two sides), whether a
+// minus sign of 3 or more dark pixels in a line lies between them, and the
+// red pixels there.
+struct buttonArea {
+    std::vector<int> sides;
+    bool minus = false;
+    int red = 0;
+};
+
+buttonArea scanButtonArea(const ObjectListTest::Pixels& pixels, const RECT& text) {
+    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    buttonArea area;
+    for (int x = 0; x < text.left - 12; ++x) {
+        int drawn = 0;
+        for (int y = text.top; y < text.bottom; ++y) {
+            const COLORREF c = pixels.at(x, y);
+            drawn += c != background;
+            area.red += ObjectListTest::isRed(c);
+        }
+        if (drawn >= 7) area.sides.push_back(x);
+    }
+    if (area.sides.size() != 2) return area;
+    for (int y = text.top; y < text.bottom && !area.minus; ++y) {
+        int run = 0;
+        for (int x = area.sides[0] + 1; x < area.sides[1]; ++x) {
+            const COLORREF c = pixels.at(x, y);
+            run = GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80 ? run + 1 : 0;
+            area.minus = area.minus || run >= 3;
+        }
+    }
+    return area;
+}
+
 TEST_F(ObjectListTest, HollowArrowOnTheCollapsedFolderThatHidesTheCurrentOne) {
     runOk("NewDataFolder a");
     runOk("NewDataFolder a:b");
@@ -42,6 +77,69 @@ TEST_F(ObjectListTest, HollowArrowOnTheCollapsedFolderThatHidesTheCurrentOne) {
     idle();
     ASSERT_EQ(rows(), (Rows{"a", "b"}));
     EXPECT_EQ(redPixelsInMarkerColumn(0) + redPixelsInMarkerColumn(1), 0);
+}
+
+// The arrow stands in a column of its own, left of the rows the control
+// draws: the root row's expand button shows whole, whichever row the arrow
+// is on.
+TEST_F(ObjectListTest, TheArrowLeavesTheRootRowsExpandButtonWhole) {
+    runOk("NewDataFolder a");
+    ASSERT_TRUE(openFromMenu());
+    const ShownFrame shown;
+    ASSERT_EQ(rows(), (Rows{"root", "a"}));
+    EXPECT_GT(redPixelsInMarkerColumn(0), 40);
+    auto expectWholeButton = [](const char* when) {
+        const RECT text = textRect(0);
+        const buttonArea area = scanButtonArea(Pixels(tree()), text);
+        EXPECT_EQ(area.red, 0) << when;
+        ASSERT_EQ(area.sides.size(), 2u) << when;
+        EXPECT_GE(area.sides[1] - area.sides[0], 6) << when;
+        EXPECT_LE(area.sides[1] - area.sides[0], 12) << when;
+        EXPECT_TRUE(area.minus) << when;
+    };
+    expectWholeButton("arrow on the root");
+
+    // The arrow moves to a's row; erasing it leaves the button as it was.
+    runOk("SetDataFolder root:a");
+    idle();
+    expectWholeButton("arrow moved away");
+    EXPECT_GT(redPixelsInMarkerColumn(1), 40);
+    EXPECT_EQ(redPixelsInMarkerColumn(0), 0);
+    expectWholeButton("repainted");
+
+    // The control measures its frame again when the browser grows; the
+    // column stays its own.
+    RECT frame{};
+    GetWindowRect(browser(), &frame);
+    SetWindowPos(browser(), nullptr, 0, 0, frame.right - frame.left + 40,
+                 frame.bottom - frame.top + 40, SWP_NOMOVE | SWP_NOZORDER);
+    idle();
+    EXPECT_GT(redPixelsInMarkerColumn(1), 40);
+    expectWholeButton("grown");
+}
+
+// The column counts as the control's client area for the mouse: a real
+// click there is the list's press (a plain one on another row than the
+// arrow's unselects every row).
+TEST_F(ObjectListTest, AClickInTheMarkerColumnIsTheListsPress) {
+    runOk("Make/O w1, w2");
+    ASSERT_TRUE(openFromMenu());
+    const ShownFrame shown;
+    module->sendMessage(537);
+    ASSERT_EQ(markedRows(), (std::vector<int>{0, 1, 2}));
+    POINT screen = inMarkerColumn(2);
+    ClientToScreen(tree(), &screen);
+    EXPECT_EQ(SendMessageA(tree(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTCLIENT);
+    vorn::scriptDrag({});
+    SetCursorPos(screen.x, screen.y);
+    INPUT clicks[2]{};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, clicks, sizeof clicks[0]), 2u);
+    pump(100);
+    EXPECT_TRUE(markedRows().empty());
+    EXPECT_EQ(currentPath(), "root");
 }
 
 // Scrolled, the arrow stays on the current folder's row.
