@@ -4,6 +4,8 @@
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -26,10 +28,6 @@ struct State {
 };
 
 State& state();
-
-char foldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::unique_ptr<Folder> newFolder(const std::string& name, Folder* parent) {
     auto f = std::make_unique<Folder>();
@@ -729,7 +727,7 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
             TextHandle t;
             std::memcpy(&t, oldData.data() + i * static_cast<int64_t>(sizeof t), sizeof t);
             if (numType == 0 && i < kept)
-                setTextSlot(h, i, t);
+                setWaveTextSlot(h, i, t);
             else
                 memory::disposeHandle(t);
         }

@@ -20,6 +20,7 @@
 #include "Export.h"
 #include "ExperimentRecords.h"
 #include "Services.h"
+#include "Text.h"
 
 #include <windows.h>
 
@@ -56,12 +57,6 @@ struct FolderTable {
 FolderTable& folderTable() {
     static auto* t = new FolderTable;
     return *t;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // Gives the numbers of an existing folder (a full path with a drive letter,
