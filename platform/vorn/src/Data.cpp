@@ -51,24 +51,14 @@ void forgetFolder(Folder& f) {
     if (state().current == &f) state().current = state().root.get();
 }
 
-TextHandle textSlot(WaveHandle h, int64_t i) {
-    TextHandle t;
-    std::memcpy(&t, waveData(h) + i * static_cast<int64_t>(sizeof t), sizeof t);
-    return t;
-}
-
-void setTextSlot(WaveHandle h, int64_t i, TextHandle t) {
-    std::memcpy(waveData(h) + i * static_cast<int64_t>(sizeof t), &t, sizeof t);
-}
-
 void disposeWaveData(Wave& w) {
     if (!w.handle) return;
     if (waveNumType(w.handle) == 0) {
         // A text wave holds one text handle per point.
         const int32_t n = wavePoints(w.handle);
         for (int32_t i = 0; i < n; ++i) {
-            memory::disposeHandle(textSlot(w.handle, i));
-            setTextSlot(w.handle, i, nullptr);
+            memory::disposeHandle(waveTextSlot(w.handle, i));
+            setWaveTextSlot(w.handle, i, nullptr);
         }
     }
 }
@@ -133,8 +123,8 @@ WaveHandle copyWaveHandle(WaveHandle h) {
     if (copy && waveNumType(copy) == 0) {
         const int32_t n = wavePoints(copy);
         for (int32_t i = 0; i < n; ++i) {
-            if (TextHandle t = textSlot(copy, i))
-                setTextSlot(
+            if (TextHandle t = waveTextSlot(copy, i))
+                setWaveTextSlot(
                     copy, i,
                     memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
         }
@@ -182,7 +172,7 @@ std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, 
 bool namesEqual(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i])) return false;
+        if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }
 

@@ -551,24 +551,12 @@ int32_t textPoint(CallbackCall& call, Wave*& w, int64_t& i, HostHandle& text) {
     return linearIndex(w->handle, pointerItem<const int32_t>(call, 1), i);
 }
 
-// Text slots are read and written bytewise: a format-0 wave's data start at
-// an offset that is not a multiple of a handle's size.
-TextHandle slotAt(WaveHandle h, int64_t i) {
-    TextHandle t;
-    std::memcpy(&t, waveData(h) + i * static_cast<int64_t>(sizeof t), sizeof t);
-    return t;
-}
-
-void setSlotAt(WaveHandle h, int64_t i, TextHandle t) {
-    std::memcpy(waveData(h) + i * static_cast<int64_t>(sizeof t), &t, sizeof t);
-}
-
 ZULResult getTextPoint(CallbackCall& call) {
     Wave* w = nullptr;
     int64_t i = 0;
     HostHandle text = nullptr;
     if (int32_t err = textPoint(call, w, i, text)) return err;
-    TextHandle slot = slotAt(w->handle, i);
+    TextHandle slot = waveTextSlot(w->handle, i);
     const std::string value = slot ? memory::handleText(slot) : std::string();
     memory::setHandleSize(text, static_cast<int32_t>(value.size()));
     if (memory::lastError() != 0) return memory::lastError();
@@ -583,8 +571,8 @@ ZULResult setTextPoint(CallbackCall& call) {
     if (int32_t err = textPoint(call, w, i, text)) return err;
     TextHandle copy = memory::handleFromBytes(*text, static_cast<size_t>(memory::handleSize(text)));
     if (!copy) return VORN_ERR_NOMEM;
-    memory::disposeHandle(slotAt(w->handle, i));
-    setSlotAt(w->handle, i, copy);
+    memory::disposeHandle(waveTextSlot(w->handle, i));
+    setWaveTextSlot(w->handle, i, copy);
     changed(*w);
     return 0;
 }
