@@ -44,28 +44,12 @@ bool isFloatWave(WaveHandle wave) {
     return type == NT_FP32 || type == NT_FP64;
 }
 
-template <typename T>
-void convertValues(const void* data, int32_t count, double* out) {
-    const T* p = static_cast<const T*>(data);
-    for (int32_t i = 0; i < count; ++i) out[i] = static_cast<double>(p[i]);
-}
-
-// The first count values of a real wave as doubles.
+// The first count values of a real wave as doubles (exact for every real
+// type); NaN for a wave of any other type.
 void waveValuesAsDoubles(WaveHandle wave, int32_t count, double* out) {
-    const void* data = GetWaveDataPtr(wave);
-    switch (GetWaveNumType(wave)) {
-        case NT_FP32: convertValues<float>(data, count, out); break;
-        case NT_FP64: convertValues<double>(data, count, out); break;
-        case NT_I8: convertValues<int8_t>(data, count, out); break;
-        case NT_I16: convertValues<int16_t>(data, count, out); break;
-        case NT_I32: convertValues<int32_t>(data, count, out); break;
-        case NT_U8: convertValues<uint8_t>(data, count, out); break;
-        case NT_U16: convertValues<uint16_t>(data, count, out); break;
-        case NT_U32: convertValues<uint32_t>(data, count, out); break;
-        default:
-            for (int32_t i = 0; i < count; ++i) out[i] = kNaN;
-            break;
-    }
+    if (ConvertBetweenNumTypes(GetWaveDataPtr(wave), out, count, GetWaveNumType(wave), NT_FP64) ==
+        NUMCONVERT_INVALID)
+        for (int32_t i = 0; i < count; ++i) out[i] = kNaN;
 }
 
 template <typename T>

@@ -19,14 +19,7 @@ class DialogBaseTest : public ModuleFixture {
 protected:
     DialogBaseTest() : ModuleFixture(testPluginPath("dialogprobe.zul")) {}
 
-    template <typename Signature>
-    Signature* routine(const char* name) {
-        auto* address = reinterpret_cast<void*>(
-            GetProcAddress(static_cast<HMODULE>(module->instance()), name));
-        EXPECT_TRUE(address) << name;
-        return reinterpret_cast<Signature*>(address);
-    }
-#define PROBE(name) routine<decltype(name)>(#name)
+#define PROBE(name) exportedRoutine<decltype(name)>(*module, #name)
 
     static ProbeValues startValues() {
         ProbeValues v = {};

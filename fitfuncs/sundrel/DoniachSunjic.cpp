@@ -186,6 +186,19 @@ public:
     }
 
 private:
+    // The lines' sum at x - u, linesAt(u), convolved with one Gaussian of
+    // that sigma: Simpson's rule over the grid.
+    template <typename LinesAt>
+    static double convolveShared(const Grid& grid, double sigma, LinesAt linesAt) {
+        const double twoSigmaSq = 2 * sigma * sigma;
+        double total = 0;
+        for (int32_t j = 0; j <= grid.intervals; ++j) {
+            const double u = grid.at(j);
+            total += grid.weight(j) * linesAt(u) * std::exp(-u * u / twoSigmaSq);
+        }
+        return total * grid.delta / (sigma * kSimpsonGaussNorm);
+    }
+
     // One peak convolved on its own grid.
     static double ownGridPeak(const Peak& p, double x) {
         const double sigma = p.fwhm / kFwhmPerSigma;
@@ -224,18 +237,14 @@ private:
         if (!layGrid(kStepFraction * (fwhm <= gamma ? fwhm : gamma), kRangeInSigmas * sigma, grid))
             return kNaN;
         const Line line(gamma, first.alpha);
-        const double twoSigmaSq = 2 * sigma * sigma;
-        double total = 0;
-        for (int32_t j = 0; j <= grid.intervals; ++j) {
-            const double u = grid.at(j);
+        return convolveShared(grid, sigma, [&](double u) {
             double lines = 0;
             for (int i = 0; i < peaks_; ++i) {
                 const Peak p = peak(peakInOrder(i));
                 lines += std::fabs(p.height) * line(x - p.position - u);
             }
-            total += grid.weight(j) * lines * std::exp(-u * u / twoSigmaSq);
-        }
-        return total * grid.delta / (sigma * kSimpsonGaussNorm);
+            return lines;
+        });
     }
 
     // Per-peak tables, indexed by peak number from 1.
@@ -272,18 +281,14 @@ private:
         const double sigma = fwhm / kFwhmPerSigma;
         Grid grid;
         if (!layGrid(kStepFraction * smallest, kRangeInSigmas * sigma, grid)) return kNaN;
-        const double twoSigmaSq = 2 * sigma * sigma;
-        double total = 0;
-        for (int32_t j = 0; j <= grid.intervals; ++j) {
-            const double u = grid.at(j);
+        return convolveShared(grid, sigma, [&](double u) {
             double lines = 0;
             for (int i = 0; i < peaks_; ++i) {
                 const int k = peakInOrder(i);
                 lines += t.height[k] * t.line[k](x - t.position[k] - u);
             }
-            total += grid.weight(j) * lines * std::exp(-u * u / twoSigmaSq);
-        }
-        return total * grid.delta / (sigma * kSimpsonGaussNorm);
+            return lines;
+        });
     }
 
     double commonGrid(double x) const {

@@ -2,6 +2,9 @@
 // keyword lookup, and the loader flag parser of the old levels.
 #include "hostsupport/ZULHost.h"
 
+#include "AsciiCase.h"
+#include "HostAnswer.h"
+
 #include <cstring>
 
 namespace {
@@ -17,9 +20,7 @@ constexpr int kErrNoWave = 2;
 constexpr int kFolderAndNameVersion = 300;
 constexpr int kAtCmdEndVersion = 400;
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 #if ZUL_OLD_LEVEL
 // The loaders' own letters; the caller's extra letters follow them.
@@ -118,8 +119,7 @@ int ParseCmdFolderAndName(FolderHandle* folder, char* name, int32_t options) {
 }
 
 void UpperCaseText(char* text) {
-    for (; *text; ++text)
-        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+    for (; *text; ++text) *text = zul_lib::UpperAscii(*text);
 }
 
 int FindKeywordIndex(const char* const* table, char* word) {

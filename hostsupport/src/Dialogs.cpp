@@ -2,6 +2,7 @@
 // dialog manager.
 #include "hostsupport/ZULHost.h"
 
+#include "ListItems.h"
 #include "ThreadCheck.h"
 
 #include <windows.h>
@@ -285,14 +286,7 @@ void InsertPopupItems(void* dialog, int item, const char* list, int32_t length, 
     if (!combo || !list) return;
     char entry[kMaxListItem + 1];
     int32_t at = 0;
-    while (at < length) {
-        int32_t end = at;
-        while (end < length && list[end] != ';') ++end;
-        int32_t n = end - at;
-        if (n > kMaxListItem) n = kMaxListItem;
-        std::memcpy(entry, list + at, static_cast<size_t>(n));
-        entry[n] = '\0';
-        at = end + 1;  // past the ";"
+    while (zul_lib::nextListItem(list, length, &at, entry)) {
         if (position < POPUP_APPEND_POSITION) {
             sendToItem(combo, CB_INSERTSTRING, static_cast<WPARAM>(position),
                        reinterpret_cast<LPARAM>(entry));

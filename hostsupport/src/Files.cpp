@@ -3,6 +3,8 @@
 // dialogs.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
+
 #include <windows.h>
 
 #include <commdlg.h>
@@ -17,9 +19,7 @@ static_assert(sizeof(OPENFILENAMEA) == 88, "the file-dialog record is 88 bytes")
 
 namespace {
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 // Paths of this length or more do not fit a path buffer.
 constexpr size_t kMaxPath = FILE_PATH_BUFFER_SIZE;

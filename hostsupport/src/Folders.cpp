@@ -2,6 +2,7 @@
 // path lookup's fallback for Vorn versions before 3.01.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
 #include "ThreadCheck.h"
 
 #include <cstring>
@@ -41,9 +42,7 @@ enum {
 constexpr size_t kMaxOldPath = 400;
 constexpr int kErrPathTooLong = 394;
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 }  // namespace
 

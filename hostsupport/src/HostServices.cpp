@@ -2,6 +2,7 @@
 // over the host callback, each with its callback code.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
 #include "ThreadCheck.h"
 
 #include <windows.h>
@@ -40,9 +41,7 @@ enum { CURSOR_ARROW = 1, CURSOR_WATCH = 2, CURSOR_IBEAM = 3, CURSOR_HAND = 4, CU
 constexpr uint32_t kSpinInterval = 6;
 uint32_t spinStamp = 0;
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 int cursor(int code) {
     return result(HostCall1(CB_CURSOR, ToItem(code)));

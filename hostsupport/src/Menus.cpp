@@ -2,35 +2,20 @@
 // from lists, window placement and measurement in Vorn's MDI frame.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
+#include "ListItems.h"
+
 #include <windows.h>
 
 #include <cstring>
 
 namespace {
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::nextListItem;
+using zul_lib::result;
 
 HWND asWindow(void* window) {
     return static_cast<HWND>(window);
-}
-
-// Reads the next item of a list of `length` characters from *position on:
-// the text up to the next ";" or the end, cut to MENU_ITEM_TEXT_MAX
-// characters, into text. Moves *position past the ";". False at the end.
-bool nextListItem(const char* list, int32_t length, int32_t* position,
-                  char (&text)[MENU_ITEM_TEXT_MAX + 1]) {
-    if (!list || *position >= length) return false;
-    const int32_t start = *position;
-    int32_t end = start;
-    while (end < length && list[end] != ';') ++end;
-    int32_t n = end - start;
-    if (n > MENU_ITEM_TEXT_MAX) n = MENU_ITEM_TEXT_MAX;
-    std::memcpy(text, list + start, static_cast<size_t>(n));
-    text[n] = '\0';
-    *position = end < length ? end + 1 : end;
-    return true;
 }
 
 // A list service (WaveList, PathList or WinList) into a temporary handle,

@@ -2,6 +2,7 @@
 // and wave ranges, each one call of the host callback.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
 #include "ThreadCheck.h"
 
 namespace {
@@ -14,9 +15,7 @@ enum {
     CB_SET_DEST_WAVE_REF = 209,
 };
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Text and core utilities used throughout the library and the plug-ins.
 #include "hostsupport/ZULHost.h"
 
+#include "AsciiCase.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -39,10 +41,6 @@ constexpr uint64_t kDoubleInfinity = 0x7FF0000000000000ull;
 // The NaN patterns the library writes.
 constexpr uint32_t kFloatNaN = 0xFFFFFFFFu;
 constexpr uint64_t kDoubleNaN = 0x7FFFFFFFFFFFFFFFull;
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // One escape conversion: reads source, writes at most room bytes to out and
 // counts them in written. Returns 0, or 2006 when it stopped for want of
@@ -232,8 +230,8 @@ void SetDoubleNaN(double* value) {
 
 int CompareTextNoCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        const unsigned char x = static_cast<unsigned char>(upperAscii(*a));
-        const unsigned char y = static_cast<unsigned char>(upperAscii(*b));
+        const unsigned char x = static_cast<unsigned char>(zul_lib::UpperAscii(*a));
+        const unsigned char y = static_cast<unsigned char>(zul_lib::UpperAscii(*b));
         if (x != y) return x < y ? -1 : 1;
         if (x == 0) return 0;
     }

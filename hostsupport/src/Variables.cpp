@@ -1,6 +1,7 @@
 // Variables, names, object lists, colour tables and preferences.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
 #include "ThreadCheck.h"
 
 #include <cstdio>
@@ -37,9 +38,7 @@ enum {
 
 constexpr int kNoSuchVariable = -1;
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 #if ZUL_OLD_LEVEL
 // The old levels refuse global variables for Vorn versions before 2.00.

@@ -4,6 +4,8 @@
 // that Vorn versions before 3.00 lack.
 #include "hostsupport/ZULHost.h"
 
+#include "HostAnswer.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -78,9 +80,7 @@ constexpr int kStamp0 = 102;
 constexpr int kData0 = 110;
 #endif
 
-int result(ZULResult r) {
-    return static_cast<int>(r);
-}
+using zul_lib::result;
 
 // Header fields are little-endian and not always aligned: read bytewise.
 template <typename T>

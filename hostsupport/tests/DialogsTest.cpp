@@ -132,7 +132,7 @@ protected:
         dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), layout.get(), nullptr,
                                             testDialogProc, 0);
         ASSERT_TRUE(dialog);
-        settingFlag = probeRoutine<int>(*probe, "settingItemText");
+        settingFlag = test::exportedRoutine<int>(*probe, "settingItemText");
         flagAtTextChange.clear();
     }
     void TearDown() override {
@@ -680,8 +680,9 @@ TEST_P(DialogsTest, AlertsAnswerByTheirButtonsAndBelongToVornsClientWindow) {
         scriptDialogAnswer(answer);
         const std::string title = std::string(c.routine) + " title";
         const std::string message = "Is " + std::to_string(c.button) + " the answer?";
-        EXPECT_EQ(probeRoutine<AlertRoutine>(*probe, c.routine)(title.c_str(), message.c_str()),
-                  c.result);
+        EXPECT_EQ(
+            test::exportedRoutine<AlertRoutine>(*probe, c.routine)(title.c_str(), message.c_str()),
+            c.result);
         const std::vector<SeenDialog> seen = seenDialogs();
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].title, title);
@@ -709,7 +710,8 @@ TEST(DialogsThreadTest, AlertsShowNothingOffTheMainThread) {
             answerDialogsFromScript();
             for (const char* name :
                  {"ZULOKAlert", "ZULOKCancelAlert", "ZULYesNoAlert", "ZULYesNoCancelAlert"})
-                results.push_back(probeRoutine<AlertRoutine>(*probe, name)("Title", "Message"));
+                results.push_back(
+                    test::exportedRoutine<AlertRoutine>(*probe, name)("Title", "Message"));
             results.push_back(PROBE_ROUTINE(*probe, SetDialogBalloonHelpID)(1));
             stopAnsweringDialogsOnThisThread();
         });

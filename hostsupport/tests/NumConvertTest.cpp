@@ -140,22 +140,18 @@ private:
     static inline WatchedPage* watched_ = nullptr;
 };
 
-class NumConvertTest : public PerLevel {
+class NumConvertTest : public ProbeTest {
 protected:
     void SetUp() override {
-        PerLevel::SetUp();
-        probe_ = loadProbe(level());
-        ASSERT_TRUE(probe_);
-        split = probeRoutine<decltype(SplitNumType)>(*probe_, "SplitNumType");
-        join = probeRoutine<decltype(JoinNumType)>(*probe_, "JoinNumType");
-        convertArray = probeRoutine<decltype(ConvertNumericArray)>(*probe_, "ConvertNumericArray");
-        convertTypes =
-            probeRoutine<decltype(ConvertBetweenNumTypes)>(*probe_, "ConvertBetweenNumTypes");
-        reverse = probeRoutine<decltype(ReverseByteOrder)>(*probe_, "ReverseByteOrder");
-        offsetScale = probeRoutine<decltype(OffsetScaleArray)>(*probe_, "OffsetScaleArray");
-        scaleClipRound =
-            probeRoutine<decltype(ScaleClipRoundArray)>(*probe_, "ScaleClipRoundArray");
-        roundHalfAway = probeRoutine<decltype(RoundHalfAway)>(*probe_, "RoundHalfAway");
+        ASSERT_NO_FATAL_FAILURE(ProbeTest::SetUp());
+        split = PROBE_ROUTINE(*probe, SplitNumType);
+        join = PROBE_ROUTINE(*probe, JoinNumType);
+        convertArray = PROBE_ROUTINE(*probe, ConvertNumericArray);
+        convertTypes = PROBE_ROUTINE(*probe, ConvertBetweenNumTypes);
+        reverse = PROBE_ROUTINE(*probe, ReverseByteOrder);
+        offsetScale = PROBE_ROUTINE(*probe, OffsetScaleArray);
+        scaleClipRound = PROBE_ROUTINE(*probe, ScaleClipRoundArray);
+        roundHalfAway = PROBE_ROUTINE(*probe, RoundHalfAway);
         ASSERT_TRUE(split && join && convertArray && convertTypes && reverse && offsetScale &&
                     scaleClipRound && roundHalfAway);
     }
@@ -186,7 +182,6 @@ protected:
         EXPECT_TRUE(allBytesAre(data, input.size() * size, kFill));
     }
 
-    std::unique_ptr<vorn::ZulModule> probe_;
     decltype(&SplitNumType) split = nullptr;
     decltype(&JoinNumType) join = nullptr;
     decltype(&ConvertNumericArray) convertArray = nullptr;
@@ -777,7 +772,7 @@ TEST_P(NumConvertTest, RoundHalfAwayFollowsTheFormula) {
 }
 
 TEST_P(NumConvertTest, TruncateToInt32SaturatesAndTakesNaNAsTheLowEnd) {
-    auto truncate = PROBE_ROUTINE(*probe_, TruncateToInt32);
+    auto truncate = PROBE_ROUTINE(*probe, TruncateToInt32);
     const std::pair<double, int32_t> cases[] = {
         {2.9, 2},
         {-2.9, -2},

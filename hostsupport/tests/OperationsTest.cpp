@@ -144,12 +144,12 @@ protected:
     bool registers() const { return level() != "2"; }
 
     std::vector<uint8_t> lastBlock() {
-        auto read = probeRoutine<int(unsigned char*, int)>(*module, "OpProbeLastBlock");
+        auto read = test::exportedRoutine<int(unsigned char*, int)>(*module, "OpProbeLastBlock");
         std::vector<uint8_t> block(1024);
         block.resize(static_cast<size_t>(read(block.data(), static_cast<int>(block.size()))));
         return block;
     }
-    int executeCalls() { return probeRoutine<int()>(*module, "OpProbeExecuteCalls")(); }
+    int executeCalls() { return test::exportedRoutine<int()>(*module, "OpProbeExecuteCalls")(); }
 
     WaveHandle wave(const char* name) {
         data::Wave* w = data::findWave(data::current(), name);
@@ -420,7 +420,7 @@ TEST_P(OperationsTest, DestinationWaveIsTiedByItsReferenceWord) {
     ASSERT_EQ(data::createFolder(*run, "dest", nullptr), 0);
     ASSERT_EQ(executeCommand("ProbeOpts/X=:dest:xw \"a\", src", false), 0);
     int tie = -1, stray = -1;
-    probeRoutine<void(int*, int*)>(*module, "OpProbeTieResults")(&tie, &stray);
+    test::exportedRoutine<void(int*, int*)>(*module, "OpProbeTieResults")(&tie, &stray);
     EXPECT_EQ(tie, 0);
     EXPECT_EQ(stray, lang::ERR_NO_SUCH_DESTINATION);
     const int32_t reference = field<int32_t>(lastBlock(), OptsLayout{}.xSet);
@@ -453,7 +453,7 @@ TEST_P(OperationsTest, StringHandlesAreDisposedUnlessTheRoutineTookThem) {
 
     ASSERT_EQ(executeCommand("ProbeOpts/S=\"label\" \"take\"", false), 0);
     EXPECT_EQ(memory::ledger().handles, handles + 1) << "the taken handle stays";
-    TextHandle taken = probeRoutine<TextHandle()>(*module, "OpProbeTakeHandle")();
+    TextHandle taken = test::exportedRoutine<TextHandle()>(*module, "OpProbeTakeHandle")();
     ASSERT_TRUE(memory::isLiveHandle(taken));
     EXPECT_EQ(memory::handleText(taken), "take");
     memory::disposeHandle(taken);

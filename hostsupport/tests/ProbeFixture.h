@@ -29,18 +29,10 @@ inline FolderHandle handleOf(vorn::data::Folder& f) {
     return reinterpret_cast<FolderHandle>(&f);
 }
 
-// A library routine of the probe, called directly inside the module.
-//   auto copy = probeRoutine<int(TextHandle, char*, int)>(*probe, "CopyHandleText");
-template <typename Signature>
-Signature* probeRoutine(const vorn::ZulModule& module, const char* name) {
-    void* address =
-        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module.instance()), name));
-    EXPECT_TRUE(address) << name << " is not exported by " << module.fileName();
-    return reinterpret_cast<Signature*>(address);
-}
-
-// The same, typed from the routine's declaration: PROBE_ROUTINE(*probe, SanitizeName).
-#define PROBE_ROUTINE(module, routine) probeRoutine<decltype(routine)>(module, #routine)
+// A library routine of the probe, called directly inside the module, typed
+// from the routine's declaration: PROBE_ROUTINE(*probe, SanitizeName).
+#define PROBE_ROUTINE(module, routine) \
+    vorn::test::exportedRoutine<decltype(routine)>(module, #routine)
 
 inline const char* const kLevels[] = {"2", "50", "5x", "60", "62"};
 

@@ -17,23 +17,21 @@ constexpr char kCanary = '#';
 // The routines of one loaded probe, by their exported names.
 struct TextRoutines {
     explicit TextRoutines(const vorn::ZulModule& m)
-        : zeroBytes(probeRoutine<decltype(ZeroBytes)>(m, "ZeroBytes")),
-          copyHandleText(probeRoutine<decltype(CopyHandleText)>(m, "CopyHandleText")),
-          storeTextInHandle(probeRoutine<decltype(StoreTextInHandle)>(m, "StoreTextInHandle")),
-          pollAbortKeys(probeRoutine<decltype(PollAbortKeys)>(m, "PollAbortKeys")),
-          isFloatNaN(probeRoutine<decltype(IsFloatNaN)>(m, "IsFloatNaN")),
-          isDoubleNaN(probeRoutine<decltype(IsDoubleNaN)>(m, "IsDoubleNaN")),
-          isFloatInf(probeRoutine<decltype(IsFloatInf)>(m, "IsFloatInf")),
-          isDoubleInf(probeRoutine<decltype(IsDoubleInf)>(m, "IsDoubleInf")),
-          setFloatNaN(probeRoutine<decltype(SetFloatNaN)>(m, "SetFloatNaN")),
-          setDoubleNaN(probeRoutine<decltype(SetDoubleNaN)>(m, "SetDoubleNaN")),
-          compareTextNoCase(probeRoutine<decltype(CompareTextNoCase)>(m, "CompareTextNoCase")),
-          findCharInText(probeRoutine<decltype(FindCharInText)>(m, "FindCharInText")),
-          findLastCharInText(probeRoutine<decltype(FindLastCharInText)>(m, "FindLastCharInText")),
-          addBackslashEscapes(
-              probeRoutine<decltype(AddBackslashEscapes)>(m, "AddBackslashEscapes")),
-          removeBackslashEscapes(
-              probeRoutine<decltype(RemoveBackslashEscapes)>(m, "RemoveBackslashEscapes")) {}
+        : zeroBytes(PROBE_ROUTINE(m, ZeroBytes)),
+          copyHandleText(PROBE_ROUTINE(m, CopyHandleText)),
+          storeTextInHandle(PROBE_ROUTINE(m, StoreTextInHandle)),
+          pollAbortKeys(PROBE_ROUTINE(m, PollAbortKeys)),
+          isFloatNaN(PROBE_ROUTINE(m, IsFloatNaN)),
+          isDoubleNaN(PROBE_ROUTINE(m, IsDoubleNaN)),
+          isFloatInf(PROBE_ROUTINE(m, IsFloatInf)),
+          isDoubleInf(PROBE_ROUTINE(m, IsDoubleInf)),
+          setFloatNaN(PROBE_ROUTINE(m, SetFloatNaN)),
+          setDoubleNaN(PROBE_ROUTINE(m, SetDoubleNaN)),
+          compareTextNoCase(PROBE_ROUTINE(m, CompareTextNoCase)),
+          findCharInText(PROBE_ROUTINE(m, FindCharInText)),
+          findLastCharInText(PROBE_ROUTINE(m, FindLastCharInText)),
+          addBackslashEscapes(PROBE_ROUTINE(m, AddBackslashEscapes)),
+          removeBackslashEscapes(PROBE_ROUTINE(m, RemoveBackslashEscapes)) {}
 
     decltype(&ZeroBytes) zeroBytes;
     decltype(&CopyHandleText) copyHandleText;
@@ -52,21 +50,17 @@ struct TextRoutines {
     decltype(&RemoveBackslashEscapes) removeBackslashEscapes;
 };
 
-class TextUtilTest : public PerLevel {
+class TextUtilTest : public ProbeTest {
 protected:
     void SetUp() override {
-        PerLevel::SetUp();
-        probe = loadProbe(level());
-        ASSERT_TRUE(probe);
+        ASSERT_NO_FATAL_FAILURE(ProbeTest::SetUp());
         text = std::make_unique<TextRoutines>(*probe);
     }
     void TearDown() override {
         text.reset();
-        probe.reset();
-        PerLevel::TearDown();
+        ProbeTest::TearDown();
     }
 
-    std::unique_ptr<vorn::ZulModule> probe;
     std::unique_ptr<TextRoutines> text;
 };
 

@@ -56,7 +56,7 @@ TEST_F(ThreadTest, WorkerCallbacksUseTheirOwnRecords) {
     });
     auto probe = loadProbe("62");
     ASSERT_TRUE(probe);
-    auto call8 = probeRoutine<HostCall8Proc>(*probe, "HostCall8");
+    auto call8 = test::exportedRoutine<HostCall8Proc>(*probe, "HostCall8");
     auto call3 = PROBE_ROUTINE(*probe, HostCall3);
 
     // Eight threads and the main thread at once, every result checked.
@@ -87,7 +87,7 @@ TEST_F(ThreadTest, CallbackItemsArriveInOrderThroughTheStackRecord) {
         return 0;
     });
     auto probe = loadProbe("62");
-    probeRoutine<HostCall8Proc>(*probe, "HostCall8")(kSumService, 1, 2, 3, 4, 5, 6, 7, 8);
+    test::exportedRoutine<HostCall8Proc>(*probe, "HostCall8")(kSumService, 1, 2, 3, 4, 5, 6, 7, 8);
     EXPECT_EQ(seen, (std::vector<ZULItem>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(ThreadTest, MainThreadOnlyRoutinesRefuseOnWorkersWithOneAlertAMinute) {
     });
     auto probe = loadProbe("62");
     auto waveList = PROBE_ROUTINE(*probe, WaveList);
-    auto onMain = probeRoutine<OnMainThreadProc>(*probe, "OnMainThread");
+    auto onMain = test::exportedRoutine<OnMainThreadProc>(*probe, "OnMainThread");
     HostHandle list = memory::newHandle(0);
     setClock(100000);
 
@@ -158,12 +158,12 @@ TEST_F(ThreadTest, ThreadSafeModeNeedsVorn620AndItsConsent) {
     {
         auto probe = loadProbe("62");
         EXPECT_EQ(asked, 0);  // never asked below 6.20
-        EXPECT_FALSE(*probeRoutine<bool>(*probe, "threadSafeMode"));
+        EXPECT_FALSE(*test::exportedRoutine<bool>(*probe, "threadSafeMode"));
     }
     useOwnHostVersion();
     auto probe = loadProbe("62");
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(*probeRoutine<bool>(*probe, "threadSafeMode"));
+    EXPECT_TRUE(*test::exportedRoutine<bool>(*probe, "threadSafeMode"));
     refuseThreadSafeCallbacks(true);
 }
 

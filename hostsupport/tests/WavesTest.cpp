@@ -633,8 +633,8 @@ TEST_P(NewLevelWavesTest, LockStateAndPassThroughServices) {
 // ---- wave lists (levels 2 and 5.0) -------------------------------------------------
 
 TEST_P(OldLevelWavesTest, LockWaveListWithAndWithoutStates) {
-    auto lock = probeRoutine<LockWaveListProc>(*probe, "LockWaveList");
-    auto unlock = probeRoutine<UnlockWaveListProc>(*probe, "UnlockWaveList");
+    auto lock = test::exportedRoutine<LockWaveListProc>(*probe, "LockWaveList");
+    auto unlock = test::exportedRoutine<UnlockWaveListProc>(*probe, "UnlockWaveList");
     WaveHandle a = make("a", NT_FP32, {5, 0, 0, 0});
     WaveHandle b = make("b", NT_I16 | NT_CMPLX, {9, 0, 0, 0});
     const WaveHandle waves[3] = {a, nullptr, b};
@@ -766,7 +766,7 @@ protected:
                                    static_cast<uint16_t>(version / 10 % 10), 0));
         probe = loadProbe("62");
         ASSERT_TRUE(probe);
-        prepare = probeRoutine<PrepareDestWaveProc>(*probe, "PrepareDestWave");
+        prepare = test::exportedRoutine<PrepareDestWaveProc>(*probe, "PrepareDestWave");
     }
     void TearDown() override {
         probe.reset();

@@ -6,7 +6,6 @@
 
 #include <dialogbase/MyDialog.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -111,7 +110,7 @@ int lookupConstant(char* name, uint32_t* value) {
         const char* name;
         uint32_t value;
     } table[] = {{"GL_CLAMP", 0x2900}, {"GL_REPEAT", 0x2901}, {"GL_LINEAR", 0x2601}};
-    for (char* p = name; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    UpperCaseText(name);
     for (const auto& entry : table)
         if (std::strcmp(entry.name, name) == 0) {
             *value = entry.value;

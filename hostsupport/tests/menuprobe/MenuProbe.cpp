@@ -13,13 +13,12 @@
 // the text "Copy Probe Window".
 #include "hostsupport/ZULHost.h"
 
+#include "../probe/ProbeStart.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
-
-constexpr int kMinimumVersion = 500;
-constexpr int kErrTooOld = 1;
 
 void noteEvent(const std::string& event) {
     char text[TEXT_BUFFER_SIZE] = "";
@@ -64,15 +63,5 @@ void ZUL_CDECL menuProbeEntry() {
 }  // namespace
 
 ZUL_MAIN(record) {
-#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
-    EmptyStartupHook();
-#endif
-    const int version = ZULInit(record);
-    SetZULEntry(menuProbeEntry);
-    if (hostVersion < kMinimumVersion) {
-        SetZULResult(PLUGIN_ERROR_BASE + kErrTooOld);
-        return version;
-    }
-    SetZULResult(0);
-    return version;
+    return StartProbeModule(record, menuProbeEntry);
 }

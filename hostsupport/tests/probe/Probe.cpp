@@ -5,15 +5,13 @@
 
 #include "ProbeMessages.h"
 #include "ProbeScoped.h"
+#include "ProbeStart.h"
 
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 namespace {
-
-constexpr int kMinimumVersion = 500;
-constexpr int kErrTooOld = 1;  // STR# 1100 item 1
 
 // Calls HostCallN with the items of the message: item 0 the callback code,
 // item 1 the number of items, then the items.
@@ -152,17 +150,7 @@ void ZUL_CDECL probeEntry() {
 }  // namespace
 
 ZUL_MAIN(record) {
-#if ZUL_LIBRARY_LEVEL == ZUL_LEVEL_2
-    EmptyStartupHook();
-#endif
-    const int version = ZULInit(record);
-    SetZULEntry(probeEntry);
-    if (hostVersion < kMinimumVersion) {
-        SetZULResult(PLUGIN_ERROR_BASE + kErrTooOld);
-        return version;
-    }
-    SetZULResult(0);
-    return version;
+    return StartProbeModule(record, probeEntry);
 }
 
 int ProbeScopedFolder(FolderHandle folder, int restoreFirst, int leaveWith, FolderHandle* saved,

@@ -4,6 +4,8 @@
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -27,10 +29,6 @@ struct State {
 
 State& state();
 
-char foldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::unique_ptr<Folder> newFolder(const std::string& name, Folder* parent) {
     auto f = std::make_unique<Folder>();
     f->name = name;
@@ -53,24 +51,14 @@ void forgetFolder(Folder& f) {
     if (state().current == &f) state().current = state().root.get();
 }
 
-TextHandle textSlot(WaveHandle h, int64_t i) {
-    TextHandle t;
-    std::memcpy(&t, waveData(h) + i * static_cast<int64_t>(sizeof t), sizeof t);
-    return t;
-}
-
-void setTextSlot(WaveHandle h, int64_t i, TextHandle t) {
-    std::memcpy(waveData(h) + i * static_cast<int64_t>(sizeof t), &t, sizeof t);
-}
-
 void disposeWaveData(Wave& w) {
     if (!w.handle) return;
     if (waveNumType(w.handle) == 0) {
         // A text wave holds one text handle per point.
         const int32_t n = wavePoints(w.handle);
         for (int32_t i = 0; i < n; ++i) {
-            memory::disposeHandle(textSlot(w.handle, i));
-            setTextSlot(w.handle, i, nullptr);
+            memory::disposeHandle(waveTextSlot(w.handle, i));
+            setWaveTextSlot(w.handle, i, nullptr);
         }
     }
 }
@@ -135,8 +123,8 @@ WaveHandle copyWaveHandle(WaveHandle h) {
     if (copy && waveNumType(copy) == 0) {
         const int32_t n = wavePoints(copy);
         for (int32_t i = 0; i < n; ++i) {
-            if (TextHandle t = textSlot(copy, i))
-                setTextSlot(
+            if (TextHandle t = waveTextSlot(copy, i))
+                setWaveTextSlot(
                     copy, i,
                     memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
         }
@@ -184,7 +172,7 @@ std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, 
 bool namesEqual(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (foldCase(a[i]) != foldCase(b[i])) return false;
+        if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }
 
@@ -729,7 +717,7 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
             TextHandle t;
             std::memcpy(&t, oldData.data() + i * static_cast<int64_t>(sizeof t), sizeof t);
             if (numType == 0 && i < kept)
-                setTextSlot(h, i, t);
+                setWaveTextSlot(h, i, t);
             else
                 memory::disposeHandle(t);
         }

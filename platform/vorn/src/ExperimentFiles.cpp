@@ -20,6 +20,7 @@
 #include "Export.h"
 #include "ExperimentRecords.h"
 #include "Services.h"
+#include "Text.h"
 
 #include <windows.h>
 
@@ -56,12 +57,6 @@ struct FolderTable {
 FolderTable& folderTable() {
     static auto* t = new FolderTable;
     return *t;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // Gives the numbers of an existing folder (a full path with a drive letter,
@@ -122,12 +117,6 @@ void freeRecords(OpenExperiment& e) {
     e.top = nullptr;
 }
 
-void copyName(char* out, size_t room, const std::string& name) {
-    const size_t n = std::min(name.size(), room - 1);
-    std::memcpy(out, name.data(), n);
-    out[n] = '\0';
-}
-
 HostFolderRecord* folderRecord(HostHandle h) {
     return reinterpret_cast<HostFolderRecord*>(*h);
 }
@@ -147,14 +136,14 @@ HostHandle makeRecords(OpenExperiment& e, int32_t reference, const packed::Folde
     e.records.emplace_back(h, &f);
     std::memset(*h, 0, static_cast<size_t>(memory::handleSize(h)));
     HostFolderRecord* r = folderRecord(h);
-    copyName(r->name, kMaxRecordName + 1, name);
+    copyText(r->name, kMaxRecordName + 1, name);
     r->hostReference = reference;
     r->objectCount = static_cast<int32_t>(count);
     for (size_t i = 0; i < count; ++i) {
         HostObjectRecord* o = objectRecord(h, i);
         o->hostIndex = static_cast<int32_t>(i);
         o->kind = f.objects[i].kind;
-        copyName(o->name, kMaxRecordName + 1, f.objects[i].name);
+        copyText(o->name, kMaxRecordName + 1, f.objects[i].name);
     }
     HostHandle previous = nullptr;
     for (const packed::Folder& child : f.folders) {

@@ -5,6 +5,7 @@
 #include "vorn/Module.h"
 
 #include "Export.h"
+#include "Text.h"
 
 #include <windows.h>
 
@@ -104,8 +105,5 @@ VORN_EXPORT void ZUL_CDECL GetWinIndString(void* instance, int32_t resourceId, i
     if (!buffer) return;
     auto text = vorn::readIndString(instance, resourceId, index);
     if (!text) return;  // nothing to copy: the buffer stays as it was
-    const size_t n =
-        text->size() < HOST_IND_STRING_SIZE - 1 ? text->size() : HOST_IND_STRING_SIZE - 1;
-    std::memcpy(buffer, text->data(), n);
-    buffer[n] = '\0';
+    vorn::copyText(buffer, HOST_IND_STRING_SIZE, *text);
 }

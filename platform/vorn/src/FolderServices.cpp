@@ -3,6 +3,7 @@
 #include "vorn/Host.h"
 
 #include "Services.h"
+#include "Text.h"
 
 #include <cstring>
 
@@ -11,25 +12,11 @@ namespace {
 
 using namespace data;
 
-// A folder item: null means the current data folder. A reference the host
-// does not know (a folder killed since) yields null.
-Folder* folderItem(const CallbackCall& call, size_t i) {
-    void* ref = pointerItem<void>(call, i);
-    return ref ? validFolder(ref) : &current();
-}
-
 FolderHandle handleOf(Folder* f) {
     return reinterpret_cast<FolderHandle>(f);
 }
 
 // Copies text into a caller's buffer of the given size, cut to fit.
-void copyOut(char* buffer, const std::string& text, size_t size) {
-    if (!buffer || size == 0) return;
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
-
 void storeFolder(const CallbackCall& call, size_t i, Folder* f) {
     if (auto* out = pointerItem<FolderHandle>(call, i)) *out = handleOf(f);
 }
@@ -72,7 +59,7 @@ ZULResult pathText(CallbackCall& call) {
     if (mode != 0 && mode != 1 && mode != 3) return ERR_BAD_KIND;
     const std::string text = folderPath(*f, mode);
     if (text.size() >= FOLDER_PATH_BUFFER_SIZE) return ERR_PATH_TOO_LONG;
-    copyOut(buffer, text, FOLDER_PATH_BUFFER_SIZE);
+    copyText(buffer, FOLDER_PATH_BUFFER_SIZE, text);
     return 0;
 }
 
@@ -209,7 +196,7 @@ ZULResult objectAtIndex(CallbackCall& call) {
                        : r.numVar ? r.numVar->name
                        : r.strVar ? r.strVar->name
                                   : r.folder->name;
-    copyOut(pointerItem<char>(call, 3), name, NAME_BUFFER_SIZE);
+    copyText(pointerItem<char>(call, 3), NAME_BUFFER_SIZE, name);
     storeValue(call, 4, r);
     return 0;
 }

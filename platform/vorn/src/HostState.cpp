@@ -28,6 +28,11 @@ std::string executableFolder() {
     return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
+void* exportedAddress(void* instance, const char* name) {
+    HMODULE image = instance ? static_cast<HMODULE>(instance) : GetModuleHandleA(nullptr);
+    return reinterpret_cast<void*>(GetProcAddress(image, name));
+}
+
 void resetHostState() {
     clearHistory();
     clearCommandLog();

@@ -117,12 +117,7 @@ ZULResult winInfo(CallbackCall& call) {
     for (const HostWindow& w : windows()) {
         if (mask != -1 && w.kind >= 0 && w.kind < 32 && !(mask & (1 << w.kind))) continue;
         if (seen++ != index) continue;
-        if (name) {
-            const size_t n =
-                w.name.size() < NAME_BUFFER_SIZE - 1 ? w.name.size() : NAME_BUFFER_SIZE - 1;
-            std::memcpy(name, w.name.data(), n);
-            name[n] = '\0';
-        }
+        copyText(name, NAME_BUFFER_SIZE, w.name);
         if (auto* ref = pointerItem<ZULItem>(call, 3)) *ref = static_cast<ZULItem>(seen);
         return w.kind;
     }

@@ -1,6 +1,6 @@
 #include "Match.h"
 
-#include <cctype>
+#include "Text.h"
 
 namespace vorn {
 namespace {
@@ -13,8 +13,7 @@ bool matchFrom(const char* n, const char* p) {
         if (*p == '*') {
             star = p++;
             resume = n;
-        } else if (*p && std::toupper(static_cast<unsigned char>(*p)) ==
-                             std::toupper(static_cast<unsigned char>(*n))) {
+        } else if (*p && upper(*p) == upper(*n)) {
             ++p;
             ++n;
         } else if (star) {

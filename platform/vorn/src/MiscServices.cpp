@@ -5,6 +5,7 @@
 #include "vorn/Module.h"
 
 #include "Services.h"
+#include "Text.h"
 
 #include <cstring>
 
@@ -44,10 +45,7 @@ ZULResult errorMessage(CallbackCall& call) {
     if (!out) return VORN_ERR_NULL_HANDLE;
     out[0] = '\0';
     if (code == 0) return data::ERR_NOT_AN_ERROR;
-    const std::string text = call.module.errorText(code);
-    const size_t n = text.size() < TEXT_BUFFER_SIZE - 1 ? text.size() : TEXT_BUFFER_SIZE - 1;
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    copyText(out, TEXT_BUFFER_SIZE, call.module.errorText(code));
     return 0;
 }
 

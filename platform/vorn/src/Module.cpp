@@ -143,14 +143,20 @@ bool ZulModule::knowsCommandOrFunction(const std::string& name) {
     return false;
 }
 
-ZulModule* ZulModule::findFunction(const std::string& name, int& index) {
+namespace {
+
+// The started module whose list (its functions or its operations) has an
+// entry of that name, with the entry's index; null when none has.
+template <typename Entry>
+ZulModule* findEntry(std::vector<Entry> ModuleResources::*list, const std::string& name,
+                     int& index) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);
     for (const auto& [record, module] : r.byRecord) {
-        if (!module->started_) continue;
-        const auto& list = module->resources_.functions;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (data::namesEqual(list[i].name, name)) {
+        if (!module->started()) continue;
+        const std::vector<Entry>& entries = module->resources().*list;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (data::namesEqual(entries[i].name, name)) {
                 index = static_cast<int>(i);
                 return module;
             }
@@ -159,20 +165,14 @@ ZulModule* ZulModule::findFunction(const std::string& name, int& index) {
     return nullptr;
 }
 
+}  // namespace
+
+ZulModule* ZulModule::findFunction(const std::string& name, int& index) {
+    return findEntry(&ModuleResources::functions, name, index);
+}
+
 ZulModule* ZulModule::findOperation(const std::string& name, int& index) {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    for (const auto& [record, module] : r.byRecord) {
-        if (!module->started_) continue;
-        const auto& list = module->resources_.operations;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (data::namesEqual(list[i].name, name)) {
-                index = static_cast<int>(i);
-                return module;
-            }
-        }
-    }
-    return nullptr;
+    return findEntry(&ModuleResources::operations, name, index);
 }
 
 ZulModule* ZulModule::fromInstance(void* instance) {

@@ -2,6 +2,7 @@
 // to Vorn (HandleZULWinMessage), their names as their modules give them,
 // the name space of windows, and the mouse state that StillDown and
 // GetMouse report.
+#include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -35,13 +36,6 @@ struct PluginWindowState {
 PluginWindowState& state() {
     static auto* s = new PluginWindowState;
     return *s;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -85,14 +79,14 @@ std::string pluginWindowName(void* window) {
 
 void* pluginWindowNamed(const std::string& name) {
     for (HWND window : frame::pluginWindows())
-        if (sameName(pluginWindowName(window), name)) return window;
+        if (data::namesEqual(pluginWindowName(window), name)) return window;
     return nullptr;
 }
 
 bool windowNameTaken(const std::string& name) {
     if (ZulModule::knowsCommandOrFunction(name)) return true;
     for (const HostWindow& w : hostWindows())
-        if (sameName(w.name, name)) return true;
+        if (data::namesEqual(w.name, name)) return true;
     return pluginWindowNamed(name) != nullptr;
 }
 

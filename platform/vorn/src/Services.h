@@ -3,6 +3,7 @@
 // registrations are present.
 #pragma once
 
+#include "vorn/Data.h"
 #include "vorn/Host.h"
 
 #include <string>
@@ -27,6 +28,13 @@ inline int32_t wordItem(const CallbackCall& call, size_t i) {
 template <typename T>
 inline T* pointerItem(const CallbackCall& call, size_t i) {
     return i < call.items.size() ? reinterpret_cast<T*>(call.items[i]) : nullptr;
+}
+
+// A folder item: null means the current data folder. A reference the host
+// does not know (a folder killed since) yields null.
+inline data::Folder* folderItem(const CallbackCall& call, size_t i) {
+    void* ref = pointerItem<void>(call, i);
+    return ref ? data::validFolder(ref) : &data::current();
 }
 
 // Replaces the contents of the list handle in item 0 with the text.

@@ -2,6 +2,7 @@
 // folded, every other character as it is.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 namespace vorn {
@@ -13,6 +14,17 @@ inline char upper(char ch) {
 inline std::string upper(std::string s) {
     for (char& ch : s) ch = upper(ch);
     return s;
+}
+
+// Copies text into a caller's buffer of size bytes: cut to size - 1
+// characters and ended by a NUL. Returns the characters copied; a null
+// buffer, or one of no bytes, is left alone.
+inline size_t copyText(char* buffer, size_t size, const std::string& text) {
+    if (!buffer || size == 0) return 0;
+    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return n;
 }
 
 }  // namespace vorn

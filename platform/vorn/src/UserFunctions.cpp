@@ -7,8 +7,8 @@
 #include "vorn/Memory.h"
 
 #include "Services.h"
+#include "Text.h"
 
-#include <cctype>
 #include <cstring>
 #include <map>
 
@@ -23,11 +23,6 @@ struct UserFunction {
     int32_t resultType = 0;
     UserFunctionBody body;
 };
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::map<std::string, UserFunction>& functions() {
     static auto* f = new std::map<std::string, UserFunction>;

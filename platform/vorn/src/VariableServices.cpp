@@ -5,6 +5,7 @@
 
 #include "Match.h"
 #include "Services.h"
+#include "Text.h"
 
 #include <cctype>
 #include <cstring>
@@ -57,10 +58,7 @@ ZULResult getStrVarText(CallbackCall& call) {
     if (!buffer) return 0;
     // The caller's buffer holds a text of 255 characters; a longer one is cut
     // and reported.
-    const size_t n = text.size() < TEXT_BUFFER_SIZE - 1 ? text.size() : TEXT_BUFFER_SIZE - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return n < text.size() ? 2006 : 0;
+    return copyText(buffer, TEXT_BUFFER_SIZE, text) < text.size() ? 2006 : 0;
 }
 
 ZULResult getStrVarHandle(CallbackCall& call) {

@@ -8,6 +8,7 @@
 #include "vorn/WaveHeader.h"
 
 #include "Services.h"
+#include "Text.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,18 +37,6 @@ enum : int32_t {
 
 Wave* waveItem(const CallbackCall& call, size_t i) {
     return waveFromHandle(pointerItem<void>(call, i));
-}
-
-Folder* folderItem(const CallbackCall& call, size_t i) {
-    void* ref = pointerItem<void>(call, i);
-    return ref ? validFolder(ref) : &current();
-}
-
-void copyOut(char* buffer, const std::string& text, size_t size) {
-    if (!buffer) return;
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
 }
 
 void storeHandle(const CallbackCall& call, size_t i, WaveHandle h) {
@@ -138,7 +127,7 @@ ZULResult pointCount(CallbackCall& call) {
 ZULResult nameText(CallbackCall& call) {
     Wave* w = waveItem(call, 0);
     char* buffer = pointerItem<char>(call, 1);
-    copyOut(buffer, w ? w->name : std::string(), kNameBuffer);
+    copyText(buffer, kNameBuffer, w ? w->name : std::string());
     return w ? 0 : ERR_NO_WAVE;
 }
 
@@ -199,8 +188,8 @@ ZULResult getUnits(CallbackCall& call) {
     Wave* w = waveItem(call, 0);
     char* xUnits = pointerItem<char>(call, 1);
     char* dataUnits = pointerItem<char>(call, 2);
-    copyOut(xUnits, w ? w->units[0] : std::string(), kTextBuffer);
-    copyOut(dataUnits, w ? w->units[DATA_UNITS] : std::string(), kTextBuffer);
+    copyText(xUnits, kTextBuffer, w ? w->units[0] : std::string());
+    copyText(dataUnits, kTextBuffer, w ? w->units[DATA_UNITS] : std::string());
     return w ? 0 : ERR_NO_WAVE;
 }
 
@@ -323,10 +312,10 @@ ZULResult getDimUnits(CallbackCall& call) {
     Wave* w = waveItem(call, 0);
     const int32_t dim = wordItem(call, 1);
     char* buffer = pointerItem<char>(call, 2);
-    copyOut(buffer, std::string(), kTextBuffer);
+    copyText(buffer, kTextBuffer, std::string());
     if (!w) return ERR_NO_WAVE;
     if (!validDimension(dim, true)) return ERR_NO_DIMENSION;
-    copyOut(buffer, unitsOf(*w, dim), kTextBuffer);
+    copyText(buffer, kTextBuffer, unitsOf(*w, dim));
     return 0;
 }
 
@@ -355,12 +344,12 @@ ZULResult getDimText(CallbackCall& call) {
     const int32_t dim = wordItem(call, 1);
     const int32_t index = wordItem(call, 2);
     char* buffer = pointerItem<char>(call, 3);
-    copyOut(buffer, std::string(), kTextBuffer);
+    copyText(buffer, kTextBuffer, std::string());
     if (!w) return ERR_NO_WAVE;
     if (int32_t err = checkDimTextItems(*w, dim, index)) return err;
     const auto& texts = w->dimTexts[static_cast<size_t>(dim)];
     auto it = texts.find(index);
-    if (it != texts.end()) copyOut(buffer, it->second, kTextBuffer);
+    if (it != texts.end()) copyText(buffer, kTextBuffer, it->second);
     return 0;
 }
 
@@ -551,24 +540,12 @@ int32_t textPoint(CallbackCall& call, Wave*& w, int64_t& i, HostHandle& text) {
     return linearIndex(w->handle, pointerItem<const int32_t>(call, 1), i);
 }
 
-// Text slots are read and written bytewise: a format-0 wave's data start at
-// an offset that is not a multiple of a handle's size.
-TextHandle slotAt(WaveHandle h, int64_t i) {
-    TextHandle t;
-    std::memcpy(&t, waveData(h) + i * static_cast<int64_t>(sizeof t), sizeof t);
-    return t;
-}
-
-void setSlotAt(WaveHandle h, int64_t i, TextHandle t) {
-    std::memcpy(waveData(h) + i * static_cast<int64_t>(sizeof t), &t, sizeof t);
-}
-
 ZULResult getTextPoint(CallbackCall& call) {
     Wave* w = nullptr;
     int64_t i = 0;
     HostHandle text = nullptr;
     if (int32_t err = textPoint(call, w, i, text)) return err;
-    TextHandle slot = slotAt(w->handle, i);
+    TextHandle slot = waveTextSlot(w->handle, i);
     const std::string value = slot ? memory::handleText(slot) : std::string();
     memory::setHandleSize(text, static_cast<int32_t>(value.size()));
     if (memory::lastError() != 0) return memory::lastError();
@@ -583,8 +560,8 @@ ZULResult setTextPoint(CallbackCall& call) {
     if (int32_t err = textPoint(call, w, i, text)) return err;
     TextHandle copy = memory::handleFromBytes(*text, static_cast<size_t>(memory::handleSize(text)));
     if (!copy) return VORN_ERR_NOMEM;
-    memory::disposeHandle(slotAt(w->handle, i));
-    setSlotAt(w->handle, i, copy);
+    memory::disposeHandle(waveTextSlot(w->handle, i));
+    setWaveTextSlot(w->handle, i, copy);
     changed(*w);
     return 0;
 }

@@ -14,13 +14,6 @@ namespace {
 
 using namespace vorn;
 
-template <typename Signature>
-Signature* exported(const char* name) {
-    void* address = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), name));
-    EXPECT_TRUE(address) << name;
-    return reinterpret_cast<Signature*>(address);
-}
-
 class ColorMenuTest : public ::testing::Test {
 protected:
     void SetUp() override { test::resetHost(); }
@@ -36,15 +29,18 @@ protected:
     using SetPortFn = void(void*);
     using ToGlobal = void(int16_t*);
 
-    NewMenu* newMenu = exported<NewMenu>("NewVornColorMenu");
-    ArrayRecord* arrayRecord = exported<ArrayRecord>("ArrayMenuHndlFromMenuHandle");
-    Palette* palette = exported<Palette>("GetArrayMenuPalette");
-    Popup* popup = exported<Popup>("MyPopUpSelect");
-    Colour* colour = exported<Colour>("VornColorMenu");
-    Dispose* dispose = exported<Dispose>("DisposeMenu");
-    GetPortFn* getPort = exported<GetPortFn>("GetPort");
-    SetPortFn* setPort = exported<SetPortFn>("SetPort");
-    ToGlobal* toGlobal = exported<ToGlobal>("LocalToGlobal");
+    // The host exports the routines under test.
+    void* const host = GetModuleHandleA(nullptr);
+    NewMenu* newMenu = test::exportedRoutine<NewMenu>(host, "NewVornColorMenu");
+    ArrayRecord* arrayRecord =
+        test::exportedRoutine<ArrayRecord>(host, "ArrayMenuHndlFromMenuHandle");
+    Palette* palette = test::exportedRoutine<Palette>(host, "GetArrayMenuPalette");
+    Popup* popup = test::exportedRoutine<Popup>(host, "MyPopUpSelect");
+    Colour* colour = test::exportedRoutine<Colour>(host, "VornColorMenu");
+    Dispose* dispose = test::exportedRoutine<Dispose>(host, "DisposeMenu");
+    GetPortFn* getPort = test::exportedRoutine<GetPortFn>(host, "GetPort");
+    SetPortFn* setPort = test::exportedRoutine<SetPortFn>(host, "SetPort");
+    ToGlobal* toGlobal = test::exportedRoutine<ToGlobal>(host, "LocalToGlobal");
 };
 
 // A popup answers the scripted item with the menu's ID in the high word,

@@ -18,13 +18,6 @@ namespace {
 
 using namespace vorn;
 
-template <typename Signature>
-Signature* routine(HMODULE module, const char* name) {
-    void* address = reinterpret_cast<void*>(GetProcAddress(module, name));
-    EXPECT_TRUE(address) << name;
-    return reinterpret_cast<Signature*>(address);
-}
-
 // The colours of the test palette: white, black, red, green, blue.
 constexpr PALETTEENTRY kPaletteColours[] = {
     {255, 255, 255, 0}, {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
@@ -37,18 +30,18 @@ protected:
         probe = test::loadModule(test::testPluginPath("probe5x.zul"));
         ASSERT_TRUE(probe && probe->started());
         HMODULE m = static_cast<HMODULE>(probe->instance());
-        newPort = routine<NewPortFn>(m, "NewInitOSPortWin");
-        disposePort = routine<void(OSPortWin*)>(m, "DisposOSPort");
-        disposeImage = routine<void(void*)>(m, "DisposOSImage");
-        colorData = routine<void(void**, int32_t*)>(m, "GetColorData");
-        getPort = routine<void(void**)>(m, "GetPort");
-        setPort = routine<void(void*)>(m, "SetPort");
-        moveTo = routine<void(int16_t, int16_t)>(m, "MoveTo");
-        lineTo = routine<void(int16_t, int16_t)>(m, "QVLineTo");
-        line = routine<void(int16_t, int16_t)>(m, "Line");
-        foreColour = routine<void(const uint16_t*)>(m, "RGBForeColor");
-        erase = routine<void(const int16_t*)>(m, "EraseRect");
-        frame = routine<void(const int16_t*)>(m, "QVFrameRect");
+        newPort = test::exportedRoutine<NewPortFn>(m, "NewInitOSPortWin");
+        disposePort = test::exportedRoutine<void(OSPortWin*)>(m, "DisposOSPort");
+        disposeImage = test::exportedRoutine<void(void*)>(m, "DisposOSImage");
+        colorData = test::exportedRoutine<void(void**, int32_t*)>(m, "GetColorData");
+        getPort = test::exportedRoutine<void(void**)>(m, "GetPort");
+        setPort = test::exportedRoutine<void(void*)>(m, "SetPort");
+        moveTo = test::exportedRoutine<void(int16_t, int16_t)>(m, "MoveTo");
+        lineTo = test::exportedRoutine<void(int16_t, int16_t)>(m, "QVLineTo");
+        line = test::exportedRoutine<void(int16_t, int16_t)>(m, "Line");
+        foreColour = test::exportedRoutine<void(const uint16_t*)>(m, "RGBForeColor");
+        erase = test::exportedRoutine<void(const int16_t*)>(m, "EraseRect");
+        frame = test::exportedRoutine<void(const int16_t*)>(m, "QVFrameRect");
 
         std::vector<char> memory(sizeof(LOGPALETTE) + kPaletteSize * sizeof(PALETTEENTRY));
         auto* logical = reinterpret_cast<LOGPALETTE*>(memory.data());
@@ -242,9 +235,10 @@ TEST_F(DrawingPortsTest, DisposingAndRefusedRequests) {
 // bottom, right); the executable exports them by their own names.
 TEST_F(DrawingPortsTest, RectangleArithmetic) {
     HMODULE host = GetModuleHandleA(nullptr);
-    auto inset = routine<void(int16_t*, int16_t, int16_t)>(host, "InsetRect");
-    auto offset = routine<void(int16_t*, int16_t, int16_t)>(host, "QVOffsetRect");
-    auto set = routine<void(int16_t*, int16_t, int16_t, int16_t, int16_t)>(host, "QVSetRect");
+    auto inset = test::exportedRoutine<void(int16_t*, int16_t, int16_t)>(host, "InsetRect");
+    auto offset = test::exportedRoutine<void(int16_t*, int16_t, int16_t)>(host, "QVOffsetRect");
+    auto set = test::exportedRoutine<void(int16_t*, int16_t, int16_t, int16_t, int16_t)>(
+        host, "QVSetRect");
     ASSERT_TRUE(inset && offset && set);
     using Rect = std::array<int16_t, 4>;
     const struct {
@@ -270,11 +264,11 @@ TEST_F(DrawingPortsTest, RectangleArithmetic) {
 // names and gives its colours by the documented formula.
 TEST_F(DrawingPortsTest, AddedColourTableThroughTheCallbacks) {
     HMODULE m = static_cast<HMODULE>(probe->instance());
-    auto name = routine<int(int32_t, char*)>(m, "GetColorTableName");
-    auto find = routine<int(const char*, void**)>(m, "FindColorTable");
-    auto describe = routine<int(void*, char*, int32_t*)>(m, "DescribeColorTable");
-    auto colours =
-        routine<int(void*, int32_t, int32_t, ZULItem, ColorTableEntry*)>(m, "GetColorTableColors");
+    auto name = test::exportedRoutine<int(int32_t, char*)>(m, "GetColorTableName");
+    auto find = test::exportedRoutine<int(const char*, void**)>(m, "FindColorTable");
+    auto describe = test::exportedRoutine<int(void*, char*, int32_t*)>(m, "DescribeColorTable");
+    auto colours = test::exportedRoutine<int(void*, int32_t, int32_t, ZULItem, ColorTableEntry*)>(
+        m, "GetColorTableColors");
     char text[256] = {};
     int32_t builtIn = 0;
     while (name(builtIn, text) == 0) ++builtIn;

@@ -45,14 +45,6 @@ folder empty
 end
 )";
 
-template <typename Signature>
-Signature* routine(const ZulModule& module, const char* name) {
-    void* address =
-        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module.instance()), name));
-    EXPECT_TRUE(address) << name;
-    return reinterpret_cast<Signature*>(address);
-}
-
 int32_t word(const char* p, size_t at) {
     int32_t v;
     std::memcpy(&v, p + at, sizeof v);
@@ -75,12 +67,13 @@ protected:
         test::resetHost();
         probe = test::loadModule(test::testPluginPath("probe5x.zul"));
         ASSERT_TRUE(probe && probe->started());
-        begin = routine<int(void*, ZULItem, ZULItem)>(*probe, "BeginExperimentLoad");
-        load = routine<int(void*, ZULItem, ZULItem, ZULItem)>(*probe, "LoadExperimentItems");
-        end = routine<int(void*, ZULItem, ZULItem)>(*probe, "EndExperimentLoad");
-        dirNumbers = routine<int32_t(const char*, int32_t*, int32_t*)>(
+        begin = test::exportedRoutine<int(void*, ZULItem, ZULItem)>(*probe, "BeginExperimentLoad");
+        load = test::exportedRoutine<int(void*, ZULItem, ZULItem, ZULItem)>(*probe,
+                                                                            "LoadExperimentItems");
+        end = test::exportedRoutine<int(void*, ZULItem, ZULItem)>(*probe, "EndExperimentLoad");
+        dirNumbers = test::exportedRoutine<int32_t(const char*, int32_t*, int32_t*)>(
             *probe, "GetVRefNumAndDirIDFromWinMacDirPath");
-        fileNumbers = routine<int32_t(const char*, int32_t*, int32_t*, char*)>(
+        fileNumbers = test::exportedRoutine<int32_t(const char*, int32_t*, int32_t*, char*)>(
             *probe, "GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName");
         folder = executableFolder() + "experiments\\";
         CreateDirectoryA(folder.c_str(), nullptr);
@@ -424,7 +417,7 @@ TEST_F(ExperimentFilesTest, PreviewLoadsOneObjectIntoMemory) {
     waveDimScale(alpha, 0, delta, offset);
     EXPECT_EQ(std::make_pair(delta, offset), std::make_pair(0.25, 10.0));
     EXPECT_EQ(memory::handleText(data::waveFromHandle(alpha)->note), "made by hand");
-    auto deleteWave = routine<int(WaveHandle)>(*probe, "DeleteWave");
+    auto deleteWave = test::exportedRoutine<int(WaveHandle)>(*probe, "DeleteWave");
     EXPECT_EQ(deleteWave(wave), 0);
     EXPECT_EQ(deleteWave(alpha), 0);
     EXPECT_EQ(freeWaveCount(), 0);

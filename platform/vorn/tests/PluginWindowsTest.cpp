@@ -18,14 +18,6 @@ namespace {
 
 using namespace vorn;
 
-template <typename Signature>
-Signature* routine(const ZulModule& module, const char* name) {
-    void* address =
-        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module.instance()), name));
-    EXPECT_TRUE(address) << name;
-    return reinterpret_cast<Signature*>(address);
-}
-
 class PluginWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +34,7 @@ protected:
 };
 
 TEST_F(PluginWindowsTest, RecreationDialogAnswersAndName) {
-    auto dialog = routine<int(char*)>(*probe, "DoWindowRecreationDialog");
+    auto dialog = test::exportedRoutine<int(char*)>(*probe, "DoWindowRecreationDialog");
     const struct {
         int button;
         const char* typed;
@@ -68,9 +60,11 @@ TEST_F(PluginWindowsTest, RecreationDialogAnswersAndName) {
 }
 
 TEST_F(PluginWindowsTest, ProceduresAndUserFunctions) {
-    auto set = routine<int(const char*, TextHandle, int32_t)>(*probe, "SetVornProcedure");
-    auto get = routine<int(const char*, TextHandle, int32_t)>(*probe, "GetVornProcedure");
-    auto find = routine<int(const char*, void*)>(*probe, "FindUserFunction");
+    auto set =
+        test::exportedRoutine<int(const char*, TextHandle, int32_t)>(*probe, "SetVornProcedure");
+    auto get =
+        test::exportedRoutine<int(const char*, TextHandle, int32_t)>(*probe, "GetVornProcedure");
+    auto find = test::exportedRoutine<int(const char*, void*)>(*probe, "FindUserFunction");
     const std::string text = "Window Plot0() : TrivexPlot\r\tNewTrivex\rEnd\r";
     TextHandle h = memory::handleFromBytes(text.data(), text.size());
     EXPECT_EQ(set("Plot0", h, 5), 0);
@@ -110,10 +104,10 @@ TEST_F(PluginWindowsTest, ProceduresAndUserFunctions) {
 // module asks for it, and called with a string (whose handle the host then
 // disposes of), a structure's address and a number.
 TEST_F(PluginWindowsTest, UserFunctionsDefinedByTests) {
-    auto find = routine<int(const char*, void*)>(*probe, "FindUserFunction");
-    auto check = routine<int(void*, int32_t, const int32_t*, int32_t*, int32_t)>(
+    auto find = test::exportedRoutine<int(const char*, void*)>(*probe, "FindUserFunction");
+    auto check = test::exportedRoutine<int(void*, int32_t, const int32_t*, int32_t*, int32_t)>(
         *probe, "CheckUserFunctionForm");
-    auto invoke = routine<int(void*, void*, double*)>(*probe, "InvokeUserFunction");
+    auto invoke = test::exportedRoutine<int(void*, void*, double*)>(*probe, "InvokeUserFunction");
     std::vector<UserArgument> seen;
     defineUserFunction("Hook", {USER_STRING, USER_STRUCTURE, USER_NUMBER}, USER_NUMBER,
                        [&](const std::vector<UserArgument>& a) {
@@ -156,8 +150,10 @@ TEST_F(PluginWindowsTest, UserFunctionsDefinedByTests) {
 }
 
 TEST_F(PluginWindowsTest, WindowNamesAndTheirSpace) {
-    auto unique = routine<int(int32_t, const char*, char*, int32_t*)>(*probe, "MakeUniqueName");
-    auto conflict = routine<int(FolderHandle, int32_t, const char*)>(*probe, "CheckNameConflict");
+    auto unique =
+        test::exportedRoutine<int(int32_t, const char*, char*, int32_t*)>(*probe, "MakeUniqueName");
+    auto conflict =
+        test::exportedRoutine<int(FolderHandle, int32_t, const char*)>(*probe, "CheckNameConflict");
     addHostWindow({"Graph0", 3});
     EXPECT_EQ(conflict(nullptr, 5, "graph0"), 1);
     EXPECT_EQ(conflict(nullptr, 5, "Print"), 1);
@@ -170,7 +166,7 @@ TEST_F(PluginWindowsTest, WindowNamesAndTheirSpace) {
 }
 
 TEST_F(PluginWindowsTest, ForwardedMessagesAreNotedAndMayBeClaimed) {
-    auto forward = routine<intptr_t(void*, uint32_t, uintptr_t, intptr_t, int32_t)>(
+    auto forward = test::exportedRoutine<intptr_t(void*, uint32_t, uintptr_t, intptr_t, int32_t)>(
         *probe, "ForwardWinMessageToHost");
     HWND w = static_cast<HWND>(clientWindow());
     clearForwardedMessages();
@@ -186,8 +182,8 @@ TEST_F(PluginWindowsTest, ForwardedMessagesAreNotedAndMayBeClaimed) {
 }
 
 TEST_F(PluginWindowsTest, MenuItemsAreEnabledAndDisabled) {
-    auto enable = routine<void(void*, int32_t)>(*probe, "EnableItem");
-    auto disable = routine<void(void*, int32_t)>(*probe, "DisableItem");
+    auto enable = test::exportedRoutine<void(void*, int32_t)>(*probe, "EnableItem");
+    auto disable = test::exportedRoutine<void(void*, int32_t)>(*probe, "DisableItem");
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 1, "One");
     AppendMenuA(menu, MF_STRING, 2, "Two");

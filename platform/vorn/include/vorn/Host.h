@@ -206,6 +206,9 @@ bool tabEnabled(void* tabControl, int tab);
 // ---- process ----------------------------------------------------------------
 // The folder of the running executable, with a trailing separator.
 std::string executableFolder();
+// The address of a routine that a loaded image exports: instance is a
+// module's, or null for the running executable. Null when it is not exported.
+void* exportedAddress(void* instance, const char* name);
 // Clears the history and the logs and restores every test setting (clock,
 // host version, callback services, memory failures).
 void resetHostState();

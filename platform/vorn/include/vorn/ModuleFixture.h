@@ -63,6 +63,22 @@ inline std::unique_ptr<ZulModule> loadModule(const std::string& path) {
     return module;
 }
 
+// A routine that a loaded image exports, to be called directly: a module's
+// (by the module or its instance), or with a null instance the host's own.
+// Null (with a test failure) when it is not exported.
+//   auto copy = exportedRoutine<int(TextHandle, char*, int)>(*probe, "CopyHandleText");
+template <typename Signature>
+Signature* exportedRoutine(void* instance, const char* name) {
+    void* address = exportedAddress(instance, name);
+    EXPECT_TRUE(address) << name << " is not exported";
+    return reinterpret_cast<Signature*>(address);
+}
+
+template <typename Signature>
+Signature* exportedRoutine(const ZulModule& module, const char* name) {
+    return exportedRoutine<Signature>(module.instance(), name);
+}
+
 // The host as a fresh start finds it: no data beyond root:, no history,
 // every test setting restored.
 inline void resetHost() {

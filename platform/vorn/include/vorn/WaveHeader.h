@@ -80,6 +80,19 @@ int32_t wavePoints(WaveHandle h);
 int32_t waveDataOffset(WaveHandle h);
 char* waveData(WaveHandle h);
 
+// The handle in slot i of a text wave's data, and its replacement (the old
+// handle is not disposed of). Read and written bytewise: a format-0 wave's
+// data start at an offset that is not a multiple of a handle's size.
+inline TextHandle waveTextSlot(WaveHandle h, int64_t i) {
+    TextHandle t;
+    std::memcpy(&t, waveData(h) + i * static_cast<int64_t>(sizeof t), sizeof t);
+    return t;
+}
+
+inline void setWaveTextSlot(WaveHandle h, int64_t i, TextHandle t) {
+    std::memcpy(waveData(h) + i * static_cast<int64_t>(sizeof t), &t, sizeof t);
+}
+
 // Sizes of dimensions 0 to 3 (ending at the first 0) and their number.
 std::array<int32_t, 4> waveDimSizes(WaveHandle h);
 int32_t waveDimCount(WaveHandle h);

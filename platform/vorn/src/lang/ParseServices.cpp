@@ -65,12 +65,6 @@ constexpr ZULResult kAtEnd = ';';
 // The longest text that a module's text buffer holds, without its NUL.
 constexpr size_t kMaxBufferText = TEXT_BUFFER_SIZE - 1;
 
-void copyOut(char* buffer, const std::string& text, size_t maxChars) {
-    const size_t n = text.size() < maxChars ? text.size() : maxChars;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
-
 // The "," that separates an argument from the next one.
 void takeSeparator(Cursor& c) {
     c.takeIf(',');
@@ -132,7 +126,7 @@ ZULResult parseName(CallbackCall& call) {
     Evaluator e(*c);
     if (int32_t err = e.nameOrReference(name)) return err;
     if (name.size() > data::MAX_NAME) return data::ERR_BAD_NAME;
-    copyOut(buffer, name, data::MAX_NAME);
+    copyText(buffer, data::MAX_NAME + 1, name);
     takeSeparator(*c);
     return 0;
 }
@@ -211,7 +205,7 @@ ZULResult parseString(CallbackCall& call) {
     buffer[0] = '\0';
     std::string text;
     if (int32_t err = stringArgument(*c, text)) return err;
-    copyOut(buffer, text, kMaxBufferText);
+    copyText(buffer, kMaxBufferText + 1, text);
     return text.size() > kMaxBufferText ? ERR_STRING_TOO_LONG : 0;
 }
 
@@ -269,7 +263,7 @@ ZULResult parseFolderAndName(CallbackCall& call) {
     if (int32_t err = e.folderAndName(folder, name)) return err;
     if (name.size() > data::MAX_NAME) return data::ERR_BAD_NAME;
     *folderOut = reinterpret_cast<FolderHandle>(folder);
-    copyOut(buffer, name, data::MAX_NAME);
+    copyText(buffer, data::MAX_NAME + 1, name);
     takeSeparator(*c);
     return 0;
 }
