@@ -1,6 +1,7 @@
 #include "Primitives.h"
 
 #include "ArgReaders.h"
+#include "CubeFaces.h"
 #include "BoxLimits.h"
 #include "DrawContext.h"
 #include "Normals.h"
@@ -367,21 +368,10 @@ void box::draw(drawContext* context) {
     if (!vertices || vertexCount < 3) return;
     const float* pairs = textureCoordinates(*this, 48);
     const double h[3] = {vertices[0] / 2, vertices[1] / 2, vertices[2] / 2};
-    // Each face: its normal, then its corners as signs of the half sizes.
-    static constexpr struct {
-        double normal[3];
-        int corners[4][3];
-    } kFaces[6] = {
-        {{0, 1, 0}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}},
-        {{0, -1, 0}, {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}},
-        {{1, 0, 0}, {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}},
-        {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
-        {{0, 0, 1}, {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}},
-        {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},
-    };
-    for (const auto& face : kFaces) {
+    // Each face's corners are signs of the half sizes.
+    for (const cubeFace& face : kCubeFaces) {
         glBegin(GL_QUADS);
-        if (calcNormals) glNormal3dv(face.normal);
+        if (calcNormals) glNormal3d(face.normal[0], face.normal[1], face.normal[2]);
         for (int k = 0; k < 4; ++k) {
             faceTextureCoordinate(*this, k, pairs);
             const int* s = face.corners[k];
