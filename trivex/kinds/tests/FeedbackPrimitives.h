@@ -4,6 +4,11 @@
 // cube of half-size `half` on `size` pixels).
 #pragma once
 
+#include "DrawContext.h"
+#include "HiddenGLWindow.h"
+#include "Item.h"
+#include "ItemsFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -89,5 +94,38 @@ inline std::vector<feedbackPrimitive> drawnPrimitives(const std::function<void()
     }
     return out;
 }
+
+// Kinds drawn into a hidden window that shows the cube of half-size half
+// on size pixels, and read back in the cube's coordinates.
+class itemsDrawFixture : public ItemsFixture {
+protected:
+    itemsDrawFixture(int size, double half) : size_(size), half_(half) {}
+
+    void SetUp() override {
+        ItemsFixture::SetUp();
+        gl.openOrtho(size_, -half_, half_, -half_, half_, -half_, half_);
+    }
+    void TearDown() override {
+        gl.close();
+        ItemsFixture::TearDown();
+    }
+
+    // What drawing the object emits, read as the feedback type says.
+    std::vector<feedbackPrimitive> feedback(itemObject* item, GLenum type,
+                                            size_t bufferFloats = 200000) const {
+        return drawnPrimitives(
+            [item] {
+                drawContext context;
+                item->draw(&context);
+            },
+            type, size_, half_, bufferFloats);
+    }
+
+    hiddenGLWindow gl;
+
+private:
+    const int size_;
+    const double half_;
+};
 
 }  // namespace trivex::test

@@ -29,26 +29,13 @@ using primitive = trivex::test::feedbackPrimitive;
 constexpr double kHalf = 8;
 constexpr int kSize = 64;
 
-class ItemsDrawTest : public trivex::test::ItemsFixture {
+class ItemsDrawTest : public trivex::test::itemsDrawFixture {
 protected:
-    void SetUp() override {
-        ItemsFixture::SetUp();
-        gl.openOrtho(kSize, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-        if (HasFatalFailure()) return;
-    }
-    void TearDown() override {
-        gl.close();
-        ItemsFixture::TearDown();
-    }
+    ItemsDrawTest() : itemsDrawFixture(kSize, kHalf) {}
 
-    // What drawing the object emits.
-    static std::vector<primitive> feedback(itemObject* item) {
-        return trivex::test::drawnPrimitives(
-            [item] {
-                drawContext context;
-                item->draw(&context);
-            },
-            GL_3D_COLOR_TEXTURE, kSize, kHalf);
+    // What drawing the object emits, with colours and texture coordinates.
+    std::vector<primitive> feedback(itemObject* item) const {
+        return itemsDrawFixture::feedback(item, GL_3D_COLOR_TEXTURE);
     }
 
     static std::vector<vertex> allVertices(const std::vector<primitive>& primitives) {
@@ -56,8 +43,6 @@ protected:
         for (const auto& p : primitives) all.insert(all.end(), p.vertices.begin(), p.vertices.end());
         return all;
     }
-
-    trivex::test::hiddenGLWindow gl;
 };
 
 constexpr double kTolerance = 1e-3;

@@ -30,17 +30,9 @@ constexpr int kSize = 256;
 
 using primitive = trivex::test::feedbackPrimitive;
 
-class VolumeKindsDrawTest : public trivex::test::ItemsFixture {
+class VolumeKindsDrawTest : public trivex::test::itemsDrawFixture {
 protected:
-    void SetUp() override {
-        ItemsFixture::SetUp();
-        gl.openOrtho(kSize, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-        if (HasFatalFailure()) return;
-    }
-    void TearDown() override {
-        gl.close();
-        ItemsFixture::TearDown();
-    }
+    VolumeKindsDrawTest() : itemsDrawFixture(kSize, kHalf) {}
 
     // A double wave whose element (i, j, k) is value(i, j, k).
     static WaveHandle volume(int32_t rows, int32_t columns, int32_t layers,
@@ -66,21 +58,14 @@ protected:
     }
 
     // What drawing the object emits.
-    static std::vector<primitive> feedback(itemObject* item) {
-        return trivex::test::drawnPrimitives(
-            [item] {
-                drawContext context;
-                item->draw(&context);
-            },
-            GL_3D, kSize, kHalf, 100000);
+    std::vector<primitive> feedback(itemObject* item) const {
+        return itemsDrawFixture::feedback(item, GL_3D, 100000);
     }
 
     static int countOf(const std::vector<primitive>& drawn, GLenum token) {
         return static_cast<int>(std::count_if(
             drawn.begin(), drawn.end(), [&](const primitive& p) { return p.token == token; }));
     }
-
-    trivex::test::hiddenGLWindow gl;
 };
 
 // The scaling of the display list for an object alone in its scene, its
