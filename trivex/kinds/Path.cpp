@@ -50,10 +50,6 @@ const char* const kPathKeywords[] = {
     "CALCNORMALS", "INVERSECTAB", "CTABSCALING", "MINRGBA", "MAXRGBA", "CTABALPHA",
     "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "QUATERNARY", "CLIPPED", ""};
 
-// The scalingMode bits under which the bounds measure the data in scene
-// units.
-constexpr int32_t kScaledBoundsModes = 0x2 | 0x4 | 0x8;
-
 // The scene's data z range kept with the scaling of the display list being
 // drawn: the origin is the minimum, and the maximum lies where the scaled
 // value reaches the positive aspect factor. 0 to 1 without a context.
@@ -277,14 +273,8 @@ void path::getBounds(boxLimits& limits) {
         cached.xMin = cached.yMin = cached.zMin = -1;
         cached.xMax = cached.yMax = cached.zMax = 1;
     } else {
-        double values[6] = {cached.xMin, cached.xMax, cached.yMin,
-                            cached.yMax, cached.zMin, cached.zMax};
-        if (scalingMode & kScaledBoundsModes) {
-            const struct sceneScaling& s = sceneScaling;
-            const double origin[3] = {s.xOrigin, s.yOrigin, s.zOrigin};
-            const double scale[3] = {s.xScale, s.yScale, s.zScale};
-            for (int i = 0; i < 6; ++i) values[i] = (values[i] - origin[i / 2]) * scale[i / 2];
-        }
+        double values[6];
+        boundsValues(cached, scalingMode, sceneScaling, values);
         // A limit without a number leaves the box alone.
         double largest = 0;
         for (double v : values) {

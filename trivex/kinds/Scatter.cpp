@@ -362,14 +362,8 @@ void scatter::getBounds(boxLimits& limits) {
         cached.xMin = cached.yMin = cached.zMin = -1;
         cached.xMax = cached.yMax = cached.zMax = 1;
     } else {
-        double values[6] = {cached.xMin, cached.xMax, cached.yMin,
-                            cached.yMax, cached.zMin, cached.zMax};
-        if (scalingMode & 0xE) {
-            const struct sceneScaling& s = sceneScaling;
-            const double origins[3] = {s.xOrigin, s.yOrigin, s.zOrigin};
-            const double scales[3] = {s.xScale, s.yScale, s.zScale};
-            for (int i = 0; i < 6; ++i) values[i] = (values[i] - origins[i / 2]) * scales[i / 2];
-        }
+        double values[6];
+        boundsValues(cached, scalingMode, sceneScaling, values);
         double largest = 0;
         for (double v : values) largest = std::isnan(v) || std::fabs(v) > largest ? std::fabs(v) : largest;
         const double r = 1.75 * largest;
