@@ -5,6 +5,8 @@
 
 #include "DemGenerator.h"
 
+#include "vorn/Data.h"
+#include "vorn/Memory.h"
 #include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,41 @@ inline int loadDem(const demgen::DemFile& dem, const std::string& flags,
                    const std::string& name = "test.dem") {
     const std::string path = writeFile(name, demgen::buildDem(dem, layout));
     return run("DEMLoadWave" + flags + " " + quoted(path));
+}
+
+// A folder "sub" of root, made current: the folder a load starts in.
+inline vorn::data::Folder* startInSub() {
+    vorn::data::Folder* sub = vorn::data::findFolderByPath(vorn::data::root(), "sub", nullptr);
+    if (!sub) {
+        EXPECT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
+    }
+    if (sub) vorn::data::setCurrent(*sub);
+    return sub;
+}
+
+// Runs the command once more, expecting the result: that run leaves no
+// handle or pointer behind and misuses no memory.
+inline void expectRunLeaksNothing(const std::string& command, int expected) {
+    const vorn::memory::Ledger first = vorn::memory::ledger();
+    EXPECT_EQ(run(command), expected);
+    const vorn::memory::Ledger second = vorn::memory::ledger();
+    EXPECT_EQ(second.handles, first.handles) << "no handle leaks";
+    EXPECT_EQ(second.pointers, first.pointers) << "no pointer leaks";
+    EXPECT_EQ(second.misuses, 0u);
+}
+
+// What a failed load leaves: the starting folder sub current again and
+// empty, no wave names, V_flag 0, the file's name, and no variable naming
+// an output folder.
+inline void expectFailedLoadLeftNothing(const vorn::data::Folder* sub, const std::string& fileName,
+                                        const char* folderVariable) {
+    EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
+    EXPECT_TRUE(sub->waves.empty()) << "no partial wave";
+    EXPECT_TRUE(sub->children.empty()) << "no output folder left behind";
+    EXPECT_EQ(numVar("V_flag"), 0);
+    EXPECT_EQ(strVar("S_waveNames"), "");
+    EXPECT_EQ(strVar("S_fileName"), fileName);
+    EXPECT_FALSE(hasStrVar(folderVariable));
 }
 
 class CartulonTest : public ModuleFixture {

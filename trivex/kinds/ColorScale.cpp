@@ -65,14 +65,6 @@ const char* const kColorScaleKeywords[] = {
     "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "CLIPPED", "",
 };
 
-// count numbers into values (each after an optional ","); those the command
-// does not give keep what values held.
-int readNumbers(double* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        if (int err = parseDouble(&values[i])) return err;
-    return 0;
-}
-
 bool anyNaN(const double* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         if (std::isnan(values[i])) return true;
@@ -152,6 +144,17 @@ struct barWalk {
         for (int i = 0; i < 3; ++i) at[i] = p[i];
     }
 };
+
+// Pushes the modelview matrix and moves, turns (about x, then y, then z)
+// and scales the bar into its place in the scene.
+void pushPlacement(const float offset[3], const float rotation[3], const float scale[3]) {
+    glPushMatrix();
+    glTranslatef(offset[0], offset[1], offset[2]);
+    glRotatef(rotation[0], 1, 0, 0);
+    glRotatef(rotation[1], 0, 1, 0);
+    glRotatef(rotation[2], 0, 0, 1);
+    glScalef(scale[0], scale[1], scale[2]);
+}
 
 void stripVertices(const float p[3], float width) {
     glVertex3f(p[0], p[1], p[2]);
@@ -367,12 +370,7 @@ void colorScale::draw(drawContext* context) {
     saveAndEnableColorMaterial(context);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     applyMaterial();
-    glPushMatrix();
-    glTranslatef(offset[0], offset[1], offset[2]);
-    glRotatef(rotation[0], 1, 0, 0);
-    glRotatef(rotation[1], 0, 1, 0);
-    glRotatef(rotation[2], 0, 0, 1);
-    glScalef(scale[0], scale[1], scale[2]);
+    pushPlacement(offset, rotation, scale);
 
     const bool boxes = depth > 0;
     barWalk walk(position, colorStep);
@@ -460,12 +458,7 @@ void colorScale::drawBarBox(float x, float y, float z, float k) const {
 
 void colorScale::drawText(drawContext* context) {
     if (!drawAxis || !axis) return;
-    glPushMatrix();
-    glTranslatef(offset[0], offset[1], offset[2]);
-    glRotatef(rotation[0], 1, 0, 0);
-    glRotatef(rotation[1], 0, 1, 0);
-    glRotatef(rotation[2], 0, 0, 1);
-    glScalef(scale[0], scale[1], scale[2]);
+    pushPlacement(offset, rotation, scale);
     saveAndEnableColorMaterial(context);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glColor4f(axisColor[0], axisColor[1], axisColor[2], axisAlpha);
@@ -567,7 +560,7 @@ int colorScale::parseProperty() {
         case CS_SCALE: {
             float* field = keyword == CS_OFFSET ? offset : keyword == CS_ROTATION ? rotation : scale;
             for (int i = 0; i < 3; ++i) v[i] = field[i];
-            if (int err = readNumbers(v, 3)) return err;
+            if (int err = parseDoubles(v, 3)) return err;
             if (anyNaN(v, 3)) return ERR_OUT_OF_RANGE;
             for (int i = 0; i < 3; ++i) field[i] = static_cast<float>(v[i]);
             break;
@@ -586,12 +579,12 @@ int colorScale::parseProperty() {
             break;
         case CS_POSITION:
             for (int i = 0; i < 6; ++i) v[i] = position[i];
-            if (int err = readNumbers(v, 6)) return err;
+            if (int err = parseDoubles(v, 6)) return err;
             for (int i = 0; i < 6; ++i) position[i] = static_cast<float>(v[i]);
             break;
         case CS_TICKMARKS:
             v[0] = firstValue, v[1] = increment, v[2] = tickCount;
-            if (int err = readNumbers(v, 3)) return err;
+            if (int err = parseDoubles(v, 3)) return err;
             if (anyNaN(v, 3)) return ERR_OUT_OF_RANGE;
             firstValue = v[0];
             increment = v[1];
@@ -603,7 +596,7 @@ int colorScale::parseProperty() {
             break;
         case CS_AXISRGB:
             for (int i = 0; i < 3; ++i) v[i] = axisColor[i];
-            if (int err = readNumbers(v, 3)) return err;
+            if (int err = parseDoubles(v, 3)) return err;
             for (int i = 0; i < 3; ++i)
                 if (!(v[i] >= 0 && v[i] <= 1)) return ERR_OUT_OF_RANGE;
             for (int i = 0; i < 3; ++i) axisColor[i] = static_cast<float>(v[i]);
@@ -621,7 +614,7 @@ int colorScale::parseProperty() {
             float* color = low ? scaling.belowColor : scaling.aboveColor;
             v[0] = limit;
             for (int i = 0; i < 4; ++i) v[1 + i] = color[i];
-            if (int err = readNumbers(v, 5)) return err;
+            if (int err = parseDoubles(v, 5)) return err;
             limit = v[0];
             for (int i = 0; i < 4; ++i) color[i] = static_cast<float>(v[1 + i]);
             scaling.scalingFlags |= low ? CTAB_USER_MIN : CTAB_USER_MAX;

@@ -52,6 +52,17 @@ void addVertex(Read read, rangeOf& x, rangeOf& y, rangeOf& z, int32_t& hasNaN) {
 
 }  // namespace
 
+void boundsValues(const gridLimits& limits, int32_t scalingMode, const sceneScaling& scaling,
+                  double values[6]) {
+    const double data[6] = {limits.xMin, limits.xMax, limits.yMin,
+                            limits.yMax, limits.zMin, limits.zMax};
+    const double origin[3] = {scaling.xOrigin, scaling.yOrigin, scaling.zOrigin};
+    const double scale[3] = {scaling.xScale, scaling.yScale, scaling.zScale};
+    const bool scaled = (scalingMode & kScaledBoundsModes) != 0;
+    for (int i = 0; i < 6; ++i)
+        values[i] = scaled ? (data[i] - origin[i / 2]) * scale[i / 2] : data[i];
+}
+
 void computeGridLimits(const sampleGrid& grid, int32_t layout, gridLimits& limits) {
     limits.hasNaN = 0;
     const int32_t rows = grid.dimSizes[0], columns = grid.dimSizes[1], layers = grid.dimSizes[2];

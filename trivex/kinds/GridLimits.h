@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SampleGrid.h"
+#include "SceneScaling.h"
 
 #include <cstdint>
 
@@ -32,6 +33,16 @@ struct gridLimits {
 // number keeps its previous value, and ranges the layout does not concern
 // are left alone.
 void computeGridLimits(const sampleGrid& grid, int32_t layout, gridLimits& limits);
+
+// The scalingMode bits under which an object's bounds measure its data in
+// scene units.
+constexpr int32_t kScaledBoundsModes = 0x2 | 0x4 | 0x8;
+
+// The limits' x, y and z minimum and maximum, in that order: moved into
+// scene units ((v - origin) * scale) when scalingMode holds one of
+// kScaledBoundsModes, else as they are.
+void boundsValues(const gridLimits& limits, int32_t scalingMode, const sceneScaling& scaling,
+                  double values[6]);
 
 // The colour of a table of count colours (0 to count - 1) that a value
 // takes: without a scaling by where it lies between zMin and zMax (the

@@ -50,43 +50,6 @@ const char* const kPathKeywords[] = {
     "CALCNORMALS", "INVERSECTAB", "CTABSCALING", "MINRGBA", "MAXRGBA", "CTABALPHA",
     "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "QUATERNARY", "CLIPPED", ""};
 
-// The scalingMode bits under which the bounds measure the data in scene
-// units.
-constexpr int32_t kScaledBoundsModes = 0x2 | 0x4 | 0x8;
-
-// A value read into a field only when the command gives one.
-const double kNoValue = std::nan("");
-
-// A number stored truncated, and only when it is 0 or more.
-int readNonNegative(int32_t* field) {
-    double value = -1;
-    if (int err = parseDouble(&value)) return err;
-    if (value >= 0) *field = TruncateToInt32(value);
-    return 0;
-}
-
-// A number that sets a flag to 1 when the test holds for it, else 0.
-template <typename Test>
-int readFlag(int32_t* field, Test test) {
-    double value = kNoValue;
-    if (int err = parseDouble(&value)) return err;
-    if (!std::isnan(value)) *field = test(value) ? 1 : 0;
-    return 0;
-}
-
-// A user limit and the RGBA colour used beyond it.
-int readLimitColor(double* limit, float color[4]) {
-    if (int err = parseDouble(limit)) return err;
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseFloat(&color[i])) return err;
-    return 0;
-}
-
-// The names that follow a keyword may stand after a comma.
-void skipComma() {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-}
-
 // The scene's data z range kept with the scaling of the display list being
 // drawn: the origin is the minimum, and the maximum lies where the scaled
 // value reaches the positive aspect factor. 0 to 1 without a context.
@@ -216,12 +179,8 @@ int path::parseProperty() {
         if ((err = parseColorTableName(pathCTab))) break;
         colorTable.reset();
         break;
-    case PATH_CALCNORMALS:
-        err = readFlag(&calcNormals, [](double v) { return v > 0; });
-        break;
-    case PATH_INVERSECTAB:
-        err = readFlag(&pathScaling.inverse, [](double v) { return v != 0; });
-        break;
+    case PATH_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
+    case PATH_INVERSECTAB: err = parseFlag(&pathScaling.inverse, flagRule::nonZero); break;
     case PATH_CTABSCALING: {
         int32_t flags = static_cast<int32_t>(pathScaling.scalingFlags);
         if ((err = parseInt(&flags))) break;
@@ -229,23 +188,19 @@ int path::parseProperty() {
         break;
     }
     case PATH_MINRGBA:
-        if ((err = readLimitColor(&pathScaling.userMin, pathScaling.belowColor))) break;
+        if ((err = parseLimitColor(&pathScaling.userMin, pathScaling.belowColor))) break;
         pathScaling.scalingFlags |= CTAB_USER_MIN;
         break;
     case PATH_MAXRGBA:
-        if ((err = readLimitColor(&pathScaling.userMax, pathScaling.aboveColor))) break;
+        if ((err = parseLimitColor(&pathScaling.userMax, pathScaling.aboveColor))) break;
         pathScaling.scalingFlags |= CTAB_USER_MAX;
         break;
     case PATH_CTABALPHA: err = parseFloat(&pathScaling.ctabAlpha); break;
-    case PATH_COLORMATERIALFRONT: err = readNonNegative(&colorMaterialFront); break;
-    case PATH_COLORMATERIALBACK: err = readNonNegative(&colorMaterialBack); break;
-    case PATH_SHININESS: err = readNonNegative(&shininess); break;
-    case PATH_QUATERNARY:
-        err = readFlag(&quaternary, [](double v) { return v != 0; });
-        break;
-    case PATH_CLIPPED:
-        err = readFlag(&clipped, [](double v) { return v > 0; });
-        break;
+    case PATH_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
+    case PATH_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
+    case PATH_SHININESS: err = parseNonNegative(&shininess); break;
+    case PATH_QUATERNARY: err = parseFlag(&quaternary, flagRule::nonZero); break;
+    case PATH_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
     default: return ERR_UNKNOWN_PROPERTY;
     }
     if (!err) endProperty();
@@ -318,14 +273,8 @@ void path::getBounds(boxLimits& limits) {
         cached.xMin = cached.yMin = cached.zMin = -1;
         cached.xMax = cached.yMax = cached.zMax = 1;
     } else {
-        double values[6] = {cached.xMin, cached.xMax, cached.yMin,
-                            cached.yMax, cached.zMin, cached.zMax};
-        if (scalingMode & kScaledBoundsModes) {
-            const struct sceneScaling& s = sceneScaling;
-            const double origin[3] = {s.xOrigin, s.yOrigin, s.zOrigin};
-            const double scale[3] = {s.xScale, s.yScale, s.zScale};
-            for (int i = 0; i < 6; ++i) values[i] = (values[i] - origin[i / 2]) * scale[i / 2];
-        }
+        double values[6];
+        boundsValues(cached, scalingMode, sceneScaling, values);
         // A limit without a number leaves the box alone.
         double largest = 0;
         for (double v : values) {

@@ -1,6 +1,7 @@
 #include "Primitives.h"
 
 #include "ArgReaders.h"
+#include "CubeFaces.h"
 #include "BoxLimits.h"
 #include "DrawContext.h"
 #include "Normals.h"
@@ -82,30 +83,8 @@ const char* const kPieWedgeKeywords[] = {
 constexpr double kPi = 3.14159265358979323846;
 
 // What a value stays when the command ends where it belongs: no number
-// read gives one, so the readers below leave their fields alone then.
+// read gives one, and the field it was meant for stays as it was.
 const double kNoValue = std::nan("");
-
-// A number stored only when it is 0 or more; 0 or the reader's code.
-int readNonNegative(int32_t* field) {
-    double value = -1;
-    if (int err = parseDouble(&value)) return err;
-    if (value >= 0) *field = TruncateToInt32(value);
-    return 0;
-}
-int readNonNegative(float* field) {
-    double value = -1;
-    if (int err = parseDouble(&value)) return err;
-    if (value >= 0) *field = static_cast<float>(value);
-    return 0;
-}
-
-// A flag that is set by a value above 0.
-int readFlag(int32_t* field) {
-    double value = kNoValue;
-    if (int err = parseDouble(&value)) return err;
-    if (!std::isnan(value)) *field = value > 0 ? 1 : 0;
-    return 0;
-}
 
 // Four numbers, each replacing its component of the colour when it lies
 // between 0 and 1.
@@ -167,7 +146,7 @@ int parseShapeProperty(itemObject& item, cornerObject* corners) {
         std::memcpy(corners->vertices, values, sizeof(double) * static_cast<size_t>(count));
         break;
     }
-    case SHAPE_CALCNORMALS: err = readFlag(&item.calcNormals); break;
+    case SHAPE_CALCNORMALS: err = parseFlag(&item.calcNormals, flagRule::positive); break;
     case SHAPE_TEXTURETYPE:
         if ((err = parseDouble(&value))) break;
         if (!(value >= 0 && value <= 2)) return ERR_BAD_PARAMETER;
@@ -180,10 +159,10 @@ int parseShapeProperty(itemObject& item, cornerObject* corners) {
         item.textureCoordWave = wave;
         break;
     }
-    case SHAPE_COLORMATERIALFRONT: err = readNonNegative(&item.colorMaterialFront); break;
-    case SHAPE_COLORMATERIALBACK: err = readNonNegative(&item.colorMaterialBack); break;
-    case SHAPE_SHININESS: err = readNonNegative(&item.shininess); break;
-    case SHAPE_CLIPPED: err = readFlag(&item.clipped); break;
+    case SHAPE_COLORMATERIALFRONT: err = parseNonNegative(&item.colorMaterialFront); break;
+    case SHAPE_COLORMATERIALBACK: err = parseNonNegative(&item.colorMaterialBack); break;
+    case SHAPE_SHININESS: err = parseNonNegative(&item.shininess); break;
+    case SHAPE_CLIPPED: err = parseFlag(&item.clipped, flagRule::positive); break;
     default: return ERR_UNKNOWN_PROPERTY;
     }
     if (!err) itemObject::endProperty();
@@ -389,21 +368,10 @@ void box::draw(drawContext* context) {
     if (!vertices || vertexCount < 3) return;
     const float* pairs = textureCoordinates(*this, 48);
     const double h[3] = {vertices[0] / 2, vertices[1] / 2, vertices[2] / 2};
-    // Each face: its normal, then its corners as signs of the half sizes.
-    static constexpr struct {
-        double normal[3];
-        int corners[4][3];
-    } kFaces[6] = {
-        {{0, 1, 0}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}},
-        {{0, -1, 0}, {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}},
-        {{1, 0, 0}, {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}},
-        {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
-        {{0, 0, 1}, {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}},
-        {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},
-    };
-    for (const auto& face : kFaces) {
+    // Each face's corners are signs of the half sizes.
+    for (const cubeFace& face : kCubeFaces) {
         glBegin(GL_QUADS);
-        if (calcNormals) glNormal3dv(face.normal);
+        if (calcNormals) glNormal3d(face.normal[0], face.normal[1], face.normal[2]);
         for (int k = 0; k < 4; ++k) {
             faceTextureCoordinate(*this, k, pairs);
             const int* s = face.corners[k];
@@ -457,8 +425,8 @@ int tetrahedron::parseProperty() {
             }
             break;
         case TETRA_WIRERGBA: err = readColorComponents(wireColor); break;
-        case TETRA_CALCNORMALS: err = readFlag(&calcNormals); break;
-        case TETRA_CLIPPED: err = readFlag(&clipped); break;
+        case TETRA_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
+        case TETRA_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
         default: return ERR_UNKNOWN_PROPERTY;
         }
     }
@@ -566,16 +534,16 @@ int pieWedge::parseProperty() {
     int err = 0;
     double value = kNoValue;
     switch (index) {
-    case WEDGE_RMIN: err = readNonNegative(&rMin); break;
-    case WEDGE_RMAX: err = readNonNegative(&rMax); break;
+    case WEDGE_RMIN: err = parseNonNegative(&rMin); break;
+    case WEDGE_RMAX: err = parseNonNegative(&rMax); break;
     case WEDGE_ZMIN:
         if (!(err = parseDouble(&value)) && !std::isnan(value)) zMin = static_cast<float>(value);
         break;
     case WEDGE_ZMAX:
         if (!(err = parseDouble(&value)) && !std::isnan(value)) zMax = static_cast<float>(value);
         break;
-    case WEDGE_STARTANGLE: err = readNonNegative(&startAngle); break;
-    case WEDGE_ENDANGLE: err = readNonNegative(&endAngle); break;
+    case WEDGE_STARTANGLE: err = parseNonNegative(&startAngle); break;
+    case WEDGE_ENDANGLE: err = parseNonNegative(&endAngle); break;
     case WEDGE_COLORMODE: err = parseInt(&colorMode); break;
     case WEDGE_TOPRGBA: err = readColorComponents(topColor); break;
     case WEDGE_SIDESRGBA: err = readColorComponents(sidesColor); break;
@@ -600,10 +568,10 @@ int pieWedge::parseProperty() {
         translation[1] = static_cast<float>(value * std::sin(middle));
         break;
     }
-    case WEDGE_COLORMATERIALFRONT: err = readNonNegative(&colorMaterialFront); break;
-    case WEDGE_COLORMATERIALBACK: err = readNonNegative(&colorMaterialBack); break;
-    case WEDGE_SHININESS: err = readNonNegative(&shininess); break;
-    case WEDGE_CLIPPED: err = readFlag(&clipped); break;
+    case WEDGE_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
+    case WEDGE_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
+    case WEDGE_SHININESS: err = parseNonNegative(&shininess); break;
+    case WEDGE_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
     default: return ERR_UNKNOWN_PROPERTY;
     }
     if (!err) endProperty();

@@ -67,46 +67,11 @@ const char* const kScatterKeywords[] = {
 // new marker is checked: more scatters than any scene holds.
 constexpr int32_t kMaxMarkerChain = 100000;
 
-// A value list's separator before a name or a wave.
-void skipComma() {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-}
-
 // An integer that a negative value leaves alone.
 int readCount(int32_t* field) {
     int32_t value = -1;
     if (int err = parseInt(&value)) return err;
     if (value >= 0) *field = value;
-    return 0;
-}
-
-// A number stored only when it is 0 or more.
-int readNonNegative(double* field) {
-    double value = std::nan("");
-    if (int err = parseDouble(&value)) return err;
-    if (value >= 0) *field = value;
-    return 0;
-}
-
-// A flag set when the value is not 0; nothing when no value was read.
-int readFlag(int32_t* field) {
-    double value = std::nan("");
-    if (int err = parseDouble(&value)) return err;
-    if (!std::isnan(value)) *field = value != 0 ? 1 : 0;
-    return 0;
-}
-
-int readDoubles(double* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        if (int err = parseDouble(&values[i])) return err;
-    return 0;
-}
-
-// A user limit and its RGBA colour.
-int readLimitColor(double* limit, float* rgba) {
-    if (int err = parseDouble(limit)) return err;
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseFloat(&rgba[i])) return err;
     return 0;
 }
 
@@ -239,8 +204,8 @@ int scatter::parseProperty() {
         case K_SIZETYPE: err = readCount(&sizeType); break;
         case K_ROTATIONTYPE: err = readCount(&rotationType); break;
         case K_SHAPE: err = readCount(&shape); break;
-        case K_SIZE: err = readNonNegative(&size); break;
-        case K_COLOR: err = readDoubles(color, 4); break;
+        case K_SIZE: err = parseNonNegative(&size); break;
+        case K_COLOR: err = parseDoubles(color, 4); break;
         case K_TYPEWAVE: err = readWave(typeWave, 1, 0); break;
         case K_COLORWAVE: err = readWave(colorWave, 2, 4); break;
         case K_SIZEWAVE: err = readWave(sizeWave, 2, 3); break;
@@ -271,8 +236,8 @@ int scatter::parseProperty() {
         }
         case K_DROPLINES: err = readCount(&dropLines); break;
         case K_DROPLINECOLORTYPE: err = readCount(&dropLineColorType); break;
-        case K_DROPLINERGBA: err = readDoubles(dropLineRGBA, 4); break;
-        case K_DROPLINEWIDTH: err = readNonNegative(&dropLineWidth); break;
+        case K_DROPLINERGBA: err = parseDoubles(dropLineRGBA, 4); break;
+        case K_DROPLINEWIDTH: err = parseNonNegative(&dropLineWidth); break;
         case K_CTABSCALING: {
             int32_t flags = static_cast<int32_t>(markerScaling.scalingFlags);
             err = parseInt(&flags);
@@ -280,22 +245,22 @@ int scatter::parseProperty() {
             break;
         }
         case K_MINRGBA:
-            err = readLimitColor(&markerScaling.userMin, markerScaling.belowColor);
+            err = parseLimitColor(&markerScaling.userMin, markerScaling.belowColor);
             if (err == 0) markerScaling.scalingFlags |= CTAB_USER_MIN;
             break;
         case K_MAXRGBA:
-            err = readLimitColor(&markerScaling.userMax, markerScaling.aboveColor);
+            err = parseLimitColor(&markerScaling.userMax, markerScaling.aboveColor);
             if (err == 0) markerScaling.scalingFlags |= CTAB_USER_MAX;
             break;
         case K_CTABALPHA: err = parseFloat(&markerScaling.ctabAlpha); break;
-        case K_INVERSECTAB: err = readFlag(&markerScaling.inverse); break;
+        case K_INVERSECTAB: err = parseFlag(&markerScaling.inverse, flagRule::nonZero); break;
         // The material settings every object writes among its common lines:
         // taken as the base takes them, so that a scatter's lines replay.
         case K_COLORMATERIALFRONT: err = readCount(&colorMaterialFront); break;
         case K_COLORMATERIALBACK: err = readCount(&colorMaterialBack); break;
         case K_SHININESS: err = readCount(&shininess); break;
-        case K_ROTATEFIRST: err = readFlag(&rotateFirst); break;
-        case K_QUATERNARY: err = readFlag(&quaternary); break;
+        case K_ROTATEFIRST: err = parseFlag(&rotateFirst, flagRule::nonZero); break;
+        case K_QUATERNARY: err = parseFlag(&quaternary, flagRule::nonZero); break;
         case K_CLIPPED: {
             double value = std::nan("");
             err = parseDouble(&value);
@@ -397,14 +362,8 @@ void scatter::getBounds(boxLimits& limits) {
         cached.xMin = cached.yMin = cached.zMin = -1;
         cached.xMax = cached.yMax = cached.zMax = 1;
     } else {
-        double values[6] = {cached.xMin, cached.xMax, cached.yMin,
-                            cached.yMax, cached.zMin, cached.zMax};
-        if (scalingMode & 0xE) {
-            const struct sceneScaling& s = sceneScaling;
-            const double origins[3] = {s.xOrigin, s.yOrigin, s.zOrigin};
-            const double scales[3] = {s.xScale, s.yScale, s.zScale};
-            for (int i = 0; i < 6; ++i) values[i] = (values[i] - origins[i / 2]) * scales[i / 2];
-        }
+        double values[6];
+        boundsValues(cached, scalingMode, sceneScaling, values);
         double largest = 0;
         for (double v : values) largest = std::isnan(v) || std::fabs(v) > largest ? std::fabs(v) : largest;
         const double r = 1.75 * largest;

@@ -78,15 +78,6 @@ int readDoubleAtLeast(double* field, double bound) {
     return 0;
 }
 
-// A flag from a number: set by a value above 0 (or, with nonZero, by any
-// value other than 0).
-int readFlag(int32_t* field, bool nonZero) {
-    double value = kNoValue;
-    if (int err = parseDouble(&value)) return err;
-    if (!std::isnan(value)) *field = (nonZero ? value != 0 : value > 0) ? 1 : 0;
-    return 0;
-}
-
 // A user limit and the colour beyond it, each stored as it is read; the
 // limit's flag is set once the limit is there.
 int readLimitColor(ctabScaling& scaling, bool top) {
@@ -324,10 +315,14 @@ int surface::parseProperty() {
                 if (srcMode != 0 && waveRef) err = computeWaveLimits(waveRef, limitsLayoutOf(srcMode));
                 break;
             }
-            case SK_CALCNORMALS: err = readFlag(&calcNormals, false); break;
+            case SK_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
             case SK_PLANE: err = readIntAtLeast(&plane, 0); break;
-            case SK_INVERSESURFACECTAB: err = readFlag(&surfaceScaling.inverse, true); break;
-            case SK_INVERSELINECTAB: err = readFlag(&lineScaling.inverse, true); break;
+            case SK_INVERSESURFACECTAB:
+                err = parseFlag(&surfaceScaling.inverse, flagRule::nonZero);
+                break;
+            case SK_INVERSELINECTAB:
+                err = parseFlag(&lineScaling.inverse, flagRule::nonZero);
+                break;
             case SK_TEXTURETYPE: {
                 double value = kNoValue;
                 if ((err = parseDouble(&value)) || std::isnan(value)) break;
@@ -362,7 +357,7 @@ int surface::parseProperty() {
             case SK_COLORMATERIALFRONT: err = readIntAtLeast(&colorMaterialFront, 0); break;
             case SK_COLORMATERIALBACK: err = readIntAtLeast(&colorMaterialBack, 0); break;
             case SK_SHININESS: err = readIntAtLeast(&shininess, 0); break;
-            case SK_CLIPPED: err = readFlag(&clipped, false); break;
+            case SK_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
             default: err = ERR_UNKNOWN_PROPERTY; break;
         }
         if (err == 0) endProperty();

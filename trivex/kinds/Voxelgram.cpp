@@ -3,6 +3,7 @@
 #include "Voxelgram.h"
 
 #include "ArgReaders.h"
+#include "CubeFaces.h"
 #include "DrawContext.h"
 #include "ExactNumber.h"
 #include "IsoSurface.h"
@@ -31,20 +32,6 @@ const char* const kVoxelKeywords[] = {"VALUERGBA", "MODE",      "CALCNORMALS",
 enum voxelKeyword : int32_t { VK_VALUERGBA, VK_MODE, VK_CALCNORMALS, VK_TOLERANCE, VK_POINTSIZE, VK_CLIPPED };
 
 constexpr int32_t kUnscaled = 0x1;
-
-struct cubeFace {
-    float normal[3];
-    float vertices[4][3];
-};
-
-const cubeFace kCubeFaces[6] = {
-    {{0, 1, 0}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}},
-    {{0, -1, 0}, {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}},
-    {{1, 0, 0}, {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}},
-    {{-1, 0, 0}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
-    {{0, 0, 1}, {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}},
-    {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},
-};
 
 }  // namespace
 
@@ -159,9 +146,9 @@ void voxelgram::compileCube(uint32_t listName) {
 
 void voxelgram::drawCube() const {
     for (const cubeFace& face : kCubeFaces) {
-        if (calcNormals) glNormal3fv(face.normal);
+        if (calcNormals) glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
         glBegin(GL_QUADS);
-        for (const auto& v : face.vertices) glVertex3fv(v);
+        for (const auto& v : face.corners) glVertex3f(v[0], v[1], v[2]);
         glEnd();
     }
 }

@@ -36,6 +36,14 @@ protected:
                                      rowValues[static_cast<size_t>(i * columns + j)]);
     }
 
+    // "xyz": rows points 0.01 apart along x, in a scene emptied for them.
+    static void freshRowOfPoints(int32_t rows) {
+        std::vector<double> values;
+        for (int32_t i = 0; i < rows; ++i) values.insert(values.end(), {i * 0.01, 0, 0});
+        makeMatrix("xyz", rows, 3, values);
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+    }
+
     // The lines the scatter writes of its own properties, in order.
     std::vector<std::string> kindLines(const std::string& window = "P") {
         std::vector<std::string> out;
@@ -237,11 +245,7 @@ TEST_F(ScatterTest, DrawWritesEachProblemOnce) {
     for (const causeCase& cause : causes) {
         int counts[2] = {};
         for (int k = 0; k < 2; ++k) {
-            const int rows = k ? 30 : 3;
-            std::vector<double> values;
-            for (int i = 0; i < rows; ++i) values.insert(values.end(), {i * 0.01, 0, 0});
-            makeMatrix("xyz", rows, 3, values);
-            runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+            freshRowOfPoints(k ? 30 : 3);
             runOk("AppendToTrivex/D scatter=xyz,name=sc");
             vorn::clearHistory();
             runOk(std::string("ModifyTrivex ModifyObject=sc property=") + cause.property);
@@ -260,11 +264,7 @@ TEST_F(ScatterTest, CrystalMarkersTurnBackByTheInverseMatrix) {
     runOk("ModifyTrivex crystalFlag=1");
     int counts[2] = {};
     for (int k = 0; k < 2; ++k) {
-        const int rows = k ? 30 : 3;
-        std::vector<double> values;
-        for (int i = 0; i < rows; ++i) values.insert(values.end(), {i * 0.01, 0, 0});
-        makeMatrix("xyz", rows, 3, values);
-        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        freshRowOfPoints(k ? 30 : 3);
         vorn::clearHistory();
         runOk("AppendToTrivex/D scatter=xyz,name=sc");
         counts[k] = countOf(vorn::history(), "Missing inverseM");

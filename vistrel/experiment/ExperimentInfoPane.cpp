@@ -153,23 +153,7 @@ int experimentInfoPane::describe() {
     clearText();
     switch (object.objectKind) {
         case KIND_WAVE: return describeWave();
-        case KIND_VARIABLE: {
-            appendLabel(formatted("Variable: %s\r\n", object.objectName).c_str());
-            const NumVarValue& v = object.variableValue;
-            const bool complex = (v.numType & 1) != 0;
-            if (complex) appendLabel("Type: Complex\r\n");
-            appendLabel("Value: ");
-            if (complex) {
-                appendLabel("(");
-                appendLabel(formatted("%g", v.real).c_str());
-                appendLabel(",");
-                appendLabel(formatted("%g", v.imag).c_str());
-                appendLabel(")");
-            } else {
-                appendLabel(formatted("%g\r\n", v.real).c_str());
-            }
-            return 0;
-        }
+        case KIND_VARIABLE: describeVariable(); return 0;
         case KIND_STRING: {
             const int32_t s =
                 object.stringHandle ? std::max(GetHandleSize(object.stringHandle), 0) : 0;

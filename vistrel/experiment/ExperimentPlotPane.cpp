@@ -76,17 +76,10 @@ void experimentPlotPane::fitToLayout(int32_t force) {
 }
 
 void experimentPlotPane::showObject(const objectDescriptor& descriptor) {
-    object.copyDescriptor(descriptor);
-    if (descriptor.fillError) {
-        setWave(nullptr);
-        paneMessage = MESSAGE_LOOKUP_FAILED;
-        draw();
-    } else if (descriptor.selectedCount == 1 && descriptor.selectedWaves == 1) {
-        wave = nullptr;
-        setWave(descriptor.waveHandle);
-    } else {
-        setWave(nullptr);
-    }
+    // The list loads every preview anew, and a new one may take the handle
+    // of the last: the wave is always set up again, never taken as shown.
+    wave = nullptr;
+    plotPane::showObject(descriptor);
 }
 
 void experimentPlotPane::refreshObject() {

@@ -418,20 +418,7 @@ int infoPane::describe() {
     clearText();
     switch (object.objectKind) {
         case KIND_WAVE: return describeWave();
-        case KIND_VARIABLE: {
-            appendLabel(formatted("Variable: %s\r\n", object.objectName).c_str());
-            const NumVarValue& v = object.variableValue;
-            if (isComplexType(v.numType)) {
-                appendLabel("Type: Complex\r\n");
-                appendLabel("Value: ");
-                appendValue(("(" + numberText(v.real, "%g") + "," + numberText(v.imag, "%g") + ")")
-                                .c_str());
-            } else {
-                appendLabel("Value: ");
-                appendValue((numberText(v.real, "%g") + "\r\n").c_str());
-            }
-            return 0;
-        }
+        case KIND_VARIABLE: describeVariable(); return 0;
         case KIND_STRING: {
             refreshString();
             if (object.objectKind != KIND_STRING) return 0;
@@ -465,6 +452,20 @@ int infoPane::describe() {
             return 0;
         }
         default: return 0;
+    }
+}
+
+void infoPane::describeVariable() {
+    appendLabel(formatted("Variable: %s\r\n", object.objectName).c_str());
+    const NumVarValue& v = object.variableValue;
+    if (isComplexType(v.numType)) {
+        appendLabel("Type: Complex\r\n");
+        appendLabel("Value: ");
+        appendField(
+            ("(" + numberText(v.real, "%g") + "," + numberText(v.imag, "%g") + ")").c_str());
+    } else {
+        appendLabel("Value: ");
+        appendField((numberText(v.real, "%g") + "\r\n").c_str());
     }
 }
 

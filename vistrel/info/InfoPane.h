@@ -160,6 +160,9 @@ protected:
     // The lines of a selection of n objects (2 or more): how many of each
     // kind.
     void writeSelectionCounts(int32_t n);
+    // The description of the numeric variable in `object`: its name, whether
+    // it is complex, and its value as a field.
+    void describeVariable();
     // The description of the wave in `object`: name, type, size, one line
     // per dimension and the note; 0 or the host's error that ended it.
     int describeWave();

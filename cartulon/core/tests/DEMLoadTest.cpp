@@ -465,9 +465,8 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " " + flags);
             vorn::data::resetData();
-            vorn::data::Folder* sub = nullptr;
-            ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
-            vorn::data::setCurrent(*sub);
+            vorn::data::Folder* sub = startInSub();
+            ASSERT_TRUE(sub);
             DemFile s = irregularDem();
             c.edit(s);
             std::string bytes = demgen::buildDem(s, Layout::NoBreaks);
@@ -475,19 +474,8 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
             const std::string path = writeFile("damaged.dem", bytes);
             const std::string command = "DEMLoadWave" + flags + " " + quoted(path);
             EXPECT_EQ(run(command), c.error);
-            const vorn::memory::Ledger first = vorn::memory::ledger();
-            EXPECT_EQ(run(command), c.error);
-            const vorn::memory::Ledger second = vorn::memory::ledger();
-            EXPECT_EQ(second.handles, first.handles) << "no handle leaks";
-            EXPECT_EQ(second.pointers, first.pointers) << "no pointer leaks";
-            EXPECT_EQ(second.misuses, 0u);
-            EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
-            EXPECT_TRUE(sub->waves.empty()) << "no partial wave";
-            EXPECT_TRUE(sub->children.empty()) << "no output folder left behind";
-            EXPECT_EQ(numVar("V_flag"), 0);
-            EXPECT_EQ(strVar("S_waveNames"), "");
-            EXPECT_EQ(strVar("S_fileName"), "damaged.dem");
-            EXPECT_FALSE(hasStrVar("S_DEM_DataFolder"));
+            expectRunLeaksNothing(command, c.error);
+            expectFailedLoadLeftNothing(sub, "damaged.dem", "S_DEM_DataFolder");
         }
     }
 }

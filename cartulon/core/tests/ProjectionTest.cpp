@@ -624,6 +624,26 @@ TEST(UtmConversions, WithADatumShiftToWgs84) {
 
 // ---- State plane through GCTP ----
 
+// The zone's plane coordinates of (lat, lon) are those of the reference
+// projection in the zone's units, and they lead back to (lat, lon).
+template <typename Reference>
+void expectPlaneMatchesReference(int zone, int datum, int units, const Reference& reference,
+                                 double lat, double lon) {
+    SCOPED_TRACE(std::to_string(zone) + "/" + std::to_string(datum));
+    StatePlaneProjection plane(zone, datum, units);
+    const double toUnits = units == kUnitFeet ? 1.0 / kUsFoot : 1.0;
+    double refX, refY;
+    reference.Forward(lat, lon, refX, refY);
+    double x, y;
+    ASSERT_TRUE(plane.FromGeographic(lat, lon, x, y));
+    EXPECT_NEAR(x, refX * toUnits, 0.01);
+    EXPECT_NEAR(y, refY * toUnits, 0.01);
+    double backLat, backLon;
+    ASSERT_TRUE(plane.ToGeographic(refX * toUnits, refY * toUnits, backLat, backLon));
+    EXPECT_NEAR(backLat, lat, 2e-8);
+    EXPECT_NEAR(backLon, lon, 2e-8);
+}
+
 TEST(StatePlaneConversions, TransverseMercatorZones) {
     struct Case {
         int zone, datum, units;
@@ -660,20 +680,8 @@ TEST(StatePlaneConversions, TransverseMercatorZones) {
          33.5,
          -104.9},
     };
-    for (const Case& c : cases) {
-        StatePlaneProjection plane(c.zone, c.datum, c.units);
-        const double toUnits = c.units == kUnitFeet ? 1.0 / kUsFoot : 1.0;
-        double refX, refY;
-        c.tm.Forward(c.lat, c.lon, refX, refY);
-        double x, y;
-        ASSERT_TRUE(plane.FromGeographic(c.lat, c.lon, x, y)) << c.zone << "/" << c.datum;
-        EXPECT_NEAR(x, refX * toUnits, 0.01) << c.zone << "/" << c.datum;
-        EXPECT_NEAR(y, refY * toUnits, 0.01) << c.zone << "/" << c.datum;
-        double lat, lon;
-        ASSERT_TRUE(plane.ToGeographic(refX * toUnits, refY * toUnits, lat, lon));
-        EXPECT_NEAR(lat, c.lat, 2e-8) << c.zone << "/" << c.datum;
-        EXPECT_NEAR(lon, c.lon, 2e-8) << c.zone << "/" << c.datum;
-    }
+    for (const Case& c : cases)
+        expectPlaneMatchesReference(c.zone, c.datum, c.units, c.tm, c.lat, c.lon);
 }
 
 TEST(StatePlaneConversions, LambertZones) {
@@ -712,20 +720,8 @@ TEST(StatePlaneConversions, LambertZones) {
          40.8,
          -72.9},
     };
-    for (const Case& c : cases) {
-        StatePlaneProjection plane(c.zone, c.datum, c.units);
-        const double toUnits = c.units == kUnitFeet ? 1.0 / kUsFoot : 1.0;
-        double refX, refY;
-        c.lcc.Forward(c.lat, c.lon, refX, refY);
-        double x, y;
-        ASSERT_TRUE(plane.FromGeographic(c.lat, c.lon, x, y)) << c.zone << "/" << c.datum;
-        EXPECT_NEAR(x, refX * toUnits, 0.01) << c.zone << "/" << c.datum;
-        EXPECT_NEAR(y, refY * toUnits, 0.01) << c.zone << "/" << c.datum;
-        double lat, lon;
-        ASSERT_TRUE(plane.ToGeographic(refX * toUnits, refY * toUnits, lat, lon));
-        EXPECT_NEAR(lat, c.lat, 2e-8) << c.zone << "/" << c.datum;
-        EXPECT_NEAR(lon, c.lon, 2e-8) << c.zone << "/" << c.datum;
-    }
+    for (const Case& c : cases)
+        expectPlaneMatchesReference(c.zone, c.datum, c.units, c.lcc, c.lat, c.lon);
 }
 
 TEST(StatePlaneConversions, NeedsANadSpheroidAndAKnownZone) {

@@ -31,15 +31,6 @@ bool same(double a, double b) {
 
 class SDTSDEMLoadTest : public CartulonTest {
 protected:
-    // A folder "sub" of root, made current: the folder a load starts in.
-    vorn::data::Folder* startInSub() {
-        vorn::data::Folder* sub = vorn::data::findFolderByPath(vorn::data::root(), "sub", nullptr);
-        if (!sub) {
-            EXPECT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
-        }
-        vorn::data::setCurrent(*sub);
-        return sub;
-    }
 };
 
 TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
@@ -160,9 +151,8 @@ TEST_F(SDTSDEMLoadTest, MissingCellModuleFailsAndRestoresTheFolder) {
     std::vector<CatalogEntry> catalog = standardCatalog();
     catalog.pop_back();  // no CEL0
     writeTransfer("nocells", standardModules("TESTCATD.DDF", catalog));
-    vorn::data::Folder* sub = nullptr;
-    ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
-    vorn::data::setCurrent(*sub);
+    vorn::data::Folder* sub = startInSub();
+    ASSERT_TRUE(sub);
     EXPECT_EQ(run("DEMSDTSLoadWave/F=out/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED);
     EXPECT_NE(vorn::history().find("Error opening file:\r"), std::string::npos) << vorn::history();
     EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
@@ -858,12 +848,7 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
             EXPECT_EQ(strVar("S_waveNames"), c.waveMade ? "DEMWave;" : "");
             EXPECT_EQ(hasStrVar("S_DEM_DataFolder"), c.error == 0);
             // Again, over the wave of the first load: nothing leaks.
-            const vorn::memory::Ledger first = vorn::memory::ledger();
-            EXPECT_EQ(run(loadCommand("/O")), c.error);
-            const vorn::memory::Ledger second = vorn::memory::ledger();
-            EXPECT_EQ(second.handles, first.handles) << "no handle leaks";
-            EXPECT_EQ(second.pointers, first.pointers) << "no pointer leaks";
-            EXPECT_EQ(second.misuses, 0u);
+            expectRunLeaksNothing(loadCommand("/O"), c.error);
         }
     }
     const size_t grown = peakGrowthSince(peakBefore);

@@ -333,28 +333,16 @@ TEST_F(DLGOLoadTest, DamagedFilesLeaveNothingBehind) {
             SCOPED_TRACE(std::string(c.what) + " " + flags);
             vorn::data::resetData();
             vorn::clearHistory();
-            vorn::data::Folder* sub = nullptr;
-            ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
-            vorn::data::setCurrent(*sub);
+            vorn::data::Folder* sub = startInSub();
+            ASSERT_TRUE(sub);
             std::vector<std::string> r = dlggen::records(dlggen::sampleDlg());
             c.edit(r);
             const std::string path = writeFile("damaged.do", dlggen::join(r, Layout::LineBreaks));
             const std::string command = "DLGOLoadWave" + flags + " " + quoted(path);
             EXPECT_EQ(run(command), cartulon::ERR_LOADER_FAILED);
             EXPECT_NE(vorn::history().find(c.historyLine), std::string::npos) << vorn::history();
-            const vorn::memory::Ledger first = vorn::memory::ledger();
-            EXPECT_EQ(run(command), cartulon::ERR_LOADER_FAILED);
-            const vorn::memory::Ledger second = vorn::memory::ledger();
-            EXPECT_EQ(second.handles, first.handles) << "no handle leaks";
-            EXPECT_EQ(second.pointers, first.pointers) << "no pointer leaks";
-            EXPECT_EQ(second.misuses, 0u);
-            EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
-            EXPECT_TRUE(sub->waves.empty()) << "no partial wave";
-            EXPECT_TRUE(sub->children.empty()) << "no output folder left behind";
-            EXPECT_EQ(numVar("V_flag"), 0);
-            EXPECT_EQ(strVar("S_waveNames"), "");
-            EXPECT_EQ(strVar("S_fileName"), "damaged.do");
-            EXPECT_FALSE(hasStrVar("S_DLG_DataFolder"));
+            expectRunLeaksNothing(command, cartulon::ERR_LOADER_FAILED);
+            expectFailedLoadLeftNothing(sub, "damaged.do", "S_DLG_DataFolder");
         }
     }
     EXPECT_EQ(vorn::commandErrorText(cartulon::ERR_LOADER_FAILED),

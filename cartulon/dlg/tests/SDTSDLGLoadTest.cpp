@@ -417,9 +417,8 @@ TEST_F(SDTSDLGLoadTest, StartingFolderIsCurrentAgainAfterAFailure) {
     for (const char* omit : {"IDEN", "STAT"}) {
         SCOPED_TRACE(omit);
         vorn::data::resetData();
-        vorn::data::Folder* sub = nullptr;
-        ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
-        vorn::data::setCurrent(*sub);
+        vorn::data::Folder* sub = startInSub();
+        ASSERT_TRUE(sub);
         Transfer t;
         t.omit = {omit};
         EXPECT_EQ(load(t, "/Q/F=out"), cartulon::ERR_LOADER_FAILED);
@@ -428,9 +427,8 @@ TEST_F(SDTSDLGLoadTest, StartingFolderIsCurrentAgainAfterAFailure) {
     // An abort inside the layer: the folder made for the load stays with
     // what was made, the starting folder is current again.
     vorn::data::resetData();
-    vorn::data::Folder* sub = nullptr;
-    ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "sub", &sub), 0);
-    vorn::data::setCurrent(*sub);
+    vorn::data::Folder* sub = startInSub();
+    ASSERT_TRUE(sub);
     vorn::setAbortAfter(4);
     EXPECT_EQ(load(Transfer{}, "/Q/F=out"), cartulon::ERR_USER_ABORT);
     vorn::setAbortAfter(-1);

@@ -2,6 +2,7 @@
 // read back through GL's feedback mode as primitives with their vertices,
 // colours and texture coordinates in object coordinates.
 #include "DrawContext.h"
+#include "FeedbackPrimitives.h"
 #include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
 #include "Surface.h"
@@ -20,75 +21,21 @@ namespace {
 
 using namespace trivex;
 
-struct vertex {
-    double x, y, z;
-    float color[4];
-    float s, t;
-};
-
-struct primitive {
-    GLenum token;  // GL_POINT_TOKEN, GL_LINE_TOKEN (resets too), GL_POLYGON_TOKEN
-    std::vector<vertex> vertices;
-};
+using vertex = trivex::test::feedbackVertex;
+using primitive = trivex::test::feedbackPrimitive;
 
 // The volume that the window shows: a cube of half-size 8 on a 64-pixel
 // square viewport.
 constexpr double kHalf = 8;
 constexpr int kSize = 64;
 
-class ItemsDrawTest : public trivex::test::ItemsFixture {
+class ItemsDrawTest : public trivex::test::itemsDrawFixture {
 protected:
-    void SetUp() override {
-        ItemsFixture::SetUp();
-        gl.openOrtho(kSize, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-        if (HasFatalFailure()) return;
-    }
-    void TearDown() override {
-        gl.close();
-        ItemsFixture::TearDown();
-    }
+    ItemsDrawTest() : itemsDrawFixture(kSize, kHalf) {}
 
-    // What drawing the object emits.
-    std::vector<primitive> feedback(itemObject* item) {
-        std::vector<GLfloat> buffer(200000);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        drawContext context;
-        item->draw(&context);
-        const GLint used = glRenderMode(GL_RENDER);
-        EXPECT_GE(used, 0) << "feedback buffer overflow";
-        return parse(buffer.data(), used);
-    }
-
-    static vertex readVertex(const GLfloat*& at) {
-        vertex v;
-        // Window coordinates back into the object's: x and y over the
-        // viewport, depth 0..1 over z from kHalf to -kHalf.
-        v.x = (at[0] / kSize * 2 - 1) * kHalf;
-        v.y = (at[1] / kSize * 2 - 1) * kHalf;
-        v.z = -(at[2] * 2 - 1) * kHalf;
-        std::copy(at + 3, at + 7, v.color);
-        v.s = at[7];
-        v.t = at[8];
-        at += 11;
-        return v;
-    }
-    static std::vector<primitive> parse(const GLfloat* at, GLint count) {
-        std::vector<primitive> out;
-        const GLfloat* end = at + count;
-        while (at < end) {
-            const GLenum token = static_cast<GLenum>(*at++);
-            primitive p{token, {}};
-            int n = 0;
-            if (token == GL_POINT_TOKEN) n = 1;
-            else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) n = 2, p.token = GL_LINE_TOKEN;
-            else if (token == GL_POLYGON_TOKEN) n = static_cast<int>(*at++);
-            else if (token == GL_PASS_THROUGH_TOKEN) { ++at; continue; }
-            else { ADD_FAILURE() << "token " << token; break; }
-            for (int i = 0; i < n; ++i) p.vertices.push_back(readVertex(at));
-            out.push_back(p);
-        }
-        return out;
+    // What drawing the object emits, with colours and texture coordinates.
+    std::vector<primitive> feedback(itemObject* item) const {
+        return itemsDrawFixture::feedback(item, GL_3D_COLOR_TEXTURE);
     }
 
     static std::vector<vertex> allVertices(const std::vector<primitive>& primitives) {
@@ -96,8 +43,6 @@ protected:
         for (const auto& p : primitives) all.insert(all.end(), p.vertices.begin(), p.vertices.end());
         return all;
     }
-
-    trivex::test::hiddenGLWindow gl;
 };
 
 constexpr double kTolerance = 1e-3;

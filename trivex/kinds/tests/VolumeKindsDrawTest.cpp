@@ -2,6 +2,7 @@
 // inside the probe: what they emit is read back through GL's feedback mode
 // in object coordinates.
 #include "DrawContext.h"
+#include "FeedbackPrimitives.h"
 #include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
 #include "IsoSurface.h"
@@ -28,22 +29,11 @@ using namespace trivex;
 constexpr double kHalf = 4;
 constexpr int kSize = 256;
 
-struct primitive {
-    GLenum token;
-    std::vector<std::array<double, 3>> vertices;
-};
+using primitive = trivex::test::feedbackPrimitive;
 
-class VolumeKindsDrawTest : public trivex::test::ItemsFixture {
+class VolumeKindsDrawTest : public trivex::test::itemsDrawFixture {
 protected:
-    void SetUp() override {
-        ItemsFixture::SetUp();
-        gl.openOrtho(kSize, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-        if (HasFatalFailure()) return;
-    }
-    void TearDown() override {
-        gl.close();
-        ItemsFixture::TearDown();
-    }
+    VolumeKindsDrawTest() : itemsDrawFixture(kSize, kHalf) {}
 
     // A double wave whose element (i, j, k) is value(i, j, k).
     static WaveHandle volume(int32_t rows, int32_t columns, int32_t layers,
@@ -69,45 +59,14 @@ protected:
     }
 
     // What drawing the object emits.
-    std::vector<primitive> feedback(itemObject* item) {
-        std::vector<GLfloat> buffer(100000);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        drawContext context;
-        item->draw(&context);
-        const GLint used = glRenderMode(GL_RENDER);
-        EXPECT_GE(used, 0) << "feedback buffer overflow";
-        std::vector<primitive> out;
-        const GLfloat* at = buffer.data();
-        const GLfloat* end = at + std::max(used, 0);
-        auto vertex = [&] {
-            std::array<double, 3> v = {(at[0] / kSize * 2 - 1) * kHalf,
-                                       (at[1] / kSize * 2 - 1) * kHalf,
-                                       -(at[2] * 2 - 1) * kHalf};
-            at += 3;
-            return v;
-        };
-        while (at < end) {
-            const auto token = static_cast<GLenum>(*at++);
-            primitive p{token, {}};
-            int count = 0;
-            if (token == GL_POINT_TOKEN) count = 1;
-            else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) count = 2;
-            else if (token == GL_POLYGON_TOKEN) count = static_cast<int>(*at++);
-            else if (token == GL_PASS_THROUGH_TOKEN) { ++at; continue; }
-            for (int n = 0; n < count; ++n) p.vertices.push_back(vertex());
-            out.push_back(p);
-        }
-        return out;
+    std::vector<primitive> feedback(itemObject* item) const {
+        return itemsDrawFixture::feedback(item, GL_3D, 100000);
     }
 
     static int countOf(const std::vector<primitive>& drawn, GLenum token) {
-        return static_cast<int>(std::count_if(drawn.begin(), drawn.end(), [&](const primitive& p) {
-            return p.token == token || (token == GL_LINE_TOKEN && p.token == GL_LINE_RESET_TOKEN);
-        }));
+        return static_cast<int>(std::count_if(
+            drawn.begin(), drawn.end(), [&](const primitive& p) { return p.token == token; }));
     }
-
-    trivex::test::hiddenGLWindow gl;
 };
 
 // The scaling of the display list for an object alone in its scene, its
