@@ -65,8 +65,7 @@ bool PlainElevationOf(const char* field, int32_t* value) {
     const uint64_t first = filled & (uint64_t{0} - filled);
     const uint64_t rest = kFlags & ~(first | (first - 1));
     const bool negative = (minus & first) != 0;
-    if ((digits & rest) != rest || !((digits | minus) & first) || (negative && !rest))
-        return false;
+    if ((digits & rest) != rest || !((digits | minus) & first) || (negative && !rest)) return false;
     // The digits' values, the most significant first, as eight digits with
     // two leading zeros; then pairs, fours and all eight are combined.
     const uint64_t digitBytes = (digits >> 7) * 0xff;

@@ -193,8 +193,8 @@ int DEMWave::SetColumns(int32_t column, int32_t columns, const double* values) {
         for (int32_t k = 0; k < columns; ++k, cell += rowCount)
             voided[k] = std::isnan(*cell) ? voidValue : *cell;
         const int32_t waveRow = flipVertical ? rowCount - 1 - south : south;
-        if (int err = ConvertIntoWave(column + static_cast<int64_t>(waveRow) * columnCount,
-                                      columns, 1))
+        if (int err =
+                ConvertIntoWave(column + static_cast<int64_t>(waveRow) * columnCount, columns, 1))
             return err;
     }
     return 0;
