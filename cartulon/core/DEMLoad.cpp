@@ -526,11 +526,16 @@ int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
 }
 
 int DEMLoad::SkipFields(int32_t count, int width) {
-    // As count calls of NextField would, a record at a time.
+    // As count calls of NextField would, a record at a time. The records
+    // are passed over, not copied: lineBuffer is left as it was, and only
+    // the next record read with NextRecord is read again.
     while (count > 0) {
         const int32_t here = (lineLength - linePosition) / width;
         if (here == 0) {
-            if (int err = NextRecord()) return err;
+            int32_t length = 0;
+            if (int err = records->Next(nullptr, kRecordLength, &length)) return err;
+            lineLength = kUsableLength;
+            linePosition = 0;
             continue;
         }
         const int32_t taken = here < count ? here : count;

@@ -78,7 +78,7 @@ int RecordReader::Next(char* out, int32_t capacity, int32_t* count) {
             break;
         }
         const size_t n = FindLineEnd(block.get() + at, std::min(size - at, wanted - length));
-        std::memcpy(out + length, block.get() + at, n);
+        if (out) std::memcpy(out + length, block.get() + at, n);
         length += n;
         at += n;
         if (at < size && (block[at] == '\r' || block[at] == '\n')) break;
