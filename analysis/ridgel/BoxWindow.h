@@ -123,13 +123,23 @@ private:
     }
 
     // Neumaier's compensated addition: the rounding error of each addition
-    // is kept apart and added back when the sum is read; it is formed from
-    // the larger of the two terms in magnitude. x is finite and the sum is
-    // never NaN, so their magnitudes order as the integers of their bits:
-    // the larger term is picked by a mask rather than a branch, since with
-    // data that wander about a level which term is larger is a coin toss at
-    // every step.
+    // is kept apart and added back when the sum is read.
     [[gnu::always_inline]] static void Accumulate(double x, double& sum, double& compensation) {
+        const double t = sum + x;
+        if (std::fabs(sum) >= std::fabs(x))
+            compensation += (sum - t) + x;
+        else
+            compensation += (x - t) + sum;
+        sum = t;
+    }
+
+    // The same addition, the larger term in magnitude picked by a mask
+    // rather than a branch: where the window is narrow and the data wander
+    // about a level, which term is larger is a coin toss at every step. x
+    // is finite and the sum never NaN, so their magnitudes order as the
+    // integers of their bits.
+    [[gnu::always_inline]] static void AccumulateUnbranched(double x, double& sum,
+                                                            double& compensation) {
         const double t = sum + x;
         constexpr uint64_t kMagnitude = ~(uint64_t{1} << 63);
         const uint64_t sumBits = BitsOf(sum), xBits = BitsOf(x);
@@ -173,8 +183,8 @@ private:
         for (; k < count; ++k) {
             const double in = s[D > 0 ? hi + 1 : lo - 1];
             if (!std::isfinite(in)) break;
-            Accumulate(in, sum, compensation);
-            Accumulate(-s[D > 0 ? lo : hi], sum, compensation);
+            AccumulateUnbranched(in, sum, compensation);
+            AccumulateUnbranched(-s[D > 0 ? lo : hi], sum, compensation);
             lo += D;
             hi += D;
             const double total = sum + compensation;
