@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ridgel {
@@ -93,6 +94,21 @@ public:
         return Value();
     }
 
+    // count steps of Step<D>, their averages into out: the same values,
+    // formed by the same additions in the same order. While the window lies
+    // wholly inside the data, holds only finite points and takes in finite
+    // ones, the steps run in a loop of their own that carries no tests of
+    // the edges or of non-finite points; everything else goes through Step.
+    template <int D>
+    void Steps(double* out, int64_t count) {
+        static_assert(D == 1 || D == -1);
+        int64_t done = 0;
+        while (done < count) {
+            done += InsideSteps<D>(out + done, count - done);
+            if (done < count) out[done++] = Step<D>();
+        }
+    }
+
 private:
     // Everything below works on the window's fields in place or on copies
     // of them: nothing out of line receives the window itself, so that the
@@ -115,6 +131,77 @@ private:
         else
             compensation += (x - t) + sum;
         sum = t;
+    }
+
+    // The same addition, the larger term in magnitude picked by a mask
+    // rather than a branch: where the window is narrow and the data wander
+    // about a level, which term is larger is a coin toss at every step. x
+    // is finite and the sum never NaN, so their magnitudes order as the
+    // integers of their bits.
+    [[gnu::always_inline]] static void AccumulateUnbranched(double x, double& sum,
+                                                            double& compensation) {
+        const double t = sum + x;
+        constexpr uint64_t kMagnitude = ~(uint64_t{1} << 63);
+        const uint64_t sumBits = BitsOf(sum), xBits = BitsOf(x);
+        const uint64_t sumLarger =
+            uint64_t{0} - static_cast<uint64_t>((sumBits & kMagnitude) >= (xBits & kMagnitude));
+        const double larger = DoubleOf((sumBits & sumLarger) | (xBits & ~sumLarger));
+        const double smaller = DoubleOf((xBits & sumLarger) | (sumBits & ~sumLarger));
+        compensation += (larger - t) + smaller;
+        sum = t;
+    }
+
+    [[gnu::always_inline]] static uint64_t BitsOf(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+
+    [[gnu::always_inline]] static double DoubleOf(uint64_t bits) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+    // Up to count steps of Step<D> into out while the window stays inside
+    // the data and every point it takes in is finite; the number made. The
+    // window then holds exactly its w points, none of them counted as
+    // non-finite, so each step is an addition, a subtraction and the mean.
+    template <int D>
+    [[gnu::always_inline]] int64_t InsideSteps(double* out, int64_t count) {
+        const int64_t n = s_.n;
+        if (lo_ < 0 || hi_ > n - 1 || (nans_ | positiveInfinities_ | negativeInfinities_) != 0)
+            return 0;
+        // Steps until the entering point would lie past the data.
+        const int64_t room = D > 0 ? n - 1 - hi_ : lo_;
+        if (count > room) count = room;
+        const S s = s_;
+        const double points = static_cast<double>(count_);
+        int64_t lo = lo_, hi = hi_;
+        double sum = sum_, compensation = compensation_;
+        int64_t k = 0;
+        for (; k < count; ++k) {
+            const double in = s[D > 0 ? hi + 1 : lo - 1];
+            if (!std::isfinite(in)) break;
+            AccumulateUnbranched(in, sum, compensation);
+            AccumulateUnbranched(-s[D > 0 ? lo : hi], sum, compensation);
+            lo += D;
+            hi += D;
+            const double total = sum + compensation;
+            if (std::isfinite(total)) {
+                out[k] = total / points;
+            } else {
+                const Resummed r = Resum(s, lo, hi, count_);
+                sum = r.sum;
+                compensation = r.compensation;
+                out[k] = r.mean;
+            }
+        }
+        lo_ = lo;
+        hi_ = hi;
+        sum_ = sum;
+        compensation_ = compensation;
+        return k;
     }
 
     [[gnu::always_inline]] void Add(double x) {

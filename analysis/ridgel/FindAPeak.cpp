@@ -9,6 +9,24 @@
 namespace ridgel {
 namespace {
 
+// The search asks its abort test at every position; Vorn's abort keys are
+// looked at once in so many of them. PollAbortKeys itself looks at the
+// keyboard only every six ticks, but each call first reads the tick count
+// through Vorn, which at tens of millions of positions a second would cost
+// more than the search.
+constexpr int32_t kPositionsPerPoll = 1024;
+
+struct AbortPoll {
+    int32_t untilPoll = 1;  // the first position polls
+};
+
+bool PollAbortNowAndThen(void* context) {
+    AbortPoll& poll = *static_cast<AbortPoll*>(context);
+    if (--poll.untilPoll > 0) return false;
+    poll.untilPoll = kPositionsPerPoll;
+    return PollAbort(nullptr);
+}
+
 int FindAPeakInRange(WaveHandle source, WaveHandle base, double minAmp, bool positive, int32_t box,
                      int64_t start, int64_t end, int step) {
     // The outputs say "not found" until a peak is accepted, so that they
@@ -30,7 +48,9 @@ int FindAPeakInRange(WaveHandle source, WaveHandle base, double minAmp, bool pos
         query.start = start;
         query.end = end;
         query.step = step;
-        found = SearchPeak(locked.Array(0), locked.Array(1), query, AbortCheck{PollAbort, nullptr});
+        AbortPoll poll;
+        found = SearchPeak(locked.Array(0), locked.Array(1), query,
+                           AbortCheck{PollAbortNowAndThen, &poll});
     }
     if (found.code) return found.code;
     if (int err = SetOutputNumVar("V_Flag", found.found ? 0 : 1)) return err;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace ridgel {
@@ -59,75 +60,93 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
 
 // ---- the peak search -------------------------------------------------------------
 
+// The test of one position of the walk in the direction g, from the
+// smoothed values m[0] .. m[5] at p - 2g .. p + 3g. The derivatives at
+// p - g, p and p + g are taken in the direction of the walk.
+template <int g>
+struct PeakTest {
+    double minAmp;
+    bool anyLevel;  // minAmp is NaN: no level test
+    bool positive;
+
+    // The level holds and the derivative changes sign between p and p + g.
+    [[gnu::always_inline]] bool Candidate(const double* m) const {
+        const double db = g * (m[3] - m[1]);
+        const double dc = g * (m[4] - m[2]);
+        const bool level = anyLevel || (positive ? (m[2] >= minAmp && m[3] >= minAmp)
+                                                 : (m[2] <= minAmp && m[3] <= minAmp));
+        return level && dc * db <= 0;
+    }
+
+    // For a candidate at p: the peak lies where the derivative's linear
+    // interpolation is zero, confirmed by the curvature there (the second
+    // differences at p and p + g, weighted by nearness). True, with the
+    // fractional point, when it is a peak of the polarity.
+    bool Accepted(const double* m, int64_t p, double* point) const {
+        const double da = g * (m[2] - m[0]);
+        const double db = g * (m[3] - m[1]);
+        const double dc = g * (m[4] - m[2]);
+        const double e0 = g * (dc - da);
+        double e;
+        if (db == 0) {
+            *point = static_cast<double>(p);
+            e = e0;
+        } else {
+            *point = static_cast<double>(p) + g * db / (db - dc);
+            const double e1 = g * (g * (m[5] - m[3]) - db);
+            e = std::fabs(*point - static_cast<double>(p)) * e1 +
+                std::fabs(static_cast<double>(p + g) - *point) * e0;
+        }
+        return positive ? e < 0 : e > 0;
+    }
+};
+
 // The walk of the search in the direction g (+1 up from start, -1 down
 // from end), over a range already known to hold enough points.
 template <int g, typename S>
 PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, AbortCheck abort) {
     PeakResult result;
     const int64_t w = BoxPoints(q.boxWidth);
-    int64_t p = g > 0 ? start : end;
+    const PeakTest<g> test{q.minAmp, std::isnan(q.minAmp), q.positive};
 
-    // Smoothed values from p - 2g to p + 2g, and the derivatives at p - g,
-    // p and p + g taken in the direction of the walk.
-    BoxWindow<S> window(s);
-    const double m0 = window.CentreAt(p - 2 * g, w);
-    const double m1 = window.template Step<g>();
-    double m2 = window.template Step<g>();
-    double m3 = window.template Step<g>();
-    double m4 = window.template Step<g>();
-    double da = g * (m2 - m0);
-    double db = g * (m3 - m1);
-    double dc = g * (m4 - m2);
-
-    // The smoothed values are formed a block ahead of the tests: the window
-    // then slides in a loop of its own, its state held in registers, apart
-    // from the abort test's call. Each position still asks the abort test
-    // before it is tested; values formed past a peak are simply not used.
+    // The smoothed values are formed a block at a time, the window sliding
+    // in a loop of its own. values[i] .. values[i + 5] are those from
+    // p - 2g to p + 3g of the block's position i; the first five come over
+    // from the block before (at the start, those from start - 2g on).
     constexpr int64_t kBlock = 512;
-    double ahead[kBlock];
-    const bool anyLevel = std::isnan(q.minAmp);
+    constexpr int64_t kBefore = 5;
+    double values[kBefore + kBlock];
+    int64_t p = g > 0 ? start : end;
+    BoxWindow<S> window(s);
+    values[0] = window.CentreAt(p - 2 * g, w);
+    window.template Steps<g>(values + 1, kBefore - 1);
+
     for (int64_t left = end - start + 1; left > 0;) {
         const int64_t count = left < kBlock ? left : kBlock;
-        for (int64_t i = 0; i < count; ++i) ahead[i] = window.template Step<g>();
-        for (int64_t i = 0; i < count; ++i) {
-            const double m5 = ahead[i];
-            if (abort()) {
-                result.code = ERR_ABORTED;
-                return result;
-            }
-            const bool level = anyLevel || (q.positive ? (m2 >= q.minAmp && m3 >= q.minAmp)
-                                                       : (m2 <= q.minAmp && m3 <= q.minAmp));
-            if (level && dc * db <= 0) {
-                // The derivative changes sign between p and p + g: the peak
-                // lies where its linear interpolation is zero, confirmed by
-                // the curvature there (the second differences at p and
-                // p + g, weighted by nearness).
-                const double e0 = g * (dc - da);
-                double point, e;
-                if (db == 0) {
-                    point = static_cast<double>(p);
-                    e = e0;
-                } else {
-                    point = static_cast<double>(p) + g * db / (db - dc);
-                    const double e1 = g * (g * (m5 - m3) - db);
-                    e = std::fabs(point - static_cast<double>(p)) * e1 +
-                        std::fabs(static_cast<double>(p + g) - point) * e0;
-                }
-                if (q.positive ? e < 0 : e > 0) {
-                    result.found = true;
-                    result.point = point;
+        window.template Steps<g>(values + kBefore, count);
+        // Each position asks the abort test before it is tested: the test
+        // runs for every position up to the next candidate, then the
+        // candidate is tested. Values formed past a peak are not used.
+        for (int64_t i = 0; i < count;) {
+            int64_t candidate = i;
+            while (candidate < count && !test.Candidate(values + candidate)) ++candidate;
+            const int64_t asked = candidate < count ? candidate + 1 : count;
+            for (; i < asked; ++i) {
+                if (abort()) {
+                    result.code = ERR_ABORTED;
                     return result;
                 }
             }
-            m2 = m3;
-            m3 = m4;
-            m4 = m5;
-            da = db;
-            db = dc;
-            dc = g * (m4 - m2);
-            p += g;
+            double point;
+            if (candidate < count && test.Accepted(values + candidate, p + g * candidate, &point)) {
+                result.found = true;
+                result.point = point;
+                return result;
+            }
         }
+        p += g * count;
         left -= count;
+        std::memmove(values, values + count, kBefore * sizeof(double));
     }
     return result;
 }

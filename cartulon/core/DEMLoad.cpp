@@ -39,25 +39,55 @@ double RealOf(std::string_view field) {
     return whole ? v : kNaN;
 }
 
+// The usual elevation field, read eight characters to a word: blanks, an
+// optional minus sign, then digits to the end of the six. False for any
+// other field. The word holds the field's first character in its lowest
+// byte; a byte's flag is its high bit.
+bool PlainElevationOf(const char* field, int32_t* value) {
+    constexpr uint64_t kOnes = 0x0000010101010101ULL;  // the six bytes of the field
+    constexpr uint64_t kFlags = kOnes * 0x80;
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, field, sizeof low);
+    std::memcpy(&high, field + 4, sizeof high);
+    const uint64_t word = low | (uint64_t{high} << 32);
+    if (word & kFlags) return false;  // not ASCII
+    // Bytes equal to 0 exactly, without a carry between bytes.
+    const auto zero = [](uint64_t x) {
+        return ~(((x & (kOnes * 0x7f)) + kOnes * 0x7f) | x) & kFlags;
+    };
+    const uint64_t digits = ((word | kFlags) - kOnes * '0') & ~(word + kOnes * 0x46) & kFlags;
+    const uint64_t blanks = zero(word ^ (kOnes * ' '));
+    const uint64_t minus = zero(word ^ (kOnes * '-'));
+    const uint64_t filled = kFlags & ~blanks;
+    if (!filled) return false;  // a blank field
+    // The first character that is not a blank, and the ones after it.
+    const uint64_t first = filled & (uint64_t{0} - filled);
+    const uint64_t rest = kFlags & ~(first | (first - 1));
+    const bool negative = (minus & first) != 0;
+    if ((digits & rest) != rest || !((digits | minus) & first) || (negative && !rest)) return false;
+    // The digits' values, the most significant first, as eight digits with
+    // two leading zeros; then pairs, fours and all eight are combined.
+    const uint64_t digitBytes = (digits >> 7) * 0xff;
+    uint64_t v = ((word & digitBytes) - (kOnes * '0' & digitBytes)) << 16;
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffULL;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffULL;
+    v = (v * 10000 + (v >> 32)) & 0xffffffffULL;
+    *value = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+    return true;
+}
+
 // An elevation field of six characters: an integer, or blank (0); any
-// other text is refused. The usual right-aligned digits are read here,
-// everything else as FieldInteger reads it.
+// other text is refused. The usual right-aligned digits are read as a
+// word, everything else as FieldInteger reads it.
 bool ElevationOf(const char* field, double* value) {
-    constexpr int kWidth = 6;
-    int i = 0;
-    while (i < kWidth && field[i] == ' ') ++i;
-    const bool negative = i < kWidth && field[i] == '-';
-    if (negative) ++i;
-    const int first = i;
-    int32_t v = 0;
-    for (; i < kWidth && static_cast<unsigned>(field[i] - '0') < 10u; ++i)
-        v = v * 10 + (field[i] - '0');
-    if (i == kWidth && i > first) {
-        *value = static_cast<double>(negative ? -v : v);
+    int32_t plain;
+    if (PlainElevationOf(field, &plain)) {
+        *value = static_cast<double>(plain);
         return true;
     }
     bool whole = false;
-    *value = static_cast<double>(FieldInteger(std::string_view(field, kWidth), &whole));
+    *value = static_cast<double>(FieldInteger(std::string_view(field, 6), &whole));
     return whole;
 }
 
@@ -496,11 +526,16 @@ int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
 }
 
 int DEMLoad::SkipFields(int32_t count, int width) {
-    // As count calls of NextField would, a record at a time.
+    // As count calls of NextField would, a record at a time. The records
+    // are passed over, not copied: lineBuffer is left as it was, and only
+    // the next record read with NextRecord is read again.
     while (count > 0) {
         const int32_t here = (lineLength - linePosition) / width;
         if (here == 0) {
-            if (int err = NextRecord()) return err;
+            int32_t length = 0;
+            if (int err = records->Next(nullptr, kRecordLength, &length)) return err;
+            lineLength = kUsableLength;
+            linePosition = 0;
             continue;
         }
         const int32_t taken = here < count ? here : count;
@@ -552,14 +587,34 @@ int DEMLoad::ReadElevations(const ProfileStart& start, double* column) {
 
 int DEMLoad::ReadProfiles() {
     // A profile is a column of the grid: its elevations go into one column,
-    // void below and above them, and the column into the wave at once.
-    std::vector<double> column(static_cast<size_t>(rowCount));
+    // void below and above them. The columns go into the wave kColumnsAtOnce
+    // at a time, a row of the wave at a time: one column alone would visit a
+    // cell in every row of the wave's memory.
+    constexpr int32_t kColumnsAtOnce = 64;
+    std::vector<double> columns(static_cast<size_t>(rowCount) * kColumnsAtOnce);
+    int32_t held = 0;  // columns read and not yet stored, from profile i - held on
+    const auto store = [&](int32_t next) {
+        const int32_t first = next - held;
+        const int err = demWave->SetColumns(first, held, columns.data());
+        held = 0;
+        if (err && !quiet) {
+            char line[120];
+            std::snprintf(line, sizeof line, "Profile %d could not be stored (error %d)",
+                          static_cast<int>(first + 1), err);
+            HistoryLine(line);
+        }
+        return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
+    };
     for (int32_t i = 0; i < columnCount; ++i) {
         ProfileStart start;
-        if (int err = ReadProfileHeader(i, &start)) return err;
+        if (int err = ReadProfileHeader(i, &start)) {
+            store(i);
+            return err;
+        }
         // FitRowsToProfiles made a row for every elevation of the file as it
         // read it then: one that is still outside is not dropped quietly.
         if (static_cast<int64_t>(start.firstRow) + start.count > rowCount) {
+            store(i);
             if (!quiet) {
                 char line[120];
                 std::snprintf(line, sizeof line, "Row %d of profile %d could not be stored",
@@ -568,21 +623,23 @@ int DEMLoad::ReadProfiles() {
             }
             return ERR_DEM_PROFILE_OUTSIDE;
         }
-        std::fill(column.begin(), column.begin() + start.firstRow, kNaN);
-        if (int err = ReadElevations(start, column.data())) return err;
-        std::fill(column.begin() + start.firstRow + start.count, column.end(), kNaN);
-        // Row 0 of the grid is its northernmost: the column goes in from
-        // the south, upwards.
-        if (int err = demWave->SetCells(rowCount - 1, i, -1, 0, rowCount, column.data())) {
-            if (!quiet) {
-                char line[120];
-                std::snprintf(line, sizeof line, "Profile %d could not be stored (error %d)",
-                              static_cast<int>(i + 1), err);
-                HistoryLine(line);
-            }
-            return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
+        // Rows from the south, upwards.
+        double* column = columns.data() + static_cast<size_t>(held) * rowCount;
+        std::fill(column, column + start.firstRow, kNaN);
+        if (int err = ReadElevations(start, column)) {
+            // The profiles before this one are in the wave, as each went in
+            // once it was read.
+            store(i);
+            return err;
         }
-        if (SpinProcess()) return ERR_USER_ABORT;
+        std::fill(column + start.firstRow + start.count, column + rowCount, kNaN);
+        ++held;
+        // An abort keeps the profiles read so far in the wave.
+        const bool abort = SpinProcess() != 0;
+        if (held == kColumnsAtOnce || abort || i == columnCount - 1) {
+            if (int err = store(i + 1)) return err;
+        }
+        if (abort) return ERR_USER_ABORT;
     }
     return 0;
 }

@@ -46,6 +46,8 @@ private:
         double datum = 0;
     };
     int ReadProfileHeader(int32_t profile, ProfileStart* start);
+    // Passes over count fields of width characters, as NextField would take
+    // them, without reading the records' text into lineBuffer.
     int SkipFields(int32_t count, int width);
     int FitRowsToProfiles();
     // The profile's elevations (NaN for void) into column from its first

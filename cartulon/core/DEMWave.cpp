@@ -40,12 +40,20 @@ double SnapToGrid(double f, int32_t count) {
 template <typename T>
 void Scatter(const unsigned char* from, int32_t count, char* to, int64_t first, int64_t step) {
     char* cell = to + first * static_cast<int64_t>(sizeof(T));
-    if (step == 1) {
-        std::memcpy(cell, from, static_cast<size_t>(count) * sizeof(T));
-        return;
-    }
     for (int32_t k = 0; k < count; ++k, cell += step * static_cast<int64_t>(sizeof(T)))
         std::memcpy(cell, from + static_cast<size_t>(k) * sizeof(T), sizeof(T));
+}
+
+// The element at index of each of count runs of length elements of the
+// size of T, one run after the other in from, side by side into to from
+// its element first on.
+template <typename T>
+void Gather(const unsigned char* from, int32_t index, int32_t length, int32_t count, char* to,
+            int64_t first) {
+    const unsigned char* element = from + static_cast<size_t>(index) * sizeof(T);
+    char* cell = to + first * static_cast<int64_t>(sizeof(T));
+    for (int32_t k = 0; k < count; ++k, element += static_cast<size_t>(length) * sizeof(T))
+        std::memcpy(cell + static_cast<size_t>(k) * sizeof(T), element, sizeof(T));
 }
 
 }  // namespace
@@ -177,6 +185,48 @@ int DEMWave::SetCells(int32_t row, int32_t column, int32_t rowStep, int32_t colu
                      flipVertical ? rowStep : -rowStep, count, values);
 }
 
+int DEMWave::SetColumns(int32_t column, int32_t columns, const double* values) {
+    if (columns <= 0) return 0;
+    if (column < 0 || column > columnCount - columns) return -1;
+    // The resampling grid and a transposed wave take a column in one run.
+    if (resampling || transposeRC) {
+        for (int32_t k = 0; k < columns; ++k)
+            if (int err = SetCells(rowCount - 1, column + k, -1, 0, rowCount,
+                                   values + static_cast<int64_t>(k) * rowCount))
+                return err;
+        return 0;
+    }
+    if (!wave) return -1;
+    // Each column is converted to the wave's number type in one run; then a
+    // row of the wave, which holds the grid's columns side by side, takes
+    // the columns' cells of that row together.
+    int32_t size = 0, kind = 0, isComplex = 0;
+    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
+    typed.resize(static_cast<size_t>(columns) * rowCount * size);
+    voided.resize(static_cast<size_t>(rowCount));
+    for (int32_t k = 0; k < columns; ++k) {
+        const double* cell = values + static_cast<int64_t>(k) * rowCount;
+        for (int32_t j = 0; j < rowCount; ++j)
+            voided[j] = std::isnan(cell[j]) ? voidValue : cell[j];
+        if (ConvertBetweenNumTypes(voided.data(),
+                                   typed.data() + static_cast<size_t>(k) * rowCount * size,
+                                   rowCount, NT_FP64, numType) == NUMCONVERT_INVALID)
+            return VORN_ERR_NO_SUCH_NUMTYPE;
+    }
+    char* data = static_cast<char*>(GetWaveDataPtr(wave));
+    for (int32_t south = 0; south < rowCount; ++south) {
+        const int32_t waveRow = flipVertical ? rowCount - 1 - south : south;
+        const int64_t first = column + static_cast<int64_t>(waveRow) * columnCount;
+        switch (size) {
+            case 1: Gather<uint8_t>(typed.data(), south, rowCount, columns, data, first); break;
+            case 2: Gather<uint16_t>(typed.data(), south, rowCount, columns, data, first); break;
+            case 4: Gather<uint32_t>(typed.data(), south, rowCount, columns, data, first); break;
+            default: Gather<uint64_t>(typed.data(), south, rowCount, columns, data, first); break;
+        }
+    }
+    return 0;
+}
+
 int DEMWave::WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int32_t waveRowStep,
                        int32_t count, const double* values) {
     // The wave's first dimension is the grid's columns unless transposed.
@@ -184,16 +234,26 @@ int DEMWave::WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int3
     const int64_t rowStride = transposeRC ? 1 : columnCount;
     const int64_t first = column * columnStride + waveRow * rowStride;
     const int64_t step = columnStep * columnStride + waveRowStep * rowStride;
-
-    int32_t size = 0, kind = 0, isComplex = 0;
-    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
     voided.resize(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) voided[k] = std::isnan(values[k]) ? voidValue : values[k];
+    return ConvertIntoWave(first, count, step);
+}
+
+int DEMWave::ConvertIntoWave(int64_t first, int32_t count, int64_t step) {
+    int32_t size = 0, kind = 0, isComplex = 0;
+    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
+    char* data = static_cast<char*>(GetWaveDataPtr(wave));
+    // Cells side by side are converted in place; others by way of typed.
+    if (step == 1) {
+        if (ConvertBetweenNumTypes(voided.data(), data + first * size, count, NT_FP64, numType) ==
+            NUMCONVERT_INVALID)
+            return VORN_ERR_NO_SUCH_NUMTYPE;
+        return 0;
+    }
     typed.resize(static_cast<size_t>(count) * size);
     if (ConvertBetweenNumTypes(voided.data(), typed.data(), count, NT_FP64, numType) ==
         NUMCONVERT_INVALID)
         return VORN_ERR_NO_SUCH_NUMTYPE;
-    char* data = static_cast<char*>(GetWaveDataPtr(wave));
     switch (size) {
         case 1: Scatter<uint8_t>(typed.data(), count, data, first, step); break;
         case 2: Scatter<uint16_t>(typed.data(), count, data, first, step); break;

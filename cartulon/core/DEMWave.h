@@ -42,6 +42,12 @@ public:
     // outside the grid; otherwise 0 or Vorn's error.
     int SetCells(int32_t row, int32_t column, int32_t rowStep, int32_t columnStep, int32_t count,
                  const double* values);
+    // columns whole grid columns from column on, one after another in
+    // values, each of rowCount values from the southernmost row up: what
+    // SetCells would store column by column, written into the wave a row
+    // at a time, so that the wave's memory is visited in order. -1, and
+    // nothing stored, when a column lies outside the grid.
+    int SetColumns(int32_t column, int32_t columns, const double* values);
     // Resamples into the target projection when reprojecting. 0, Vorn's
     // code, ERR_USER_ABORT, or ERR_LOADER_FAILED when no elevation has a
     // place in the target projection (the loader says so in the history).
@@ -62,6 +68,9 @@ private:
     // NaN becomes the void value, then the wave's number type.
     int WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int32_t waveRowStep,
                   int32_t count, const double* values);
+    // The first count values of voided, converted to the wave's number
+    // type, into its elements from first on, step elements apart.
+    int ConvertIntoWave(int64_t first, int32_t count, int64_t step);
     int SizeWave();
     int SetRowColumnScaling(double x0, double dx, double y0, double dy);
 

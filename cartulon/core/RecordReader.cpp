@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cartulon {
 
 namespace {
@@ -19,10 +23,21 @@ inline bool HasByte(uint64_t word, uint64_t pattern) {
     return ((x - kOnes) & ~x & kHighs) != 0;
 }
 
-// The index of the first CR or LF among n characters, or n: eight at a
-// time, as a record of a DEM is a thousand characters without one.
+// The index of the first CR or LF among n characters, or n: sixteen at a
+// time where the processor compares them at once, else eight, as a record
+// of a DEM is a thousand characters without one.
 size_t FindLineEnd(const char* p, size_t n) {
     size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int ends =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (ends) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(ends)));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t word;
         std::memcpy(&word, p + i, sizeof word);
@@ -78,7 +93,7 @@ int RecordReader::Next(char* out, int32_t capacity, int32_t* count) {
             break;
         }
         const size_t n = FindLineEnd(block.get() + at, std::min(size - at, wanted - length));
-        std::memcpy(out + length, block.get() + at, n);
+        if (out) std::memcpy(out + length, block.get() + at, n);
         length += n;
         at += n;
         if (at < size && (block[at] == '\r' || block[at] == '\n')) break;

@@ -22,8 +22,9 @@ public:
     RecordReader& operator=(const RecordReader&) = delete;
 
     // Copies the next record into out (at most capacity characters; no
-    // terminating null) and its length into *count. 0, VORN_ERR_FILE_EOF
-    // when no record is left, or VORN_ERR_FILE_READ.
+    // terminating null) and its length into *count; with out null the
+    // record is passed over. 0, VORN_ERR_FILE_EOF when no record is left,
+    // or VORN_ERR_FILE_READ.
     int Next(char* out, int32_t capacity, int32_t* count);
     // The file position of the next character to be read, and a return to
     // one that Tell gave.

@@ -11,7 +11,6 @@
 #include "hostsupport/TextUtil.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -442,9 +441,10 @@ bool SDTSDEMLoad::ReadCells() {
     const size_t width = reader.repeatedValueWidth("CVLS");
     std::vector<sio_8211Reader::RawField> raw;
     sc_Subfield cell;
-    // The domain's void and fill values among all 16-bit values.
-    std::bitset<65536> special;
-    for (int16_t v : specialValues) special.set(static_cast<uint16_t>(v));
+    // The domain's void and fill values among all 16-bit values, a byte
+    // each so that a cell's test is one load.
+    std::vector<unsigned char> special(size_t{1} << 16, 0);
+    for (int16_t v : specialValues) special[static_cast<uint16_t>(v)] = 1;
     const double voidCell = VoidCell();
     const auto next = [&] {
         return width ? reader.readRecord(record, "CVLS", raw) : reader.readRecord(record);
