@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -226,3 +229,131 @@ TEST_F(IsoSurfaceTest, VoxelgramPropertiesAndTheirRecreationLines) {
 }
 
 }  // namespace
+
+// The colour and lighting of an isosurface's fill as the user sees it: the
+// BMP file of ExportTrivex and the window's own frame, pixel by pixel.
+struct shadingCase {
+    const char* what;
+    const char* setup;  // commands after the isosurface was made, before the export
+    bool lightFirst;    // a light ahead of the isosurface in the display list
+    // Expected: one colour for the whole shape (flatColor, or any green one
+    // when its first value is -1), else a lit green whose brightness varies
+    // over the shape.
+    bool flat;
+    std::array<int, 3> flatColor;
+};
+
+void PrintTo(const shadingCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class IsoSurfaceShadingTest : public IsoSurfaceTest,
+                              public ::testing::WithParamInterface<shadingCase> {};
+
+TEST_P(IsoSurfaceShadingTest, FileAndWindowShowTheFillInItsColourAndLight) {
+    const shadingCase& c = GetParam();
+    runOk("NewTrivex/N=Blobs/W=(20,20,260,220)");
+    runOk(
+        "Make/O/N=(24,24,24) density = exp(-((p-8)^2 + (q-11.5)^2 + (r-11.5)^2)/18) + "
+        "exp(-((p-15)^2 + (q-11.5)^2 + (r-11.5)^2)/18)");
+    // A directional light on the side of the scene that the default view
+    // shows.
+    if (c.lightFirst) {
+        runOk("AppendToTrivex/D light=Directional,name=L1");
+        runOk("ModifyTrivex light=L1 position={0,0,-1,0}");
+    }
+    runOk("AppendToTrivex/D isoSurface=density, name=iso");
+    runOk("ModifyTrivex ModifyObject=iso, property={isoValue,0.5}");
+    runOk("ModifyTrivex ModifyObject=iso, property={FRONTCOLOR,0.1,0.6,0.3,1}");
+    runOk("ModifyTrivex ModifyObject=iso, property={BACKCOLOR,0.1,0.6,0.3,1}");
+    for (const std::string& line : lines(c.setup)) runOk(line);
+
+    const std::string path = vorn::executableFolder() + "trivex-iso-shading.bmp";
+    std::remove(path.c_str());
+    runOk("ExportTrivex AS=" + quoted(path));
+    int w = 0, h = 0;
+    const std::vector<unsigned char> file = bitmapFilePixels(path, w, h);
+    ASSERT_GT(w, 0) << "no 24-bit bitmap in " << path;
+    int fw = 0, fh = 0;
+    const std::vector<unsigned char> frame = windowFrame(fw, fh);
+    ASSERT_EQ(fw, w);
+    ASSERT_EQ(fh, h);
+
+    size_t shape = 0, differing = 0, notGreen = 0;
+    int greenLow = 255, greenHigh = 0;
+    std::set<std::array<int, 3>> colors;
+    for (size_t p = 0; p < file.size(); p += 3) {
+        const std::array<int, 3> rgb{file[p], file[p + 1], file[p + 2]};
+        bool same = true;
+        for (int k = 0; k < 3; ++k) same = same && std::abs(rgb[k] - frame[p + k]) <= 2;
+        differing += same ? 0 : 1;
+        if (rgb == std::array<int, 3>{255, 255, 255}) continue;
+        ++shape;
+        colors.insert(rgb);
+        if (c.flat && c.flatColor[0] >= 0) continue;
+        notGreen += rgb[1] > rgb[0] && rgb[1] > rgb[2] ? 0 : 1;
+        greenLow = std::min(greenLow, rgb[1]);
+        greenHigh = std::max(greenHigh, rgb[1]);
+    }
+    EXPECT_EQ(notGreen, 0u) << c.what << ": shape pixels that are not green";
+    // The peanut covers a fair part of the window.
+    EXPECT_GT(shape, file.size() / 3 / 40) << c.what;
+    // The window shows what the file holds (a few pixels of the outline
+    // may round apart).
+    EXPECT_LT(differing, shape / 100 + 10) << c.what;
+    if (c.flat) {
+        ASSERT_EQ(colors.size(), 1u) << c.what;
+        if (c.flatColor[0] >= 0) {
+            // The colour's 0..1 values to 8 bits, rounded either way.
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR((*colors.begin())[k], c.flatColor[k], 1) << c.what << ", channel " << k;
+        }
+    } else {
+        // Lit from the front: bright where the surface faces the viewer
+        // (ambient 0.2 plus the diffuse light on the material's 0.6 green),
+        // dark at the outline, where it turns away.
+        EXPECT_GT(greenHigh, 170) << c.what;
+        EXPECT_LT(greenLow, 90) << c.what;
+        EXPECT_GT(colors.size(), 30u) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, IsoSurfaceShadingTest,
+    ::testing::Values(
+        // The colours set apply with the constant colour type; without a
+        // light the white ambient model shows them as they are.
+        shadingCase{"constant colour, no light",
+                    "ModifyTrivex ModifyObject=iso, property={surfaceColorType,1}",
+                    false,
+                    true,
+                    {26, 153, 77}},
+        // Any other colour type draws in the current colour: black unless
+        // a colour attribute comes first.
+        shadingCase{"colour table type, no light", "", false, true, {0, 0, 0}},
+        // One normal for the whole fill: one colour, the light's share
+        // included.
+        shadingCase{"constant colour, lit, no normals",
+                    "ModifyTrivex ModifyObject=iso, property={surfaceColorType,1}",
+                    true,
+                    true,
+                    {-1, -1, -1}},
+        shadingCase{"constant colour, lit, tetrahedra with normals",
+                    "ModifyTrivex ModifyObject=iso, property={surfaceColorType,1}\r"
+                    "ModifyTrivex ModifyObject=iso, property={calcNormals,1}",
+                    true,
+                    false,
+                    {}},
+        shadingCase{"constant colour, lit, cubes with normals",
+                    "ModifyTrivex ModifyObject=iso, property={surfaceColorType,1}\r"
+                    "ModifyTrivex ModifyObject=iso, property={calcNormals,1}\r"
+                    "ModifyTrivex ModifyObject=iso, property={useCube,1}",
+                    true,
+                    false,
+                    {}}),
+    [](const ::testing::TestParamInfo<shadingCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +131,38 @@ protected:
                         static_cast<unsigned char>(
                             g.values[c * plane + static_cast<size_t>(y) * width + x]);
         runOk("KillWaves frameReadBack");
+        return rgb;
+    }
+
+    // A 24-bit BMP file's pixels as RGB triples, rows from the bottom as
+    // the file stores them (each row's padding dropped); its size in width
+    // and height, both 0 when the file is not such a bitmap.
+    static std::vector<unsigned char> bitmapFilePixels(const std::string& path, int& width,
+                                                       int& height) {
+        width = height = 0;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        auto le32 = [&bytes](size_t at) {
+            uint32_t v = 0;
+            for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+            return v;
+        };
+        if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return {};
+        const auto w = static_cast<int32_t>(le32(18));
+        const auto h = static_cast<int32_t>(le32(22));
+        const size_t offset = le32(10);
+        const size_t stride = ((24 * static_cast<size_t>(w) + 31) / 32) * 4;
+        if (w <= 0 || h <= 0 || (le32(28) & 0xFFFF) != 24 || bytes.size() < offset + stride * h)
+            return {};
+        std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                        static_cast<unsigned char>(bytes[offset + y * stride + x * 3 + 2 - c]);
+        width = w;
+        height = h;
         return rgb;
     }
 
