@@ -59,10 +59,8 @@ intptr_t dialogCore::standardCommand(HWND, WPARAM wParam) {
             invalidInput(bad);
             return 0;
         }
-        case IDCANCEL:
-            return 1;
-        default:
-            return 0;
+        case IDCANCEL: return 1;
+        default: return 0;
     }
 }
 

@@ -74,10 +74,8 @@ INT_PTR CALLBACK myDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, 
             if (self) self->timer();
             return 1;
         case WM_MOUSEMOVE:
-        case WM_PARENTNOTIFY:
-            return 0;
-        default:
-            return forward(self, dialog, message, wParam, lParam);
+        case WM_PARENTNOTIFY: return 0;
+        default: return forward(self, dialog, message, wParam, lParam);
     }
 }
 
@@ -85,28 +83,22 @@ INT_PTR CALLBACK myDialog::paneProc(HWND pane, UINT message, WPARAM wParam, LPAR
     auto* self = static_cast<myDialog*>(fromWindow(pane));
     switch (message) {
         case WM_ERASEBKGND:
-        case WM_CTLCOLORSTATIC:
-            return TabPaneProcHelper(pane, message, wParam, lParam);
+        case WM_CTLCOLORSTATIC: return TabPaneProcHelper(pane, message, wParam, lParam);
         case WM_DRAWITEM:
             if (!self) return 0;
             if (self->drawItem(static_cast<int>(wParam), reinterpret_cast<DRAWITEMSTRUCT*>(lParam)))
                 MeasureOrDrawTabControl(pane, message, wParam, lParam);
             return 1;
-        case WM_HELP:
-            return 1;
-        case WM_MEASUREITEM:
-            MeasureOrDrawTabControl(pane, message, wParam, lParam);
-            return 0;
+        case WM_HELP: return 1;
+        case WM_MEASUREITEM: MeasureOrDrawTabControl(pane, message, wParam, lParam); return 0;
         case WM_SETFONT:
         case WM_MOUSEMOVE:
-        case WM_PARENTNOTIFY:
-            return 0;
+        case WM_PARENTNOTIFY: return 0;
         case WM_INITDIALOG:
             if (!lParam) return 1;
             SetWindowLongPtrA(pane, DWLP_USER, lParam);
             return 0;
-        default:
-            return forward(self, pane, message, wParam, lParam);
+        default: return forward(self, pane, message, wParam, lParam);
     }
 }
 
@@ -192,9 +184,9 @@ void myDialog::selectTab(int tab, int) {
     paneWindow = nullptr;
     window = dialogWindow;
 
-    const HWND pane = CreateDialogIndirectParamA(static_cast<HINSTANCE>(module_), paneTemplates[tab],
-                                                 dialogWindow, paneProc,
-                                                 reinterpret_cast<LPARAM>(static_cast<dialogCore*>(this)));
+    const HWND pane = CreateDialogIndirectParamA(
+        static_cast<HINSTANCE>(module_), paneTemplates[tab], dialogWindow, paneProc,
+        reinterpret_cast<LPARAM>(static_cast<dialogCore*>(this)));
     if (!pane) return;
     window = paneWindow = pane;
 

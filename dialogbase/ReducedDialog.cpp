@@ -12,14 +12,10 @@ INT_PTR CALLBACK reducedDialog::dialogProc(HWND dialog, UINT message, WPARAM wPa
                                            LPARAM lParam) {
     dialogCore* self = fromWindow(dialog);
     switch (message) {
-        case WM_INITDIALOG:
-            bindAndInit(dialog, lParam);
-            return 0;
+        case WM_INITDIALOG: bindAndInit(dialog, lParam); return 0;
         case WM_MOUSEMOVE:
-        case WM_PARENTNOTIFY:
-            return 0;
-        default:
-            return forward(self, dialog, message, wParam, lParam);
+        case WM_PARENTNOTIFY: return 0;
+        default: return forward(self, dialog, message, wParam, lParam);
     }
 }
 

@@ -155,11 +155,11 @@ struct MovieWriteState {
     FSSpec fileSpec;
     GWorldPtr offscreen;
     // Beyond the fields above, what the sound behaviour needs:
-    TimeValue frameDuration;      // units of the video time scale per frame
-    int32_t replaceExisting;      // the caller allowed existing files to go
-    int32_t fileOpen;             // the movie file is open (fileRefNum valid)
-    int32_t sequenceOpen;         // the compression sequence has begun
-    FSSpec workingSpec;           // with flatten: the file the movie is written to
+    TimeValue frameDuration;  // units of the video time scale per frame
+    int32_t replaceExisting;  // the caller allowed existing files to go
+    int32_t fileOpen;         // the movie file is open (fileRefNum valid)
+    int32_t sequenceOpen;     // the compression sequence has begun
+    FSSpec workingSpec;       // with flatten: the file the movie is written to
 };
 
 }  // namespace glimsey

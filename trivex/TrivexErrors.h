@@ -77,12 +77,12 @@ enum ErrorCode : int {
 
 // Vorn's codes that Trivex returns itself.
 enum : int {
-    ERR_NOMEM = 1,            // no memory for a list node, a window or a text
-    ERR_NO_WAVE = 2,          // a wave reference without a wave
-    ERR_BAD_VALUE = 3,        // a property without its "{", or a value not allowed there
-    ERR_BAD_FLAG = 9,         // a flag letter that the command does not take
-    ERR_BRACE_EXPECTED = 150, // a colour list without its "{"
-    ERR_OUT_OF_RANGE = 823,   // a value outside its range (a negative radius)
+    ERR_NOMEM = 1,              // no memory for a list node, a window or a text
+    ERR_NO_WAVE = 2,            // a wave reference without a wave
+    ERR_BAD_VALUE = 3,          // a property without its "{", or a value not allowed there
+    ERR_BAD_FLAG = 9,           // a flag letter that the command does not take
+    ERR_BRACE_EXPECTED = 150,   // a colour list without its "{"
+    ERR_OUT_OF_RANGE = 823,     // a value outside its range (a negative radius)
     ERR_PAREN_EXPECTED = 1003,  // /W= without its "("
 };
 

@@ -120,8 +120,8 @@ int readFlags(commandFlags& flags) {
             case 'K': {
                 double mode = 0;
                 if (int err = ParseCmdFlagNumber(&mode)) return err;
-                flags.killMode = mode >= 0 && mode < kMaxKillMode ? static_cast<int32_t>(mode)
-                                                                  : KILL_ASK;
+                flags.killMode =
+                    mode >= 0 && mode < kMaxKillMode ? static_cast<int32_t>(mode) : KILL_ASK;
                 break;
             }
             case 'N':
@@ -189,15 +189,33 @@ enum getKeyword : int32_t {
     GET_USERSTRING,
 };
 const char* const kGetKeywords[] = {
-    "TRIVEXNAME",     "TRIVEXNAMELIST",    "CONSTANT",
-    "DISPLAYLIST",    "OBJECTLIST",        "ATTRIBUTELIST",
-    "OBJECTATTRIBUTELIST", "CURROTATION",  "DISPLAYITEMEXISTS",
-    "OBJECTITEMEXISTS", "ATTRIBUTEITEMEXISTS", "MOUSELOCKSTATE",
-    "AXISCUESTATE",   "WINDOW",            "OBJECTNAMELIST",
-    "DISPLAYNAMELIST", "ATTRIBUTENAMELIST", "DATALIMITS",
-    "CURQUATERNION",  "CURMATRIX",         "CURMATRIXINVERSE",
-    "WINPIXELS",      "USERBOXLIMITS",     "AUTOSCALE",
-    "CURGROUP",       "USERSTRING",        "",
+    "TRIVEXNAME",
+    "TRIVEXNAMELIST",
+    "CONSTANT",
+    "DISPLAYLIST",
+    "OBJECTLIST",
+    "ATTRIBUTELIST",
+    "OBJECTATTRIBUTELIST",
+    "CURROTATION",
+    "DISPLAYITEMEXISTS",
+    "OBJECTITEMEXISTS",
+    "ATTRIBUTEITEMEXISTS",
+    "MOUSELOCKSTATE",
+    "AXISCUESTATE",
+    "WINDOW",
+    "OBJECTNAMELIST",
+    "DISPLAYNAMELIST",
+    "ATTRIBUTENAMELIST",
+    "DATALIMITS",
+    "CURQUATERNION",
+    "CURMATRIX",
+    "CURMATRIXINVERSE",
+    "WINPIXELS",
+    "USERBOXLIMITS",
+    "AUTOSCALE",
+    "CURGROUP",
+    "USERSTRING",
+    "",
 };
 
 // Sets each numeric variable to its value, global; the first failure.
@@ -221,8 +239,8 @@ std::string currentGroupPath(const trivex* window) {
     std::string path;
     for (const trivexBase* scene = window->currentGroup; scene && scene != window;
          scene = scene->parentScene) {
-        std::string longer = path.empty() ? std::string(scene->name)
-                                          : std::string(scene->name) + ":" + path;
+        std::string longer =
+            path.empty() ? std::string(scene->name) : std::string(scene->name) + ":" + path;
         if (longer.size() > kLongestPath) break;
         path = std::move(longer);
     }
@@ -237,7 +255,8 @@ int storeRotationMatrix(trivex* window, bool inverse) {
     WaveHandle wave = nullptr;
     const int32_t sizes[4] = {4, 4, 0, 0};
     constexpr int32_t kFloat32 = 2;
-    if (int err = CreateWaveDims(&wave, "M_RotationMatrix", nullptr, sizes, kFloat32, 1)) return err;
+    if (int err = CreateWaveDims(&wave, "M_RotationMatrix", nullptr, sizes, kFloat32, 1))
+        return err;
     float matrix[16];
     window->nativeWindow->trackball.getMatrix(matrix);
     if (inverse) {
@@ -285,8 +304,8 @@ int getOutput(int32_t keyword, trivex* window) {
     }
     if (!window) return kNoWindow;
     trivexBase* scene = window->currentGroup ? window->currentGroup : window;
-    rotationController* trackball = window->nativeWindow ? &window->nativeWindow->trackball
-                                                         : nullptr;
+    rotationController* trackball =
+        window->nativeWindow ? &window->nativeWindow->trackball : nullptr;
     switch (keyword) {
         case GET_DISPLAYLIST: return window->display->outputList();
         case GET_OBJECTLIST: return window->objects->outputList();
@@ -299,14 +318,14 @@ int getOutput(int32_t keyword, trivex* window) {
             double a = 0, b = 0, c = 0;
             trackball->getEulerAngles(&a, &b, &c);
             constexpr double k = -0.017453292519943295;
-            return storeNumbers({{"TrivexEulerA", a / k}, {"TrivexEulerB", b / k},
-                                 {"TrivexEulerC", c / k}});
+            return storeNumbers(
+                {{"TrivexEulerA", a / k}, {"TrivexEulerB", b / k}, {"TrivexEulerC", c / k}});
         }
         case GET_DISPLAYITEMEXISTS:
         case GET_OBJECTITEMEXISTS:
         case GET_ATTRIBUTEITEMEXISTS: {
             if (int err = readNameAfterEquals(name)) return err;
-            const int found = keyword == GET_DISPLAYITEMEXISTS ? scene->hasDisplayItem(name)
+            const int found = keyword == GET_DISPLAYITEMEXISTS  ? scene->hasDisplayItem(name)
                               : keyword == GET_OBJECTITEMEXISTS ? scene->hasObject(name)
                                                                 : scene->hasAttribute(name);
             return SetOrCreateIntVar("V_Flag", found, 0);
@@ -323,15 +342,20 @@ int getOutput(int32_t keyword, trivex* window) {
         case GET_ATTRIBUTENAMELIST: return scene->outputNameList(2);
         case GET_DATALIMITS: {
             const double* d = window->display->dataLimits;
-            return storeNumbers({{"TrivexXmin", d[0]}, {"TrivexXmax", d[1]},
-                                 {"TrivexYmin", d[2]}, {"TrivexYmax", d[3]},
-                                 {"TrivexZmin", d[4]}, {"TrivexZmax", d[5]}});
+            return storeNumbers({{"TrivexXmin", d[0]},
+                                 {"TrivexXmax", d[1]},
+                                 {"TrivexYmin", d[2]},
+                                 {"TrivexYmax", d[3]},
+                                 {"TrivexZmin", d[4]},
+                                 {"TrivexZmax", d[5]}});
         }
         case GET_CURQUATERNION: {
             if (!trackball) return 1;
             const float* q = trackball->current;
-            return storeNumbers({{"TrivexQuatX", q[0]}, {"TrivexQuatY", q[1]},
-                                 {"TrivexQuatZ", q[2]}, {"TrivexQuatW", q[3]}});
+            return storeNumbers({{"TrivexQuatX", q[0]},
+                                 {"TrivexQuatY", q[1]},
+                                 {"TrivexQuatZ", q[2]},
+                                 {"TrivexQuatW", q[3]}});
         }
         case GET_CURMATRIX: return storeRotationMatrix(window, false);
         case GET_CURMATRIXINVERSE: return storeRotationMatrix(window, true);
@@ -339,17 +363,22 @@ int getOutput(int32_t keyword, trivex* window) {
             if (!window->nativeWindow) return 1;
             int32_t rect[4] = {};  // top, left, bottom, right
             window->nativeWindow->getContentRect(rect);
-            return storeIntegers({{"V_Left", rect[1]}, {"V_Right", rect[3]},
-                                  {"V_Top", rect[0]}, {"V_Bottom", rect[2]}});
+            return storeIntegers({{"V_Left", rect[1]},
+                                  {"V_Right", rect[3]},
+                                  {"V_Top", rect[0]},
+                                  {"V_Bottom", rect[2]}});
         }
         case GET_USERBOXLIMITS: {
             const bool set = (window->scalingMode & 8) != 0;
             const double nan = std::numeric_limits<double>::quiet_NaN();
             const float* b = window->userBox;
             auto value = [&](int i) { return set ? static_cast<double>(b[i]) : nan; };
-            return storeNumbers({{"TrivexBoxXmin", value(0)}, {"TrivexBoxXmax", value(1)},
-                                 {"TrivexBoxYmin", value(2)}, {"TrivexBoxYmax", value(3)},
-                                 {"TrivexBoxZmin", value(4)}, {"TrivexBoxZmax", value(5)}});
+            return storeNumbers({{"TrivexBoxXmin", value(0)},
+                                 {"TrivexBoxXmax", value(1)},
+                                 {"TrivexBoxYmin", value(2)},
+                                 {"TrivexBoxYmax", value(3)},
+                                 {"TrivexBoxZmin", value(4)},
+                                 {"TrivexBoxZmax", value(5)}});
         }
         case GET_AUTOSCALE: {
             const double value = window->autoScaling;

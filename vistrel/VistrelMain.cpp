@@ -121,9 +121,8 @@ extern "C" int ZUL_CDECL GetBrowserLine(void* parameters) {
 // of that kind and name in the folder is selected (kind -11: a sub-folder
 // of that name or anything below it). With SAVEONLYDISPLAYEDTYPES hidden
 // kinds are never selected.
-extern "C" __declspec(dllexport) int32_t ZUL_CDECL VistrelObjectSelected(FolderHandle folder,
-                                                                          int32_t kind,
-                                                                          const char* name) {
+extern "C" __declspec(dllexport) int32_t ZUL_CDECL
+    VistrelObjectSelected(FolderHandle folder, int32_t kind, const char* name) {
     const vornObjectBrowser* browser = module().theBrowser;
     if (!browser || !browser->objectList) return 0;
     if (browser->saveOnlyDisplayedTypes) {
@@ -184,7 +183,8 @@ bool browserIsTopChild() {
 void enableMenuItems() {
     vornObjectBrowser* browser = module().theBrowser;
     if (!browser || !browserIsTopChild()) return;
-    for (int32_t code : {522, 523, 524, 525, 537, 533, 526}) SetHostMenuItemState(code, 1, nullptr, 0);
+    for (int32_t code : {522, 523, 524, 525, 537, 533, 526})
+        SetHostMenuItemState(code, 1, nullptr, 0);
     SetHostMenuItemState(MSG_FIND, 1, nullptr, 2);
     browser->enableButtons();
     const bool editing = browser->objectList && browser->objectList->editing;
@@ -226,8 +226,9 @@ ZULResult dispatch(int32_t code) {
             return 0;
         }
         case MSG_DIRECT_FUNCTION:
-            return browser ? callFunctionDirect(GetZULItem(0), reinterpret_cast<void*>(GetZULItem(1)))
-                           : 0;
+            return browser
+                       ? callFunctionDirect(GetZULItem(0), reinterpret_cast<void*>(GetZULItem(1)))
+                       : 0;
         case MSG_FUNCTION_ADDRESS: return functionAddress(GetZULItem(0));
         case MSG_FIND:
             if (browser && browserIsTopChild()) browser->find(static_cast<int32_t>(GetZULItem(1)));

@@ -208,8 +208,7 @@ int32_t NewVornColorMenu(void** menu, int32_t menuId, const uint16_t* rgb) {
 }
 
 HostHandle ArrayMenuHndlFromMenuHandle(void* menu) {
-    return host().ArrayMenuHndlFromMenuHandle ? host().ArrayMenuHndlFromMenuHandle(menu)
-                                              : nullptr;
+    return host().ArrayMenuHndlFromMenuHandle ? host().ArrayMenuHndlFromMenuHandle(menu) : nullptr;
 }
 
 void GetArrayMenuPalette(HostHandle arrayMenu) {

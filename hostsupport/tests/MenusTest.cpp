@@ -520,7 +520,8 @@ TEST_P(MenusTest, ModuleMenusAreInstalledInTheMenuBar) {
     ASSERT_EQ(client, clientWindow());
     EXPECT_EQ(GetMenu(GetParent(client)), menuBar());
 
-    EXPECT_EQ(menuBarTitles(), (Texts{"File", "Edit", "Data", "Analysis", "Menu Probe", "Windows"}));
+    EXPECT_EQ(menuBarTitles(),
+              (Texts{"File", "Edit", "Data", "Analysis", "Menu Probe", "Windows"}));
     EXPECT_EQ(menuItemTexts(installedMenu(*module, 107)),
               (Texts{"Say Hello", "Fill & Trim", "-", "Last Item"}));
     EXPECT_EQ(menuItemTexts(hostMenu(HOST_MENU_NEW)), Texts{"Probe Plots"});

@@ -30,8 +30,7 @@ bool volumeFromFile(const std::string& name, const std::string& path, int32_t n)
     if (!hostbench::readBytes(path, &bytes)) return false;
     if (bytes.size() != static_cast<size_t>(n) * n * n * sizeof(float)) return false;
     vorn::data::Wave* wave = nullptr;
-    if (vorn::data::createWave(vorn::data::current(), name, 2, {n, n, n, 0}, true, &wave) ||
-        !wave)
+    if (vorn::data::createWave(vorn::data::current(), name, 2, {n, n, n, 0}, true, &wave) || !wave)
         return false;
     std::memcpy(vorn::waveData(wave->handle), bytes.data(), bytes.size());
     return true;
@@ -119,7 +118,8 @@ int main(int argc, char** argv) {
     }
     void* window = nullptr;
     const char* windowName = "IsoBench";
-    module->sendMessage(19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
+    module->sendMessage(
+        19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
     std::string loaded;
     for (const hostbench::Case& c : hostbench::readManifest(
              options, {"iso_save", "iso_extract_tetra", "iso_extract_normals", "iso_extract_cubes",
@@ -168,8 +168,9 @@ int main(int argc, char** argv) {
                       c.field("height"));
                 continue;
             }
-            const std::string method = std::string("ModifyTrivex ModifyObject=iso property={useCube,") +
-                                       (c.name == "iso_draw_cubes" ? "1}" : "0}");
+            const std::string method =
+                std::string("ModifyTrivex ModifyObject=iso property={useCube,") +
+                (c.name == "iso_draw_cubes" ? "1}" : "0}");
             if (int err = run(method)) {
                 error(failed(method, err));
                 continue;

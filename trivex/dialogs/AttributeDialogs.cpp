@@ -293,13 +293,12 @@ constexpr constantPopup kBlendPopups[] = {
 constexpr constantPopup kAlphaTestPopup[] = {
     {4, "GL_NEVER;GL_ALWAYS;GL_LESS;GL_LEQUAL;GL_EQUAL;GL_GEQUAL;GL_GREATER;GL_NOTEQUAL", 0},
 };
-constexpr constantPopup kDrawStylePopup[] = {
-    {11, "GLU_POINT;GLU_LINE;GLU_SILHOUETTE;GLU_FILL", 0}};
+constexpr constantPopup kDrawStylePopup[] = {{11, "GLU_POINT;GLU_LINE;GLU_SILHOUETTE;GLU_FILL", 0}};
 constexpr constantPopup kOrientationPopup[] = {{11, "GLU_OUTSIDE;GLU_INSIDE", 0}};
 constexpr constantPopup kNormalsPopup[] = {{11, "GLU_NONE;GLU_FLAT;GLU_SMOOTH", 0}};
 
 constexpr constantsLayout kBlendLayout{TEMPLATE_BLEND, nullptr, 10, nameRule::listed, 2,
-                                       kBlendPopups, 2};
+                                       kBlendPopups,   2};
 constexpr constantsLayout kAlphaTestLayout{
     TEMPLATE_ALPHA_TEST, nullptr, 10, nameRule::listed, 2, kAlphaTestPopup, 1, 5, 1};
 constexpr constantsLayout kQuadricStyleLayouts[] = {

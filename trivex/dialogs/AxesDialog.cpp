@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kAxesTemplate = 1136;
 constexpr int kTabCount = 5;
-constexpr char kTabLabels[] = "Axis ;Ticks and Numerical Labels;Custom ;Grids and Planes ;Axis Labels ;";
+constexpr char kTabLabels[] =
+    "Axis ;Ticks and Numerical Labels;Custom ;Grids and Planes ;Axis Labels ;";
 constexpr char kTabTemplates[] = "#1137 ;#1138 ;#1139  ;#1140 ;#1135";
 
 enum tab : int { TAB_AXIS, TAB_TICKS, TAB_CUSTOM, TAB_GRIDS, TAB_LABELS };
@@ -56,8 +57,8 @@ enum : int {
     ID_SHOW_TICKS = 20,
     ID_NUM_TICKS = 22,
     ID_TICK_SCALING = 23,
-    ID_LABEL_OFFSET = 24,          // to 26
-    ID_ROTATION_AXIS = 27,         // to 29
+    ID_LABEL_OFFSET = 24,   // to 26
+    ID_ROTATION_AXIS = 27,  // to 29
     ID_ROTATION_ANGLE = 31,
     ID_AUTOMATIC = 32,
     ID_MANUAL = 33,
@@ -80,8 +81,8 @@ enum : int {
     ID_LABEL_COLOR = 121,
     ID_FONT_SCALING = 130,
     // "Custom".
-    ID_START_POINT = 40,           // to 42
-    ID_END_POINT = 43,             // to 45
+    ID_START_POINT = 40,  // to 42
+    ID_END_POINT = 43,    // to 45
     ID_AXIS_MIN = 46,
     ID_AXIS_MAX = 47,
     ID_RADIAL = 230,
@@ -375,12 +376,8 @@ private:
     bool editedDouble(int id, double* value) const {
         return edited(id) && getDouble(id, value) == 1;
     }
-    bool editedFloat(int id, float* value) const {
-        return edited(id) && getFloat(id, value) == 1;
-    }
-    bool editedInt(int id, int* value) const {
-        return edited(id) && getInt(id, value) == 1;
-    }
+    bool editedFloat(int id, float* value) const { return edited(id) && getFloat(id, value) == 1; }
+    bool editedInt(int id, int* value) const { return edited(id) && getInt(id, value) == 1; }
     // A colour button shows the triple; shownColors_ keeps it to compare.
     void showColor(int id, rgbTriple* button, const rgbTriple& color) {
         *button = color;
@@ -399,8 +396,7 @@ private:
         switch (tab) {
             case TAB_AXIS: fillAxisPane(); break;
             case TAB_TICKS:
-                if (currentAxis < 0 && axesTypeIndex != TYPE_CUSTOM && !forced)
-                    applyStartingAxis();
+                if (currentAxis < 0 && axesTypeIndex != TYPE_CUSTOM && !forced) applyStartingAxis();
                 fillTicksPane();
                 break;
             case TAB_CUSTOM: fillCustomPane(); break;
@@ -458,9 +454,9 @@ private:
         const bool manual = checked(ID_MANUAL) != 0;
         const bool waves = !manual && checked(ID_USER_WAVES) != 0;
         const bool automatic = !manual && !waves;
-        for (int id : {ID_CANONICAL_TICK, ID_CANONICAL_INCREMENT, ID_CANONICAL_POWER,
-                       ID_CANONICAL_DIGITS, ID_POWER_LABEL, ID_POSITION_LABEL, ID_INCREMENT_LABEL,
-                       ID_DIGITS_LABEL})
+        for (int id :
+             {ID_CANONICAL_TICK, ID_CANONICAL_INCREMENT, ID_CANONICAL_POWER, ID_CANONICAL_DIGITS,
+              ID_POWER_LABEL, ID_POSITION_LABEL, ID_INCREMENT_LABEL, ID_DIGITS_LABEL})
             manual ? showItem(id) : hideItem(id);
         showItemGroup(automatic, ID_NUM_TICKS, ID_REQUESTED_LABEL);
         showItemGroup(waves, ID_LEVEL_WAVE, ID_LABEL_WAVE, ID_LEVEL_LABEL, ID_LABELS_LABEL);

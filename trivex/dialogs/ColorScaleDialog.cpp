@@ -20,7 +20,7 @@ enum control : int {
     NAME_FIELD = 3,
     DRAW_FRAME = 4,
     DRAW_AXIS = 5,
-    V1_FIELDS = 6,           // 6 to 8, then V2 in 9 to 11
+    V1_FIELDS = 6,            // 6 to 8, then V2 in 9 to 11
     TRANSLATION_FIELDS = 12,  // 12 to 14, rotation 15 to 17, scale 18 to 20
     WIDTH_FIELD = 21,
     ALPHA_FIELD = 22,
@@ -64,7 +64,8 @@ public:
         showName(NAME_FIELD, scale->name, list, nameRule::listed);
         if (list.present()) selectItemText(NAME_FIELD);
         fillObjectPopup();
-        if (std::unique_ptr<char[]> tables{colorTableNameList()}) setPopupItems(TABLE_POPUP, tables.get());
+        if (std::unique_ptr<char[]> tables{colorTableNameList()})
+            setPopupItems(TABLE_POPUP, tables.get());
         if (scale->colorTable[0]) selectEntry(TABLE_POPUP, scale->colorTable);
         setFloats(V1_FIELDS, scale->position, 6);
         setFloats(TRANSLATION_FIELDS, scale->offset, 3);
@@ -95,9 +96,18 @@ public:
                     break;
                 // The source radios change the dialog's mode; the colour
                 // scale takes it at OK.
-                case DEPENDS_RADIO: mode = MODE_OBJECT; updateControls(); break;
-                case TABLE_RADIO: mode = MODE_TABLE; updateControls(); break;
-                case WAVE_RADIO: mode = MODE_WAVE; updateControls(); break;
+                case DEPENDS_RADIO:
+                    mode = MODE_OBJECT;
+                    updateControls();
+                    break;
+                case TABLE_RADIO:
+                    mode = MODE_TABLE;
+                    updateControls();
+                    break;
+                case WAVE_RADIO:
+                    mode = MODE_WAVE;
+                    updateControls();
+                    break;
                 default: break;
             }
         }
@@ -176,7 +186,8 @@ public:
         getDouble(INCREMENT_FIELD, &increment);
         int32_t ticks = scale->tickCount;
         double typedTicks;
-        if (getDouble(TICKS_FIELD, &typedTicks) == 1 && typedTicks >= 0 && typedTicks < 2147483648.0)
+        if (getDouble(TICKS_FIELD, &typedTicks) == 1 && typedTicks >= 0 &&
+            typedTicks < 2147483648.0)
             ticks = static_cast<int32_t>(typedTicks);
         float frameWidth = scale->frameLineWidth, tickLength = scale->tickLength,
               fontScale = scale->fontScale;

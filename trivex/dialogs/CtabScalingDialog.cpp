@@ -51,7 +51,9 @@ int spanEntry(uint32_t flags) {
     return 0;
 }
 
-float clampedAlpha(float alpha) { return std::clamp(alpha, 0.0f, 1.0f); }
+float clampedAlpha(float alpha) {
+    return std::clamp(alpha, 0.0f, 1.0f);
+}
 
 class ctabScalingDialog : public propertyDialog {
 public:

@@ -41,8 +41,7 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
         case KIND_BOX: return runBoxDialog(static_cast<box&>(*object), names);
         case KIND_SPHERE:
         case KIND_CYLINDER:
-        case KIND_DISK:
-            return runQuadricDialog(static_cast<quadricObject&>(*object), kind, names);
+        case KIND_DISK: return runQuadricDialog(static_cast<quadricObject&>(*object), kind, names);
         case KIND_FOG: return runFogDialog(static_cast<fog&>(*object), names);
         case KIND_FREE_AXES_CUE:
             return runFreeAxesCueDialog(static_cast<freeAxesCue&>(*object), names);
@@ -52,10 +51,8 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
         case KIND_TETRAHEDRON:
             return runTetrahedronDialog(static_cast<tetrahedron&>(*object), names);
         case KIND_PIE_WEDGE: return runPieWedgeDialog(static_cast<pieWedge&>(*object), names);
-        case KIND_LIGHT:
-            return runLightDialog(object->name, static_cast<light*>(object), names);
-        case KIND_COLOR_SCALE:
-            return runColorScaleDialog(static_cast<colorScale*>(object), names);
+        case KIND_LIGHT: return runLightDialog(object->name, static_cast<light*>(object), names);
+        case KIND_COLOR_SCALE: return runColorScaleDialog(static_cast<colorScale*>(object), names);
         case KIND_AXES: return runTabbedAxesDialog(static_cast<axes&>(*object), names);
         case KIND_SURFACE:
             return runSurfaceDialog(static_cast<surface&>(*object), SURFACE_DIALOG_SURFACE, names);

@@ -38,7 +38,8 @@ ATOM registerControl(const char* name, WNDPROC procedure) {
 void unregisterControl(const char* name) {
     if (UnregisterClassA(name, static_cast<HINSTANCE>(GetThisZULModule()))) return;
     char line[80];
-    std::snprintf(line, sizeof line, "Trivex error in DestroyZULWindowClass: %lu\r", GetLastError());
+    std::snprintf(line, sizeof line, "Trivex error in DestroyZULWindowClass: %lu\r",
+                  GetLastError());
     ZULHistoryNotice(line);
 }
 

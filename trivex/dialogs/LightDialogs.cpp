@@ -114,7 +114,10 @@ newLightDialog* activeLightDialog = nullptr;
 class newLightDialog : public propertyDialog {
 public:
     newLightDialog(char* name, light* target, objectNameSpace* names)
-        : nameBuffer(name), target(target), names(names), list(objectNames(names)),
+        : nameBuffer(name),
+          target(target),
+          names(names),
+          list(objectNames(names)),
           previous(activeLightDialog) {
         backup.take(*target);
         activeLightDialog = this;
@@ -182,7 +185,8 @@ public:
                 break;
             case kTypePopup: {
                 int entry = -1;
-                if (code == CBN_SELCHANGE && getPopupSelection(kTypePopup, &entry) == kPositionalEntry) {
+                if (code == CBN_SELCHANGE &&
+                    getPopupSelection(kTypePopup, &entry) == kPositionalEntry) {
                     switched = true;
                     result = kSwitchDialog;
                     return 1;

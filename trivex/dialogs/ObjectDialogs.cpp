@@ -122,8 +122,7 @@ private:
 // coordinates (quad).
 class cornerDialog : public objectDialog<cornerObject> {
 public:
-    cornerDialog(cornerObject& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    cornerDialog(cornerObject& object, objectNameSpace* names) : objectDialog(object, names) {
         runModal(object.cornerCount == 2   ? TEMPLATE_LINE
                  : object.cornerCount == 3 ? TEMPLATE_TRIANGLE
                                            : TEMPLATE_QUAD);
@@ -149,8 +148,7 @@ public:
         std::copy_n(object.vertices, valueCount(), values);
         if (int bad = readDoubles(kFirstVertex, values, valueCount())) return bad;
         char name[32];
-        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
-            return bad;
+        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
         int32_t type = object.textureType;
         WaveHandle wave = object.textureCoordWave;
         if (isQuad())
@@ -169,15 +167,13 @@ private:
     static constexpr int kNormals = 100;
     int valueCount() const { return object.cornerCount * 3; }
     bool isQuad() const { return object.cornerCount == 4; }
-
 };
 
 // Name 20; length, width and height 10 to 12; "Calculate Normals" 100; the
 // texture coordinates.
 class boxDialog : public objectDialog<box> {
 public:
-    boxDialog(box& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    boxDialog(box& object, objectNameSpace* names) : objectDialog(object, names) {
         runModal(TEMPLATE_BOX);
     }
 
@@ -236,8 +232,10 @@ public:
             const char* label;
         };
         static const Row sphereRows[] = {{11, "Radius:"}, {14, "Slices:"}, {15, "Stacks:"}};
-        static const Row cylinderRows[] = {{11, "Bottom Radius:"}, {12, "Top Radius:"},
-                                           {13, "Height:"},        {14, "Slices:"},
+        static const Row cylinderRows[] = {{11, "Bottom Radius:"},
+                                           {12, "Top Radius:"},
+                                           {13, "Height:"},
+                                           {14, "Slices:"},
                                            {15, "Stacks:"}};
         static const Row diskRows[] = {{11, "Inner Radius:"}, {12, "Outer Radius:"},
                                        {14, "Slices:"},       {15, "Rings:"},
@@ -273,8 +271,7 @@ public:
 
     int validate() override {
         char name[32];
-        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
-            return bad;
+        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
         // Sizes may not be negative; slices and stacks (rings) at least 1.
         double v[4] = {};
         int32_t slices = object.slices, stacks = object.stacks;
@@ -346,8 +343,7 @@ private:
 // red, green, blue and alpha 18 to 21.
 class fogDialog : public objectDialog<fog> {
 public:
-    fogDialog(fog& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    fogDialog(fog& object, objectNameSpace* names) : objectDialog(object, names) {
         runModal(TEMPLATE_FOG);
     }
 
@@ -389,8 +385,7 @@ private:
 // Name 3; the offset's x, y, z 4 to 6 and the scale 7.
 class freeAxesCueDialog : public objectDialog<freeAxesCue> {
 public:
-    freeAxesCueDialog(freeAxesCue& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    freeAxesCueDialog(freeAxesCue& object, objectNameSpace* names) : objectDialog(object, names) {
         runModal(TEMPLATE_FREE_AXES_CUE);
     }
 
@@ -418,8 +413,7 @@ private:
 // "Object Name:" 10; pop-up 11 of the 4 x 4 waves of the current folder.
 class matrixDialog : public objectDialog<matrix4x4> {
 public:
-    matrixDialog(matrix4x4& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    matrixDialog(matrix4x4& object, objectNameSpace* names) : objectDialog(object, names) {
         runModal(TEMPLATE_MATRIX);
     }
 
@@ -435,8 +429,7 @@ public:
         WaveHandle wave = object.wave();
         if (readChosenWave(kWave, &wave) == kWaveMissing) return kWave;
         char name[32];
-        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
-            return bad;
+        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
         if (wave && wave != object.wave()) {
             if (int err = object.setWave(wave)) {
                 result = err;
@@ -464,8 +457,7 @@ int findNoteInt(const char* text, const char* key, int* number) {
 // width 25 and height 26; the S and T planes 29 to 32 and 33 to 36.
 class textureDialog : public objectDialog<texture> {
 public:
-    textureDialog(texture& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    textureDialog(texture& object, objectNameSpace* names) : objectDialog(object, names) {
         runModal(TEMPLATE_TEXTURE);
     }
 
@@ -474,7 +466,8 @@ public:
         setText(kNameField, object.name);
         fillWavePopupChecked(kSource, object.sourceWave, kNumericWaves, 0, nullptr, 0);
         for (size_t i = 0; i < kConstantCount; ++i)
-            showGLConstants(constants()[i].id, constants()[i].names, object.*(constants()[i].field));
+            showGLConstants(constants()[i].id, constants()[i].names,
+                            object.*(constants()[i].field));
         setFloat(15, object.priority, 0);
         setLong(25, object.width);
         setLong(26, object.height);
@@ -496,8 +489,7 @@ public:
 
     int validate() override {
         char name[32];
-        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
-            return bad;
+        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
         WaveHandle wave = object.sourceWave;
         if (readChosenWave(kSource, &wave) == kWaveMissing) {
             ZULHistoryNotice("Texture wave not set.\r");
@@ -575,22 +567,20 @@ private:
         CopyHandleText(GetWaveNoteHandle(wave), note, sizeof note - 1);
         if (!std::strstr(note, "WIDTHPIXELS") || !std::strstr(note, "TEXTUREMODE")) return;
         int width = 0, height = 0, layers = 0;
-        if (findNoteInt(note, "WIDTHPIXELS:", &width) || findNoteInt(note, "HEIGHTPIXELS:", &height) ||
-            findNoteInt(note, "LAYERS:", &layers))
+        if (findNoteInt(note, "WIDTHPIXELS:", &width) ||
+            findNoteInt(note, "HEIGHTPIXELS:", &height) || findNoteInt(note, "LAYERS:", &layers))
             return;
         setDouble(kWidth, width);
         setDouble(kHeight, height);
         if (layers == 3) setPopupSelection(kFormat, findPopupItem(kFormat, "GL_RGB"));
         if (layers == 4) setPopupSelection(kFormat, findPopupItem(kFormat, "GL_RGBA"));
     }
-
 };
 
 // Name 20; the text 10; "Extrude:" 60; "Font" 40 chooses the font.
 class stringDialog : public objectDialog<stringItem> {
 public:
-    stringDialog(stringItem& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    stringDialog(stringItem& object, objectNameSpace* names) : objectDialog(object, names) {
         copyName(fontName, object.fontName);
         std::memcpy(&font, object.logFont, sizeof font);
         runModal(TEMPLATE_STRING);
@@ -639,8 +629,7 @@ private:
         c.lStructSize = sizeof c;
         c.hwndOwner = window;
         c.lpLogFont = &chosen;
-        c.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_LIMITSIZE | CF_TTONLY |
-                  CF_NOSIZESEL;
+        c.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_LIMITSIZE | CF_TTONLY | CF_NOSIZESEL;
         c.nSizeMin = 0;
         c.nSizeMax = 150;
         if (!ChooseFontA(&c)) return;
@@ -662,8 +651,7 @@ private:
 // 44.
 class tetrahedronDialog : public objectDialog<tetrahedron> {
 public:
-    tetrahedronDialog(tetrahedron& object, objectNameSpace* names)
-        : objectDialog(object, names) {
+    tetrahedronDialog(tetrahedron& object, objectNameSpace* names) : objectDialog(object, names) {
         for (int k = 0; k < 4; ++k) {
             colors[k] = tripleFromColor(object.vertexColors[k]);
             addColorButton(24 + k, &colors[k]);
@@ -693,8 +681,7 @@ public:
 
     int validate() override {
         char name[32];
-        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
-            return bad;
+        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
         double vertices[12];
         std::copy_n(object.vertices, 12, vertices);
         if (int bad = readDoubles(8, vertices, 12)) return bad;
@@ -755,7 +742,7 @@ public:
     intptr_t initDialog(HWND dialog) override {
         propertyDialog::initDialog(dialog);
         showName(kNameField, object.name, names, nameRule::listed);
-        const float* values[6] = {&object.rMin, &object.rMax, &object.zMin,
+        const float* values[6] = {&object.rMin, &object.rMax,       &object.zMin,
                                   &object.zMax, &object.startAngle, &object.endAngle};
         for (int i = 0; i < 6; ++i) setFloat(4 + i, *values[i], 0);
         setFloats(33, object.translation, 3);
@@ -792,9 +779,8 @@ public:
 
     int validate() override {
         char name[32];
-        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name))
-            return bad;
-        float values[6] = {object.rMin, object.rMax, object.zMin,
+        if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
+        float values[6] = {object.rMin, object.rMax,       object.zMin,
                            object.zMax, object.startAngle, object.endAngle};
         if (int bad = readFloats(4, values, 6)) return bad;
         float translation[3];

@@ -149,19 +149,17 @@ constexpr numbersLayout kScaleLayout{TEMPLATE_SCALE, 13, nameRule::legal, kXYZ, 
 constexpr numbersLayout kRotationLayout{TEMPLATE_ROTATE, 13, nameRule::legal, kRotation, 4};
 constexpr numbersLayout kLookAtLayout{TEMPLATE_LOOK_AT, 10, nameRule::listed, kLookAt, 9};
 constexpr numbersLayout kOrthoLayout{TEMPLATE_ORTHO, 10, nameRule::listed, kOrtho, 6, true};
-constexpr numbersLayout kPerspectiveLayout{TEMPLATE_PERSPECTIVE, 10, nameRule::listed, kFour,
-                                           4};
+constexpr numbersLayout kPerspectiveLayout{TEMPLATE_PERSPECTIVE, 10, nameRule::listed, kFour, 4};
 constexpr numbersLayout kViewPortLayout{TEMPLATE_VIEWPORT, 10, nameRule::listed, kFour, 4};
 constexpr numbersLayout kClipPlaneLayout{TEMPLATE_CLIP_PLANE, 14, nameRule::legal, kPlane, 4};
 
-int runNumbers(const numbersLayout& layout, char* name, double* values,
-               const nameList& names = {}, const char* title = nullptr) {
+int runNumbers(const numbersLayout& layout, char* name, double* values, const nameList& names = {},
+               const char* title = nullptr) {
     return runPropertyDialog<numbersDialog>(layout, name, values, title, names);
 }
 
 // ---- pop-ups of constants ----------------------------------------------------------
-constexpr constantPopup kMatrixModePopup[] = {
-    {11, "GL_MODELVIEW;GL_PROJECTION;GL_TEXTURE", 0}};
+constexpr constantPopup kMatrixModePopup[] = {{11, "GL_MODELVIEW;GL_PROJECTION;GL_TEXTURE", 0}};
 constexpr constantPopup kPushAttributePopup[] = {
     {11,
      "GL_ACCUM_BUFFER_BIT;GL_COLOR_BUFFER_BIT;GL_CURRENT_BIT;GL_DEPTH_BUFFER_BIT;"
@@ -195,16 +193,16 @@ constexpr constantPopup kHintPopups[] = {
      0},
     {11, "GL_FASTEST;GL_NICEST;GL_DONT_CARE", 1}};
 
-constexpr constantsLayout kMatrixModeLayout{
-    TEMPLATE_MATRIX_MODE, nullptr, 10, nameRule::legal, 1, kMatrixModePopup, 1};
+constexpr constantsLayout kMatrixModeLayout{TEMPLATE_MATRIX_MODE, nullptr, 10, nameRule::legal, 1,
+                                            kMatrixModePopup,     1};
 constexpr constantsLayout kPushAttributeLayout{
     TEMPLATE_PUSH_ATTRIBUTE, nullptr, 10, nameRule::legal, 1, kPushAttributePopup, 1};
 constexpr constantsLayout kEnableLayout{
     TEMPLATE_ENABLE, nullptr, 10, nameRule::legal, 1, kEnablePopup, 1, 0, 0, true};
 constexpr constantsLayout kColorMaterialLayout{
     TEMPLATE_COLOR_MATERIAL, nullptr, 12, nameRule::legal, 2, kColorMaterialPopups, 2};
-constexpr constantsLayout kFrontFaceLayout{
-    TEMPLATE_FRONT_FACE, nullptr, 10, nameRule::legal, 1, kFrontFacePopup, 1};
+constexpr constantsLayout kFrontFaceLayout{TEMPLATE_FRONT_FACE, nullptr, 10, nameRule::legal, 1,
+                                           kFrontFacePopup,     1};
 constexpr constantsLayout kHintLayout{
     TEMPLATE_HINT, nullptr, 12, nameRule::legal, 2, kHintPopups, 2, 0, 0, false, true};
 
@@ -214,7 +212,9 @@ constexpr constantsLayout kHintLayout{
 class matrixOpDialog final : public propertyDialog {
 public:
     matrixOpDialog(char* name, itemObject** matrix, displayList* list)
-        : name(name), matrix(matrix), objects(list ? list->objects : nullptr),
+        : name(name),
+          matrix(matrix),
+          objects(list ? list->objects : nullptr),
           names(operationNames(list)) {
         runModal(TEMPLATE_MATRIX_OPERATION);
     }
@@ -265,9 +265,7 @@ private:
 // ---- clear -------------------------------------------------------------------------------
 class clearDialog final : public propertyDialog {
 public:
-    clearDialog(char* name, double* value) : name(name), value(value) {
-        runModal(TEMPLATE_CLEAR);
-    }
+    clearDialog(char* name, double* value) : name(name), value(value) { runModal(TEMPLATE_CLEAR); }
 
     intptr_t initDialog(HWND dialog) override {
         propertyDialog::initDialog(dialog);

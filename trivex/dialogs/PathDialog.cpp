@@ -122,7 +122,8 @@ public:
             tripleToColor(color, pathColor);
             if (int bad = readDouble(ALPHA, &pathColor[3], 0, 1)) return bad;
         } else if (colorType == PATH_COLOR_WAVE) {
-            if (readWaveChoice(COLOR_WAVE, object.pathColorWave.get(), colorWave)) return COLOR_WAVE;
+            if (readWaveChoice(COLOR_WAVE, object.pathColorWave.get(), colorWave))
+                return COLOR_WAVE;
         } else if (colorType == PATH_COLOR_TABLE) {
             readColorTable(TABLE, table);
         }

@@ -26,8 +26,7 @@ void plotDialog::fillShapedWaves(int id, WaveHandle current,
     for (const waveShape& shape : shapes) {
         // Only the first pass names the current wave, so that a wave of
         // another folder is listed once, first.
-        fillWavePopupChecked(id, first ? current : nullptr, kRealWaves, shape.dims, shape.sizes,
-                             0);
+        fillWavePopupChecked(id, first ? current : nullptr, kRealWaves, shape.dims, shape.sizes, 0);
         first = false;
     }
     // A later pass may have added waves after the "None" of an empty first.

@@ -202,8 +202,7 @@ int propertyDialog::checked(int id) const {
     return state == BST_CHECKED ? 1 : 0;
 }
 
-void propertyDialog::showName(int id, const char* name, const nameList& list,
-                              nameRule rule) const {
+void propertyDialog::showName(int id, const char* name, const nameList& list, nameRule rule) const {
     setText(id, name);
     if (rule == nameRule::listed && !list.present()) disableItem(id);
 }

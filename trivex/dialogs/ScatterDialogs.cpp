@@ -66,7 +66,9 @@ constexpr const char* kNoObject = "_None_";
 constexpr int32_t kThreeColumns[] = {0, 3, -1};
 constexpr int32_t kFourColumns[] = {0, 4, -1};
 
-float clampedAlpha(double alpha) { return static_cast<float>(std::clamp(alpha, 0.0, 1.0)); }
+float clampedAlpha(double alpha) {
+    return static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+}
 
 class scatterDialog : public propertyDialog {
 public:
@@ -81,8 +83,8 @@ public:
         drops.colorType = object.dropLineColorType;
         scaling = object.markerScaling;
         markerType = object.markerType == 1 ? 1 : 0;
-        shape = object.shape == MARKER_PENDING_OBJECT ? MARKER_OBJECT
-                                                      : std::clamp(object.shape, 1, 16);
+        shape =
+            object.shape == MARKER_PENDING_OBJECT ? MARKER_OBJECT : std::clamp(object.shape, 1, 16);
         sizeType = object.sizeType == 1 ? 1 : 0;
         colorType = object.scatterColorType;
         if (colorType != SCATTER_COLOR_FIXED && colorType != SCATTER_COLOR_WAVE &&

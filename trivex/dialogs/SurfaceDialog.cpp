@@ -77,7 +77,9 @@ bool volumeSource(int32_t code) {
 }
 
 // The user levels from which the texture settings are offered.
-bool texturesOffered() { return userLevel > 7; }
+bool texturesOffered() {
+    return userLevel > 7;
+}
 
 class surfaceDialog : public plotDialog {
 public:

@@ -49,12 +49,12 @@ bool registerPluginClass(const char* name, WNDPROC procedure, HBRUSH background,
     return *atom != 0;
 }
 
-HWND createOffFrameChild(DWORD extendedStyle, const char* className, const char* title,
-                         DWORD style, HMENU id) {
-    HWND w = CreateWindowExA(extendedStyle, className, title, style, kOffFrameX, kOffFrameY,
-                             kOffFrameWidth, kOffFrameHeight,
-                             static_cast<HWND>(GetHostClientWindow()), id,
-                             static_cast<HINSTANCE>(GetThisZULModule()), nullptr);
+HWND createOffFrameChild(DWORD extendedStyle, const char* className, const char* title, DWORD style,
+                         HMENU id) {
+    HWND w =
+        CreateWindowExA(extendedStyle, className, title, style, kOffFrameX, kOffFrameY,
+                        kOffFrameWidth, kOffFrameHeight, static_cast<HWND>(GetHostClientWindow()),
+                        id, static_cast<HINSTANCE>(GetThisZULModule()), nullptr);
     if (!w) return nullptr;
     ShowWindow(w, SW_HIDE);
     MoveWindow(w, kOffFrameX, kOffFrameY, kOffFrameWidth, kOffFrameHeight, FALSE);

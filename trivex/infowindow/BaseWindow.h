@@ -28,8 +28,8 @@ void* boundObject(void* window, int objectWord);
 bool registerPluginClass(const char* name, WNDPROC procedure, HBRUSH background, uint16_t* atom);
 // An MDI child of Vorn's client, made hidden at 10050, 50 (outside the
 // visible frame) with the size 300 by 500, until its owner places it.
-HWND createOffFrameChild(DWORD extendedStyle, const char* className, const char* title,
-                         DWORD style, HMENU id);
+HWND createOffFrameChild(DWORD extendedStyle, const char* className, const char* title, DWORD style,
+                         HMENU id);
 
 // Moves the window to (x, y) of its parent's client area, keeping the size
 // of its own client area.

@@ -368,8 +368,7 @@ void trivexInfo::beginDrag(const NMTREEVIEWA& note) {
     dragImage = reinterpret_cast<HIMAGELIST>(
         SendMessageA(pane, TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(row)));
     if (dragImage)
-        ImageList_BeginDrag(dragImage, 0,
-                            note.ptDrag.x - indent * depth - text.left + frame.left,
+        ImageList_BeginDrag(dragImage, 0, note.ptDrag.x - indent * depth - text.left + frame.left,
                             note.ptDrag.y - text.top);
     ShowCursor(FALSE);
     SetCapture(window);
@@ -422,12 +421,11 @@ void trivexInfo::moveDrag(int x, int y) {
             ImageList_DragShowNolock(FALSE);
             if (pane == displayPane) {
                 if (row)
-                    insertMarkShown =
-                        SendMessageA(pane, TVM_SETINSERTMARK, FALSE, reinterpret_cast<LPARAM>(row)) != 0;
+                    insertMarkShown = SendMessageA(pane, TVM_SETINSERTMARK, FALSE,
+                                                   reinterpret_cast<LPARAM>(row)) != 0;
                 else
                     removeInsertMark();
-            }
-            else if (pane == objectPane)
+            } else if (pane == objectPane)
                 selectRow(pane, TVGN_DROPHILITE, isTopLevel(pane, row) ? row : nullptr);
             UpdateWindow(pane);
             ImageList_DragShowNolock(TRUE);
@@ -527,7 +525,8 @@ LRESULT CALLBACK infoPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPa
         case WM_LBUTTONDOWN: {
             BringWindowToTop(static_cast<HWND>(info->hwnd));
             SetFocus(pane);
-            if (!rowAt(pane, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))
+            if (!rowAt(pane, static_cast<short>(LOWORD(lParam)),
+                       static_cast<short>(HIWORD(lParam))))
                 selectRow(pane, TVGN_CARET, nullptr);
             return passOn();
         }

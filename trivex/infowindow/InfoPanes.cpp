@@ -249,9 +249,12 @@ void trivexInfo::refreshDisplayPane() {
         [&](int32_t k) {
             displayListData* entry = nullptr;
             display->getEntry(k, &entry);
-            return rowSource{entry, entry ? entry->name : "", entry ? entryImage(entry) : IMAGE_OTHER};
+            return rowSource{entry, entry ? entry->name : "",
+                             entry ? entryImage(entry) : IMAGE_OTHER};
         },
-        [&](void* payload) { return display->indexOfEntry(static_cast<displayListData*>(payload)); },
+        [&](void* payload) {
+            return display->indexOfEntry(static_cast<displayListData*>(payload));
+        },
         [](HTREEITEM, int32_t) {});
 }
 
@@ -263,8 +266,7 @@ void trivexInfo::refreshAttributePane() {
             attribute* item = attributes->getAt(k);
             return rowSource{item, item ? item->name : "", IMAGE_ATTRIBUTE};
         },
-        [&](void* payload) { return positionIn(*attributes, payload); },
-        [](HTREEITEM, int32_t) {});
+        [&](void* payload) { return positionIn(*attributes, payload); }, [](HTREEITEM, int32_t) {});
     RedrawWindow(attributePane, nullptr, nullptr, RDW_INVALIDATE);
 }
 

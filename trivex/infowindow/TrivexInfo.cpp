@@ -199,8 +199,8 @@ void trivexInfo::moveTo(int32_t left, int32_t top) {
 void trivexInfo::getFrameRect(int32_t rect[4]) const {
     RECT r{};
     GetWindowRect(static_cast<HWND>(hwnd), &r);
-    MapWindowPoints(nullptr, static_cast<HWND>(GetHostClientWindow()),
-                    reinterpret_cast<POINT*>(&r), 2);
+    MapWindowPoints(nullptr, static_cast<HWND>(GetHostClientWindow()), reinterpret_cast<POINT*>(&r),
+                    2);
     rect[0] = r.top;
     rect[1] = r.left;
     rect[2] = r.bottom;
@@ -229,10 +229,10 @@ int copyLayoutControls(HWND layout, trivexInfo& info) {
         RECT r;
         GetWindowRect(source, &r);
         MapWindowPoints(nullptr, layout, reinterpret_cast<POINT*>(&r), 2);
-        HWND copy = CreateWindowExA(exStyle, className, text, style | WS_VISIBLE, r.left, r.top,
-                                    r.right - r.left, r.bottom - r.top, window,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module,
-                                    nullptr);
+        HWND copy =
+            CreateWindowExA(exStyle, className, text, style | WS_VISIBLE, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
         if (!copy) return 1;
         if (id <= INFO_ATTRIBUTE_PANE) {
             (id == INFO_DISPLAY_PANE  ? info.displayPane
@@ -394,8 +394,8 @@ void trivexInfo::layout(int width, int height) {
         if (HWND button = clearButtons[i]) {
             RECT b;
             GetWindowRect(button, &b);
-            MoveWindow(button, lefts[i], top + paneHeight + kButtonGap, paneWidth,
-                       b.bottom - b.top, TRUE);
+            MoveWindow(button, lefts[i], top + paneHeight + kButtonGap, paneWidth, b.bottom - b.top,
+                       TRUE);
         }
     }
 }
@@ -436,8 +436,8 @@ int trivexInfo::writeRecreation(recreationText& text) {
     int32_t frame[4];  // top, left, bottom, right
     getFrameRect(frame);
     char line[128];
-    std::snprintf(line, sizeof line, "\tModifyTrivex infoWindow={%d,%d,%d,%d}", frame[1],
-                  frame[0], frame[3], frame[2]);
+    std::snprintf(line, sizeof line, "\tModifyTrivex infoWindow={%d,%d,%d,%d}", frame[1], frame[0],
+                  frame[3], frame[2]);
     return text.appendLine(line);
 }
 

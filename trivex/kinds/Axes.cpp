@@ -80,20 +80,57 @@ enum axesKeyword : int32_t {
     AX_VOLUMEGRIDSLINEWIDTH,
 };
 
-const char* const kAxesKeywords[] = {
-    "AXISSCALINGMODE", "AXISTYPE",          "LINEWIDTH",         "AXISCOLOR",
-    "AXISSCALE",       "AXISRANGE",         "TICKS",             "DELTAS",
-    "LABELROTATIONAXIS", "LABELROTATIONANGLE", "LABELOFFSET",    "TICKSCALING",
-    "CANONICALTICK",   "CANONICALINCREMENT", "CANONICALPOWER",   "CANONICALDIGITS",
-    "LABELCOLOR",      "FONTSCALEFACTOR",   "AXISMODE",          "GRIDTYPE",
-    "GRIDPLANECOLOR",  "GRIDLINESCOLOR",    "GRIDPRIMARYCOUNT",  "GRIDSECONDARYCOUNT",
-    "NUMTICKS",        "EXTRUDE",           "AXISMINVALUE",      "AXISMAXVALUE",
-    "HIGHTRIP",        "LOWTRIP",           "FONTNAME",          "TICKLEVELWAVE",
-    "TICKLABELWAVE",   "TICKMARKTYPE",      "AXISLABEL",         "AXISLABELFONT",
-    "AXISLABELTILT",   "AXISLABELRGB",      "AXISLABELRGBA",     "AXISLABELSCALE",
-    "AXISLABELDISTANCE", "AXISLABELCENTER", "AXISLABELTEXT",     "AXISLABELFLIP",
-    "VISIBLE",         "CLIPPED",           "GRIDLINEWIDTH",     "VOLUMEGRIDS",
-    "VOLUMEGRIDSRGBA", "VOLUMEGRIDSLINEWIDTH", ""};
+const char* const kAxesKeywords[] = {"AXISSCALINGMODE",
+                                     "AXISTYPE",
+                                     "LINEWIDTH",
+                                     "AXISCOLOR",
+                                     "AXISSCALE",
+                                     "AXISRANGE",
+                                     "TICKS",
+                                     "DELTAS",
+                                     "LABELROTATIONAXIS",
+                                     "LABELROTATIONANGLE",
+                                     "LABELOFFSET",
+                                     "TICKSCALING",
+                                     "CANONICALTICK",
+                                     "CANONICALINCREMENT",
+                                     "CANONICALPOWER",
+                                     "CANONICALDIGITS",
+                                     "LABELCOLOR",
+                                     "FONTSCALEFACTOR",
+                                     "AXISMODE",
+                                     "GRIDTYPE",
+                                     "GRIDPLANECOLOR",
+                                     "GRIDLINESCOLOR",
+                                     "GRIDPRIMARYCOUNT",
+                                     "GRIDSECONDARYCOUNT",
+                                     "NUMTICKS",
+                                     "EXTRUDE",
+                                     "AXISMINVALUE",
+                                     "AXISMAXVALUE",
+                                     "HIGHTRIP",
+                                     "LOWTRIP",
+                                     "FONTNAME",
+                                     "TICKLEVELWAVE",
+                                     "TICKLABELWAVE",
+                                     "TICKMARKTYPE",
+                                     "AXISLABEL",
+                                     "AXISLABELFONT",
+                                     "AXISLABELTILT",
+                                     "AXISLABELRGB",
+                                     "AXISLABELRGBA",
+                                     "AXISLABELSCALE",
+                                     "AXISLABELDISTANCE",
+                                     "AXISLABELCENTER",
+                                     "AXISLABELTEXT",
+                                     "AXISLABELFLIP",
+                                     "VISIBLE",
+                                     "CLIPPED",
+                                     "GRIDLINEWIDTH",
+                                     "VOLUMEGRIDS",
+                                     "VOLUMEGRIDSRGBA",
+                                     "VOLUMEGRIDSLINEWIDTH",
+                                     ""};
 static_assert(sizeof kAxesKeywords / sizeof kAxesKeywords[0] == 51, "fifty keywords");
 
 constexpr int32_t kFaceCount = 6;
@@ -188,7 +225,8 @@ int axes::setAxesType(int32_t newFamily) {
 int axes::assign(const axes& other) {
     if (entryCount < other.entryCount || !entries) {
         std::unique_ptr<axisEntry[]> made(
-            new (std::nothrow) axisEntry[static_cast<size_t>(other.entryCount > 0 ? other.entryCount : 1)]);
+            new (std::nothrow)
+                axisEntry[static_cast<size_t>(other.entryCount > 0 ? other.entryCount : 1)]);
         if (!made) return ERR_NOMEM;
         entries = std::move(made);
     }
@@ -447,8 +485,8 @@ int applyAxesKeyword(axes& item, int32_t keyword, int32_t index, bool indexGiven
             WaveHandle wave = ParseCmdWave();
             if (!wave) return ERR_BAD_WAVE_SPEC;
             axisEntry& e = entries[index];
-            const int err = keyword == AX_TICKLEVELWAVE ? e.setTickLevelWave(wave)
-                                                        : e.setTickLabelWave(wave);
+            const int err =
+                keyword == AX_TICKLEVELWAVE ? e.setTickLevelWave(wave) : e.setTickLabelWave(wave);
             return err ? ERR_NOMEM : 0;
         }
         case AX_AXISLABEL:
@@ -483,7 +521,8 @@ int applyAxesKeyword(axes& item, int32_t keyword, int32_t index, bool indexGiven
             const bool withAlpha = keyword == AX_AXISLABELRGBA;
             if (int err = readColor(color, withAlpha)) return err;
             labels([&](axisLabel& l) {
-                for (int c = 0; c < (withAlpha ? 4 : 3); ++c) l.color[c] = static_cast<float>(color[c]);
+                for (int c = 0; c < (withAlpha ? 4 : 3); ++c)
+                    l.color[c] = static_cast<float>(color[c]);
             });
             return 0;
         }

@@ -241,7 +241,8 @@ void axisEntry::draw() {
 }
 
 void axisRecord::drawTickMarks() const {
-    const size_t points = std::min(tickPoints.size() / 3, static_cast<size_t>(count > 0 ? count : 0));
+    const size_t points =
+        std::min(tickPoints.size() / 3, static_cast<size_t>(count > 0 ? count : 0));
     glBegin(GL_LINES);
     for (size_t i = 0; i < points; ++i) {
         const double* p = &tickPoints[i * 3];

@@ -44,12 +44,12 @@ void callGlyphs(const char* text) {
 // What places one tick label: the sizes of the font and the box, and the
 // view angle for the labels of z axes.
 struct tickLabelFrame {
-    double hc = 0;      // half a character
-    double h1 = 0;      // a line's height below an axis
-    double h2 = 0;      // the smaller gap above one
-    double r = 0;       // the box's half diagonal in x and y
-    double theta = 0;   // its direction, degrees
-    double phi = 0;     // the window's first Euler angle, degrees
+    double hc = 0;     // half a character
+    double h1 = 0;     // a line's height below an axis
+    double h2 = 0;     // the smaller gap above one
+    double r = 0;      // the box's half diagonal in x and y
+    double theta = 0;  // its direction, degrees
+    double phi = 0;    // the window's first Euler angle, degrees
     double shift[3] = {1, 1, 1};
     double tickLength = 0;
 };
@@ -158,13 +158,13 @@ int axisRecord::drawTickLabels(uint32_t roleBits, int32_t fontBase, const double
             frame.r = std::sqrt(frame.shift[0] * frame.shift[0] + frame.shift[1] * frame.shift[1]);
             frame.theta = std::atan2(frame.shift[1], frame.shift[0]) * 180 / 3.1415;
             frame.phi = eulerADegrees;
-            frame.tickLength = std::sqrt(tickVector[0] * tickVector[0] +
-                                         tickVector[1] * tickVector[1] +
-                                         tickVector[2] * tickVector[2]);
+            frame.tickLength =
+                std::sqrt(tickVector[0] * tickVector[0] + tickVector[1] * tickVector[1] +
+                          tickVector[2] * tickVector[2]);
             const bool moved = labelOffset[0] != 0 || labelOffset[1] != 0 || labelOffset[2] != 0;
-            const bool turned = labelRotationAngle != 0 &&
-                                (labelRotationAxis[0] != 0 || labelRotationAxis[1] != 0 ||
-                                 labelRotationAxis[2] != 0);
+            const bool turned =
+                labelRotationAngle != 0 && (labelRotationAxis[0] != 0 ||
+                                            labelRotationAxis[1] != 0 || labelRotationAxis[2] != 0);
             // Values too large or too small for the trips are written in
             // units of 10^power, the power shown once after the last.
             const bool exponentMode = !fromWaves && getVersionSetting() > 0 &&

@@ -57,12 +57,36 @@ enum colorScaleKeyword : int32_t {
 };
 
 const char* const kColorScaleKeywords[] = {
-    "MODE",          "DRAWAXIS",       "WIDTH",      "ALPHA",      "DRAWFRAME",
-    "COLORTABLE",    "FRAMELINEWIDTH", "OFFSET",     "ROTATION",   "DEPENDSON",
-    "INVERSECTAB",   "POSITION",       "SCALE",      "TICKMARKS",  "TICKLENGTH",
-    "EXTRUDE",       "AXISRGB",        "CTABSCALING", "MINRGBA",   "MAXRGBA",
-    "CTABALPHA",     "FONTSCALE",      "COLORWAVE",  "DEPTH",      "CALCNORMALS",
-    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "CLIPPED", "",
+    "MODE",
+    "DRAWAXIS",
+    "WIDTH",
+    "ALPHA",
+    "DRAWFRAME",
+    "COLORTABLE",
+    "FRAMELINEWIDTH",
+    "OFFSET",
+    "ROTATION",
+    "DEPENDSON",
+    "INVERSECTAB",
+    "POSITION",
+    "SCALE",
+    "TICKMARKS",
+    "TICKLENGTH",
+    "EXTRUDE",
+    "AXISRGB",
+    "CTABSCALING",
+    "MINRGBA",
+    "MAXRGBA",
+    "CTABALPHA",
+    "FONTSCALE",
+    "COLORWAVE",
+    "DEPTH",
+    "CALCNORMALS",
+    "COLORMATERIALFRONT",
+    "COLORMATERIALBACK",
+    "SHININESS",
+    "CLIPPED",
+    "",
 };
 
 bool anyNaN(const double* values, int32_t count) {
@@ -133,7 +157,8 @@ struct barWalk {
     void next(float k, float out[3]) {
         for (int i = 0; i < 3; ++i) {
             out[i] = at[i] + k * step[i];
-            const bool passed = (step[i] > 0 && out[i] > end[i]) || (step[i] < 0 && out[i] < end[i]);
+            const bool passed =
+                (step[i] > 0 && out[i] > end[i]) || (step[i] < 0 && out[i] < end[i]);
             if (passed) {
                 out[i] = end[i];
                 arrived = true;
@@ -334,8 +359,7 @@ void colorScale::updateFromSource(const boxLimits& limits) {
                 break;
             }
             scaling = copied;
-            if (tableName[0] && std::strcmp(tableName, colorTable) != 0)
-                setColorTable(tableName);
+            if (tableName[0] && std::strcmp(tableName, colorTable) != 0) setColorTable(tableName);
             if (!std::isnan(first)) firstValue = first;
             if (!std::isnan(step)) increment = step;
             firstColor = lastColor = -1;
@@ -344,11 +368,11 @@ void colorScale::updateFromSource(const boxLimits& limits) {
             const double span = scaling.userMax - scaling.userMin;
             if (span != 0 && std::isfinite(span)) {
                 if (firstValue > scaling.userMin)
-                    firstColor = TruncateToInt32((firstValue - scaling.userMin) *
-                                                 scaling.colorCount / span);
+                    firstColor =
+                        TruncateToInt32((firstValue - scaling.userMin) * scaling.colorCount / span);
                 if (lastValue < scaling.userMax)
-                    lastColor = TruncateToInt32((lastValue - scaling.userMin) *
-                                                scaling.colorCount / span);
+                    lastColor =
+                        TruncateToInt32((lastValue - scaling.userMin) * scaling.colorCount / span);
             }
             break;
         }
@@ -558,7 +582,9 @@ int colorScale::parseProperty() {
         case CS_OFFSET:
         case CS_ROTATION:
         case CS_SCALE: {
-            float* field = keyword == CS_OFFSET ? offset : keyword == CS_ROTATION ? rotation : scale;
+            float* field = keyword == CS_OFFSET     ? offset
+                           : keyword == CS_ROTATION ? rotation
+                                                    : scale;
             for (int i = 0; i < 3; ++i) v[i] = field[i];
             if (int err = parseDoubles(v, 3)) return err;
             if (anyNaN(v, 3)) return ERR_OUT_OF_RANGE;
@@ -695,8 +721,8 @@ int colorScale::writeRecreation(recreationText& text) {
             if (int err = limitLine("MaxRGBA", scaling.userMax, scaling.aboveColor)) return err;
     }
     if (scaling.ctabAlpha != 1)
-        if (int err = text.appendLineFormatted("%s CTABAlpha,%s}", p,
-                                               exactFloat(scaling.ctabAlpha).text))
+        if (int err =
+                text.appendLineFormatted("%s CTABAlpha,%s}", p, exactFloat(scaling.ctabAlpha).text))
             return err;
     if (int err = text.appendLineFormatted(
             "%s position,%s,%s,%s,%s,%s,%s}", p, f(position[0]).text, f(position[1]).text,

@@ -161,11 +161,16 @@ void prepareCtabScaling(ctabScaling& scaling, const waveRef* ref, const sceneSca
         scaling.rangeMin = userLimit(flags, scaling.userMin, s);
         if (colors) copyTriple(colors, scaling.belowColor);
     } else {
-        if (flags & kRadii) scaling.rangeMin = 0;
-        else if ((flags & CTAB_X_RANGE) && limits) scaling.rangeMin = scaledX(s, limits->xMin);
-        else if ((flags & CTAB_Y_RANGE) && limits) scaling.rangeMin = scaledY(s, limits->yMin);
-        else if ((flags & CTAB_OBJECT_Z_RANGE) && limits) scaling.rangeMin = scaledZ(s, limits->zMin);
-        else scaling.rangeMin = scaledZ(s, fallbackMin);
+        if (flags & kRadii)
+            scaling.rangeMin = 0;
+        else if ((flags & CTAB_X_RANGE) && limits)
+            scaling.rangeMin = scaledX(s, limits->xMin);
+        else if ((flags & CTAB_Y_RANGE) && limits)
+            scaling.rangeMin = scaledY(s, limits->yMin);
+        else if ((flags & CTAB_OBJECT_Z_RANGE) && limits)
+            scaling.rangeMin = scaledZ(s, limits->zMin);
+        else
+            scaling.rangeMin = scaledZ(s, fallbackMin);
         if (colors && n > 0) copyTriple(colors, colors + 3);
     }
 
@@ -209,8 +214,7 @@ void ctabIndicesFor(const ctabScaling& scaling, const float* x, const float* y, 
     }
     if (flags & CTAB_XYZ_RADIUS) {
         if (!x || !y || !z) return;
-        for (int32_t i = 0; i < count; ++i)
-            indices[i] = indexOf(scaling, radius(x[i], y[i], z[i]));
+        for (int32_t i = 0; i < count; ++i) indices[i] = indexOf(scaling, radius(x[i], y[i], z[i]));
         return;
     }
     const float* values = (flags & CTAB_X_RANGE) ? x : (flags & CTAB_Y_RANGE) ? y : z;
@@ -314,8 +318,10 @@ int makeTripletColorWave(WaveHandle wave, const char* tableName, int32_t inverse
     int32_t sizes[WAVE_SIZE_ARRAY_LENGTH] = {};
     if (int err = checkSource(wave, tableName, inverse, &dims, sizes, job)) return err;
     int32_t column = 0;
-    if (dims == 2 && sizes[1] == 3) column = 2;
-    else if (dims != 1) return ERR_WAVE_DIMENSIONS;
+    if (dims == 2 && sizes[1] == 3)
+        column = 2;
+    else if (dims != 1)
+        return ERR_WAVE_DIMENSIONS;
     job.rows = sizes[0];
     job.columns = 1;
     job.outSizes[0] = sizes[0], job.outSizes[1] = 4;

@@ -29,8 +29,8 @@ void letter(const GLfloat colour[4], double x, double y, double z, const GLubyte
     glBitmap(8, 13, 0, 2, 10, 0, glyph);
 }
 
-void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float z,
-          float angle, float ax, float ay, float az) {
+void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float z, float angle,
+          float ax, float ay, float az) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
     glBegin(GL_LINES);
     glVertex3f(0, 0, 0);

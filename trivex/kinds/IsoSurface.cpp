@@ -30,11 +30,13 @@
 namespace trivex {
 namespace {
 
-const char* const kIsoKeywords[] = {
-    "SURFACECOLORTYPE", "LINECOLORTYPE", "LINEWIDTHTYPE", "FILLMODE", "LINEWIDTH",
-    "FRONTCOLOR", "BACKCOLOR", "LINECOLOR", "SURFACECOLORWAVE", "LINECOLORWAVE",
-    "SURFACECTAB", "LINECTAB", "ISOVALUE", "CALCNORMALS", "USECUBE",
-    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "SAVETOWAVE", "CLIPPED", ""};
+const char* const kIsoKeywords[] = {"SURFACECOLORTYPE",   "LINECOLORTYPE",     "LINEWIDTHTYPE",
+                                    "FILLMODE",           "LINEWIDTH",         "FRONTCOLOR",
+                                    "BACKCOLOR",          "LINECOLOR",         "SURFACECOLORWAVE",
+                                    "LINECOLORWAVE",      "SURFACECTAB",       "LINECTAB",
+                                    "ISOVALUE",           "CALCNORMALS",       "USECUBE",
+                                    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS",
+                                    "SAVETOWAVE",         "CLIPPED",           ""};
 
 enum isoKeyword : int32_t {
     IK_SURFACECOLORTYPE,
@@ -231,14 +233,18 @@ int isoSurface::parseProperty() {
         case IK_LINECOLOR: err = readColorProperty(lineColor); break;
         case IK_SURFACECOLORWAVE: err = readColorWaveProperty(surfaceColorWave, 3, 4, 2, 4); break;
         case IK_LINECOLORWAVE: err = readColorWaveProperty(lineColorWave, 2, 4, -1, -1); break;
-        case IK_SURFACECTAB: err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount); break;
+        case IK_SURFACECTAB:
+            err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount);
+            break;
         case IK_LINECTAB: err = readColorTableProperty(lineCTab, lineColors, lineColorCount); break;
         case IK_ISOVALUE: err = parseDouble(&isoValue); break;
         case IK_CALCNORMALS:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) calcNormals = value > 0;
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
+                calcNormals = value > 0;
             break;
         case IK_USECUBE:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) useCube = TruncateToInt32(value);
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
+                useCube = TruncateToInt32(value);
             break;
         case IK_COLORMATERIALFRONT: err = readIntAtLeast(&colorMaterialFront, 0); break;
         case IK_COLORMATERIALBACK: err = readIntAtLeast(&colorMaterialBack, 0); break;
@@ -285,9 +291,12 @@ int isoSurface::writeRecreation(recreationText& text) {
         if (int err = getWavePath(ref->wave, path)) return err;
         return text.appendLineFormatted("%s %s,%s}", prefix, keyword, path);
     };
-    if (int err = text.appendLineFormatted("%s surfaceColorType,%d}", prefix, surfaceColorType)) return err;
-    if (int err = text.appendLineFormatted("%s lineColorType,%d}", prefix, lineColorType)) return err;
-    if (int err = text.appendLineFormatted("%s lineWidthType,%d}", prefix, lineWidthType)) return err;
+    if (int err = text.appendLineFormatted("%s surfaceColorType,%d}", prefix, surfaceColorType))
+        return err;
+    if (int err = text.appendLineFormatted("%s lineColorType,%d}", prefix, lineColorType))
+        return err;
+    if (int err = text.appendLineFormatted("%s lineWidthType,%d}", prefix, lineWidthType))
+        return err;
     if (int err = text.appendLineFormatted("%s fillMode,%d}", prefix, fillMode)) return err;
     if (int err = text.appendLineFormatted("%s lineWidth,%s}", prefix, exactDouble(lineWidth).text))
         return err;
@@ -304,7 +313,8 @@ int isoSurface::writeRecreation(recreationText& text) {
     if (lineColorType == COLOR_TYPE_WAVE)
         if (int err = wave("lineColorWave", lineColorWave.get())) return err;
     if (surfaceColorType == COLOR_TYPE_TABLE)
-        if (int err = text.appendLineFormatted("%s surfaceCTab,%s}", prefix, surfaceCTab)) return err;
+        if (int err = text.appendLineFormatted("%s surfaceCTab,%s}", prefix, surfaceCTab))
+            return err;
     if (lineColorType == COLOR_TYPE_TABLE)
         if (int err = text.appendLineFormatted("%s lineCTab,%s}", prefix, lineCTab)) return err;
     if (useCube)

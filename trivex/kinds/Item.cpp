@@ -31,9 +31,8 @@ constexpr int kDialogCancelled = 42;
 
 // The kinds whose data come from a wave and whose change stamp is the
 // wave's own.
-constexpr int32_t kWaveStampKinds =
-    KIND_PATH | KIND_RIBBON | KIND_SURFACE | KIND_ISOSURFACE | KIND_VOXELGRAM | KIND_SCATTER |
-    KIND_MATRIX;
+constexpr int32_t kWaveStampKinds = KIND_PATH | KIND_RIBBON | KIND_SURFACE | KIND_ISOSURFACE |
+                                    KIND_VOXELGRAM | KIND_SCATTER | KIND_MATRIX;
 
 void deleteAttributeChain(attributeNameNode* node) {
     while (node) {
@@ -216,11 +215,15 @@ int itemObject::parseProperty() {
     int err = parseDouble(&value);
     if (err == 0 && !std::isnan(value)) {
         switch (index) {
-        case 0: calcNormals = value > 0 ? 1 : 0; break;
-        case 1: if (value >= 0) colorMaterialFront = TruncateToInt32(value); break;
-        case 2: if (value >= 0) colorMaterialBack = TruncateToInt32(value); break;
-        case 3: clipped = value > 0 ? 1 : 0; break;
-        default: err = ERR_UNKNOWN_PROPERTY; break;
+            case 0: calcNormals = value > 0 ? 1 : 0; break;
+            case 1:
+                if (value >= 0) colorMaterialFront = TruncateToInt32(value);
+                break;
+            case 2:
+                if (value >= 0) colorMaterialBack = TruncateToInt32(value);
+                break;
+            case 3: clipped = value > 0 ? 1 : 0; break;
+            default: err = ERR_UNKNOWN_PROPERTY; break;
         }
     }
     if (err == 0) endProperty();

@@ -72,8 +72,7 @@ class itemObject;
 // from the given display position on. 0 or the failure code.
 class attributeApplier {
 public:
-    virtual int applyAttribute(const char* attributeName, itemObject* object,
-                               int32_t position) = 0;
+    virtual int applyAttribute(const char* attributeName, itemObject* object, int32_t position) = 0;
 
 protected:
     ~attributeApplier() = default;
@@ -133,14 +132,33 @@ public:
     virtual int32_t objectSize() const { return static_cast<int32_t>(sizeof(itemObject)); }
     virtual int nameEquals(const char* text) const;
     virtual int parseProperty();
-    virtual int writeRecreation(recreationText& text) { (void)text; return 0; }
-    virtual int usesWave(WaveHandle wave) const { (void)wave; return 0; }
-    virtual void getFontName(char* buffer, int32_t element) { (void)buffer; (void)element; }
+    virtual int writeRecreation(recreationText& text) {
+        (void)text;
+        return 0;
+    }
+    virtual int usesWave(WaveHandle wave) const {
+        (void)wave;
+        return 0;
+    }
+    virtual void getFontName(char* buffer, int32_t element) {
+        (void)buffer;
+        (void)element;
+    }
     virtual void setFontName(const char* fontName) { (void)fontName; }
-    virtual int getLogFont(tagLOGFONTA* font, int32_t element) { (void)font; (void)element; return 0; }
+    virtual int getLogFont(tagLOGFONTA* font, int32_t element) {
+        (void)font;
+        (void)element;
+        return 0;
+    }
     virtual void setLogFont(const tagLOGFONTA* font) { (void)font; }
-    virtual void setFontMetrics(const int32_t metrics[6], int32_t element) { (void)metrics; (void)element; }
-    virtual int compileExtraList(uint32_t listName) { (void)listName; return 0; }
+    virtual void setFontMetrics(const int32_t metrics[6], int32_t element) {
+        (void)metrics;
+        (void)element;
+    }
+    virtual int compileExtraList(uint32_t listName) {
+        (void)listName;
+        return 0;
+    }
     virtual void setName(const char* text);
     virtual GLUquadric* getQuadric() { return nullptr; }
     virtual void getColorScaleRange(char* nameBuffer, double* first, double* step,

@@ -88,7 +88,8 @@ void light::draw(drawContext* context) {
     (void)context;
     const GLenum id = glLight();
     if (!(defaultMask & LIGHT_DEFAULT_POSITION)) glLightfv(id, GL_POSITION, position);
-    if (!(defaultMask & LIGHT_DEFAULT_SPOT_DIRECTION)) glLightfv(id, GL_SPOT_DIRECTION, spotDirection);
+    if (!(defaultMask & LIGHT_DEFAULT_SPOT_DIRECTION))
+        glLightfv(id, GL_SPOT_DIRECTION, spotDirection);
     if (!(defaultMask & LIGHT_DEFAULT_AMBIENT)) glLightfv(id, GL_AMBIENT, ambient);
     if (!(defaultMask & LIGHT_DEFAULT_DIFFUSE)) glLightfv(id, GL_DIFFUSE, diffuse);
     if (!(defaultMask & LIGHT_DEFAULT_SPECULAR)) glLightfv(id, GL_SPECULAR, specular);
@@ -173,15 +174,14 @@ int light::writeRecreation(recreationText& text) {
     if (liveUpdate)
         if (int err = text.appendLineFormatted("%s liveUpdate,1}", prefix)) return err;
     auto four = [&](const char* keyword, const float v[4]) {
-        return text.appendLineFormatted("%s %s,%s,%s,%s,%s}", prefix, keyword, exactFloat(v[0]).text,
-                                        exactFloat(v[1]).text, exactFloat(v[2]).text,
-                                        exactFloat(v[3]).text);
+        return text.appendLineFormatted("%s %s,%s,%s,%s,%s}", prefix, keyword,
+                                        exactFloat(v[0]).text, exactFloat(v[1]).text,
+                                        exactFloat(v[2]).text, exactFloat(v[3]).text);
     };
     if (int err = four("position", position)) return err;
-    if (int err = text.appendLineFormatted("%s direction,%s,%s,%s}", prefix,
-                                           exactFloat(spotDirection[0]).text,
-                                           exactFloat(spotDirection[1]).text,
-                                           exactFloat(spotDirection[2]).text))
+    if (int err = text.appendLineFormatted(
+            "%s direction,%s,%s,%s}", prefix, exactFloat(spotDirection[0]).text,
+            exactFloat(spotDirection[1]).text, exactFloat(spotDirection[2]).text))
         return err;
     if (!colorEquals(ambient, 0, 0, 0, 1))
         if (int err = four("ambient", ambient)) return err;

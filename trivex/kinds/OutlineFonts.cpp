@@ -158,8 +158,7 @@ int processFont(linkedList* fonts, itemObject* object, int32_t element, int32_t 
     GLYPHMETRICSFLOAT glyphs[kGlyphCount] = {};
     if (first == 0) {
         result = ERR_NO_FONT_LIST;
-    } else if (!buildOutlines(dc, 0, kGlyphCount, first, 0, extrusion, WGL_FONT_POLYGONS,
-                              glyphs)) {
+    } else if (!buildOutlines(dc, 0, kGlyphCount, first, 0, extrusion, WGL_FONT_POLYGONS, glyphs)) {
         // The names go back at once: nothing else would ever free them.
         glDeleteLists(first, kGlyphCount);
         result = ERR_NO_FONT_LIST;
@@ -175,7 +174,8 @@ int processFont(linkedList* fonts, itemObject* object, int32_t element, int32_t 
         entry->firstList = 0;
         user->setFontListBase(element, type, 0);
         char line[128];
-        std::snprintf(line, sizeof line, "The outlines of font %s (height %d, extrusion %s) could not be built.\r",
+        std::snprintf(line, sizeof line,
+                      "The outlines of font %s (height %d, extrusion %s) could not be built.\r",
                       face, height, exactFloat(extrusion).text);
         ZULHistoryNotice(line);
         if (int err = appendEntry(fonts, entry)) return err;
@@ -224,8 +224,8 @@ int processObjectFonts(linkedList* fonts, itemObject* object) {
         LOGFONTA font;
         const bool hasRecord = object->getLogFont(&font, element) != 0;
         const int32_t type = axes ? 1 : 0;
-        if (fontListData* entry =
-                findEntry(fonts, face, hasRecord, hasRecord ? -font.lfHeight : 0, true, extrusion)) {
+        if (fontListData* entry = findEntry(fonts, face, hasRecord, hasRecord ? -font.lfHeight : 0,
+                                            true, extrusion)) {
             entry->used = 1;
             if (entry->failed()) {
                 user->setFontListBase(element, type, 0);
@@ -261,7 +261,8 @@ void updatedUsedFonts(linkedList* fonts) {
         char name[64];
         if (!glConstantName(pending, name)) std::snprintf(name, sizeof name, "%u", pending);
         char line[128];
-        std::snprintf(line, sizeof line, "At %s openGL reports error=%s\r", "updatedUsedFonts", name);
+        std::snprintf(line, sizeof line, "At %s openGL reports error=%s\r", "updatedUsedFonts",
+                      name);
         ZULHistoryNotice(line);
     }
     listNode* node = fonts->head()->next;

@@ -43,7 +43,10 @@ public:
     // axis label, 0 any other text. 0 drops the reference.
     virtual void setFontListBase(int32_t element, int32_t type, uint32_t base) = 0;
     // Axes only: 1 tick labels, 2 axis label, 3 both, 0 none.
-    virtual int32_t fontNeeds(int32_t element) const { (void)element; return 1; }
+    virtual int32_t fontNeeds(int32_t element) const {
+        (void)element;
+        return 1;
+    }
     // Axes only: the face name of an element's label font.
     virtual void labelFontName(int32_t element, char* buffer) const {
         (void)element;
@@ -102,6 +105,5 @@ void clearUsedFlags(linkedList* fonts);
 void updatedUsedFonts(linkedList* fonts);
 // Deletes the lists of every block and drops every entry.
 void releaseAllFonts(linkedList* fonts);
-
 
 }  // namespace trivex

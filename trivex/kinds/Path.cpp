@@ -45,10 +45,24 @@ enum {
     PATH_QUATERNARY,
     PATH_CLIPPED,
 };
-const char* const kPathKeywords[] = {
-    "PATHCOLORTYPE", "LINEWIDTHTYPE", "LINEWIDTH", "PATHCOLOR", "PATHCOLORWAVE", "PATHCTAB",
-    "CALCNORMALS", "INVERSECTAB", "CTABSCALING", "MINRGBA", "MAXRGBA", "CTABALPHA",
-    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "QUATERNARY", "CLIPPED", ""};
+const char* const kPathKeywords[] = {"PATHCOLORTYPE",
+                                     "LINEWIDTHTYPE",
+                                     "LINEWIDTH",
+                                     "PATHCOLOR",
+                                     "PATHCOLORWAVE",
+                                     "PATHCTAB",
+                                     "CALCNORMALS",
+                                     "INVERSECTAB",
+                                     "CTABSCALING",
+                                     "MINRGBA",
+                                     "MAXRGBA",
+                                     "CTABALPHA",
+                                     "COLORMATERIALFRONT",
+                                     "COLORMATERIALBACK",
+                                     "SHININESS",
+                                     "QUATERNARY",
+                                     "CLIPPED",
+                                     ""};
 
 // The scene's data z range kept with the scaling of the display list being
 // drawn: the origin is the minimum, and the maximum lies where the scaled
@@ -87,8 +101,7 @@ struct glStripSink {
 };
 
 template <typename Position, typename Color>
-void drawRows(int32_t rows, int withNormals, unsigned int mode, Position&& position,
-              Color color) {
+void drawRows(int32_t rows, int withNormals, unsigned int mode, Position&& position, Color color) {
     glStripSink<Color> sink{mode, color};
     walkStrips(rows, withNormals, position, sink);
 }
@@ -149,59 +162,59 @@ int path::parseProperty() {
     if (int err = beginProperty(kPathKeywords, &index)) return err;
     int err = 0;
     switch (index) {
-    case PATH_PATHCOLORTYPE:
-    case PATH_LINEWIDTHTYPE: {
-        int32_t value = -1;
-        if ((err = parseInt(&value))) break;
-        if (value >= 0) (index == PATH_PATHCOLORTYPE ? pathColorType : lineWidthType) = value;
-        break;
-    }
-    case PATH_LINEWIDTH: {
-        double value = -1;
-        if ((err = parseDouble(&value))) break;
-        if (value >= 0) lineWidth = value;
-        break;
-    }
-    case PATH_PATHCOLOR:
-        for (int i = 0; i < 4 && !err; ++i) err = parseDouble(&pathColor[i]);
-        break;
-    case PATH_PATHCOLORWAVE: {
-        skipComma();
-        pathColorWave = parseWaveReference(2, 4, -1, 0);
-        // A wave without rows has no colour for any vertex.
-        if (pathColorWave && pathColorWave->dimSizes[0] < 1) pathColorWave.reset();
-        if (!pathColorWave) return ERR_BAD_WAVE_SPEC;
-        pathColorWave->stamp = GetWaveChangeStamp(pathColorWave->wave);
-        break;
-    }
-    case PATH_PATHCTAB:
-        skipComma();
-        if ((err = parseColorTableName(pathCTab))) break;
-        colorTable.reset();
-        break;
-    case PATH_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
-    case PATH_INVERSECTAB: err = parseFlag(&pathScaling.inverse, flagRule::nonZero); break;
-    case PATH_CTABSCALING: {
-        int32_t flags = static_cast<int32_t>(pathScaling.scalingFlags);
-        if ((err = parseInt(&flags))) break;
-        pathScaling.scalingFlags = static_cast<uint32_t>(flags);
-        break;
-    }
-    case PATH_MINRGBA:
-        if ((err = parseLimitColor(&pathScaling.userMin, pathScaling.belowColor))) break;
-        pathScaling.scalingFlags |= CTAB_USER_MIN;
-        break;
-    case PATH_MAXRGBA:
-        if ((err = parseLimitColor(&pathScaling.userMax, pathScaling.aboveColor))) break;
-        pathScaling.scalingFlags |= CTAB_USER_MAX;
-        break;
-    case PATH_CTABALPHA: err = parseFloat(&pathScaling.ctabAlpha); break;
-    case PATH_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
-    case PATH_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
-    case PATH_SHININESS: err = parseNonNegative(&shininess); break;
-    case PATH_QUATERNARY: err = parseFlag(&quaternary, flagRule::nonZero); break;
-    case PATH_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-    default: return ERR_UNKNOWN_PROPERTY;
+        case PATH_PATHCOLORTYPE:
+        case PATH_LINEWIDTHTYPE: {
+            int32_t value = -1;
+            if ((err = parseInt(&value))) break;
+            if (value >= 0) (index == PATH_PATHCOLORTYPE ? pathColorType : lineWidthType) = value;
+            break;
+        }
+        case PATH_LINEWIDTH: {
+            double value = -1;
+            if ((err = parseDouble(&value))) break;
+            if (value >= 0) lineWidth = value;
+            break;
+        }
+        case PATH_PATHCOLOR:
+            for (int i = 0; i < 4 && !err; ++i) err = parseDouble(&pathColor[i]);
+            break;
+        case PATH_PATHCOLORWAVE: {
+            skipComma();
+            pathColorWave = parseWaveReference(2, 4, -1, 0);
+            // A wave without rows has no colour for any vertex.
+            if (pathColorWave && pathColorWave->dimSizes[0] < 1) pathColorWave.reset();
+            if (!pathColorWave) return ERR_BAD_WAVE_SPEC;
+            pathColorWave->stamp = GetWaveChangeStamp(pathColorWave->wave);
+            break;
+        }
+        case PATH_PATHCTAB:
+            skipComma();
+            if ((err = parseColorTableName(pathCTab))) break;
+            colorTable.reset();
+            break;
+        case PATH_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
+        case PATH_INVERSECTAB: err = parseFlag(&pathScaling.inverse, flagRule::nonZero); break;
+        case PATH_CTABSCALING: {
+            int32_t flags = static_cast<int32_t>(pathScaling.scalingFlags);
+            if ((err = parseInt(&flags))) break;
+            pathScaling.scalingFlags = static_cast<uint32_t>(flags);
+            break;
+        }
+        case PATH_MINRGBA:
+            if ((err = parseLimitColor(&pathScaling.userMin, pathScaling.belowColor))) break;
+            pathScaling.scalingFlags |= CTAB_USER_MIN;
+            break;
+        case PATH_MAXRGBA:
+            if ((err = parseLimitColor(&pathScaling.userMax, pathScaling.aboveColor))) break;
+            pathScaling.scalingFlags |= CTAB_USER_MAX;
+            break;
+        case PATH_CTABALPHA: err = parseFloat(&pathScaling.ctabAlpha); break;
+        case PATH_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
+        case PATH_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
+        case PATH_SHININESS: err = parseNonNegative(&shininess); break;
+        case PATH_QUATERNARY: err = parseFlag(&quaternary, flagRule::nonZero); break;
+        case PATH_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
+        default: return ERR_UNKNOWN_PROPERTY;
     }
     if (!err) endProperty();
     return err;
@@ -324,57 +337,57 @@ void path::drawStrips(drawContext* context, unsigned int mode, bool band) {
     if (lineWidthType == 1) glLineWidth(static_cast<GLfloat>(lineWidth));
 
     switch (pathColorType) {
-    case PATH_COLOR_NONE:
-        drawRows(rows, withNormals, mode, position, [](int32_t, const double*) {});
-        break;
-    case PATH_COLOR_FIXED: {
-        bool set = false;
-        drawRows(rows, withNormals, mode, position, [&](int32_t, const double*) {
-            if (!set) safeColor4d(pathColor[0], pathColor[1], pathColor[2], pathColor[3]);
-            set = true;
-        });
-        break;
-    }
-    case PATH_COLOR_WAVE: {
-        if (!pathColorWave) return;
-        sampleGrid colors;
-        if (openSampleGrid(pathColorWave->wave, colors) != 0 || !colors.getter || !colors.data)
-            return;
-        // Without a row there is no colour to repeat: nothing is drawn.
-        const int32_t colorRows = colors.dimSizes[0];
-        if (colorRows < 1) return;
-        colors.selectColorReader(colors.dimSizes[1] == 4 ? 1 : 0, 1);
-        drawRows(rows, withNormals, mode, position, [&](int32_t row, const double*) {
-            float r, g, b, a;
-            colors.readColor(row % colorRows, r, g, b, a);
-            safeColor4f(r, g, b, a);
-        });
-        break;
-    }
-    case PATH_COLOR_TABLE: {
-        if (!colorTable) {
-            colorTable.reset(loadColorTable(pathCTab, &pathColorCount, pathScaling.inverse));
-            if (!colorTable) return;
+        case PATH_COLOR_NONE:
+            drawRows(rows, withNormals, mode, position, [](int32_t, const double*) {});
+            break;
+        case PATH_COLOR_FIXED: {
+            bool set = false;
+            drawRows(rows, withNormals, mode, position, [&](int32_t, const double*) {
+                if (!set) safeColor4d(pathColor[0], pathColor[1], pathColor[2], pathColor[3]);
+                set = true;
+            });
+            break;
         }
-        const float* table = colorTable.get();
-        prepareCtabScaling(pathScaling, waveRef, sceneScaling, rangeLow, rangeHigh,
-                           pathColorCount, colorTable.get());
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-        if (band) {
-            // A band takes its colour from the row's own z value.
+        case PATH_COLOR_WAVE: {
+            if (!pathColorWave) return;
+            sampleGrid colors;
+            if (openSampleGrid(pathColorWave->wave, colors) != 0 || !colors.getter || !colors.data)
+                return;
+            // Without a row there is no colour to repeat: nothing is drawn.
+            const int32_t colorRows = colors.dimSizes[0];
+            if (colorRows < 1) return;
+            colors.selectColorReader(colors.dimSizes[1] == 4 ? 1 : 0, 1);
             drawRows(rows, withNormals, mode, position, [&](int32_t row, const double*) {
-                setColorByValue(data.getValue(row, 2), waveRef, table, pathColorCount,
-                                &sceneScaling);
+                float r, g, b, a;
+                colors.readColor(row % colorRows, r, g, b, a);
+                safeColor4f(r, g, b, a);
             });
-        } else {
-            drawRows(rows, withNormals, mode, position, [&](int32_t, const double* p) {
-                ctabColorVertex(pathScaling, static_cast<float>(p[0]), static_cast<float>(p[1]),
-                                static_cast<float>(p[2]), table);
-            });
+            break;
         }
-        break;
-    }
-    default: break;
+        case PATH_COLOR_TABLE: {
+            if (!colorTable) {
+                colorTable.reset(loadColorTable(pathCTab, &pathColorCount, pathScaling.inverse));
+                if (!colorTable) return;
+            }
+            const float* table = colorTable.get();
+            prepareCtabScaling(pathScaling, waveRef, sceneScaling, rangeLow, rangeHigh,
+                               pathColorCount, colorTable.get());
+            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+            if (band) {
+                // A band takes its colour from the row's own z value.
+                drawRows(rows, withNormals, mode, position, [&](int32_t row, const double*) {
+                    setColorByValue(data.getValue(row, 2), waveRef, table, pathColorCount,
+                                    &sceneScaling);
+                });
+            } else {
+                drawRows(rows, withNormals, mode, position, [&](int32_t, const double* p) {
+                    ctabColorVertex(pathScaling, static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                    static_cast<float>(p[2]), table);
+                });
+            }
+            break;
+        }
+        default: break;
     }
 }
 

@@ -17,10 +17,10 @@ namespace trivex {
 
 // How a path takes its colour (pathColorType).
 enum : int32_t {
-    PATH_COLOR_NONE = 0,      // the colour in force stays
-    PATH_COLOR_FIXED = 1,     // pathColor
-    PATH_COLOR_WAVE = 2,      // one RGBA row of pathColorWave per vertex
-    PATH_COLOR_TABLE = 3,     // pathCTab through pathScaling
+    PATH_COLOR_NONE = 0,   // the colour in force stays
+    PATH_COLOR_FIXED = 1,  // pathColor
+    PATH_COLOR_WAVE = 2,   // one RGBA row of pathColorWave per vertex
+    PATH_COLOR_TABLE = 3,  // pathCTab through pathScaling
 };
 
 class path : public itemObject {

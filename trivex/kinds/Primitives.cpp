@@ -37,9 +37,17 @@ enum {
     SHAPE_SHININESS,
     SHAPE_CLIPPED,
 };
-const char* const kShapeKeywords[] = {
-    "COLORTYPE", "COLORVALUE", "CALCNORMALS", "VERTEX", "TEXTURETYPE", "TEXTURECWAVE",
-    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "CLIPPED", ""};
+const char* const kShapeKeywords[] = {"COLORTYPE",
+                                      "COLORVALUE",
+                                      "CALCNORMALS",
+                                      "VERTEX",
+                                      "TEXTURETYPE",
+                                      "TEXTURECWAVE",
+                                      "COLORMATERIALFRONT",
+                                      "COLORMATERIALBACK",
+                                      "SHININESS",
+                                      "CLIPPED",
+                                      ""};
 
 enum {
     TETRA_STYLE,
@@ -53,8 +61,8 @@ enum {
     TETRA_CLIPPED,
 };
 const char* const kTetrahedronKeywords[] = {
-    "STYLE", "RGBA0", "RGBA1", "RGBA2", "RGBA3", "RADII", "VERTEX0", "VERTEX1", "VERTEX2",
-    "VERTEX3", "WIRERGBA", "CALCNORMALS", "CLIPPED", ""};
+    "STYLE",   "RGBA0",   "RGBA1",   "RGBA2",    "RGBA3",       "RADII",   "VERTEX0",
+    "VERTEX1", "VERTEX2", "VERTEX3", "WIRERGBA", "CALCNORMALS", "CLIPPED", ""};
 
 enum {
     WEDGE_RMIN,
@@ -75,10 +83,24 @@ enum {
     WEDGE_SHININESS,
     WEDGE_CLIPPED,
 };
-const char* const kPieWedgeKeywords[] = {
-    "RMIN", "RMAX", "ZMIN", "ZMAX", "STARTANGLE", "ENDANGLE", "COLORMODE", "TOPRGBA",
-    "SIDESRGBA", "SLICES", "TRANSLATE", "CALCNORMALS", "RADIALOFFSET", "COLORMATERIALFRONT",
-    "COLORMATERIALBACK", "SHININESS", "CLIPPED", ""};
+const char* const kPieWedgeKeywords[] = {"RMIN",
+                                         "RMAX",
+                                         "ZMIN",
+                                         "ZMAX",
+                                         "STARTANGLE",
+                                         "ENDANGLE",
+                                         "COLORMODE",
+                                         "TOPRGBA",
+                                         "SIDESRGBA",
+                                         "SLICES",
+                                         "TRANSLATE",
+                                         "CALCNORMALS",
+                                         "RADIALOFFSET",
+                                         "COLORMATERIALFRONT",
+                                         "COLORMATERIALBACK",
+                                         "SHININESS",
+                                         "CLIPPED",
+                                         ""};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -115,55 +137,55 @@ int parseShapeProperty(itemObject& item, cornerObject* corners) {
     int err = 0;
     double value = kNoValue;
     switch (index) {
-    case SHAPE_COLORTYPE: {
-        if (!corners) return ERR_UNKNOWN_PROPERTY;
-        if ((err = parseDouble(&value))) break;
-        const uint32_t type = static_cast<uint32_t>(TruncateToInt32(value));
-        if (type > 2) return ERR_BAD_VALUE;
-        corners->colorType = static_cast<int32_t>(type);
-        break;
-    }
-    case SHAPE_COLORVALUE: {
-        if (!corners) return ERR_UNKNOWN_PROPERTY;
-        if ((err = ParseCmdNumber(&value))) break;
-        const uint32_t at = static_cast<uint32_t>(TruncateToInt32(value));
-        if (at >= static_cast<uint32_t>(corners->cornerCount)) return ERR_BAD_VALUE;
-        float* color = corners->colors[at];
-        // Each component is stored as soon as it is read.
-        for (int i = 0; i < 4 && !err; ++i) {
-            err = i < 3 ? ParseCmdNumber(&value) : ParseCmdNumberOpt(&value, kListValueEnd);
-            if (!err) color[i] = static_cast<float>(value);
+        case SHAPE_COLORTYPE: {
+            if (!corners) return ERR_UNKNOWN_PROPERTY;
+            if ((err = parseDouble(&value))) break;
+            const uint32_t type = static_cast<uint32_t>(TruncateToInt32(value));
+            if (type > 2) return ERR_BAD_VALUE;
+            corners->colorType = static_cast<int32_t>(type);
+            break;
         }
-        break;
-    }
-    case SHAPE_VERTEX: {
-        if (!corners) return ERR_UNKNOWN_PROPERTY;
-        if (!corners->vertices) return ERR_NOMEM;
-        double values[12];
-        const int32_t count = 3 * corners->cornerCount;
-        // Nothing is stored until every number has been read.
-        if ((err = readPlainNumbers(values, count))) break;
-        std::memcpy(corners->vertices, values, sizeof(double) * static_cast<size_t>(count));
-        break;
-    }
-    case SHAPE_CALCNORMALS: err = parseFlag(&item.calcNormals, flagRule::positive); break;
-    case SHAPE_TEXTURETYPE:
-        if ((err = parseDouble(&value))) break;
-        if (!(value >= 0 && value <= 2)) return ERR_BAD_PARAMETER;
-        item.textureType = TruncateToInt32(value);
-        break;
-    case SHAPE_TEXTURECWAVE: {
-        if (PeekCmdChar() == ',') TakeCmdChar();
-        WaveHandle wave = ParseCmdWave();
-        if (!wave) return ERR_NO_WAVE;
-        item.textureCoordWave = wave;
-        break;
-    }
-    case SHAPE_COLORMATERIALFRONT: err = parseNonNegative(&item.colorMaterialFront); break;
-    case SHAPE_COLORMATERIALBACK: err = parseNonNegative(&item.colorMaterialBack); break;
-    case SHAPE_SHININESS: err = parseNonNegative(&item.shininess); break;
-    case SHAPE_CLIPPED: err = parseFlag(&item.clipped, flagRule::positive); break;
-    default: return ERR_UNKNOWN_PROPERTY;
+        case SHAPE_COLORVALUE: {
+            if (!corners) return ERR_UNKNOWN_PROPERTY;
+            if ((err = ParseCmdNumber(&value))) break;
+            const uint32_t at = static_cast<uint32_t>(TruncateToInt32(value));
+            if (at >= static_cast<uint32_t>(corners->cornerCount)) return ERR_BAD_VALUE;
+            float* color = corners->colors[at];
+            // Each component is stored as soon as it is read.
+            for (int i = 0; i < 4 && !err; ++i) {
+                err = i < 3 ? ParseCmdNumber(&value) : ParseCmdNumberOpt(&value, kListValueEnd);
+                if (!err) color[i] = static_cast<float>(value);
+            }
+            break;
+        }
+        case SHAPE_VERTEX: {
+            if (!corners) return ERR_UNKNOWN_PROPERTY;
+            if (!corners->vertices) return ERR_NOMEM;
+            double values[12];
+            const int32_t count = 3 * corners->cornerCount;
+            // Nothing is stored until every number has been read.
+            if ((err = readPlainNumbers(values, count))) break;
+            std::memcpy(corners->vertices, values, sizeof(double) * static_cast<size_t>(count));
+            break;
+        }
+        case SHAPE_CALCNORMALS: err = parseFlag(&item.calcNormals, flagRule::positive); break;
+        case SHAPE_TEXTURETYPE:
+            if ((err = parseDouble(&value))) break;
+            if (!(value >= 0 && value <= 2)) return ERR_BAD_PARAMETER;
+            item.textureType = TruncateToInt32(value);
+            break;
+        case SHAPE_TEXTURECWAVE: {
+            if (PeekCmdChar() == ',') TakeCmdChar();
+            WaveHandle wave = ParseCmdWave();
+            if (!wave) return ERR_NO_WAVE;
+            item.textureCoordWave = wave;
+            break;
+        }
+        case SHAPE_COLORMATERIALFRONT: err = parseNonNegative(&item.colorMaterialFront); break;
+        case SHAPE_COLORMATERIALBACK: err = parseNonNegative(&item.colorMaterialBack); break;
+        case SHAPE_SHININESS: err = parseNonNegative(&item.shininess); break;
+        case SHAPE_CLIPPED: err = parseFlag(&item.clipped, flagRule::positive); break;
+        default: return ERR_UNKNOWN_PROPERTY;
     }
     if (!err) itemObject::endProperty();
     return err;
@@ -280,9 +302,9 @@ int cornerObject::writeRecreation(recreationText& text) {
     const int32_t written = colorType == 2 ? cornerCount : colorType > 0 ? 1 : 0;
     for (int32_t k = 0; k < written; ++k) {
         const float* c = colors[k];
-        if (int err = lines.add("COLORVALUE,%d,%s,%s,%s,%s}", k, exactFloat(c[0]).text,
-                                exactFloat(c[1]).text, exactFloat(c[2]).text,
-                                exactFloat(c[3]).text))
+        if (int err =
+                lines.add("COLORVALUE,%d,%s,%s,%s,%s}", k, exactFloat(c[0]).text,
+                          exactFloat(c[1]).text, exactFloat(c[2]).text, exactFloat(c[3]).text))
             return err;
     }
     if (clipped == 0)
@@ -409,25 +431,25 @@ int tetrahedron::parseProperty() {
         for (int i = 0; i < 3 && !err; ++i) err = parseDouble(&vertex[i]);
     } else {
         switch (index) {
-        case TETRA_STYLE: {
-            int32_t value = -1;
-            if ((err = parseInt(&value))) break;
-            if (value >= 0) style = value;
-            break;
-        }
-        case TETRA_RADII:
-            // A radius below 0 stops the keyword; the radii before it stay.
-            for (int i = 0; i < 4 && !err; ++i) {
-                double value = -1;
-                if ((err = parseDouble(&value))) break;
-                if (!(value >= 0)) return ERR_OUT_OF_RANGE;
-                radii[i] = static_cast<float>(value);
+            case TETRA_STYLE: {
+                int32_t value = -1;
+                if ((err = parseInt(&value))) break;
+                if (value >= 0) style = value;
+                break;
             }
-            break;
-        case TETRA_WIRERGBA: err = readColorComponents(wireColor); break;
-        case TETRA_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
-        case TETRA_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-        default: return ERR_UNKNOWN_PROPERTY;
+            case TETRA_RADII:
+                // A radius below 0 stops the keyword; the radii before it stay.
+                for (int i = 0; i < 4 && !err; ++i) {
+                    double value = -1;
+                    if ((err = parseDouble(&value))) break;
+                    if (!(value >= 0)) return ERR_OUT_OF_RANGE;
+                    radii[i] = static_cast<float>(value);
+                }
+                break;
+            case TETRA_WIRERGBA: err = readColorComponents(wireColor); break;
+            case TETRA_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
+            case TETRA_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
+            default: return ERR_UNKNOWN_PROPERTY;
         }
     }
     if (!err) endProperty();
@@ -534,45 +556,47 @@ int pieWedge::parseProperty() {
     int err = 0;
     double value = kNoValue;
     switch (index) {
-    case WEDGE_RMIN: err = parseNonNegative(&rMin); break;
-    case WEDGE_RMAX: err = parseNonNegative(&rMax); break;
-    case WEDGE_ZMIN:
-        if (!(err = parseDouble(&value)) && !std::isnan(value)) zMin = static_cast<float>(value);
-        break;
-    case WEDGE_ZMAX:
-        if (!(err = parseDouble(&value)) && !std::isnan(value)) zMax = static_cast<float>(value);
-        break;
-    case WEDGE_STARTANGLE: err = parseNonNegative(&startAngle); break;
-    case WEDGE_ENDANGLE: err = parseNonNegative(&endAngle); break;
-    case WEDGE_COLORMODE: err = parseInt(&colorMode); break;
-    case WEDGE_TOPRGBA: err = readColorComponents(topColor); break;
-    case WEDGE_SIDESRGBA: err = readColorComponents(sidesColor); break;
-    case WEDGE_SLICES: {
-        int32_t count = -1;
-        if ((err = parseInt(&count))) break;
-        if (count >= 0) slices = count;
-        break;
-    }
-    case WEDGE_TRANSLATE:
-        for (int i = 0; i < 3 && !err; ++i) err = parseFloat(&translation[i]);
-        break;
-    case WEDGE_CALCNORMALS: {
-        int32_t flag = 0;
-        if (!(err = parseInt(&flag))) calcNormals = flag > 0 ? 1 : 0;
-        break;
-    }
-    case WEDGE_RADIALOFFSET: {
-        if ((err = parseDouble(&value)) || std::isnan(value)) break;
-        const double middle = (startAngle + endAngle) / 2 * kPi / 180;
-        translation[0] = static_cast<float>(value * std::cos(middle));
-        translation[1] = static_cast<float>(value * std::sin(middle));
-        break;
-    }
-    case WEDGE_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
-    case WEDGE_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
-    case WEDGE_SHININESS: err = parseNonNegative(&shininess); break;
-    case WEDGE_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-    default: return ERR_UNKNOWN_PROPERTY;
+        case WEDGE_RMIN: err = parseNonNegative(&rMin); break;
+        case WEDGE_RMAX: err = parseNonNegative(&rMax); break;
+        case WEDGE_ZMIN:
+            if (!(err = parseDouble(&value)) && !std::isnan(value))
+                zMin = static_cast<float>(value);
+            break;
+        case WEDGE_ZMAX:
+            if (!(err = parseDouble(&value)) && !std::isnan(value))
+                zMax = static_cast<float>(value);
+            break;
+        case WEDGE_STARTANGLE: err = parseNonNegative(&startAngle); break;
+        case WEDGE_ENDANGLE: err = parseNonNegative(&endAngle); break;
+        case WEDGE_COLORMODE: err = parseInt(&colorMode); break;
+        case WEDGE_TOPRGBA: err = readColorComponents(topColor); break;
+        case WEDGE_SIDESRGBA: err = readColorComponents(sidesColor); break;
+        case WEDGE_SLICES: {
+            int32_t count = -1;
+            if ((err = parseInt(&count))) break;
+            if (count >= 0) slices = count;
+            break;
+        }
+        case WEDGE_TRANSLATE:
+            for (int i = 0; i < 3 && !err; ++i) err = parseFloat(&translation[i]);
+            break;
+        case WEDGE_CALCNORMALS: {
+            int32_t flag = 0;
+            if (!(err = parseInt(&flag))) calcNormals = flag > 0 ? 1 : 0;
+            break;
+        }
+        case WEDGE_RADIALOFFSET: {
+            if ((err = parseDouble(&value)) || std::isnan(value)) break;
+            const double middle = (startAngle + endAngle) / 2 * kPi / 180;
+            translation[0] = static_cast<float>(value * std::cos(middle));
+            translation[1] = static_cast<float>(value * std::sin(middle));
+            break;
+        }
+        case WEDGE_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
+        case WEDGE_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
+        case WEDGE_SHININESS: err = parseNonNegative(&shininess); break;
+        case WEDGE_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
+        default: return ERR_UNKNOWN_PROPERTY;
     }
     if (!err) endProperty();
     return err;
@@ -586,8 +610,12 @@ int pieWedge::writeRecreation(recreationText& text) {
     const struct {
         const char* keyword;
         float value;
-    } numbers[] = {{"rMin", rMin}, {"rMax", rMax}, {"zMin", zMin}, {"zMax", zMax},
-                   {"startAngle", startAngle}, {"endAngle", endAngle}};
+    } numbers[] = {{"rMin", rMin},
+                   {"rMax", rMax},
+                   {"zMin", zMin},
+                   {"zMax", zMax},
+                   {"startAngle", startAngle},
+                   {"endAngle", endAngle}};
     for (const auto& n : numbers)
         if (int err = lines.add("%s,%s}", n.keyword, exactFloat(n.value).text)) return err;
     if (int err = lines.add("colorMode,%d}", colorMode)) return err;

@@ -75,10 +75,10 @@ public:
 
 // Style bits of the tetrahedron.
 enum : int32_t {
-    TETRA_EDGES = 1,       // the edges in the vertex colours
+    TETRA_EDGES = 1,  // the edges in the vertex colours
     TETRA_FACES = 2,
-    TETRA_SPHERES = 4,     // a sphere at each vertex
-    TETRA_WIRE = 8,        // the edges in the wire colour
+    TETRA_SPHERES = 4,  // a sphere at each vertex
+    TETRA_WIRE = 8,     // the edges in the wire colour
 };
 
 // Four vertices (the vertex block, x, y, z each) drawn as edges, faces and

@@ -34,10 +34,22 @@ enum {
     Q_CLIPPED,
     Q_COLORTYPE,
 };
-const char* const kQuadricKeywords[] = {
-    "RADIUS", "SLICES", "STACKS", "BASERADIUS", "TOPRADIUS", "HEIGHT", "INNERRADIUS",
-    "OUTERRADIUS", "STARTANGLE", "SWEEPANGLE", "COLORMATERIALFRONT", "COLORMATERIALBACK",
-    "SHININESS", "CLIPPED", "COLORTYPE", ""};
+const char* const kQuadricKeywords[] = {"RADIUS",
+                                        "SLICES",
+                                        "STACKS",
+                                        "BASERADIUS",
+                                        "TOPRADIUS",
+                                        "HEIGHT",
+                                        "INNERRADIUS",
+                                        "OUTERRADIUS",
+                                        "STARTANGLE",
+                                        "SWEEPANGLE",
+                                        "COLORMATERIALFRONT",
+                                        "COLORMATERIALBACK",
+                                        "SHININESS",
+                                        "CLIPPED",
+                                        "COLORTYPE",
+                                        ""};
 
 // Where the keyword's value goes in a kind: a double, an integer, or
 // nowhere (the kind does not handle the keyword).
@@ -54,12 +66,12 @@ struct quadricTarget {
 quadricTarget commonTarget(quadricObject& item, int32_t index) {
     quadricTarget t;
     switch (index) {
-    case Q_SLICES: t.integer = &item.slices; break;
-    case Q_STACKS: t.integer = &item.stacks; break;
-    case Q_COLORMATERIALFRONT: t.integer = &item.colorMaterialFront; break;
-    case Q_COLORMATERIALBACK: t.integer = &item.colorMaterialBack; break;
-    case Q_SHININESS: t.integer = &item.shininess; break;
-    default: break;
+        case Q_SLICES: t.integer = &item.slices; break;
+        case Q_STACKS: t.integer = &item.stacks; break;
+        case Q_COLORMATERIALFRONT: t.integer = &item.colorMaterialFront; break;
+        case Q_COLORMATERIALBACK: t.integer = &item.colorMaterialBack; break;
+        case Q_SHININESS: t.integer = &item.shininess; break;
+        default: break;
     }
     return t;
 }
@@ -117,10 +129,10 @@ int sphere::parseProperty() {
     return parseQuadricProperty(*this, [this](int32_t index) {
         quadricTarget t;
         switch (index) {
-        case Q_RADIUS: t.real = &radius; break;
-        case Q_CLIPPED: t.integer = &clipped, t.flag = true; break;
-        case Q_COLORTYPE: t.integer = &colorType, t.nonNegative = false; break;
-        default: break;
+            case Q_RADIUS: t.real = &radius; break;
+            case Q_CLIPPED: t.integer = &clipped, t.flag = true; break;
+            case Q_COLORTYPE: t.integer = &colorType, t.nonNegative = false; break;
+            default: break;
         }
         return t;
     });
@@ -151,10 +163,10 @@ int cylinder::parseProperty() {
     return parseQuadricProperty(*this, [this](int32_t index) {
         quadricTarget t;
         switch (index) {
-        case Q_BASERADIUS: t.real = &baseRadius; break;
-        case Q_TOPRADIUS: t.real = &topRadius; break;
-        case Q_HEIGHT: t.real = &height; break;
-        default: break;
+            case Q_BASERADIUS: t.real = &baseRadius; break;
+            case Q_TOPRADIUS: t.real = &topRadius; break;
+            case Q_HEIGHT: t.real = &height; break;
+            default: break;
         }
         return t;
     });
@@ -180,11 +192,11 @@ int disk::parseProperty() {
     return parseQuadricProperty(*this, [this](int32_t index) {
         quadricTarget t;
         switch (index) {
-        case Q_INNERRADIUS: t.real = &innerRadius; break;
-        case Q_OUTERRADIUS: t.real = &outerRadius; break;
-        case Q_STARTANGLE: t.real = &startAngle, t.nonNegative = false; break;
-        case Q_SWEEPANGLE: t.real = &sweepAngle, t.nonNegative = false; break;
-        default: break;
+            case Q_INNERRADIUS: t.real = &innerRadius; break;
+            case Q_OUTERRADIUS: t.real = &outerRadius; break;
+            case Q_STARTANGLE: t.real = &startAngle, t.nonNegative = false; break;
+            case Q_SWEEPANGLE: t.real = &sweepAngle, t.nonNegative = false; break;
+            default: break;
         }
         return t;
     });

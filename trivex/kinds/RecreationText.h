@@ -54,7 +54,9 @@ public:
 #endif
         ;
     // The text without a line end.
-    int appendText(const char* text) { return append(text); }
+    int appendText(const char* text) {
+        return append(text);
+    }
     // Shrinks the handle to the text and hands it over; the caller owns it.
     TextHandle detach();
 
@@ -67,9 +69,15 @@ public:
     // tabs become blanks, and text after the last separator is not stored.
     int storeAsTextWave(const char* waveName) const;
 
-    int32_t used() const { return used_; }
-    int32_t capacity() const { return capacity_; }
-    TextHandle handle() const { return handle_; }
+    int32_t used() const {
+        return used_;
+    }
+    int32_t capacity() const {
+        return capacity_;
+    }
+    TextHandle handle() const {
+        return handle_;
+    }
 
 private:
     TextHandle handle_ = nullptr;

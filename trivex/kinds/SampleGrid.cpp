@@ -248,8 +248,7 @@ void sampleGrid::selectColorReader(int hasAlpha, double alpha) {
     rgbAlpha = alpha;
 }
 
-void sampleGrid::readGridColor(int32_t i, int32_t j, float& r, float& g, float& b,
-                               float& a) const {
+void sampleGrid::readGridColor(int32_t i, int32_t j, float& r, float& g, float& b, float& a) const {
     r = getFloat(i, j, 0);
     g = getFloat(i, j, 1);
     b = getFloat(i, j, 2);

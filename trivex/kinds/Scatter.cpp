@@ -53,14 +53,36 @@ enum {
 };
 
 const char* const kScatterKeywords[] = {
-    "SCATTERCOLORTYPE", "MARKERTYPE",    "SIZETYPE",          "ROTATIONTYPE",
-    "SHAPE",            "SIZE",          "COLOR",             "TYPEWAVE",
-    "COLORWAVE",        "SIZEWAVE",      "ROTATIONWAVE",      "MARKERCTAB",
-    "OBJECTNAME",       "TEXTWAVE",      "DROPLINES",         "DROPLINECOLORTYPE",
-    "DROPLINERGBA",     "DROPLINEWIDTH", "CTABSCALING",       "MINRGBA",
-    "MAXRGBA",          "CTABALPHA",     "INVERSECTAB",       "COLORMATERIALFRONT",
-    "COLORMATERIALBACK", "SHININESS",    "ROTATEFIRST",       "QUATERNARY",
-    "CLIPPED",          "",
+    "SCATTERCOLORTYPE",
+    "MARKERTYPE",
+    "SIZETYPE",
+    "ROTATIONTYPE",
+    "SHAPE",
+    "SIZE",
+    "COLOR",
+    "TYPEWAVE",
+    "COLORWAVE",
+    "SIZEWAVE",
+    "ROTATIONWAVE",
+    "MARKERCTAB",
+    "OBJECTNAME",
+    "TEXTWAVE",
+    "DROPLINES",
+    "DROPLINECOLORTYPE",
+    "DROPLINERGBA",
+    "DROPLINEWIDTH",
+    "CTABSCALING",
+    "MINRGBA",
+    "MAXRGBA",
+    "CTABALPHA",
+    "INVERSECTAB",
+    "COLORMATERIALFRONT",
+    "COLORMATERIALBACK",
+    "SHININESS",
+    "ROTATEFIRST",
+    "QUATERNARY",
+    "CLIPPED",
+    "",
 };
 
 // The longest chain of scatters whose marker objects are followed when a
@@ -365,7 +387,8 @@ void scatter::getBounds(boxLimits& limits) {
         double values[6];
         boundsValues(cached, scalingMode, sceneScaling, values);
         double largest = 0;
-        for (double v : values) largest = std::isnan(v) || std::fabs(v) > largest ? std::fabs(v) : largest;
+        for (double v : values)
+            largest = std::isnan(v) || std::fabs(v) > largest ? std::fabs(v) : largest;
         const double r = 1.75 * largest;
         limits.reachViewBox(r);
     }

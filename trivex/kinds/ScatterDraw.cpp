@@ -136,7 +136,8 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
     }
 
     // Auxiliary waves that are missing switch their selectors back, for good.
-    if (scatterColorType == SCATTER_COLOR_WAVE && !colorWave) scatterColorType = SCATTER_COLOR_FIXED;
+    if (scatterColorType == SCATTER_COLOR_WAVE && !colorWave)
+        scatterColorType = SCATTER_COLOR_FIXED;
     if (sizeType == 1 && !sizeWave) sizeType = 0;
     if (rotationType == 1 && !rotationWave) rotationType = 0;
     if (markerType == 1 && !typeWave) markerType = 0;
@@ -170,8 +171,8 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
         double x, y, z;
         if (quaternary) {
             double p[3];
-            compositionPosition(points.getValue(i, 0), points.getValue(i, 1),
-                                points.getValue(i, 2), p);
+            compositionPosition(points.getValue(i, 0), points.getValue(i, 1), points.getValue(i, 2),
+                                p);
             x = p[0];
             y = p[1];
             z = p[2];
@@ -201,8 +202,7 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
         // With the window's crystal setting each marker is turned back by
         // the scene's "inverseM"; a missing matrix is reported once a draw.
         if (context && context->crystal == 1 && context->applyInverseMatrix &&
-            !state.reportedMissingInverse &&
-            context->applyInverseMatrix(context) == 0)
+            !state.reportedMissingInverse && context->applyInverseMatrix(context) == 0)
             state.reportedMissingInverse = true;
 
         auto rotate = [&] {
@@ -246,7 +246,8 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
             } else if (getWaveText(state.text, text, i) != 0) {
                 if (!state.reportedBadText) {
                     char line[64];
-                    std::snprintf(line, sizeof line, "Bad Text Wave point %d\r", static_cast<int>(i));
+                    std::snprintf(line, sizeof line, "Bad Text Wave point %d\r",
+                                  static_cast<int>(i));
                     ZULHistoryNotice(line);
                 }
                 state.reportedBadText = true;

@@ -32,9 +32,16 @@ enum {
     S_FONT,
     S_CLIPPED,
 };
-const char* const kStringKeywords[] = {"STRING",   "SIZE",      "EXTRUDE",
-                                       "BEZIERSTEPS", "COLORMATERIALFRONT", "COLORMATERIALBACK",
-                                       "SHININESS", "FONT",     "CLIPPED", ""};
+const char* const kStringKeywords[] = {"STRING",
+                                       "SIZE",
+                                       "EXTRUDE",
+                                       "BEZIERSTEPS",
+                                       "COLORMATERIALFRONT",
+                                       "COLORMATERIALBACK",
+                                       "SHININESS",
+                                       "FONT",
+                                       "CLIPPED",
+                                       ""};
 
 LOGFONTA& record(unsigned char* bytes) {
     return *reinterpret_cast<LOGFONTA*>(bytes);
@@ -144,9 +151,9 @@ int stringItem::parseProperty() {
             double value = std::nan("");
             if (int err = parseDouble(&value)) return err;
             if (value >= 0) {
-                int32_t* target = index == S_SHININESS       ? &shininess
+                int32_t* target = index == S_SHININESS            ? &shininess
                                   : index == S_COLORMATERIALFRONT ? &colorMaterialFront
-                                                                   : &colorMaterialBack;
+                                                                  : &colorMaterialBack;
                 *target = TruncateToInt32(value);
             }
             break;
@@ -173,8 +180,8 @@ int stringItem::writeRecreation(recreationText& out) {
     if (int err = out.appendLineFormatted("\tAppendToTrivex string=\"%s\",strFont=\"%s\",name=%s",
                                           escapedText, escapedFont, name))
         return err;
-    if (int err = out.appendLineFormatted("\tModifyTrivex ModifyObject=%s property={ size,%d}", name,
-                                          -logFontHeight()))
+    if (int err = out.appendLineFormatted("\tModifyTrivex ModifyObject=%s property={ size,%d}",
+                                          name, -logFontHeight()))
         return err;
     if (int err = out.appendLineFormatted("\tModifyTrivex ModifyObject=%s property={ EXTRUDE,%s}",
                                           name, exactFloat(extrusion).text))

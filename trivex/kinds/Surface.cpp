@@ -57,14 +57,40 @@ enum surfaceKeyword : int32_t {
     SK_CLIPPED,
 };
 
-const char* const kSurfaceKeywords[] = {
-    "SURFACECOLORTYPE", "LINECOLORTYPE", "LINEWIDTHTYPE", "FILLMODE", "LINEWIDTH",
-    "FRONTCOLOR", "BACKCOLOR", "LINECOLOR", "SURFACECOLORWAVE", "LINECOLORWAVE",
-    "SURFACECTAB", "LINECTAB", "SRCMODE", "CALCNORMALS", "PLANE",
-    "INVERSESURFACECTAB", "INVERSELINECTAB", "TEXTURETYPE", "TEXTURECWAVE",
-    "SURFACECTABSCALING", "SURFACEMINRGBA", "SURFACEMAXRGBA", "SURFACECTABALPHA",
-    "LINECTABSCALING", "LINEMINRGBA", "LINEMAXRGBA", "LINECTABALPHA", "XSTEP", "YSTEP",
-    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS", "CLIPPED", ""};
+const char* const kSurfaceKeywords[] = {"SURFACECOLORTYPE",
+                                        "LINECOLORTYPE",
+                                        "LINEWIDTHTYPE",
+                                        "FILLMODE",
+                                        "LINEWIDTH",
+                                        "FRONTCOLOR",
+                                        "BACKCOLOR",
+                                        "LINECOLOR",
+                                        "SURFACECOLORWAVE",
+                                        "LINECOLORWAVE",
+                                        "SURFACECTAB",
+                                        "LINECTAB",
+                                        "SRCMODE",
+                                        "CALCNORMALS",
+                                        "PLANE",
+                                        "INVERSESURFACECTAB",
+                                        "INVERSELINECTAB",
+                                        "TEXTURETYPE",
+                                        "TEXTURECWAVE",
+                                        "SURFACECTABSCALING",
+                                        "SURFACEMINRGBA",
+                                        "SURFACEMAXRGBA",
+                                        "SURFACECTABALPHA",
+                                        "LINECTABSCALING",
+                                        "LINEMINRGBA",
+                                        "LINEMAXRGBA",
+                                        "LINECTABALPHA",
+                                        "XSTEP",
+                                        "YSTEP",
+                                        "COLORMATERIALFRONT",
+                                        "COLORMATERIALBACK",
+                                        "SHININESS",
+                                        "CLIPPED",
+                                        ""};
 
 // What a value stays when the command ends where it belongs: the readers
 // below then leave their fields alone.
@@ -96,8 +122,7 @@ int readLimitColor(ctabScaling& scaling, bool top) {
 class surfaceLines {
 public:
     surfaceLines(recreationText& text, const char* name) : text_(text) {
-        std::snprintf(prefix_, sizeof prefix_, "\tModifyTrivex ModifyObject=%s property={",
-                      name);
+        std::snprintf(prefix_, sizeof prefix_, "\tModifyTrivex ModifyObject=%s property={", name);
     }
     template <typename... Args>
     int add(const char* format, Args... args) {
@@ -110,9 +135,8 @@ public:
                    exactDouble(c[2]).text, exactDouble(c[3]).text);
     }
     int addLimit(const char* keyword, double limit, const float c[4]) {
-        return add("%s,%s,%s,%s,%s,%s}", keyword, exactDouble(limit).text,
-                   exactFloat(c[0]).text, exactFloat(c[1]).text, exactFloat(c[2]).text,
-                   exactFloat(c[3]).text);
+        return add("%s,%s,%s,%s,%s,%s}", keyword, exactDouble(limit).text, exactFloat(c[0]).text,
+                   exactFloat(c[1]).text, exactFloat(c[2]).text, exactFloat(c[3]).text);
     }
     // The line of a colour wave, when the wave's path can be had.
     int addWave(const char* keyword, const waveRef* ref) {
@@ -302,17 +326,22 @@ int surface::parseProperty() {
             case SK_FRONTCOLOR: err = readColorProperty(frontColor); break;
             case SK_BACKCOLOR: err = readColorProperty(backColor); break;
             case SK_LINECOLOR: err = readColorProperty(lineColor); break;
-            case SK_SURFACECOLORWAVE: err = readColorWaveProperty(surfaceColorWave, 2, 4, 3, 4); break;
+            case SK_SURFACECOLORWAVE:
+                err = readColorWaveProperty(surfaceColorWave, 2, 4, 3, 4);
+                break;
             case SK_LINECOLORWAVE: err = readColorWaveProperty(lineColorWave, 2, 4, 3, 4); break;
             case SK_SURFACECTAB:
                 err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount);
                 break;
-            case SK_LINECTAB: err = readColorTableProperty(lineCTab, lineColors, lineColorCount); break;
+            case SK_LINECTAB:
+                err = readColorTableProperty(lineCTab, lineColors, lineColorCount);
+                break;
             case SK_SRCMODE: {
                 double value = kNoValue;
                 if ((err = parseDouble(&value)) || std::isnan(value)) break;
                 srcMode = TruncateToInt32(value);
-                if (srcMode != 0 && waveRef) err = computeWaveLimits(waveRef, limitsLayoutOf(srcMode));
+                if (srcMode != 0 && waveRef)
+                    err = computeWaveLimits(waveRef, limitsLayoutOf(srcMode));
                 break;
             }
             case SK_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
@@ -373,7 +402,8 @@ int surface::writeRecreation(recreationText& text) {
     auto put = [&err](int result) {
         if (err == 0) err = result;
     };
-    if (surfaceColorType != COLOR_TYPE_TABLE) put(lines.add("surfaceColorType,%d}", surfaceColorType));
+    if (surfaceColorType != COLOR_TYPE_TABLE)
+        put(lines.add("surfaceColorType,%d}", surfaceColorType));
     if (lineColorType != COLOR_TYPE_NONE) put(lines.add("lineColorType,%d}", lineColorType));
     if (lineWidthType != 0) put(lines.add("lineWidthType,%d}", lineWidthType));
     if (fillMode != FILL_SURFACE) put(lines.add("fillMode,%d}", fillMode));

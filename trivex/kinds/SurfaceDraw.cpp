@@ -180,8 +180,7 @@ bool surfacePass::tableFor(bool lines, tableColoring& coloring) {
     int32_t& count = lines ? s_.lineColorCount : s_.surfaceColorCount;
     ctabScaling& scaling = lines ? s_.lineScaling : s_.surfaceScaling;
     if (!colors) {
-        colors.reset(loadColorTable(lines ? s_.lineCTab : s_.surfaceCTab, &count,
-                                    scaling.inverse));
+        colors.reset(loadColorTable(lines ? s_.lineCTab : s_.surfaceCTab, &count, scaling.inverse));
         if (!colors) return false;
     }
     prepareCtabScaling(scaling, s_.waveRef, s_.sceneScaling, s_.colorRangeMin, s_.colorRangeMax,
@@ -330,8 +329,8 @@ void surfacePass::quads(const tableColoring* table, const waveColoring* colorWav
     if (oneRun) glBegin(GL_QUADS);
     for (int32_t k = 0; k < rows_; ++k) {
         corners4 c;
-        const int read = layered ? grid_.readQuad3D(k, c.x, c.y, c.z)
-                                 : grid_.readQuad12(k, c.x, c.y, c.z);
+        const int read =
+            layered ? grid_.readQuad3D(k, c.x, c.y, c.z) : grid_.readQuad12(k, c.x, c.y, c.z);
         if (read != 0) continue;
         if (s_.calcNormals) cellCornerNormals(c.x, c.y, c.z, normals_);
         int32_t index[4] = {};
@@ -378,7 +377,7 @@ void surfacePass::slice(const tableColoring& table) {
         table.apply(index);
     };
     const int32_t mode = s_.srcMode;
-    const int32_t size = mode == SRC_VOLUME_Z_PLANE ? layers_
+    const int32_t size = mode == SRC_VOLUME_Z_PLANE   ? layers_
                          : mode == SRC_VOLUME_Y_PLANE ? columns_
                                                       : rows_;
     s_.plane = std::max(0, std::min(s_.plane, size - 1));
@@ -398,13 +397,16 @@ void surfacePass::slice(const tableColoring& table) {
                 const int32_t at = a + side;
                 if (mode == SRC_VOLUME_Z_PLANE) {
                     color(grid_.getValue(at, b, p));
-                    glVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(b), grid_.layerToSceneZ(p));
+                    glVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(b),
+                               grid_.layerToSceneZ(p));
                 } else if (mode == SRC_VOLUME_Y_PLANE) {
                     color(grid_.getValue(at, p, b));
-                    glVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(p), grid_.layerToSceneZ(b));
+                    glVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(p),
+                               grid_.layerToSceneZ(b));
                 } else {
                     color(grid_.getValue(p, at, b));
-                    glVertex3f(grid_.rowToSceneX(p), grid_.columnToSceneY(at), grid_.layerToSceneZ(b));
+                    glVertex3f(grid_.rowToSceneX(p), grid_.columnToSceneY(at),
+                               grid_.layerToSceneZ(b));
                 }
             }
         }
@@ -415,8 +417,8 @@ void surfacePass::slice(const tableColoring& table) {
 int surfacePass::fill() {
     const int32_t mode = s_.srcMode;
     const bool matrix = mode == SRC_MATRIX || mode == SRC_VOLUME;
-    const bool sliceMode = mode == SRC_VOLUME_Z_PLANE || mode == SRC_VOLUME_Y_PLANE ||
-                           mode == SRC_VOLUME_X_PLANE;
+    const bool sliceMode =
+        mode == SRC_VOLUME_Z_PLANE || mode == SRC_VOLUME_Y_PLANE || mode == SRC_VOLUME_X_PLANE;
     switch (s_.surfaceColorType) {
         case COLOR_TYPE_NONE:
         case COLOR_TYPE_CONSTANT: {
@@ -429,11 +431,15 @@ int surfacePass::fill() {
                 safeColor4d(b[0], b[1], b[2], b[3]);
             }
             if (matrix) return matrixStrips(nullptr);
-            if (mode == SRC_TRIANGLES) triangles(nullptr, nullptr);
-            else if (mode == SRC_PARAMETRIC) parametricStrips(nullptr, nullptr);
-            else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS) quads(nullptr, nullptr);
+            if (mode == SRC_TRIANGLES)
+                triangles(nullptr, nullptr);
+            else if (mode == SRC_PARAMETRIC)
+                parametricStrips(nullptr, nullptr);
+            else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS)
+                quads(nullptr, nullptr);
             else if (mode & kSliceModes)
-                ZULHistoryNotice("You must associated a colortable or colorwave with this object.\r");
+                ZULHistoryNotice(
+                    "You must associated a colortable or colorwave with this object.\r");
             return 0;
         }
         case COLOR_TYPE_TABLE: {
@@ -441,10 +447,14 @@ int surfacePass::fill() {
             if (!tableFor(false, table)) return ERR_NOMEM;
             s_.applyMaterial();
             if (matrix) return matrixStrips(&table);
-            if (mode == SRC_TRIANGLES) triangles(&table, nullptr);
-            else if (mode == SRC_PARAMETRIC) parametricStrips(&table, nullptr);
-            else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS) quads(&table, nullptr);
-            else if (sliceMode) slice(table);
+            if (mode == SRC_TRIANGLES)
+                triangles(&table, nullptr);
+            else if (mode == SRC_PARAMETRIC)
+                parametricStrips(&table, nullptr);
+            else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS)
+                quads(&table, nullptr);
+            else if (sliceMode)
+                slice(table);
             else if (mode & kSliceModes) {
                 ZULHistoryNotice("Bad surface source mode.\r");
                 return ERR_UNSPECIFIED;
@@ -458,8 +468,10 @@ int surfacePass::fill() {
             if (int err = colorWave.open(s_.surfaceColorWave.get())) return err;
             colorWave.grid.scaling = &s_.sceneScaling;
             if (matrix) return matrixCells(colorWave);
-            if (mode == SRC_TRIANGLES) triangles(nullptr, &colorWave);
-            else if (mode == SRC_PARAMETRIC) parametricStrips(nullptr, &colorWave);
+            if (mode == SRC_TRIANGLES)
+                triangles(nullptr, &colorWave);
+            else if (mode == SRC_PARAMETRIC)
+                parametricStrips(nullptr, &colorWave);
             else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS) {
                 if (colorWave.rows < rows_ || colorWave.columns < 4) return ERR_COLOR_WAVE_SIZE;
                 quads(nullptr, &colorWave);
@@ -551,8 +563,8 @@ void surfacePass::quadLines(const tableColoring* table, const waveColoring* colo
     const bool closed = !layered && !colorWave;
     for (int32_t k = 0; k < rows_; ++k) {
         corners4 c;
-        const int read = layered ? grid_.readQuad3D(k, c.x, c.y, c.z)
-                                 : grid_.readQuad12(k, c.x, c.y, c.z);
+        const int read =
+            layered ? grid_.readQuad3D(k, c.x, c.y, c.z) : grid_.readQuad12(k, c.x, c.y, c.z);
         if (read != 0) continue;
         int32_t index[4] = {};
         if (table) table->indices(c.x, c.y, c.z, index, 4);
@@ -581,9 +593,7 @@ bool surfacePass::lineColoring(tableColoring& table, waveColoring& colorWave) {
             safeColor4d(c[0], c[1], c[2], c[3]);
             return true;
         }
-        case COLOR_TYPE_TABLE:
-            s_.applyMaterial();
-            return tableFor(true, table);
+        case COLOR_TYPE_TABLE: s_.applyMaterial(); return tableFor(true, table);
         case COLOR_TYPE_WAVE:
             if (!s_.lineColorWave || !s_.lineColorWave->wave) return false;
             s_.applyMaterial();
@@ -601,10 +611,14 @@ void surfacePass::gridLines() {
     const waveColoring* colorWave = s_.lineColorType == COLOR_TYPE_WAVE ? &waveState : nullptr;
     const bool quadModes = mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS;
     if (colorWave && quadModes && (colorWave->rows < rows_ || colorWave->columns < 4)) return;
-    if (mode == SRC_MATRIX || mode == SRC_VOLUME) cellLines(table, colorWave);
-    else if (mode == SRC_TRIANGLES) triangleLines(table, colorWave);
-    else if (mode == SRC_PARAMETRIC) parametricLines(table, colorWave);
-    else if (quadModes) quadLines(table, colorWave);
+    if (mode == SRC_MATRIX || mode == SRC_VOLUME)
+        cellLines(table, colorWave);
+    else if (mode == SRC_TRIANGLES)
+        triangleLines(table, colorWave);
+    else if (mode == SRC_PARAMETRIC)
+        parametricLines(table, colorWave);
+    else if (quadModes)
+        quadLines(table, colorWave);
 }
 
 // ---- points ------------------------------------------------------------
@@ -623,8 +637,10 @@ void surfacePass::points() {
     auto point = [&](float x, float y, float z, int32_t i, int32_t j, bool nearest) {
         if (byTable) ctabColorVertex(*table.scaling, x, y, z, table.colors);
         if (byWave) {
-            if (j < 0) colorWave.rowColor(i, nearest);
-            else colorWave.gridColor(i, j, nearest);
+            if (j < 0)
+                colorWave.rowColor(i, nearest);
+            else
+                colorWave.gridColor(i, j, nearest);
         }
         glVertex3f(x, y, z);
     };
@@ -646,8 +662,8 @@ void surfacePass::points() {
             double x[3], y[3], z[3];
             if (grid_.readTriangle(3 * k, x, y, z) != 0) continue;
             for (int v = 0; v < 3; ++v)
-                point(static_cast<float>(x[v]), static_cast<float>(y[v]),
-                      static_cast<float>(z[v]), 3 * k + v, -1, true);
+                point(static_cast<float>(x[v]), static_cast<float>(y[v]), static_cast<float>(z[v]),
+                      3 * k + v, -1, true);
         }
     } else if (mode == SRC_PARAMETRIC) {
         for (int32_t i = 0; i < rows_; ++i)
@@ -659,12 +675,12 @@ void surfacePass::points() {
     } else if (mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS) {
         for (int32_t k = 0; k < rows_; ++k) {
             double x[4], y[4], z[4];
-            const int read = mode == SRC_QUADS ? grid_.readQuad3D(k, x, y, z)
-                                               : grid_.readQuad12(k, x, y, z);
+            const int read =
+                mode == SRC_QUADS ? grid_.readQuad3D(k, x, y, z) : grid_.readQuad12(k, x, y, z);
             if (read != 0) continue;
             for (int v = 0; v < 4; ++v)
-                point(static_cast<float>(x[v]), static_cast<float>(y[v]),
-                      static_cast<float>(z[v]), k, v, true);
+                point(static_cast<float>(x[v]), static_cast<float>(y[v]), static_cast<float>(z[v]),
+                      k, v, true);
         }
     }
     glEnd();

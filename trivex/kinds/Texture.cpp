@@ -39,11 +39,11 @@ enum {
     T_RCOORDINATES,
     T_CLIPPED,
 };
-const char* const kTextureKeywords[] = {
-    "DIM",      "DIRECTION", "PRIORITY",     "WRAPSMODE",    "WRAPTMODE",    "MAGMODE",
-    "MINMODE",  "ENVMODE",   "SGENMODE",     "TGENMODE",     "WIDTH",        "HEIGHT",
-    "DATATYPE", "DATAFORMAT", "SRCWAVE",     "SCOORDINATES", "TCOORDINATES", "RCOORDINATES",
-    "CLIPPED",  ""};
+const char* const kTextureKeywords[] = {"DIM",          "DIRECTION",    "PRIORITY", "WRAPSMODE",
+                                        "WRAPTMODE",    "MAGMODE",      "MINMODE",  "ENVMODE",
+                                        "SGENMODE",     "TGENMODE",     "WIDTH",    "HEIGHT",
+                                        "DATATYPE",     "DATAFORMAT",   "SRCWAVE",  "SCOORDINATES",
+                                        "TCOORDINATES", "RCOORDINATES", "CLIPPED",  ""};
 
 // The data types are GL_BYTE (5120) and the ten after it. DATATYPE takes
 // either the offset from GL_BYTE (1 is GL_UNSIGNED_BYTE, 6 GL_FLOAT, as
@@ -229,7 +229,8 @@ void texture::draw(drawContext* context) {
                      static_cast<GLenum>(dataType), GetWaveDataPtr(sourceWave));
         uploadDone();
     } else {
-        std::snprintf(line, sizeof line, "Bad 1D texture specification %s; adjusting width\r", name);
+        std::snprintf(line, sizeof line, "Bad 1D texture specification %s; adjusting width\r",
+                      name);
         ZULHistoryNotice(line);
         width /= 2;
     }
@@ -314,7 +315,8 @@ int texture::writeRecreation(recreationText& text) {
             if (int err = text.appendLineFormatted("%s %s,%d}", prefix, s.keyword, s.value))
                 return err;
     if (priority != 1)
-        if (int err = text.appendLineFormatted("%s PRIORITY,%s}", prefix, exactFloat(priority).text))
+        if (int err =
+                text.appendLineFormatted("%s PRIORITY,%s}", prefix, exactFloat(priority).text))
             return err;
     const setting modes[] = {
         {"WRAPSMODE", wrapS, wrapS != GL_REPEAT},

@@ -42,8 +42,8 @@ public:
     // or type is unknown or a size is not positive.
     int64_t bytesNeeded() const;
 
-    int32_t textureTarget = 3553;   // GL_TEXTURE_2D
-    int32_t genCoordinate = 8192;   // GL_S
+    int32_t textureTarget = 3553;  // GL_TEXTURE_2D
+    int32_t genCoordinate = 8192;  // GL_S
     float priority = 1;
     uint32_t textureName = 0;
     int32_t wrapS = 10497, wrapT = 10497;        // GL_REPEAT

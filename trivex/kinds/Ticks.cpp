@@ -63,8 +63,7 @@ int32_t tickMagnitude(double highTrip, double lowTrip, double a, double b) {
     return engineeringMantissa(m, nullptr);
 }
 
-void axisRecord::computeNiceTicks(double a, double b, int32_t n, double highTrip,
-                                  double lowTrip) {
+void axisRecord::computeNiceTicks(double a, double b, int32_t n, double highTrip, double lowTrip) {
     double range = b - a;
     logLowTrip = std::log10(lowTrip);
     logHighTrip = std::log10(highTrip);
@@ -197,18 +196,18 @@ struct boxAxisPlace {
     double tickMode1[3];
 };
 const boxAxisPlace kBoxAxes[12] = {
-    {{0, -1, -1}, {0, 0, -1}, {0, -1, 0}},   // X0
-    {{-1, 0, -1}, {0, 0, -1}, {-1, 0, 0}},   // Y0
-    {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}, // Z0
-    {{-1, 1, 0}, {-1, 1, 0}, {-1, 1, 0}},    // Z1
-    {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}},       // Z2
-    {{1, -1, 0}, {1, -1, 0}, {1, -1, 0}},    // Z3
-    {{-1, 0, 1}, {0, 0, 1}, {-1, 0, 0}},     // Y1
-    {{1, 0, 1}, {0, 0, 1}, {1, 0, 0}},       // Y2
-    {{1, 0, -1}, {0, 0, -1}, {1, 0, 0}},     // Y3
-    {{0, 1, -1}, {0, 0, -1}, {0, 1, 0}},     // X1
-    {{0, 1, 1}, {0, 0, 1}, {0, 1, 0}},       // X2
-    {{0, -1, 1}, {0, 0, 1}, {0, -1, 0}},     // X3
+    {{0, -1, -1}, {0, 0, -1}, {0, -1, 0}},    // X0
+    {{-1, 0, -1}, {0, 0, -1}, {-1, 0, 0}},    // Y0
+    {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}},  // Z0
+    {{-1, 1, 0}, {-1, 1, 0}, {-1, 1, 0}},     // Z1
+    {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}},        // Z2
+    {{1, -1, 0}, {1, -1, 0}, {1, -1, 0}},     // Z3
+    {{-1, 0, 1}, {0, 0, 1}, {-1, 0, 0}},      // Y1
+    {{1, 0, 1}, {0, 0, 1}, {1, 0, 0}},        // Y2
+    {{1, 0, -1}, {0, 0, -1}, {1, 0, 0}},      // Y3
+    {{0, 1, -1}, {0, 0, -1}, {0, 1, 0}},      // X1
+    {{0, 1, 1}, {0, 0, 1}, {0, 1, 0}},        // X2
+    {{0, -1, 1}, {0, 0, 1}, {0, -1, 0}},      // X3
 };
 
 }  // namespace
@@ -231,8 +230,10 @@ void axisPlacement::place(const boxLimits& limits, int32_t axisMode, int32_t sol
         double* s = axisRange[0];
         double* e = axisRange[1];
         for (int c = 0; c < 3; ++c) s[c] = e[c] = 0;
-        const int along = (axisType & kAxisAlongX) ? 0 : (axisType & kAxisAlongY) ? 1
-                          : (axisType & kAxisAlongZ) ? 2 : -1;
+        const int along = (axisType & kAxisAlongX)   ? 0
+                          : (axisType & kAxisAlongY) ? 1
+                          : (axisType & kAxisAlongZ) ? 2
+                                                     : -1;
         const double t = 0.03 * tickScaling;
         if (along >= 0) {
             const double h = lo[along] == hi[along] ? 1 : 0;
@@ -303,13 +304,13 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
         const bool down = tickmarkType == kTicksDescending;
         result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
                                 numTicks, down ? axisMaxValue : axisMinValue,
-                                down ? axisMinValue : axisMaxValue, &firstTickValue,
-                                &lastTickValue, highTrip, lowTrip, custom, 0, 0, 0, down ? 1 : 0);
+                                down ? axisMinValue : axisMaxValue, &firstTickValue, &lastTickValue,
+                                highTrip, lowTrip, custom, 0, 0, 0, down ? 1 : 0);
     } else if (tickmarkType == kTicksFromWaves) {
         if (int err = loadTickLevels(record)) return err;
         double first = firstTickValue, last = lastTickValue;
-        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
-                                0, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
+        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection, 0,
+                                axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
                                 custom, 0, 0, 0, 0);
     } else {
         const double p = canonicalPower == 0 ? 1 : std::pow(10.0, canonicalPower);
@@ -318,10 +319,9 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
         numTicks = 0;
         if (v < axisMinValue || v > axisMaxValue) {
             double first = firstTickValue, last = lastTickValue;
-            return record.compute(tickmarkType, axisRange[0], axisRange[1], scaling,
-                                  tickDirection, 0, axisMinValue, axisMaxValue, &first, &last,
-                                  highTrip, lowTrip, custom, canonicalIncrement, canonicalPower,
-                                  canonicalDigits, 0);
+            return record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
+                                  0, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
+                                  custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
         }
         // An increment of 0 or below would walk forever, and one so small
         // that the range holds more than 40 of them would only be refused
@@ -350,17 +350,16 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
             return ERR_TOO_MANY_TICKS;
         }
         double first = firstTickValue / p, last = lastTickValue / p;
-        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
-                                numTicks, axisMinValue, axisMaxValue, &first, &last, highTrip,
-                                lowTrip, custom, canonicalIncrement, canonicalPower,
-                                canonicalDigits, 0);
+        result =
+            record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
+                           numTicks, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
+                           custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
     }
     if (result != 0) return ERR_NOMEM;
     // Automatic ticks keep their first and last in units of 10^power;
     // canonical ones walked in data units already.
     if (outFirst || outLast) {
-        const bool automatic =
-            tickmarkType == kTicksAutomatic || tickmarkType == kTicksDescending;
+        const bool automatic = tickmarkType == kTicksAutomatic || tickmarkType == kTicksDescending;
         const double p = automatic ? std::pow(10.0, record.power) : 1;
         if (outFirst) *outFirst = p * firstTickValue;
         if (outLast) *outLast = p * lastTickValue;

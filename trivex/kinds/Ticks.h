@@ -27,11 +27,11 @@ enum : int32_t {
 
 // Role bits of an axis (axisType).
 enum : uint32_t {
-    kAxisBoxRoles = 0xfff,            // 1 << i for box axis i
+    kAxisBoxRoles = 0xfff,  // 1 << i for box axis i
     kAxisAlongX = 0xe01,
     kAxisAlongY = 0x1c2,
     kAxisAlongZ = 0x3c,
-    kAxisCustom = 0x1000,             // range in data coordinates
+    kAxisCustom = 0x1000,  // range in data coordinates
     kAxisFamilyCustom = 0x100000,
     kAxisFamilyTriplet = 0x200000,
     kAxisFamilyBox = 0x400000,

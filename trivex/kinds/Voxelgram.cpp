@@ -26,10 +26,17 @@
 namespace trivex {
 namespace {
 
-const char* const kVoxelKeywords[] = {"VALUERGBA", "MODE",      "CALCNORMALS",
-                                      "TOLERANCE", "POINTSIZE", "CLIPPED", ""};
+const char* const kVoxelKeywords[] = {"VALUERGBA", "MODE", "CALCNORMALS", "TOLERANCE", "POINTSIZE",
+                                      "CLIPPED",   ""};
 
-enum voxelKeyword : int32_t { VK_VALUERGBA, VK_MODE, VK_CALCNORMALS, VK_TOLERANCE, VK_POINTSIZE, VK_CLIPPED };
+enum voxelKeyword : int32_t {
+    VK_VALUERGBA,
+    VK_MODE,
+    VK_CALCNORMALS,
+    VK_TOLERANCE,
+    VK_POINTSIZE,
+    VK_CLIPPED
+};
 
 constexpr int32_t kUnscaled = 0x1;
 
@@ -80,7 +87,8 @@ int voxelgram::parseProperty() {
             break;
         }
         case VK_MODE:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) mode = TruncateToInt32(value);
+            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
+                mode = TruncateToInt32(value);
             break;
         case VK_CALCNORMALS:
             if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
@@ -112,13 +120,16 @@ int voxelgram::writeRecreation(recreationText& text) {
             return err;
     if (int err = text.appendLineFormatted("%s mode,%d}", prefix, mode)) return err;
     if (tolerance != 0.00001)
-        if (int err = text.appendLineFormatted("%s tolerance,%s}", prefix, exactDouble(tolerance).text))
+        if (int err =
+                text.appendLineFormatted("%s tolerance,%s}", prefix, exactDouble(tolerance).text))
             return err;
     if (lineWidth != 1)
-        if (int err = text.appendLineFormatted("%s pointSize,%s}", prefix, exactDouble(lineWidth).text))
+        if (int err =
+                text.appendLineFormatted("%s pointSize,%s}", prefix, exactDouble(lineWidth).text))
             return err;
     if (calcNormals != 0)
-        if (int err = text.appendLineFormatted("%s calcNormals,%d}", prefix, calcNormals)) return err;
+        if (int err = text.appendLineFormatted("%s calcNormals,%d}", prefix, calcNormals))
+            return err;
     if (clipped == 0)
         if (int err = text.appendLineFormatted("%s CLIPPED,0}", prefix)) return err;
     return 0;

@@ -48,7 +48,8 @@ int getWaveText(WaveHandle wave, char* buffer, int32_t i0, int32_t i1, int32_t i
     if (int err = GetTextWavePoint(wave, indices, static_cast<TextHandle>(text.Get()))) return err;
     int32_t length = GetHandleSize(text.Get());
     if (length > 255) length = 255;
-    if (length > 0) std::memcpy(buffer, *static_cast<char**>(text.Get()), static_cast<size_t>(length));
+    if (length > 0)
+        std::memcpy(buffer, *static_cast<char**>(text.Get()), static_cast<size_t>(length));
     buffer[length < 0 ? 0 : length] = 0;
     return 0;
 }

@@ -72,13 +72,40 @@ enum appendKeyword : int32_t {
 };
 
 const char* const kAppendKeywords[] = {
-    "LINE",       "TRIANGLE",       "QUAD",           "SPHERE",      "CYLINDER",
-    "DISK",       "LIGHT",          "VOXELGRAM",      "COLORSCALE",  "ATTRIBUTE",
-    "PATH",       "RIBBON",         "NAME",           "SURFACE",     "SCATTER",
-    "BOX",        "AXES",           "MATRIX4X4",      "STRING",      "STRFONT",
-    "AXESTYPE",   "ISOSURFACE",     "FOG",            "DEFAULTSURFACE", "DEFAULTSCATTER",
-    "NEXTSURFACE", "NEXTSCATTER",   "FREEAXESCUE",    "GROUP",       "NEWGROUP",
-    "TETRAHEDRON", "PIEWEDGE",      "TEXTURE",        "",
+    "LINE",
+    "TRIANGLE",
+    "QUAD",
+    "SPHERE",
+    "CYLINDER",
+    "DISK",
+    "LIGHT",
+    "VOXELGRAM",
+    "COLORSCALE",
+    "ATTRIBUTE",
+    "PATH",
+    "RIBBON",
+    "NAME",
+    "SURFACE",
+    "SCATTER",
+    "BOX",
+    "AXES",
+    "MATRIX4X4",
+    "STRING",
+    "STRFONT",
+    "AXESTYPE",
+    "ISOSURFACE",
+    "FOG",
+    "DEFAULTSURFACE",
+    "DEFAULTSCATTER",
+    "NEXTSURFACE",
+    "NEXTSCATTER",
+    "FREEAXESCUE",
+    "GROUP",
+    "NEWGROUP",
+    "TETRAHEDRON",
+    "PIEWEDGE",
+    "TEXTURE",
+    "",
 };
 
 // The kinds made from a braced list of values: the keyword, the kind and
@@ -101,10 +128,10 @@ struct waveKind {
     int32_t kind;
 };
 constexpr waveKind kWaveKinds[] = {
-    {APP_VOXELGRAM, KIND_VOXELGRAM}, {APP_PATH, KIND_PATH},
-    {APP_RIBBON, KIND_RIBBON},       {APP_SURFACE, KIND_SURFACE},
-    {APP_SCATTER, KIND_SCATTER},     {APP_MATRIX4X4, KIND_MATRIX},
-    {APP_ISOSURFACE, KIND_ISOSURFACE}, {APP_DEFAULTSURFACE, KIND_SURFACE},
+    {APP_VOXELGRAM, KIND_VOXELGRAM},    {APP_PATH, KIND_PATH},
+    {APP_RIBBON, KIND_RIBBON},          {APP_SURFACE, KIND_SURFACE},
+    {APP_SCATTER, KIND_SCATTER},        {APP_MATRIX4X4, KIND_MATRIX},
+    {APP_ISOSURFACE, KIND_ISOSURFACE},  {APP_DEFAULTSURFACE, KIND_SURFACE},
     {APP_DEFAULTSCATTER, KIND_SCATTER}, {APP_NEXTSURFACE, KIND_SURFACE},
     {APP_NEXTSCATTER, KIND_SCATTER},
 };
@@ -115,7 +142,7 @@ struct namedKind {
     int32_t kind;
 };
 constexpr namedKind kNamedKinds[] = {
-    {APP_COLORSCALE, KIND_COLOR_SCALE}, {APP_FOG, KIND_FOG},
+    {APP_COLORSCALE, KIND_COLOR_SCALE},  {APP_FOG, KIND_FOG},
     {APP_TETRAHEDRON, KIND_TETRAHEDRON}, {APP_PIEWEDGE, KIND_PIE_WEDGE},
     {APP_TEXTURE, KIND_TEXTURE},
 };
@@ -313,11 +340,11 @@ int madeObject(itemObject* (*maker)(int32_t), int32_t kind, std::unique_ptr<item
 // The kind of each item of the "Append New object" menu, from id 100 on.
 constexpr int32_t kFirstObjectMenuId = 100;
 constexpr int32_t kMenuKinds[] = {
-    KIND_LINE,      KIND_TRIANGLE,   KIND_QUAD,         KIND_SPHERE,        KIND_CYLINDER,
-    KIND_DISK,      KIND_LIGHT,      KIND_PATH,         KIND_RIBBON,        KIND_SURFACE,
-    KIND_SCATTER,   KIND_ISOSURFACE, KIND_AXES,         KIND_MATRIX,        KIND_STRING,
-    KIND_BOX,       KIND_VOXELGRAM,  KIND_FREE_AXES_CUE, KIND_COLOR_SCALE,  KIND_FOG,
-    KIND_GROUP,     KIND_TETRAHEDRON, KIND_PIE_WEDGE,   KIND_TEXTURE,
+    KIND_LINE,    KIND_TRIANGLE,    KIND_QUAD,          KIND_SPHERE,      KIND_CYLINDER,
+    KIND_DISK,    KIND_LIGHT,       KIND_PATH,          KIND_RIBBON,      KIND_SURFACE,
+    KIND_SCATTER, KIND_ISOSURFACE,  KIND_AXES,          KIND_MATRIX,      KIND_STRING,
+    KIND_BOX,     KIND_VOXELGRAM,   KIND_FREE_AXES_CUE, KIND_COLOR_SCALE, KIND_FOG,
+    KIND_GROUP,   KIND_TETRAHEDRON, KIND_PIE_WEDGE,     KIND_TEXTURE,
 };
 constexpr int32_t kMenuKindCount = static_cast<int32_t>(sizeof kMenuKinds / sizeof kMenuKinds[0]);
 
@@ -363,8 +390,7 @@ int objectList::createObject(int32_t kindOrMenuId) {
     switch (kind) {
         // New axes from the menu are box axes.
         case KIND_AXES:
-            if (int err = static_cast<axes*>(object.get())->setAxesType(kAxisFamilyBox))
-                return err;
+            if (int err = static_cast<axes*>(object.get())->setAxesType(kAxisFamilyBox)) return err;
             break;
         case KIND_STRING: static_cast<stringItem*>(object.get())->setFontName("Arial"); break;
         case KIND_COLOR_SCALE: static_cast<colorScale*>(object.get())->scene = this; break;
@@ -400,8 +426,8 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
     if (values) setValues(object.get(), values);
     // The family of new axes comes as the first value.
     if (kind == KIND_AXES)
-        if (int err = static_cast<axes*>(object.get())->setAxesType(
-                values ? TruncateToInt32(values[0]) : 0))
+        if (int err = static_cast<axes*>(object.get())
+                          ->setAxesType(values ? TruncateToInt32(values[0]) : 0))
             return err;
     if (kind == KIND_LIGHT && lightType) static_cast<light*>(object.get())->lightType = lightType;
     if (kind == KIND_STRING) {

@@ -303,8 +303,7 @@ int attributeList::createAttribute(int32_t menuId, const attribute* source) {
     int err = made->setValues(newValues, newCount);
     // The dialog is trusted with the values' check only: a name it leaves
     // taken or illegal is refused here.
-    if (err == 0 && (!isLegalName(newName) || !isNameFree(newName)))
-        err = ERR_ATTRIBUTE_NOT_UNIQUE;
+    if (err == 0 && (!isLegalName(newName) || !isNameFree(newName))) err = ERR_ATTRIBUTE_NOT_UNIQUE;
     if (err == 0) {
         copyName(made->name, newName);
         err = append(made);

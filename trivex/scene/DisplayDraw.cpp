@@ -39,7 +39,6 @@ constexpr int32_t kViewBoundKinds = KIND_LINE | KIND_TRIANGLE | KIND_QUAD | KIND
 constexpr int32_t kDataBoundKinds = KIND_PATH | KIND_RIBBON | KIND_SURFACE | KIND_ISOSURFACE |
                                     KIND_VOXELGRAM | KIND_SCATTER | KIND_AXES;
 
-
 void issueProjection(const displayListData* entry) {
     auto v = [entry](int32_t i) { return entry->valueAt(i); };
     switch (entry->opCode) {
@@ -114,7 +113,8 @@ int displayList::computeViewBox(boxLimits& view, boxLimits& data) {
         for (int i = 0; i < 6; ++i) view.viewBox[i] = box[i];
         return 0;
     }
-    forEachShownObject([&](itemObject* object, int32_t) { objectBounds(object->name, view, data); });
+    forEachShownObject(
+        [&](itemObject* object, int32_t) { objectBounds(object->name, view, data); });
     if (projectionCount > 0) getProjectionBox(view);
     return 0;
 }

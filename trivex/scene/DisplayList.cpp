@@ -75,12 +75,12 @@ constexpr operationInfo kOperations[OP_KIND_COUNT] = {
 // The "Append New Operation" menu in its order; the codes from FrontFace
 // on only for advanced users.
 constexpr int32_t kMenuOrder[] = {
-    OP_CLEAR_COLOR,   OP_COLOR_MATERIAL, OP_TRANSLATE,     OP_ROTATE,        OP_SCALE,
-    OP_MAIN_TRANSFORM, OP_LOOK_AT,       OP_ORTHO,         OP_VIEWPORT,      OP_FRUSTUM,
-    OP_PERSPECTIVE,   OP_LOAD_IDENTITY,  OP_MATRIX_MODE,   OP_LOAD_MATRIX,   OP_MULTIPLY_MATRIX,
-    OP_PUSH_MATRIX,   OP_POP_MATRIX,     OP_PUSH_ATTRIBUTE, OP_POP_ATTRIBUTE, OP_ENABLE,
-    OP_DISABLE,       OP_FLUSH,          OP_FINISH,        OP_CLEAR,         OP_FRONT_FACE,
-    OP_HINT,          OP_LIGHT_MODEL,    OP_SHADING_MODEL, OP_CLEAR_TEXTURE, OP_CLIP_PLANE,
+    OP_CLEAR_COLOR,    OP_COLOR_MATERIAL, OP_TRANSLATE,      OP_ROTATE,        OP_SCALE,
+    OP_MAIN_TRANSFORM, OP_LOOK_AT,        OP_ORTHO,          OP_VIEWPORT,      OP_FRUSTUM,
+    OP_PERSPECTIVE,    OP_LOAD_IDENTITY,  OP_MATRIX_MODE,    OP_LOAD_MATRIX,   OP_MULTIPLY_MATRIX,
+    OP_PUSH_MATRIX,    OP_POP_MATRIX,     OP_PUSH_ATTRIBUTE, OP_POP_ATTRIBUTE, OP_ENABLE,
+    OP_DISABLE,        OP_FLUSH,          OP_FINISH,         OP_CLEAR,         OP_FRONT_FACE,
+    OP_HINT,           OP_LIGHT_MODEL,    OP_SHADING_MODEL,  OP_CLEAR_TEXTURE, OP_CLIP_PLANE,
     OP_DATA_TRANSLATE,
 };
 constexpr int32_t kFirstMenuId = 301;
@@ -188,9 +188,9 @@ int displayList::appendEntry(const char* name, int32_t opCode, int32_t entryKind
     return 0;
 }
 
-int displayList::insertEntry(int32_t position, const char* name, int32_t opCode,
-                             int32_t entryKind, const double* params, int32_t paramBytes,
-                             int32_t paramCount, itemObject* matrix) {
+int displayList::insertEntry(int32_t position, const char* name, int32_t opCode, int32_t entryKind,
+                             const double* params, int32_t paramBytes, int32_t paramCount,
+                             itemObject* matrix) {
     return linkEntry(list, projectionCount,
                      makeEntry(name, opCode, entryKind, params, paramBytes, paramCount, matrix),
                      position);
@@ -275,8 +275,7 @@ int displayList::removeObjectAndMatrixEntries() {
 int displayList::removeDanglingEntries() {
     removeWhere(list, [&](const displayListData* e) {
         if (e->entryKind == ENTRY_OBJECT) return !objects || !objects->findByName(e->name);
-        if (e->entryKind == ENTRY_ATTRIBUTE)
-            return !attributes || !attributes->findByName(e->name);
+        if (e->entryKind == ENTRY_ATTRIBUTE) return !attributes || !attributes->findByName(e->name);
         return false;
     });
     return 0;
@@ -437,8 +436,8 @@ int displayList::createOperation(int32_t menuId) {
         const bool renames = info.dialog == DIALOG_RENAMES || code == OP_CLEAR_COLOR;
         char dialogName[32];
         std::memcpy(dialogName, newName, sizeof dialogName);
-        const int answer = runOperationDialog(code, dialogName, params.data(), &matrix,
-                                              renames ? this : nullptr);
+        const int answer =
+            runOperationDialog(code, dialogName, params.data(), &matrix, renames ? this : nullptr);
         if (answer == kDialogCancelled) return 0;
         if (answer != 0) return answer;
         if (isMatrixOperation(code) && !matrix) return ERR_UNKNOWN_OBJECT;
@@ -567,7 +566,8 @@ int writeEntry(const displayListData& entry, int32_t position, recreationText& t
             if (operationKindName(entry.opCode, kindName) != 0) return ERR_BAD_ITEM_TYPE;
             line += std::string("opName=") + entry.name + ", operation=" + kindName;
             if (isMatrixOperation(entry.opCode)) {
-                line += std::string(",data=") + (entry.matrixObject ? entry.matrixObject->name : "");
+                line +=
+                    std::string(",data=") + (entry.matrixObject ? entry.matrixObject->name : "");
             } else if (entry.paramCount == 1 && entry.params) {
                 line += ", data=" + formatValues(entry.params, 1);
             } else if (entry.paramCount > 1 && entry.params) {

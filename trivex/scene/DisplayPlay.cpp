@@ -147,7 +147,9 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
             // The drawing pass applies the projections and the clear colour
             // in steps of their own.
             break;
-        case OP_VIEWPORT: glViewport(intArg(entry, 0), intArg(entry, 1), intArg(entry, 2), intArg(entry, 3)); break;
+        case OP_VIEWPORT:
+            glViewport(intArg(entry, 0), intArg(entry, 1), intArg(entry, 2), intArg(entry, 3));
+            break;
         case OP_PUSH_MATRIX: glPushMatrix(); break;
         case OP_POP_MATRIX: glPopMatrix(); break;
         case OP_PUSH_ATTRIBUTE: glPushAttrib(static_cast<GLbitfield>(intArg(entry, 0))); break;

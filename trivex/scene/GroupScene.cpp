@@ -56,12 +56,9 @@ int groupTrivex::saveMacro(const char* baseName) {
     if (int err = text.open()) return err;
     char line[64];
     std::snprintf(line, sizeof line, "Macro %s(newGroupName)", procedure);
-    const char* const head[] = {line,
-                                "\tString newGroupName",
-                                "",
-                                "\tAppendToTrivex group,name=$newGroupName",
-                                "",
-                                "\tModifyTrivex currentGroupObject=newGroupName"};
+    const char* const head[] = {line, "\tString newGroupName",
+                                "",   "\tAppendToTrivex group,name=$newGroupName",
+                                "",   "\tModifyTrivex currentGroupObject=newGroupName"};
     for (const char* each : head)
         if (int err = text.appendLine(each)) return err;
     if (int err = writeListLines(text)) return err;

@@ -99,8 +99,7 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_OPERATION: {
             char displayName[32] = "";
             int32_t count = 0, code = -1;
-            if (!parseOperationKeyword(displayName, &count, &code))
-                return ERR_OPERATION_NAME_FIRST;
+            if (!parseOperationKeyword(displayName, &count, &code)) return ERR_OPERATION_NAME_FIRST;
             if (count == 0)
                 return setDisplayEntry(s.position, s.insert, s.opName[0] ? s.opName : displayName,
                                        ENTRY_OPERATION, 0, code);
@@ -277,8 +276,8 @@ int trivexBase::parseFog() {
                 break;
             }
             case FOG_COLOR:
-                err = parseRGBA(&f->fogColor[0], &f->fogColor[1], &f->fogColor[2],
-                                &f->fogColor[3], true);
+                err = parseRGBA(&f->fogColor[0], &f->fogColor[1], &f->fogColor[2], &f->fogColor[3],
+                                true);
                 break;
             default: break;
         }

@@ -202,9 +202,7 @@ int writeCreationLines(itemObject* object, const char* name, int rename, recreat
             object->writeRecreation(text);
             return 0;
         }
-        case KIND_FREE_AXES_CUE:
-            object->writeRecreation(text);
-            return 0;
+        case KIND_FREE_AXES_CUE: object->writeRecreation(text); return 0;
         default:
             if (int err = writeShapeLines(object, name, text); err != kNotAShape) return err;
             ZULHistoryNotice("Trivex Bug: bad object type.\r");
@@ -233,9 +231,8 @@ void objectList::clear() {
     // Matrix operations of the scene's display list refer to their matrix
     // objects directly: they go with them.
     if (ownerScene && ownerScene->display)
-        forEachObject(list, [&](itemObject* object) {
-            ownerScene->display->removeMatrixEntries(object);
-        });
+        forEachObject(
+            list, [&](itemObject* object) { ownerScene->display->removeMatrixEntries(object); });
     list.clear();
     for (int32_t slot = 0; slot < 8; ++slot) {
         lightSlots[slot] = 0;
@@ -353,14 +350,14 @@ int objectList::removeObjectAttribute(const char* objectName, const char* attrib
 }
 
 void objectList::renameObjectAttributes(const char* oldName, const char* newName) {
-    forEachObject(list, [&](itemObject* object) { object->renameObjectAttribute(oldName, newName); });
+    forEachObject(list,
+                  [&](itemObject* object) { object->renameObjectAttribute(oldName, newName); });
 }
 
 int objectList::removeAttributeEverywhere(const char* attributeName) {
     // An object may carry the name more than once.
     forEachObject(list, [&](itemObject* object) {
-        while (object->removeObjectAttribute(attributeName) == 0) {
-        }
+        while (object->removeObjectAttribute(attributeName) == 0) {}
     });
     return 0;
 }
@@ -379,7 +376,8 @@ void objectList::stepGroups() {
 }
 
 int objectList::groupOwnsWindow(void* window) const {
-    return forEachGroupScene(list, [&](trivexBase* scene) { return scene->ownsWindow(window) != 0; })
+    return forEachGroupScene(list,
+                             [&](trivexBase* scene) { return scene->ownsWindow(window) != 0; })
                ? 1
                : 0;
 }
@@ -399,10 +397,9 @@ void objectList::closeGroupInfoWindows() {
 }
 
 int objectList::groupWindowMessage(void* window, int32_t code, const ZULItem* items) {
-    return forEachGroupScene(list,
-                             [&](trivexBase* scene) {
-                                 return scene->windowMessage(window, code, items) == 0;
-                             })
+    return forEachGroupScene(
+               list,
+               [&](trivexBase* scene) { return scene->windowMessage(window, code, items) == 0; })
                ? 0
                : 1;
 }
@@ -466,8 +463,8 @@ int objectList::writeObjectRecreation(itemObject* object, recreationText& text, 
     // The settings common to every kind, each where it differs from the
     // default.
     if (object->calcNormals)
-        if (int err = appendFormatted(text, "\tModifyTrivex modifyObject=%s property={calcNormals,1}",
-                                      name))
+        if (int err = appendFormatted(
+                text, "\tModifyTrivex modifyObject=%s property={calcNormals,1}", name))
             return err;
     if (object->colorMaterialFront)
         if (int err = appendFormatted(
@@ -480,13 +477,13 @@ int objectList::writeObjectRecreation(itemObject* object, recreationText& text, 
                 object->colorMaterialBack))
             return err;
     if (object->shininess > 0)
-        if (int err = appendFormatted(text,
-                                      "\tModifyTrivex modifyObject=%s property={shininess,%d}",
-                                      name, object->shininess))
+        if (int err =
+                appendFormatted(text, "\tModifyTrivex modifyObject=%s property={shininess,%d}",
+                                name, object->shininess))
             return err;
     if (!object->clipped)
-        if (int err = appendFormatted(text, "\tModifyTrivex modifyObject=%s property={Clipped,0}",
-                                      name))
+        if (int err =
+                appendFormatted(text, "\tModifyTrivex modifyObject=%s property={Clipped,0}", name))
             return err;
     const int32_t count = object->objectAttributeCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -527,8 +524,8 @@ int objectList::replayObjectMacro(itemObject* object) {
     // Down from the window's child to this list's scene.
     const int32_t levels = scenes.empty() ? 0 : static_cast<int32_t>(scenes.size()) - 1;
     for (int32_t i = levels - 1; i >= 0; --i)
-        if (int err = appendFormatted(text, "ModifyTrivex currentGroupObject=\"%s\"",
-                                      scenes[i]->name))
+        if (int err =
+                appendFormatted(text, "ModifyTrivex currentGroupObject=\"%s\"", scenes[i]->name))
             return err;
     if (int err = writeObjectRecreation(object, text, 1)) return err;
     if (levels > 0) {
@@ -562,14 +559,30 @@ void appendObjectKindMenu(void* menu, int32_t userLevel) {
         const char* text;
     };
     static const item kItems[] = {
-        {107, "Path..."},     {108, "Ribbon..."},         {109, "Surface..."},
-        {111, "Iso-Surface..."}, {116, "Voxelgram..."},   {110, "Scatter..."},
-        {0, nullptr},         {100, "Line..."},           {101, "Triangle..."},
-        {102, "Quad..."},     {103, "Sphere..."},         {104, "Cylinder..."},
-        {105, "Disk..."},     {106, "Light..."},          {115, "Box..."},
-        {112, "Axes..."},     {113, "4x4 Matrix..."},     {114, "String..."},
-        {117, "Free Axes Cue..."}, {118, "ColorScale..."}, {119, "Fog..."},
-        {120, "Group"},       {121, "Tetrahedron"},       {122, "PieWedge"},
+        {107, "Path..."},
+        {108, "Ribbon..."},
+        {109, "Surface..."},
+        {111, "Iso-Surface..."},
+        {116, "Voxelgram..."},
+        {110, "Scatter..."},
+        {0, nullptr},
+        {100, "Line..."},
+        {101, "Triangle..."},
+        {102, "Quad..."},
+        {103, "Sphere..."},
+        {104, "Cylinder..."},
+        {105, "Disk..."},
+        {106, "Light..."},
+        {115, "Box..."},
+        {112, "Axes..."},
+        {113, "4x4 Matrix..."},
+        {114, "String..."},
+        {117, "Free Axes Cue..."},
+        {118, "ColorScale..."},
+        {119, "Fog..."},
+        {120, "Group"},
+        {121, "Tetrahedron"},
+        {122, "PieWedge"},
         {123, "Texture"},
     };
     auto* handle = static_cast<HMENU>(menu);

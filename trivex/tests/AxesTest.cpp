@@ -46,7 +46,8 @@ protected:
         std::vector<std::string> out;
         for (const std::string& line : axesLines(name)) {
             const size_t comma = line.find(',');
-            if (comma != std::string::npos && line.compare(comma + 1, keyword.size() + 1, keyword + ",") == 0)
+            if (comma != std::string::npos &&
+                line.compare(comma + 1, keyword.size() + 1, keyword + ",") == 0)
                 out.push_back(line);
         }
         return out;
@@ -54,7 +55,8 @@ protected:
 
     static int occurrences(const std::string& text, const std::string& part) {
         int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     }
 
@@ -115,9 +117,9 @@ TEST_F(AxesTest, ACustomAxisWritesItsOneEntryWithItsDataRange) {
     runOk("GetTrivex objectList");
     EXPECT_NE(strVar("S_trivexObjectList").find("\tAppendToTrivex Axes=CustomAxis,name=ax;"),
               std::string::npos);
-    EXPECT_EQ(axesLines(), (std::vector<std::string>{
-                               "0,axisRange,0,0,0,0,0,0}", "0,axisScalingMode,1}",
-                               "0,axisColor,0,0,0,1}", "0,axisMinValue,0}", "0,axisMaxValue,2.5}"}));
+    EXPECT_EQ(axesLines(), (std::vector<std::string>{"0,axisRange,0,0,0,0,0,0}",
+                                                     "0,axisScalingMode,1}", "0,axisColor,0,0,0,1}",
+                                                     "0,axisMinValue,0}", "0,axisMaxValue,2.5}"}));
     EXPECT_EQ(modify("{1,LINEWIDTH,2}"), 10055);
 }
 

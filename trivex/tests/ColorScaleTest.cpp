@@ -130,8 +130,7 @@ class ColorWaveTest : public ColorScaleTest {
 protected:
     std::vector<std::array<double, 4>> rampColours(int32_t n, int inverse = 0) {
         runOk("Make/O/N=" + std::to_string(n) + " ramp = p");
-        runOk("ModifyTrivex makeColorWave={ramp,Rainbow" +
-              std::string(inverse ? ",1}" : "}"));
+        runOk("ModifyTrivex makeColorWave={ramp,Rainbow" + std::string(inverse ? ",1}" : "}"));
         const Grid g = waveGrid(findWave("ramp_C"));
         EXPECT_EQ(g.sizes[0], n);
         EXPECT_EQ(g.sizes[1], 4);

@@ -44,12 +44,21 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
     const appendCase cases[] = {
         {{"AppendToTrivex sphere={0.25,25,25}"}, 0, "sphere0;", "", ""},
         {{"AppendToTrivex sphere={0.25,25,25}", "AppendToTrivex sphere={0.5,10,10}"},
-         0, "sphere0;sphere1;", "", ""},
+         0,
+         "sphere0;sphere1;",
+         "",
+         ""},
         {{"AppendToTrivex/D box={1,2,3},name=crate"}, 0, "crate;", "crate;", ""},
         {{"AppendToTrivex line={0,0,0,1,1,1}, name=a, quad={0,0,0,1,0,0,1,1,0,0,1,0}"},
-         0, "a;quad0;", "", ""},
+         0,
+         "a;quad0;",
+         "",
+         ""},
         {{"AppendToTrivex box={1,1,1},name=b", "AppendToTrivex sphere={1,5,5},name=B"},
-         10023, "b;", "", ""},
+         10023,
+         "b;",
+         "",
+         ""},
         {{"AppendToTrivex/D attribute=color={1,0,0,1}"}, 0, "", "color0;", "color0;"},
         {{"AppendToTrivex attribute lineWidth=2,name=thick"}, 0, "", "", "thick;"},
         {{"AppendToTrivex name=x"}, 10020, "", "", ""},
@@ -63,7 +72,10 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
         {{"AppendToTrivex/D group,name=inner"}, 0, "inner;", "inner;", ""},
         {{"AppendToTrivex string=\"Hello\",strFont=\"Arial\",name=hi"}, 0, "hi;", "", ""},
         {{"AppendToTrivex/D freeAxesCue={0,0,0,1},name=cue, texture=skin, fog=mist"},
-         0, "cue;skin;mist;", "mist;", ""},
+         0,
+         "cue;skin;mist;",
+         "mist;",
+         ""},
         // After a list of values only NAME may follow: another keyword is
         // taken as the list's and its value stands alone.
         {{"AppendToTrivex freeAxesCue={0,0,0,1}, texture=skin"}, 83, "freeAxesCue0;", "", ""},
@@ -101,8 +113,8 @@ TEST_F(CommandsTest, LightAndFogItemsSetTheirFields) {
     EXPECT_EQ(run("ModifyTrivex fog=lamp, density=1"), 10034);
     runOk("GetTrivex objectList");
     const std::string list = strVar("S_trivexObjectList");
-    for (const char* part : {"light=Positional,name=lamp", "ambient,0.25,0.5,0.75,1}",
-                             "Mode=2048", "Density=0.5", "Color={1,0,0,1}"})
+    for (const char* part : {"light=Positional,name=lamp", "ambient,0.25,0.5,0.75,1}", "Mode=2048",
+                             "Density=0.5", "Color={1,0,0,1}"})
         EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
 }
 
@@ -257,8 +269,7 @@ TEST_F(CommandsTest, UserMenuItemsStopAtThirtyTwo) {
     runOk("TrivexMenu deleteItem=item31");
     runOk("TrivexMenu appendItem={item32,\"Item\",\"Print 3\"}");
     EXPECT_EQ(run("TrivexMenu noSuchKeyword=1"), 83);
-    for (int k = 1; k <= 32; ++k)
-        run("TrivexMenu deleteItem=item" + std::to_string(k));
+    for (int k = 1; k <= 32; ++k) run("TrivexMenu deleteItem=item" + std::to_string(k));
     runOk("TrivexMenu deleteItem=spin");
 }
 

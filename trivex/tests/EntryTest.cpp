@@ -94,18 +94,18 @@ TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
 }
 
 TEST_F(EntryTest, MenusAreInstalled) {
-    const std::vector<std::string> plotMenu = vorn::menuItemTexts(vorn::installedMenu(*module, 107));
+    const std::vector<std::string> plotMenu =
+        vorn::menuItemTexts(vorn::installedMenu(*module, 107));
     ASSERT_EQ(plotMenu.size(), 24u);
     EXPECT_EQ(plotMenu[0], "Append Surface...");
     EXPECT_EQ(plotMenu[6], "-");
     EXPECT_EQ(plotMenu[21], "Show Info");
     EXPECT_EQ(plotMenu[23], "Trivex Reference...");
     const std::vector<std::string> plots = vorn::menuItemTexts(vorn::installedMenu(*module, 117));
-    const std::vector<std::string> expected = {"Surface Plot...", "Scatter Plot...",
-                                               "Path Plot...",    "Ribbon Plot...",
-                                               "Isosurface...",   "Voxelgram...",
-                                               "Other...",        "-",
-                                               "3D Help..."};
+    const std::vector<std::string> expected = {
+        "Surface Plot...", "Scatter Plot...", "Path Plot...", "Ribbon Plot...",
+        "Isosurface...",   "Voxelgram...",    "Other...",     "-",
+        "3D Help..."};
     EXPECT_EQ(plots, expected);
     const auto bar = vorn::menuBarTitles();
     EXPECT_NE(std::find(bar.begin(), bar.end(), "Trivex"), bar.end());

@@ -140,8 +140,7 @@ TEST_F(ExportTest, WaveHoldsTheWindowPixelsAsRGBPlanes) {
 
 // A surface with its axes, as EPS and as PDF; each file's name
 // comes from the AS before it.
-class VectorExportTest : public ExportTest,
-                         public ::testing::WithParamInterface<const char*> {};
+class VectorExportTest : public ExportTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
     runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
@@ -151,8 +150,8 @@ TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
     // pass.
     runOk("ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}");
     const bool eps = std::string(GetParam()) == "EPS";
-    const std::string file =
-        readFile(exportTo(eps ? "trivex-export.eps" : "trivex-export.pdf", std::string(", ") + GetParam()));
+    const std::string file = readFile(
+        exportTo(eps ? "trivex-export.eps" : "trivex-export.pdf", std::string(", ") + GetParam()));
     EXPECT_EQ(file.rfind(eps ? "%!PS-Adobe" : "%PDF-", 0), 0u);
     EXPECT_NE(file.find("%%EOF"), std::string::npos);
 }

@@ -41,8 +41,10 @@ HookRecord readRecord(const void* address) {
         return v;
     };
     r.version = i32(0);
-    r.windowName.assign(reinterpret_cast<const char*>(b + 4), strnlen(reinterpret_cast<const char*>(b + 4), 32));
-    r.eventName.assign(reinterpret_cast<const char*>(b + 36), strnlen(reinterpret_cast<const char*>(b + 36), 32));
+    r.windowName.assign(reinterpret_cast<const char*>(b + 4),
+                        strnlen(reinterpret_cast<const char*>(b + 4), 32));
+    r.eventName.assign(reinterpret_cast<const char*>(b + 36),
+                       strnlen(reinterpret_cast<const char*>(b + 36), 32));
     r.width = i32(68);
     r.height = i32(72);
     r.mouseX = i32(76);
@@ -94,9 +96,8 @@ protected:
         std::vector<std::string> out;
         for (const std::string& t : texts) {
             const size_t at = t.find(";EVENT:");
-            out.push_back(at == std::string::npos
-                              ? "-"
-                              : t.substr(at + 7, t.find(';', at + 1) - at - 7));
+            out.push_back(at == std::string::npos ? "-"
+                                                  : t.substr(at + 7, t.find(';', at + 1) - at - 7));
         }
         return out;
     }
@@ -168,8 +169,9 @@ TEST_F(HooksTest, MaskSelectsTheEventsOfTheHookFunction) {
             for (int k = 0; k < 6; k += 2) EXPECT_LT(l[k], l[k + 1]) << k;
             EXPECT_TRUE(has(texts, scale)) << scale << "\n" << ::testing::PrintToString(texts);
         } else {
-            EXPECT_TRUE(has(texts, "WINDOW:W;EVENT:mouseDown;MOUSEX:15;MOUSEY:25;EULERA:30;"
-                                   "EULERB:20;EULERC:10;"))
+            EXPECT_TRUE(has(texts,
+                            "WINDOW:W;EVENT:mouseDown;MOUSEX:15;MOUSEY:25;EULERA:30;"
+                            "EULERB:20;EULERC:10;"))
                 << ::testing::PrintToString(texts);
         }
         EXPECT_EQ(closeWindow(w, 1), 0);
@@ -233,8 +235,7 @@ TEST_F(HooksTest, NamedHooksAreSetReplacedAndRemoved) {
     runOk("ModifyTrivex namedHookStr={h1,\"\"}");
     runOk("ModifyTrivex namedHookStr={missing,\"\"}");
     EXPECT_EQ(lineStarting(macroOf(w), "ModifyTrivex namedHookStr"), "");
-    EXPECT_EQ(run("ModifyTrivex namedHookStr={h2," + quoted(std::string(512, 'f')) + "}"),
-              10004);
+    EXPECT_EQ(run("ModifyTrivex namedHookStr={h2," + quoted(std::string(512, 'f')) + "}"), 10004);
 }
 
 // Names of user strings are stored lower-case and found under any case; an

@@ -32,7 +32,8 @@ protected:
     // A double wave of rows x columns x layers whose element (i, j, k) is
     // value(i, j, k).
     static WaveHandle makeVolume(const std::string& name, int32_t rows, int32_t columns,
-                                 int32_t layers, const std::function<double(int, int, int)>& value) {
+                                 int32_t layers,
+                                 const std::function<double(int, int, int)>& value) {
         vorn::data::Wave* wave = nullptr;
         const int32_t err = vorn::data::createWave(vorn::data::current(), name, 4,
                                                    {rows, columns, layers, 0}, true, &wave);
@@ -78,9 +79,8 @@ TEST_F(IsoSurfaceTest, SaveToWaveWritesTheTetrahedraOfTheDataAsTheyAreNow) {
     // Corner 0 of a 2 x 2 x 2 volume holds 1, the others 0; at iso value
     // 0.5 each of the six tetrahedra gives one triangle through the
     // midpoints of three edges from corner 0.
-    WaveHandle vol = makeVolume("vol", 2, 2, 2, [](int i, int j, int k) {
-        return i + j + k == 0 ? 1.0 : 0.0;
-    });
+    WaveHandle vol =
+        makeVolume("vol", 2, 2, 2, [](int i, int j, int k) { return i + j + k == 0 ? 1.0 : 0.0; });
     for (int d = 0; d < 3; ++d) vorn::setWaveDimScale(vol, d, 2, 10.0 * d);
     runOk("AppendToTrivex/D isoSurface=vol,name=iso");
     runOk("ModifyTrivex ModifyObject=iso property={isoValue,0.5}");
@@ -94,9 +94,8 @@ TEST_F(IsoSurfaceTest, SaveToWaveWritesTheTetrahedraOfTheDataAsTheyAreNow) {
     EXPECT_EQ(waveType("tris"), 2);
     // Data coordinates: corner 0 at the offsets (0, 10, 20), the edges two
     // long; every vertex is the midpoint of an edge from corner 0.
-    const std::set<std::array<double, 3>> midpoints = {{1, 10, 20}, {0, 11, 20}, {0, 10, 21},
-                                                       {1, 11, 20}, {1, 10, 21}, {0, 11, 21},
-                                                       {1, 11, 21}};
+    const std::set<std::array<double, 3>> midpoints = {
+        {1, 10, 20}, {0, 11, 20}, {0, 10, 21}, {1, 11, 20}, {1, 10, 21}, {0, 11, 21}, {1, 11, 21}};
     std::set<std::array<double, 3>> seen;
     for (const auto& p : saved) {
         EXPECT_TRUE(midpoints.count(p)) << p[0] << "," << p[1] << "," << p[2];
@@ -112,7 +111,8 @@ TEST_F(IsoSurfaceTest, SaveToWaveWritesTheTetrahedraOfTheDataAsTheyAreNow) {
     runOk("KillWaves tris");
     runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
     EXPECT_FALSE(findWave("tris"));
-    EXPECT_NE(vorn::history().find("A valid isosurface is needed for this command."), std::string::npos);
+    EXPECT_NE(vorn::history().find("A valid isosurface is needed for this command."),
+              std::string::npos);
 }
 
 TEST_F(IsoSurfaceTest, ASingleLayerHasNoIsosurface) {
@@ -121,7 +121,8 @@ TEST_F(IsoSurfaceTest, ASingleLayerHasNoIsosurface) {
     runOk("ModifyTrivex ModifyObject=iso property={isoValue,0.5}");
     runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
     EXPECT_FALSE(findWave("tris"));
-    EXPECT_NE(vorn::history().find("A valid isosurface is needed for this command."), std::string::npos);
+    EXPECT_NE(vorn::history().find("A valid isosurface is needed for this command."),
+              std::string::npos);
     // A name in use by a variable: the triangles go to a free name.
     makeVolume("ramp", 2, 2, 2, [](int i, int, int) { return i; });
     runOk("AppendToTrivex isoSurface=ramp,name=iso2");
@@ -147,7 +148,7 @@ struct propertyCase {
 };
 
 const std::vector<std::string> kDefaultIsoLines = {
-    " surfaceColorType,2}", " lineColorType,0}", " lineWidthType,0}", " fillMode,2}",
+    " surfaceColorType,2}", " lineColorType,0}", " lineWidthType,0}",    " fillMode,2}",
     " lineWidth,1}",        " isoValue,0}",      " surfaceCTab,Rainbow}"};
 
 std::vector<std::string> isoLinesWith(std::vector<std::string> changed) {
@@ -174,13 +175,18 @@ TEST_F(IsoSurfaceTest, IsoSurfacePropertiesAndTheirRecreationLines) {
         {{"useCube,0.7"}, 0, kDefaultIsoLines},
         {{"useCube,2"}, 0, isoLinesWith({" useCube,1}"})},
         {{"lineWidth,-1"}, 0, kDefaultIsoLines},
-        {{"lineWidth,2.5", "fillMode,3", "lineWidthType,1"}, 0,
+        {{"lineWidth,2.5", "fillMode,3", "lineWidthType,1"},
+         0,
          isoLinesWith({" lineWidth,2.5}", " fillMode,3}", " lineWidthType,1}"})},
-        {{"surfaceColorType,1", "frontColor,0.1,0.2,0.3,0.4"}, 0,
+        {{"surfaceColorType,1", "frontColor,0.1,0.2,0.3,0.4"},
+         0,
          {" surfaceColorType,1}", " lineColorType,0}", " lineWidthType,0}", " fillMode,2}",
           " lineWidth,1}", " isoValue,0}", " frontColor,0.1,0.2,0.3,0.4}", " backColor,0,0,1,1}"}},
-        {{"lineColorType,2", "lineCTab,Grays"}, 0, isoLinesWith({" lineColorType,2}", " lineCTab,Grays}"})},
-        {{"surfaceColorType,3", "surfaceColorWave,colors"}, 0,
+        {{"lineColorType,2", "lineCTab,Grays"},
+         0,
+         isoLinesWith({" lineColorType,2}", " lineCTab,Grays}"})},
+        {{"surfaceColorType,3", "surfaceColorWave,colors"},
+         0,
          {" surfaceColorType,3}", " lineColorType,0}", " lineWidthType,0}", " fillMode,2}",
           " lineWidth,1}", " isoValue,0}", " surfaceColorWave,root:colors}"}},
         {{"lineColorWave,colors"}, 10009, kDefaultIsoLines},
@@ -206,12 +212,16 @@ TEST_F(IsoSurfaceTest, VoxelgramPropertiesAndTheirRecreationLines) {
     const std::vector<propertyCase> cases = {
         {{}, 0, {" mode,0}"}},
         {{"valueRGBA,0,1,1,0,0,1", "mode,1"}, 0, {" valueRGBA,0,1,1,0,0,1}", " mode,1}"}},
-        {{"valueRGBA,4.9,7,0,0,1,0.5", "valueRGBA,0,1,0,1,0,1"}, 0,
+        {{"valueRGBA,4.9,7,0,0,1,0.5", "valueRGBA,0,1,0,1,0,1"},
+         0,
          {" valueRGBA,0,1,0,1,0,1}", " mode,0}"}},
-        {{"valueRGBA,2,3,0,0,0,1", "valueRGBA,0,1,0,0,0,1"}, 0, {" valueRGBA,0,1,0,0,0,1}", " mode,0}"}},
+        {{"valueRGBA,2,3,0,0,0,1", "valueRGBA,0,1,0,0,0,1"},
+         0,
+         {" valueRGBA,0,1,0,0,0,1}", " mode,0}"}},
         {{"valueRGBA,5,1,1,1,1,1"}, 3, {" mode,0}"}},
         {{"valueRGBA,-1,1,1,1,1,1"}, 3, {" mode,0}"}},
-        {{"tolerance,0.0001", "pointSize,3", "calcNormals,2", "clipped,0"}, 0,
+        {{"tolerance,0.0001", "pointSize,3", "calcNormals,2", "clipped,0"},
+         0,
          {" mode,0}", " tolerance,0.0001}", " pointSize,3}", " calcNormals,2}", " CLIPPED,0}"}},
         {{"tolerance,-1", "pointSize,-1"}, 0, {" mode,0}"}},
         {{"isoValue,1"}, 83, {" mode,0}"}},

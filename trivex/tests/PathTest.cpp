@@ -32,9 +32,9 @@ protected:
     static void makeRows(const std::string& name, const rows& values, int32_t columns) {
         const int32_t n = static_cast<int32_t>(values.size());
         vorn::data::Wave* wave = nullptr;
-        ASSERT_EQ(vorn::data::createWave(vorn::data::current(), name, 4, {n, columns, 0, 0}, true,
-                                         &wave),
-                  0);
+        ASSERT_EQ(
+            vorn::data::createWave(vorn::data::current(), name, 4, {n, columns, 0, 0}, true, &wave),
+            0);
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < columns; ++j)
                 vorn::writeWaveValue(4, vorn::waveData(wave->handle), i + int64_t{n} * j,
@@ -63,9 +63,7 @@ protected:
         const uint8_t* pixel(int x, int y) const {
             return &rgb[static_cast<size_t>(3 * (y * width + x))];
         }
-        bool dark(int x, int y) const {
-            return grey[static_cast<size_t>(y * width + x)] < 128;
-        }
+        bool dark(int x, int y) const { return grey[static_cast<size_t>(y * width + x)] < 128; }
         // The separate dark runs down the middle column.
         int darkRunsDownTheMiddle() const {
             int runs = 0;
@@ -166,16 +164,19 @@ TEST_F(PathTest, ColourWaveRowsRepeatAlongTheLine) {
         // The scene's -2..2 spans the window.
         // The end vertices are read a pixel inside the line.
         const int x = static_cast<int>((across[static_cast<size_t>(i)][0] + 2) / 4 * f.width) +
-                      (i == 0 ? 1 : i == 9 ? -1 : 0);
+                      (i == 0   ? 1
+                       : i == 9 ? -1
+                                : 0);
         const uint8_t* c = f.pixel(x, middle);
         const int strongest = c[0] >= c[1] && c[0] >= c[2] ? 0 : c[1] >= c[2] ? 1 : 2;
-        EXPECT_EQ(strongest, i % 3) << "vertex " << i << ": " << int(c[0]) << "," << int(c[1])
-                                    << "," << int(c[2]);
+        EXPECT_EQ(strongest, i % 3)
+            << "vertex " << i << ": " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
         EXPECT_LT(int(c[(strongest + 1) % 3]), int(c[strongest])) << "vertex " << i;
     }
     // The width: four rows about the middle are drawn, the eighth is not.
     const int x = f.width / 2;
-    for (int dy = -2; dy <= 1; ++dy) EXPECT_LT(f.grey[size_t((middle + dy) * f.width + x)], 250) << dy;
+    for (int dy = -2; dy <= 1; ++dy)
+        EXPECT_LT(f.grey[size_t((middle + dy) * f.width + x)], 250) << dy;
     EXPECT_EQ(f.grey[size_t((middle + 8) * f.width + x)], 255);
 }
 
@@ -272,11 +273,12 @@ TEST_F(PathTest, ReplayedMacroRebuildsTheSameSettings) {
     };
     for (const char* c : commands) runOk(c);
     const std::vector<std::string> written = kindLines("p");
-    EXPECT_EQ(written, (std::vector<std::string>{
-                           " pathColorType,2}", " lineWidthType,1}", " lineWidth,0.30000000000000004}",
-                           " pathColorWave,root:rgba}", " inverseCTAB,1}", " CTABScaling,100}",
-                           " MinRGBA,-0.1,1,0,0,0.25}", " MaxRGBA,1e-09,0,0.1,1,1}",
-                           " CTABAlpha,0.3}", " quaternary,1}", " CLIPPED,0}"}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{
+                  " pathColorType,2}", " lineWidthType,1}", " lineWidth,0.30000000000000004}",
+                  " pathColorWave,root:rgba}", " inverseCTAB,1}", " CTABScaling,100}",
+                  " MinRGBA,-0.1,1,0,0,0.25}", " MaxRGBA,1e-09,0,0.1,1,1}", " CTABAlpha,0.3}",
+                  " quaternary,1}", " CLIPPED,0}"}));
     const std::string before = windowMacro("Plot");
     const std::string path = saveWindowMacros("path-settings.vorn", {"Plot"});
     freshHost();

@@ -24,8 +24,7 @@ class PickMenuTest : public TrivexTest {
 protected:
     // The context menu of a right click at a client point of the window.
     std::vector<menuItem> rightClick(HWND w, int x, int y) {
-        return menuOpenedBy(
-            [&] { SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y)); });
+        return menuOpenedBy([&] { SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y)); });
     }
 
     static const menuItem* find(const std::vector<menuItem>& items, const std::string& text) {
@@ -77,10 +76,18 @@ TEST_F(PickMenuTest, WithoutHitTestingTheMenuOffersTheBackground) {
     // The rest of the menu: the window's own commands.
     std::vector<std::string> texts;
     for (const menuItem& item : items) texts.push_back(item.text);
-    const std::vector<std::string> expected = {
-        "Edit Background Color", "-",           "Show Lights Mode", "Recompile",
-        "Stop Rotation",         "Set Home Orientation", "Go to Home Orientation",
-        "Copy Image to Clipboard", "Print Image", "Show Axis Cue", "-", "Show Info Window"};
+    const std::vector<std::string> expected = {"Edit Background Color",
+                                               "-",
+                                               "Show Lights Mode",
+                                               "Recompile",
+                                               "Stop Rotation",
+                                               "Set Home Orientation",
+                                               "Go to Home Orientation",
+                                               "Copy Image to Clipboard",
+                                               "Print Image",
+                                               "Show Axis Cue",
+                                               "-",
+                                               "Show Info Window"};
     EXPECT_EQ(texts, expected);
 }
 
@@ -301,7 +308,8 @@ TEST_F(PlotMenuTest, PanelItemsSendTheProcedurePackagesCommands) {
 // With the package's version function known, only the panel's command goes.
 TEST_F(PlotMenuTest, AKnownPackageIsNotIncludedAgain) {
     vorn::setProcedureText("QVTP", "Function QV_TrivexProcVersion()\r\treturn 2\rEnd\r");
-    EXPECT_EQ(commandsOfItem(9), std::vector<std::string>{"Execute/P \"QVTP#QVTrivexBoxAxesPanel()\""});
+    EXPECT_EQ(commandsOfItem(9),
+              std::vector<std::string>{"Execute/P \"QVTP#QVTrivexBoxAxesPanel()\""});
 }
 
 // Vorn runs the queued procedure once the menu choice is done: a package
@@ -352,7 +360,9 @@ TEST_F(PlotMenuTest, HelpAndUserItems) {
     // Item 25 is the first user item: without one it does nothing.
     runOk("NewTrivex/N=P");
     vorn::clearCommandLog();
-    module->sendMessage(MSG_MENU_ITEM, {static_cast<uint64_t>(vorn::installedMenuId(*module, kPlotWindowMenu)), 25});
+    module->sendMessage(
+        MSG_MENU_ITEM,
+        {static_cast<uint64_t>(vorn::installedMenuId(*module, kPlotWindowMenu)), 25});
     EXPECT_TRUE(vorn::commandLog().empty());
     closeWindow(windowNamed("P"), 1);
     runOk("TrivexMenu APPENDITEM={mine,\"Mine\",\"Variable/G mineRan=1\"}");

@@ -110,8 +110,8 @@ TEST_F(PrefsTest, NewWindowTakesOnlyWhatTheStoredRecordSafelyHolds) {
     const storedCase cases[] = {
         {"nothing stored", "", kDefaultRect, 1},
         {"whole record", block(kRecordSize, kRecordSize, 2, 3, kStoredRect), kStoredRect, 3},
-        {"version 1 is ignored", block(kRecordSize, kRecordSize, 1, 3, kStoredRect),
-         kDefaultRect, 1},
+        {"version 1 is ignored", block(kRecordSize, kRecordSize, 1, 3, kStoredRect), kDefaultRect,
+         1},
         // The size word claims a whole record; the block ends after the
         // factor and the info flag.
         {"short block", block(20, kRecordSize, 2, 3, kStoredRect), kDefaultRect, 3},
@@ -120,8 +120,7 @@ TEST_F(PrefsTest, NewWindowTakesOnlyWhatTheStoredRecordSafelyHolds) {
         {"short size word", block(kRecordSize, 20, 2, 3, kStoredRect), kDefaultRect, 3},
         {"long record is cut", block(600, 600, 2, 3, kStoredRect), kStoredRect, 3},
         {"negative size word", block(kRecordSize, -1, 2, 3, kStoredRect), kDefaultRect, 1},
-        {"block shorter than the version", std::string("\x34\x02\x00\x00\x02", 5),
-         kDefaultRect, 1},
+        {"block shorter than the version", std::string("\x34\x02\x00\x00\x02", 5), kDefaultRect, 1},
     };
     for (const storedCase& c : cases) {
         DeleteFileA(storeFile().c_str());

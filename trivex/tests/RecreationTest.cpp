@@ -75,8 +75,8 @@ TEST_F(RecreationTest, ValuesAreWrittenExactly) {
     for (const char* line : expected)
         EXPECT_NE(macro.find(std::string(line) + "\r"), std::string::npos) << line << "\n" << macro;
     EXPECT_NE(lineStarting(macro, "\tModifyTrivex setDisplayList=").size(), 0u);
-    EXPECT_NE(macro.find("opName=move, operation=translate, data={1e-07,-2,3}"),
-              std::string::npos) << macro;
+    EXPECT_NE(macro.find("opName=move, operation=translate, data={1e-07,-2,3}"), std::string::npos)
+        << macro;
 }
 
 TEST_F(RecreationTest, UserTextIsEscaped) {

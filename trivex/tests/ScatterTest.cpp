@@ -54,7 +54,8 @@ protected:
 
     static int countOf(const std::string& text, const std::string& part) {
         int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     }
 
@@ -99,8 +100,9 @@ TEST_F(ScatterTest, DefaultScatterWritesItsSevenKindLines) {
     makeMatrix("xyz", 4, 3, {0, 0, 0, 1, 1, 1, 2, 0, 1, 0, 2, 2});
     runOk("AppendToTrivex scatter=xyz,name=sc");
     const std::vector<std::string> expected = {
-        " scatterColorType,0}", " markerType,0}", " sizeType,0}", " rotationType,0}",
-        " Shape,2}",            " size,1}",       " color,0,0,0,1}"};
+        " scatterColorType,0}", " markerType,0}", " sizeType,0}",
+        " rotationType,0}",     " Shape,2}",      " size,1}",
+        " color,0,0,0,1}"};
     EXPECT_EQ(kindLines(), expected) << macroOf(windowNamed("P"));
 }
 
@@ -138,9 +140,9 @@ TEST_F(ScatterTest, SettingsReplayToTheSameMacro) {
     const std::vector<std::string> written = kindLines();
     // The minimum flag and the maximum flag together, and their colours as
     // the single-precision values they are kept in.
-    for (const char* line : {" CTABScaling,96}", " MinRGBA,-0.1,0.2,0.3,0.4,1}",
-                             " size,0.30000000000000004}", " RotateFirst,1}",
-                             " CTABALPHA,0.1}", " DropLines,1029}"})
+    for (const char* line :
+         {" CTABScaling,96}", " MinRGBA,-0.1,0.2,0.3,0.4,1}", " size,0.30000000000000004}",
+          " RotateFirst,1}", " CTABALPHA,0.1}", " DropLines,1029}"})
         EXPECT_NE(std::find(written.begin(), written.end(), line), written.end()) << line;
     const std::string before = windowMacro("P");
     const std::string path = saveWindowMacros("scatter.vorn", {"P"});
@@ -169,16 +171,16 @@ TEST_F(ScatterTest, PropertyReaderRefusesWhatItCannotTake) {
     runOk("Make/T/N=3 labels");
     runOk("AppendToTrivex scatter=xyz,name=sc");
     const propertyCase cases[] = {
-        {"SIZE,2", kBadValue},                   // no brace
+        {"SIZE,2", kBadValue},  // no brace
         {"{NOSUCHWORD,1}", kBadKeyword},
-        {"{COLORWAVE,rgb}", kBadWaveSpec},       // three columns, not four
+        {"{COLORWAVE,rgb}", kBadWaveSpec},  // three columns, not four
         {"{COLORWAVE,nowave}", kBadWaveSpec},
-        {"{SIZEWAVE,quads}", kBadWaveSpec},      // four columns, not three
+        {"{SIZEWAVE,quads}", kBadWaveSpec},  // four columns, not three
         {"{ROTATIONWAVE,line1D}", kBadWaveSpec},
-        {"{TYPEWAVE,quads}", kBadWaveSpec},      // two dimensions, not one
-        {"{TEXTWAVE,line1D}", kBadWaveSpec},     // numeric
+        {"{TYPEWAVE,quads}", kBadWaveSpec},   // two dimensions, not one
+        {"{TEXTWAVE,line1D}", kBadWaveSpec},  // numeric
         {"{MARKERCTAB,NoSuchTable}", kUnknownTable},
-        {"{OBJECTNAME,sc}", kBadParameter},      // the scatter itself
+        {"{OBJECTNAME,sc}", kBadParameter},  // the scatter itself
         {"{TEXTWAVE,labels}", 0},
         {"{SIZEWAVE,xyz}", 0},
         {"{SIZE,-1}", 0},
@@ -309,12 +311,9 @@ TEST_F(ScatterTest, RenderedMarkersStandAtTheirData) {
     // data box, which maps onto -1..1 (data within 1, so that the plot box
     // stays -2..2). Compositions: the marker twice.
     const placedCase cases[] = {
-        {{0, 0, 0}, 0, -1, -1},
-        {{1, 0.5, 0.25}, 0, 1, 1},
-        {{1, 0, 0}, 1, 0.6124, -0.3536},
-        {{0, 1, 0}, 1, 0, 0.7071},
-        {{0, 0, 1}, 1, -0.6124, -0.3536},
-        {{0.25, 0.25, 0.25}, 1, 0, 0},
+        {{0, 0, 0}, 0, -1, -1},           {{1, 0.5, 0.25}, 0, 1, 1},
+        {{1, 0, 0}, 1, 0.6124, -0.3536},  {{0, 1, 0}, 1, 0, 0.7071},
+        {{0, 0, 1}, 1, -0.6124, -0.3536}, {{0.25, 0.25, 0.25}, 1, 0, 0},
     };
     for (const placedCase& c : cases) {
         std::vector<double> values = c.row;

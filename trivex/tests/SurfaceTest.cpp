@@ -71,7 +71,8 @@ TEST_F(SurfaceTest, PropertiesAndTheirLines) {
         {"{surfaceCTab,NoSuchTable}", 10044, defaults},
         {"{surfaceCTab,Grays}", 0, {" srcMode,0}", " surfaceCTab,Grays}"}},
         {"{surfaceColorWave,flat}", 10009, defaults},
-        {"{surfaceColorType,1}", 0,
+        {"{surfaceColorType,1}",
+         0,
          {" surfaceColorType,1}", " srcMode,0}", " frontColor,1,0,0,1}", " backColor,0,0,1,1}"}},
         {"{clipped,0}", 0, with({" CLIPPED,0}"})},
         {"{noSuchKeyword,1}", 83, defaults},
@@ -81,7 +82,8 @@ TEST_F(SurfaceTest, PropertiesAndTheirLines) {
         runOk("RemoveFromTrivex object=*");
         runOk("AppendToTrivex surface=m,name=s");
         if (c.property[0]) {
-            EXPECT_EQ(run(std::string("ModifyTrivex ModifyObject=s, property=") + c.property), c.code)
+            EXPECT_EQ(run(std::string("ModifyTrivex ModifyObject=s, property=") + c.property),
+                      c.code)
                 << c.property;
         }
         EXPECT_EQ(ownLines("s"), c.lines) << c.property;
@@ -95,15 +97,31 @@ TEST_F(SurfaceTest, ReplayedMacroRebuildsTheSurface) {
                                             "Make/O/N=(5,4,4) cw = 0.25"};
     for (const std::string& w : waves) runOk(w);
     runOk("AppendToTrivex/D surface=vol,name=s");
-    const char* const properties[] = {
-        "{surfaceColorType,1}", "{lineColorType,3}", "{lineWidthType,1}", "{fillMode,7}",
-        "{lineWidth,0.1}", "{srcMode,2}", "{frontColor,0.1,0.2,0.3,0.4}",
-        "{backColor,0.5,0.6,0.7,0.8}", "{lineColorWave,cw}", "{plane,2}",
-        "{inverseSurfaceCTAB,1}", "{inverseLineCTAB,1}", "{xStep,2}", "{yStep,3}",
-        "{surfaceCTABScaling,4}", "{surfaceMinRGBA,-1.5,0,0,1,1}", "{surfaceMaxRGBA,7.25,1,0,0,0.5}",
-        "{surfaceCTABAlpha,0.3}", "{lineCTABScaling,1}", "{lineMaxRGBA,3,0,1,0,1}",
-        "{lineCTABAlpha,0.6}", "{clipped,0}", "{textureType,1}"};
-    for (const char* p : properties) runOk(std::string("ModifyTrivex ModifyObject=s, property=") + p);
+    const char* const properties[] = {"{surfaceColorType,1}",
+                                      "{lineColorType,3}",
+                                      "{lineWidthType,1}",
+                                      "{fillMode,7}",
+                                      "{lineWidth,0.1}",
+                                      "{srcMode,2}",
+                                      "{frontColor,0.1,0.2,0.3,0.4}",
+                                      "{backColor,0.5,0.6,0.7,0.8}",
+                                      "{lineColorWave,cw}",
+                                      "{plane,2}",
+                                      "{inverseSurfaceCTAB,1}",
+                                      "{inverseLineCTAB,1}",
+                                      "{xStep,2}",
+                                      "{yStep,3}",
+                                      "{surfaceCTABScaling,4}",
+                                      "{surfaceMinRGBA,-1.5,0,0,1,1}",
+                                      "{surfaceMaxRGBA,7.25,1,0,0,0.5}",
+                                      "{surfaceCTABAlpha,0.3}",
+                                      "{lineCTABScaling,1}",
+                                      "{lineMaxRGBA,3,0,1,0,1}",
+                                      "{lineCTABAlpha,0.6}",
+                                      "{clipped,0}",
+                                      "{textureType,1}"};
+    for (const char* p : properties)
+        runOk(std::string("ModifyTrivex ModifyObject=s, property=") + p);
     const std::string before = windowMacro("Plot");
     ASSERT_EQ(ownLines("s").size(), 23u) << before;
     const std::string path = saveWindowMacros("surface-replay.vorn", {"Plot"});
@@ -131,7 +149,8 @@ TEST_F(SurfaceTest, TwoLayerColourWaveStopsTheFill) {
         const std::string printed = vorn::history().substr(before);
         // The fill's own line alone: the stopping code's text is not written.
         const std::string stop = "Trivex error caught in surface fill.\r";
-        EXPECT_EQ(printed.find(stop) != std::string::npos, c.stopped) << c.layers << ": " << printed;
+        EXPECT_EQ(printed.find(stop) != std::string::npos, c.stopped)
+            << c.layers << ": " << printed;
         EXPECT_EQ(printed.find("Color wave does not match"), std::string::npos) << printed;
     }
 }

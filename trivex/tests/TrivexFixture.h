@@ -79,8 +79,8 @@ protected:
         char name[64] = "";
         TextHandle macro = nullptr;
         const ZULResult r = module->sendMessage(
-            MSG_RECREATION, {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name),
-                             0, reinterpret_cast<ZULItem>(&macro)});
+            MSG_RECREATION, {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name), 0,
+                             reinterpret_cast<ZULItem>(&macro)});
         if (result) *result = r;
         if (!macro) return {};
         std::string text = vorn::memory::handleText(macro);

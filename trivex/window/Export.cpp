@@ -39,7 +39,9 @@ int windowsFailure() {
     return code ? code : ERR_UNKNOWN_ERROR;
 }
 
-int32_t rowBytes(int32_t width) { return ((24 * width + 31) / 32) * 4; }
+int32_t rowBytes(int32_t width) {
+    return ((24 * width + 31) / 32) * 4;
+}
 
 // GL renders into a 32-bit bitmap: a software GL (Wine's, for one) writes
 // 24-bit bitmaps with the wrong pixel and row steps, which stripes and
@@ -364,8 +366,8 @@ int trivex::printImage(int32_t useDefaultPrinter) {
     if (HDC memory = CreateCompatibleDC(printer)) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         StretchDIBits(printer, place.left, place.top, place.width, place.height, 0, 0,
-                      header.biWidth, header.biHeight, bits,
-                      reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, SRCCOPY);
+                      header.biWidth, header.biHeight, bits, reinterpret_cast<BITMAPINFO*>(&header),
+                      DIB_RGB_COLORS, SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);
     }
@@ -403,9 +405,9 @@ int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* file
     put32(10, offBits);
 
     char fullPath[FILE_PATH_BUFFER_SIZE] = "";
-    int result = resolveFile(pathName, fileName, (flags & kFlagAskForFile) != 0,
-                             "Save Trivex Graphics:", "Bitmap Files (*.bmp)\0*.bmp\0\0", "bmp",
-                             fullPath);
+    int result =
+        resolveFile(pathName, fileName, (flags & kFlagAskForFile) != 0,
+                    "Save Trivex Graphics:", "Bitmap Files (*.bmp)\0*.bmp\0\0", "bmp", fullPath);
     FILE* stream = nullptr;
     if (result == 0) {
         RemoveFile(fullPath);
@@ -463,10 +465,10 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
                          const char* fileName) {
     const bool eps = format == GL2PS_EPS;
     char fullPath[FILE_PATH_BUFFER_SIZE] = "";
-    if (int err = resolveFile((flags & kFlagPath) ? pathName : "", fileName, false,
-                              "Select output file",
-                              eps ? "EPS Files (*.eps)\0*.eps\0\0" : "PDF Files (*.pdf)\0*.pdf\0\0",
-                              nullptr, fullPath))
+    if (int err =
+            resolveFile((flags & kFlagPath) ? pathName : "", fileName, false, "Select output file",
+                        eps ? "EPS Files (*.eps)\0*.eps\0\0" : "PDF Files (*.pdf)\0*.pdf\0\0",
+                        nullptr, fullPath))
         return err;
     // gl2ps writes to the stream unchecked: a file that cannot be made ends
     // the export here.
@@ -527,8 +529,8 @@ int trivex::exportScene(int32_t flags, const char* pathName) {
                 noKeywordYet = false;
                 if (PeekCmdChar() == '=') TakeCmdChar();
                 if ((result = ParseCmdString(fileName)) != 0) break;
-                result = toWave ? captureToWave(fileName)
-                                : saveBitmapFile(flags, pathName, fileName);
+                result =
+                    toWave ? captureToWave(fileName) : saveBitmapFile(flags, pathName, fileName);
                 toWave = false;
                 break;
             case KW_WAVE: toWave = true; break;

@@ -22,7 +22,7 @@ struct eventBit {
     int32_t bit;
 };
 constexpr eventBit kEventBits[] = {
-    {"mouseDown", 0x01}, {"mouseMoved", 0x02}, {"rotation", 0x04},      {"kill", 0x08},
+    {"mouseDown", 0x01}, {"mouseMoved", 0x02}, {"rotation", 0x04},       {"kill", 0x08},
     {"scale", 0x10},     {"wheel", 0x20},      {"transformation", 0x40},
 };
 
@@ -125,8 +125,8 @@ int trivex::sendHookEvent(const char* event, const double* deltas) {
                                   static_cast<float>(b) / kMinusRadiansPerDegreeFloat,
                                   static_cast<float>(c) / kMinusRadiansPerDegreeFloat};
         std::snprintf(text, sizeof text,
-                      "WINDOW:%s;EVENT:%s;MOUSEX:%d;MOUSEY:%d;EULERA:%g;EULERB:%g;EULERC:%g;",
-                      name, event, mouseX, mouseY, degrees[0], degrees[1], degrees[2]);
+                      "WINDOW:%s;EVENT:%s;MOUSEX:%d;MOUSEY:%d;EULERA:%g;EULERB:%g;EULERC:%g;", name,
+                      event, mouseX, mouseY, degrees[0], degrees[1], degrees[2]);
     }
 
     // The text goes without its zero byte; the host owns the handle once

@@ -123,8 +123,7 @@ void trivexWindow::getContentRect(int32_t rect[4]) const {
 void trivexWindow::setContentRect(const int32_t rect[4]) {
     HWND w = static_cast<HWND>(hwnd);
     RECT r{rect[1], rect[0], rect[3], rect[2]};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE)), FALSE,
-                       WS_EX_MDICHILD);
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE)), FALSE, WS_EX_MDICHILD);
     MoveWindow(w, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 

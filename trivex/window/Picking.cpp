@@ -139,7 +139,8 @@ int trivex::showContextMenu(HWND window, int32_t x, int32_t y) {
         AppendMenuA(menu, MF_STRING, ITEM_BACKGROUND, "Edit Background Color");
     }
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, ITEM_LIGHTS_MODE, lightsMode ? "Objects Mode" : "Show Lights Mode");
+    AppendMenuA(menu, MF_STRING, ITEM_LIGHTS_MODE,
+                lightsMode ? "Objects Mode" : "Show Lights Mode");
     AppendMenuA(menu, MF_STRING, ITEM_RECOMPILE, "Recompile");
     const bool spinning = nativeWindow && nativeWindow->trackball.spinning;
     AppendMenuA(menu, spinning ? MF_STRING : MF_STRING | MF_GRAYED, ITEM_STOP_ROTATION,

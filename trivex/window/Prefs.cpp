@@ -35,8 +35,8 @@ trivexPrefs loadPrefs(const trivexPrefs& defaults) {
         if (head.prefsVersion == kPrefsVersion) {
             // The record's own size, but never past the stored block or the
             // record.
-            const int32_t n = std::min({head.prefsSize, available,
-                                        static_cast<int32_t>(sizeof(trivexPrefs))});
+            const int32_t n =
+                std::min({head.prefsSize, available, static_cast<int32_t>(sizeof(trivexPrefs))});
             if (n > 0) std::memcpy(&p, *stored, static_cast<size_t>(n));
         }
     }

@@ -104,10 +104,8 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
 
     if (hookFunction[0]) out.line("\tModifyTrivex hookFunction=%s", hookFunction);
     if (hookEvents != 0) out.line("\tModifyTrivex hookEvents=%d", hookEvents);
-    if (out.error() == 0)
-        out.fail(namedHooks->writeRecreation(text));
-    if (out.error() == 0)
-        out.fail(userStrings->writeRecreation(text));
+    if (out.error() == 0) out.fail(namedHooks->writeRecreation(text));
+    if (out.error() == 0) out.fail(userStrings->writeRecreation(text));
     if (lockMouseRotation) out.plain("\tModifyTrivex lockMouseRotation=1");
     if (showAxisCue) out.plain("\tModifyTrivex showAxisCue=1");
     if (crystalFlag) out.plain("\tModifyTrivex crystalFlag=1");

@@ -301,8 +301,8 @@ int rotationController::step(rotationMatrix matrix, int32_t x, int32_t y, uint32
         return 1;
     }
     if (spinning) {
-        const float size = std::fabs(spin[0]) + std::fabs(spin[1]) + std::fabs(spin[2]) +
-                           std::fabs(spin[3]);
+        const float size =
+            std::fabs(spin[0]) + std::fabs(spin[1]) + std::fabs(spin[2]) + std::fabs(spin[3]);
         if (size < kSpinThreshold) {
             spinning = 0;
             return 0;

@@ -30,7 +30,6 @@ extern int32_t userLevel;
 // refuses to close.
 enum KillMode : int32_t { KILL_ASK = 0, KILL_QUIET = 1, KILL_REFUSE = 2 };
 
-
 class trivex : public trivexBase {
 public:
     trivex();

@@ -83,7 +83,7 @@ int32_t userMenuItemCount() {
 
 const char* userMenuItemText(int32_t k) {
     return k >= 0 && k < userMenuItemCount() ? table()[static_cast<size_t>(k)].text.c_str()
-                                              : nullptr;
+                                             : nullptr;
 }
 
 void rebuildUserMenuItems(void* menu) {

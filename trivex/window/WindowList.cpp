@@ -264,7 +264,8 @@ int windowList::closeSequence(trivex* w, int32_t quiet, bool fromIdle) {
     if (ask && w->killMode == KILL_REFUSE) {
         ++w->closeAttempts;
         if (w->closeAttempts >= kRefusalsBeforeAlert) {
-            MessageBoxA(handleOf(w), "This Trivex Window should not be closed.  But since you insist...",
+            MessageBoxA(handleOf(w),
+                        "This Trivex Window should not be closed.  But since you insist...",
                         "Trivex", MB_OK);
             w->killMode = KILL_ASK;
         } else if (fromIdle) {
@@ -346,8 +347,8 @@ void windowList::idle() {
         w->periodicStep();
     }
     currentWindow = remembered && nodeOf(remembered) ? remembered : frontWindow();
-    if (currentWindow && GetTopWindow(static_cast<HWND>(GetHostClientWindow())) ==
-                             handleOf(currentWindow)) {
+    if (currentWindow &&
+        GetTopWindow(static_cast<HWND>(GetHostClientWindow())) == handleOf(currentWindow)) {
         POINT p;
         RECT client;
         HWND w = handleOf(currentWindow);

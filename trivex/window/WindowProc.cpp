@@ -152,9 +152,18 @@ void trivex::handleKey(int32_t code) {
         case 'X': axis[0] = 1; break;
         case 'Y': axis[1] = 1; break;
         case 'Z': axis[2] = 1; break;
-        case 'x': axis[0] = 1; angle = -kKeyTurn; break;
-        case 'y': axis[1] = 1; angle = -kKeyTurn; break;
-        case 'z': axis[2] = 1; angle = -kKeyTurn; break;
+        case 'x':
+            axis[0] = 1;
+            angle = -kKeyTurn;
+            break;
+        case 'y':
+            axis[1] = 1;
+            angle = -kKeyTurn;
+            break;
+        case 'z':
+            axis[2] = 1;
+            angle = -kKeyTurn;
+            break;
         default: return;
     }
     quaternion q;

@@ -19,10 +19,9 @@ namespace {
 
 constexpr const char* kDimensionNames[4] = {"Rows", "Columns", "Layers", "Chunks"};
 constexpr int32_t kTypeCodes[8] = {4, 2, 32, 16, 8, 96, 80, 72};
-constexpr const char* kTypeItems[8] = {"Double float 64 bit", "Float 32 bit",
-                                       "Integer 32 bit",      "Word 16 bit",
-                                       "Byte 8 bit",          "Unsigned Int 32 bit",
-                                       "Unsigned Word 16 bit", "Unsigned Byte 8 bit"};
+constexpr const char* kTypeItems[8] = {
+    "Double float 64 bit", "Float 32 bit",        "Integer 32 bit",       "Word 16 bit",
+    "Byte 8 bit",          "Unsigned Int 32 bit", "Unsigned Word 16 bit", "Unsigned Byte 8 bit"};
 constexpr COLORREF kEditedColour = RGB(255, 0, 0);
 constexpr char kConfirmText[] =
     "You have made changes to objects in the Vistrel Info panel.\r\nDo you want to save these "
@@ -35,7 +34,8 @@ constexpr int32_t kUnitsLength = 49;
 constexpr int kRefusedSize = -1;
 
 // Paste limits by field code.
-constexpr int32_t kPasteLimits[10] = {0, 64, kShownTextLimit, 0, kShownTextLimit, 34, 64, 50, 64, 64};
+constexpr int32_t kPasteLimits[10] = {0,  64, kShownTextLimit, 0, kShownTextLimit, 34, 64, 50,
+                                      64, 64};
 
 bool numericField(int32_t code) {
     return code == FIELD_SIZE || code == FIELD_START || code == FIELD_DELTA;
@@ -99,8 +99,8 @@ bool readDimensionSize(const char* text, int32_t* size, bool* read) {
         return true;
     }
     while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-    if (*end || errno == ERANGE || !std::isfinite(value) || value < 0 || value != std::floor(value) ||
-        value > 2147483647.0)
+    if (*end || errno == ERANGE || !std::isfinite(value) || value < 0 ||
+        value != std::floor(value) || value > 2147483647.0)
         return false;
     *size = static_cast<int32_t>(value);
     *read = true;
@@ -168,9 +168,12 @@ int32_t infoPane::fieldAt(int32_t position) {
             return after >= 0 && before >= 0 && position > after && position < before;
         };
         int32_t code = FIELD_NONE;
-        if (between(at[0], at[1])) code = FIELD_SIZE;
-        else if (between(at[2], at[3])) code = FIELD_UNITS;
-        else if (between(at[4], at[5])) code = FIELD_START;
+        if (between(at[0], at[1]))
+            code = FIELD_SIZE;
+        else if (between(at[2], at[3]))
+            code = FIELD_UNITS;
+        else if (between(at[4], at[5]))
+            code = FIELD_START;
         else if (at[6] >= 0 && position > at[6] && (lineEnd < 0 || position <= lineEnd))
             code = FIELD_DELTA;
         if (code != FIELD_NONE) {
@@ -249,14 +252,17 @@ int infoPane::fieldText(int32_t code, std::string* text, int32_t* start, int32_t
         case FIELD_START:
         case FIELD_DELTA: {
             if (d < 0 || d > 3) return 1;
-            const char* label = code == FIELD_UNITS ? "Units:" : code == FIELD_START ? "Start:" : "Delta:";
+            const char* label = code == FIELD_UNITS   ? "Units:"
+                                : code == FIELD_START ? "Start:"
+                                                      : "Delta:";
             const int32_t at = nthLabel(label, d + 1);
             if (at < 0) return 1;
             from = at + 6;
             if (code == FIELD_DELTA) {
                 to = plainSearch(all, "\r", from);
             } else {
-                const int32_t next = labelSearch(all, code == FIELD_UNITS ? "Start:" : "Delta:", from);
+                const int32_t next =
+                    labelSearch(all, code == FIELD_UNITS ? "Start:" : "Delta:", from);
                 to = next < 0 ? -1 : next - 1;
             }
             break;
@@ -412,7 +418,8 @@ int infoPane::typeChar(int32_t character, LPARAM, int32_t mode) {
             return 0;
         }
         const CHARRANGE now = selectionOf(editWindow);
-        if (now.cpMin == now.cpMax && now.cpMin > 0) selectRange(editWindow, now.cpMin - 1, now.cpMax);
+        if (now.cpMin == now.cpMax && now.cpMin > 0)
+            selectRange(editWindow, now.cpMin - 1, now.cpMax);
         SendMessageA(editWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
     } else if (character == '\r') {
         appendValue("\r\n");
@@ -599,7 +606,8 @@ int infoPane::applyField(int32_t index) {
             const std::string all = wholeText();
             const int32_t at = plainSearch(all, "Value =", 0);
             if (at < 0) return 0;
-            const std::string text = at + 8 <= static_cast<int32_t>(all.size()) ? all.substr(at + 8) : "";
+            const std::string text =
+                at + 8 <= static_cast<int32_t>(all.size()) ? all.substr(at + 8) : "";
             if (int err = SetOrCreateStrVar(object.objectName, text.c_str(), 1)) return err;
             refreshState = 1;
             return 0;
@@ -625,7 +633,8 @@ int infoPane::applyField(int32_t index) {
             const int32_t at = labelSearch(all, "Note:", 0);
             if (at < 0) return 0;
             std::string text = at + 6 <= static_cast<int32_t>(all.size()) ? all.substr(at + 6) : "";
-            for (size_t i = 0; (i = text.find("\r\n", i)) != std::string::npos;) text.erase(i + 1, 1), ++i;
+            for (size_t i = 0; (i = text.find("\r\n", i)) != std::string::npos;)
+                text.erase(i + 1, 1), ++i;
             HostHandle note = NewHandle(static_cast<int32_t>(text.size()));
             if (!note) return -1;
             if (text == "None") {
@@ -676,7 +685,9 @@ int infoPane::applyField(int32_t index) {
             if (fieldText(FIELD_UNITS, &text, nullptr, nullptr) == 0) {
                 text.resize(std::min<size_t>(text.size(), kUnitsLength));
                 const size_t first = text.find_first_not_of(' ');
-                text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+                text = first == std::string::npos
+                           ? ""
+                           : text.substr(first, text.find_last_not_of(' ') - first + 1);
                 if (int err = SetWaveDimUnits(wave, d, text.c_str())) return err;
                 NoteWaveModified(wave);
             }

@@ -160,8 +160,8 @@ int infoPane::setUp() {
         // Room for the longest description: 32000 characters of a note or
         // a string and the labels around them.
         SendMessageA(editWindow, EM_EXLIMITTEXT, 0, kShownTextLimit * 4);
-        previousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-            editWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&infoPaneProc)));
+        previousProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(editWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&infoPaneProc)));
     }
     refreshState = 1;
     return 0;
@@ -222,7 +222,8 @@ void infoPane::placeButtons() {
         HWND b = GetDlgItem(parent, id);
         if (!b) continue;
         const RECT r = windowRectIn(b, parent);
-        const int32_t x = id == CANCEL_BUTTON_ID ? mid - rectWidth(r) - kButtonGap : mid + kButtonGap;
+        const int32_t x =
+            id == CANCEL_BUTTON_ID ? mid - rectWidth(r) - kButtonGap : mid + kButtonGap;
         MoveWindow(b, x, rect.top - rectHeight(r) - kButtonLift, rectWidth(r), rectHeight(r), TRUE);
     }
 }
@@ -350,9 +351,9 @@ void infoPane::draw() {
     drawing_ = true;
     if (refreshState != 0 && object.fillError == 0) {
         bool filled = true;
-        const int32_t n = owner ? owner->countSelected(&selectionWaves, &selectionVariables,
-                                                       &selectionStrings)
-                                : 0;
+        const int32_t n =
+            owner ? owner->countSelected(&selectionWaves, &selectionVariables, &selectionStrings)
+                  : 0;
         selectionCount = n;
         if (n != 0 && owner) {
             objectDescriptor fresh;
@@ -441,13 +442,15 @@ int infoPane::describe() {
             if (int err = CountFolderObjects(folder, KIND_STRING, &folderStrings)) return err;
             if (int err = CountChildFolders(folder, &folderFolders)) return err;
             std::string text = formatted("Data Folder: %s  ", object.objectName);
-            const std::pair<const char*, int32_t> counts[] = {{"\r\n# Variables=%d", folderVariables},
-                                                              {"\r\n# Strings=%d", folderStrings},
-                                                              {"\r\n# Waves=%d", folderWaves},
-                                                              {"\r\n# Data Folders=%d", folderFolders}};
+            const std::pair<const char*, int32_t> counts[] = {
+                {"\r\n# Variables=%d", folderVariables},
+                {"\r\n# Strings=%d", folderStrings},
+                {"\r\n# Waves=%d", folderWaves},
+                {"\r\n# Data Folders=%d", folderFolders}};
             for (const auto& [format, count] : counts)
                 if (count > 0) text += formatted(format, count);
-            if (!folderWaves && !folderVariables && !folderStrings && !folderFolders) text += " Empty";
+            if (!folderWaves && !folderVariables && !folderStrings && !folderFolders)
+                text += " Empty";
             appendLabel(text.c_str());
             return 0;
         }
@@ -671,7 +674,8 @@ LRESULT CALLBACK infoPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam
             break;
         }
         case WM_MOUSEWHEEL:
-            PostMessageA(w, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+            PostMessageA(w, WM_VSCROLL,
+                         GET_WHEEL_DELTA_WPARAM(wParam) <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
             return 0;
         case WM_COPY: pane->copySelection(); return 0;
         case WM_PASTE: pane->paste(); return 0;

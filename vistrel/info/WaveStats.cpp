@@ -29,7 +29,14 @@ bool elementAt(const void* data, int32_t type, int64_t i, double* value) {
 
 bool readableType(int32_t type) {
     switch (type) {
-        case 2: case 4: case 8: case 16: case 32: case 72: case 80: case 96: return true;
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 32:
+        case 72:
+        case 80:
+        case 96: return true;
         default: return false;
     }
 }
@@ -53,12 +60,11 @@ const waveStats::statLine waveStats::kFirstPassLines[3] = {
     {"average", &waveStatsRecord::mean, "(I)"},
     {"minVal", &waveStatsRecord::minValue, "(I)"},
     {"maxVal", &waveStatsRecord::maxValue, "(I)"}};
-const waveStats::statLine waveStats::kMomentLines[5] = {
-    {"sdev", &waveStatsRecord::sdev, "(i)"},
-    {"adev", &waveStatsRecord::adev, "(I)"},
-    {"var", &waveStatsRecord::variance, "(I)"},
-    {"skew", &waveStatsRecord::skew, "(I)"},
-    {"kurt", &waveStatsRecord::kurt, "(I)"}};
+const waveStats::statLine waveStats::kMomentLines[5] = {{"sdev", &waveStatsRecord::sdev, "(i)"},
+                                                        {"adev", &waveStatsRecord::adev, "(I)"},
+                                                        {"var", &waveStatsRecord::variance, "(I)"},
+                                                        {"skew", &waveStatsRecord::skew, "(I)"},
+                                                        {"kurt", &waveStatsRecord::kurt, "(I)"}};
 
 namespace {
 

@@ -136,10 +136,11 @@ int genBrowser::init(int32_t modal) {
     } else {
         browserClass = registerClass(kBrowserClass, CS_HREDRAW | CS_VREDRAW, browserMdiProc,
                                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true);
-        window = CreateWindowExA(
-            WS_EX_MDICHILD, kBrowserClass, "Vistrel", kMdiChildStyle, kHiddenLeft, kHiddenTop,
-            kDefaultWidth, kDefaultHeight, static_cast<HWND>(GetHostClientWindow()),
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(GetTickCount())), m.moduleHandle, nullptr);
+        window = CreateWindowExA(WS_EX_MDICHILD, kBrowserClass, "Vistrel", kMdiChildStyle,
+                                 kHiddenLeft, kHiddenTop, kDefaultWidth, kDefaultHeight,
+                                 static_cast<HWND>(GetHostClientWindow()),
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(GetTickCount())),
+                                 m.moduleHandle, nullptr);
         if (window) {
             ShowWindow(window, SW_HIDE);
             MoveWindow(window, kHiddenLeft, kHiddenTop, kDefaultWidth, kDefaultHeight, FALSE);
@@ -148,9 +149,9 @@ int genBrowser::init(int32_t modal) {
         if (!window || !hostWindow) return 1;
     }
     if (!window) return 1;
-    plotPaneClass = registerClass(kPlotPaneClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
-                                  plotPaneProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
-                                  true);
+    plotPaneClass =
+        registerClass(kPlotPaneClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, plotPaneProc,
+                      static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), true);
     separatorClass = registerClass(kSeparatorClass, CS_HREDRAW | CS_VREDRAW, plainPaneProc,
                                    static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), true);
     const LONG style = GetWindowLongA(window, GWL_STYLE);
@@ -284,10 +285,9 @@ int genBrowser::recreateControls(HWND dialog) {
         if (id == CTL_INFO_PANE || id == CTL_EXPT_INFO_PANE) style |= kRichEditStyle;
         if (id == CTL_FOLDER_POPUP) height = kPopupListHeight;
 
-        HWND control = CreateWindowExA(exStyle, className, text, style, r.left, r.top,
-                                       rectWidth(r), height, window,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       m.moduleHandle, nullptr);
+        HWND control = CreateWindowExA(
+            exStyle, className, text, style, r.left, r.top, rectWidth(r), height, window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m.moduleHandle, nullptr);
         if (!control) return BUILD_FAILED;
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
         switch (id) {
@@ -426,7 +426,8 @@ int vornObjectBrowser::buildWindow() {
         GetWindowRect(window, &windowRect);
         if (isModal) CenterHWND(window);
     }
-    if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT)) folderEditRect = windowRectIn(edit, window);
+    if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT))
+        folderEditRect = windowRectIn(edit, window);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     for (int i = 0; i < kUserButtons; ++i) userButtons[i].window = m.userButtons[i].window;
     restoreUserButtons();

@@ -22,7 +22,8 @@ namespace {
 using dialogbase::reducedDialog;
 
 constexpr char kSortOrders[] = "Creation date;Name;Name and type";
-constexpr char kBadCommand[] = "Browser commands should not include quotes or any variation of printf.\r";
+constexpr char kBadCommand[] =
+    "Browser commands should not include quotes or any variation of printf.\r";
 
 // ---- new data folder ------------------------------------------------------------------------
 
@@ -36,7 +37,9 @@ public:
         reducedDialog::initDialog(dialog);
         result = 0;
         setText(NF_NAME, "Untitled");
-        if (listFont_) SendDlgItemMessageA(dialog, NF_NAME, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_), TRUE);
+        if (listFont_)
+            SendDlgItemMessageA(dialog, NF_NAME, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_),
+                                TRUE);
         SetFocus(GetDlgItem(dialog, NF_NAME));
         selectItemText(NF_NAME);
         return 1;
@@ -215,9 +218,9 @@ struct findBox {
     int id;
     int32_t bit;
 };
-constexpr findBox kFindBoxes[] = {{FD_WAVES, 1},    {FD_VARIABLES, 2},    {FD_STRINGS, 4},
-                                  {FD_FOLDERS, 8},  {FD_CASE, 0x10},      {FD_WHOLE_WORD, 0x20},
-                                  {FD_WRAP, 0x80},  {FD_CURRENT_ONLY, 0x200}};
+constexpr findBox kFindBoxes[] = {{FD_WAVES, 1},   {FD_VARIABLES, 2},       {FD_STRINGS, 4},
+                                  {FD_FOLDERS, 8}, {FD_CASE, 0x10},         {FD_WHOLE_WORD, 0x20},
+                                  {FD_WRAP, 0x80}, {FD_CURRENT_ONLY, 0x200}};
 
 class cfindDialog : public reducedDialog {
 public:

@@ -104,8 +104,7 @@ bool listMessage(listBase* list, HWND w, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT experimentTreeMessage(experimentList* list, HWND w, UINT message, WPARAM wParam,
                               LPARAM lParam) {
-    if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result))
-        return result;
+    if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result)) return result;
     switch (message) {
         case WM_VSCROLL:
             list->scrollCode(LOWORD(wParam));
@@ -126,8 +125,7 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
     itemsList* list = browser ? browser->objectList : nullptr;
     // A closing browser's control still needs its own procedure.
     if (!list || w != list->treeWindow) return standard(w, message, wParam, lParam);
-    if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result))
-        return result;
+    if (LRESULT result = 0; listMessage(list, w, message, wParam, lParam, &result)) return result;
     switch (message) {
         case WM_NCCALCSIZE:
         case WM_NCHITTEST:

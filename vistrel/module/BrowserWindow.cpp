@@ -87,8 +87,9 @@ int vornObjectBrowser::controlCommand(int32_t id) {
         case CTL_SHOW_STRINGS: {
             const int32_t on = IsDlgButtonChecked(window, id) == BST_CHECKED ? 1 : 0;
             if (rootPane) rootPane->broadcast(EVENT_COMMIT_EDITS, nullptr);
-            (id == CTL_SHOW_WAVES ? showWaves : id == CTL_SHOW_VARIABLES ? showVariables
-                                                                          : showStrings) = on;
+            (id == CTL_SHOW_WAVES       ? showWaves
+             : id == CTL_SHOW_VARIABLES ? showVariables
+                                        : showStrings) = on;
             settingsChanged = 1;
             if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
             if (experimentList)
@@ -337,8 +338,9 @@ void vornObjectBrowser::enableButtons() {
 void vornObjectBrowser::showTipAtMouse(const char* text) {
     int16_t mouse[2] = {};
     GetMouse(mouse);
-    const int16_t rect[4] = {static_cast<int16_t>(mouse[0] - 10), static_cast<int16_t>(mouse[1] - 5),
-                             static_cast<int16_t>(mouse[0] + 10), static_cast<int16_t>(mouse[1] + 5)};
+    const int16_t rect[4] = {
+        static_cast<int16_t>(mouse[0] - 10), static_cast<int16_t>(mouse[1] - 5),
+        static_cast<int16_t>(mouse[0] + 10), static_cast<int16_t>(mouse[1] + 5)};
     ShowSimpleBalloon(text, rect);
 }
 

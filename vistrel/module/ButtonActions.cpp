@@ -90,14 +90,15 @@ void vornObjectBrowser::deleteButton() {
             std::snprintf(text, sizeof text, "%d data folder%s are to be deleted",
                           static_cast<int>(folders), plural);
         else if (folders == 0)
-            std::snprintf(text, sizeof text, "%d waves, %d variables and %d strings are to be deleted",
-                          static_cast<int>(waves), static_cast<int>(variables),
-                          static_cast<int>(strings));
+            std::snprintf(
+                text, sizeof text, "%d waves, %d variables and %d strings are to be deleted",
+                static_cast<int>(waves), static_cast<int>(variables), static_cast<int>(strings));
         else
-            std::snprintf(text, sizeof text,
-                          "%d waves, %d variables, %d strings and %d data folder%s are to be deleted",
-                          static_cast<int>(waves), static_cast<int>(variables),
-                          static_cast<int>(strings), static_cast<int>(folders), plural);
+            std::snprintf(
+                text, sizeof text,
+                "%d waves, %d variables, %d strings and %d data folder%s are to be deleted",
+                static_cast<int>(waves), static_cast<int>(variables), static_cast<int>(strings),
+                static_cast<int>(folders), plural);
         if (MessageBoxA(static_cast<HWND>(GetHostClientWindow()), text, "Browser Alert",
                         MB_OKCANCEL) == IDCANCEL)
             return;

@@ -152,7 +152,8 @@ void vornObjectBrowser::showContextMenu(POINT screen, HWND owner, HTREEITEM item
         AppendMenuA(menu, MF_STRING, CMD_EDIT, "Edit");
         const bool imageOk = w >= 1 && numeric && (wave.dims == 2 || wave.dims == 3);
         AppendMenuA(menu, MF_STRING | (imageOk ? 0 : MF_GRAYED), CMD_NEW_IMAGE, "NewImage");
-        if (w == 1 && numeric && wave.dims == 2 && CheckNameConflict(nullptr, NODE_WAVE, "NewTrivex"))
+        if (w == 1 && numeric && wave.dims == 2 &&
+            CheckNameConflict(nullptr, NODE_WAVE, "NewTrivex"))
             AppendMenuA(menu, MF_STRING, CMD_TRIVEX_PLOT, "Trivex Plot");
         if (w == 1 && numeric && wave.dims == 1 && windows.graph)
             AppendMenuA(menu, MF_STRING, CMD_APPEND_TO_GRAPH, "AppendToGraph");
@@ -166,7 +167,8 @@ void vornObjectBrowser::showContextMenu(POINT screen, HWND owner, HTREEITEM item
     AppendMenuA(menu, MF_STRING, CMD_COPY_PATHS, n == 1 ? "Copy Full Path" : "Copy Full Paths");
     AppendMenuA(menu, MF_STRING, CMD_DELETE, "Delete Object(s)");
     if (n == 1 && w == 1 && userLevel > kLockMenuUserLevel && isWave) {
-        AppendMenuA(menu, MF_STRING, CMD_LOCK, GetWaveLockState(wave.wave) ? "Unlock Wave" : "Lock Wave");
+        AppendMenuA(menu, MF_STRING, CMD_LOCK,
+                    GetWaveLockState(wave.wave) ? "Unlock Wave" : "Lock Wave");
         if (userMenu[0]) AppendMenuA(menu, MF_STRING, CMD_USER, userMenu);
     }
     TrackPopupMenu(menu, TPM_LEFTBUTTON, screen.x, screen.y, 0, owner, nullptr);
@@ -184,7 +186,8 @@ bool vornObjectBrowser::contextCommand(HWND tree, UINT id) {
     itemText list;
     const bool haveList = objectList->selectionText(list, SEPARATOR_COMMA);
     // The list without its final comma.
-    const std::string joined = haveList ? std::string(list.text(), list.length() - 1) : std::string();
+    const std::string joined =
+        haveList ? std::string(list.text(), list.length() - 1) : std::string();
     switch (id) {
         case CMD_SET_CURRENT: {
             FolderHandle folder = nullptr;
@@ -198,7 +201,9 @@ bool vornObjectBrowser::contextCommand(HWND tree, UINT id) {
         case CMD_DISPLAY:
         case CMD_EDIT:
         case CMD_NEW_IMAGE: {
-            const char* prefix = id == CMD_DISPLAY ? "Display " : id == CMD_EDIT ? "Edit " : "NewImage ";
+            const char* prefix = id == CMD_DISPLAY ? "Display "
+                                 : id == CMD_EDIT  ? "Edit "
+                                                   : "NewImage ";
             if (haveList) {
                 if (list.length() >= kLongLimit) {
                     alert(window, kTooBig);

@@ -98,9 +98,9 @@ int32_t vornObjectBrowser::experimentListShown() const {
 void vornObjectBrowser::showStatsButton() {
     const vistrel::infoPane* info = infoPaneObject();
     if (HWND toggle = GetDlgItem(window, CTL_STATS_TOGGLE))
-        SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP,
-                     reinterpret_cast<LPARAM>(info && info->showStats ? statsOnBitmap
-                                                                      : statsOffBitmap));
+        SendMessageA(
+            toggle, BM_SETIMAGE, IMAGE_BITMAP,
+            reinterpret_cast<LPARAM>(info && info->showStats ? statsOnBitmap : statsOffBitmap));
 }
 
 void vornObjectBrowser::toggleWaveStats() {

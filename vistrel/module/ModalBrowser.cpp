@@ -29,9 +29,7 @@ WNDPROC promptProcedure = nullptr;
 LRESULT CALLBACK promptFieldProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
-        case WM_CHAR:
-            SetFocus(GetParent(w));
-            return 0;
+        case WM_CHAR: SetFocus(GetParent(w)); return 0;
         case WM_SETFOCUS:
         case WM_LBUTTONDOWN: return 0;
         default: return CallWindowProcA(promptProcedure, w, message, wParam, lParam);
@@ -43,7 +41,8 @@ LRESULT CALLBACK promptFieldProc(HWND w, UINT message, WPARAM wParam, LPARAM lPa
 void vornObjectBrowser::showPrompt(const char* prompt) {
     HWND field = GetDlgItem(window, CTL_PROMPT);
     if (!field) return;
-    SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+    SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)),
+                 FALSE);
     ShowWindow(field, SW_SHOW);
     SetWindowTextA(field, prompt ? prompt : "");
     promptProcedure = reinterpret_cast<WNDPROC>(
@@ -75,7 +74,8 @@ void vornObjectBrowser::startModal() {
     if (rememberGeometry) {
         RECT r{};
         GetWindowRect(window, &r);
-        const int32_t left = prefs.windowLeftScreen > 0 ? prefs.windowLeftScreen : kDefaultScreenEdge;
+        const int32_t left =
+            prefs.windowLeftScreen > 0 ? prefs.windowLeftScreen : kDefaultScreenEdge;
         const int32_t top = prefs.windowTopScreen > 0 ? prefs.windowTopScreen : kDefaultScreenEdge;
         MoveWindow(window, left, top, rectWidth(r), rectHeight(r), TRUE);
     }

@@ -30,8 +30,7 @@ namespace {
 
 // Vorn's error for a value out of its range.
 constexpr int kErrOutOfRange = 3;
-constexpr char kQuoteMessage[] =
-    "Bad Vistrel command.  Command string should not include '\"'.\r";
+constexpr char kQuoteMessage[] = "Bad Vistrel command.  Command string should not include '\"'.\r";
 constexpr char kOneSubstitutionMessage[] = "The command may only contain one %s substitution.\r";
 
 enum createKeyword : int32_t {
@@ -46,9 +45,9 @@ enum createKeyword : int32_t {
     CK_EXPANDALL,
     CK_SELECT,
 };
-const char* const kCreateKeywords[] = {"PROMPT",   "COMMAND1", "COMMAND2", "EXITCOMMAND",
+const char* const kCreateKeywords[] = {"PROMPT",      "COMMAND1",  "COMMAND2", "EXITCOMMAND",
                                        "EXECUTEMODE", "SHOWWAVES", "SHOWVARS", "SHOWSTRS",
-                                       "EXPANDALL", "SELECT",   ""};
+                                       "EXPANDALL",   "SELECT",    ""};
 
 enum modifyKeyword : int32_t {
     MK_COMMAND1,
@@ -106,21 +105,61 @@ enum modifyKeyword : int32_t {
     MK_APPENDUSERBUTTON,
     MK_SELECTLIST,
 };
-const char* const kModifyKeywords[] = {
-    "COMMAND1",   "COMMAND2",      "TOPLINE",        "EXECUTECMD",
-    "FIND",       "SELECT",        "CASE",           "WHOLEWORD",
-    "WAVE",       "VAR",           "STR",            "EXECUTEMODE",
-    "SHOWWAVES",  "SHOWVARS",      "SHOWSTRS",       "DISABLEBUTTON",
-    "ENABLEBUTTON", "CLOSE",       "EXITCOMMAND",    "EXECUTEEXITCMD",
-    "BUTTON",     "BUTTONNAME",    "HELP",           "EXPAND",
-    "COLLAPSE",   "EXPANDALL",     "COLLAPSEALL",    "STARTLINE",
-    "LEFT",       "TOP",           "COMMAND3",       "TEST",
-    "SORT",       "ASPECTRATIO",   "SHOWINFO",       "SHOWPLOT",
-    "ANIMATION",  "FULLFRAME",     "PALETTE",        "SHOWWAVESTATS",
-    "SETDEFAULTS", "SETDATAFOLDER", "SLASHK",        "SAVEONLYDISPLAYEDTYPES",
-    "DATAFOLDERHISTORY", "USERLEVEL", "SAVEEXPANDEDFOLDERS", "USERMENU",
-    "USERMENUCOMMAND", "ECHOCOMMANDS", "SETUSERBUTTON", "DELETEUSERBUTTON",
-    "APPENDUSERBUTTON", "SELECTLIST", ""};
+const char* const kModifyKeywords[] = {"COMMAND1",
+                                       "COMMAND2",
+                                       "TOPLINE",
+                                       "EXECUTECMD",
+                                       "FIND",
+                                       "SELECT",
+                                       "CASE",
+                                       "WHOLEWORD",
+                                       "WAVE",
+                                       "VAR",
+                                       "STR",
+                                       "EXECUTEMODE",
+                                       "SHOWWAVES",
+                                       "SHOWVARS",
+                                       "SHOWSTRS",
+                                       "DISABLEBUTTON",
+                                       "ENABLEBUTTON",
+                                       "CLOSE",
+                                       "EXITCOMMAND",
+                                       "EXECUTEEXITCMD",
+                                       "BUTTON",
+                                       "BUTTONNAME",
+                                       "HELP",
+                                       "EXPAND",
+                                       "COLLAPSE",
+                                       "EXPANDALL",
+                                       "COLLAPSEALL",
+                                       "STARTLINE",
+                                       "LEFT",
+                                       "TOP",
+                                       "COMMAND3",
+                                       "TEST",
+                                       "SORT",
+                                       "ASPECTRATIO",
+                                       "SHOWINFO",
+                                       "SHOWPLOT",
+                                       "ANIMATION",
+                                       "FULLFRAME",
+                                       "PALETTE",
+                                       "SHOWWAVESTATS",
+                                       "SETDEFAULTS",
+                                       "SETDATAFOLDER",
+                                       "SLASHK",
+                                       "SAVEONLYDISPLAYEDTYPES",
+                                       "DATAFOLDERHISTORY",
+                                       "USERLEVEL",
+                                       "SAVEEXPANDEDFOLDERS",
+                                       "USERMENU",
+                                       "USERMENUCOMMAND",
+                                       "ECHOCOMMANDS",
+                                       "SETUSERBUTTON",
+                                       "DELETEUSERBUTTON",
+                                       "APPENDUSERBUTTON",
+                                       "SELECTLIST",
+                                       ""};
 static_assert(sizeof kModifyKeywords / sizeof kModifyKeywords[0] == MK_SELECTLIST + 2);
 
 // The find bits that CASE, WHOLEWORD, WAVE, VAR and STR set.
@@ -155,9 +194,9 @@ int parseText(char* out, size_t size) {
     OwnedHandle text(ParseCmdStringHandle());
     if (!text) return VORN_ERR_NOMEM;
     const int32_t length = GetHandleSize(text.Get());
-    const size_t n = length > 0 ? (static_cast<size_t>(length) < size ? static_cast<size_t>(length)
-                                                                      : size - 1)
-                                : 0;
+    const size_t n =
+        length > 0 ? (static_cast<size_t>(length) < size ? static_cast<size_t>(length) : size - 1)
+                   : 0;
     if (n) std::memcpy(out, *text.Get(), n);
     out[n] = '\0';
     if (PeekCmdChar() == ',') TakeCmdChar();
@@ -192,13 +231,13 @@ void setShowBit(int32_t& mask, int32_t bit, int32_t value) {
 // A keyword's value; 0 or the error of its parse.
 int parseCreateValue(int32_t k, createRequest& r) {
     switch (k) {
-        case CK_PROMPT:
-            r.prompted = true;
-            return parseText(r.prompt, sizeof r.prompt);
+        case CK_PROMPT: r.prompted = true; return parseText(r.prompt, sizeof r.prompt);
         case CK_COMMAND1:
         case CK_COMMAND2:
         case CK_EXITCOMMAND: {
-            char* out = k == CK_COMMAND1 ? r.command1 : k == CK_COMMAND2 ? r.command2 : r.exitCommand;
+            char* out = k == CK_COMMAND1   ? r.command1
+                        : k == CK_COMMAND2 ? r.command2
+                                           : r.exitCommand;
             if (int err = parseText(out, kCommandTextSize)) return err;
             return checkCommandString(out, 0);
         }
@@ -316,7 +355,8 @@ private:
 void listVisibleRows(const vornObjectBrowser& b) {
     if (!b.objectList || !b.objectList->treeWindow) return;
     HWND tree = b.objectList->treeWindow;
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    auto item =
+        reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
     while (item) {
         RECT r{};
         if (!TreeView_GetItemRect(tree, item, &r, FALSE)) break;
@@ -408,8 +448,9 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
         case MK_SHOWVARS:
         case MK_SHOWSTRS:
             if (int err = integer()) return err;
-            (k == MK_SHOWWAVES ? b.showWaves : k == MK_SHOWVARS ? b.showVariables : b.showStrings) =
-                v > 0 ? 1 : 0;
+            (k == MK_SHOWWAVES  ? b.showWaves
+             : k == MK_SHOWVARS ? b.showVariables
+                                : b.showStrings) = v > 0 ? 1 : 0;
             p.filters = true;
             return 0;
         case MK_TOPLINE:

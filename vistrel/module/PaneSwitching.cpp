@@ -262,7 +262,8 @@ void vornObjectBrowser::relayoutButtons() {
     buttonAreaBottom = button.bottom + kPaneGap;
     const RECT list = controlRect(CTL_OBJECT_TREE);
     if (objectTree && list.bottom < button.bottom) {
-        MoveWindow(objectTree, list.left, list.top, rectWidth(list), button.bottom - list.top, TRUE);
+        MoveWindow(objectTree, list.left, list.top, rectWidth(list), button.bottom - list.top,
+                   TRUE);
         if (objectList) objectList->trackTreeRect();
     }
     {

@@ -50,7 +50,8 @@ int vornObjectBrowser::appendPath(std::string& list, const treeNode* node, Folde
     return 0;
 }
 
-int vornObjectBrowser::runForObject(const treeNode* node, FolderHandle folder, const char* command) {
+int vornObjectBrowser::runForObject(const treeNode* node, FolderHandle folder,
+                                    const char* command) {
     if (int err = checkCommandString(command, 0)) return err;
     SetCurrentFolder(folder);
     char name[NAME_BUFFER_SIZE + 3] = "";
@@ -78,7 +79,8 @@ void vornObjectBrowser::runOnSelection(const char* command) {
                 MessageBoxA(window, kConstructionError, "Vistrel", MB_OK);
                 return 1;
             }
-            if (runHostCommand(substituteObject(parts == 0 ? command1 : command2, list.c_str()).c_str()))
+            if (runHostCommand(
+                    substituteObject(parts == 0 ? command1 : command2, list.c_str()).c_str()))
                 return 1;
             ++parts;
             list.clear();
@@ -161,7 +163,8 @@ int vornObjectBrowser::objectListEditCommand(int32_t code) {
     if (!objectList) return 0;
     if (objectList->editing && objectList->editControl) {
         static const UINT kEditMessages[] = {WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR};
-        if (code >= 5 && code <= 8) SendMessageA(objectList->editControl, kEditMessages[code - 5], 0, 0);
+        if (code >= 5 && code <= 8)
+            SendMessageA(objectList->editControl, kEditMessages[code - 5], 0, 0);
         return 1;
     }
     if (code < 5 || code > 8) return 0;

@@ -77,8 +77,7 @@ public:
     setAside(FolderHandle destination, int32_t kind, const char* name)
         : dest_(destination), kind_(kind) {
         std::snprintf(name_, sizeof name_, "%s", name);
-        ok_ = freeName(UNIQUE_OBJECT_NAME) &&
-              RenameFolderObject(dest_, kind_, name_, aside_) == 0;
+        ok_ = freeName(UNIQUE_OBJECT_NAME) && RenameFolderObject(dest_, kind_, name_, aside_) == 0;
     }
     setAside(const setAside&) = delete;
     setAside& operator=(const setAside&) = delete;
@@ -206,8 +205,8 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
     // The host refused the name: the old name comes back and the user may
     // correct the new one.
     setLabel(treeWindow, node->data.treeItem, oldName);
-    editControl = reinterpret_cast<HWND>(SendMessageA(
-        treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(node->data.treeItem)));
+    editControl = reinterpret_cast<HWND>(
+        SendMessageA(treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(node->data.treeItem)));
     editedItem = node->data.treeItem;
 }
 
@@ -272,7 +271,8 @@ void itemsList::dropOn(int32_t row) {
     }
     int32_t replace = 0;
     if (nameConflicts(destination) != 0) {
-        if (MessageBoxA(owner, kReplaceQuestion, "Browser Alert", MB_YESNO | MB_ICONWARNING) != IDYES)
+        if (MessageBoxA(owner, kReplaceQuestion, "Browser Alert", MB_YESNO | MB_ICONWARNING) !=
+            IDYES)
             return;
         replace = 1;
     }
@@ -284,7 +284,8 @@ void itemsList::dropOn(int32_t row) {
 
 int itemsList::intoDescendant(FolderHandle destination) {
     int32_t waves = 0, variables = 0, strings = 0;
-    const int32_t folders = countSelected(&waves, &variables, &strings) - waves - variables - strings;
+    const int32_t folders =
+        countSelected(&waves, &variables, &strings) - waves - variables - strings;
     if (folders <= 0) return 0;
     std::string ids;  // the selected folders' ID numbers, as bytes
     forEachRow(false, true, [&](treeNode* n, FolderHandle) {
@@ -348,8 +349,10 @@ int itemsList::moveSelectionTo(FolderHandle destination, treeNode*, int32_t repl
         if (d.isFolder()) {
             FolderHandle folder = nullptr;
             if (FolderFromID(d.folderID, &folder) != 0 || !folder) return 0;
-            auto once = [&]() { return copy ? CopyFolder(folder, destination, name)
-                                            : MoveFolder(folder, destination); };
+            auto once = [&]() {
+                return copy ? CopyFolder(folder, destination, name)
+                            : MoveFolder(folder, destination);
+            };
             int err = once();
             if (err == 0) return 0;
             if (!replace || err != kErrFolderNameTaken) {
@@ -435,7 +438,8 @@ int itemsList::deleteSelection() {
     });
     if (failures > 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "%d object(s) could not be deleted because they are in use.",
+        std::snprintf(text, sizeof text,
+                      "%d object(s) could not be deleted because they are in use.",
                       static_cast<int>(failures));
         MessageBoxA(treeWindow, text, "Vistrel", MB_OK);
     }

@@ -83,8 +83,10 @@ int nameMatcher::matches(char* name, int32_t kind) {
             const char* suffix = std::strstr(name, suffixPattern);
             return prefix && suffix && prefix < suffix ? 1 : 0;
         }
-        if (!prefixPattern[0]) std::snprintf(wholePattern, sizeof wholePattern, "%s", suffixPattern);
-        if (!suffixPattern[0]) std::snprintf(wholePattern, sizeof wholePattern, "%s", prefixPattern);
+        if (!prefixPattern[0])
+            std::snprintf(wholePattern, sizeof wholePattern, "%s", suffixPattern);
+        if (!suffixPattern[0])
+            std::snprintf(wholePattern, sizeof wholePattern, "%s", prefixPattern);
     }
     if (!caseSensitive) upperCase(name);
     if (matchFlags & kWholeWord) return std::strcmp(name, wholePattern) == 0 ? 1 : 0;

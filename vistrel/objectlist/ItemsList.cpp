@@ -61,7 +61,7 @@ struct rowKey {
 bool keyLess(const rowKey& a, const rowKey& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
     if (a.folderID != b.folderID) return a.folderID < b.folderID;
-    if (a.kind == NODE_FOLDER) return false;  // a folder's ID number alone names it
+    if (a.kind == NODE_FOLDER) return false;                 // a folder's ID number alone names it
     return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;  // as unsigned characters
 }
 

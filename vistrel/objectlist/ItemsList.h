@@ -277,8 +277,8 @@ private:
     template <typename Visit>
     int forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
                      bool enterSelected, Visit& visit);
-    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
-               const char* name, void* object);
+    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind, const char* name,
+               void* object);
     int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
                    int32_t folders, const int32_t* counts);
     void dragMarker(POINT start);

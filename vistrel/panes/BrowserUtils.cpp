@@ -26,15 +26,14 @@ void objectDescriptor::copyDescriptor(const objectDescriptor& from) {
 
 int objectDescriptor::sameDescriptor(const objectDescriptor& o) const {
     if (&o == this) return 1;
-    const bool same = objectKind == o.objectKind &&
-                      std::memcmp(objectName, o.objectName, sizeof objectName) == 0 &&
-                      waveHandle == o.waveHandle && folderHandle == o.folderHandle &&
-                      selectedCount == o.selectedCount &&
-                      selectedVariables == o.selectedVariables &&
-                      selectedStrings == o.selectedStrings &&
-                      variableValue.numType == o.variableValue.numType &&
-                      fillError == o.fillError &&
-                      (objectKind != KIND_WAVE || waveChangeCount == o.waveChangeCount);
+    const bool same =
+        objectKind == o.objectKind &&
+        std::memcmp(objectName, o.objectName, sizeof objectName) == 0 &&
+        waveHandle == o.waveHandle && folderHandle == o.folderHandle &&
+        selectedCount == o.selectedCount && selectedVariables == o.selectedVariables &&
+        selectedStrings == o.selectedStrings && variableValue.numType == o.variableValue.numType &&
+        fillError == o.fillError &&
+        (objectKind != KIND_WAVE || waveChangeCount == o.waveChangeCount);
     return same ? 1 : 0;
 }
 
@@ -257,7 +256,8 @@ bool keyHeld(int key) {
 
 void upperCaseBytes(char* text, size_t length) {
     for (size_t i = 0; i < length; ++i)
-        if (std::islower(static_cast<unsigned char>(text[i]))) text[i] = static_cast<char>(text[i] - 32);
+        if (std::islower(static_cast<unsigned char>(text[i])))
+            text[i] = static_cast<char>(text[i] - 32);
 }
 
 }  // namespace vistrel

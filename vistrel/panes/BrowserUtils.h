@@ -202,7 +202,11 @@ int samePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 bool keyHeld(int key);
 // Subtracts 32 from every lower-case letter a to z.
 void upperCaseBytes(char* text, size_t length);
-inline int32_t rectWidth(const RECT& r) { return r.right - r.left; }
-inline int32_t rectHeight(const RECT& r) { return r.bottom - r.top; }
+inline int32_t rectWidth(const RECT& r) {
+    return r.right - r.left;
+}
+inline int32_t rectHeight(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 }  // namespace vistrel

@@ -106,8 +106,8 @@ void dataFolderPopup::selectFolderInPopup(FolderHandle folder) {
     if (!window) return;
     char name[FOLDER_PATH_BUFFER_SIZE] = "";
     GetFolderPathText(folder, FOLDER_NAME, name);
-    selectedIndex = static_cast<int32_t>(
-        SendMessageA(window, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)));
+    selectedIndex = static_cast<int32_t>(SendMessageA(
+        window, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)));
 }
 
 FolderHandle dataFolderPopup::folderForSelection(const folderPath& path) {

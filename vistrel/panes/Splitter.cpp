@@ -35,7 +35,8 @@ void moveEdge(HWND w, bool top, int32_t dy) {
 }
 
 void setSplitCursor() {
-    if (HCURSOR c = LoadCursorA(static_cast<HINSTANCE>(GetThisZULModule()), MAKEINTRESOURCEA(kSplitCursor)))
+    if (HCURSOR c =
+            LoadCursorA(static_cast<HINSTANCE>(GetThisZULModule()), MAKEINTRESOURCEA(kSplitCursor)))
         SetCursor(c);
 }
 
@@ -197,7 +198,8 @@ void heightSeparator::placeAtDefault(int32_t areaTop) {
     setRect(barRectInParent());
     if (HWND info = control(kInfoPane)) {
         const RECT i = windowRectIn(info, GetParent(info));
-        MoveWindow(info, rect.left, rect.bottom + kDefaultInfoGap, rectWidth(i), rectHeight(i), TRUE);
+        MoveWindow(info, rect.left, rect.bottom + kDefaultInfoGap, rectWidth(i), rectHeight(i),
+                   TRUE);
         if (linkedInfoPane) linkedInfoPane->layOut();
     }
 }

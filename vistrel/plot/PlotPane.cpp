@@ -259,8 +259,8 @@ int plotPane::idle() {
     // A line plot's envelope is drawn as final only once every pass is
     // done: drawn after its first pass, a short wave would keep a point
     // sample of its values.
-    const bool envelopePending = dimensionCount == 1 && !showHistogram && xMode == 2 &&
-                                 passesDone < passesNeeded;
+    const bool envelopePending =
+        dimensionCount == 1 && !showHistogram && xMode == 2 && passesDone < passesNeeded;
     if (state < PREVIEW_FINISHED && !envelopePending) renderPreview(0);
     return 0;
 }

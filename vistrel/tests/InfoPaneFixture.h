@@ -22,7 +22,8 @@ protected:
     HWND openWithInfo() {
         HWND b = openFromMenu();
         if (!shown(item(32)))
-            SendMessageA(b, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED), reinterpret_cast<LPARAM>(item(30)));
+            SendMessageA(b, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(item(30)));
         settle();
         return b;
     }
@@ -82,7 +83,8 @@ protected:
     static bool shown(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
     static bool editPending() { return shown(item(35)) && shown(item(36)); }
     static void pressButton(int id) {
-        SendMessageA(browser(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item(id)));
+        SendMessageA(browser(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(item(id)));
     }
     static void accept() { pressButton(36); }
     static void cancel() { pressButton(35); }

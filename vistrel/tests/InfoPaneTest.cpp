@@ -54,7 +54,8 @@ TEST_F(InfoPaneTest, DescribesWhatIsSelected) {
              makeVariable("v", 1, 0, false);
          },
          "root:w;root:v;", "2 items selected\r\n1 wave \r\n1 variable \r\n"},
-        {"an empty folder", [] { runOk("NewDataFolder root:e"); }, "root:e;", "Data Folder: e   Empty"},
+        {"an empty folder", [] { runOk("NewDataFolder root:e"); }, "root:e;",
+         "Data Folder: e   Empty"},
         {"a wave of no points", [] { makeWave("z", {}); }, "root:z;", ""},
         {"a complex variable", [] { makeVariable("c", 1, kNaN, true); }, "root:c;",
          "Variable: c\r\nType: Complex\r\nValue: (1,NaN)"},
@@ -128,8 +129,9 @@ TEST_F(InfoStatsTest, StatisticsOfARealWave) {
     // A constant wave has no skew and no kurtosis.
     selectOnly("k");
     ASSERT_GT(idleUntil("var="), 0) << text();
-    EXPECT_EQ(text(), "Wave: k    Points=3\r\nNaNs=0\r\naverage=5\r\nminVal=5\r\nmaxVal=5\r\nsdev=0\r\n"
-                      "adev=0\r\nvar=0\r\n");
+    EXPECT_EQ(text(),
+              "Wave: k    Points=3\r\nNaNs=0\r\naverage=5\r\nminVal=5\r\nmaxVal=5\r\nsdev=0\r\n"
+              "adev=0\r\nvar=0\r\n");
 }
 
 TEST_F(InfoStatsTest, LongWavesTakeSlicesAndChangesStartOver) {

@@ -94,9 +94,8 @@ protected:
         auto it = reinterpret_cast<HTREEITEM>(SendMessageA(control, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         while (it) {
             out.push_back(it);
-            it = reinterpret_cast<HTREEITEM>(SendMessageA(control, TVM_GETNEXTITEM,
-                                                          TVGN_NEXTVISIBLE,
-                                                          reinterpret_cast<LPARAM>(it)));
+            it = reinterpret_cast<HTREEITEM>(SendMessageA(
+                control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(it)));
         }
         return out;
     }
@@ -284,7 +283,8 @@ protected:
         const POINT end = onText(rowOf(onto));
         std::vector<vorn::DragStep> steps;
         for (int i = 1; i <= 4; ++i)
-            steps.push_back(at({start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4}));
+            steps.push_back(
+                at({start.x + (end.x - start.x) * i / 4, start.y + (end.y - start.y) * i / 4}));
         steps.push_back(at(end));
         steps.push_back(at(end, false));
         press(start, steps);

@@ -115,8 +115,8 @@ TEST_F(SplitterTest, ReleasedNearTheBottomTheInfoPaneCloses) {
     RECT client{};
     GetClientRect(browser(), &client);
     const RECT info = clientRectOf(item(32));
-    MoveWindow(item(32), info.left, info.top, info.right - info.left, client.bottom + 100 - info.top,
-               TRUE);
+    MoveWindow(item(32), info.left, info.top, info.right - info.left,
+               client.bottom + 100 - info.top, TRUE);
     const int32_t y = client.bottom - 5 - 3;
     pressBar({to(y - 40), to(y - 20), to(y)});
     EXPECT_FALSE(shown(item(32)));

@@ -98,7 +98,8 @@ protected:
         const auto n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < n; ++i) {
             char text[256] = "";
-            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(text));
             items.push_back(text);
         }
         return items;

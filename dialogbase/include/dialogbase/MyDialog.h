@@ -198,8 +198,8 @@ public:
     // current wave gets "None". Does not empty the pop-up first. 0, 1 when a
     // listed wave cannot be found, or the host's code.
     template <class Ref>
-    int fillWavePopup(int id, Ref* ref, int32_t typeMask, int32_t dimCount,
-                      const int32_t* dimSizes, int textWaves) const {
+    int fillWavePopup(int id, Ref* ref, int32_t typeMask, int32_t dimCount, const int32_t* dimSizes,
+                      int textWaves) const {
         return fillWaves(id, ref ? ref->wave : nullptr, ref ? &ref->folder : nullptr, typeMask,
                          dimCount, dimSizes, textWaves, false);
     }
@@ -284,8 +284,8 @@ private:
     bool shownValue(int id, double* value) const;
     HWND item(int id) const;
     void addPieces(int id, const char* list) const;
-    int fillWaves(int id, WaveHandle wave, FolderHandle* folder, int32_t typeMask,
-                  int32_t dimCount, const int32_t* dimSizes, int textWaves, bool checked) const;
+    int fillWaves(int id, WaveHandle wave, FolderHandle* folder, int32_t typeMask, int32_t dimCount,
+                  const int32_t* dimSizes, int textWaves, bool checked) const;
     enum { kKeepWave = -100, kNoSuchWave = -101 };
     int readWaveEntry(int id, bool existed, WaveHandle* wave, FolderHandle* folder,
                       int32_t* dimCount, int32_t* sizes) const;

@@ -159,8 +159,8 @@ public:
         r.missingCount = getPopupCount(kMissing);
 
         // A window without an object, as the hidden layout dialog is.
-        const HWND bare = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr,
-                                          nullptr, nullptr);
+        const HWND bare =
+            CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         r.objectlessInit = static_cast<int32_t>(dialogProc(bare, WM_INITDIALOG, 0, 0));
         r.objectlessTimer = static_cast<int32_t>(dialogProc(bare, WM_TIMER, 1, 0));
         r.objectlessCommand =
@@ -300,7 +300,8 @@ void ZUL_CDECL probeEntry() {
 }  // namespace
 
 int32_t probeValuesDialog(ProbeValues* values, int32_t reduced, int32_t templateId) {
-    if (reduced) return dialogbase::launchDialog<browserValuesDialog>(kNoMemory, templateId, *values);
+    if (reduced)
+        return dialogbase::launchDialog<browserValuesDialog>(kNoMemory, templateId, *values);
     return dialogbase::launchDialog<trivexValuesDialog>(kNoMemory, templateId, *values);
 }
 

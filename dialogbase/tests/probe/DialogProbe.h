@@ -17,7 +17,13 @@ enum : int32_t {
 };
 
 // Controls of the values dialog.
-enum : int32_t { kLevelEdit = 11, kCountEdit = 12, kModePopup = 13, kShowCheck = 14, kScaleEdit = 15 };
+enum : int32_t {
+    kLevelEdit = 11,
+    kCountEdit = 12,
+    kModePopup = 13,
+    kShowCheck = 14,
+    kScaleEdit = 15
+};
 // Controls of the pop-up dialog, the wave dialog and the panes.
 enum : int32_t { kListPopup = 21, kOtherPopup = 22, kNumberEdit = 23, kEmptyEdit = 24 };
 enum : int32_t { kWavePopup = 31 };
@@ -44,9 +50,9 @@ struct ProbeValues {
 
 // The pop-up and number helpers, each result as the dialog saw it.
 struct ProbePopups {
-    int32_t countTwo;  // "GL_CLAMP;GL_REPEAT"
-    int32_t countTrailing;  // "a;b;"
-    int32_t countEmpty;  // ""
+    int32_t countTwo;         // "GL_CLAMP;GL_REPEAT"
+    int32_t countTrailing;    // "a;b;"
+    int32_t countEmpty;       // ""
     int32_t shortCopyLength;  // an entry copied with a maximum below its length
     char shortCopy[16];
     int32_t fullCopyLength;
@@ -113,7 +119,8 @@ struct ProbeTabs {
 #endif
 
 // The dialog's result. reduced: the browser's form of the base.
-DIALOG_PROBE_API int32_t probeValuesDialog(ProbeValues* values, int32_t reduced, int32_t templateId);
+DIALOG_PROBE_API int32_t probeValuesDialog(ProbeValues* values, int32_t reduced,
+                                           int32_t templateId);
 DIALOG_PROBE_API int32_t probePopupsDialog(ProbePopups* report);
 DIALOG_PROBE_API int32_t probeWavesDialog(ProbeWaves* report);
 DIALOG_PROBE_API int32_t probeTabsDialog(ProbeTabs* report);

@@ -245,8 +245,7 @@ int32_t TabControlLabelSize(void* tabControl, int32_t tab, int32_t flags);
 int32_t SetTabAllEnabled(void* tabControl);
 int32_t SetTabEnabled(void* tabControl, int32_t tab, int32_t enabled);
 int32_t InvalTabControlIndicators(void* tabControl);
-intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam,
-                                 intptr_t lParam);
+intptr_t MeasureOrDrawTabControl(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Binds the routines above from the executable that loaded this module.

@@ -205,97 +205,98 @@ enum {
 
 // Names of the routines that Vorn's executable exports; the library binds
 // them by name from the executable that loaded the module.
-#define VORN_EXPORT_LIST(X)                                                                   \
-    X(NewHandle, HostHandle, (int32_t size))                                                  \
-    X(DisposeHandle, void, (HostHandle h))                                                    \
-    X(GetHandleSize, int32_t, (HostHandle h))                                                 \
-    X(SetHandleSize, void, (HostHandle h, int32_t size))                                      \
-    X(MemError, int32_t, (void))                                                              \
-    X(HGetState, int8_t, (HostHandle h))                                                      \
-    X(HSetState, void, (HostHandle h, int8_t state))                                          \
-    X(MoveHHi, void, (HostHandle h))                                                          \
-    X(HLock, void, (HostHandle h))                                                            \
-    X(HUnlock, void, (HostHandle h))                                                          \
-    X(HandToHand, int, (HostHandle * h))                                                      \
-    X(PtrAndHand, int, (const void* data, HostHandle h, int32_t length))                      \
-    X(PtrToHand, int, (const void* data, HostHandle* out, int32_t length))                    \
-    X(NewPtr, void*, (int32_t size))                                                          \
-    X(DisposePtr, void, (void* p))                                                            \
-    X(BlockMove, void, (const void* source, void* dest, int32_t count))                       \
-    X(TickCount, uint32_t, (void))                                                            \
-    X(GetDblTime, uint32_t, (void))                                                           \
-    X(GetMouse, void, (int16_t * where))                                                      \
-    X(StillDown, int32_t, (void))                                                             \
-    X(GetVornModule, void*, (void* unused))                                                   \
-    X(GetZULModule, void*, (HostHandle record))                                               \
-    X(GetVornClientHWND, void*, (void* unused))                                               \
-    X(HandleZULWinMessage, intptr_t,                                                          \
-      (void* module, void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,       \
-       int32_t flag))                                                                         \
-    X(GetWinIndString, void, (void* module, int32_t resourceId, int32_t index, char* buffer)) \
-    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))               \
-    X(QVGetMenuFromModule, void*, (void* module, int32_t resourceId))                         \
-    X(insertmenuitem, int32_t, (void* menu, int32_t afterItem, const char* text))             \
-    X(setmenuitemtext, int32_t, (void* menu, int32_t item, const char* text))                 \
-    X(CountMItems, int32_t, (void* menu))                                                     \
-    X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                    \
-    X(EnableItem, void, (void* menu, int32_t item))                                           \
-    X(DisableItem, void, (void* menu, int32_t item))                                          \
-    X(GetPort, void, (void** port))                                                           \
-    X(SetPort, void, (void* port))                                                            \
-    X(LocalToGlobal, void, (int16_t * point))                                                 \
-    X(NewVornColorMenu, int32_t, (void** menu, int32_t menuId, const uint16_t* rgb))          \
-    X(ArrayMenuHndlFromMenuHandle, HostHandle, (void* menu))                                  \
-    X(GetArrayMenuPalette, void, (HostHandle arrayMenu))                                      \
-    X(MyPopUpSelect, int32_t,                                                                 \
-      (void* menu, int32_t top, int32_t left, int32_t startItem, int32_t flags))              \
-    X(VornColorMenu, int32_t, (void* menu, int32_t item, uint16_t* rgb))                      \
-    X(DisposeMenu, void, (void* menu))                                                        \
-    X(SetStandardFileWinPath, int32_t, (const char* path))                                    \
-    X(GetStandardFileWinPath, int32_t, (char* folder))                                        \
-    X(GetVRefNumAndDirIDFromWinMacDirPath, int32_t,                                           \
-      (const char* dirPath, int32_t* vRefNum, int32_t* dirID))                                \
-    X(GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName, int32_t,                           \
-      (const char* path, int32_t* vRefNum, int32_t* dirID, char* leafName))                   \
-    X(QVGetLastError, int32_t, (void))                                                        \
-    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))                               \
-    X(GetWindowPtrFromHWND, void*, (void* window))                                            \
-    X(BeginUpdate, void, (void* window))                                                      \
-    X(EndUpdate, void, (void* window))                                                        \
-    X(QVDoingDialog, int32_t, (void))                                                         \
-    X(getfontname, void, (int32_t fontNumber, char* name))                                    \
-    X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))                         \
-    X(ShowSimpleBalloon, void, (const char* text, const int16_t* rect))                       \
-    X(MoveTo, void, (int16_t h, int16_t v))                                                   \
-    X(QVLineTo, void, (int16_t h, int16_t v))                                                 \
-    X(Line, void, (int16_t dh, int16_t dv))                                                   \
-    X(RGBForeColor, void, (const uint16_t* rgb))                                              \
-    X(EraseRect, void, (const int16_t* rect))                                                 \
-    X(QVFrameRect, void, (const int16_t* rect))                                               \
-    X(QVOffsetRect, void, (int16_t * rect, int16_t dh, int16_t dv))                           \
+#define VORN_EXPORT_LIST(X)                                                                        \
+    X(NewHandle, HostHandle, (int32_t size))                                                       \
+    X(DisposeHandle, void, (HostHandle h))                                                         \
+    X(GetHandleSize, int32_t, (HostHandle h))                                                      \
+    X(SetHandleSize, void, (HostHandle h, int32_t size))                                           \
+    X(MemError, int32_t, (void))                                                                   \
+    X(HGetState, int8_t, (HostHandle h))                                                           \
+    X(HSetState, void, (HostHandle h, int8_t state))                                               \
+    X(MoveHHi, void, (HostHandle h))                                                               \
+    X(HLock, void, (HostHandle h))                                                                 \
+    X(HUnlock, void, (HostHandle h))                                                               \
+    X(HandToHand, int, (HostHandle * h))                                                           \
+    X(PtrAndHand, int, (const void* data, HostHandle h, int32_t length))                           \
+    X(PtrToHand, int, (const void* data, HostHandle* out, int32_t length))                         \
+    X(NewPtr, void*, (int32_t size))                                                               \
+    X(DisposePtr, void, (void* p))                                                                 \
+    X(BlockMove, void, (const void* source, void* dest, int32_t count))                            \
+    X(TickCount, uint32_t, (void))                                                                 \
+    X(GetDblTime, uint32_t, (void))                                                                \
+    X(GetMouse, void, (int16_t * where))                                                           \
+    X(StillDown, int32_t, (void))                                                                  \
+    X(GetVornModule, void*, (void* unused))                                                        \
+    X(GetZULModule, void*, (HostHandle record))                                                    \
+    X(GetVornClientHWND, void*, (void* unused))                                                    \
+    X(HandleZULWinMessage, intptr_t,                                                               \
+      (void* module, void* window, uint32_t message, uintptr_t wParam, intptr_t lParam,            \
+       int32_t flag))                                                                              \
+    X(GetWinIndString, void, (void* module, int32_t resourceId, int32_t index, char* buffer))      \
+    X(SetScrapData, int32_t, (int32_t length, uint32_t kind, const void* data))                    \
+    X(QVGetMenuFromModule, void*, (void* module, int32_t resourceId))                              \
+    X(insertmenuitem, int32_t, (void* menu, int32_t afterItem, const char* text))                  \
+    X(setmenuitemtext, int32_t, (void* menu, int32_t item, const char* text))                      \
+    X(CountMItems, int32_t, (void* menu))                                                          \
+    X(DeleteMenuItem, int32_t, (void* menu, int32_t item))                                         \
+    X(EnableItem, void, (void* menu, int32_t item))                                                \
+    X(DisableItem, void, (void* menu, int32_t item))                                               \
+    X(GetPort, void, (void** port))                                                                \
+    X(SetPort, void, (void* port))                                                                 \
+    X(LocalToGlobal, void, (int16_t * point))                                                      \
+    X(NewVornColorMenu, int32_t, (void** menu, int32_t menuId, const uint16_t* rgb))               \
+    X(ArrayMenuHndlFromMenuHandle, HostHandle, (void* menu))                                       \
+    X(GetArrayMenuPalette, void, (HostHandle arrayMenu))                                           \
+    X(MyPopUpSelect, int32_t,                                                                      \
+      (void* menu, int32_t top, int32_t left, int32_t startItem, int32_t flags))                   \
+    X(VornColorMenu, int32_t, (void* menu, int32_t item, uint16_t* rgb))                           \
+    X(DisposeMenu, void, (void* menu))                                                             \
+    X(SetStandardFileWinPath, int32_t, (const char* path))                                         \
+    X(GetStandardFileWinPath, int32_t, (char* folder))                                             \
+    X(GetVRefNumAndDirIDFromWinMacDirPath, int32_t,                                                \
+      (const char* dirPath, int32_t* vRefNum, int32_t* dirID))                                     \
+    X(GetVRefNumDirIDAndLeafNameFromWinMacPathAndLeafName, int32_t,                                \
+      (const char* path, int32_t* vRefNum, int32_t* dirID, char* leafName))                        \
+    X(QVGetLastError, int32_t, (void))                                                             \
+    X(WindowsErrorToVornError, int32_t, (int32_t windowsError))                                    \
+    X(GetWindowPtrFromHWND, void*, (void* window))                                                 \
+    X(BeginUpdate, void, (void* window))                                                           \
+    X(EndUpdate, void, (void* window))                                                             \
+    X(QVDoingDialog, int32_t, (void))                                                              \
+    X(getfontname, void, (int32_t fontNumber, char* name))                                         \
+    X(ptinrect, int32_t, (const int16_t* point, const int16_t* rect))                              \
+    X(ShowSimpleBalloon, void, (const char* text, const int16_t* rect))                            \
+    X(MoveTo, void, (int16_t h, int16_t v))                                                        \
+    X(QVLineTo, void, (int16_t h, int16_t v))                                                      \
+    X(Line, void, (int16_t dh, int16_t dv))                                                        \
+    X(RGBForeColor, void, (const uint16_t* rgb))                                                   \
+    X(EraseRect, void, (const int16_t* rect))                                                      \
+    X(QVFrameRect, void, (const int16_t* rect))                                                    \
+    X(QVOffsetRect, void, (int16_t * rect, int16_t dh, int16_t dv))                                \
     X(QVSetRect, void, (int16_t * rect, int16_t left, int16_t top, int16_t right, int16_t bottom)) \
-    X(InsetRect, void, (int16_t * rect, int16_t dh, int16_t dv))                              \
-    X(NewInitOSPortWin, int32_t,                                                              \
-      (OSPortWin * block, const int16_t* rect, int32_t flags, int32_t reserved, int32_t depth, \
-       void* palette))                                                                        \
-    X(DisposOSPort, void, (OSPortWin * block))                                                \
-    X(DisposOSImage, void, (void* image))                                                     \
+    X(InsetRect, void, (int16_t * rect, int16_t dh, int16_t dv))                                   \
+    X(NewInitOSPortWin, int32_t,                                                                   \
+      (OSPortWin * block, const int16_t* rect, int32_t flags, int32_t reserved, int32_t depth,     \
+       void* palette))                                                                             \
+    X(DisposOSPort, void, (OSPortWin * block))                                                     \
+    X(DisposOSImage, void, (void* image))                                                          \
     X(GetColorData, void, (void** base, int32_t* rowStride))
 
 // Vorn's routines for the plug-ins' dialogs: placing a dialog, and the tab
 // controls of tabbed dialogs (labels, their sizes, the tabs' enabled state,
 // drawing owner-drawn tabs and painting the panes' backgrounds).
-#define VORN_DIALOG_EXPORT_LIST(X)                                                            \
-    X(CenterHWND, void, (void* window))                                                       \
-    X(SubclassTabControl, int32_t, (void* tabControl))                                        \
-    X(SetTabControlLabel, int32_t, (void* tabControl, int32_t tab, const char* label))        \
-    X(TabControlLabelSize, int32_t, (void* tabControl, int32_t tab, int32_t flags))           \
-    X(SetTabAllEnabled, int32_t, (void* tabControl))                                          \
-    X(SetTabEnabled, int32_t, (void* tabControl, int32_t tab, int32_t enabled))               \
-    X(InvalTabControlIndicators, int32_t, (void* tabControl))                                 \
-    X(MeasureOrDrawTabControl, intptr_t,                                                      \
-      (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))                    \
-    X(TabPaneProcHelper, intptr_t, (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))
+#define VORN_DIALOG_EXPORT_LIST(X)                                                     \
+    X(CenterHWND, void, (void* window))                                                \
+    X(SubclassTabControl, int32_t, (void* tabControl))                                 \
+    X(SetTabControlLabel, int32_t, (void* tabControl, int32_t tab, const char* label)) \
+    X(TabControlLabelSize, int32_t, (void* tabControl, int32_t tab, int32_t flags))    \
+    X(SetTabAllEnabled, int32_t, (void* tabControl))                                   \
+    X(SetTabEnabled, int32_t, (void* tabControl, int32_t tab, int32_t enabled))        \
+    X(InvalTabControlIndicators, int32_t, (void* tabControl))                          \
+    X(MeasureOrDrawTabControl, intptr_t,                                               \
+      (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))             \
+    X(TabPaneProcHelper, intptr_t,                                                     \
+      (void* window, uint32_t message, uintptr_t wParam, intptr_t lParam))
 
 // The state bit of a locked handle in HGetState's answer.
 enum { HOST_HANDLE_LOCKED = 0x80 };

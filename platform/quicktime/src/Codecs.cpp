@@ -198,10 +198,8 @@ OSErr CompressImage(PixMapHandle source, const Rect* sourceRect, CodecQ quality,
 OSErr CompressSequenceBegin(ImageSequence* sequence, PixMapHandle source, PixMapHandle,
                             const Rect* sourceRect, const Rect*, int16_t, CodecType cType,
                             CompressorComponent, CodecQ spatialQuality, CodecQ temporalQuality,
-                            int32_t, CTabHandle, CodecFlags,
-                            ImageDescriptionHandle description) {
-    if (sequence == nullptr || source == nullptr || sourceRect == nullptr ||
-        description == nullptr)
+                            int32_t, CTabHandle, CodecFlags, ImageDescriptionHandle description) {
+    if (sequence == nullptr || source == nullptr || sourceRect == nullptr || description == nullptr)
         return paramErr;
     *sequence = 0;
     int32_t width = widthOf(*sourceRect), height = heightOf(*sourceRect);
@@ -213,16 +211,15 @@ OSErr CompressSequenceBegin(ImageSequence* sequence, PixMapHandle source, PixMap
         Sequences& s = sequences();
         std::lock_guard guard(s.lock);
         ImageSequence id = s.next++;
-        s.open.emplace(id, Sequence{source, *sourceRect, codec, spatialQuality, temporalQuality,
-                                    description});
+        s.open.emplace(
+            id, Sequence{source, *sourceRect, codec, spatialQuality, temporalQuality, description});
         *sequence = id;
         return err;
     });
 }
 
 OSErr CompressSequenceFrame(ImageSequence sequence, PixMapHandle source, const Rect* sourceRect,
-                            CodecFlags, Ptr data, int32_t* dataSize, uint8_t* similarity,
-                            void*) {
+                            CodecFlags, Ptr data, int32_t* dataSize, uint8_t* similarity, void*) {
     if (data == nullptr) return paramErr;
     Sequence seq;
     {

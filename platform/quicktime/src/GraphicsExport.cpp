@@ -84,8 +84,7 @@ void packBits(const uint8_t* in, size_t n, std::vector<uint8_t>* out) {
             continue;
         }
         size_t start = i;
-        while (i < n && i - start < 128 &&
-               !(i + 2 < n && in[i] == in[i + 1] && in[i] == in[i + 2]))
+        while (i < n && i - start < 128 && !(i + 2 < n && in[i] == in[i + 1] && in[i] == in[i + 2]))
             ++i;
         out->push_back(static_cast<uint8_t>(i - start - 1));
         out->insert(out->end(), in + start, in + i);
@@ -141,7 +140,8 @@ OSErr pictFile(const std::vector<uint8_t>& argb, int32_t width, int32_t height, 
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* row = argb.data() + static_cast<size_t>(y) * width * 4;
         for (int32_t x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) planes[static_cast<size_t>(c) * width + x] = row[x * 4 + 1 + c];
+            for (int c = 0; c < 3; ++c)
+                planes[static_cast<size_t>(c) * width + x] = row[x * 4 + 1 + c];
         packed.clear();
         packBits(planes.data(), planes.size(), &packed);
         if (rowBytes > 250)
@@ -151,7 +151,7 @@ OSErr pictFile(const std::vector<uint8_t>& argb, int32_t width, int32_t height, 
         p.bytes.insert(p.bytes.end(), packed.begin(), packed.end());
     }
     if ((p.bytes.size() - opcodeStart) % 2) p.u8(0);  // opcodes start on even bytes
-    p.u16(0x00FF);  // end
+    p.u16(0x00FF);                                    // end
     uint32_t size = static_cast<uint32_t>(p.bytes.size());
     p.bytes[0] = static_cast<uint8_t>(size >> 8);
     p.bytes[1] = static_cast<uint8_t>(size);
@@ -166,7 +166,7 @@ struct Source {
     std::vector<uint8_t> argb;  // the picture's colours
     int32_t width = 0;
     int32_t height = 0;
-    bool indexed = false;       // an 8-bit picture: its indices and table follow
+    bool indexed = false;  // an 8-bit picture: its indices and table follow
     std::vector<uint8_t> indices;
     std::vector<uint32_t> table;  // 0xAARRGGBB
     bool grayTable = false;
@@ -197,10 +197,10 @@ OSErr readSource(OpaqueGrafPort* port, Source* s) {
     }
     s->indices.resize(static_cast<size_t>(s->width) * s->height);
     for (int32_t y = 0; y < s->height; ++y)
-        std::memcpy(s->indices.data() + static_cast<size_t>(y) * s->width,
-                    reinterpret_cast<const uint8_t*>(pm.baseAddr) +
-                        static_cast<size_t>(y) * port->rowBytes,
-                    static_cast<size_t>(s->width));
+        std::memcpy(
+            s->indices.data() + static_cast<size_t>(y) * s->width,
+            reinterpret_cast<const uint8_t*>(pm.baseAddr) + static_cast<size_t>(y) * port->rowBytes,
+            static_cast<size_t>(s->width));
     return noErr;
 }
 
@@ -247,11 +247,11 @@ std::vector<uint8_t> grayLevels(const Source& s) {
 
 qtl::wic::Format formatOf(OSType subType) {
     switch (subType) {
-    case kBmp: return qtl::wic::Format::Bmp;
-    case kGif: return qtl::wic::Format::Gif;
-    case kJpeg: return qtl::wic::Format::Jpeg;
-    case kPng: return qtl::wic::Format::Png;
-    default: return qtl::wic::Format::Tiff;
+        case kBmp: return qtl::wic::Format::Bmp;
+        case kGif: return qtl::wic::Format::Gif;
+        case kJpeg: return qtl::wic::Format::Jpeg;
+        case kPng: return qtl::wic::Format::Png;
+        default: return qtl::wic::Format::Tiff;
     }
 }
 
@@ -275,46 +275,47 @@ OSErr encode(const GraphicsExporter& e, const Source& s, std::vector<uint8_t>* b
     std::vector<uint8_t> data;
     size_t count = static_cast<size_t>(s.width) * s.height;
     switch (layout) {
-    case Layout::Indexed8:
-        pixels.stride = s.width;
-        if (gray) {
+        case Layout::Indexed8:
+            pixels.stride = s.width;
+            if (gray) {
+                data = grayLevels(s);
+                for (uint32_t i = 0; i < 256; ++i)
+                    pixels.palette.push_back(0xFF000000u | i * 0x10101u);
+            } else if (s.indexed) {
+                data = s.indices;
+                pixels.palette = s.table;
+            } else {
+                quantize(s, &data, &pixels.palette);
+            }
+            break;
+        case Layout::Gray8:
+            pixels.stride = s.width;
             data = grayLevels(s);
-            for (uint32_t i = 0; i < 256; ++i) pixels.palette.push_back(0xFF000000u | i * 0x10101u);
-        } else if (s.indexed) {
-            data = s.indices;
-            pixels.palette = s.table;
-        } else {
-            quantize(s, &data, &pixels.palette);
-        }
-        break;
-    case Layout::Gray8:
-        pixels.stride = s.width;
-        data = grayLevels(s);
-        break;
-    case Layout::Bgra32:
-        pixels.stride = s.width * 4;
-        data.resize(count * 4);
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* p = &s.argb[i * 4];
-            uint8_t* q = &data[i * 4];
-            q[0] = p[3];
-            q[1] = p[2];
-            q[2] = p[1];
-            q[3] = p[0];
-        }
-        break;
-    case Layout::Bgr24:
-        pixels.stride = (s.width * 3 + 3) & ~3;
-        data.resize(static_cast<size_t>(pixels.stride) * s.height);
-        for (int32_t y = 0; y < s.height; ++y)
-            for (int32_t x = 0; x < s.width; ++x) {
-                const uint8_t* p = &s.argb[(static_cast<size_t>(y) * s.width + x) * 4];
-                uint8_t* q = &data[static_cast<size_t>(y) * pixels.stride + x * 3];
+            break;
+        case Layout::Bgra32:
+            pixels.stride = s.width * 4;
+            data.resize(count * 4);
+            for (size_t i = 0; i < count; ++i) {
+                const uint8_t* p = &s.argb[i * 4];
+                uint8_t* q = &data[i * 4];
                 q[0] = p[3];
                 q[1] = p[2];
                 q[2] = p[1];
+                q[3] = p[0];
             }
-        break;
+            break;
+        case Layout::Bgr24:
+            pixels.stride = (s.width * 3 + 3) & ~3;
+            data.resize(static_cast<size_t>(pixels.stride) * s.height);
+            for (int32_t y = 0; y < s.height; ++y)
+                for (int32_t x = 0; x < s.width; ++x) {
+                    const uint8_t* p = &s.argb[(static_cast<size_t>(y) * s.width + x) * 4];
+                    uint8_t* q = &data[static_cast<size_t>(y) * pixels.stride + x * 3];
+                    q[0] = p[3];
+                    q[1] = p[2];
+                    q[2] = p[1];
+                }
+            break;
     }
     pixels.data = data.data();
     qtl::wic::EncodeOptions options;
@@ -336,9 +337,9 @@ OSErr writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
         return why == ERROR_PATH_NOT_FOUND ? fnfErr : why == ERROR_ACCESS_DENIED ? permErr : ioErr;
     }
     DWORD written = 0;
-    bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                          &written, nullptr) &&
-                                written == bytes.size());
+    bool ok = bytes.empty() ||
+              (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size());
     ok = CloseHandle(file) && ok;
     return ok ? noErr : ioErr;
 }
@@ -348,9 +349,9 @@ struct Extension {
     OSType extension;
 };
 constexpr Extension kExtensions[] = {
-    {kBmp, FOUR_CHAR_CODE("bmp ")}, {kGif, FOUR_CHAR_CODE("gif ")},
+    {kBmp, FOUR_CHAR_CODE("bmp ")},  {kGif, FOUR_CHAR_CODE("gif ")},
     {kJpeg, FOUR_CHAR_CODE("jpg ")}, {kPict, FOUR_CHAR_CODE("pict")},
-    {kPng, FOUR_CHAR_CODE("png ")}, {kTiff, FOUR_CHAR_CODE("tif ")}};
+    {kPng, FOUR_CHAR_CODE("png ")},  {kTiff, FOUR_CHAR_CODE("tif ")}};
 
 }  // namespace
 
@@ -431,9 +432,9 @@ ComponentResult GraphicsExportDoExport(GraphicsExportComponent ci, uint32_t* siz
         OSErr err = readSource(port, &source);
         if (err != noErr) return err;
         std::vector<uint8_t> bytes;
-        err = e->subType == kPict ? pictFile(source.argb, source.width, source.height, e->hRes,
-                                             e->vRes, &bytes)
-                                  : encode(*e, source, &bytes);
+        err = e->subType == kPict
+                  ? pictFile(source.argb, source.width, source.height, e->hRes, e->vRes, &bytes)
+                  : encode(*e, source, &bytes);
         if (err != noErr) return err;
         if (e->outputHandle) {
             if (!qtl::IsHandle(e->outputHandle)) return paramErr;  // disposed of since

@@ -52,12 +52,12 @@ GraphicsImporter* live(ComponentInstance ci) {
 
 OSType subTypeOf(qtl::wic::Format format) {
     switch (format) {
-    case qtl::wic::Format::Bmp: return FOUR_CHAR_CODE("BMPf");
-    case qtl::wic::Format::Gif: return FOUR_CHAR_CODE("GIFf");
-    case qtl::wic::Format::Jpeg: return FOUR_CHAR_CODE("JPEG");
-    case qtl::wic::Format::Png: return FOUR_CHAR_CODE("PNGf");
-    case qtl::wic::Format::Tiff: return FOUR_CHAR_CODE("TIFF");
-    default: return 0;
+        case qtl::wic::Format::Bmp: return FOUR_CHAR_CODE("BMPf");
+        case qtl::wic::Format::Gif: return FOUR_CHAR_CODE("GIFf");
+        case qtl::wic::Format::Jpeg: return FOUR_CHAR_CODE("JPEG");
+        case qtl::wic::Format::Png: return FOUR_CHAR_CODE("PNGf");
+        case qtl::wic::Format::Tiff: return FOUR_CHAR_CODE("TIFF");
+        default: return 0;
     }
 }
 
@@ -68,11 +68,11 @@ struct Described {
 };
 Described describedAs(qtl::wic::Format format) {
     switch (format) {
-    case qtl::wic::Format::Bmp: return {FOUR_CHAR_CODE("WRLE"), "BMP"};
-    case qtl::wic::Format::Gif: return {FOUR_CHAR_CODE("gif "), "GIF"};
-    case qtl::wic::Format::Jpeg: return {FOUR_CHAR_CODE("jpeg"), "Photo - JPEG"};
-    case qtl::wic::Format::Png: return {FOUR_CHAR_CODE("png "), "PNG"};
-    default: return {FOUR_CHAR_CODE("tiff"), "TIFF"};
+        case qtl::wic::Format::Bmp: return {FOUR_CHAR_CODE("WRLE"), "BMP"};
+        case qtl::wic::Format::Gif: return {FOUR_CHAR_CODE("gif "), "GIF"};
+        case qtl::wic::Format::Jpeg: return {FOUR_CHAR_CODE("jpeg"), "Photo - JPEG"};
+        case qtl::wic::Format::Png: return {FOUR_CHAR_CODE("png "), "PNG"};
+        default: return {FOUR_CHAR_CODE("tiff"), "TIFF"};
     }
 }
 
@@ -246,8 +246,8 @@ ComponentResult GraphicsImportDraw(GraphicsImportComponent ci) {
         if (port == nullptr) return paramErr;  // the port given has gone since
         std::vector<uint8_t> argb;
         int32_t width = 0, height = 0;
-        HRESULT hr = qtl::wic::Decode(importer->data.data(), importer->data.size(), &argb, &width,
-                                      &height);
+        HRESULT hr =
+            qtl::wic::Decode(importer->data.data(), importer->data.size(), &argb, &width, &height);
         if (hr == E_OUTOFMEMORY) return memFullErr;
         if (FAILED(hr)) return codecErr;
         Rect target = importer->hasBounds

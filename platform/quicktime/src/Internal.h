@@ -17,12 +17,12 @@ struct OpaqueGDevice {};
 // of a window (CreatePortAssociation).
 struct OpaqueGrafPort {
     enum class Kind { Offscreen, Window } kind = Kind::Offscreen;
-    PixMap pixMap{};             // offscreen: the pixels; window: unused
-    PixMapPtr pixMapPtr = &pixMap;  // GetGWorldPixMap gives &pixMapPtr
-    int32_t rowBytes = 0;        // the exact row length
+    PixMap pixMap{};                 // offscreen: the pixels; window: unused
+    PixMapPtr pixMapPtr = &pixMap;   // GetGWorldPixMap gives &pixMapPtr
+    int32_t rowBytes = 0;            // the exact row length
     std::vector<uint8_t> ownPixels;  // NewGWorld's pixels (none over a caller's)
     CTabHandle ownTable = nullptr;   // NewGWorld's copy of the colour table
-    void* window = nullptr;      // HWND of a window port
+    void* window = nullptr;          // HWND of a window port
     RGBColor foreColor{0, 0, 0};
     RGBColor backColor{0xFFFF, 0xFFFF, 0xFFFF};
     OpaqueGDevice device;
@@ -64,8 +64,8 @@ CGrafPtr CurrentPort();
 // memory; rows of rowBytes) into the port, scaled to fill dst (in the
 // port's coordinates, clipped to it). Offscreen ports of 32 bits take the
 // colours in their own pixel format; window ports are drawn through GDI.
-void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t width,
-                int32_t height, int32_t rowBytes);
+void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t width, int32_t height,
+                int32_t rowBytes);
 // The pixels of a port's picture as 32-bit ARGB rows of width * 4 bytes
 // (indexed pictures through their colour table); false for a window port.
 bool ReadPixels(CGrafPtr port, std::vector<uint8_t>* argb, int32_t* width, int32_t* height);
@@ -103,8 +103,7 @@ template <class F>
 void Guarded(F&& body) noexcept {
     try {
         body();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // ---- memory (Memory.cpp) ----
@@ -144,9 +143,9 @@ const void* NativeMessage(const EventRecord& event);
 
 // ---- components (Components.cpp and the component files) ----
 // New instances of the layer's components; null when memory runs out.
-ComponentInstance OpenStandardCompression();                // StandardCompression.cpp
-ComponentInstance OpenGraphicsImporter(OSType subType);     // GraphicsImport.cpp
-ComponentInstance OpenGraphicsExporter(OSType subType);     // GraphicsExport.cpp
+ComponentInstance OpenStandardCompression();             // StandardCompression.cpp
+ComponentInstance OpenGraphicsImporter(OSType subType);  // GraphicsImport.cpp
+ComponentInstance OpenGraphicsExporter(OSType subType);  // GraphicsExport.cpp
 
 }  // namespace qtl
 

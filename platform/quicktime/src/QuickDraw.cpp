@@ -120,24 +120,24 @@ public:
     explicit PixelWriter(OpaqueGrafPort* port) : port_(port) {}
     void put(uint8_t* at, const uint8_t* argb) {
         switch (port_->pixMap.pixelFormat) {
-        case k32BGRAPixelFormat:
-            at[0] = argb[3];
-            at[1] = argb[2];
-            at[2] = argb[1];
-            at[3] = argb[0];
-            break;
-        case k8IndexedPixelFormat: {
-            uint32_t key = (uint32_t{argb[1]} << 16) | (uint32_t{argb[2]} << 8) | argb[3];
-            auto found = nearest_.find(key);
-            if (found == nearest_.end())
-                found = nearest_.emplace(key, nearestIndex(port_->pixMap.pmTable, argb[1],
-                                                           argb[2], argb[3]))
-                            .first;
-            at[0] = found->second;
-            break;
-        }
-        default:
-            std::memcpy(at, argb, 4);
+            case k32BGRAPixelFormat:
+                at[0] = argb[3];
+                at[1] = argb[2];
+                at[2] = argb[1];
+                at[3] = argb[0];
+                break;
+            case k8IndexedPixelFormat: {
+                uint32_t key = (uint32_t{argb[1]} << 16) | (uint32_t{argb[2]} << 8) | argb[3];
+                auto found = nearest_.find(key);
+                if (found == nearest_.end())
+                    found = nearest_
+                                .emplace(key, nearestIndex(port_->pixMap.pmTable, argb[1], argb[2],
+                                                           argb[3]))
+                                .first;
+                at[0] = found->second;
+                break;
+            }
+            default: std::memcpy(at, argb, 4);
         }
     }
     int32_t bytesPerPixel() const { return port_->pixMap.pixelSize / 8; }
@@ -150,27 +150,26 @@ private:
 // Reads one pixel of an offscreen port as ARGB.
 void getPixel(const OpaqueGrafPort* port, const uint8_t* at, uint8_t* argb) {
     switch (port->pixMap.pixelFormat) {
-    case k32BGRAPixelFormat:
-        argb[0] = at[3];
-        argb[1] = at[2];
-        argb[2] = at[1];
-        argb[3] = at[0];
-        break;
-    case k8IndexedPixelFormat: {
-        CTabHandle table = port->pixMap.pmTable;
-        argb[0] = 0xFF;
-        if (at[0] < entriesOf(table)) {
-            const RGBColor& c = (*table)->ctTable[at[0]].rgb;
-            argb[1] = static_cast<uint8_t>(c.red >> 8);
-            argb[2] = static_cast<uint8_t>(c.green >> 8);
-            argb[3] = static_cast<uint8_t>(c.blue >> 8);
-        } else {
-            argb[1] = argb[2] = argb[3] = 0;
+        case k32BGRAPixelFormat:
+            argb[0] = at[3];
+            argb[1] = at[2];
+            argb[2] = at[1];
+            argb[3] = at[0];
+            break;
+        case k8IndexedPixelFormat: {
+            CTabHandle table = port->pixMap.pmTable;
+            argb[0] = 0xFF;
+            if (at[0] < entriesOf(table)) {
+                const RGBColor& c = (*table)->ctTable[at[0]].rgb;
+                argb[1] = static_cast<uint8_t>(c.red >> 8);
+                argb[2] = static_cast<uint8_t>(c.green >> 8);
+                argb[3] = static_cast<uint8_t>(c.blue >> 8);
+            } else {
+                argb[1] = argb[2] = argb[3] = 0;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        std::memcpy(argb, at, 4);
+        default: std::memcpy(argb, at, 4);
     }
 }
 
@@ -286,8 +285,8 @@ bool ReadPixMap(PixMapHandle pm, const Rect& area, std::vector<uint8_t>* argb, i
     OpaqueGrafPort* port = PortOfPixMap(pm);
     if (port == nullptr || argb == nullptr || width == nullptr || height == nullptr) return false;
     const Rect& b = port->pixMap.bounds;
-    if (area.left < b.left || area.top < b.top || area.right > b.right ||
-        area.bottom > b.bottom || area.left > area.right || area.top > area.bottom)
+    if (area.left < b.left || area.top < b.top || area.right > b.right || area.bottom > b.bottom ||
+        area.left > area.right || area.top > area.bottom)
         return false;
     int32_t w = widthOf(area), h = heightOf(area);
     if (w > 0 && h > 0 && port->pixMap.baseAddr == nullptr) return false;
@@ -307,8 +306,8 @@ bool ReadPixels(CGrafPtr port, std::vector<uint8_t>* argb, int32_t* width, int32
     return ReadPixMap(&live->pixMapPtr, live->pixMap.bounds, argb, width, height);
 }
 
-void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t width,
-                int32_t height, int32_t rowBytes) {
+void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t width, int32_t height,
+                int32_t rowBytes) {
     OpaqueGrafPort* live = LivePort(port);
     int32_t dstWidth = widthOf(dst), dstHeight = heightOf(dst);
     if (live == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
@@ -397,8 +396,8 @@ void MacSetPort(GrafPtr port) {
     SetGWorld(port, nullptr);
 }
 
-OSErr NewGWorld(GWorldPtr* offscreen, int16_t depth, const Rect* bounds, CTabHandle table,
-                GDHandle, GWorldFlags) {
+OSErr NewGWorld(GWorldPtr* offscreen, int16_t depth, const Rect* bounds, CTabHandle table, GDHandle,
+                GWorldFlags) {
     if (offscreen == nullptr || bounds == nullptr) return paramErr;
     *offscreen = nullptr;
     int32_t width = widthOf(*bounds), height = heightOf(*bounds);
@@ -434,8 +433,8 @@ OSErr NewGWorld(GWorldPtr* offscreen, int16_t depth, const Rect* bounds, CTabHan
     });
 }
 
-OSErr QTNewGWorldFromPtr(GWorldPtr* offscreen, OSType pixelFormat, const Rect* bounds,
-                         CTabHandle, GDHandle, GWorldFlags, void* baseAddr, int32_t rowBytes) {
+OSErr QTNewGWorldFromPtr(GWorldPtr* offscreen, OSType pixelFormat, const Rect* bounds, CTabHandle,
+                         GDHandle, GWorldFlags, void* baseAddr, int32_t rowBytes) {
     if (offscreen == nullptr || bounds == nullptr || baseAddr == nullptr) return paramErr;
     *offscreen = nullptr;
     int32_t width = widthOf(*bounds), height = heightOf(*bounds);
@@ -547,8 +546,9 @@ void DrawPicture(PicHandle picture, const Rect* frame) {
             uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4)
         return;
     Rect target = frame ? *frame : reinterpret_cast<const Picture*>(at)->picFrame;
-    qtl::DrawPixels(qtl::CurrentPort(), target, reinterpret_cast<const uint8_t*>(at) + kPicturePixels,
-                    width, height, width * 4);
+    qtl::DrawPixels(qtl::CurrentPort(), target,
+                    reinterpret_cast<const uint8_t*>(at) + kPicturePixels, width, height,
+                    width * 4);
 }
 
 void KillPicture(PicHandle picture) {

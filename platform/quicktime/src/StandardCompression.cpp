@@ -59,8 +59,7 @@ std::string fourChars(OSType code) {
 
 // The codec types of the compressor list, in its order.
 int codecCount(const Choice& c) {
-    return c.spatial.codecType != kRaw && c.spatial.codecType != kJpeg &&
-                   c.spatial.codecType != 0
+    return c.spatial.codecType != kRaw && c.spatial.codecType != kJpeg && c.spatial.codecType != 0
                ? 3
                : 2;
 }
@@ -215,28 +214,27 @@ bool read(HWND dialog, Choice* c) {
 
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        fill(dialog, *reinterpret_cast<Choice*>(lParam));
-        return TRUE;
-    case WM_COMMAND: {
-        auto* choice = reinterpret_cast<Choice*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        if (LOWORD(wParam) == IDOK) {
-            Choice chosen = *choice;
-            if (read(dialog, &chosen)) {
-                *choice = chosen;
-                EndDialog(dialog, IDOK);
+        case WM_INITDIALOG:
+            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            fill(dialog, *reinterpret_cast<Choice*>(lParam));
+            return TRUE;
+        case WM_COMMAND: {
+            auto* choice = reinterpret_cast<Choice*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            if (LOWORD(wParam) == IDOK) {
+                Choice chosen = *choice;
+                if (read(dialog, &chosen)) {
+                    *choice = chosen;
+                    EndDialog(dialog, IDOK);
+                }
+                return TRUE;
             }
-            return TRUE;
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return FALSE;
         }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
-    }
-    default:
-        return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -257,10 +255,12 @@ ComponentResult SCGetInfo(ComponentInstance ci, OSType type, void* info) {
     if (sc == nullptr) return badComponentInstance;
     if (info == nullptr) return paramErr;
     switch (type) {
-    case scPreferenceFlagsType: std::memcpy(info, &sc->preferences, sizeof sc->preferences); break;
-    case scSpatialSettingsType: std::memcpy(info, &sc->spatial, sizeof sc->spatial); break;
-    case scTemporalSettingsType: std::memcpy(info, &sc->temporal, sizeof sc->temporal); break;
-    default: return paramErr;
+        case scPreferenceFlagsType:
+            std::memcpy(info, &sc->preferences, sizeof sc->preferences);
+            break;
+        case scSpatialSettingsType: std::memcpy(info, &sc->spatial, sizeof sc->spatial); break;
+        case scTemporalSettingsType: std::memcpy(info, &sc->temporal, sizeof sc->temporal); break;
+        default: return paramErr;
     }
     return noErr;
 }
@@ -270,10 +270,12 @@ ComponentResult SCSetInfo(ComponentInstance ci, OSType type, void* info) {
     if (sc == nullptr) return badComponentInstance;
     if (info == nullptr) return paramErr;
     switch (type) {
-    case scPreferenceFlagsType: std::memcpy(&sc->preferences, info, sizeof sc->preferences); break;
-    case scSpatialSettingsType: std::memcpy(&sc->spatial, info, sizeof sc->spatial); break;
-    case scTemporalSettingsType: std::memcpy(&sc->temporal, info, sizeof sc->temporal); break;
-    default: return paramErr;
+        case scPreferenceFlagsType:
+            std::memcpy(&sc->preferences, info, sizeof sc->preferences);
+            break;
+        case scSpatialSettingsType: std::memcpy(&sc->spatial, info, sizeof sc->spatial); break;
+        case scTemporalSettingsType: std::memcpy(&sc->temporal, info, sizeof sc->temporal); break;
+        default: return paramErr;
     }
     return noErr;
 }

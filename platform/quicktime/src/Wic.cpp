@@ -67,11 +67,11 @@ Format formatOf(const GUID& container) {
 
 const GUID& containerOf(Format format) {
     switch (format) {
-    case Format::Bmp: return GUID_ContainerFormatBmp;
-    case Format::Gif: return GUID_ContainerFormatGif;
-    case Format::Jpeg: return GUID_ContainerFormatJpeg;
-    case Format::Png: return GUID_ContainerFormatPng;
-    default: return GUID_ContainerFormatTiff;
+        case Format::Bmp: return GUID_ContainerFormatBmp;
+        case Format::Gif: return GUID_ContainerFormatGif;
+        case Format::Jpeg: return GUID_ContainerFormatJpeg;
+        case Format::Png: return GUID_ContainerFormatPng;
+        default: return GUID_ContainerFormatTiff;
     }
 }
 
@@ -80,14 +80,14 @@ int16_t depthOf(IWICImagingFactory* f, IWICBitmapFrameDecode* frame) {
     WICPixelFormatGUID pf{};
     if (FAILED(frame->GetPixelFormat(&pf))) return 24;
     static const GUID* const alpha[] = {
-        &GUID_WICPixelFormat32bppBGRA,  &GUID_WICPixelFormat32bppPBGRA,
-        &GUID_WICPixelFormat32bppRGBA,  &GUID_WICPixelFormat32bppPRGBA,
-        &GUID_WICPixelFormat64bppRGBA,  &GUID_WICPixelFormat64bppPRGBA,
-        &GUID_WICPixelFormat64bppBGRA,  &GUID_WICPixelFormat128bppRGBAFloat};
+        &GUID_WICPixelFormat32bppBGRA, &GUID_WICPixelFormat32bppPBGRA,
+        &GUID_WICPixelFormat32bppRGBA, &GUID_WICPixelFormat32bppPRGBA,
+        &GUID_WICPixelFormat64bppRGBA, &GUID_WICPixelFormat64bppPRGBA,
+        &GUID_WICPixelFormat64bppBGRA, &GUID_WICPixelFormat128bppRGBAFloat};
     static const GUID* const gray[] = {
-        &GUID_WICPixelFormatBlackWhite, &GUID_WICPixelFormat2bppGray, &GUID_WICPixelFormat4bppGray,
-        &GUID_WICPixelFormat8bppGray,   &GUID_WICPixelFormat16bppGray,
-        &GUID_WICPixelFormat32bppGrayFloat};
+        &GUID_WICPixelFormatBlackWhite, &GUID_WICPixelFormat2bppGray,
+        &GUID_WICPixelFormat4bppGray,   &GUID_WICPixelFormat8bppGray,
+        &GUID_WICPixelFormat16bppGray,  &GUID_WICPixelFormat32bppGrayFloat};
     static const GUID* const indexed[] = {
         &GUID_WICPixelFormat1bppIndexed, &GUID_WICPixelFormat2bppIndexed,
         &GUID_WICPixelFormat4bppIndexed, &GUID_WICPixelFormat8bppIndexed};
@@ -119,10 +119,10 @@ int16_t depthOf(IWICImagingFactory* f, IWICBitmapFrameDecode* frame) {
 
 const GUID& wicLayout(Layout layout) {
     switch (layout) {
-    case Layout::Bgra32: return GUID_WICPixelFormat32bppBGRA;
-    case Layout::Gray8: return GUID_WICPixelFormat8bppGray;
-    case Layout::Indexed8: return GUID_WICPixelFormat8bppIndexed;
-    default: return GUID_WICPixelFormat24bppBGR;
+        case Layout::Bgra32: return GUID_WICPixelFormat32bppBGRA;
+        case Layout::Gray8: return GUID_WICPixelFormat8bppGray;
+        case Layout::Indexed8: return GUID_WICPixelFormat8bppIndexed;
+        default: return GUID_WICPixelFormat24bppBGR;
     }
 }
 
@@ -202,9 +202,8 @@ HRESULT Decode(const uint8_t* data, size_t size, std::vector<uint8_t>* argb, int
     IWICBitmapFrameDecode* frame = o.frame.get();
     if (SUCCEEDED(hr)) hr = f->CreateFormatConverter(converter.out());
     if (SUCCEEDED(hr))
-        hr = converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA,
-                                   WICBitmapDitherTypeNone, nullptr, 0,
-                                   WICBitmapPaletteTypeCustom);
+        hr = converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                   nullptr, 0, WICBitmapPaletteTypeCustom);
     if (FAILED(hr)) return hr;
     std::vector<uint8_t> bgra(size_t{w} * h * 4);
     hr = converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bgra.size()), bgra.data());
@@ -241,8 +240,8 @@ HRESULT Encode(Format format, const Pixels& pixels, const EncodeOptions& options
     if (SUCCEEDED(hr) && format == Format::Jpeg && options.quality >= 0 && frameOptions.get())
         hr = setQuality(frameOptions.get(), options.quality > 1 ? 1.0f : options.quality);
     if (SUCCEEDED(hr)) hr = frame->Initialize(frameOptions.get());
-    if (SUCCEEDED(hr)) hr = frame->SetSize(static_cast<UINT>(pixels.width),
-                                           static_cast<UINT>(pixels.height));
+    if (SUCCEEDED(hr))
+        hr = frame->SetSize(static_cast<UINT>(pixels.width), static_cast<UINT>(pixels.height));
     if (SUCCEEDED(hr)) hr = frame->SetResolution(options.dpiX, options.dpiY);
     if (SUCCEEDED(hr) && pixels.layout == Layout::Indexed8) {
         std::vector<WICColor> colors(pixels.palette.begin(), pixels.palette.end());
@@ -263,11 +262,10 @@ HRESULT Encode(Format format, const Pixels& pixels, const EncodeOptions& options
             // The encoder asked for another layout: convert to it.
             Com<IWICBitmap> bitmap;
             Com<IWICFormatConverter> converter;
-            hr = f->CreateBitmapFromMemory(static_cast<UINT>(pixels.width),
-                                           static_cast<UINT>(pixels.height),
-                                           wicLayout(pixels.layout),
-                                           static_cast<UINT>(pixels.stride), bufferSize,
-                                           const_cast<BYTE*>(pixels.data), bitmap.out());
+            hr = f->CreateBitmapFromMemory(
+                static_cast<UINT>(pixels.width), static_cast<UINT>(pixels.height),
+                wicLayout(pixels.layout), static_cast<UINT>(pixels.stride), bufferSize,
+                const_cast<BYTE*>(pixels.data), bitmap.out());
             if (SUCCEEDED(hr) && palette.get()) hr = bitmap->SetPalette(palette.get());
             if (SUCCEEDED(hr)) hr = f->CreateFormatConverter(converter.out());
             if (SUCCEEDED(hr))

@@ -25,26 +25,38 @@ OpaqueGrafPort* liveWindowPort(CGrafPtr port) {
 }
 
 // Event kinds and modifier bits of an event record.
-enum : uint16_t { kNullEvent = 0, kMouseDown = 1, kMouseUp = 2, kKeyDown = 3, kKeyUp = 4,
-                  kUpdateEvt = 6 };
-enum : uint16_t { kButtonState = 0x80, kCmdKey = 0x100, kShiftKey = 0x200, kAlphaLock = 0x400,
-                  kOptionKey = 0x800, kControlKey = 0x1000 };
+enum : uint16_t {
+    kNullEvent = 0,
+    kMouseDown = 1,
+    kMouseUp = 2,
+    kKeyDown = 3,
+    kKeyUp = 4,
+    kUpdateEvt = 6
+};
+enum : uint16_t {
+    kButtonState = 0x80,
+    kCmdKey = 0x100,
+    kShiftKey = 0x200,
+    kAlphaLock = 0x400,
+    kOptionKey = 0x800,
+    kControlKey = 0x1000
+};
 
 // The character of a key: the codes of the arrows and the keys that move
 // through a document, else the key's own character (letters in lower case
 // unless shifted or locked); 0 for keys with no character.
 uint8_t keyCharacter(WPARAM key) {
     switch (key) {
-    case VK_HOME: return 0x01;
-    case VK_END: return 0x04;
-    case VK_PRIOR: return 0x0B;
-    case VK_NEXT: return 0x0C;
-    case VK_LEFT: return 0x1C;
-    case VK_RIGHT: return 0x1D;
-    case VK_UP: return 0x1E;
-    case VK_DOWN: return 0x1F;
-    case VK_DELETE: return 0x7F;
-    default: break;
+        case VK_HOME: return 0x01;
+        case VK_END: return 0x04;
+        case VK_PRIOR: return 0x0B;
+        case VK_NEXT: return 0x0C;
+        case VK_LEFT: return 0x1C;
+        case VK_RIGHT: return 0x1D;
+        case VK_UP: return 0x1E;
+        case VK_DOWN: return 0x1F;
+        case VK_DELETE: return 0x7F;
+        default: break;
     }
     UINT c = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_CHAR) & 0x7FFF;
     if (c == 0 || c > 0xFF) return 0;
@@ -97,8 +109,8 @@ GrafPtr CreatePortAssociation(void* hwnd, Ptr, int32_t) {
         port->window = window;
         RECT client{};
         GetClientRect(window, &client);
-        port->pixMap.bounds = Rect{0, 0, static_cast<int16_t>(client.bottom),
-                                   static_cast<int16_t>(client.right)};
+        port->pixMap.bounds =
+            Rect{0, 0, static_cast<int16_t>(client.bottom), static_cast<int16_t>(client.right)};
         try {
             w.byWindow.emplace(window, port);
             qtl::AddLivePort(port);
@@ -163,50 +175,47 @@ int32_t WinEventToMacEvent(void* winMsg, EventRecord* event) {
     event->modifiers = modifiers();
     event->what = kNullEvent;
     switch (msg->message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-        bool down = msg->message != WM_LBUTTONUP && msg->message != WM_RBUTTONUP &&
-                    msg->message != WM_MBUTTONUP;
-        event->what = down ? kMouseDown : kMouseUp;
-        event->where = Point{static_cast<int16_t>(HIWORD(msg->lParam)),
-                             static_cast<int16_t>(LOWORD(msg->lParam))};
-        if (down)
-            event->modifiers &= static_cast<uint16_t>(~kButtonState);
-        else
-            event->modifiers |= kButtonState;
-        break;
-    }
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KEYUP: {
-        uint8_t c = keyCharacter(msg->wParam);
-        if (c == 0) break;
-        bool down = msg->message != WM_KEYUP;
-        event->what = down ? kKeyDown : kKeyUp;
-        event->message = c | (scanCode(msg->lParam) << 8);
-        if (down) lastKeyDown = scanCode(msg->lParam) | 0x100;
-        break;
-    }
-    case WM_CHAR:
-        // A key press sends WM_KEYDOWN and then WM_CHAR: the key-down made
-        // the event already. A character on its own makes one.
-        if (lastKeyDown == (scanCode(msg->lParam) | 0x100)) {
-            lastKeyDown = 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            bool down = msg->message != WM_LBUTTONUP && msg->message != WM_RBUTTONUP &&
+                        msg->message != WM_MBUTTONUP;
+            event->what = down ? kMouseDown : kMouseUp;
+            event->where = Point{static_cast<int16_t>(HIWORD(msg->lParam)),
+                                 static_cast<int16_t>(LOWORD(msg->lParam))};
+            if (down)
+                event->modifiers &= static_cast<uint16_t>(~kButtonState);
+            else
+                event->modifiers |= kButtonState;
             break;
         }
-        event->what = kKeyDown;
-        event->message = (msg->wParam & 0xFF) | (scanCode(msg->lParam) << 8);
-        break;
-    case WM_PAINT:
-        event->what = kUpdateEvt;
-        break;
-    default:
-        break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_KEYUP: {
+            uint8_t c = keyCharacter(msg->wParam);
+            if (c == 0) break;
+            bool down = msg->message != WM_KEYUP;
+            event->what = down ? kKeyDown : kKeyUp;
+            event->message = c | (scanCode(msg->lParam) << 8);
+            if (down) lastKeyDown = scanCode(msg->lParam) | 0x100;
+            break;
+        }
+        case WM_CHAR:
+            // A key press sends WM_KEYDOWN and then WM_CHAR: the key-down made
+            // the event already. A character on its own makes one.
+            if (lastKeyDown == (scanCode(msg->lParam) | 0x100)) {
+                lastKeyDown = 0;
+                break;
+            }
+            event->what = kKeyDown;
+            event->message = (msg->wParam & 0xFF) | (scanCode(msg->lParam) << 8);
+            break;
+        case WM_PAINT: event->what = kUpdateEvt; break;
+        default: break;
     }
     return event->what != kNullEvent ? 1 : 0;
 }

@@ -26,7 +26,7 @@ TEST(Components, ExportersInAFixedOrderWithPictNotFirst) {
         found.push_back(fourChars(d.componentSubType) + "=" + nameOf(name));
     }
     DisposeHandle(name);
-    std::vector<std::string> expected = {"BMPf=BMP", "GIFf=GIF", "JPEG=JPEG",
+    std::vector<std::string> expected = {"BMPf=BMP",  "GIFf=GIF", "JPEG=JPEG",
                                          "PICT=PICT", "PNGf=PNG", "TIFF=TIFF"};
     EXPECT_EQ(found, expected);
 }

@@ -5,7 +5,8 @@ namespace {
 
 TEST(Files, MakeSpecTellsWhetherTheFileExists) {
     std::string present = qtest::tempPath("present.dat");
-    HANDLE file = CreateFileA(present.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file =
+        CreateFileA(present.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     std::string absent = qtest::tempPath("absent.dat");

@@ -134,8 +134,8 @@ TEST(GraphicsExport, Depths) {
     std::vector<uint8_t> colourPixels = qtest::argbOf(colour), grayPixels = qtest::argbOf(gray);
     std::vector<uint8_t> luminance = colourPixels;
     for (size_t i = 0; i < luminance.size(); i += 4) {
-        int level = (luminance[i + 1] * 299 + luminance[i + 2] * 587 + luminance[i + 3] * 114 + 500) /
-                    1000;
+        int level =
+            (luminance[i + 1] * 299 + luminance[i + 2] * 587 + luminance[i + 3] * 114 + 500) / 1000;
         luminance[i + 1] = luminance[i + 2] = luminance[i + 3] = static_cast<uint8_t>(level);
     }
     const Case cases[] = {
@@ -151,15 +151,16 @@ TEST(GraphicsExport, Depths) {
     };
     for (const Case& c : cases) {
         std::string path = qtest::tempPath("depth.img");
-        ASSERT_EQ(exportTo(c.subType, c.input == Gray ? gray : colour, c.depth, path).result, noErr);
+        ASSERT_EQ(exportTo(c.subType, c.input == Gray ? gray : colour, c.depth, path).result,
+                  noErr);
         Imported back = importFile(path);
         ASSERT_EQ(back.err, noErr);
         SCOPED_TRACE(std::string(c.subType) + " depth " + std::to_string(c.depth));
         EXPECT_EQ(back.description.depth, c.importedDepth);
-        const std::vector<uint8_t>& expected =
-            c.input == Gray ? grayPixels : c.expect == Luminance ? luminance : colourPixels;
-        EXPECT_LE(qtest::largestColourDifference(back.argb, expected),
-                  c.subType[0] == 'J' ? 8 : 0);
+        const std::vector<uint8_t>& expected = c.input == Gray         ? grayPixels
+                                               : c.expect == Luminance ? luminance
+                                                                       : colourPixels;
+        EXPECT_LE(qtest::largestColourDifference(back.argb, expected), c.subType[0] == 'J' ? 8 : 0);
         EXPECT_EQ(back.argb[0], c.expect == WithAlpha ? 0x80 : 0xFF);
         DeleteFileA(path.c_str());
     }

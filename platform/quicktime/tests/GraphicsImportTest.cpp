@@ -13,7 +13,8 @@ namespace {
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The bytes a layer exporter makes of a picture.
@@ -54,8 +55,7 @@ bool writeFrames(const std::string& path, const GUID& container, int frames) {
         pixels[static_cast<size_t>(i)] = 1;
         ok = SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
              SUCCEEDED(frame->Initialize(nullptr)) && SUCCEEDED(frame->SetSize(8, 8)) &&
-             SUCCEEDED(frame->SetPalette(palette)) &&
-             SUCCEEDED(frame->SetPixelFormat(&format)) &&
+             SUCCEEDED(frame->SetPalette(palette)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
              SUCCEEDED(frame->WritePixels(8, 8, 64, pixels.data())) && SUCCEEDED(frame->Commit());
         if (frame) frame->Release();
     }
@@ -171,9 +171,9 @@ TEST(GraphicsImport, DamagedAndForeignFilesGiveErrors) {
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    for (const Case& c : {Case{"empty", {}}, Case{"text", text}, Case{"cut PNG", cutPng},
-                          Case{"cut JPEG", cutJpeg}, Case{"scrambled PNG", scrambledPng},
-                          Case{"huge BMP", hugeBmp}}) {
+    for (const Case& c :
+         {Case{"empty", {}}, Case{"text", text}, Case{"cut PNG", cutPng}, Case{"cut JPEG", cutJpeg},
+          Case{"scrambled PNG", scrambledPng}, Case{"huge BMP", hugeBmp}}) {
         std::string path = qtest::tempPath("damaged.img");
         writeFile(path, c.bytes);
         OSErr err = noErr;

@@ -42,12 +42,12 @@ TEST(QuickDraw, RefusesBadPictures) {
     Rect bounds{0, 0, 2, 2};
     EXPECT_EQ(NewGWorld(nullptr, 32, &bounds, nullptr, nullptr, 0), paramErr);
     uint8_t pixels[16];
-    EXPECT_EQ(QTNewGWorldFromPtr(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0, pixels,
-                                 7),
-              paramErr);  // rows shorter than the width
-    EXPECT_EQ(QTNewGWorldFromPtr(&world, FOUR_CHAR_CODE("YUV2"), &bounds, nullptr, nullptr, 0,
-                                 pixels, 8),
-              paramErr);
+    EXPECT_EQ(
+        QTNewGWorldFromPtr(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0, pixels, 7),
+        paramErr);  // rows shorter than the width
+    EXPECT_EQ(
+        QTNewGWorldFromPtr(&world, FOUR_CHAR_CODE("YUV2"), &bounds, nullptr, nullptr, 0, pixels, 8),
+        paramErr);
     // A colour table that says it has more entries than its handle holds.
     Handle shortTable = NewHandleClear(8 + 2 * 8);
     reinterpret_cast<ColorTable*>(*shortTable)->ctSize = 255;
@@ -131,7 +131,7 @@ TEST(QuickDraw, CurrentPortFallsBackWhenDisposed) {
     GetGWorld(&now, nullptr);
     EXPECT_NE(now, world);
     Rect r{0, 0, 5, 5};
-    EraseRect(&r);  // on the layer's own port: harmless
+    EraseRect(&r);              // on the layer's own port: harmless
     SetGWorld(world, nullptr);  // a disposed picture is not followed
     GetGWorld(&now, nullptr);
     EXPECT_NE(now, world);

@@ -117,8 +117,8 @@ TEST_F(StandardCompression, SettingsChangeOnlyOnOk) {
         bool changed = c.button == IDOK;
         EXPECT_EQ(spatial().codecType, changed ? FOUR_CHAR_CODE("jpeg") : FOUR_CHAR_CODE("rpza"));
         EXPECT_EQ(spatial().spatialQuality, changed ? codecLosslessQuality : codecHighQuality);
-        EXPECT_EQ(temporal().frameRate, changed ? static_cast<Fixed>(29.97 * 65536 + 0.5)
-                                                : static_cast<Fixed>(10 << 16));
+        EXPECT_EQ(temporal().frameRate,
+                  changed ? static_cast<Fixed>(29.97 * 65536 + 0.5) : static_cast<Fixed>(10 << 16));
         EXPECT_EQ(temporal().keyFrameRate, changed ? 12 : 0);
     }
 }

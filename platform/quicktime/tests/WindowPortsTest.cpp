@@ -26,12 +26,12 @@ protected:
         frame.lpszClassName = "QtLayerTestFrame";
         RegisterClassA(&frame);
 
-        top_ = CreateWindowExA(0, "QtLayerTestWindow", "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               40, 50, 300, 200, nullptr, CreateMenu(), nullptr, nullptr);
+        top_ = CreateWindowExA(0, "QtLayerTestWindow", "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                               50, 300, 200, nullptr, CreateMenu(), nullptr, nullptr);
         AppendMenuA(GetMenu(top_), MF_STRING, 1, "File");
         frame_ = CreateWindowExA(0, "QtLayerTestFrame", "frame",
-                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800,
-                                 600, nullptr, nullptr, nullptr, nullptr);
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800, 600,
+                                 nullptr, nullptr, nullptr, nullptr);
         CLIENTCREATESTRUCT ccs{};
         client_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 780, 560, frame_,
@@ -114,7 +114,7 @@ TEST(Events, WindowsMessagesAsEvents) {
         WPARAM wParam;
         LPARAM lParam;
         uint16_t what;
-        int where;   // h * 1000 + v, for mouse events
+        int where;      // h * 1000 + v, for mouse events
         int character;  // for key events, else -1: message holds the MSG
     };
     const Case cases[] = {

@@ -99,7 +99,8 @@ ZulModule* frontWindowModule(HWND* window) {
     // A module window that reports nothing of itself: the client's active
     // child, owned by the module whose instance registered its class.
     HWND client = existingClient();
-    auto active = client ? reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    auto active =
+        client ? reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
     if (!active || findWindow(active)) return nullptr;
     ZulModule* module =
         ZulModule::fromInstance(reinterpret_cast<void*>(GetClassLongPtrA(active, GCLP_HMODULE)));

@@ -186,12 +186,9 @@ void buildMenuBar(MenuState& s) {
     AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(analysis), "Analysis");
     AppendMenuA(s.bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(windows), "Windows");
 
-    s.hostMenus = {{HOST_MENU_FILE, file},
-                   {HOST_MENU_EDIT, edit},
-                   {HOST_MENU_DATA, dataMenu},
-                   {HOST_MENU_ANALYSIS, analysis},
-                   {HOST_MENU_WINDOWS, windows},
-                   {HOST_MENU_NEW, newMenu}};
+    s.hostMenus = {{HOST_MENU_FILE, file},       {HOST_MENU_EDIT, edit},
+                   {HOST_MENU_DATA, dataMenu},   {HOST_MENU_ANALYSIS, analysis},
+                   {HOST_MENU_WINDOWS, windows}, {HOST_MENU_NEW, newMenu}};
 }
 
 HMENU hostMenuHandle(int number) {
@@ -536,7 +533,8 @@ bool onHostCommand(int commandId) {
     if (!item) return false;
     HWND window = nullptr;
     if (ZulModule* module = frontWindowModule(&window))
-        module->sendMessage(code, {reinterpret_cast<ZULItem>(window), static_cast<ZULItem>(item->kind)});
+        module->sendMessage(code,
+                            {reinterpret_cast<ZULItem>(window), static_cast<ZULItem>(item->kind)});
     return true;
 }
 

@@ -164,10 +164,9 @@ ZULResult recreationDialog(CallbackCall& call) {
            14);
     t.item(CLASS_BUTTON, "Cancel", RECREATION_CANCEL, BS_PUSHBUTTON | WS_TABSTOP, 163, 45, 50, 14);
     RecreationRun run{name};
-    const INT_PTR answer =
-        DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.get(),
-                                static_cast<HWND>(frameWindow()), recreationProc,
-                                reinterpret_cast<LPARAM>(&run));
+    const INT_PTR answer = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.get(),
+                                                   static_cast<HWND>(frameWindow()), recreationProc,
+                                                   reinterpret_cast<LPARAM>(&run));
     return answer < 0 ? 0 : static_cast<ZULResult>(answer);
 }
 

@@ -33,7 +33,8 @@ void tabText(HWND tabControl, int tab, char* text, int size) {
     item.mask = TCIF_TEXT;
     item.pszText = text;
     item.cchTextMax = size;
-    SendMessageA(tabControl, TCM_GETITEMA, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&item));
+    SendMessageA(tabControl, TCM_GETITEMA, static_cast<WPARAM>(tab),
+                 reinterpret_cast<LPARAM>(&item));
 }
 
 uintptr_t disabledTabs(HWND tabControl) {
@@ -50,7 +51,8 @@ LRESULT CALLBACK hostTabProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
         TCHITTESTINFO hit = {};
         hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        const auto tab = static_cast<int>(SendMessageA(w, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        const auto tab =
+            static_cast<int>(SendMessageA(w, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (tabDisabled(w, tab)) {
             MessageBeep(0);
             return 0;
@@ -102,13 +104,13 @@ VORN_EXPORT int32_t ZUL_CDECL SubclassTabControl(void* tabControl) {
     if (!IsWindow(tab)) return 1;
     if (GetPropA(tab, kHostTabProperty)) return 0;
     SetPropA(tab, kHostTabProperty, reinterpret_cast<HANDLE>(1));
-    const LONG_PTR own = SetWindowLongPtrA(tab, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostTabProc));
+    const LONG_PTR own =
+        SetWindowLongPtrA(tab, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostTabProc));
     SetPropA(tab, kTabProcedureProperty, reinterpret_cast<HANDLE>(own));
     return 0;
 }
 
-VORN_EXPORT int32_t ZUL_CDECL SetTabControlLabel(void* tabControl, int32_t tab,
-                                                 const char* label) {
+VORN_EXPORT int32_t ZUL_CDECL SetTabControlLabel(void* tabControl, int32_t tab, const char* label) {
     const HWND w = asWindow(tabControl);
     if (!IsWindow(w) || !label) return 1;
     TCITEMA item = {};
@@ -170,7 +172,7 @@ VORN_EXPORT int32_t ZUL_CDECL InvalTabControlIndicators(void* tabControl) {
 // Draws an owner-drawn tab: its label centred on the dialog's face colour,
 // greyed when the tab is disabled.
 VORN_EXPORT intptr_t ZUL_CDECL MeasureOrDrawTabControl(void*, uint32_t message, uintptr_t,
-                                                        intptr_t lParam) {
+                                                       intptr_t lParam) {
     if (message != WM_DRAWITEM || !lParam) return 0;
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (item->CtlType != ODT_TAB) return 0;
@@ -189,7 +191,7 @@ VORN_EXPORT intptr_t ZUL_CDECL MeasureOrDrawTabControl(void*, uint32_t message, 
 // body where a theme draws the tab control, else the dialog's face colour;
 // its static texts lie on it without a background of their own.
 VORN_EXPORT intptr_t ZUL_CDECL TabPaneProcHelper(void* window, uint32_t message, uintptr_t wParam,
-                                                  intptr_t) {
+                                                 intptr_t) {
     const HWND pane = asWindow(window);
     const auto dc = reinterpret_cast<HDC>(wParam);
     switch (message) {
@@ -211,7 +213,6 @@ VORN_EXPORT intptr_t ZUL_CDECL TabPaneProcHelper(void* window, uint32_t message,
         case WM_CTLCOLORSTATIC:
             SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<intptr_t>(GetStockObject(NULL_BRUSH));
-        default:
-            return 0;
+        default: return 0;
     }
 }

@@ -36,17 +36,18 @@ protected:
 };
 
 TEST_F(MacrosTest, WindowAndMacroProceduresAreDefinedThenCalled) {
-    load("Window Plot0() : ProbePlot\r"
-         "\tPauseUpdate; Silent 1\t// building\r"
-         "\tVariable/G built = built + 1\r"
-         "End\r"
-         "\r"
-         "Macro Fill(waveName, points)\r"
-         "\tString waveName\r"
-         "\tString note = waveName + \" made\"\r"
-         "\tMake/O/N=(points) $waveName = p * points\r"
-         "\tString/G S_note = note\r"
-         "EndMacro\r");
+    load(
+        "Window Plot0() : ProbePlot\r"
+        "\tPauseUpdate; Silent 1\t// building\r"
+        "\tVariable/G built = built + 1\r"
+        "End\r"
+        "\r"
+        "Macro Fill(waveName, points)\r"
+        "\tString waveName\r"
+        "\tString note = waveName + \" made\"\r"
+        "\tMake/O/N=(points) $waveName = p * points\r"
+        "\tString/G S_note = note\r"
+        "EndMacro\r");
     run("Variable/G built = 0");
     EXPECT_EQ(numVar("built"), 0);  // loading defines, it does not run
     ASSERT_EQ(procedureNames().size(), 2u);
@@ -81,13 +82,14 @@ TEST_F(MacrosTest, WindowAndMacroProceduresAreDefinedThenCalled) {
 }
 
 TEST_F(MacrosTest, StringLocalsReplaceDollarNamesInCommandText) {
-    load("Macro Build(target)\r"
-         "\tString target\r"
-         "\tString command = \"Variable/G fromText = 7\"\r"
-         "\t$command\r"
-         "\tMacroProbeNew/N=$target\r"
-         "\tString/G S_literal = \"$target\"\r"
-         "End\r");
+    load(
+        "Macro Build(target)\r"
+        "\tString target\r"
+        "\tString command = \"Variable/G fromText = 7\"\r"
+        "\t$command\r"
+        "\tMacroProbeNew/N=$target\r"
+        "\tString/G S_literal = \"$target\"\r"
+        "End\r");
     runOk("Build(\"Made_3\")");
     EXPECT_EQ(numVar("fromText"), 7);
     EXPECT_TRUE(pluginWindowNamed("Made_3"));
@@ -101,27 +103,27 @@ TEST_F(MacrosTest, ExistsGuardSkipsOrRunsItsBlock) {
     const struct {
         const char* name;
         int code;
-    } kinds[] = {{"w", 1},         {"v", 2}, {"s", 2},           {"sin", 3},
-                 {"Make", 4},      {"MacroProbeNew", 4},         {"M", 5},
-                 {"F", 6},         {"nothing", 0}};
+    } kinds[] = {{"w", 1}, {"v", 2}, {"s", 2},      {"sin", 3}, {"Make", 4}, {"MacroProbeNew", 4},
+                 {"M", 5}, {"F", 6}, {"nothing", 0}};
     for (const auto& k : kinds) {
         runOk(std::string("Variable/G code = exists(\"") + k.name + "\")");
         EXPECT_EQ(numVar("code"), k.code) << k.name;
     }
 
-    load("Macro Guarded(operation)\r"
-         "\tString operation\r"
-         "\tif(exists(operation)!=4)\r"
-         "\t\tDoAlert 0, \"The module must be installed\"\r"
-         "\t\treturn\r"
-         "\tendif\r"
-         "\tVariable/G reached = 1\r"
-         "End\r");
+    load(
+        "Macro Guarded(operation)\r"
+        "\tString operation\r"
+        "\tif(exists(operation)!=4)\r"
+        "\t\tDoAlert 0, \"The module must be installed\"\r"
+        "\t\treturn\r"
+        "\tendif\r"
+        "\tVariable/G reached = 1\r"
+        "End\r");
     const struct {
         const char* operation;
         bool reached;
-    } cases[] = {{"MacroProbeNew", true}, {"Make", true}, {"NoSuchOperation", false},
-                 {"sin", false}};
+    } cases[] = {
+        {"MacroProbeNew", true}, {"Make", true}, {"NoSuchOperation", false}, {"sin", false}};
     for (const auto& c : cases) {
         run("KillVariables/Z reached");
         clearDialogScript();
@@ -156,10 +158,11 @@ TEST_F(MacrosTest, ExecuteRunsEveryLineOfAString) {
     runOk("Execute todo");
     EXPECT_EQ(numVar("ranPrivate"), 1);
     EXPECT_FALSE(procedureText("qqq_private"));
-    load("Macro Local()\r"
-         "\tString steps = \"Variable/G one = 1\\rVariable/G two = one + 1\"\r"
-         "\tExecute steps\r"
-         "End\r");
+    load(
+        "Macro Local()\r"
+        "\tString steps = \"Variable/G one = 1\\rVariable/G two = one + 1\"\r"
+        "\tExecute steps\r"
+        "End\r");
     runOk("Local()");
     EXPECT_EQ(numVar("two"), 2);
     EXPECT_FALSE(hasStrVar("steps"));
@@ -216,10 +219,10 @@ TEST_F(MacrosTest, WindowMacroPrintsTheModulesAnswerExactly) {
     // The module's own answer to message 16.
     char name[NAME_BUFFER_SIZE] = "";
     TextHandle handle = nullptr;
-    ASSERT_EQ(module->sendMessage(16, {reinterpret_cast<ZULItem>(window),
-                                       reinterpret_cast<ZULItem>(name), 0,
-                                       reinterpret_cast<ZULItem>(&handle)}),
-              0);
+    ASSERT_EQ(
+        module->sendMessage(16, {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name),
+                                 0, reinterpret_cast<ZULItem>(&handle)}),
+        0);
     ASSERT_TRUE(handle);
     const std::string answer = memory::handleText(handle);
     memory::disposeHandle(handle);

@@ -198,8 +198,8 @@ TEST_F(PluginWindowsTest, MenuItemsAreEnabledAndDisabled) {
 
 TEST_F(PluginWindowsTest, ScriptedMouse) {
     HMODULE host = GetModuleHandleA(nullptr);
-    auto stillDown = reinterpret_cast<int32_t (*)()>(
-        reinterpret_cast<void*>(GetProcAddress(host, "StillDown")));
+    auto stillDown =
+        reinterpret_cast<int32_t (*)()>(reinterpret_cast<void*>(GetProcAddress(host, "StillDown")));
     auto getMouse = reinterpret_cast<void (*)(int16_t*)>(
         reinterpret_cast<void*>(GetProcAddress(host, "GetMouse")));
     ASSERT_TRUE(stillDown && getMouse);

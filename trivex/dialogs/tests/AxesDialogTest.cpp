@@ -173,12 +173,12 @@ TEST_F(AxesDialogTest, ChosenAxisEditsItsRecord) {
         int entry;            // of the Axis pop-up; -1: leave the start choice
         const char* written;  // the record's line; "-1" when every record agrees
     } cases[] = {
-        {"boxAxes", 2, "{9,lineWidth,4}"},      // X1-Axis
-        {"boxAxes", 5, "{1,lineWidth,4}"},      // Y0-Axis
-        {"boxAxes", 12, "{5,lineWidth,4}"},     // Z3-Axis
-        {"boxAxes", -1, "{-1,lineWidth,4}"},    // starts on "All"
+        {"boxAxes", 2, "{9,lineWidth,4}"},       // X1-Axis
+        {"boxAxes", 5, "{1,lineWidth,4}"},       // Y0-Axis
+        {"boxAxes", 12, "{5,lineWidth,4}"},      // Z3-Axis
+        {"boxAxes", -1, "{-1,lineWidth,4}"},     // starts on "All"
         {"tripletAxes", 0, "{-1,lineWidth,4}"},  // All
-        {"tripletAxes", 2, "{1,lineWidth,4}"},  // Y0-Axis
+        {"tripletAxes", 2, "{1,lineWidth,4}"},   // Y0-Axis
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -343,8 +343,10 @@ TEST_F(AxesDialogTest, OkWithoutEditsKeepsTheAxes) {
         runOk("ModifyTrivex ModifyObject=" + name +
               ",property={0,axisColor,0.1,0.2,0.3,0.45678901},property={0,axisLabel,1}");
         const std::string before = macroOf(windowNamed("Scene"));
-        const std::vector<Step> steps = {{{}, {}, {}, 1, kNoButton}, {{}, {}, {}, 2, kNoButton},
-                                         {{}, {}, {}, 3, kNoButton}, {{}, {}, {}, 4, kNoButton},
+        const std::vector<Step> steps = {{{}, {}, {}, 1, kNoButton},
+                                         {{}, {}, {}, 2, kNoButton},
+                                         {{}, {}, {}, 3, kNoButton},
+                                         {{}, {}, {}, 4, kNoButton},
                                          {{}, {}, {}, -1, IDOK}};
         EXPECT_EQ(edit(name, steps), 0) << type;
         EXPECT_EQ(macroOf(windowNamed("Scene")), before) << type;

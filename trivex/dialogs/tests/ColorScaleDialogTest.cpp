@@ -113,7 +113,8 @@ TEST_F(ColorScaleDialogTest, SourceChangesOnlyAtOk) {
         vorn::clearDialogScript();
         for (const vorn::DialogAnswer& a : c.answers) vorn::scriptDialogAnswer(a);
         EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), c.result);
-        for (const std::string& s : c.settings) EXPECT_TRUE(hasSetting(s)) << s << "\n" << linesOf();
+        for (const std::string& s : c.settings)
+            EXPECT_TRUE(hasSetting(s)) << s << "\n" << linesOf();
     }
 }
 

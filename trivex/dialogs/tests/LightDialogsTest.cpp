@@ -81,17 +81,14 @@ TEST_F(LightDialogsTest, NewLightShowsItsAnglesAndOkKeepsItsDirection) {
 // the angles they end with.
 TEST_F(LightDialogsTest, TypedAnglesAreBroughtIntoRange) {
     struct Case {
-        std::string azimuth, elevation;     // typed
-        std::string shownAz, shownEl;       // in the fields at OK
-        double azimuthDeg, elevationDeg;    // the angles the direction comes from
+        std::string azimuth, elevation;   // typed
+        std::string shownAz, shownEl;     // in the fields at OK
+        double azimuthDeg, elevationDeg;  // the angles the direction comes from
     } cases[] = {
         // Text that is no number leaves the angle the new light had (181).
-        {"abc", "0", "abc", "0", 181, 0},
-        {"-30", "0", "330", "0", 330, 0},
-        {"400", "0", "40", "0", 40, 0},
-        {"45", "120", "45", "90", 45, 90},
-        {"45", "-120", "45", "-90", 45, -90},
-        {"90", "30", "90", "30", 90, 30},
+        {"abc", "0", "abc", "0", 181, 0},     {"-30", "0", "330", "0", 330, 0},
+        {"400", "0", "40", "0", 40, 0},       {"45", "120", "45", "90", 45, 90},
+        {"45", "-120", "45", "-90", 45, -90}, {"90", "30", "90", "30", 90, 30},
     };
     for (const Case& c : cases) {
         DialogSpy spy({18, 19});
@@ -154,7 +151,8 @@ TEST_F(LightDialogsTest, TypePopupsSwitchDialogs) {
         // A positional light starts in the properties dialog, and choosing
         // "Directional" there reaches the direction dialog.
         {"P1", {directional, answer({})}, {"Light", "Light Dialog"}},
-        {"L1", {positional, directional, positional, answer({{70, "5"}})},
+        {"L1",
+         {positional, directional, positional, answer({{70, "5"}})},
          {"Light Dialog", "Light", "Light Dialog", "Light"}},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,8 @@ protected:
             for (size_t at = line.find("=" + name); at != std::string::npos;
                  at = line.find("=" + name, at + 1)) {
                 const size_t end = at + 1 + name.size();
-                if (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
-                                          line[end] == '_'))
+                if (end < line.size() &&
+                    (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
                     continue;
                 out += line + "\n";
                 break;
@@ -68,8 +68,8 @@ TEST_F(ObjectDialogsTest, EveryDialogAppliesAnEdit) {
          answer({{11, "7"}, {16, "-2.5"}}), "line={7,1,2,3,4,-2.5}, name=edge"},
         {"AppendToTrivex triangle={0,0,0,1,0,0,0,1,0},name=tri", "tri", "Triangle",
          answer({{19, "4"}, {10, "tri2"}}), "triangle={0,0,0,1,0,0,0,1,4},name=tri2", "tri2"},
-        {"AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=q", "q", "Quad",
-         answer({{22, "0.5"}}), "quad={0,0,0,1,0,0,1,1,0,0,1,0.5},name=q"},
+        {"AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=q", "q", "Quad", answer({{22, "0.5"}}),
+         "quad={0,0,0,1,0,0,1,1,0,0,1,0.5},name=q"},
         {"AppendToTrivex box={1,2,3},name=crate", "crate", "Box",
          answer({{12, "6"}, {20, "chest"}}), "box={1,2,6},name=chest", "chest"},
         {"AppendToTrivex sphere={0.5,12,8},name=ball", "ball", "Sphere Properties",
@@ -110,8 +110,9 @@ TEST_F(ObjectDialogsTest, EveryDialogAppliesAnEdit) {
         EXPECT_EQ(edit(c.name, {c.answer}), 0) << c.title;
         EXPECT_EQ(lastDialog(), c.title);
         const std::string after = objectLines(c.renamed ? c.renamed : c.name);
-        EXPECT_NE(after.find(c.expected), std::string::npos)
-            << c.title << "\nbefore:\n" << before << "after:\n" << after;
+        EXPECT_NE(after.find(c.expected), std::string::npos) << c.title << "\nbefore:\n"
+                                                             << before << "after:\n"
+                                                             << after;
     }
 }
 
@@ -147,15 +148,17 @@ TEST_F(ObjectDialogsTest, QuadricDialogsLabelTheirOwnRows) {
     for (const char* name : {"ball", "can", "dish"}) EXPECT_EQ(edit(name, {answer({})}), 0);
     const std::vector<std::pair<int, const char*>> sphere = {
         {101, "Radius:"}, {104, "Slices:"}, {105, "Stacks:"}};
-    const std::vector<std::pair<int, const char*>> cylinder = {
-        {101, "Bottom Radius:"}, {102, "Top Radius:"}, {103, "Height:"}, {104, "Slices:"},
-        {105, "Stacks:"}};
+    const std::vector<std::pair<int, const char*>> cylinder = {{101, "Bottom Radius:"},
+                                                               {102, "Top Radius:"},
+                                                               {103, "Height:"},
+                                                               {104, "Slices:"},
+                                                               {105, "Stacks:"}};
     const std::vector<std::pair<int, const char*>> disk = {
         {101, "Inner Radius:"}, {102, "Outer Radius:"}, {104, "Slices:"},
         {105, "Rings:"},        {106, "Start Angle:"},  {107, "Sweep Angle:"}};
     for (const auto& [caption, rows] :
-         {std::make_pair("Sphere Properties", sphere), std::make_pair("Cylinder Properties", cylinder),
-          std::make_pair("Disk Properties", disk)})
+         {std::make_pair("Sphere Properties", sphere),
+          std::make_pair("Cylinder Properties", cylinder), std::make_pair("Disk Properties", disk)})
         for (const auto& [id, label] : rows) EXPECT_EQ(spy.text(caption, id), label) << caption;
 }
 
@@ -176,7 +179,8 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
         {"AppendToTrivex cylinder={1,0.5,2,20,4},name=can", "can", {{13, "5"}, {14, "0"}}},
         {"AppendToTrivex disk={0.25,1,16,3,90,180},name=dish", "dish", {{17, "9"}, {15, "0"}}},
         // A name longer than an object's name holds.
-        {"AppendToTrivex freeAxesCue={0.5,0,0,1.25},name=cue", "cue",
+        {"AppendToTrivex freeAxesCue={0.5,0,0,1.25},name=cue",
+         "cue",
          {{4, "3"}, {3, std::string(40, 'n')}}},
         {"AppendToTrivex fog=mist", "mist", {{15, "3"}, {10, "bad name"}}},
         {"AppendToTrivex texture=skin", "skin", {{15, "0.5"}, {25, "0"}}},
@@ -188,8 +192,7 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
         runOk(c.create);
         const std::string before = macroOf(windowNamed("Scene"));
         const size_t seen = vorn::seenDialogs().size();
-        EXPECT_EQ(edit(c.name, {answer(c.texts), answer({}, IDCANCEL)}), 42)
-            << c.name;
+        EXPECT_EQ(edit(c.name, {answer(c.texts), answer({}, IDCANCEL)}), 42) << c.name;
         // Both answers went to the same dialog, which stayed open after OK.
         EXPECT_EQ(vorn::seenDialogs().size(), seen + 2) << c.name;
         EXPECT_EQ(macroOf(windowNamed("Scene")), before) << c.name;

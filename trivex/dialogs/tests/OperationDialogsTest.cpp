@@ -251,7 +251,6 @@ TEST_F(OperationDialogsTest, MatrixOperationOffersTheScenesMatrices) {
     const auto seen = vorn::seenDialogs();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.front().title, "Matrix Operation");
-
 }
 
 }  // namespace
@@ -281,8 +280,9 @@ TEST_F(OperationDialogsTest, ColourSwatchChoosesFromVornsColourMenu) {
     for (const swatchCase& c : cases) {
         SCOPED_TRACE(c.what);
         runOk("RemoveFromTrivex displayItemNumber=-1");
-        runOk("ModifyTrivex setDisplayList=0, opName=op, operation=clearColor, "
-              "data={0,0.5,1,0.75}");
+        runOk(
+            "ModifyTrivex setDisplayList=0, opName=op, operation=clearColor, "
+            "data={0,0.5,1,0.75}");
         const size_t before = vorn::colorMenuPopups().size();
         if (c.menuFails) vorn::failNextColorMenu();
         vorn::scriptColorMenuChoice(c.choice);

@@ -20,9 +20,13 @@ namespace {
 using namespace trivextest;
 
 // A click on a radio or button of the dialog, which stays open.
-vorn::DialogAnswer press(int id) { return answer({}, id); }
+vorn::DialogAnswer press(int id) {
+    return answer({}, id);
+}
 // A choice in a pop-up, which stays open.
-vorn::DialogAnswer choose(int id, int entry) { return answer({}, 0, {{id, entry}}); }
+vorn::DialogAnswer choose(int id, int entry) {
+    return answer({}, 0, {{id, entry}});
+}
 
 class PlotDialogsTest : public TrivexTest {
 protected:
@@ -139,10 +143,8 @@ TEST_F(PlotDialogsTest, SourceListsOnlyWavesOfItsShape) {
         int source;
         std::vector<std::string> listed;
     } cases[] = {
-        {"q12", 16, {"q12", "q12b"}},
-        {"par", 4, {"par", "quad"}},
-        {"quad", 8, {"quad"}},
-        {"vol", 32, {"q12c", "par", "quad", "vol"}},
+        {"q12", 16, {"q12", "q12b"}},   {"par", 4, {"par", "quad"}},
+        {"quad", 8, {"quad"}},          {"vol", 32, {"q12c", "par", "quad", "vol"}},
         {"m", 0, {"m", "q12", "q12b"}},
     };
     for (const auto& c : cases) {
@@ -322,7 +324,8 @@ TEST_F(PlotDialogsTest, DetailsScalingIsTakenAtOk) {
             answers.push_back(answer({}, button));
             EXPECT_EQ(edit(c.object, answers), button == IDOK ? 0 : 42) << c.line;
             EXPECT_EQ(objectLines(c.object).find(c.line) != std::string::npos, button == IDOK)
-                << c.line << "\n" << objectLines(c.object);
+                << c.line << "\n"
+                << objectLines(c.object);
         }
     }
 }
@@ -399,8 +402,8 @@ TEST_F(PlotDialogsTest, PathChangesOnlyAtAcceptedOk) {
         {"wave colour", {press(P_WAVE_RADIO), cancel}},
         {"line width", {answer({{P_WIDTH, "5"}}, P_WIDTH_BOX, {}, {{P_WIDTH_BOX, true}}), cancel}},
         {"taken name", {press(P_TABLE_RADIO), answer({{P_NAME, "R"}}), cancel}},
-        {"bad alpha", {answer({{P_ALPHA, "2"}, {P_WIDTH, "5"}}, IDOK, {}, {{P_WIDTH_BOX, true}}),
-                       cancel}},
+        {"bad alpha",
+         {answer({{P_ALPHA, "2"}, {P_WIDTH, "5"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(edit("p", c.answers), 42) << c.what;

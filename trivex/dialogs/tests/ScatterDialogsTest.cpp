@@ -108,7 +108,8 @@ TEST_F(ScatterDialogsTest, ScalingDialogSetsTheRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        vorn::DialogAnswer scaling = ok({{11, "0.5"}, {3, "0.75"}, {15, "2"}, {21, "-1"}, {9, c.alpha}});
+        vorn::DialogAnswer scaling =
+            ok({{11, "0.5"}, {3, "0.75"}, {15, "2"}, {21, "-1"}, {9, c.alpha}});
         scaling.choices = {{12, c.span}};
         scaling.checks = {{10, c.first}, {16, c.last}, {7, c.reverse}};
         EXPECT_EQ(edit({press(DETAILS), scaling, ok()}), 0);
@@ -179,9 +180,9 @@ TEST_F(ScatterDialogsTest, RefusedValueKeepsTheDialogOpenAndStoresNothing) {
         std::pair<int, std::string> text;
         int flagged;
     } cases[] = {
-        {{}, {NAME, "BALL"}, NAME},                  // another object's name
-        {{}, {NAME, "1st"}, NAME},                   // not a legal name
-        {{}, {SIZE, "-1"}, SIZE},                    // the size keyword refuses it too
+        {{}, {NAME, "BALL"}, NAME},                             // another object's name
+        {{}, {NAME, "1st"}, NAME},                              // not a legal name
+        {{}, {SIZE, "-1"}, SIZE},                               // the size keyword refuses it too
         {{press(COLOR_WAVE_RADIO)}, {NAME, "sc"}, COLOR_WAVE},  // no 4-column wave exists
     };
     for (const Case& c : cases) {

@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(window);
         constexpr int32_t kFloat32 = 2;
         vorn::data::Wave* wave = nullptr;
-        ASSERT_EQ(vorn::data::createWave(vorn::data::current(), "vol", kFloat32, {4, 3, 2, 0},
-                                         true, &wave),
+        ASSERT_EQ(vorn::data::createWave(vorn::data::current(), "vol", kFloat32, {4, 3, 2, 0}, true,
+                                         &wave),
                   0);
         runOk("AppendToTrivex/D voxelgram=vol,name=vox");
         runOk("AppendToTrivex/D sphere={0.5,16,16},name=ball");
@@ -79,7 +79,8 @@ TEST_F(VoxelDialogTest, RowsInUseBecomeLevelsInTheirOrder) {
             a.texts.push_back({VALUE + r, value});
             a.texts.push_back({ALPHA + r, "0.5"});
             if (inUse)
-                expected += "{ valueRGBA," + std::to_string(level++) + "," + value + ",0,0,0,0.5}\n";
+                expected +=
+                    "{ valueRGBA," + std::to_string(level++) + "," + value + ",0,0,0,0.5}\n";
         }
         EXPECT_EQ(edit({a}), 0);
         std::string levels;
@@ -100,7 +101,7 @@ TEST_F(VoxelDialogTest, RefusedValueStoresNothing) {
         std::pair<int, std::string> text;
         int flagged;
     } cases[] = {
-        {{NAME, "BALL"}, NAME},       // another object's name
+        {{NAME, "BALL"}, NAME},            // another object's name
         {{POINT_SIZE, "-2"}, POINT_SIZE},  // the point-size keyword refuses it too
         {{VALUE + 1, "nan"}, VALUE + 1},   // a level that could match nothing
     };

@@ -45,7 +45,8 @@ public:
         if (!base) return;
         const auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
         const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        const IMAGE_DATA_DIRECTORY& dir =
+            nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
              d->Name; ++d) {
             if (lstrcmpiA(reinterpret_cast<char*>(base + d->Name), "user32.dll") != 0) continue;
@@ -168,7 +169,8 @@ protected:
         }
         HTREEITEM r = row(id, name);
         if (id == kObjectPane && name.find('>') != std::string::npos)
-            SendMessageA(p, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(next(p, r, TVGN_PARENT)));
+            SendMessageA(p, TVM_EXPAND, TVE_EXPAND,
+                         reinterpret_cast<LPARAM>(next(p, r, TVGN_PARENT)));
         RECT rect{};
         std::memcpy(&rect, &r, sizeof r);
         SendMessageA(p, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
@@ -219,10 +221,10 @@ protected:
         key.ki.wVk = VK_MENU;
         key.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
         SendInput(1, &key, sizeof key);
-        for (int i = 0; i < 50 && ((GetAsyncKeyState(VK_MENU) & 0x8000) != 0) != down; ++i) Sleep(10);
+        for (int i = 0; i < 50 && ((GetAsyncKeyState(VK_MENU) & 0x8000) != 0) != down; ++i)
+            Sleep(10);
         MSG m;
-        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {}
     }
 
     std::string attributesOf(const std::string& object) {
@@ -266,8 +268,8 @@ TEST_F(InfoWindowTest, ShowInfoListsExactlyTheSceneRows) {
         const char* row;
         int image;
     } images[] = {
-        {kDisplayPane, "ball", 0},  {kDisplayPane, "red", 1},        {kDisplayPane, "shift", 2},
-        {kObjectPane, "crate", 0},  {kObjectPane, "ball>red", 1},    {kAttributePane, "thick", 1},
+        {kDisplayPane, "ball", 0}, {kDisplayPane, "red", 1},     {kDisplayPane, "shift", 2},
+        {kObjectPane, "crate", 0}, {kObjectPane, "ball>red", 1}, {kAttributePane, "thick", 1},
     };
     for (const auto& c : images)
         EXPECT_EQ(image(pane(c.pane), row(c.pane, c.row)), c.image) << c.row;
@@ -395,8 +397,8 @@ TEST_F(InfoWindowTest, WindowsComeBackWhereTheyWere) {
     pump(300);
     command(kObjectPane, "inner", kEdit);
     HWND group = nullptr;
-    for (HWND w = nullptr; (w = FindWindowExA(static_cast<HWND>(vorn::clientWindow()), w,
-                                              "QV_TrivexInfo", nullptr));)
+    for (HWND w = nullptr;
+         (w = FindWindowExA(static_cast<HWND>(vorn::clientWindow()), w, "QV_TrivexInfo", nullptr));)
         if (w != info) group = w;
     ASSERT_TRUE(group);
     EXPECT_EQ(placeOf(group)[0], 120);
@@ -406,8 +408,9 @@ TEST_F(InfoWindowTest, WindowsComeBackWhereTheyWere) {
     constexpr int kShowInfoItem = 22, kPlotWindowMenu = 107;
     SendMessageA(info, WM_CLOSE, 0, 0);
     ASSERT_FALSE(IsWindow(info));
-    module->sendMessage(MSG_MENU_ITEM, {static_cast<ZULItem>(vorn::installedMenuId(*module, kPlotWindowMenu)),
-                                        kShowInfoItem});
+    module->sendMessage(
+        MSG_MENU_ITEM,
+        {static_cast<ZULItem>(vorn::installedMenuId(*module, kPlotWindowMenu)), kShowInfoItem});
     info = infoWindowOf("P");
     ASSERT_TRUE(info);
     EXPECT_EQ(placeOf(info)[0], 100);
@@ -489,15 +492,21 @@ TEST_F(InfoWindowTest, RenameTakesTheNameOnlyAtOK) {
     } cases[] = {
         // Cancel keeps every name, whichever row asked.
         {kDisplayPane, "ball", "orb", 2, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
-        {kDisplayPane, "shift", "move", 2, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
-        {kObjectPane, "crate", "chest", 2, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
-        {kObjectPane, "ball>red", "rose", 2, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
-        {kAttributePane, "thick", "wide", 2, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
+        {kDisplayPane, "shift", "move", 2,
+         "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
+        {kObjectPane, "crate", "chest", 2,
+         "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
+        {kObjectPane, "ball>red", "rose", 2,
+         "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
+        {kAttributePane, "thick", "wide", 2,
+         "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
         // OK renames the item and whatever refers to it; an operation's
         // name is its entry's alone.
         {kObjectPane, "ball", "orb", 1, "orb;red;crate;shift; | orb(red;)crate() | red;thick;"},
-        {kDisplayPane, "red", "rose", 1, "ball;rose;crate;shift; | ball(rose;)crate() | rose;thick;"},
-        {kObjectPane, "ball>red", "rose", 1, "ball;rose;crate;shift; | ball(rose;)crate() | rose;thick;"},
+        {kDisplayPane, "red", "rose", 1,
+         "ball;rose;crate;shift; | ball(rose;)crate() | rose;thick;"},
+        {kObjectPane, "ball>red", "rose", 1,
+         "ball;rose;crate;shift; | ball(rose;)crate() | rose;thick;"},
         {kDisplayPane, "shift", "move", 1, "ball;red;crate;move; | ball(red;)crate() | red;thick;"},
     };
     for (const auto& c : cases) {
@@ -630,17 +639,25 @@ TEST_F(InfoWindowTest, DragsShowMoveAndGiveAttributes) {
     } cases[] = {
         // Within the display list an entry moves before the row it is
         // dropped on, or to the end below the rows; with Alt it is copied.
-        {kDisplayPane, "shift", kDisplayPane, "ball", "shift;ball;red;crate; | ball(red;)crate() | red;thick;", 0},
-        {kDisplayPane, "ball", kDisplayPane, "", "red;crate;shift;ball; | ball(red;)crate() | red;thick;", 0},
-        {kDisplayPane, "shift", kDisplayPane, "ball", "shift;ball;red;crate;shift; | ball(red;)crate() | red;thick;", 0, true},
+        {kDisplayPane, "shift", kDisplayPane, "ball",
+         "shift;ball;red;crate; | ball(red;)crate() | red;thick;", 0},
+        {kDisplayPane, "ball", kDisplayPane, "",
+         "red;crate;shift;ball; | ball(red;)crate() | red;thick;", 0},
+        {kDisplayPane, "shift", kDisplayPane, "ball",
+         "shift;ball;red;crate;shift; | ball(red;)crate() | red;thick;", 0, true},
         // Objects and attributes get an entry of their own.
-        {kObjectPane, "crate", kDisplayPane, "red", "ball;crate;red;crate;shift; | ball(red;)crate() | red;thick;", 0},
-        {kAttributePane, "thick", kDisplayPane, "", "ball;red;crate;shift;thick; | ball(red;)crate() | red;thick;", 0},
+        {kObjectPane, "crate", kDisplayPane, "red",
+         "ball;crate;red;crate;shift; | ball(red;)crate() | red;thick;", 0},
+        {kAttributePane, "thick", kDisplayPane, "",
+         "ball;red;crate;shift;thick; | ball(red;)crate() | red;thick;", 0},
         // An attribute dropped on an object is given to it ...
-        {kAttributePane, "thick", kObjectPane, "crate", "ball;red;crate;shift; | ball(red;)crate(thick;) | red;thick;", 0},
+        {kAttributePane, "thick", kObjectPane, "crate",
+         "ball;red;crate;shift; | ball(red;)crate(thick;) | red;thick;", 0},
         // ... anywhere else it beeps and changes nothing.
-        {kAttributePane, "thick", kAttributePane, "red", "ball;red;crate;shift; | ball(red;)crate() | red;thick;", 1},
-        {kObjectPane, "crate", kObjectPane, "ball", "ball;red;crate;shift; | ball(red;)crate() | red;thick;", 1},
+        {kAttributePane, "thick", kAttributePane, "red",
+         "ball;red;crate;shift; | ball(red;)crate() | red;thick;", 1},
+        {kObjectPane, "crate", kObjectPane, "ball",
+         "ball;red;crate;shift; | ball(red;)crate() | red;thick;", 1},
     };
     for (const auto& c : cases) {
         if (&c != &cases[0]) restart();
@@ -701,7 +718,9 @@ TEST_F(InfoWindowTest, DuplicateCommandCopiesTheSelectedRow) {
         runOk("GetTrivex displayList");
         const std::string list = strVar("S_DisplayList");
         int n = 0;
-        for (size_t at = 0; (at = list.find("operation=translate, data={1,0,0}", at)) != std::string::npos; ++at) ++n;
+        for (size_t at = 0;
+             (at = list.find("operation=translate, data={1,0,0}", at)) != std::string::npos; ++at)
+            ++n;
         return n;
     };
     for (const auto& c : cases) {

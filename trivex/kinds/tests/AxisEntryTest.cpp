@@ -340,10 +340,9 @@ TEST_F(AxisEntryTest, CopyWithoutMemoryChangesNothing) {
     axisEntry& copy = newEntry();
     ASSERT_EQ(axisCall(copy, "compute"), 0);
     const axisRecord* record = copy.tickRecord.get();
-    const double rangeBefore[2][3] = {{copy.axisRange[0][0], copy.axisRange[0][1],
-                                       copy.axisRange[0][2]},
-                                      {copy.axisRange[1][0], copy.axisRange[1][1],
-                                       copy.axisRange[1][2]}};
+    const double rangeBefore[2][3] = {
+        {copy.axisRange[0][0], copy.axisRange[0][1], copy.axisRange[0][2]},
+        {copy.axisRange[1][0], copy.axisRange[1][1], copy.axisRange[1][2]}};
     const uint32_t typeBefore = copy.axisType;
     const double firstBefore = record->first;
 

@@ -61,7 +61,7 @@ protected:
                  double value = 0, const axisEntry* other = nullptr, const char* text = "") {
         return exported<int(axisEntry*, const char*, const char*, WaveHandle, double,
                             const axisEntry*)>("ProbeAxisCall")(&entry, operation, text, wave,
-                                                               value, other);
+                                                                value, other);
     }
 
     // What the history gained since the test began.

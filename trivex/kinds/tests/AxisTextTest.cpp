@@ -141,10 +141,12 @@ TEST_F(AxisTextTest, TickLabelsInFullOrInUnitsOfTheirPower) {
         const char* power;
     } cases[] = {
         {"power 6 in units", 1, 2e6, {"0", "0.5", "1", "1.5", "2x10"}, "6"},
-        {"power 6 in full for the old version", 0, 2e6,
-         {g(0), g(5e5), g(1e6), g(1.5e6), g(2e6)}, nullptr},
-        {"power 3 is within the trips", 1, 2e5,
-         {g(0), g(5e4), g(1e5), g(1.5e5), g(2e5)}, nullptr},
+        {"power 6 in full for the old version",
+         0,
+         2e6,
+         {g(0), g(5e5), g(1e6), g(1.5e6), g(2e6)},
+         nullptr},
+        {"power 3 is within the trips", 1, 2e5, {g(0), g(5e4), g(1e5), g(1.5e5), g(2e5)}, nullptr},
     };
     for (const auto& c : cases) {
         setVersion(c.version);
@@ -182,8 +184,8 @@ TEST_F(AxisTextTest, WaveLabelsSkipTicksWithoutAFitLabel) {
     axisCall(entry, "levelWave", makeWave("lev", {1, 2, 3, 4, 12}));
     ASSERT_EQ(run("Make/O/T/N=5 lab"), 0);
     const std::string tooLong(300, 'q');
-    ASSERT_EQ(run("lab[0] = " + quoted("a") + "; lab[1] = " + quoted(tooLong) + "; lab[2] = " +
-                  quoted("c") + "; lab[4] = " + quoted("far")),
+    ASSERT_EQ(run("lab[0] = " + quoted("a") + "; lab[1] = " + quoted(tooLong) +
+                  "; lab[2] = " + quoted("c") + "; lab[4] = " + quoted("far")),
               0);
     axisCall(entry, "labelWave", vorn::test::findWave("lab")->handle);
     ASSERT_EQ(axisCall(entry, "compute"), 0);
@@ -245,8 +247,8 @@ TEST_F(AxisTextTest, ZLabelsTurnWithTheirOwnWindowsView) {
         }
         EXPECT_NEAR(beyond[i].base[2], before[i].base[2], 1e-4);
         // The text reads the other way round: it faces the other side.
-        const double dot = beyond[i].right[0] * before[i].right[0] +
-                           beyond[i].right[1] * before[i].right[1];
+        const double dot =
+            beyond[i].right[0] * before[i].right[0] + beyond[i].right[1] * before[i].right[1];
         EXPECT_NEAR(dot, -0.01, 1e-4) << i;
         EXPECT_LT(distance(again[i].base, beyond[i].base), 1e-4);
         EXPECT_LT(distance(again[i].right, beyond[i].right), 1e-4);

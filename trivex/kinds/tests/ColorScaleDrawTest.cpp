@@ -68,7 +68,8 @@ protected:
         return {c[0], c[1], c[2]};
     }
 
-    static bool closeTo(const std::array<float, 3>& a, const std::array<float, 3>& b, float tolerance) {
+    static bool closeTo(const std::array<float, 3>& a, const std::array<float, 3>& b,
+                        float tolerance) {
         for (int i = 0; i < 3; ++i)
             if (std::fabs(a[i] - b[i]) > tolerance) return false;
         return true;
@@ -81,11 +82,12 @@ protected:
         const int32_t n = scale().colorCount;
         for (double z : {-0.85, -0.4, 0.0, 0.45, 0.85}) {
             const double centre = rowCentre(z);
-            const int32_t k = static_cast<int32_t>(std::floor((centre - zStart) / (zEnd - zStart) * n)) + 1;
+            const int32_t k =
+                static_cast<int32_t>(std::floor((centre - zStart) / (zEnd - zStart) * n)) + 1;
             const auto got = at(0.05, z);
             EXPECT_TRUE(closeTo(got, tableColour(k), 0.11f))
-                << what << " z " << centre << " colour " << k << " got " << got[0] << ","
-                << got[1] << "," << got[2];
+                << what << " z " << centre << " colour " << k << " got " << got[0] << "," << got[1]
+                << "," << got[2];
         }
     }
 
@@ -127,9 +129,12 @@ protected:
                 break;
             }
             for (int k = 0; k < n; ++k, i += 7)
-                out.vertices.push_back({buffer[i], buffer[i + 1], buffer[i + 2],
-                                        {buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]},
-                                        token != GL_POLYGON_TOKEN});
+                out.vertices.push_back(
+                    {buffer[i],
+                     buffer[i + 1],
+                     buffer[i + 2],
+                     {buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]},
+                     token != GL_POLYGON_TOKEN});
         }
         return out;
     }
@@ -175,7 +180,8 @@ TEST_F(ColorScaleDrawTest, OneLimitAloneSpreadsTheTableToTheBarsEnd) {
     const int32_t n = scale().colorCount;
     auto tableAt = [&](double z, double zLow, double zHigh) {
         const double centre = rowCentre(z);
-        return tableColour(static_cast<int32_t>(std::floor((centre - zLow) / (zHigh - zLow) * n)) + 1);
+        return tableColour(static_cast<int32_t>(std::floor((centre - zLow) / (zHigh - zLow) * n)) +
+                           1);
     };
     ASSERT_EQ(property("{tickMarks,0,1,10}"), 0);
     ASSERT_EQ(property("{MINRGBA,2,0.5,0.5,0.5,1}"), 0);

@@ -68,7 +68,7 @@ TEST_F(DrawContextTest, SafeColourTurnsNaNProductsIntoFaintWhite) {
         double in[4];
         bool faint;
     } cases[] = {
-        {{0.2, NAN, 0.3, 1}, true}, {{0, inf, 1, 1}, true},  {{0, 0, 0, 0}, false},
+        {{0.2, NAN, 0.3, 1}, true},    {{0, inf, 1, 1}, true}, {{0, 0, 0, 0}, false},
         {{0.25, 0.5, 0.75, 1}, false}, {{1, 1, 1, NAN}, true},
     };
     for (const auto& c : cases)
@@ -92,7 +92,8 @@ TEST_F(DrawContextTest, SafeColourTurnsNaNProductsIntoFaintWhite) {
 // The perspective box is the frustum that gluPerspective makes, taken
 // halfway between the near and far planes.
 TEST_F(DrawContextTest, PerspectiveBoxMatchesTheProjection) {
-    const double cases[][4] = {{45, 1, 10, 20}, {60, 2, 1, 3}, {30, 0.5, 5, 50}, {120, 1.25, 0.1, 2}};
+    const double cases[][4] = {
+        {45, 1, 10, 20}, {60, 2, 1, 3}, {30, 0.5, 5, 50}, {120, 1.25, 0.1, 2}};
     for (const auto& c : cases) {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -105,8 +106,8 @@ TEST_F(DrawContextTest, PerspectiveBoxMatchesTheProjection) {
         boxLimits box;
         box.setPerspective(c[0], c[1], c[2], c[3]);
         // x min, x max, y min, y max, z min, z max
-        const double want[6] = {-middle / m[0], middle / m[0], -middle / m[5], middle / m[5],
-                                c[2], c[3]};
+        const double want[6] = {-middle / m[0], middle / m[0], -middle / m[5],
+                                middle / m[5],  c[2],          c[3]};
         // The view box keeps the top (y max) before the bottom.
         const int viewOrder[6] = {0, 1, 3, 2, 4, 5};
         for (int i = 0; i < 6; ++i) {

@@ -43,10 +43,7 @@ TEST(ExactNumber, FloatsReadBackExactly) {
         float value;
         const char* text;
     } cases[] = {
-        {90.0f, "90"},
-        {0.1f, "0.1"},
-        {1.0f / 3, "0.33333334"},
-        {16777217.0f, "16777216"},
+        {90.0f, "90"}, {0.1f, "0.1"}, {1.0f / 3, "0.33333334"}, {16777217.0f, "16777216"},
         {0.8f, "0.8"},
     };
     for (const auto& c : cases) {

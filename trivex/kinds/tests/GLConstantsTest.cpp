@@ -87,10 +87,8 @@ TEST(GLConstants, NameOfValueIsTheFirstInTableOrder) {
         uint32_t value;
         const char* name;
     } cases[] = {
-        {0, "GL_FALSE"},
-        {1, "GL_CLIENT_PIXEL_STORE_BIT"},
-        {2929, "GL_DEPTH_TEST"},
-        {0x0502, "GL_INVALID_OPERATION"},
+        {0, "GL_FALSE"},         {1, "GL_CLIENT_PIXEL_STORE_BIT"},
+        {2929, "GL_DEPTH_TEST"}, {0x0502, "GL_INVALID_OPERATION"},
         {100012, "GLU_FILL"},
     };
     for (const auto& c : cases) {
@@ -110,8 +108,9 @@ TEST(GLConstants, EveryNameFindsAValueThatNamesBack) {
         char text[64];
         std::strcpy(text, entry.name);
         uint32_t value = 0;
-        const bool lowerCase = std::string(entry.name).find_first_of(
-                                   "abcdefghijklmnopqrstuvwxyz") != std::string::npos;
+        const bool lowerCase =
+            std::string(entry.name).find_first_of("abcdefghijklmnopqrstuvwxyz") !=
+            std::string::npos;
         if (lowerCase) {
             EXPECT_EQ(lookupGLConstant(text, &value), trivex::ERR_UNKNOWN_GL_CONSTANT);
             continue;

@@ -23,9 +23,7 @@ struct wave {
         const int32_t sizes[4] = {rows, columns, layers, 0};
         EXPECT_EQ(grid.init(values.data(), 4, sizes), 0);
     }
-    double at(int i, int j = 0, int k = 0) const {
-        return grid.getValue(i, j, k);
-    }
+    double at(int i, int j = 0, int k = 0) const { return grid.getValue(i, j, k); }
 };
 
 // Limits that no computation would produce, to see which ones stay.
@@ -36,7 +34,9 @@ gridLimits marked() {
     return limits;
 }
 
-double wavy(int i, int j, int k) { return std::sin(i * 1.3 + j * 0.7 - k) * (10 + i + 3 * j); }
+double wavy(int i, int j, int k) {
+    return std::sin(i * 1.3 + j * 0.7 - k) * (10 + i + 3 * j);
+}
 
 TEST(GridLimits, TripletsWhateverTheLayoutAndTwoColumnsNothing) {
     const wave triplets(100, 3, 0, wavy);
@@ -145,8 +145,8 @@ TEST(GridLimits, QuadsTakeEachVertexAxisByAxis) {
                 low = std::min(low, layered.at(i, m, k));
                 high = std::max(high, layered.at(i, m, k));
             }
-        const double got[3][2] = {{limits.xMin, limits.xMax}, {limits.yMin, limits.yMax},
-                                  {limits.zMin, limits.zMax}};
+        const double got[3][2] = {
+            {limits.xMin, limits.xMax}, {limits.yMin, limits.yMax}, {limits.zMin, limits.zMax}};
         EXPECT_EQ(got[k][0], low) << k;
         EXPECT_EQ(got[k][1], high) << k;
     }
@@ -204,12 +204,13 @@ TEST(GridLimits, ColourIndexOfAValue) {
         bool scaled;
         int32_t index;
     } cases[] = {
-        {-2, false, 0},  {6, false, count - 1}, {2, false, count / 2}, {-3, false, 0},
-        {99, false, count - 1}, {double(NAN), false, 0}, {1.99, false, 4},
-        {-2, true, 0},   {6, true, count - 1},  {2, true, count / 2},  {-9, true, 0},
+        {-2, false, 0},         {6, false, count - 1},   {2, false, count / 2}, {-3, false, 0},
+        {99, false, count - 1}, {double(NAN), false, 0}, {1.99, false, 4},      {-2, true, 0},
+        {6, true, count - 1},   {2, true, count / 2},    {-9, true, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(colorIndexForValue(c.value, limits, count, c.scaled ? &scaling : nullptr), c.index)
+        EXPECT_EQ(colorIndexForValue(c.value, limits, count, c.scaled ? &scaling : nullptr),
+                  c.index)
             << c.value << (c.scaled ? " scaled" : "");
     // Equal limits give the middle colour.
     limits.zMax = limits.zMin;

@@ -20,16 +20,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 int edgeMaskOf(const int8_t* row) {
     int mask = 0;
-    for (int t = 0; row[t] != -1; ++t)
-        mask |= 1 << row[t];
+    for (int t = 0; row[t] != -1; ++t) mask |= 1 << row[t];
     return mask;
 }
 
 int crossingEdges(int index, const int8_t (*edges)[2], int edgeCount) {
     int mask = 0;
     for (int e = 0; e < edgeCount; ++e)
-        if (((index >> edges[e][0]) & 1) != ((index >> edges[e][1]) & 1))
-            mask |= 1 << e;
+        if (((index >> edges[e][0]) & 1) != ((index >> edges[e][1]) & 1)) mask |= 1 << e;
     return mask;
 }
 
@@ -39,8 +37,7 @@ TEST(IsoTables, EveryRowUsesExactlyTheEdgesThatSeparateInsideFromOutside) {
         EXPECT_EQ(kCubeEdgeTable[m], crossing) << "cube index " << m;
         EXPECT_EQ(edgeMaskOf(kCubeTriangleTable[m]), crossing) << "cube index " << m;
         int length = 0;
-        while (kCubeTriangleTable[m][length] != -1)
-            ++length;
+        while (kCubeTriangleTable[m][length] != -1) ++length;
         EXPECT_EQ(length % 3, 0) << "cube index " << m;
         EXPECT_LE(length, 15) << "cube index " << m;
     }
@@ -67,15 +64,13 @@ isoPoint midpoint(int a, int b) {
     isoPoint corners[8];
     unitCell(corners);
     isoPoint p;
-    for (int c = 0; c < 3; ++c)
-        p.xyz[c] = (corners[a].xyz[c] + corners[b].xyz[c]) / 2;
+    for (int c = 0; c < 3; ++c) p.xyz[c] = (corners[a].xyz[c] + corners[b].xyz[c]) / 2;
     return p;
 }
 
 bool samePoint(const isoPoint& a, const isoPoint& b, float tolerance = 1e-6f) {
     for (int c = 0; c < 3; ++c)
-        if (!(std::fabs(a.xyz[c] - b.xyz[c]) <= tolerance))
-            return false;
+        if (!(std::fabs(a.xyz[c] - b.xyz[c]) <= tolerance)) return false;
     return true;
 }
 
@@ -91,7 +86,8 @@ TEST(IsoTables, OneCornerAboveTheIsoValue) {
     walkIsoGrid(grid, nullptr, [&](const isoCell& cell) {
         ++cells;
         isoTriangle found[12];
-        cubes.insert(cubes.end(), found, found + polygoniseCube(cell.corners, cell.values, 0.5, found));
+        cubes.insert(cubes.end(), found,
+                     found + polygoniseCube(cell.corners, cell.values, 0.5, found));
         tetrahedra.insert(tetrahedra.end(), found,
                           found + polygoniseCellTetrahedra(cell.corners, cell.values, 0.5, found));
         return 0;
@@ -125,16 +121,14 @@ TEST(IsoTables, ACornerAtTheIsoValue) {
     const double atIso[8] = {0.5, 0, 0, 0, 0, 0, 0, 0};
     isoTriangle found[12];
     ASSERT_EQ(polygoniseCube(corners, atIso, 0.5, found), 1);
-    for (const isoPoint& p : found[0].vertex)
-        EXPECT_TRUE(samePoint(p, corners[0]));
+    for (const isoPoint& p : found[0].vertex) EXPECT_TRUE(samePoint(p, corners[0]));
     const double othersAbove[8] = {0.5, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(polygoniseCube(corners, othersAbove, 0.5, found), 0);
     // Tetrahedra: the same corner is inside.
     isoPoint tetra[4] = {corners[0], corners[1], corners[2], corners[6]};
     const double tetraAtIso[4] = {0.5, 1, 1, 1};
     ASSERT_EQ(polygoniseTetrahedron(tetra, tetraAtIso, 0.5, found), 1);
-    for (const isoPoint& p : found[0].vertex)
-        EXPECT_TRUE(samePoint(p, corners[0]));
+    for (const isoPoint& p : found[0].vertex) EXPECT_TRUE(samePoint(p, corners[0]));
     const double tetraBelow[4] = {0.5, 0, 0, 0};
     EXPECT_EQ(polygoniseTetrahedron(tetra, tetraBelow, 0.5, found), 0);
 }
@@ -150,8 +144,7 @@ TEST(IsoTables, EqualValuesInSinglePrecisionGiveTheMidpoint) {
     ASSERT_EQ(polygoniseTetrahedron(tetra, values, 0.1 + 5e-13, found), 1);
     for (const isoPoint& p : found[0].vertex) {
         bool isMidpoint = false;
-        for (int n : {1, 2, 6})
-            isMidpoint |= samePoint(p, midpoint(0, n));
+        for (int n : {1, 2, 6}) isMidpoint |= samePoint(p, midpoint(0, n));
         EXPECT_TRUE(isMidpoint);
     }
 }
@@ -168,14 +161,12 @@ TEST(IsoTables, NaNValuesGiveNoTrianglesAndNoNaNVertices) {
     const int cubes = polygoniseCube(corners, oneNaN, 0.5, found);
     for (int t = 0; t < cubes; ++t)
         for (const isoPoint& p : found[t].vertex)
-            for (float c : p.xyz)
-                EXPECT_FALSE(std::isnan(c));
+            for (float c : p.xyz) EXPECT_FALSE(std::isnan(c));
     const int tetrahedra = polygoniseCellTetrahedra(corners, oneNaN, 0.5, found);
     EXPECT_GT(tetrahedra, 0);
     for (int t = 0; t < tetrahedra; ++t)
         for (const isoPoint& p : found[t].vertex)
-            for (float c : p.xyz)
-                EXPECT_FALSE(std::isnan(c));
+            for (float c : p.xyz) EXPECT_FALSE(std::isnan(c));
 }
 
 // Merges vertices closer than a tolerance and counts, for each directed
@@ -189,17 +180,14 @@ struct meshEdges {
     int indexOf(const isoPoint& p) {
         const float cell = 1e-3f;
         std::array<int64_t, 3> key;
-        for (int c = 0; c < 3; ++c)
-            key[c] = static_cast<int64_t>(std::floor(p.xyz[c] / cell));
+        for (int c = 0; c < 3; ++c) key[c] = static_cast<int64_t>(std::floor(p.xyz[c] / cell));
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy)
                 for (int64_t dz = -1; dz <= 1; ++dz) {
                     auto found = buckets.find({key[0] + dx, key[1] + dy, key[2] + dz});
-                    if (found == buckets.end())
-                        continue;
+                    if (found == buckets.end()) continue;
                     for (int index : found->second)
-                        if (samePoint(points[index], p, 1e-4f))
-                            return index;
+                        if (samePoint(points[index], p, 1e-4f)) return index;
                 }
         points.push_back(p);
         buckets[key].push_back(static_cast<int>(points.size()) - 1);
@@ -208,14 +196,12 @@ struct meshEdges {
 
     void add(const isoTriangle& triangle) {
         int v[3];
-        for (int n = 0; n < 3; ++n)
-            v[n] = indexOf(triangle.vertex[n]);
+        for (int n = 0; n < 3; ++n) v[n] = indexOf(triangle.vertex[n]);
         if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
             ++degenerate;
             return;
         }
-        for (int n = 0; n < 3; ++n)
-            ++directed[{v[n], v[(n + 1) % 3]}];
+        for (int n = 0; n < 3; ++n) ++directed[{v[n], v[(n + 1) % 3]}];
     }
 };
 
@@ -225,8 +211,7 @@ struct meshEdges {
 TEST(IsoTables, SphereOfADistanceField) {
     const double centre[3] = {31.7, 32.3, 31.9}, radius = 20.3;
     isoGridPlacement placement;
-    for (int d = 0; d < 3; ++d)
-        placement.sizes[d] = 64;
+    for (int d = 0; d < 3; ++d) placement.sizes[d] = 64;
     auto distance = [&](int32_t i, int32_t j, int32_t k) {
         return std::sqrt((i - centre[0]) * (i - centre[0]) + (j - centre[1]) * (j - centre[1]) +
                          (k - centre[2]) * (k - centre[2]));
@@ -237,8 +222,9 @@ TEST(IsoTables, SphereOfADistanceField) {
         double worst = 0;
         walkIsoGrid(placement, distance, [&](const isoCell& cell) {
             isoTriangle found[12];
-            const int n = cubes ? polygoniseCube(cell.corners, cell.values, radius, found)
-                                : polygoniseCellTetrahedra(cell.corners, cell.values, radius, found);
+            const int n = cubes
+                              ? polygoniseCube(cell.corners, cell.values, radius, found)
+                              : polygoniseCellTetrahedra(cell.corners, cell.values, radius, found);
             for (int t = 0; t < n; ++t) {
                 mesh.add(found[t]);
                 for (const isoPoint& p : found[t].vertex) {
@@ -257,10 +243,8 @@ TEST(IsoTables, SphereOfADistanceField) {
         int open = 0, doubled = 0;
         for (const auto& [edge, count] : mesh.directed) {
             const auto back = mesh.directed.find({edge.second, edge.first});
-            if (back == mesh.directed.end() || back->second != 1)
-                ++open;
-            if (count != 1)
-                ++doubled;
+            if (back == mesh.directed.end() || back->second != 1) ++open;
+            if (count != 1) ++doubled;
         }
         EXPECT_EQ(open, 0);
         EXPECT_EQ(doubled, 0);
@@ -274,8 +258,7 @@ TEST(IsoTables, GradientNormalPointsTowardLowerValues) {
     std::vector<double> stored(4 * 4 * 4);
     for (int32_t k = 0; k < 4; ++k)
         for (int32_t j = 0; j < 4; ++j)
-            for (int32_t i = 0; i < 4; ++i)
-                stored[i + 4 * (j + 4 * k)] = 2.0 * i;
+            for (int32_t i = 0; i < 4; ++i) stored[i + 4 * (j + 4 * k)] = 2.0 * i;
     const int32_t sizes[4] = {4, 4, 4, 0};
     sampleGrid grid;
     ASSERT_EQ(grid.init(stored.data(), 4, sizes), 0);
@@ -284,12 +267,11 @@ TEST(IsoTables, GradientNormalPointsTowardLowerValues) {
     scaling.xOrigin = 1.5;
     scaling.xScale = 2.0 / 3;
     float normal[3] = {};
-    for (const sceneScaling* s : {static_cast<const sceneScaling*>(nullptr),
-                                  static_cast<const sceneScaling*>(&scaling)}) {
+    for (const sceneScaling* s :
+         {static_cast<const sceneScaling*>(nullptr), static_cast<const sceneScaling*>(&scaling)}) {
         const isoPoint data = {{1.3f, 1.5f, 1.5f}};
         isoPoint at = data;
-        if (s)
-            at.xyz[0] = static_cast<float>((data.xyz[0] - s->xOrigin) * s->xScale - s->xShift);
+        if (s) at.xyz[0] = static_cast<float>((data.xyz[0] - s->xOrigin) * s->xScale - s->xShift);
         ASSERT_EQ(isoGradientNormal(grid, s, steps, at, normal), 1);
         EXPECT_NEAR(normal[0], -1, 1e-5);
         EXPECT_NEAR(normal[1], 0, 1e-5);

@@ -40,7 +40,8 @@ protected:
 
     static std::vector<vertex> allVertices(const std::vector<primitive>& primitives) {
         std::vector<vertex> all;
-        for (const auto& p : primitives) all.insert(all.end(), p.vertices.begin(), p.vertices.end());
+        for (const auto& p : primitives)
+            all.insert(all.end(), p.vertices.begin(), p.vertices.end());
         return all;
     }
 };
@@ -105,7 +106,8 @@ TEST_F(ItemsDrawTest, TriangleAndQuadCorners) {
         const double* v = object()->vertices;
         for (int k = 0; k < c.corners; ++k) {
             const auto found = std::find_if(all.begin(), all.end(), [&](const vertex& d) {
-                return std::fabs(d.x - v[3 * k]) < kTolerance && std::fabs(d.y - v[3 * k + 1]) < kTolerance &&
+                return std::fabs(d.x - v[3 * k]) < kTolerance &&
+                       std::fabs(d.y - v[3 * k + 1]) < kTolerance &&
                        std::fabs(d.z - v[3 * k + 2]) < kTolerance;
             });
             ASSERT_NE(found, all.end()) << c.kind << " corner " << k;
@@ -141,7 +143,8 @@ TEST_F(ItemsDrawTest, QuadTextureCoordinates) {
         const auto drawn = allVertices(feedback(object()));
         const std::string printed = vorn::history().substr(before.size());
         EXPECT_EQ(printed.find("Bad texture coordinate wave assignment.") != std::string::npos,
-                  c.message) << c.setup << ": " << printed;
+                  c.message)
+            << c.setup << ": " << printed;
         EXPECT_EQ(object()->textureType, c.typeAfter) << c.setup;
         if (c.typeAfter == 0) {
             EXPECT_EQ(object()->textureCoordWave, nullptr) << c.setup;
@@ -150,9 +153,11 @@ TEST_F(ItemsDrawTest, QuadTextureCoordinates) {
             // Each corner is found by position; its coordinates are the pair.
             const double* v = object()->vertices;
             for (int k = 0; k < 4; ++k) {
-                if (std::fabs(d.x - v[3 * k]) > kTolerance || std::fabs(d.y - v[3 * k + 1]) > kTolerance)
+                if (std::fabs(d.x - v[3 * k]) > kTolerance ||
+                    std::fabs(d.y - v[3 * k + 1]) > kTolerance)
                     continue;
-                const float s = c.st.empty() ? -7 : c.st[2 * k], t = c.st.empty() ? -7 : c.st[2 * k + 1];
+                const float s = c.st.empty() ? -7 : c.st[2 * k],
+                            t = c.st.empty() ? -7 : c.st[2 * k + 1];
                 EXPECT_FLOAT_EQ(d.s, s) << c.setup << " corner " << k;
                 EXPECT_FLOAT_EQ(d.t, t) << c.setup << " corner " << k;
             }
@@ -227,7 +232,8 @@ TEST_F(ItemsDrawTest, FaceNormals) {
         feedback(object());
         float normal[3];
         glGetFloatv(GL_CURRENT_NORMAL, normal);
-        const std::vector<double> expected = c.normal.empty() ? std::vector<double>{0, 0, 5} : c.normal;
+        const std::vector<double> expected =
+            c.normal.empty() ? std::vector<double>{0, 0, 5} : c.normal;
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(normal[i], expected[i], 1e-6) << c.kind << " " << i;
     }
 }
@@ -303,9 +309,9 @@ TEST_F(ItemsDrawTest, PieWedgeColours) {
         ASSERT_FALSE(drawn.empty());
         for (const primitive& p : drawn) {
             // A face lies in one plane of z; a side spans the wedge's height.
-            const bool face = std::all_of(p.vertices.begin(), p.vertices.end(), [&](const vertex& v) {
-                return std::fabs(v.z - p.vertices[0].z) < kTolerance;
-            });
+            const bool face = std::all_of(
+                p.vertices.begin(), p.vertices.end(),
+                [&](const vertex& v) { return std::fabs(v.z - p.vertices[0].z) < kTolerance; });
             for (const vertex& v : p.vertices)
                 expectColor(v, face ? c.faces : c.sides, "colour mode " + std::to_string(c.mode));
         }
@@ -322,12 +328,14 @@ TEST_F(ItemsDrawTest, TetrahedronStyles) {
         ASSERT_EQ(property("{WIRERGBA,0.5,0.5,0,1}"), 0);
         ASSERT_EQ(property("{RADII,0.25,0.25,0.25,0.25}"), 0);
         ASSERT_EQ(property("{STYLE," + std::to_string(style) + "}"), 0);
-        for (int k = 0; k < 4; ++k) std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
+        for (int k = 0; k < 4; ++k)
+            std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
     };
     const auto cornerOf = [&](const vertex& v) {
         const double* at = object()->vertices;
         for (int k = 0; k < 4; ++k)
-            if (std::fabs(v.x - at[3 * k]) < kTolerance && std::fabs(v.y - at[3 * k + 1]) < kTolerance &&
+            if (std::fabs(v.x - at[3 * k]) < kTolerance &&
+                std::fabs(v.y - at[3 * k + 1]) < kTolerance &&
                 std::fabs(v.z - at[3 * k + 2]) < kTolerance)
                 return k;
         return -1;
@@ -370,7 +378,8 @@ TEST_F(ItemsDrawTest, TetrahedronStyles) {
         const double* at = object()->vertices;
         int centre = -1;
         for (int k = 0; k < 4; ++k)
-            if (std::fabs(std::hypot(v.x - at[3 * k], v.y - at[3 * k + 1], v.z - at[3 * k + 2]) - 0.25) < 2e-3)
+            if (std::fabs(std::hypot(v.x - at[3 * k], v.y - at[3 * k + 1], v.z - at[3 * k + 2]) -
+                          0.25) < 2e-3)
                 centre = k;
         ASSERT_GE(centre, 0);
         expectColor(v, colors[centre], "sphere");
@@ -434,7 +443,8 @@ TEST_F(ItemsDrawTest, TetrahedronEdgesInVertexColours) {
     ASSERT_EQ(property("{VERTEX2,0,1,0}"), 0);
     ASSERT_EQ(property("{VERTEX3,0,0,1}"), 0);
     const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
-    for (int k = 0; k < 4; ++k) std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
+    for (int k = 0; k < 4; ++k)
+        std::copy(colors[k], colors[k] + 4, as<tetrahedron>().vertexColors[k]);
     const auto drawn = feedback(object());
     // A, B, C, A, D, C, B, D as seven segments.
     const int strip[8] = {0, 1, 2, 0, 3, 2, 1, 3};
@@ -528,7 +538,8 @@ TEST_F(ItemsDrawTest, CompileAppliesTheAttributeSetInsideAPushedState) {
     glColor3f(0, 0, 1);
     object()->compile(3, &list, 1, nullptr);
     const std::string pushed = std::to_string(depth + 1);
-    EXPECT_EQ(list.calls, (std::vector<std::string>{"missing@" + pushed + "#3", "red@" + pushed + "#3"}));
+    EXPECT_EQ(list.calls,
+              (std::vector<std::string>{"missing@" + pushed + "#3", "red@" + pushed + "#3"}));
     GLint after = -1;
     glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &after);
     EXPECT_EQ(after, depth);
@@ -553,7 +564,8 @@ protected:
         auto& s = as<surface>();
         for (size_t at = 0; at < properties.size();) {
             const size_t end = properties.find('}', at) + 1;
-            EXPECT_EQ(property(properties.substr(at, end - at)), 0) << properties.substr(at, end - at);
+            EXPECT_EQ(property(properties.substr(at, end - at)), 0)
+                << properties.substr(at, end - at);
             at = end;
         }
         WaveHandle wave = vorn::test::findWave("m")->handle;
@@ -577,14 +589,17 @@ TEST_F(SurfaceDrawTest, MatrixCellsFollowTheSteps) {
     const struct {
         const char* make;
         const char* properties;
-        std::set<double> rows, columns;  // the indices drawn
+        std::set<double> rows, columns;             // the indices drawn
         std::set<std::pair<double, double>> bands;  // row spans of the grid lines
     } cases[] = {
         {"Make/O/N=(2,2) m = p + q", "{fillMode,3}", {0, 1}, {0, 1}, {{0, 1}}},
         {"Make/O/N=(1,5) m = q", "{fillMode,3}", {}, {}, {}},
         {"Make/O/N=(5,1) m = p", "{fillMode,3}", {}, {}, {}},
-        {"Make/O/N=(10,10) m = p * q / 20", "{fillMode,1}{xStep,3}{yStep,3}", {0, 3, 6, 8, 9},
-         {0, 3, 6, 9}, {{0, 3}, {3, 6}, {6, 8}, {8, 9}}},
+        {"Make/O/N=(10,10) m = p * q / 20",
+         "{fillMode,1}{xStep,3}{yStep,3}",
+         {0, 3, 6, 8, 9},
+         {0, 3, 6, 9},
+         {{0, 3}, {3, 6}, {6, 8}, {8, 9}}},
         {"Make/O/N=(10,2) m = p", "{fillMode,2}{xStep,3}", {0, 3, 6, 8, 9}, {0, 1}, {}},
     };
     constexpr double scale = 0.5;
@@ -603,7 +618,8 @@ TEST_F(SurfaceDrawTest, MatrixCellsFollowTheSteps) {
         // each band.
         std::set<std::pair<long, long>> bands, want;
         for (const auto& p : drawn) {
-            if (p.token != GL_LINE_TOKEN || std::fabs(p.vertices[0].y - p.vertices[1].y) > kTolerance)
+            if (p.token != GL_LINE_TOKEN ||
+                std::fabs(p.vertices[0].y - p.vertices[1].y) > kTolerance)
                 continue;
             const double a = p.vertices[0].x / scale, b = p.vertices[1].x / scale;
             bands.insert({at(std::min(a, b)), at(std::max(a, b))});
@@ -623,9 +639,11 @@ TEST_F(SurfaceDrawTest, TrianglesParametricAndQuadsTakeTheirPointsFromTheWave) {
         std::vector<std::array<double, 3>> points;  // in wave units
     } cases[] = {
         {"Make/O/N=(3,3) m = p + 2 * q", "{srcMode,1}", {{0, 2, 4}, {1, 3, 5}, {2, 4, 6}}},
-        {"Make/O/N=(2,2,3) m = p + 2 * q + 4 * r", "{srcMode,4}",
+        {"Make/O/N=(2,2,3) m = p + 2 * q + 4 * r",
+         "{srcMode,4}",
          {{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}},
-        {"Make/O/N=(1,4,3) m = q + 4 * r", "{srcMode,8}",
+        {"Make/O/N=(1,4,3) m = q + 4 * r",
+         "{srcMode,8}",
          {{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}},
         {"Make/O/N=(1,12) m = q", "{srcMode,16}", {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}}},
     };
@@ -705,8 +723,8 @@ TEST_F(SurfaceDrawTest, VolumeSliceClampsItsPlane) {
     s.surfaceColorType = COLOR_TYPE_NONE;
     const std::string before = vorn::history();
     EXPECT_TRUE(feedback(&s).empty());
-    EXPECT_NE(vorn::history().find("You must associated a colortable or colorwave with this object.",
-                                   before.size()),
+    EXPECT_NE(vorn::history().find(
+                  "You must associated a colortable or colorwave with this object.", before.size()),
               std::string::npos);
 }
 
@@ -719,8 +737,8 @@ TEST_F(SurfaceDrawTest, ColourWaveLayers) {
     } cases[] = {{3, true}, {2, false}};
     for (const auto& c : cases) {
         runOk("Make/O/N=(3,4," + std::to_string(c.layers) + ") cw = p / 10 + q / 100 + r / 1000");
-        surface& s = surfaceOver({"Make/O/N=(3,4) m = p * q"},
-                                 "{surfaceColorType,3}{surfaceColorWave,cw}");
+        surface& s =
+            surfaceOver({"Make/O/N=(3,4) m = p * q"}, "{surfaceColorType,3}{surfaceColorWave,cw}");
         const std::string before = vorn::history();
         const auto all = allVertices(feedback(&s));
         const bool caught = vorn::history().find("Trivex error caught in surface fill.",
@@ -744,9 +762,8 @@ TEST_F(SurfaceDrawTest, TableColoursShowAtTheLowAndHighCorners) {
         "Rainbow", 0, table.data(), static_cast<int32_t>(table.size()));
     ASSERT_GT(n, 1);
     // The cell of rows and columns 0 and 1 lies at 0, that of 2 and 3 at 1.
-    surface& s = surfaceOver({"Make/O/N=(4,4) m = 0", "m[2][2] = 1", "m[2][3] = 1", "m[3][2] = 1",
-                              "m[3][3] = 1"},
-                             "");
+    surface& s = surfaceOver(
+        {"Make/O/N=(4,4) m = 0", "m[2][2] = 1", "m[2][3] = 1", "m[3][2] = 1", "m[3][3] = 1"}, "");
     // x and y from -6 to 6 over the 64-pixel square that shows -8 to 8.
     s.sceneScaling.xOrigin = s.sceneScaling.yOrigin = 1.5;
     s.sceneScaling.xScale = s.sceneScaling.yScale = 4;

@@ -121,10 +121,13 @@ TEST_F(ItemsTest, PropertyValues) {
         {"disk {STACKS,3}", field<disk>([](disk& d) { return d.stacks; }), 3},
         {"pieWedge {RMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.rMin; }), 0},
         {"pieWedge {ZMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.zMin; }), -1},
-        {"pieWedge {TRANSLATE,1,2,3}", field<pieWedge>([](pieWedge& w) { return w.translation[2]; }), 3},
+        {"pieWedge {TRANSLATE,1,2,3}",
+         field<pieWedge>([](pieWedge& w) { return w.translation[2]; }), 3},
         {"pieWedge {SLICES,-4}", field<pieWedge>([](pieWedge& w) { return w.slices; }), 20},
-        {"pieWedge {TOPRGBA,0.5,2,0.25,1}", field<pieWedge>([](pieWedge& w) { return w.topColor[0]; }), 0.5},
-        {"pieWedge {TOPRGBA,0.5,2,0.25,1}", field<pieWedge>([](pieWedge& w) { return w.topColor[1]; }), 0},
+        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
+         field<pieWedge>([](pieWedge& w) { return w.topColor[0]; }), 0.5},
+        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
+         field<pieWedge>([](pieWedge& w) { return w.topColor[1]; }), 0},
         {"tetrahedron {RGBA2,0.5,2,0.25,1}",
          field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][1]; }), 0},
         {"tetrahedron {RGBA2,0.5,2,0.25,1}",
@@ -199,8 +202,11 @@ TEST_F(ItemsTest, DataStampOfWaveKinds) {
     const struct {
         int32_t kind;
         bool follows;
-    } cases[] = {{KIND_SURFACE, true}, {KIND_SCATTER, true}, {KIND_MATRIX, true},
-                 {KIND_SPHERE, false}, {KIND_STRING, false}};
+    } cases[] = {{KIND_SURFACE, true},
+                 {KIND_SCATTER, true},
+                 {KIND_MATRIX, true},
+                 {KIND_SPHERE, false},
+                 {KIND_STRING, false}};
     for (const auto& c : cases) {
         ASSERT_EQ(make("base"), 0);
         ASSERT_EQ(call("kind", "", c.kind), 0);
@@ -250,12 +256,12 @@ TEST_F(ItemsTest, KindRecreationLines) {
          "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,1,2,3}") +
              m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,1}")},
         // Only colours other than opaque black are written; radii with spheres.
-        {{"tetrahedron {STYLE,5}", "{RGBA2,0,0,0,0.5}", "{RGBA3,0,0,0.25,1}",
-          "{WIRERGBA,1,1,1,1}", "{RADII,0.5,0.25,1,2}", "{CLIPPED,0}"},
+        {{"tetrahedron {STYLE,5}", "{RGBA2,0,0,0,0.5}", "{RGBA3,0,0,0.25,1}", "{WIRERGBA,1,1,1,1}",
+          "{RADII,0.5,0.25,1,2}", "{CLIPPED,0}"},
          "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,0,0,0}") +
-             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,5}") +
-             m("radii,0.5,0.25,1,2}") + m("RGBA2,0,0,0,0.5}") + m("RGBA3,0,0,0.25,1}") +
-             m("wireRGBA,1,1,1,1}") + m("CLIPPED,0}")},
+             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,5}") + m("radii,0.5,0.25,1,2}") +
+             m("RGBA2,0,0,0,0.5}") + m("RGBA3,0,0,0.25,1}") + m("wireRGBA,1,1,1,1}") +
+             m("CLIPPED,0}")},
         {{"pieWedge {RMIN,0.5}", "{COLORMODE,2}", "{SIDESRGBA,0,1,0,1}", "{TRANSLATE,1,2,3}"},
          "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0.5}") + m("rMax,1}") + m("zMin,0}") +
              m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,2}") +
@@ -271,7 +277,8 @@ TEST_F(ItemsTest, KindRecreationLines) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
-        for (size_t i = 1; i < c.setup.size(); ++i) ASSERT_EQ(property(c.setup[i]), 0) << c.setup[i];
+        for (size_t i = 1; i < c.setup.size(); ++i)
+            ASSERT_EQ(property(c.setup[i]), 0) << c.setup[i];
         EXPECT_EQ(lines(object()), c.lines) << c.setup[0];
     }
 }
@@ -340,7 +347,9 @@ TEST_F(ItemsTest, RenameThroughTheDialog) {
         {{"sphere1", "OTHER", "free"}, {0, 0, 0}, "free", {"probe0", "sphere1", "OTHER"}},
         {{"sphere1", ""}, {0, 42}, "probe0", {"probe0", "sphere1"}},
         // So does a name that is no legal name.
-        {{"1st", "a_name_that_is_longer_than_31_chars", "first"}, {0, 0, 0}, "first",
+        {{"1st", "a_name_that_is_longer_than_31_chars", "first"},
+         {0, 0, 0},
+         "first",
          {"probe0", "1st", "a_name_that_is_longer_than_31_chars"}},
         {{"typed"}, {42}, "probe0", {"probe0"}},
     };
@@ -448,22 +457,34 @@ TEST_F(ItemsTest, Bounds) {
         {{"base"}, limitsOf(0, 5), {-1, 5, -1, 5, -1, 5}, {-1, 5, 5, -1}},
         {{"base"}, limitsOf(-3, 0.5), {-3, 1, -3, 1, -3, 1}, {-3, 1, 1, -3}},
         {{"line {VERTEX,-9,-9,-9,9,9,9}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
-        {{"triangle {VERTEX,0,0,0,2,-1,NaN,1,3,4}"}, limitsOf(0, 0), {0, 2, -1, 3, 0, 4},
+        {{"triangle {VERTEX,0,0,0,2,-1,NaN,1,3,4}"},
+         limitsOf(0, 0),
+         {0, 2, -1, 3, 0, 4},
          {0, 0, 0, 0}},
-        {{"triangle {VERTEX,0,0,0,2,-1,0,1,3,4}"}, limitsOf(-5, 5), {-5, 5, -5, 5, -5, 5},
+        {{"triangle {VERTEX,0,0,0,2,-1,0,1,3,4}"},
+         limitsOf(-5, 5),
+         {-5, 5, -5, 5, -5, 5},
          {-5, 5, 5, -5}},
         // A first corner without a value changes nothing.
-        {{"triangle {VERTEX,NaN,0,0,2,-1,1,1,3,4}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0},
+        {{"triangle {VERTEX,NaN,0,0,2,-1,1,1,3,4}"},
+         limitsOf(0, 0),
+         {0, 0, 0, 0, 0, 0},
          {0, 0, 0, 0}},
-        {{"quad {VERTEX,1,1,1,-2,1,1,1,NaN,1,1,1,6}"}, limitsOf(0, 0), {-2, 1, 0, 1, 0, 6},
+        {{"quad {VERTEX,1,1,1,-2,1,1,1,NaN,1,1,1,6}"},
+         limitsOf(0, 0),
+         {-2, 1, 0, 1, 0, 6},
          {0, 0, 0, 0}},
         {{"box {TEXTURETYPE,0}"}, limitsOf(0, 0), {-1, 1, -1, 1, -1, 1}, {0, 0, 0, 0}},
         {{"sphere {RADIUS,2}"}, limitsOf(0, 0), {-2, 2, -2, 2, -2, 2}, {-2, 2, 2, -2}},
         {{"sphere {RADIUS,0.5}"}, limitsOf(n, n), {n, n, n, n, n, n}, {n, n, n, n}},
-        {{"cylinder {HEIGHT,3}", "{BASERADIUS,0.5}", "{TOPRADIUS,0.5}"}, limitsOf(0, 0),
-         {-3, 3, -3, 3, -3, 3}, {0, 0, 0, 0}},
-        {{"disk {OUTERRADIUS,1.5}", "{INNERRADIUS,4}"}, limitsOf(0, 0),
-         {-1.5, 1.5, -1.5, 1.5, -1.5, 1.5}, {0, 0, 0, 0}},
+        {{"cylinder {HEIGHT,3}", "{BASERADIUS,0.5}", "{TOPRADIUS,0.5}"},
+         limitsOf(0, 0),
+         {-3, 3, -3, 3, -3, 3},
+         {0, 0, 0, 0}},
+        {{"disk {OUTERRADIUS,1.5}", "{INNERRADIUS,4}"},
+         limitsOf(0, 0),
+         {-1.5, 1.5, -1.5, 1.5, -1.5, 1.5},
+         {0, 0, 0, 0}},
         {{"disk {OUTERRADIUS,1.5}"}, limitsOf(-5, 5), {-5, 5, -5, 5, -5, 5}, {-5, 5, 5, -5}},
         {{"tetrahedron {VERTEX0,9,9,9}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
     };
@@ -474,7 +495,8 @@ TEST_F(ItemsTest, Bounds) {
         boxLimits l = c.before;
         object()->getBounds(l);
         for (int i = 0; i < 6; ++i)
-            EXPECT_TRUE(same(l.data[i], c.data[i])) << c.setup[0] << " data " << i << ": " << l.data[i];
+            EXPECT_TRUE(same(l.data[i], c.data[i]))
+                << c.setup[0] << " data " << i << ": " << l.data[i];
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(same(l.viewBox[i], c.viewBox[i]))
                 << c.setup[0] << " view " << i << ": " << l.viewBox[i];

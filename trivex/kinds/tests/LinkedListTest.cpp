@@ -45,8 +45,8 @@ protected:
         reports.clear();
         heapIntact = true;
         deleted = 0;
-        setListDiagnostics({[] { return heapIntact; },
-                            [](const char* line) { reports.push_back(line); }});
+        setListDiagnostics(
+            {[] { return heapIntact; }, [](const char* line) { reports.push_back(line); }});
     }
     void TearDown() override { setListDiagnostics(defaultListDiagnostics()); }
 };

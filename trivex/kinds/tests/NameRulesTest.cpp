@@ -17,8 +17,8 @@ TEST(NameRules, LegalNames) {
         std::string name;
         int legal;
     } cases[] = {
-        {"_a1", 1},           {"Trivex0", 1}, {std::string(31, 'a'), 1}, {"", 0},
-        {"1a", 0},            {"a-b", 0},     {std::string(32, 'a'), 0}, {"a b", 0},
+        {"_a1", 1},      {"Trivex0", 1}, {std::string(31, 'a'), 1}, {"", 0},
+        {"1a", 0},       {"a-b", 0},     {std::string(32, 'a'), 0}, {"a b", 0},
         {"\xe4rger", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(isLegalName(c.name.c_str()), c.legal) << c.name;
@@ -41,8 +41,8 @@ TEST(NameRules, ElementSizes) {
     const struct {
         int32_t type;
         int32_t size;
-    } cases[] = {{2, 4}, {3, 8}, {4, 8}, {5, 16}, {8, 1}, {0x48, 1}, {16, 2},
-                 {0x50, 2}, {32, 4}, {0x60, 4}, {33, 8}, {0, 0}, {64, 0}, {7, 0}};
+    } cases[] = {{2, 4},    {3, 8},  {4, 8},    {5, 16}, {8, 1}, {0x48, 1}, {16, 2},
+                 {0x50, 2}, {32, 4}, {0x60, 4}, {33, 8}, {0, 0}, {64, 0},   {7, 0}};
     for (const auto& c : cases) EXPECT_EQ(elementSize(c.type), c.size) << c.type;
 }
 

@@ -20,12 +20,10 @@ TEST(Normals, CrossProductIsUnitAndRightHanded) {
         double u[3], v[3];
         int result;
     } cases[] = {
-        {{1, 0, 0}, {0, 1, 0}, 0},
-        {{2, 0, 0}, {0, 0, 3}, 0},
-        {{1, 2, 3}, {-4, 0.5, 2}, 0},
-        {{1, 1, 1}, {2, 2, 2}, -1},   // parallel edges
-        {{0, 0, 0}, {0, 1, 0}, -1},   // an edge of no length
-        {{NAN, 0, 0}, {0, 1, 0}, -1}, // no length at all
+        {{1, 0, 0}, {0, 1, 0}, 0},    {{2, 0, 0}, {0, 0, 3}, 0},
+        {{1, 2, 3}, {-4, 0.5, 2}, 0}, {{1, 1, 1}, {2, 2, 2}, -1},  // parallel edges
+        {{0, 0, 0}, {0, 1, 0}, -1},                                // an edge of no length
+        {{NAN, 0, 0}, {0, 1, 0}, -1},                              // no length at all
     };
     for (const auto& c : cases) {
         double n[3] = {kUnset, kUnset, kUnset};

@@ -16,9 +16,12 @@ TEST(ObjectKinds, NamesOfEveryKind) {
     const struct {
         int32_t kind;
         const char* name;
-    } cases[] = {{KIND_NONE, "none"},          {KIND_LINE, "line"},
-                 {KIND_ISOSURFACE, "isoSurface"}, {KIND_FREE_AXES_CUE, "freeAxesCue"},
-                 {KIND_COLOR_SCALE, "colorScale"}, {KIND_PIE_WEDGE, "pieWedge"},
+    } cases[] = {{KIND_NONE, "none"},
+                 {KIND_LINE, "line"},
+                 {KIND_ISOSURFACE, "isoSurface"},
+                 {KIND_FREE_AXES_CUE, "freeAxesCue"},
+                 {KIND_COLOR_SCALE, "colorScale"},
+                 {KIND_PIE_WEDGE, "pieWedge"},
                  {KIND_TEXTURE, "texture"}};
     for (const auto& c : cases) {
         char buffer[32] = "";

@@ -31,18 +31,19 @@ struct recorder {
     void vertex(int32_t row, const double*, const double* normal) {
         ASSERT_TRUE(open);
         strips.back().rows.push_back(row);
-        strips.back().normals.push_back(normal ? std::vector<double>{normal[0], normal[1], normal[2]}
-                                               : std::vector<double>{});
+        strips.back().normals.push_back(
+            normal ? std::vector<double>{normal[0], normal[1], normal[2]} : std::vector<double>{});
     }
 };
 
 recorder walk(const std::vector<std::vector<double>>& rows, int normals) {
     recorder r;
-    walkStrips(static_cast<int32_t>(rows.size()), normals,
-               [&](int32_t row, double p[3]) {
-                   for (int k = 0; k < 3; ++k) p[k] = rows[static_cast<size_t>(row)][k];
-               },
-               r);
+    walkStrips(
+        static_cast<int32_t>(rows.size()), normals,
+        [&](int32_t row, double p[3]) {
+            for (int k = 0; k < 3; ++k) p[k] = rows[static_cast<size_t>(row)][k];
+        },
+        r);
     EXPECT_FALSE(r.open);
     return r;
 }
@@ -52,10 +53,8 @@ TEST(PathStrips, NaNRowsSplitTheStrips) {
         std::vector<int> nanRows;  // rows given a NaN coordinate
         std::vector<std::vector<int32_t>> strips;
     } cases[] = {
-        {{}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}},
-        {{5}, {{0, 1, 2, 3, 4}, {6, 7, 8, 9}}},
-        {{0, 9}, {{1, 2, 3, 4, 5, 6, 7, 8}}},
-        {{3, 4, 7}, {{0, 1, 2}, {5, 6}, {8, 9}}},
+        {{}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}}, {{5}, {{0, 1, 2, 3, 4}, {6, 7, 8, 9}}},
+        {{0, 9}, {{1, 2, 3, 4, 5, 6, 7, 8}}},   {{3, 4, 7}, {{0, 1, 2}, {5, 6}, {8, 9}}},
         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
     };
     for (const auto& c : cases) {
@@ -86,8 +85,8 @@ TEST(PathStrips, FlatBandNormalsAlternate) {
 TEST(PathStrips, BandNormalsCarryOverGapsAndParallelEdgesGiveZero) {
     // Row 2 is a gap: row 3's normal comes from rows 0 and 1, row 4's from
     // rows 1 and 3. Rows 5 and 6 lie on the line of rows 3 and 4.
-    const recorder r = walk(
-        {{0, 0, 0}, {0, 1, 0}, {NAN, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}}, 1);
+    const recorder r =
+        walk({{0, 0, 0}, {0, 1, 0}, {NAN, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}}, 1);
     ASSERT_EQ(r.strips.size(), 2u);
     EXPECT_EQ(r.strips[1].rows, (std::vector<int32_t>{3, 4, 5, 6}));
     const auto& n = r.strips[1].normals;

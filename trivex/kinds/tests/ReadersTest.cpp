@@ -144,10 +144,8 @@ TEST_F(ReadersTest, RecreationTextGrowsInSteps) {
     const struct {
         int32_t length, times, size, capacity;
     } cases[] = {
-        {100, 5, 500, 512},
-        {100, 6, 600, 1024},  // 600 passes 512: one step
-        {511, 1, 511, 512},
-        {512, 1, 512, 1024},  // reaching the capacity grows it too
+        {100, 5, 500, 512},    {100, 6, 600, 1024},  // 600 passes 512: one step
+        {511, 1, 511, 512},    {512, 1, 512, 1024},  // reaching the capacity grows it too
         {2000, 1, 2000, 2048},
     };
     for (const auto& c : cases) {
@@ -167,8 +165,8 @@ TEST_F(ReadersTest, WaveLimits) {
     EXPECT_EQ(numVar("probe_hasNaN"), 1);
     EXPECT_EQ(numVar("probe_dimCount"), 2);
     const std::vector<double> trip = waveValues("trip");
-    const char* names[3][2] = {{"probe_xMin", "probe_xMax"}, {"probe_yMin", "probe_yMax"},
-                               {"probe_zMin", "probe_zMax"}};
+    const char* names[3][2] = {
+        {"probe_xMin", "probe_xMax"}, {"probe_yMin", "probe_yMax"}, {"probe_zMin", "probe_zMax"}};
     for (int c = 0; c < 3; ++c) {
         double low = INFINITY, high = -INFINITY;
         for (int i = 0; i < 6; ++i) {

@@ -43,8 +43,7 @@ TEST(SampleGrid, EveryNumberTypeReadsItsStoredValue) {
     // A complex wave reads the real part of each element.
     const std::vector<float> complexValues = {1, 100, 2, 200, 3, 300};
     const sampleGrid complexGrid = gridOf(complexValues, 2 | 1, 3);
-    for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(complexGrid.getValue(i), complexValues[2 * i]);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(complexGrid.getValue(i), complexValues[2 * i]);
     // A text wave has no reader and reads nothing.
     const sampleGrid text = gridOf(std::vector<char>(4), 0, 4);
     EXPECT_EQ(text.getter, nullptr);
@@ -60,8 +59,8 @@ TEST(SampleGrid, IndicesAreClamped) {
         int32_t i, j, k, l;
         int ci, cj, ck;
     } cases[] = {
-        {-5, 0, 0, 0, 0, 0, 0},   {4, 0, 0, 0, 3, 0, 0},       {99, 3, 2, 0, 3, 2, 1},
-        {1, -1, 1, 0, 1, 0, 1},   {2, 1, 1, 7, 2, 1, 1},       {INT32_MAX, INT32_MIN, 5, -3, 3, 0, 1},
+        {-5, 0, 0, 0, 0, 0, 0}, {4, 0, 0, 0, 3, 0, 0}, {99, 3, 2, 0, 3, 2, 1},
+        {1, -1, 1, 0, 1, 0, 1}, {2, 1, 1, 7, 2, 1, 1}, {INT32_MAX, INT32_MIN, 5, -3, 3, 0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(grid.getValue(c.i, c.j, c.k, c.l), at(c.ci, c.cj, c.ck))
@@ -102,7 +101,8 @@ TEST(SampleGrid, TrilinearInterpolationIsExactOnAffineData) {
         for (int j = 0; j < columns; ++j)
             for (int i = 0; i < rows; ++i) values.push_back(static_cast<float>(affine(i, j, k)));
     sampleGrid grid = gridOf(values, 2, rows, columns, layers);
-    const double points[][3] = {{0.25, 1.5, 0.75}, {3.9, 2.1, 1.6}, {0, 0, 0}, {4, 3, 2}, {1, 2.5, 1}};
+    const double points[][3] = {
+        {0.25, 1.5, 0.75}, {3.9, 2.1, 1.6}, {0, 0, 0}, {4, 3, 2}, {1, 2.5, 1}};
     for (const auto& p : points)
         EXPECT_NEAR(grid.interpolateAtIndex(p[0], p[1], p[2]), affine(p[0], p[1], p[2]), 1e-5)
             << p[0] << "," << p[1] << "," << p[2];

@@ -197,9 +197,9 @@ TEST_F(SceneKindsDrawTest, AMatrixOfTooFewPointsDoesNothing) {
     WaveHandle wave = vorn::test::makeWave("small", std::vector<double>(16, 2), NT_FP64);
     ASSERT_EQ(make("matrix"), 0);
     ASSERT_EQ(kindCall(object(), "wave", wave), 0);
-    ASSERT_EQ(vorn::data::redimensionWave(*vorn::test::findWave("small"), NT_FP64, {3, 3, 0, 0},
-                                          true),
-              0);
+    ASSERT_EQ(
+        vorn::data::redimensionWave(*vorn::test::findWave("small"), NT_FP64, {3, 3, 0, 0}, true),
+        0);
     glLoadIdentity();
     glTranslated(1, 2, 3);
     double before[16], after[16];
@@ -310,8 +310,7 @@ TEST_F(SceneKindsDrawTest, ATextureWaitsForItsWaveAndShrinksToItsData) {
     draw(object());
     EXPECT_EQ(as<texture>().width, 64);
     EXPECT_EQ(newHistory(), "");
-    WaveHandle wave =
-        vorn::test::makeWave("few", std::vector<double>(10, 1), NT_I8 | NT_UNSIGNED);
+    WaveHandle wave = vorn::test::makeWave("few", std::vector<double>(10, 1), NT_I8 | NT_UNSIGNED);
     ASSERT_EQ(kindCall(object(), "wave", wave), 0);
     for (int width : {32, 16, 8}) {
         draw(object());
@@ -426,8 +425,9 @@ TEST_F(SceneKindsDrawTest, AFailingOutlineBuildReportsOnce) {
     EXPECT_EQ(static_cast<stringItem*>(other)->glyphListBase, probe + 129);
     EXPECT_EQ(glIsList(probe + 129), GL_TRUE);
     const std::string report = newHistory();
-    EXPECT_EQ(report, "The outlines of font Courier New (height 12, extrusion 0.1) could not be "
-                      "built.\r");
+    EXPECT_EQ(report,
+              "The outlines of font Courier New (height 12, extrusion 0.1) could not be "
+              "built.\r");
 
     // Later redraws neither build nor report it again.
     for (int n = 0; n < 3; ++n) EXPECT_EQ(redraw({object(), other}), ERR_NO_FONT_LIST);

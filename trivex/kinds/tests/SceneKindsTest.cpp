@@ -186,7 +186,9 @@ TEST_F(SceneKindsTest, RecreationLines) {
          {"{STRING,\"x = 1/3\"}", "{SIZE,30}", "{EXTRUDE,0.3333333}", "{CLIPPED,1}"},
          "\tAppendToTrivex string=\"x = 1/3\",strFont=\"Arial\",name=probe0;" + m + " size,30};" +
              m + " EXTRUDE,0.3333333};\tModifyTrivex ModifyObject=probe0,property={CLIPPED,1};"},
-        {"texture", {}, "\tAppendToTrivex texture=probe0;" + m + " WIDTH,64};" + m + " HEIGHT,64};"},
+        {"texture",
+         {},
+         "\tAppendToTrivex texture=probe0;" + m + " WIDTH,64};" + m + " HEIGHT,64};"},
         {"texture",
          {"{DIM,GL_TEXTURE_1D}", "{DIRECTION,GL_T}", "{PRIORITY,0.3}", "{MINMODE,GL_NEAREST}",
           "{DATATYPE,6}", "{DATAFORMAT,GL_RGBA}", "{SRCWAVE,root:pixels}",

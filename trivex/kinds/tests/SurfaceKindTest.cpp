@@ -50,7 +50,8 @@ TEST_F(SurfaceKindTest, BoundsSpanTheLargestLimit) {
     } cases[] = {{1, 1.5 * 12}, {2, 1.5 * (12 - 2) * 0.5}};
     for (const auto& c : cases) {
         ASSERT_EQ(make("surface"), 0);
-        ASSERT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeSurfaceData")(object(), wave("m")), 0);
+        ASSERT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeSurfaceData")(object(), wave("m")),
+                  0);
         object()->scalingMode = c.scalingMode;
         object()->sceneScaling = sceneScaling{2, 0.5, 2, 0.5, 2, 0.5, 1, 1, 1};
         boxLimits limits;
@@ -76,8 +77,8 @@ TEST_F(SurfaceKindTest, ADuplicateOwnsItsReferences) {
     ASSERT_EQ(property("{lineColorWave,cw}"), 0);
     auto& source = as<surface>();
     source.surfaceColors.reset(new float[6]());
-    auto* copy = static_cast<surface*>(
-        exported<itemObject*(const itemObject*)>("ProbeDuplicate")(object()));
+    auto* copy =
+        static_cast<surface*>(exported<itemObject*(const itemObject*)>("ProbeDuplicate")(object()));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->surfaceColors, nullptr);
     ASSERT_TRUE(copy->surfaceColorWave && copy->lineColorWave);
@@ -108,8 +109,8 @@ TEST_F(SurfaceKindTest, ColourWavesNeedFourComponents) {
     const struct {
         const char* wave;
         int code;
-    } cases[] = {{"layers4", 0}, {"columns4", 0}, {"cube", ERR_BAD_WAVE_SPEC},
-                 {"flat", ERR_BAD_WAVE_SPEC}};
+    } cases[] = {
+        {"layers4", 0}, {"columns4", 0}, {"cube", ERR_BAD_WAVE_SPEC}, {"flat", ERR_BAD_WAVE_SPEC}};
     for (const auto& c : cases) {
         ASSERT_EQ(make("surface {lineColorWave,layers4}"), 0);
         EXPECT_EQ(property(std::string("{lineColorWave,") + c.wave + "}"), c.code) << c.wave;

@@ -31,7 +31,8 @@ axisPlacement axisAlongX(double min, double max) {
 std::vector<double> tickValues(const axisRecord& record) {
     std::vector<double> values;
     const double p = std::pow(10.0, record.power);
-    for (int32_t i = 0; i < record.count; ++i) values.push_back(p * (record.first + i * record.step));
+    for (int32_t i = 0; i < record.count; ++i)
+        values.push_back(p * (record.first + i * record.step));
     return values;
 }
 
@@ -41,8 +42,8 @@ struct tickCase {
     int32_t tickmarkType;
     double canonicalTick, increment;
     int32_t canonicalPower;
-    int32_t power;                 // power of ten of the record
-    std::vector<double> values;    // in data units, in the order of the points
+    int32_t power;               // power of ten of the record
+    std::vector<double> values;  // in data units, in the order of the points
 };
 
 TEST(Ticks, ValuesPowersAndPoints) {
@@ -77,8 +78,8 @@ TEST(Ticks, ValuesPowersAndPoints) {
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_NEAR(values[i], expected[i], tolerance) << c.what << " tick " << i;
             // A descending axis runs its values from the far end.
-            const double at = c.tickmarkType == kTicksDescending ? c.min + c.max - expected[i]
-                                                                 : expected[i];
+            const double at =
+                c.tickmarkType == kTicksDescending ? c.min + c.max - expected[i] : expected[i];
             EXPECT_NEAR(record.tickPoints[3 * i], at, tolerance) << c.what << " point " << i;
         }
         EXPECT_NEAR(first, expected.front(), tolerance) << c.what;

@@ -81,7 +81,9 @@ void scaleAlone(itemObject* object, int32_t rows, int32_t columns, int32_t layer
     s.xShift = s.yShift = s.zShift = 1;
 }
 
-bool within(double a, double b) { return std::fabs(a - b) < 0.02; }
+bool within(double a, double b) {
+    return std::fabs(a - b) < 0.02;
+}
 
 TEST_F(VolumeKindsDrawTest, IsoSurfaceFillByTetrahedraOrCubesAndLinesBeforeFill) {
     WaveHandle wave = volume(2, 2, 2, [](int i, int j, int k) { return i + j + k == 0 ? 1 : 0; });
@@ -97,9 +99,10 @@ TEST_F(VolumeKindsDrawTest, IsoSurfaceFillByTetrahedraOrCubesAndLinesBeforeFill)
     // scene shift of 1 applies alone).
     std::set<std::array<double, 3>> corners;
     for (const auto& v : cubes[0].vertices)
-        corners.insert({std::round(v[0] * 2) / 2, std::round(v[1] * 2) / 2, std::round(v[2] * 2) / 2});
-    EXPECT_EQ(corners, (std::set<std::array<double, 3>>{
-                           {-0.5, -1, -1}, {-1, -0.5, -1}, {-1, -1, -0.5}}));
+        corners.insert(
+            {std::round(v[0] * 2) / 2, std::round(v[1] * 2) / 2, std::round(v[2] * 2) / 2});
+    EXPECT_EQ(corners,
+              (std::set<std::array<double, 3>>{{-0.5, -1, -1}, {-1, -0.5, -1}, {-1, -1, -0.5}}));
     // Grid lines then the fill: every triangle outline is closed.
     ASSERT_EQ(property("{fillMode,3}"), 0);
     const auto both = feedback(&iso);
@@ -210,7 +213,8 @@ TEST_F(VolumeKindsDrawTest, VoxelgramPointsLieAtTheCellCentresOfTheScene) {
     std::set<double> xs;
     for (const primitive& p : feedback(&vox)) xs.insert(std::round(p.vertices[0][0] * 1000) / 1000);
     std::set<double> wanted;
-    for (int i = 0; i < 4; ++i) wanted.insert(std::round(((i + 0.5) * 0.75 + 3) / 3 * 1000 - 1000) / 1000);
+    for (int i = 0; i < 4; ++i)
+        wanted.insert(std::round(((i + 0.5) * 0.75 + 3) / 3 * 1000 - 1000) / 1000);
     EXPECT_EQ(xs, wanted);
 
     // A level 1e-5 away matches nothing; mode 2 draws nothing.

@@ -47,8 +47,8 @@ protected:
         call<int(void*, int32_t, int32_t, double*)>("ProbeDataLimits")(scene, 0, 1, found.data());
         std::vector<double> limits(found.begin() + 1, found.end());
         std::vector<double> scaling(9);
-        call<void(void*, const double*, int32_t, double*)>("ProbeWaveScaling")(
-            scene, limits.data(), 0, scaling.data());
+        call<void(void*, const double*, int32_t, double*)>("ProbeWaveScaling")(scene, limits.data(),
+                                                                               0, scaling.data());
         call<void(void*, double*)>("ProbeFitAxes")(scene, limits.data());
         return limits;
     }
@@ -92,7 +92,6 @@ protected:
         }
         return n;
     }
-
 };
 
 TEST_F(AxesDrawTest, AxesArePlacedOnTheLimitsWithTheirTicksInside) {
@@ -144,8 +143,8 @@ TEST_F(AxesDrawTest, TooManyCanonicalTicksResetTheAxisAndTheOthersGoOn) {
 
 TEST_F(AxesDrawTest, AxesAloneSpanTheUnitRange) {
     void* ax = call<void*(void*, const char*, int32_t)>("ProbeAddAxes")(scene, "ax", kBoxAxes);
-    ASSERT_EQ(call<int(void*, const char*, int32_t, int32_t, const double*, int32_t)>(
-                  "ProbeEntry")(scene, "ax", -1, kObjectEntry, nullptr, 0),
+    ASSERT_EQ(call<int(void*, const char*, int32_t, int32_t, const double*, int32_t)>("ProbeEntry")(
+                  scene, "ax", -1, kObjectEntry, nullptr, 0),
               0);
     call<void(void*, int32_t, const float*)>("ProbeSetScalingMode")(scene, 2, nullptr);
     std::vector<double> limits = {0.3, 9.7, 0.3, 9.7, 0.3, 9.7};

@@ -37,9 +37,8 @@ protected:
     }
     itemObject* add(void* s, const char* name, const char* kind, WaveHandle wave = nullptr,
                     int32_t lightIndex = 0, const char* text = "") {
-        return call<itemObject*(void*, const char*, const char*, WaveHandle, int32_t,
-                                const char*)>("ProbeAddKind")(s, name, kind, wave, lightIndex,
-                                                              text);
+        return call<itemObject*(void*, const char*, const char*, WaveHandle, int32_t, const char*)>(
+            "ProbeAddKind")(s, name, kind, wave, lightIndex, text);
     }
     int show(void* s, const char* name) {
         return call<int(void*, const char*, int32_t, int32_t, const double*, int32_t)>(
@@ -59,7 +58,6 @@ protected:
                                                                           number);
     }
     int play() { return call<int(void*, int32_t)>("ProbePlay")(scene, 0); }
-
 };
 
 std::vector<double> modelView() {
@@ -71,7 +69,7 @@ std::vector<double> modelView() {
 TEST_F(DisplayKindsTest, MatrixEntriesLoadAndMultiplyTheirObject) {
     std::vector<double> values(16);
     for (int p = 0; p < 16; ++p) values[p] = (p % 5 == 0) ? 2 : 0;  // the diagonal 2
-    values[12] = 3;  // column 3: (3, 0, 0, 2)
+    values[12] = 3;                                                 // column 3: (3, 0, 0, 2)
     itemObject* m = add(scene, "m", "matrix", makeWave("mw", values, 4));
     ASSERT_TRUE(m);
     const struct {
@@ -199,8 +197,8 @@ TEST_F(DisplayKindsTest, GroupObjectsAnswerForTheirScene) {
     EXPECT_EQ(group("rename", nullptr, "renamed"), 1);
     // Renamed, the group is found by its new name only.
     EXPECT_EQ(group("copy"), -1);
-    EXPECT_EQ(call<int(void*, const char*, const char*, WaveHandle, const char*)>(
-                  "ProbeGroupCall")(scene, "renamed", "copy", nullptr, ""),
+    EXPECT_EQ(call<int(void*, const char*, const char*, WaveHandle, const char*)>("ProbeGroupCall")(
+                  scene, "renamed", "copy", nullptr, ""),
               1);
 }
 

@@ -23,8 +23,8 @@ using namespace vorn::test;
 
 // Kind codes of objects and entries, and the operation and attribute codes
 // the cases use.
-constexpr int32_t kLine = 0x1, kSphere = 0x8, kSurface = 0x200, kAxes = 0x4000,
-                  kMatrix = 0x8000, kString = 0x10000, kTetrahedron = 0x200000;
+constexpr int32_t kLine = 0x1, kSphere = 0x8, kSurface = 0x200, kAxes = 0x4000, kMatrix = 0x8000,
+                  kString = 0x10000, kTetrahedron = 0x200000;
 constexpr int32_t kObjectEntry = 1, kAttributeEntry = 2, kOperationEntry = 3;
 constexpr int32_t kTranslate = 0, kScale = 2, kMatrixMode = 4, kLoadMatrix = 6, kPerspective = 9,
                   kOrtho = 10, kViewport = 11, kPushAttribute = 15, kEnable = 17, kClearColor = 22,
@@ -68,8 +68,8 @@ protected:
     }
     std::vector<int32_t> clipLog(void* i) {
         std::vector<int32_t> out(16);
-        const int32_t n = call<int32_t(void*, int32_t*, int32_t)>("ProbeItemClipLog")(
-            i, out.data(), 16);
+        const int32_t n =
+            call<int32_t(void*, int32_t*, int32_t)>("ProbeItemClipLog")(i, out.data(), 16);
         out.resize(static_cast<size_t>(n));
         return out;
     }
@@ -111,8 +111,8 @@ protected:
     }
     std::vector<double> waveScaling(void* s, const std::vector<double>& limits, int32_t aspect) {
         std::vector<double> out(9);
-        call<void(void*, const double*, int32_t, double*)>("ProbeWaveScaling")(
-            s, limits.data(), aspect, out.data());
+        call<void(void*, const double*, int32_t, double*)>("ProbeWaveScaling")(s, limits.data(),
+                                                                               aspect, out.data());
         return out;
     }
     int query(void* s, const char* what) {
@@ -131,7 +131,8 @@ protected:
         for (GLint i = 0; i < n;) {
             const auto token = static_cast<GLint>(buffer[static_cast<size_t>(i)]);
             if (token == GL_POINT_TOKEN) {
-                out.emplace_back(buffer[static_cast<size_t>(i + 1)], buffer[static_cast<size_t>(i + 2)]);
+                out.emplace_back(buffer[static_cast<size_t>(i + 1)],
+                                 buffer[static_cast<size_t>(i + 2)]);
                 i += 4;
             } else if (token == GL_PASS_THROUGH_TOKEN) {
                 i += 2;
@@ -170,7 +171,8 @@ protected:
 
     static int occurrences(const std::string& text, const std::string& part) {
         int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     }
 
@@ -323,80 +325,132 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
         std::vector<double> values;
         std::function<bool()> holds;
     } cases[] = {
-        {"translate", kTranslate, {1, 2, 3},
-         [&] { auto m = modelview(); return m[12] == 1 && m[13] == 2 && m[14] == 3; }},
-        {"scale", kScale, {2, 3, 4},
-         [&] { auto m = modelview(); return m[0] == 2 && m[5] == 3 && m[10] == 4; }},
-        {"matrixMode", kMatrixMode, {GL_PROJECTION},
+        {"translate",
+         kTranslate,
+         {1, 2, 3},
+         [&] {
+             auto m = modelview();
+             return m[12] == 1 && m[13] == 2 && m[14] == 3;
+         }},
+        {"scale",
+         kScale,
+         {2, 3, 4},
+         [&] {
+             auto m = modelview();
+             return m[0] == 2 && m[5] == 3 && m[10] == 4;
+         }},
+        {"matrixMode",
+         kMatrixMode,
+         {GL_PROJECTION},
          [&] { return getInt(GL_MATRIX_MODE) == GL_PROJECTION; }},
-        {"viewPort", kViewport, {1, 2, 30.7, 40},
+        {"viewPort",
+         kViewport,
+         {1, 2, 30.7, 40},
          [&] {
              GLint v[4] = {};
              glGetIntegerv(GL_VIEWPORT, v);
              return v[0] == 1 && v[1] == 2 && v[2] == 30 && v[3] == 40;
          }},
-        {"pushAttribute", kPushAttribute, {GL_CURRENT_BIT},
+        {"pushAttribute",
+         kPushAttribute,
+         {GL_CURRENT_BIT},
          [&] { return getInt(GL_ATTRIB_STACK_DEPTH) == 2; }},
         {"enable", kEnable, {GL_BLEND}, [] { return glIsEnabled(GL_BLEND) == GL_TRUE; }},
-        {"colorMaterial", kColorMaterial, {GL_FRONT, GL_DIFFUSE},
+        {"colorMaterial",
+         kColorMaterial,
+         {GL_FRONT, GL_DIFFUSE},
          [&] {
              return getInt(GL_COLOR_MATERIAL_FACE) == GL_FRONT &&
                     getInt(GL_COLOR_MATERIAL_PARAMETER) == GL_DIFFUSE &&
                     glIsEnabled(GL_COLOR_MATERIAL);
          }},
-        {"mainTransform", kMainTransform, {},
-         [&] { auto m = modelview(); return m[12] == 0.25 && m[13] == 0.5; }},
+        {"mainTransform",
+         kMainTransform,
+         {},
+         [&] {
+             auto m = modelview();
+             return m[12] == 0.25 && m[13] == 0.5;
+         }},
         {"FrontFace", kFrontFace, {GL_CW}, [&] { return getInt(GL_FRONT_FACE) == GL_CW; }},
         {"Hint", kHint, {GL_FOG_HINT, GL_NICEST}, [&] { return getInt(GL_FOG_HINT) == GL_NICEST; }},
-        {"LightModel two-side", kLightModel, {GL_LIGHT_MODEL_TWO_SIDE, 1},
+        {"LightModel two-side",
+         kLightModel,
+         {GL_LIGHT_MODEL_TWO_SIDE, 1},
          [&] { return getInt(GL_LIGHT_MODEL_TWO_SIDE) == 1; }},
-        {"LightModel ambient", kLightModel, {GL_LIGHT_MODEL_AMBIENT, 0.25, 0.5, 0.75, 1},
+        {"LightModel ambient",
+         kLightModel,
+         {GL_LIGHT_MODEL_AMBIENT, 0.25, 0.5, 0.75, 1},
          [] {
              GLfloat v[4] = {};
              glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v);
              return v[0] == 0.25f && v[1] == 0.5f && v[2] == 0.75f && v[3] == 1;
          }},
-        {"ShadingModel", kShadingModel, {GL_FLAT}, [&] { return getInt(GL_SHADE_MODEL) == GL_FLAT; }},
-        {"ClearTexture", kClearTexture, {},
+        {"ShadingModel",
+         kShadingModel,
+         {GL_FLAT},
+         [&] { return getInt(GL_SHADE_MODEL) == GL_FLAT; }},
+        {"ClearTexture",
+         kClearTexture,
+         {},
          [] { return !glIsEnabled(GL_TEXTURE_2D) && !glIsEnabled(GL_TEXTURE_GEN_S); }},
-        {"ClipPlane", kClipPlane, {2, 1, 2, 3, 4},
+        {"ClipPlane",
+         kClipPlane,
+         {2, 1, 2, 3, 4},
          [] {
              GLdouble eq[4] = {};
              glGetClipPlane(GL_CLIP_PLANE2, eq);
              return eq[0] == 1 && eq[1] == 2 && eq[2] == 3 && eq[3] == 4 &&
                     !glIsEnabled(GL_CLIP_PLANE2);
          }},
-        {"ortho", kOrtho, {-3, 3, -3, 3, -3, 3},
+        {"ortho",
+         kOrtho,
+         {-3, 3, -3, 3, -3, 3},
          [&] {
              GLdouble p[16];
              glGetDoublev(GL_PROJECTION_MATRIX, p);
              return p[0] == 1 && modelview()[0] == 1;
          }},
-        {"perspective", kPerspective, {45, 1, 10, 20},
+        {"perspective",
+         kPerspective,
+         {45, 1, 10, 20},
          [&] {
              GLdouble p[16];
              glGetDoublev(GL_PROJECTION_MATRIX, p);
              return p[0] == 1 && p[15] == 1;
          }},
-        {"clearColor", kClearColor, {0, 0, 1, 1},
+        {"clearColor",
+         kClearColor,
+         {0, 0, 1, 1},
          [] {
              GLfloat c[4] = {};
              glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
              return c[0] == 0.5f && c[2] == 0.5f;
          }},
         // An entry with fewer values than its kind takes reads no further.
-        {"translate with one value", kTranslate, {1},
-         [&] { auto m = modelview(); return m[12] == 1 && m[13] == 0 && m[14] == 0; }},
+        {"translate with one value",
+         kTranslate,
+         {1},
+         [&] {
+             auto m = modelview();
+             return m[12] == 1 && m[13] == 0 && m[14] == 0;
+         }},
         // Only the scene's six planes are set by ClipPlane entries.
-        {"ClipPlane beyond the sixth", kClipPlane, {6, 1, 2, 3, 4},
+        {"ClipPlane beyond the sixth",
+         kClipPlane,
+         {6, 1, 2, 3, 4},
          [] {
              GLdouble eq[4] = {9, 9, 9, 9};
              glGetClipPlane(GL_CLIP_PLANE0 + 6, eq);
              return eq[0] == 0 && eq[1] == 0 && eq[2] == 0 && eq[3] == 0;
          }},
         // The entry's matrix object is gone: the current matrix stays.
-        {"loadMatrix without its object", kLoadMatrix, {},
-         [&] { auto m = modelview(); return m[0] == 1 && m[5] == 1 && m[12] == 0; }},
+        {"loadMatrix without its object",
+         kLoadMatrix,
+         {},
+         [&] {
+             auto m = modelview();
+             return m[0] == 1 && m[5] == 1 && m[12] == 0;
+         }},
     };
     for (const auto& c : cases) {
         void* s = newScene("ops");
@@ -444,35 +498,57 @@ TEST_F(DrawTest, AttributesSetTheirState) {
         std::vector<double> values;
         std::function<bool()> holds;
     } cases[] = {
-        {"color", 1, {0.25, 0.5, 0.75, 1},
+        {"color",
+         1,
+         {0.25, 0.5, 0.75, 1},
          [] {
              GLfloat c[4] = {};
              glGetFloatv(GL_CURRENT_COLOR, c);
              return c[0] == 0.25f && c[1] == 0.5f && c[2] == 0.75f && c[3] == 1;
          }},
-        {"color with a NaN", 1, {0.25, kNaN, 0.75, 1},
+        {"color with a NaN",
+         1,
+         {0.25, kNaN, 0.75, 1},
          [] {
              GLfloat c[4] = {};
              glGetFloatv(GL_CURRENT_COLOR, c);
              return c[0] == 1 && c[1] == 1 && c[3] == 0.01f;
          }},
-        {"ambient", 2, {0.25, 0.5, 0.75, 1, GL_BACK},
-         [&] { return material(GL_BACK, GL_AMBIENT) == quarter && material(GL_FRONT, GL_AMBIENT) != quarter; }},
-        {"diffuse", 3, {0.25, 0.5, 0.75, 1, GL_FRONT_AND_BACK},
-         [&] { return material(GL_FRONT, GL_DIFFUSE) == quarter && material(GL_BACK, GL_DIFFUSE) == quarter; }},
-        {"specular", 4, {0.25, 0.5, 0.75, 1, GL_FRONT},
+        {"ambient",
+         2,
+         {0.25, 0.5, 0.75, 1, GL_BACK},
+         [&] {
+             return material(GL_BACK, GL_AMBIENT) == quarter &&
+                    material(GL_FRONT, GL_AMBIENT) != quarter;
+         }},
+        {"diffuse",
+         3,
+         {0.25, 0.5, 0.75, 1, GL_FRONT_AND_BACK},
+         [&] {
+             return material(GL_FRONT, GL_DIFFUSE) == quarter &&
+                    material(GL_BACK, GL_DIFFUSE) == quarter;
+         }},
+        {"specular",
+         4,
+         {0.25, 0.5, 0.75, 1, GL_FRONT},
          [&] { return material(GL_FRONT, GL_SPECULAR) == quarter; }},
-        {"emission", 6, {0.25, 0.5, 0.75, 1, GL_FRONT},
+        {"emission",
+         6,
+         {0.25, 0.5, 0.75, 1, GL_FRONT},
          [&] { return material(GL_FRONT, GL_EMISSION) == quarter; }},
         {"shininess", 5, {64, GL_FRONT}, [&] { return material(GL_FRONT, GL_SHININESS)[0] == 64; }},
-        {"blendFunc", 7, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+        {"blendFunc",
+         7,
+         {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
          [&] {
              return glIsEnabled(GL_BLEND) && getInt(GL_BLEND_SRC) == GL_SRC_ALPHA &&
                     getInt(GL_BLEND_DST) == GL_ONE_MINUS_SRC_ALPHA;
          }},
         {"pointSize", 8, {3}, [&] { return getFloat(GL_POINT_SIZE) == 3; }},
         {"lineWidth", 9, {2}, [&] { return getFloat(GL_LINE_WIDTH) == 2; }},
-        {"alphaTestFunc", 13, {GL_GREATER, 0.5},
+        {"alphaTestFunc",
+         13,
+         {GL_GREATER, 0.5},
          [&] {
              return glIsEnabled(GL_ALPHA_TEST) && getInt(GL_ALPHA_TEST_FUNC) == GL_GREATER &&
                     getFloat(GL_ALPHA_TEST_REF) == 0.5f;
@@ -626,10 +702,10 @@ TEST_F(DrawTest, CompiledListsAndListMode) {
     EXPECT_EQ(get(a, "texts"), 0);  // text stays out of the list
     const int32_t first = entryList(scene, 0);
     EXPECT_TRUE(glIsList(static_cast<GLuint>(first)));
-    EXPECT_EQ(entryList(scene, 1), -1);                 // an operation
-    EXPECT_EQ(get(b, "extraListName"), first + 1);      // b's extra list comes first
+    EXPECT_EQ(entryList(scene, 1), -1);             // an operation
+    EXPECT_EQ(get(b, "extraListName"), first + 1);  // b's extra list comes first
     EXPECT_EQ(entryList(scene, 2), first + 2);
-    EXPECT_EQ(entryList(scene, 3), -1);                 // a group stays uncompiled
+    EXPECT_EQ(entryList(scene, 3), -1);  // a group stays uncompiled
 
     // Played from the lists: no new draw, the text drawn outside.
     ASSERT_EQ(play(scene), 0);
@@ -789,9 +865,8 @@ TEST_F(DrawTest, ProjectionEntries) {
         return m;
     };
     auto project = [&](int32_t firstOnly, int* result) {
-        return projection([&] {
-            *result = call<int(void*, int32_t)>("ProbeProjections")(scene, firstOnly);
-        });
+        return projection(
+            [&] { *result = call<int(void*, int32_t)>("ProbeProjections")(scene, firstOnly); });
     };
     int result = -1;
     EXPECT_EQ(project(0, &result), projection([] {}));
@@ -847,8 +922,8 @@ TEST_F(DrawTest, ObjectBoundsGoToTheRecordOfTheirKind) {
     const struct {
         int32_t kind;
         bool view, data;
-    } cases[] = {{kLine, true, false},   {kSphere, true, false},      {kString, true, false},
-                 {kSurface, false, true}, {kAxes, false, true},       {kMatrix, false, false},
+    } cases[] = {{kLine, true, false},        {kSphere, true, false}, {kString, true, false},
+                 {kSurface, false, true},     {kAxes, false, true},   {kMatrix, false, false},
                  {kTetrahedron, false, false}};
     for (const auto& c : cases) {
         const std::string name = "k" + std::to_string(c.kind);
@@ -935,22 +1010,69 @@ TEST_F(DrawTest, DataLimitsTable) {
         std::vector<double> want;
     } cases[] = {
         {"two objects widen each other",
-         {{0, 1, 0, 1, 0, 1}, {-2, 0.5, 3, 4, -1, 0}}, {0, 0}, 0, 0, 1, {}, 1,
+         {{0, 1, 0, 1, 0, 1}, {-2, 0.5, 3, 4, -1, 0}},
+         {0, 0},
+         0,
+         0,
+         1,
+         {},
+         1,
          {-2, 1, 0, 4, -1, 1}},
-        {"a flat z at top level is widened", {{0, 1, 0, 1, 5, 5}}, {0}, 0, 0, 1, {}, 1,
+        {"a flat z at top level is widened",
+         {{0, 1, 0, 1, 5, 5}},
+         {0},
+         0,
+         0,
+         1,
+         {},
+         1,
          {0, 1, 0, 1, 4, 6}},
-        {"a flat z at a nested level is not", {{0, 1, 0, 1, 5, 5}}, {0}, 0, 0, 0, {}, 1,
+        {"a flat z at a nested level is not",
+         {{0, 1, 0, 1, 5, 5}},
+         {0},
+         0,
+         0,
+         0,
+         {},
+         1,
          {0, 1, 0, 1, 5, 5}},
-        {"a flat x is not widened", {{3, 3, 0, 1, 0, 1}}, {0}, 0, 0, 1, {}, 1,
-         {3, 3, 0, 1, 0, 1}},
-        {"the user box with x following the data", {{0, 10, 0, 2, 0, 1}}, {0}, 8, 3, 1,
-         {-5, 5, -6, 6, -7, 7}, 1, {0, 10, -6, 6, -7, 7}},
-        {"the user box without the mask", {{0, 10, 0, 2, 0, 1}}, {0}, 8, 0, 1,
-         {-5, 5, -6, 6, -7, 7}, 1, {-5, 5, -6, 6, -7, 7}},
-        {"an unscaled object adds nothing", {{0, 1, 0, 1, 0, 1}, {100, 200, 100, 200, 100, 200}},
-         {0, 1}, 0, 0, 1, {}, 1, {0, 1, 0, 1, 0, 1}},
-        {"a NaN limit never replaces a number", {{0, 1, 0, 1, 0, 1}, {kNaN, 2, 0, kNaN, 0, 1}},
-         {0, 0}, 0, 0, 1, {}, 1, {0, 2, 0, 1, 0, 1}},
+        {"a flat x is not widened", {{3, 3, 0, 1, 0, 1}}, {0}, 0, 0, 1, {}, 1, {3, 3, 0, 1, 0, 1}},
+        {"the user box with x following the data",
+         {{0, 10, 0, 2, 0, 1}},
+         {0},
+         8,
+         3,
+         1,
+         {-5, 5, -6, 6, -7, 7},
+         1,
+         {0, 10, -6, 6, -7, 7}},
+        {"the user box without the mask",
+         {{0, 10, 0, 2, 0, 1}},
+         {0},
+         8,
+         0,
+         1,
+         {-5, 5, -6, 6, -7, 7},
+         1,
+         {-5, 5, -6, 6, -7, 7}},
+        {"an unscaled object adds nothing",
+         {{0, 1, 0, 1, 0, 1}, {100, 200, 100, 200, 100, 200}},
+         {0, 1},
+         0,
+         0,
+         1,
+         {},
+         1,
+         {0, 1, 0, 1, 0, 1}},
+        {"a NaN limit never replaces a number",
+         {{0, 1, 0, 1, 0, 1}, {kNaN, 2, 0, kNaN, 0, 1}},
+         {0, 0},
+         0,
+         0,
+         1,
+         {},
+         1,
+         {0, 2, 0, 1, 0, 1}},
         {"no data: -1..1, nothing found", {}, {}, 0, 0, 1, {}, 0, {-1, 1, -1, 1, -1, 1}},
     };
     for (const auto& c : cases) {

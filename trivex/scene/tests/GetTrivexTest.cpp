@@ -12,7 +12,7 @@ class GetTrivexTest : public TrivexTest {};
 TEST_F(GetTrivexTest, ListsOfAnEmptyWindow) {
     ASSERT_EQ(run("NewTrivex/N=Empty"), 0);
     // Variables that the outputs must overwrite.
-    const char* strings[] = {"S_ObjectNames", "S_DisplayNames",  "S_AttributeNames",
+    const char* strings[] = {"S_ObjectNames", "S_DisplayNames",     "S_AttributeNames",
                              "S_DisplayList", "S_trivexObjectList", "S_AttributeList"};
     for (const char* name : strings)
         ASSERT_EQ(run(std::string("String ") + name + " = \"stale\""), 0);

@@ -53,8 +53,8 @@ enum : int32_t {
 // What the scene's dialogs see and answer; the tests script them.
 struct dialogScript {
     int answer = 0;
-    std::string newName;  // given to the name when not empty
-    std::vector<double> newValues;  // given to the values when not empty
+    std::string newName;               // given to the name when not empty
+    std::vector<double> newValues;     // given to the values when not empty
     std::vector<std::string> renames;  // the rename dialog's answers, then a cancel
     int calls = 0;
     int32_t lastKind = -1;
@@ -100,7 +100,7 @@ protected:
         ASSERT_TRUE(module && module->started());
         script = {};
         const probeDialogs dialogs{scriptedAttributeDialog, scriptedOperationDialog,
-                                     scriptedRenameDialog};
+                                   scriptedRenameDialog};
         fn<void(const probeDialogs*)>("ProbeSetDialogs")(&dialogs);
         scene = fn<void*(const char*)>("ProbeNewScene")("Trivex0");
         ASSERT_TRUE(scene);
@@ -121,7 +121,7 @@ protected:
 
     void* addObject(int32_t kind, const char* name, void* in = nullptr) {
         return fn<void*(void*, int32_t, const char*)>("ProbeAddObject")(in ? in : scene, kind,
-                                                                         name);
+                                                                        name);
     }
     void* groupScene(void* in, const char* name) {
         return fn<void*(void*, const char*)>("ProbeGroupScene")(in, name);
@@ -132,13 +132,13 @@ protected:
     }
     std::vector<double> attributeValues(const char* name) {
         double out[8];
-        const int32_t n =
-            fn<int32_t(void*, const char*, double*, int32_t)>("ProbeAttributeValues")(
-                scene, name, out, 8);
+        const int32_t n = fn<int32_t(void*, const char*, double*, int32_t)>("ProbeAttributeValues")(
+            scene, name, out, 8);
         return n < 0 ? std::vector<double>{-1} : std::vector<double>(out, out + n);
     }
     int setEntry(int32_t position, int32_t entryKind, int32_t opCode, const char* name,
-                 std::vector<double> params = {}, const char* matrix = nullptr, void* in = nullptr) {
+                 std::vector<double> params = {}, const char* matrix = nullptr,
+                 void* in = nullptr) {
         return fn<int(void*, int32_t, int32_t, int32_t, const char*, const double*, int32_t,
                       const char*)>("ProbeSetEntry")(in ? in : scene, position, entryKind, opCode,
                                                      name, params.data(),
@@ -311,8 +311,9 @@ TEST_F(ListsTest, AttributeAndDisplayLines) {
 }
 
 TEST_F(ListsTest, ObjectLinesCarryTheCommonSettings) {
-    auto setCommon = fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            const char*)>("ProbeSetCommon");
+    auto setCommon =
+        fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)>(
+            "ProbeSetCommon");
     addObject(NONE, "plain");
     addObject(NONE, "thing");
     ASSERT_EQ(setCommon(scene, "thing", 1, 2, 3, 4, 0, "tint"), 0);
@@ -332,8 +333,9 @@ TEST_F(ListsTest, ObjectLinesCarryTheCommonSettings) {
 
 TEST_F(ListsTest, ShapesAreMadeByTheirCreationLines) {
     auto vertices = fn<int(void*, const char*, const double*, int32_t)>("ProbeSetVertices");
-    auto quadric = fn<int(void*, const char*, double, double, double, double, int32_t, int32_t,
-                          int32_t)>("ProbeSetQuadric");
+    auto quadric =
+        fn<int(void*, const char*, double, double, double, double, int32_t, int32_t, int32_t)>(
+            "ProbeSetQuadric");
     const std::vector<double> corners = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11.5};
     const struct {
         int32_t kind;
@@ -361,8 +363,8 @@ TEST_F(ListsTest, ShapesAreMadeByTheirCreationLines) {
               "\tAppendToTrivex disk={0.25,1,16,3,90,180},name=d\r");
     // The kind's own lines come between its creation line and the lines
     // common to every kind.
-    ASSERT_EQ(fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                     const char*)>("ProbeSetCommon")(scene, "l", 0, 0, 0, 0, 0, nullptr),
+    ASSERT_EQ(fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)>(
+                  "ProbeSetCommon")(scene, "l", 0, 0, 0, 0, 0, nullptr),
               0);
     const std::string text = lines(0);
     const size_t creation = text.find("line={");
@@ -399,12 +401,24 @@ TEST_F(ListsTest, ProjectionCountFollowsEveryChange) {
         int expectedResult;
         int32_t projections;
     } steps[] = {
-        {[&] { return setEntry(0, OPERATION_ENTRY, ORTHO, "o", {-2, 2, -2, 2, -2, 2}); }, 0, 1},
-        {[&] { return setEntry(0, OPERATION_ENTRY, TRANSLATE, "t", {0, 0, 0}); }, 0, 0},
-        {[&] { return setEntry(1, OPERATION_ENTRY, PERSPECTIVE, "p", {45, 1, 10, 20}); }, 0, 1},
+        {[&] {
+             return setEntry(0, OPERATION_ENTRY, ORTHO, "o", {-2, 2, -2, 2, -2, 2});
+         },
+         0, 1},
+        {[&] {
+             return setEntry(0, OPERATION_ENTRY, TRANSLATE, "t", {0, 0, 0});
+         },
+         0, 0},
+        {[&] {
+             return setEntry(1, OPERATION_ENTRY, PERSPECTIVE, "p", {45, 1, 10, 20});
+         },
+         0, 1},
         {[&] { return display(0, 1, -1); }, 0, 2},
         {[&] { return display(0, 1, 0); }, 0, 3},
-        {[&] { return setEntry(9, OPERATION_ENTRY, ORTHO, "far", {0, 1, 0, 1, 0, 1}); }, 10030, 3},
+        {[&] {
+             return setEntry(9, OPERATION_ENTRY, ORTHO, "far", {0, 1, 0, 1, 0, 1});
+         },
+         10030, 3},
         {[&] { return display(8, 0); }, 0, 2},
         {[&] { return display(1); }, 0, 0},
     };
@@ -578,15 +592,17 @@ TEST_F(ListsTest, NamesAndListsGoToVorn) {
               "\tModifyTrivex setDisplayList=1, opName=on, operation=enable, data=3042;");
     EXPECT_EQ(waveGrid(findWave("TW_DisplayList")).sizes[0], 2);
     ASSERT_EQ(run("String s = TW_DisplayList[1]"), 0);
-    EXPECT_EQ(strVar("s"), " ModifyTrivex setDisplayList=1, opName=on, operation=enable, data=3042");
+    EXPECT_EQ(strVar("s"),
+              " ModifyTrivex setDisplayList=1, opName=on, operation=enable, data=3042");
     EXPECT_EQ(waveGrid(findWave("TW_AttributeList")).sizes[0], 1);
     EXPECT_TRUE(findWave("TW_trivexObjectList"));
 }
 
 TEST_F(ListsTest, AttributesGoFromEveryPlaceThatNamesThem) {
     auto byName = fn<int(void*, int32_t, const char*)>("ProbeByName");
-    auto setCommon = fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            const char*)>("ProbeSetCommon");
+    auto setCommon =
+        fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)>(
+            "ProbeSetCommon");
     ASSERT_EQ(addAttribute(POINT_SIZE, "tint", {2}), 0);
     ASSERT_EQ(addAttribute(POINT_SIZE, "dot", {3}), 0);
     addObject(NONE, "thing");
@@ -618,10 +634,9 @@ TEST_F(ListsTest, AttributesGoFromEveryPlaceThatNamesThem) {
 
 TEST_F(ListsTest, AppendNewMenus) {
     auto menuIds = fn<int32_t(int32_t, int32_t, int32_t*, int32_t)>("ProbeMenuIds");
-    const std::vector<int32_t> operations = {323, 324, 301, 302, 303, 325, 306, 311, 312, 309,
-                                             310, 304, 305, 307, 308, 314, 315, 316, 317, 318,
-                                             319, 320, 321, 322, 326, 327, 328, 329, 330, 331,
-                                             332};
+    const std::vector<int32_t> operations = {323, 324, 301, 302, 303, 325, 306, 311, 312, 309, 310,
+                                             304, 305, 307, 308, 314, 315, 316, 317, 318, 319, 320,
+                                             321, 322, 326, 327, 328, 329, 330, 331, 332};
     const std::vector<int32_t> objects = {107, 108, 109, 111, 116, 110, 0,   100, 101,
                                           102, 103, 104, 105, 106, 115, 112, 113, 114,
                                           117, 118, 119, 120, 121, 122, 123};
@@ -667,8 +682,8 @@ TEST_F(ListsTest, ScenePaths) {
         int32_t size;
         const char* expected;
     } cases[] = {
-        {scene, 64, "Trivex0"}, {g1, 64, "Trivex0:g0:g1"}, {g1, 14, "Trivex0:g0:g1"},
-        {g1, 13, ""},           {g0, 10, ""},
+        {scene, 64, "Trivex0"}, {g1, 64, "Trivex0:g0:g1"}, {g1, 14, "Trivex0:g0:g1"}, {g1, 13, ""},
+        {g0, 10, ""},
     };
     for (const auto& c : cases) {
         char buffer[64] = "unchanged";
@@ -742,8 +757,8 @@ TEST_F(PrivateMacroTest, ReplaysUnderANewNameInsideTheGroup) {
     addObject(GROUP, "g0");
     void* g0 = groupScene(scene, "g0");
     addObject(NONE, "none0", g0);
-    ASSERT_EQ(fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                     const char*)>("ProbeSetCommon")(g0, "none0", 1, 0, 0, 0, 1, nullptr),
+    ASSERT_EQ(fn<int(void*, const char*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)>(
+                  "ProbeSetCommon")(g0, "none0", 1, 0, 0, 0, 1, nullptr),
               0);
     EXPECT_EQ(replay(g0, "none0"), 0);
     ASSERT_EQ(macros.size(), 2u);

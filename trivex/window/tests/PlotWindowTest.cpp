@@ -25,7 +25,9 @@ protected:
         EXPECT_TRUE(w);
         return w;
     }
-    std::string orientation(HWND w) { return lineStarting(macroOf(w), "\tModifyTrivex SETQUATERNION"); }
+    std::string orientation(HWND w) {
+        return lineStarting(macroOf(w), "\tModifyTrivex SETQUATERNION");
+    }
     // The line the trackball writes after the given turns from rest.
     template <typename Turn>
     static std::string expectedOrientation(Turn turn) {
@@ -74,7 +76,8 @@ TEST_F(PlotWindowTest, WindowClass) {
     HWND w = makeWindow();
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
-    ASSERT_TRUE(GetClassInfoExA(static_cast<HINSTANCE>(module->instance()), "QV_TrivexWindow", &wc));
+    ASSERT_TRUE(
+        GetClassInfoExA(static_cast<HINSTANCE>(module->instance()), "QV_TrivexWindow", &wc));
     EXPECT_EQ(wc.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
     EXPECT_EQ(wc.cbWndExtra, 64);
     EXPECT_EQ(wc.hbrBackground, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -106,7 +109,7 @@ TEST_F(PlotWindowTest, KeysTurnTheView) {
         float wheelX, wheelY;  // a wheel turn, or
         int axis;              // a 2-degree turn about an axis (sign in the key's case)
     } cases[] = {
-        {WM_KEYDOWN, VK_LEFT, 1, 0, -1},  {WM_KEYDOWN, VK_UP, 0, 1, -1},
+        {WM_KEYDOWN, VK_LEFT, 1, 0, -1},   {WM_KEYDOWN, VK_UP, 0, 1, -1},
         {WM_KEYDOWN, VK_RIGHT, -1, 0, -1}, {WM_KEYDOWN, VK_DOWN, 0, -1, -1},
         {WM_CHAR, '%', 1, 0, -1},          {WM_CHAR, 'X', 0, 0, 0},
         {WM_CHAR, 'y', 0, 0, 1},           {WM_CHAR, 'Z', 0, 0, 2},

@@ -20,7 +20,8 @@ TEST(PrintLayout, ScalesByPrinterOverScreenAndCentres) {
         {96, 0, 0, 300, 200},      // an unknown density: one to one
     };
     for (const auto& c : cases) {
-        const auto p = placeOnPage(300, 200, c.screen, c.screen, c.printerX, c.printerY, 5000, 7000);
+        const auto p =
+            placeOnPage(300, 200, c.screen, c.screen, c.printerX, c.printerY, 5000, 7000);
         EXPECT_EQ(p.width, c.width) << c.printerX;
         EXPECT_EQ(p.height, c.height) << c.printerY;
         EXPECT_EQ(p.left, 2500 - c.width / 2) << c.printerX;

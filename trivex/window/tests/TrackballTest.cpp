@@ -21,8 +21,8 @@ void expectSameRotation(const float a[4], const float b[4], double tolerance = 1
     double dot = 0;
     for (int i = 0; i < 4; ++i) dot += double{a[i]} * b[i];
     EXPECT_NEAR(std::fabs(dot), norm4(a) * norm4(b), tolerance)
-        << a[0] << " " << a[1] << " " << a[2] << " " << a[3] << " vs " << b[0] << " " << b[1]
-        << " " << b[2] << " " << b[3];
+        << a[0] << " " << a[1] << " " << a[2] << " " << a[3] << " vs " << b[0] << " " << b[1] << " "
+        << b[2] << " " << b[3];
 }
 
 TEST(Trackball, ProjectionSwitchesFromSphereToHyperbola) {
@@ -61,9 +61,9 @@ TEST(Trackball, RotationOfADrag) {
         double axis[3] = {p2[1] * p1[2] - p2[2] * p1[1], p2[2] * p1[0] - p2[0] * p1[2],
                           p2[0] * p1[1] - p2[1] * p1[0]};
         const double n = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-        const double gap = std::sqrt((p1[0] - p2[0]) * (p1[0] - p2[0]) +
-                                     (p1[1] - p2[1]) * (p1[1] - p2[1]) +
-                                     (p1[2] - p2[2]) * (p1[2] - p2[2]));
+        const double gap =
+            std::sqrt((p1[0] - p2[0]) * (p1[0] - p2[0]) + (p1[1] - p2[1]) * (p1[1] - p2[1]) +
+                      (p1[2] - p2[2]) * (p1[2] - p2[2]));
         const double half = std::asin(std::fmin(gap / 1.6, 1.0));
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(q[i], axis[i] / n * std::sin(half), 1e-5);
         EXPECT_NEAR(q[3], std::cos(half), 1e-5);
@@ -85,10 +85,10 @@ TEST(Trackball, QuaternionFromMatrixRoundTrip) {
     const float cases[][4] = {
         {0, 0, 0, 1},
         {0.1f, 0.2f, 0.3f, std::sqrt(1 - 0.14f)},
-        {1, 0, 0, 0},   // half turns: the trace is not positive
+        {1, 0, 0, 0},  // half turns: the trace is not positive
         {0, 1, 0, 0},
         {0, 0, 1, 0},
-        {h, h, 0, 0},   // no diagonal element strictly the largest
+        {h, h, 0, 0},  // no diagonal element strictly the largest
         {0, h, h, 0},
         {h, 0, h, 0},
         {0.5f, 0.5f, 0.5f, -0.5f},

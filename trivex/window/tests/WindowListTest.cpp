@@ -248,7 +248,8 @@ TEST_F(WindowListTest, PlotMenuItemsFollowTheWavesOfTheFolder) {
     for (const auto& s : steps) {
         if (*s.make) runOk(s.make);
         EXPECT_EQ(plotsItemEnabled(1), s.matrixOrTriplet) << s.make;
-        for (int item = 2; item <= 4; ++item) EXPECT_EQ(plotsItemEnabled(item), s.triplet) << s.make;
+        for (int item = 2; item <= 4; ++item)
+            EXPECT_EQ(plotsItemEnabled(item), s.triplet) << s.make;
         EXPECT_EQ(plotsItemEnabled(5), s.volume) << s.make;
         EXPECT_EQ(plotsItemEnabled(6), s.volume) << s.make;
         EXPECT_TRUE(plotsItemEnabled(7));

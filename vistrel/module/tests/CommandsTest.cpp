@@ -114,7 +114,9 @@ TEST_F(CommandsTest, CommandsRunOnTheSelectionAsTyped) {
         // Each object in turn; the rest of the text goes as typed, never
         // as a format.
         {"COMMAND1=\"Display %s %n\", EXECUTEMODE=1", {"root:a"}, {"Display a %n"}},
-        {"COMMAND1=\"Display %s,%s\", EXECUTEMODE=1", {"root:a", "root:b"}, {"Display a,a", "Display b,b"}},
+        {"COMMAND1=\"Display %s,%s\", EXECUTEMODE=1",
+         {"root:a", "root:b"},
+         {"Display a,a", "Display b,b"}},
     };
     for (const auto& c : cases) {
         deselectAll();
@@ -161,7 +163,8 @@ TEST_F(CommandsTest, ALongListRunsInPartsAndATooLongPathStops) {
     // instead of running the command with an empty list again and again.
     std::string path = "root";
     for (int depth = 0; depth < 11; ++depth) {
-        const std::string folder = "f" + std::to_string(depth) + std::string(depth < 10 ? 29 : 28, 'x');
+        const std::string folder =
+            "f" + std::to_string(depth) + std::string(depth < 10 ? 29 : 28, 'x');
         runOk("NewDataFolder/S " + folder);
         path += ":" + folder;
     }
@@ -192,7 +195,8 @@ TEST_F(CommandsTest, DoubleClickOpensTablesAndShowsValues) {
     vorn::clearCommandLog();
     PostMessageA(tree(), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
     pump(50);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"Edit/K=0 'a';DelayUpdate", "AppendToTable 'b';DelayUpdate"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"Edit/K=0 'a';DelayUpdate",
+                                                "AppendToTable 'b';DelayUpdate"}));
 
     ObjectListTest::click(rowOf("v"));
     p = onText(rowOf("v"));
@@ -208,9 +212,10 @@ TEST_F(CommandsTest, ContextMenuOffersWhatFitsTheRow) {
     makeWave("a", {1, 2, 3});
     runOk("NewDataFolder f");
     openBrowser();
-    EXPECT_EQ(texts(rightClick("a")),
-              (std::vector<std::string>{"Set Current DataFolder (grayed)", "Display", "Edit", "NewImage (grayed)",
-                                        "Copy Full Path", "Delete Object(s)"}));
+    EXPECT_EQ(
+        texts(rightClick("a")),
+        (std::vector<std::string>{"Set Current DataFolder (grayed)", "Display", "Edit",
+                                  "NewImage (grayed)", "Copy Full Path", "Delete Object(s)"}));
     // The clicked wave became the selection.
     EXPECT_EQ(selection(0), "root:a");
     deselectAll();
@@ -263,12 +268,14 @@ TEST_F(CommandsTest, ContextListsLongerThanOneCommandLineGiveTheAlert) {
     for (const auto& c : cases) {
         std::vector<std::string> paths;
         for (int i = 0; i < 12; ++i) {
-            const std::string name = std::string(1, tag) + std::to_string(10 + i) + std::string(22, 'x');
+            const std::string name =
+                std::string(1, tag) + std::to_string(10 + i) + std::string(22, 'x');
             makeWave(name, {1});
             paths.push_back("root:" + name);
         }
         const size_t last = c.listLength - 12 * 31 - 6;
-        const std::string name = std::string(1, static_cast<char>(tag + 8)) + std::string(last - 1, 'q');
+        const std::string name =
+            std::string(1, static_cast<char>(tag + 8)) + std::string(last - 1, 'q');
         makeWave(name, {1});
         paths.push_back("root:" + name);
         ++tag;
@@ -281,7 +288,8 @@ TEST_F(CommandsTest, ContextListsLongerThanOneCommandLineGiveTheAlert) {
         SendMessageA(tree(), WM_COMMAND, c.command, 0);
         EXPECT_EQ(sent().size(), c.runs ? 1u : 0u) << c.command << " " << c.listLength;
         if (!c.runs)
-            EXPECT_EQ(alerts(), std::vector<std::string>{"Selection is too big to fit in a single command."});
+            EXPECT_EQ(alerts(),
+                      std::vector<std::string>{"Selection is too big to fit in a single command."});
     }
 }
 

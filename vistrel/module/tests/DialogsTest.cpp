@@ -73,8 +73,10 @@ TEST_F(DialogsTest, PreferencesFactoryDefaultsActEvenWhenCancelled) {
     constexpr size_t kRememberGeometry = 12, kAverageCharWidth = 136, kWindowRect = 24;
     for (const bool factory : {false, true}) {
         Record r = recordWith({{kRememberGeometry, 1}, {kAverageCharWidth, averageCharWidth()}});
-        for (const auto& [offset, value] : {std::pair{kWindowRect, 20}, {kWindowRect + 4, 20},
-                                            {kWindowRect + 8, 420}, {kWindowRect + 12, 560}})
+        for (const auto& [offset, value] : {std::pair{kWindowRect, 20},
+                                            {kWindowRect + 4, 20},
+                                            {kWindowRect + 8, 420},
+                                            {kWindowRect + 12, 560}})
             r.set(offset, value);
         openWith(r);
         idle();
@@ -111,7 +113,8 @@ TEST_F(DialogsTest, ExecuteDialogCancelRunsNothingAndARefusedCommandKeepsItOpen)
     vorn::clearHistory();
     pressButton(BUTTON_EXEC_CMD);
     EXPECT_EQ(vorn::seenDialogs().size(), 2u);
-    EXPECT_NE(vorn::history().find("Browser commands should not include quotes"), std::string::npos);
+    EXPECT_NE(vorn::history().find("Browser commands should not include quotes"),
+              std::string::npos);
     EXPECT_EQ(sent(), std::vector<std::string>{"Edit a"});
 }
 

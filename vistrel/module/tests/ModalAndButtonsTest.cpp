@@ -276,10 +276,12 @@ TEST_F(ModalAndButtonsTest, ABrowserOpenBeforeTheModalOneIsOpenAgainAfterIt) {
 TEST_F(ModalAndButtonsTest, AModalBrowserWithoutAStoredPlaceOpensAtForty) {
     constexpr size_t kRememberGeometry = 12, kAverageCharWidth = 136, kLeftScreen = 380,
                      kTopScreen = 376;
-    Record r = recordWith({{kRememberGeometry, 1}, {kAverageCharWidth, averageCharWidth()},
-                           {kLeftScreen, 0}, {kTopScreen, 70}});
-    for (const auto& [offset, value] : {std::pair{size_t{24}, 20}, {size_t{28}, 20},
-                                        {size_t{32}, 420}, {size_t{36}, 560}})
+    Record r = recordWith({{kRememberGeometry, 1},
+                           {kAverageCharWidth, averageCharWidth()},
+                           {kLeftScreen, 0},
+                           {kTopScreen, 70}});
+    for (const auto& [offset, value] :
+         {std::pair{size_t{24}, 20}, {size_t{28}, 20}, {size_t{32}, 420}, {size_t{36}, 560}})
         r.set(offset, value);
     restartWith(r);
     vorn::scriptDialogAnswer({.button = 27});

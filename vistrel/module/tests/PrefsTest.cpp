@@ -53,9 +53,9 @@ TEST_F(VistrelTest, ARecordOfAnotherVersionIsNotAppliedAndNotSavedBack) {
     for (const Case& c : {Case{7, true}, Case{6, false}}) {
         Record r = Record::fresh(2368, c.version);
         r.set(20, 1);
-        r.set(56, 0);    // waves hidden
-        r.set(368, 4);   // history options
-        r.set(2300, 77); // reserved
+        r.set(56, 0);     // waves hidden
+        r.set(368, 4);    // history options
+        r.set(2300, 77);  // reserved
         restartWith(r);
         // The was-open word is read whatever the version.
         idle();
@@ -75,8 +75,8 @@ TEST_F(VistrelTest, StoredValuesOutsideTheirRangeComeBackAsZero) {
         size_t offset;
         int32_t storedValue, savedValue;
     };
-    for (const Case& c : {Case{360, 3, 0}, Case{360, 2, 2}, Case{360, -1, 0}, Case{364, 5, 0},
-                          Case{364, 1, 1}}) {
+    for (const Case& c :
+         {Case{360, 3, 0}, Case{360, 2, 2}, Case{360, -1, 0}, Case{364, 5, 0}, Case{364, 1, 1}}) {
         Record r = Record::fresh();
         r.set(c.offset, c.storedValue);
         restartWith(r);

@@ -113,8 +113,8 @@ TEST_F(VistrelTest, SettingsChangedFlagAndTheFolderVornGivesBack) {
     runOk("NewDataFolder root:a:b:c");
     auto sendPath = [&](const char* path, int code) {
         HostHandle h = vorn::memory::handleFromBytes(path, std::strlen(path));
-        module->sendMessage(MSG_RESTORE_FOLDER, {reinterpret_cast<ZULItem>(h), 0,
-                                                 static_cast<ZULItem>(code)});
+        module->sendMessage(MSG_RESTORE_FOLDER,
+                            {reinterpret_cast<ZULItem>(h), 0, static_cast<ZULItem>(code)});
         vorn::memory::disposeHandle(h);
     };
     sendPath("root:a:b:c", 5);  // code 5: not a folder to show
@@ -143,8 +143,9 @@ TEST_F(VistrelTest, TooSmallASizeSnapsBackToTheMinimum) {
         int width, height;  // asked client size
         int expectWidth, expectHeight;
     };
-    for (const Case& c : {Case{100, 100, 270, 300}, Case{start.right + 40, 120, start.right + 40, 300},
-                          Case{200, start.bottom + 20, 270, start.bottom + 20}}) {
+    for (const Case& c :
+         {Case{100, 100, 270, 300}, Case{start.right + 40, 120, start.right + 40, 300},
+          Case{200, start.bottom + 20, 270, start.bottom + 20}}) {
         RECT outer{};
         GetWindowRect(w, &outer);
         RECT inner{};

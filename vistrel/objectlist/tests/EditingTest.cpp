@@ -36,7 +36,8 @@ TEST_F(EditingTest, ANameTooLongIsCutToThirtyOneCharacters) {
     openBrowser();
     vorn::clearHistory();
     rename("a", std::string(40, 'n'));
-    EXPECT_NE(vorn::history().find("Name too long -- truncating to maximum length\r"), std::string::npos);
+    EXPECT_NE(vorn::history().find("Name too long -- truncating to maximum length\r"),
+              std::string::npos);
     EXPECT_TRUE(findWave(std::string(31, 'n')));
     EXPECT_FALSE(findWave("a"));
     // Only the case changes: renamed without a conflict question.
@@ -59,7 +60,8 @@ TEST_F(EditingTest, DropsThatCannotWorkAreRefused) {
         const char* alert;
     } cases[] = {
         {"root:a;", "a", "root", "Browser Error: could not move a data object onto itself"},
-        {"root:A;", "A", "B", "Browser Error: could not move a data folder into one of its descendants"},
+        {"root:A;", "A", "B",
+         "Browser Error: could not move a data folder into one of its descendants"},
     };
     for (const auto& c : cases) {
         ObjectListTest::click(rowOf(c.dragged));

@@ -508,7 +508,8 @@ TEST_F(ListsTest, ClicksWithCtrlAndShift) {
             << "row " << c.row << " with " << c.keys.size() << " keys";
         // Only a plain click on a row that was selected may begin a name
         // edit.
-        const bool wasSelected = std::find(c.before.begin(), c.before.end(), c.row) != c.before.end();
+        const bool wasSelected =
+            std::find(c.before.begin(), c.before.end(), c.row) != c.before.end();
         EXPECT_EQ(list->pendingClickRow, wasSelected && c.keys.empty() ? c.row + 1 : 0);
         EXPECT_TRUE(list->drops.empty());
     }

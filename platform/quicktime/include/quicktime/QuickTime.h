@@ -89,9 +89,9 @@ struct PixMap {
     Ptr baseAddr;
     int16_t rowBytes;
     Rect bounds;
-    int16_t pixelSize;    // bits per pixel: 8 (indexed) or 32
-    OSType pixelFormat;   // k32ARGBPixelFormat, k32BGRAPixelFormat or k8IndexedPixelFormat
-    CTabHandle pmTable;   // the colour table of an indexed picture
+    int16_t pixelSize;   // bits per pixel: 8 (indexed) or 32
+    OSType pixelFormat;  // k32ARGBPixelFormat, k32BGRAPixelFormat or k8IndexedPixelFormat
+    CTabHandle pmTable;  // the colour table of an indexed picture
 };
 typedef PixMap* PixMapPtr;
 typedef PixMapPtr* PixMapHandle;
@@ -229,11 +229,11 @@ enum : OSErr {
     userCanceledErr = -128,
     paramErr = -50,
     ioErr = -36,
-    fnfErr = -43,          // no such file
-    dupFNErr = -48,        // the file exists
-    permErr = -54,         // the file cannot be opened with that permission
+    fnfErr = -43,    // no such file
+    dupFNErr = -48,  // the file exists
+    permErr = -54,   // the file cannot be opened with that permission
     memFullErr = -108,
-    resNotFound = -192,    // no movie in the file
+    resNotFound = -192,  // no movie in the file
     couldNotResolveDataRef = -2000,
     badImageDescription = -2001,
     badPublicMovieAtom = -2002,  // a movie file that cannot be read
@@ -272,9 +272,9 @@ constexpr CodecFlags codecFlagUpdatePrevious = 4;
 constexpr int16_t nextTimeStep = 0x10;
 constexpr int16_t nextTimeEdgeOK = 0x4000;
 // Standard compression
-constexpr OSType scPreferenceFlagsType = 0x70726566;  // 'pref'
-constexpr OSType scSpatialSettingsType = 0x7370746C;  // 'sptl'
-constexpr OSType scTemporalSettingsType = 0x7470726C; // 'tprl'
+constexpr OSType scPreferenceFlagsType = 0x70726566;   // 'pref'
+constexpr OSType scSpatialSettingsType = 0x7370746C;   // 'sptl'
+constexpr OSType scTemporalSettingsType = 0x7470726C;  // 'tprl'
 constexpr int32_t scAllowZeroKeyFrameRate = 8;
 // Movie controller actions
 constexpr int16_t mcActionStep = 18;

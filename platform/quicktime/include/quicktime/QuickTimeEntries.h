@@ -68,8 +68,8 @@ QT_ENTRY(int32_t, WinEventToMacEvent, (void* winMsg, EventRecord* event), (winMs
 QT_ENTRY(OSErr, GetMoviesError, (void), ())
 QT_ENTRY(void, ClearMoviesStickyError, (void), ())
 QT_ENTRY(OSErr, CreateMovieFile,
-         (const FSSpec* file, OSType creator, ScriptCode script, int32_t flags,
-          int16_t* resRefNum, Movie* movie),
+         (const FSSpec* file, OSType creator, ScriptCode script, int32_t flags, int16_t* resRefNum,
+          Movie* movie),
          (file, creator, script, flags, resRefNum, movie))
 QT_ENTRY(OSErr, OpenMovieFile, (const FSSpec* file, int16_t* resRefNum, int8_t permission),
          (file, resRefNum, permission))
@@ -115,14 +115,13 @@ QT_ENTRY(void, GoToEndOfMovie, (Movie movie), (movie))
 QT_ENTRY(TimeValue, GetMovieTime, (Movie movie, TimeRecord* now), (movie, now))
 QT_ENTRY(void, SetMovieTimeValue, (Movie movie, TimeValue t), (movie, t))
 QT_ENTRY(void, GetMovieNextInterestingTime,
-         (Movie movie, int16_t flags, int16_t mediaTypeCount, const OSType* mediaTypes,
-          TimeValue t, Fixed rate, TimeValue* next, TimeValue* duration),
+         (Movie movie, int16_t flags, int16_t mediaTypeCount, const OSType* mediaTypes, TimeValue t,
+          Fixed rate, TimeValue* next, TimeValue* duration),
          (movie, flags, mediaTypeCount, mediaTypes, t, rate, next, duration))
 QT_ENTRY(PicHandle, GetMoviePict, (Movie movie, TimeValue t), (movie, t))
 QT_ENTRY(void, GetMovieGWorld, (Movie movie, CGrafPtr* port, GDHandle* device),
          (movie, port, device))
-QT_ENTRY(void, SetMovieGWorld, (Movie movie, CGrafPtr port, GDHandle device),
-         (movie, port, device))
+QT_ENTRY(void, SetMovieGWorld, (Movie movie, CGrafPtr port, GDHandle device), (movie, port, device))
 QT_ENTRY(void, MoviesTask, (Movie movie, int32_t maxMilliseconds), (movie, maxMilliseconds))
 QT_ENTRY(OSErr, PutMovieOnScrap, (Movie movie, int32_t flags), (movie, flags))
 
@@ -163,8 +162,8 @@ QT_ENTRY(OSErr, CompressSequenceBegin,
           CompressorComponent codec, CodecQ spatialQuality, CodecQ temporalQuality,
           int32_t keyFrameRate, CTabHandle table, CodecFlags flags,
           ImageDescriptionHandle description),
-         (sequence, source, previous, sourceRect, previousRect, depth, cType, codec,
-          spatialQuality, temporalQuality, keyFrameRate, table, flags, description))
+         (sequence, source, previous, sourceRect, previousRect, depth, cType, codec, spatialQuality,
+          temporalQuality, keyFrameRate, table, flags, description))
 QT_ENTRY(OSErr, CompressSequenceFrame,
          (ImageSequence sequence, PixMapHandle source, const Rect* sourceRect, CodecFlags flags,
           Ptr data, int32_t* dataSize, uint8_t* similarity, void* completion),
@@ -191,8 +190,7 @@ QT_ENTRY(ComponentResult, SCSetInfo, (ComponentInstance ci, OSType type, void* i
 QT_ENTRY(ComponentResult, SCRequestSequenceSettings, (ComponentInstance ci), (ci))
 
 // Graphics importers ('grip')
-QT_ENTRY(OSErr, GetGraphicsImporterForFile, (const FSSpec* file, ComponentInstance* ci),
-         (file, ci))
+QT_ENTRY(OSErr, GetGraphicsImporterForFile, (const FSSpec* file, ComponentInstance* ci), (file, ci))
 QT_ENTRY(ComponentResult, GraphicsImportSetDataHandle, (GraphicsImportComponent ci, Handle h),
          (ci, h))
 QT_ENTRY(ComponentResult, GraphicsImportGetNaturalBounds, (GraphicsImportComponent ci, Rect* r),
@@ -215,8 +213,7 @@ QT_ENTRY(ComponentResult, GraphicsExportSetCompressionQuality,
 QT_ENTRY(ComponentResult, GraphicsExportSetDepth, (GraphicsExportComponent ci, int32_t depth),
          (ci, depth))
 QT_ENTRY(ComponentResult, GraphicsExportSetResolution,
-         (GraphicsExportComponent ci, Fixed horizontal, Fixed vertical),
-         (ci, horizontal, vertical))
+         (GraphicsExportComponent ci, Fixed horizontal, Fixed vertical), (ci, horizontal, vertical))
 QT_ENTRY(ComponentResult, GraphicsExportSetInputGWorld,
          (GraphicsExportComponent ci, GWorldPtr picture), (ci, picture))
 QT_ENTRY(ComponentResult, GraphicsExportSetOutputHandle, (GraphicsExportComponent ci, Handle h),

@@ -54,6 +54,11 @@ protected:
         return getDouble(#M, out);   \
     }
 
+// The getter lists below are written as the module's subfields stand in a
+// record; they are kept out of automatic formatting, which cannot lay out a
+// run of declarations made by macros.
+// clang-format off
+
 class sb_CatalogDir : public sb_Module {
 public:
     explicit sb_CatalogDir(const sc_Record& r) : sb_Module(r, "CATD") {}
@@ -205,6 +210,8 @@ class sb_PosAccuracy : public sb_DataQuality {
 public:
     explicit sb_PosAccuracy(const sc_Record& r) : sb_DataQuality(r, "DQPA") {}
 };
+
+// clang-format on
 
 #undef SB_TEXT
 #undef SB_INT

@@ -183,7 +183,7 @@ struct SeenDialog {
     std::string title;
     std::string message;  // the static text of an alert
     std::string className;
-    bool scripted;  // answered from the script (else cancelled as unexpected)
+    bool scripted;              // answered from the script (else cancelled as unexpected)
     int32_t left = 0, top = 0;  // where the window stood on the screen
     // A file dialog: its current folder when it took the answer; and the
     // text of the button the answer pressed (empty when it pressed none).

@@ -25,16 +25,16 @@ enum : int32_t {
     ERR_FUNCTION_FAILED = 9029,
     ERR_EXPECTED_COMMA = 9030,
     // Procedures and their blocks.
-    ERR_MISSING_END = 9031,     // a procedure header without its End
-    ERR_MISSING_ENDIF = 9032,   // an if without its endif
-    ERR_UNMATCHED_ENDIF = 9033, // an endif without its if
-    ERR_CALLS_TOO_DEEP = 9034,  // procedures calling one another without end
+    ERR_MISSING_END = 9031,      // a procedure header without its End
+    ERR_MISSING_ENDIF = 9032,    // an if without its endif
+    ERR_UNMATCHED_ENDIF = 9033,  // an endif without its if
+    ERR_CALLS_TOO_DEEP = 9034,   // procedures calling one another without end
     // Windows named by commands.
     ERR_NO_SUCH_WINDOW = 9035,
     ERR_NO_TARGET_WINDOW = 9036,
     ERR_NO_WINDOW_MACRO = 9037,  // the window's module gave no recreation macro
-    ERR_NOT_PARSING = 9050,  // a parse service called while no command is parsed
-    ERR_BAD_ITEM = 9051,     // a parse service's output item is missing
+    ERR_NOT_PARSING = 9050,      // a parse service called while no command is parsed
+    ERR_BAD_ITEM = 9051,         // a parse service's output item is missing
     // A registration whose block size is not the one its template lays out.
     ERR_TEMPLATE_BLOCK_SIZE = 9060,
     // A destination reference word that no destination of the running

@@ -257,8 +257,8 @@ protected:
     // path (testPluginPath) for a test module.
     void loadAgain() {
         module.reset();
-        const bool fullPath = moduleFile_.size() > 2 && (moduleFile_[1] == ':' ||
-                                                         moduleFile_.rfind("\\\\", 0) == 0);
+        const bool fullPath =
+            moduleFile_.size() > 2 && (moduleFile_[1] == ':' || moduleFile_.rfind("\\\\", 0) == 0);
         module = loadModule(fullPath ? moduleFile_ : pluginPath(moduleFile_));
         ASSERT_TRUE(module);
         ASSERT_TRUE(module->started()) << history();
@@ -302,8 +302,8 @@ private:
         for (char& c : name)
             if (c == '/') c = '-';
         const std::string file = moduleFileName();
-        startFreshPreferences(executableFolder() + file.substr(0, file.find('.')) + "-prefs-" + name,
-                              file);
+        startFreshPreferences(
+            executableFolder() + file.substr(0, file.find('.')) + "-prefs-" + name, file);
     }
 
     std::string moduleFile_;

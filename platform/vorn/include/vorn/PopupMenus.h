@@ -32,8 +32,8 @@ inline LRESULT CALLBACK watchMenus(int code, WPARAM wParam, LPARAM lParam) {
             GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             // A submenu item keeps its item count in the high byte.
             const bool separator = !(state & MF_POPUP) && (state & MF_SEPARATOR);
-            capturedItems->push_back({separator ? "-" : text,
-                                      GetMenuItemID(menu, i), (state & MF_GRAYED) != 0});
+            capturedItems->push_back(
+                {separator ? "-" : text, GetMenuItemID(menu, i), (state & MF_GRAYED) != 0});
         }
         PostMessageA(message->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     }

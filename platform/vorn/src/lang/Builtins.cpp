@@ -513,10 +513,10 @@ int32_t windowMacroCommand(Cursor& c) {
     if (!module) return ERR_NO_SUCH_WINDOW;
     char nameBuffer[NAME_BUFFER_SIZE + 1] = "";
     TextHandle macro = nullptr;
-    const ZULResult result = module->sendMessage(
-        kRecreationMacroMessage, {reinterpret_cast<ZULItem>(window),
-                                reinterpret_cast<ZULItem>(nameBuffer), 0,
-                                reinterpret_cast<ZULItem>(&macro)});
+    const ZULResult result =
+        module->sendMessage(kRecreationMacroMessage, {reinterpret_cast<ZULItem>(window),
+                                                      reinterpret_cast<ZULItem>(nameBuffer), 0,
+                                                      reinterpret_cast<ZULItem>(&macro)});
     if (result != 0) {
         memory::disposeHandle(macro);
         setLastErrorModule(module);

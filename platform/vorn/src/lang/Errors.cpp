@@ -45,7 +45,7 @@ const char* languageErrorText(int32_t code) {
 namespace {
 thread_local ZulModule* lastErrorModule = nullptr;
 thread_local std::string unknownCallName;
-}
+}  // namespace
 
 void setLastErrorModule(ZulModule* module) {
     lastErrorModule = module;

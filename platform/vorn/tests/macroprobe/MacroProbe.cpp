@@ -68,9 +68,8 @@ int newWindow() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kWindowClass;
     RegisterClassA(&wc);  // fails harmlessly when it is registered
-    HWND w = CreateMDIWindowA(kWindowClass, name, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 240, 180, static_cast<HWND>(GetVornClientHWND(nullptr)),
-                              instance, 0);
+    HWND w = CreateMDIWindowA(kWindowClass, name, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                              240, 180, static_cast<HWND>(GetVornClientHWND(nullptr)), instance, 0);
     if (!w) return PLUGIN_ERROR_BASE + kErrNoWindow;
     windows.push_back({w, name});
     ReportWindowStatus(w, WINDOW_SHOWN, nullptr);
@@ -103,14 +102,17 @@ int recreationMacro() {
     auto** out = reinterpret_cast<TextHandle*>(GetZULItem(3));
     if (!p || !out) return 0;
     const std::string n = p->name;
-    const std::string text = "Window " + n + "() : ProbePlot\r"
+    const std::string text = "Window " + n +
+                             "() : ProbePlot\r"
                              "\tPauseUpdate; Silent 1\t// Building the probe's window...\r"
                              "\r"
                              "\tif(exists(\"MacroProbeNew\")!=4)\r"
                              "\t\tDoAlert 0, \"The macro probe must be installed\"\r"
                              "\t\treturn\r"
                              "\tendif\r"
-                             "\tMacroProbeNew/N=" + n + "\r"
+                             "\tMacroProbeNew/N=" +
+                             n +
+                             "\r"
                              "\tMoveWindow 30,56,300,236 \r"
                              "End\r\r";
     TextHandle h = NewHandle(static_cast<int32_t>(text.size()));

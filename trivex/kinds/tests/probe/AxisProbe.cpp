@@ -59,8 +59,8 @@ extern "C" __declspec(dllexport) void ProbeSetVersion(int32_t version) {
 // angle), "tickLabels" (the record's label drawing alone). The
 // operation's result; -1 for an operation without the record it needs.
 extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char* operation,
-                                                   const char* text, WaveHandle wave,
-                                                   double value, const axisEntry* other) {
+                                                   const char* text, WaveHandle wave, double value,
+                                                   const axisEntry* other) {
     const std::string op = operation;
     if (op == "levelWave") return entry->setTickLevelWave(wave);
     if (op == "labelWave") return entry->setTickLabelWave(wave);
@@ -91,7 +91,7 @@ extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char*
     if (op == "tickLabels")
         return record.drawTickLabels(entry->axisType, entry->tickLabelFontBase, entry->labelOffset,
                                      entry->labelRotationAxis, entry->labelRotationAngle,
-                                     entry->labelColor, entry->fontScaleFactor,
-                                     entry->glyphMetrics, value);
+                                     entry->labelColor, entry->fontScaleFactor, entry->glyphMetrics,
+                                     value);
     return trivex::ERR_BAD_COMMAND;
 }

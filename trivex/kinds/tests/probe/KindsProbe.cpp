@@ -77,19 +77,19 @@ itemObject* copyAs(const itemObject& source) {
 }
 itemObject* duplicateObject(const itemObject& source) {
     switch (source.kind) {
-    case KIND_LINE: return copyAs<line>(source);
-    case KIND_TRIANGLE: return copyAs<triangle>(source);
-    case KIND_QUAD: return copyAs<quad>(source);
-    case KIND_BOX: return copyAs<box>(source);
-    case KIND_TETRAHEDRON: return copyAs<tetrahedron>(source);
-    case KIND_PIE_WEDGE: return copyAs<pieWedge>(source);
-    case KIND_SPHERE: return copyAs<sphere>(source);
-    case KIND_CYLINDER: return copyAs<cylinder>(source);
-    case KIND_DISK: return copyAs<disk>(source);
-    case KIND_SURFACE: return copyAs<surface>(source);
-    default:
-        if (itemObject* copy = probe::duplicateSceneKind(source)) return copy;
-        return new itemObject(source);
+        case KIND_LINE: return copyAs<line>(source);
+        case KIND_TRIANGLE: return copyAs<triangle>(source);
+        case KIND_QUAD: return copyAs<quad>(source);
+        case KIND_BOX: return copyAs<box>(source);
+        case KIND_TETRAHEDRON: return copyAs<tetrahedron>(source);
+        case KIND_PIE_WEDGE: return copyAs<pieWedge>(source);
+        case KIND_SPHERE: return copyAs<sphere>(source);
+        case KIND_CYLINDER: return copyAs<cylinder>(source);
+        case KIND_DISK: return copyAs<disk>(source);
+        case KIND_SURFACE: return copyAs<surface>(source);
+        default:
+            if (itemObject* copy = probe::duplicateSceneKind(source)) return copy;
+            return new itemObject(source);
     }
 }
 
@@ -154,9 +154,12 @@ int runProbe() {
         const struct {
             const char* name;
             double value;
-        } out[] = {{"probe_xMin", ref.limits.xMin},   {"probe_xMax", ref.limits.xMax},
-                   {"probe_yMin", ref.limits.yMin},   {"probe_yMax", ref.limits.yMax},
-                   {"probe_zMin", ref.limits.zMin},   {"probe_zMax", ref.limits.zMax},
+        } out[] = {{"probe_xMin", ref.limits.xMin},
+                   {"probe_xMax", ref.limits.xMax},
+                   {"probe_yMin", ref.limits.yMin},
+                   {"probe_yMax", ref.limits.yMax},
+                   {"probe_zMin", ref.limits.zMin},
+                   {"probe_zMax", ref.limits.zMax},
                    {"probe_hasNaN", double(ref.limits.hasNaN)},
                    {"probe_dimCount", double(ref.dimCount)}};
         for (const auto& o : out) store(o.name, o.value);
@@ -200,8 +203,8 @@ extern "C" __declspec(dllexport) int ProbeStoreText(const char* text, const char
 
 // Appends a text of the given length n times and hands the result over:
 // its length, or -1 when an append failed.
-extern "C" __declspec(dllexport) int32_t ProbeGrow(int32_t length, int32_t times,
-                                                   int32_t* capacity) {
+extern "C" __declspec(dllexport) int32_t
+    ProbeGrow(int32_t length, int32_t times, int32_t* capacity) {
     recreationText out;
     if (out.open()) return -1;
     const std::string piece(static_cast<size_t>(length), 'x');
@@ -216,8 +219,8 @@ extern "C" __declspec(dllexport) int32_t ProbeGrow(int32_t length, int32_t times
 
 // Loads a colour table into out (at most capacity floats, spare triples
 // included); the colour count, or -1 when the load gave nothing.
-extern "C" __declspec(dllexport) int32_t ProbeColorTable(const char* name, int reverse, float* out,
-                                                         int32_t capacity) {
+extern "C" __declspec(dllexport) int32_t
+    ProbeColorTable(const char* name, int reverse, float* out, int32_t capacity) {
     int32_t count = -7;
     float* colors = loadColorTable(name, &count, reverse);
     if (!colors) return count == 0 ? -1 : -2;

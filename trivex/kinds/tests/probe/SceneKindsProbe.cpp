@@ -118,10 +118,14 @@ extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const cha
     }
     if (object->kind == KIND_MATRIX) {
         auto* matrix = static_cast<matrix4x4*>(object);
-        if (op == "load") matrix->load();
-        else if (op == "multiply") matrix->multiply();
-        else if (op == "wave") return matrix->setWave(wave);
-        else return ERR_BAD_COMMAND;
+        if (op == "load")
+            matrix->load();
+        else if (op == "multiply")
+            matrix->multiply();
+        else if (op == "wave")
+            return matrix->setWave(wave);
+        else
+            return ERR_BAD_COMMAND;
         return 0;
     }
     if (op == "text" && object->kind == KIND_STRING) {
@@ -166,9 +170,13 @@ extern "C" __declspec(dllexport) int ProbeFontStep(const char* step, itemObject*
     const std::string s = step;
     if (s == "objectFonts") return processObjectFonts(list, object);
     if (s == "mark") return markUsedFont(list, object);
-    if (s == "clearUsed") clearUsedFlags(list);
-    else if (s == "update") updatedUsedFonts(list);
-    else if (s == "release") releaseAllFonts(list);
-    else return ERR_BAD_COMMAND;
+    if (s == "clearUsed")
+        clearUsedFlags(list);
+    else if (s == "update")
+        updatedUsedFonts(list);
+    else if (s == "release")
+        releaseAllFonts(list);
+    else
+        return ERR_BAD_COMMAND;
     return 0;
 }

@@ -19,7 +19,8 @@ extern "C" __declspec(dllexport) int ProbeSurfaceData(itemObject* object, WaveHa
     if (!ref) return ERR_NOMEM;
     ref->wave = wave;
     int err = GetWaveFolder(wave, &ref->folder);
-    if (err == 0) err = computeWaveLimits(ref, limitsLayoutOf(static_cast<surface*>(object)->srcMode));
+    if (err == 0)
+        err = computeWaveLimits(ref, limitsLayoutOf(static_cast<surface*>(object)->srcMode));
     if (err) {
         delete ref;
         return err;

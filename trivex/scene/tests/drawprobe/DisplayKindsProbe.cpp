@@ -80,14 +80,20 @@ PROBE_EXPORT int ProbeMatrixEntry(void* scene, const char* name, int32_t opCode,
 PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number) {
     displayList* display = static_cast<trivexBase*>(scene)->display;
     if (!fonts) fonts = std::make_unique<linkedList>();
-    if (!std::strcmp(step, "lightsMode")) display->setLightsMode(number);
-    else if (!std::strcmp(step, "disableLights")) display->disableLights();
-    else if (!std::strcmp(step, "fonts")) display->processFonts(fonts.get());
+    if (!std::strcmp(step, "lightsMode"))
+        display->setLightsMode(number);
+    else if (!std::strcmp(step, "disableLights"))
+        display->disableLights();
+    else if (!std::strcmp(step, "fonts"))
+        display->processFonts(fonts.get());
     else if (!std::strcmp(step, "fontsCode"))
         return display->processFonts(fonts.get());
-    else if (!std::strcmp(step, "erase")) display->eraseCompiledLists();
-    else if (!std::strcmp(step, "releaseFonts")) releaseAllFonts(fonts.get());
-    else if (!std::strcmp(step, "prioritize")) return display->prioritizeTextures();
+    else if (!std::strcmp(step, "erase"))
+        display->eraseCompiledLists();
+    else if (!std::strcmp(step, "releaseFonts"))
+        releaseAllFonts(fonts.get());
+    else if (!std::strcmp(step, "prioritize"))
+        return display->prioritizeTextures();
     return fonts->count();
 }
 
@@ -95,8 +101,8 @@ PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number)
 // "dataChanged", "rename" (to the text; 1 when its scene took the name),
 // "copy" (1 when a copy holds a scene of its own, named as the group).
 // -1 without such a group.
-PROBE_EXPORT int ProbeGroupCall(void* scene, const char* groupName, const char* op,
-                                WaveHandle wave, const char* text) {
+PROBE_EXPORT int ProbeGroupCall(void* scene, const char* groupName, const char* op, WaveHandle wave,
+                                const char* text) {
     itemObject* object = static_cast<trivexBase*>(scene)->objects->findByName(groupName);
     if (!object || object->kind != KIND_GROUP) return -1;
     auto* group = static_cast<groupObject*>(object);

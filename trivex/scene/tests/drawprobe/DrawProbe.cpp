@@ -99,7 +99,7 @@ public:
 // A scaling record as nine values: origins, scales and shifts as stored.
 void copyScaling(const sceneScaling& s, double* out) {
     const double values[9] = {s.xOrigin, s.xScale, s.yOrigin, s.yScale, s.zOrigin,
-                              s.zScale,  s.xShift, s.yShift, s.zShift};
+                              s.zScale,  s.xShift, s.yShift,  s.zShift};
     std::copy(values, values + 9, out);
 }
 
@@ -249,8 +249,8 @@ PROBE_EXPORT int ProbeItemAddAttribute(void* item, const char* attributeName) {
     return static_cast<itemObject*>(item)->addObjectAttribute(attributeName);
 }
 
-PROBE_EXPORT int ProbeAttribute(void* scene, const char* name, int32_t kind,
-                                const double* values, int32_t count) {
+PROBE_EXPORT int ProbeAttribute(void* scene, const char* name, int32_t kind, const double* values,
+                                int32_t count) {
     auto* a = new (std::nothrow) attribute;
     if (!a) return 1;
     std::strncpy(a->name, name, sizeof a->name - 1);
@@ -288,7 +288,8 @@ PROBE_EXPORT int ProbeContextScaling(double* out) {
 // makes).
 PROBE_EXPORT void ProbeEntryKind(void* scene, int32_t position, int32_t kind) {
     displayListData* entry = nullptr;
-    if (!static_cast<trivexBase*>(scene)->display->getEntry(position, &entry)) entry->entryKind = kind;
+    if (!static_cast<trivexBase*>(scene)->display->getEntry(position, &entry))
+        entry->entryKind = kind;
 }
 
 // ---- the drawing steps ----
@@ -318,7 +319,8 @@ PROBE_EXPORT void ProbeSetScalingMode(void* scene, int32_t mode, const float* bo
 PROBE_EXPORT int ProbeDataLimits(void* scene, int32_t mask, int32_t topLevel, double* out) {
     boxLimits limits;
     for (double& d : limits.data) d = -777;
-    const int result = static_cast<trivexBase*>(scene)->display->computeDataLimits(limits, mask, topLevel);
+    const int result =
+        static_cast<trivexBase*>(scene)->display->computeDataLimits(limits, mask, topLevel);
     out[0] = limits.found;
     std::copy(limits.data, limits.data + 6, out + 1);
     return result;
@@ -402,7 +404,8 @@ PROBE_EXPORT int ProbeQuery(void* scene, const char* what) {
 // 0, or the code with an empty name.
 PROBE_EXPORT int ProbeFindKind(void* scene, int32_t start, int32_t kindMask, char* name) {
     int code = -1;
-    itemObject* found = static_cast<trivexBase*>(scene)->display->findObjectOfKind(start, kindMask, &code);
+    itemObject* found =
+        static_cast<trivexBase*>(scene)->display->findObjectOfKind(start, kindMask, &code);
     std::strcpy(name, found ? found->name : "");
     return code;
 }

@@ -123,8 +123,8 @@ PROBE_EXPORT void* ProbeGroupScene(void* scene, const char* groupName) {
 }
 
 // The common settings of an object and one attribute name for its set.
-PROBE_EXPORT int ProbeSetCommon(void* scene, const char* name, int32_t calcNormals,
-                                int32_t front, int32_t back, int32_t shininess, int32_t clipped,
+PROBE_EXPORT int ProbeSetCommon(void* scene, const char* name, int32_t calcNormals, int32_t front,
+                                int32_t back, int32_t shininess, int32_t clipped,
                                 const char* attributeName) {
     itemObject* object = sceneOf(scene)->objects->findByName(name);
     if (!object) return ERR_UNKNOWN_OBJECT;
