@@ -12,6 +12,8 @@ PACKAGES=(
   # Wine renders OpenGL into memory bitmaps (Trivex's captures) through OSMesa
   libosmesa6
   googletest
+  # The test script checks every source against .clang-format
+  clang-format
   # Ghostscript reads the EPS and PDF files that Trivex's tests write
   ghostscript
   # ffprobe checks the movies that Glimsey's tests write
