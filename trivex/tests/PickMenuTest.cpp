@@ -362,7 +362,7 @@ TEST_F(PlotMenuTest, HelpAndUserItems) {
     vorn::clearCommandLog();
     module->sendMessage(
         MSG_MENU_ITEM,
-        {static_cast<uint64_t>(vorn::installedMenuId(*module, kPlotWindowMenu)), 25});
+        {static_cast<uintptr_t>(vorn::installedMenuId(*module, kPlotWindowMenu)), 25});
     EXPECT_TRUE(vorn::commandLog().empty());
     closeWindow(windowNamed("P"), 1);
     runOk("TrivexMenu APPENDITEM={mine,\"Mine\",\"Variable/G mineRan=1\"}");

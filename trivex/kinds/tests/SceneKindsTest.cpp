@@ -118,7 +118,9 @@ TEST_F(SceneKindsTest, PropertyKeywordsAndTheirErrors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(make(c.command), c.code);
-        if (c.read) EXPECT_EQ(c.read(*object()), c.value);
+        if (c.read) {
+            EXPECT_EQ(c.read(*object()), c.value);
+        }
     }
 }
 

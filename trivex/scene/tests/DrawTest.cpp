@@ -619,7 +619,9 @@ TEST_F(DrawTest, QuadricAttributeStylesTheSphereAfterIt) {
         void* s = newScene("quadrics");
         ASSERT_TRUE(s);
         ASSERT_EQ(attribute(s, "points", kQuadricDrawStyle, {100010}), 0);  // GLU_POINT
-        if (styled) ASSERT_EQ(entry(s, "points", 0, kAttributeEntry), 0);
+        if (styled) {
+            ASSERT_EQ(entry(s, "points", 0, kAttributeEntry), 0);
+        }
         void* ball = call<void*(void*, const char*)>("ProbeAddSphere")(s, "ball");
         ASSERT_TRUE(ball);
         ASSERT_EQ(object(s, "ball"), 0);

@@ -147,7 +147,9 @@ TEST_F(CommandsTest, ALongListRunsInPartsAndATooLongPathStops) {
     std::string all;
     for (size_t i = 0; i < parts.size(); ++i) {
         EXPECT_LT(parts[i].size(), 400u);
-        if (i > 0) EXPECT_EQ(parts[i].rfind("AppendToGraph root:", 0), 0u) << parts[i];
+        if (i > 0) {
+            EXPECT_EQ(parts[i].rfind("AppendToGraph root:", 0), 0u) << parts[i];
+        }
         all += parts[i].substr(parts[i].find(' ') + 1) + ",";
     }
     for (const std::string& p : paths) EXPECT_NE(all.find(p + ","), std::string::npos) << p;
@@ -287,9 +289,10 @@ TEST_F(CommandsTest, ContextListsLongerThanOneCommandLineGiveTheAlert) {
         vorn::clearDialogScript();
         SendMessageA(tree(), WM_COMMAND, c.command, 0);
         EXPECT_EQ(sent().size(), c.runs ? 1u : 0u) << c.command << " " << c.listLength;
-        if (!c.runs)
+        if (!c.runs) {
             EXPECT_EQ(alerts(),
                       std::vector<std::string>{"Selection is too big to fit in a single command."});
+        }
     }
 }
 

@@ -137,7 +137,7 @@ struct HostWindow {
     std::string name;
     int32_t kind = 0;
     // The waves the window shows; they stay in use while it lives.
-    std::vector<data::Wave*> waves;
+    std::vector<data::Wave*> waves{};
 };
 void addHostWindow(const HostWindow& w);
 const std::vector<HostWindow>& hostWindows();
@@ -167,15 +167,15 @@ void refuseThreadSafeCallbacks(bool refuse);
 // host's frame window, as the data browser's modal form does) is answered
 // in the same way when it disables the frame.
 struct DialogAnswer {
-    std::vector<std::pair<int, std::string>> texts;  // control id, text to type
-    std::vector<std::pair<int, int>> choices;        // combo-box id, entry (from 0)
-    std::vector<std::pair<int, bool>> checks;        // button id, checked
-    std::vector<std::pair<int, int>> tabs;           // tab control id, tab (from 0)
+    std::vector<std::pair<int, std::string>> texts{};  // control id, text to type
+    std::vector<std::pair<int, int>> choices{};        // combo-box id, entry (from 0)
+    std::vector<std::pair<int, bool>> checks{};        // button id, checked
+    std::vector<std::pair<int, int>> tabs{};           // tab control id, tab (from 0)
     // For the file dialogs: the path to choose, or a folder to go to (with
     // button 1 the dialog then stays open and takes the next answer). A
     // button of a panel that a module adds to the dialog (a child template)
     // is pressed by its id as the dialog's own are.
-    std::string fileName;
+    std::string fileName{};
     int button = 1;  // the command sent at the end (1 OK, 2 Cancel, 6 Yes, 7 No, ...; 0 none)
     bool pressEnter = false;  // the Enter key instead of the button
 };
