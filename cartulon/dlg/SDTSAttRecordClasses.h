@@ -112,10 +112,11 @@ private:
 };
 
 // Appends one record object per data record of the module on `in` that has a
-// field "ATPR" or "ATSC", up to the end or a read failure. An exception (a
-// record object that cannot be allocated) ends the reading: the records made
-// before it stay, and nothing escapes. A factory's null result is not kept.
-void ReadAttRecords(std::istream& in, SDTS_AttRecordFactory factory,
+// field "ATPR" or "ATSC", up to the end or a read failure. A factory's null
+// result is not kept. False when a record object could not be made (its
+// factory threw, e.g. out of memory): the reading ends there, the records
+// made before it stay, and nothing escapes.
+bool ReadAttRecords(std::istream& in, SDTS_AttRecordFactory factory,
                     std::vector<std::unique_ptr<SDTS_AttRecord>>& records);
 
 }  // namespace cartulon

@@ -125,7 +125,7 @@ SDTS_AttRecordFactory SDTS_AttModule::ChooseFactory(const std::string& moduleNam
     return &SDTS_GenericAttRecord::Create;
 }
 
-void ReadAttRecords(std::istream& in, SDTS_AttRecordFactory factory,
+bool ReadAttRecords(std::istream& in, SDTS_AttRecordFactory factory,
                     std::vector<std::unique_ptr<SDTS_AttRecord>>& records) {
     // Nothing thrown here may reach Vorn; the records made so far stay.
     try {
@@ -137,7 +137,10 @@ void ReadAttRecords(std::istream& in, SDTS_AttRecordFactory factory,
             std::unique_ptr<SDTS_AttRecord> made = factory(record);
             if (made) records.push_back(std::move(made));
         }
-    } catch (...) {}
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 bool SDTS_AttModule::Load(const std::string& path) {
@@ -145,11 +148,10 @@ bool SDTS_AttModule::Load(const std::string& path) {
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in.is_open()) return false;
-        ReadAttRecords(in, factory, records);
+        return ReadAttRecords(in, factory, records);
     } catch (...) {
         return false;  // the stream itself could not be set up
     }
-    return true;
 }
 
 const SDTS_AttRecord* SDTS_AttModule::FindRecord(int32_t id) const {

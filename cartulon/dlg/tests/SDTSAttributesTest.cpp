@@ -856,19 +856,27 @@ TEST(SDTSAttModuleTest, RecordsThatCannotBeMadeStayOutside) {
     std::vector<Row> rows;
     for (const char* rcid : {"1", "2", "3", "4", "5"}) rows.push_back({rcid, {"x"}});
     const std::string bytes = AttModuleBytes(true, {{"ENTITY_LABEL", "A"}}, rows);
-    const std::pair<SDTS_AttRecordFactory, std::vector<int32_t>> cases[] = {
-        {&FailOnThird, {1, 2}}, {&ThrowOnThird, {1, 2}}, {&NullForEven, {1, 3, 5}}};
+    struct Case {
+        SDTS_AttRecordFactory factory;
+        std::vector<int32_t> kept;
+        bool whole;  // what the reading answers: every record could be made
+    };
+    const Case cases[] = {{&FailOnThird, {1, 2}, false},
+                          {&ThrowOnThird, {1, 2}, false},
+                          {&NullForEven, {1, 3, 5}, true}};
     for (const auto& c : cases) {
         gMade = 0;
         std::istringstream in(bytes);
         std::vector<std::unique_ptr<SDTS_AttRecord>> records;
-        EXPECT_NO_THROW(ReadAttRecords(in, c.first, records));
+        bool whole = !c.whole;
+        EXPECT_NO_THROW(whole = ReadAttRecords(in, c.factory, records));
+        EXPECT_EQ(whole, c.whole);
         std::vector<int32_t> ids;
         for (const auto& r : records) {
             ASSERT_TRUE(r);
             ids.push_back(r->RecordId());
         }
-        EXPECT_EQ(ids, c.second);
+        EXPECT_EQ(ids, c.kept);
     }
 }
 

@@ -99,11 +99,15 @@ R Guarded(R onFailure, F&& body) noexcept {
         return onFailure;
     }
 }
+// The same for a body without a result: false when it could not finish.
 template <class F>
-void Guarded(F&& body) noexcept {
+[[nodiscard]] bool Guarded(F&& body) noexcept {
     try {
         body();
-    } catch (...) {}
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 // ---- memory (Memory.cpp) ----

@@ -311,15 +311,14 @@ void SetMovieGWorld(Movie movie, CGrafPtr port, GDHandle device) {
 // Brings a movie (or, given none, every movie) up to date in its port.
 void MoviesTask(Movie movie, int32_t) {
     if (movie == nullptr) {
-        qtl::Guarded([&] {
+        const bool drawn = qtl::Guarded([&] {
             for (OpaqueMovie* m : qtl::LiveMovies()) qtl::DrawMovie(m, false);
         });
-        return (void)done(noErr);
+        return (void)done(drawn ? noErr : memFullErr);
     }
     OpaqueMovie* m = qtl::LiveMovie(movie);
     if (m == nullptr) return (void)done(invalidMovie);
-    qtl::Guarded([&] { qtl::DrawMovie(m, false); });
-    done(noErr);
+    done(qtl::Guarded([&] { qtl::DrawMovie(m, false); }) ? noErr : memFullErr);
 }
 
 }  // extern "C"

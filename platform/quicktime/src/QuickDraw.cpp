@@ -313,7 +313,9 @@ void DrawPixels(CGrafPtr port, const Rect& dst, const uint8_t* argb, int32_t wid
     if (live == nullptr || argb == nullptr || width <= 0 || height <= 0 ||
         rowBytes < int64_t{width} * 4 || dstWidth <= 0 || dstHeight <= 0)
         return;
-    Guarded([&] {
+    // Drawing calls report nothing, as QuickDraw's do: out of memory, the
+    // picture stays as far as it got.
+    (void)Guarded([&] {
         if (live->kind == OpaqueGrafPort::Kind::Window) {
             drawToWindow(live, dst, argb, width, height, rowBytes);
             return;
@@ -506,7 +508,9 @@ void EraseRect(const Rect* r) {
     if (!clip(port, *r, &inside)) return;
     uint8_t argb[4] = {0xFF, static_cast<uint8_t>(c.red >> 8), static_cast<uint8_t>(c.green >> 8),
                        static_cast<uint8_t>(c.blue >> 8)};
-    qtl::Guarded([&] {
+    // Drawing calls report nothing, as QuickDraw's do: out of memory, the
+    // rectangle stays as far as it got.
+    (void)qtl::Guarded([&] {
         PixelWriter writer(port);
         int32_t step = writer.bytesPerPixel();
         uint8_t first[4];
