@@ -55,21 +55,9 @@ std::vector<std::pair<std::string, std::string>> sdtsDem() {
 // The DLG transfer: the generator's one-layer hydrography transfer with a
 // second line, from node 2 to a third node.
 sdtsdlggen::Transfer sdtsDlg() {
-    sdtsdlggen::Transfer t;
-    t.prefix = "HYDR";
-    t.catalogFile = "HYDRCATD.DDF";
+    sdtsdlggen::Transfer t = sdtsdlggen::hydrographyWithSecondLine();
     t.iden.title = "DEMO RIDGE, ST / HYDROGRAPHY";
     t.iden.daid = "SDTS DLG DEMO";
-    sdtsdlggen::Layer& layer = t.layers[0];
-    layer.nodes.push_back({3, {{500300, 4000150}}, {}, {}});
-    layer.lines.push_back(
-        {2,
-         {{500100, 4000100}, {500180, 4000110}, {500240, 4000140}, {500300, 4000150}},
-         {{"AHYF", 2}},
-         1,
-         2,
-         2,
-         3});
     return t;
 }
 

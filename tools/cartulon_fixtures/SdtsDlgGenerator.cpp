@@ -306,4 +306,21 @@ std::string writeTransfer(const std::string& folderName, const Transfer& t) {
     return folder;
 }
 
+Transfer hydrographyWithSecondLine() {
+    Transfer t;
+    t.prefix = "HYDR";
+    t.catalogFile = "HYDRCATD.DDF";
+    Layer& layer = t.layers[0];
+    layer.nodes.push_back({3, {{500300, 4000150}}, {}, {}});
+    layer.lines.push_back(
+        {2,
+         {{500100, 4000100}, {500180, 4000110}, {500240, 4000140}, {500300, 4000150}},
+         {{"AHYF", 2}},
+         1,
+         2,
+         2,
+         3});
+    return t;
+}
+
 }  // namespace sdtsdlggen

@@ -176,6 +176,11 @@ std::string moduleFile(const Transfer& t, const std::string& module);
 // The suffix of a layer's modules as the generator names them.
 std::string layerSuffix(const Layer& layer);
 
+// A hydrography transfer ("HYDR") whose layer has a second line, from node 2
+// to a third node: the demo's DLG and the first case the SDTS readers are
+// compared on.
+Transfer hydrographyWithSecondLine();
+
 // The bytes of each file of the transfer, by file name.
 std::map<std::string, std::string> buildTransfer(const Transfer& t);
 // Writes the transfer into a folder of that name under the temporary folder

@@ -116,19 +116,7 @@ std::vector<fixture::RasterTransfer> rasterCases() {
 std::vector<sdtsdlggen::Transfer> dlgCases() {
     std::vector<sdtsdlggen::Transfer> cases;
 
-    sdtsdlggen::Transfer t;  // the generator's hydrography layer with a second line
-    t.prefix = "HYDR";
-    t.catalogFile = "HYDRCATD.DDF";
-    sdtsdlggen::Layer& layer = t.layers[0];
-    layer.nodes.push_back({3, {{500300, 4000150}}, {}, {}});
-    layer.lines.push_back(
-        {2,
-         {{500100, 4000100}, {500180, 4000110}, {500240, 4000140}, {500300, 4000150}},
-         {{"AHYF", 2}},
-         1,
-         2,
-         2,
-         3});
+    sdtsdlggen::Transfer t = sdtsdlggen::hydrographyWithSecondLine();
     cases.push_back(t);
 
     // Integer coordinates, scaled and offset: stored (X, Y) become
