@@ -16,6 +16,14 @@ inline std::string upper(std::string s) {
     return s;
 }
 
+// The text without the spaces and tabs at its ends.
+inline std::string trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
 // Copies text into a caller's buffer of size bytes: cut to size - 1
 // characters and ended by a NUL. Returns the characters copied; a null
 // buffer, or one of no bytes, is left alone.

@@ -6,6 +6,7 @@
 #include "Functions.h"
 #include "Macros.h"
 #include "OperationQueue.h"
+#include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
@@ -28,17 +29,10 @@ std::vector<Cursor*>& parseStack() {
 
 enum : int32_t { CATEGORY_TEMPLATE = 0x40 };
 
-// Splits a command line into statements at ";" outside strings, quotes and
-// brackets; a comment ends the line.
-std::string trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const size_t last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
 }  // namespace
 
+// Splits a command line into statements at ";" outside strings, quotes and
+// brackets; a comment ends the line.
 std::vector<std::string> statements(const std::string& line) {
     std::vector<std::string> out;
     std::string current;

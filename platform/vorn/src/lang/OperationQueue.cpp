@@ -1,9 +1,9 @@
 #include "OperationQueue.h"
 
 #include "Errors.h"
+#include "../Text.h"
 #include "vorn/Host.h"
 
-#include <cctype>
 #include <deque>
 
 namespace vorn::lang {
@@ -22,23 +22,15 @@ queueState& state() {
     return s;
 }
 
-std::string trimmedText(const std::string& s) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const size_t last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
 // The operation's word when the text starts with it (any case), and the
 // rest of the text after it.
 bool startsWithWord(const std::string& text, const char* word, std::string& rest) {
     size_t i = 0;
     for (; word[i]; ++i) {
-        if (i >= text.size() || std::toupper(static_cast<unsigned char>(text[i])) != word[i])
-            return false;
+        if (i >= text.size() || upper(text[i]) != word[i]) return false;
     }
     if (i < text.size() && text[i] != ' ' && text[i] != '\t') return false;
-    rest = trimmedText(text.substr(i));
+    rest = trimmed(text.substr(i));
     return true;
 }
 
@@ -78,7 +70,7 @@ void runQueuedCommands() {
     if (s.running || s.busy > 0) return;
     s.running = true;
     while (!s.commands.empty()) {
-        const std::string text = trimmedText(s.commands.front());
+        const std::string text = trimmed(s.commands.front());
         s.commands.pop_front();
         if (text.empty() || runProcedureWindowOperation(text)) continue;
         if (const int err = executeCommand(text, false))
