@@ -25,6 +25,7 @@ namespace trivex {
 
 struct boxLimits;
 struct drawContext;
+class propertySet;
 class recreationText;
 struct waveRef;
 
@@ -173,6 +174,9 @@ public:
     virtual void drawingThreadKilledHook() {}
     virtual void callSpareHook() { spareHook(); }
     virtual void drawingThreadKilled() { drawingThreadKilledHook(); }
+    // The rows through which commands set the kind's properties and its
+    // recreation lines write them.
+    virtual const propertySet* properties() const { return nullptr; }
 
     // ---- kind and attribute set ----
     // 0; ERR_UNKNOWN_OBJECT_TYPE above 0x800000 (compared unsigned).

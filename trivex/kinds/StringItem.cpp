@@ -3,6 +3,7 @@
 #include "ArgReaders.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "PropertyTable.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -20,28 +21,6 @@ namespace trivex {
 namespace {
 
 static_assert(sizeof(LOGFONTA) == sizeof(stringItem::logFont), "the font record is a LOGFONTA");
-
-enum {
-    S_STRING,
-    S_SIZE,
-    S_EXTRUDE,
-    S_BEZIERSTEPS,
-    S_COLORMATERIALFRONT,
-    S_COLORMATERIALBACK,
-    S_SHININESS,
-    S_FONT,
-    S_CLIPPED,
-};
-const char* const kStringKeywords[] = {"STRING",
-                                       "SIZE",
-                                       "EXTRUDE",
-                                       "BEZIERSTEPS",
-                                       "COLORMATERIALFRONT",
-                                       "COLORMATERIALBACK",
-                                       "SHININESS",
-                                       "FONT",
-                                       "CLIPPED",
-                                       ""};
 
 LOGFONTA& record(unsigned char* bytes) {
     return *reinterpret_cast<LOGFONTA*>(bytes);
@@ -100,74 +79,87 @@ void stringItem::draw(drawContext* context) {
     glPopMatrix();
 }
 
-int stringItem::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kStringKeywords, &index)) return err;
-    skipEqualSign();
-    switch (index) {
-        case S_STRING: {
-            char buffer[TEXT_BUFFER_SIZE] = "";
-            if (int err = ParseCmdString(buffer)) return err;
-            setText(buffer);
-            break;
-        }
-        case S_FONT: {
-            char buffer[TEXT_BUFFER_SIZE] = "";
-            if (int err = ParseCmdString(buffer)) return err;
-            if (std::strlen(buffer) > sizeof fontName - 1) return ERR_NAME_TOO_LONG;
-            setFontName(buffer);
-            listState = 2;
-            break;
-        }
-        case S_SIZE: {
-            double value = 0;
-            if (int err = ParseCmdNumber(&value)) return err;
-            // The height is the negated size: both must fit a record.
-            if (!(std::fabs(value) < kMaxSize + 1.0)) return ERR_OUT_OF_RANGE;
-            size = TruncateToInt32(value);
-            record(logFont).lfHeight = -size;
-            listState = 2;
-            break;
-        }
-        case S_EXTRUDE: {
-            double value = 0;
-            if (int err = ParseCmdNumber(&value)) return err;
-            if (!std::isfinite(value) || std::fabs(value) > 1e30) return ERR_OUT_OF_RANGE;
-            extrusion = static_cast<float>(value);
-            listState = 2;
-            break;
-        }
-        case S_BEZIERSTEPS: {
-            // Outline glyphs have no steps to set: a value given is passed over.
-            if (PeekCmdChar() == CMD_NUMBER_NEXT) {
-                double ignored = 0;
-                if (int err = ParseCmdNumber(&ignored)) return err;
-            }
-            break;
-        }
-        case S_COLORMATERIALFRONT:
-        case S_COLORMATERIALBACK:
-        case S_SHININESS: {
-            double value = std::nan("");
-            if (int err = parseDouble(&value)) return err;
-            if (value >= 0) {
-                int32_t* target = index == S_SHININESS            ? &shininess
-                                  : index == S_COLORMATERIALFRONT ? &colorMaterialFront
-                                                                  : &colorMaterialBack;
-                *target = TruncateToInt32(value);
-            }
-            break;
-        }
-        case S_CLIPPED: {
-            double value = 0;
-            if (int err = ParseCmdNumber(&value)) return err;
-            clipped = value > 0 ? 1 : 0;
-            break;
-        }
-        default: return ERR_UNKNOWN_PROPERTY;
-    }
-    endProperty();
+namespace {
+
+// A size or an extrusion that the object takes: the outlines are made
+// again.
+int remakeOutlines(stringItem& item) {
+    item.listState = 2;
     return 0;
+}
+
+// A material setting: a value below 0 leaves it as it is.
+int setMaterial(int32_t& field, const propertyValue& value) {
+    if (value.numbers[0] >= 0) field = TruncateToInt32(value.numbers[0]);
+    return 0;
+}
+
+constexpr propertyRow<stringItem> kStringRows[] = {
+    {"STRING", valueShape::text, 0,
+     [](stringItem& item, const propertyValue& value) -> int {
+         item.setText(value.text.c_str());
+         return 0;
+     },
+     nullptr},
+    {"SIZE", valueShape::plainNumbers, 1,
+     [](stringItem& item, const propertyValue& value) -> int {
+         // The height is the negated size: both must fit a record.
+         if (!(std::fabs(value.numbers[0]) < stringItem::kMaxSize + 1.0)) return ERR_OUT_OF_RANGE;
+         item.size = TruncateToInt32(value.numbers[0]);
+         record(item.logFont).lfHeight = -item.size;
+         return remakeOutlines(item);
+     },
+     [](const stringItem& item, propertyValue& value) { value = oneNumber(-item.logFontHeight()); },
+     " property={ size,", valueFormat::integer},
+    {"EXTRUDE", valueShape::plainNumbers, 1,
+     [](stringItem& item, const propertyValue& value) -> int {
+         const double extrusion = value.numbers[0];
+         if (!std::isfinite(extrusion) || std::fabs(extrusion) > 1e30) return ERR_OUT_OF_RANGE;
+         item.extrusion = static_cast<float>(extrusion);
+         return remakeOutlines(item);
+     },
+     [](const stringItem& item, propertyValue& value) { value = oneNumber(item.extrusion); },
+     " property={ EXTRUDE,", valueFormat::exactFloat},
+    // Outline glyphs have no steps to set: a value given is passed over.
+    {"BEZIERSTEPS", valueShape::ignoredNumber, 0,
+     [](stringItem&, const propertyValue&) { return 0; }, nullptr},
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
+     [](stringItem& item, const propertyValue& value) -> int {
+         return setMaterial(item.colorMaterialFront, value);
+     },
+     nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
+     [](stringItem& item, const propertyValue& value) -> int {
+         return setMaterial(item.colorMaterialBack, value);
+     },
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1,
+     [](stringItem& item, const propertyValue& value) -> int {
+         return setMaterial(item.shininess, value);
+     },
+     nullptr},
+    {"FONT", valueShape::text, 0,
+     [](stringItem& item, const propertyValue& value) -> int {
+         if (value.text.size() > sizeof item.fontName - 1) return ERR_NAME_TOO_LONG;
+         item.setFontName(value.text.c_str());
+         return remakeOutlines(item);
+     },
+     nullptr},
+    {"CLIPPED", valueShape::plainNumbers, 1,
+     [](stringItem& item, const propertyValue& value) -> int {
+         item.clipped = value.numbers[0] > 0 ? 1 : 0;
+         return 0;
+     },
+     [](const stringItem& item, propertyValue& value) { value = oneNumber(item.clipped); },
+     ",property={CLIPPED,", valueFormat::integer,
+     [](const stringItem& item) { return item.clipped == 1; }},
+};
+constexpr propertyTable kStringProperties(kStringRows);
+
+}  // namespace
+
+const propertySet* stringItem::properties() const {
+    return &kStringProperties;
 }
 
 int stringItem::writeRecreation(recreationText& out) {
@@ -177,20 +169,8 @@ int stringItem::writeRecreation(recreationText& out) {
     char escapedFont[2 * sizeof fontName];
     if (int err = escapeQuotedText(text, escapedText, sizeof escapedText)) return err;
     if (int err = escapeQuotedText(fontName, escapedFont, sizeof escapedFont)) return err;
-    if (int err = out.appendLineFormatted("\tAppendToTrivex string=\"%s\",strFont=\"%s\",name=%s",
-                                          escapedText, escapedFont, name))
-        return err;
-    if (int err = out.appendLineFormatted("\tModifyTrivex ModifyObject=%s property={ size,%d}",
-                                          name, -logFontHeight()))
-        return err;
-    if (int err = out.appendLineFormatted("\tModifyTrivex ModifyObject=%s property={ EXTRUDE,%s}",
-                                          name, exactFloat(extrusion).text))
-        return err;
-    if (clipped == 1)
-        if (int err = out.appendLineFormatted("\tModifyTrivex ModifyObject=%s,property={CLIPPED,1}",
-                                              name))
-            return err;
-    return 0;
+    return out.appendLineFormatted("\tAppendToTrivex string=\"%s\",strFont=\"%s\",name=%s",
+                                   escapedText, escapedFont, name);
 }
 
 void stringItem::getFontName(char* buffer, int32_t element) {

@@ -23,7 +23,8 @@ public:
 
     void draw(drawContext* context) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(stringItem)); }
-    int parseProperty() override;
+    const propertySet* properties() const override;
+    // The line that makes the string; its properties follow from its rows.
     int writeRecreation(recreationText& text) override;
     void getFontName(char* buffer, int32_t element) override;
     // At most 31 characters are kept.

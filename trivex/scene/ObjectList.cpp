@@ -5,6 +5,7 @@
 #include "GroupScene.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "PropertyCommands.h"
 #include "Quadrics.h"
 #include "RecreationText.h"
 #include "Scatter.h"
@@ -118,7 +119,7 @@ int writeShapeLines(itemObject* object, const char* name, recreationText& text) 
         if (shape.kind == KIND_BOX)
             object->writeCommonRecreation(text);
         else
-            object->writeRecreation(text);
+            writeObjectLines(text, *object);
         return 0;
     }
     // The quadrics: the creation line with their sizes and subdivisions,
@@ -165,7 +166,7 @@ int writeCreationLines(itemObject* object, const char* name, int rename, recreat
             trivexBase* scene = nestedScene(object);
             if (!scene) return 0;
             if (rename) scene->setMacroName(name);
-            const int err = object->writeRecreation(text);
+            const int err = writeObjectLines(text, *object);
             if (rename) scene->setMacroName("");
             return err;
         }
@@ -181,7 +182,7 @@ int writeCreationLines(itemObject* object, const char* name, int rename, recreat
             if (int err = appendFormatted(text, "\tAppendToTrivex %s=%s,name=%s",
                                           dataKindKeyword(object->kind), path, name))
                 return err;
-            if (object->kind != KIND_MATRIX) object->writeRecreation(text);
+            if (object->kind != KIND_MATRIX) writeObjectLines(text, *object);
             return 0;
         }
         case KIND_LIGHT:
@@ -190,7 +191,7 @@ int writeCreationLines(itemObject* object, const char* name, int rename, recreat
         case KIND_COLOR_SCALE:
         case KIND_TETRAHEDRON:
         case KIND_PIE_WEDGE:
-        case KIND_TEXTURE: return object->writeRecreation(text);
+        case KIND_TEXTURE: return writeObjectLines(text, *object);
         case KIND_AXES: {
             const int32_t family = static_cast<const axes*>(object)->family;
             if (int err = appendFormatted(text, "\tAppendToTrivex Axes=%s,name=%s",
@@ -199,10 +200,10 @@ int writeCreationLines(itemObject* object, const char* name, int rename, recreat
                                                                         : "boxAxes",
                                           name))
                 return err;
-            object->writeRecreation(text);
+            writeObjectLines(text, *object);
             return 0;
         }
-        case KIND_FREE_AXES_CUE: object->writeRecreation(text); return 0;
+        case KIND_FREE_AXES_CUE: writeObjectLines(text, *object); return 0;
         default:
             if (int err = writeShapeLines(object, name, text); err != kNotAShape) return err;
             ZULHistoryNotice("Trivex Bug: bad object type.\r");

@@ -5,6 +5,7 @@
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "ObjectKinds.h"
+#include "PropertyCommands.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -135,7 +136,7 @@ int trivexBase::clearDisplayList() {
 int trivexBase::modifyObject(const char* objectName) {
     itemObject* object = objects ? objects->findByName(objectName) : nullptr;
     if (!object) return ERR_UNKNOWN_OBJECT;
-    const int result = object->parseProperty();
+    const int result = readObjectProperty(*object);
     if (result == 0 && !recordingMacro) recompile();
     return result;
 }

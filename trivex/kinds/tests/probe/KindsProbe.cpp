@@ -9,6 +9,7 @@
 #include "Item.h"
 #include "ObjectKinds.h"
 #include "Primitives.h"
+#include "PropertyCommands.h"
 #include "Quadrics.h"
 #include "RecreationText.h"
 #include "Surface.h"
@@ -113,7 +114,8 @@ int runProbe() {
             if (!current) return ERR_BAD_ITEM_TYPE;
         }
         if (!current) return ERR_UNKNOWN_OBJECT;
-        if (PeekCmdChar() != 0 || !std::strcmp(kind, "property")) code = current->parseProperty();
+        if (PeekCmdChar() != 0 || !std::strcmp(kind, "property"))
+            code = readObjectProperty(*current);
     } else if (!std::strcmp(kind, "lightItem")) {
         code = probe::runLightItem(current.get());
     } else if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
@@ -255,7 +257,7 @@ extern "C" __declspec(dllexport) int ProbeWriteLines(itemObject* object, int com
                                                      const char* variable) {
     recreationText out;
     if (int err = out.open()) return err;
-    if (int err = object->writeRecreation(out)) return err;
+    if (int err = writeObjectLines(out, *object)) return err;
     if (common)
         if (int err = object->writeCommonRecreation(out)) return err;
     return out.storeAsString(variable);

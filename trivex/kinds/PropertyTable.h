@@ -1,0 +1,157 @@
+// The properties of an object kind as one table: each row names a keyword
+// of the command language, the shape of its value on a command line, the
+// typed setter and reader of the field, and the recreation line that
+// writes it back. The command layer reads property commands and writes
+// recreation lines through these rows only, so that a value written is a
+// value read back, and a new property is one new row.
+//
+// Host-free: nothing here reads a command line or draws.
+#pragma once
+
+#include <hostsupport/ZULTypes.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace trivex {
+
+class itemObject;
+
+// The shape of a property's value on a command line. The command layer has
+// one reader for each.
+enum class valueShape : uint8_t {
+    // count numbers or GL constant names, separated by commas. A value the
+    // command does not give keeps what the row's reader put there (NaN for
+    // a row without a reader), so that a setter can tell.
+    listNumbers,
+    // count plain numbers, each of which must be there.
+    plainNumbers,
+    // A text between quotes (at most a command text's length).
+    text,
+    // A name, after an optional ",".
+    name,
+    // The name of a colour table that Vorn knows, after an optional ",".
+    colorTableName,
+    // A wave, after an optional ",".
+    wave,
+    // An optional number, read and passed over.
+    ignoredNumber,
+};
+
+// How a recreation line writes the values that the row's reader gives.
+enum class valueFormat : uint8_t {
+    // Each number as the shortest text that reads back as the same double.
+    exactDouble,
+    // The same for a value held in single precision.
+    exactFloat,
+    // Each number as a whole number.
+    integer,
+    // The text between double quotes, escaped.
+    quotedText,
+    // The text as it is (a name, or values the reader has formatted).
+    plainText,
+    // The full path of the wave.
+    wavePath,
+};
+
+// A property's value between a command line, the object and a recreation
+// line.
+struct propertyValue {
+    static constexpr int32_t kMaxNumbers = 8;
+    double numbers[kMaxNumbers] = {};
+    // The numbers read from the command, or given by the row's reader.
+    int32_t count = 0;
+    std::string text;
+    WaveHandle wave = nullptr;
+};
+
+template <class T>
+struct propertyRow {
+    // Upper case; a command matches it without regard to case.
+    const char* keyword;
+    valueShape shape;
+    // The numbers of a number shape.
+    int32_t count;
+    // Stores the value: 0 or a code (the object then keeps what it had).
+    int (*set)(T& target, const propertyValue& value);
+    // The current value: what the recreation line writes, and what a
+    // listNumbers value not given keeps. Null when the row writes nothing.
+    void (*get)(const T& target, propertyValue& value);
+    // The recreation line's text from after the object's name to its first
+    // value, e.g. " property={ size,"; the values and "}" follow. Null when
+    // the property has no line.
+    const char* line = nullptr;
+    valueFormat format = valueFormat::exactDouble;
+    // Whether the object writes the line; null for always.
+    bool (*written)(const T& target) = nullptr;
+};
+
+// A kind's rows seen without their target's type: what the command layer
+// reads and writes through.
+class propertySet {
+public:
+    virtual int32_t rowCount() const = 0;
+    // The keywords in row order, ended by an empty one, as the command's
+    // keyword reader takes them.
+    virtual const char* const* keywords() const = 0;
+    virtual valueShape shape(int32_t row) const = 0;
+    virtual int32_t count(int32_t row) const = 0;
+    virtual int set(itemObject& item, int32_t row, const propertyValue& value) const = 0;
+    // Fills in the current value; false when the row has no reader.
+    virtual bool get(const itemObject& item, int32_t row, propertyValue& value) const = 0;
+    // The recreation line's head and format, or null when the object
+    // writes no line for the row.
+    virtual const char* line(const itemObject& item, int32_t row, valueFormat* format) const = 0;
+
+protected:
+    ~propertySet() = default;
+};
+
+// The rows of one kind (T derives from itemObject), with the keyword list
+// made from them.
+template <class T, std::size_t N>
+class propertyTable final : public propertySet {
+public:
+    constexpr explicit propertyTable(const propertyRow<T> (&rows)[N]) : rows_(rows) {
+        for (std::size_t i = 0; i < N; ++i) keywords_[i] = rows[i].keyword;
+        keywords_[N] = "";
+    }
+
+    int32_t rowCount() const override { return static_cast<int32_t>(N); }
+    const char* const* keywords() const override { return keywords_.data(); }
+    valueShape shape(int32_t row) const override { return rows_[row].shape; }
+    int32_t count(int32_t row) const override { return rows_[row].count; }
+    int set(itemObject& item, int32_t row, const propertyValue& value) const override {
+        return rows_[row].set(static_cast<T&>(item), value);
+    }
+    bool get(const itemObject& item, int32_t row, propertyValue& value) const override {
+        if (!rows_[row].get) return false;
+        rows_[row].get(static_cast<const T&>(item), value);
+        return true;
+    }
+    const char* line(const itemObject& item, int32_t row, valueFormat* format) const override {
+        const propertyRow<T>& r = rows_[row];
+        if (!r.line || !r.get) return nullptr;
+        if (r.written && !r.written(static_cast<const T&>(item))) return nullptr;
+        *format = r.format;
+        return r.line;
+    }
+
+    const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
+
+private:
+    const propertyRow<T> (&rows_)[N];
+    std::array<const char*, N + 1> keywords_{};
+};
+
+// The value of one number.
+inline propertyValue oneNumber(double number) {
+    propertyValue value;
+    value.numbers[0] = number;
+    value.count = 1;
+    return value;
+}
+
+}  // namespace trivex
