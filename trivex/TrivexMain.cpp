@@ -12,7 +12,7 @@
 #include "TrivexInfo.h"
 #include "TrivexResources.h"
 #include "UserMenu.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <hostsupport/ZULHost.h>
@@ -148,7 +148,7 @@ int readFlags(commandFlags& flags) {
 // The window that a command addresses: the one /N names (which becomes
 // current), else the current window. ERR_OBJECT_NOT_FOUND when /N names
 // none, ERR_NO_WINDOW when there is no window at all.
-int commandWindow(const commandFlags& flags, trivex** window) {
+int commandWindow(const commandFlags& flags, plotWindow** window) {
     *window = nullptr;
     if (flags.name[0]) {
         currentWindow = theWindowList ? theWindowList->findByName(flags.name) : nullptr;
@@ -233,7 +233,7 @@ int storeIntegers(std::initializer_list<std::pair<const char*, int32_t>> values)
 
 // The path of the window's current group: names from the topmost group
 // below the window down to the current one, joined by ":".
-std::string currentGroupPath(const trivex* window) {
+std::string currentGroupPath(const plotWindow* window) {
     // Names are added while the path stays within this length.
     constexpr size_t kLongestPath = 1649;
     std::string path;
@@ -250,7 +250,7 @@ std::string currentGroupPath(const trivex* window) {
 // The 4x4 float wave M_RotationMatrix with the window's rotation matrix, or
 // with its inverse; the sixteen floats in OpenGL's order, so element (row,
 // column) of the wave is the matrix's [4 * column + row].
-int storeRotationMatrix(trivex* window, bool inverse) {
+int storeRotationMatrix(plotWindow* window, bool inverse) {
     if (!window->nativeWindow) return 1;
     WaveHandle wave = nullptr;
     const int32_t sizes[4] = {4, 4, 0, 0};
@@ -282,7 +282,7 @@ int readNameAfterEquals(char* name) {
 
 // One GetTrivex keyword on the window and the scene below it (its current
 // group, else the window itself).
-int getOutput(int32_t keyword, trivex* window) {
+int getOutput(int32_t keyword, plotWindow* window) {
     // Vorn's code for a keyword that needs a window when there is none.
     constexpr int kNoWindow = 1;
     char name[TEXT_BUFFER_SIZE] = "";
@@ -400,12 +400,12 @@ int getOutput(int32_t keyword, trivex* window) {
 // current before the command is current again afterwards.
 int getTrivex(const commandFlags& flags, bool* raised) {
     if (!theWindowList) return ERR_NOMEM;
-    trivex* const saved = currentWindow;
+    plotWindow* const saved = currentWindow;
     if (theWindowList->findByNameOrFront(flags.name) != 0 && flags.name[0]) {
         currentWindow = saved;
         return ERR_BAD_OBJECT_NAME;
     }
-    trivex* const window = currentWindow;
+    plotWindow* const window = currentWindow;
     int result = 0;
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
@@ -451,7 +451,7 @@ int parseExportFlags(int32_t* flags, char* pathName) {
 
 // ModifyTrivex on the window: the first keyword decides whether the whole
 // command goes to the window's current group scene or to the window.
-int modifyTrivex(trivex* window) {
+int modifyTrivex(plotWindow* window) {
     if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
     int32_t keyword = -1;
     if (int err = ParseCmdKeyword(kModifyKeywords, &keyword)) return err;
@@ -461,7 +461,7 @@ int modifyTrivex(trivex* window) {
 }
 
 // The scene that AppendToTrivex and RemoveFromTrivex address.
-trivexBase* commandScene(trivex* window) {
+trivexBase* commandScene(plotWindow* window) {
     return window->currentGroup ? window->currentGroup : window;
 }
 
@@ -469,7 +469,7 @@ trivexBase* commandScene(trivex* window) {
 // /Z must not divert: the codes of GetTrivex's keywords, of RemoveFromTrivex's
 // removals and of TrivexMenu's items end the command as they are.
 int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
-    trivex* window = nullptr;
+    plotWindow* window = nullptr;
     switch (index) {
         case OP_NEW:
             if (!theWindowList) return ERR_NOMEM;
@@ -551,7 +551,7 @@ int doMenuItem() {
         if (item == PLOTS_HELP) ZULDisplayHelpTopic("", "Visualization", 0);
         return 0;
     }
-    if (trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr)
+    if (plotWindow* front = theWindowList ? theWindowList->frontWindow() : nullptr)
         front->doMenuCommand(item);
     return 0;
 }
@@ -583,7 +583,7 @@ ZULResult handleMessage(int code) {
             if (list) list->clearModified();
             return 0;
         case MSG_CLEAR_PLOTS: {
-            trivex* w = front();
+            plotWindow* w = front();
             if (items[0] == 0 && w) w->clearDisplayList();
             if (items[0] != 0 && list) list->clearModified();
             return 0;
@@ -602,7 +602,7 @@ ZULResult handleMessage(int code) {
             return list->recreationMacro(all);
         }
         case MSG_WINDOW_NAME: {
-            trivex* w = list ? list->findByWindow(reinterpret_cast<void*>(items[0])) : nullptr;
+            plotWindow* w = list ? list->findByWindow(reinterpret_cast<void*>(items[0])) : nullptr;
             if (w && items[1]) std::strcpy(reinterpret_cast<char*>(items[1]), w->name);
             return 0;
         }
@@ -623,16 +623,16 @@ ZULResult handleMessage(int code) {
                                     reinterpret_cast<const char*>(items[1]));
             return 0;
         case MSG_COPY:
-            if (trivex* w = front()) w->copyImageToClipboard();
+            if (plotWindow* w = front()) w->copyImageToClipboard();
             return 0;
         case MSG_PRINT:
-            if (trivex* w = front()) w->printImage(0);
+            if (plotWindow* w = front()) w->printImage(0);
             return 0;
         case MSG_DUPLICATE:
             // The info window in front (a window's own or a group scene's)
             // duplicates its selection.
             for (int32_t i = 0; list && i < list->count(); ++i)
-                if (trivex* w = list->at(i); w && w->ownsWindow(topMDIChild())) {
+                if (plotWindow* w = list->at(i); w && w->ownsWindow(topMDIChild())) {
                     w->duplicateSelectedItem();
                     break;
                 }
@@ -701,7 +701,7 @@ extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
         DisposeHandle(block->name);
         block->name = nullptr;
     }
-    trivex* window = theWindowList ? theWindowList->frontWindow() : nullptr;
+    plotWindow* window = theWindowList ? theWindowList->frontWindow() : nullptr;
     if (!window) {
         block->result = 0;
         return 0;

@@ -5,7 +5,7 @@
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "PropertyDialog.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "PropertyDialog.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <dialogbase/MyDialog.h>

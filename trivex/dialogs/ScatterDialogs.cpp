@@ -6,7 +6,7 @@
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "Scatter.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WaveRef.h"
 #include "WindowList.h"
 

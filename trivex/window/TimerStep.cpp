@@ -1,5 +1,5 @@
 // The window's periodic step on its 200 ms timer.
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <GL/gl.h>
@@ -18,7 +18,7 @@ bool sameValue(float a, float b) {
 
 }  // namespace
 
-int trivex::copyRotationMatrix() {
+int plotWindow::copyRotationMatrix() {
     float m[16];
     nativeWindow->trackball.getMatrix(m);
     const int changed = std::memcmp(m, rotationMatrix, sizeof m) != 0;
@@ -26,7 +26,7 @@ int trivex::copyRotationMatrix() {
     return changed;
 }
 
-int trivex::periodicStep() {
+int plotWindow::periodicStep() {
     const int turned = nativeWindow->stepTrackball(rotationMatrix);
 
     if (reloadChangedData()) {

@@ -2,7 +2,7 @@
 
 #include "NameRules.h"
 #include "SmallRoutines.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -15,7 +15,7 @@
 
 namespace trivex {
 
-trivex* currentWindow = nullptr;
+plotWindow* currentWindow = nullptr;
 int32_t killInProgress = 0;
 windowList* theWindowList = nullptr;
 
@@ -43,11 +43,11 @@ bool isWindowClass(HWND w) {
     return std::strcmp(name, kWindowClass) == 0;
 }
 
-HWND handleOf(const trivex* w) {
+HWND handleOf(const plotWindow* w) {
     return w && w->nativeWindow ? static_cast<HWND>(w->nativeWindow->hwnd) : nullptr;
 }
 
-HWND infoHandleOf(const trivex* w) {
+HWND infoHandleOf(const plotWindow* w) {
     return w && w->info ? static_cast<HWND>(w->info->windowHandle()) : nullptr;
 }
 
@@ -69,13 +69,13 @@ windowList::~windowList() {
     disposeAll();
 }
 
-trivex* windowList::at(int32_t index) const {
+plotWindow* windowList::at(int32_t index) const {
     node* n = head_.next;
     for (int32_t i = 0; n && i < index; ++i) n = n->next;
     return n ? n->window : nullptr;
 }
 
-windowList::node* windowList::nodeOf(const trivex* window) const {
+windowList::node* windowList::nodeOf(const plotWindow* window) const {
     for (node* n = head_.next; n; n = n->next)
         if (n->window == window) return n;
     return nullptr;
@@ -135,7 +135,7 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
         updateTypeFlags();
         return ERR_NOMEM;
     }
-    trivex* window = nullptr;
+    plotWindow* window = nullptr;
     err = createTrivex(killMode, showInfo, &window);
     if (err) {
         // The node goes with the failure: the chain keeps only windows.
@@ -162,7 +162,7 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
 
 void windowList::disposeAll() {
     while (node* n = head_.next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         unlink(n);
         delete w;
     }
@@ -172,14 +172,14 @@ void windowList::disposeAll() {
     SetZULType(TYPE_FLAGS_WITHOUT_WINDOWS);
 }
 
-trivex* windowList::findByWindow(void* window) const {
+plotWindow* windowList::findByWindow(void* window) const {
     if (!window) return nullptr;
     for (node* n = head_.next; n; n = n->next)
         if (handleOf(n->window) == window) return n->window;
     return nullptr;
 }
 
-trivex* windowList::findByName(const char* name) {
+plotWindow* windowList::findByName(const char* name) {
     currentWindow = nullptr;
     if (!name) return nullptr;
     for (node* n = head_.next; n; n = n->next)
@@ -196,14 +196,14 @@ int windowList::findByNameOrFront(const char* name) {
     return currentWindow ? 0 : 1;
 }
 
-trivex* windowList::frontWindow() {
+plotWindow* windowList::frontWindow() {
     if (count_ == 0) return nullptr;
     HWND client = static_cast<HWND>(GetHostClientWindow());
     void* module = GetThisZULModule();
     for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (reinterpret_cast<void*>(GetWindowLongPtrA(w, GWLP_USERDATA)) != module) continue;
         if (!isWindowClass(w)) continue;
-        if (trivex* found = findByWindow(w)) {
+        if (plotWindow* found = findByWindow(w)) {
             currentWindow = found;
             return found;
         }
@@ -227,12 +227,12 @@ int windowList::storeWindowNames() const {
 }
 
 void windowList::requestClose(void* window) {
-    if (trivex* w = findByWindow(window)) w->closeRequested = 1;
+    if (plotWindow* w = findByWindow(window)) w->closeRequested = 1;
 }
 
 void windowList::hideWindow(void* window) {
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         if (!w->ownsWindow(window)) continue;
         ShowWindow(handleOf(w), SW_HIDE);
         ReportWindowStatus(handleOf(w), WINDOW_HIDDEN, nullptr);
@@ -242,7 +242,7 @@ void windowList::hideWindow(void* window) {
 }
 
 void windowList::showWindow(void* window) {
-    trivex* w = findByWindow(window);
+    plotWindow* w = findByWindow(window);
     if (!w) return;
     ShowWindow(handleOf(w), SW_SHOW);
     ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
@@ -251,7 +251,7 @@ void windowList::showWindow(void* window) {
 
 void windowList::showAll() {
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         ShowWindow(handleOf(w), SW_SHOW);
         ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
         w->nativeWindow->fitInFrame();
@@ -259,7 +259,7 @@ void windowList::showAll() {
     }
 }
 
-int windowList::closeSequence(trivex* w, int32_t quiet, bool fromIdle) {
+int windowList::closeSequence(plotWindow* w, int32_t quiet, bool fromIdle) {
     const bool ask = quiet != 1 && !isAltKeyDown();
     if (ask && w->killMode == KILL_REFUSE) {
         ++w->closeAttempts;
@@ -303,7 +303,7 @@ int windowList::closeSequence(trivex* w, int32_t quiet, bool fromIdle) {
 }
 
 void windowList::afterClose() {
-    if (trivex* front = frontWindow()) {
+    if (plotWindow* front = frontWindow()) {
         BringWindowToTop(handleOf(front));
         ReportWindowStatus(handleOf(front), WINDOW_ACTIVATED, nullptr);
     } else {
@@ -315,7 +315,7 @@ void windowList::afterClose() {
 int windowList::closeWindow(void* window, int32_t quiet) {
     modified_ = 1;
     int result = 0;
-    if (trivex* w = count_ > 0 ? findByWindow(window) : nullptr) {
+    if (plotWindow* w = count_ > 0 ? findByWindow(window) : nullptr) {
         w->killDrawingThread();
         result = closeSequence(w, quiet, false);
     }
@@ -325,7 +325,7 @@ int windowList::closeWindow(void* window, int32_t quiet) {
 
 int windowList::closeRequested(void* window) {
     modified_ = 1;
-    trivex* owner = nullptr;
+    plotWindow* owner = nullptr;
     for (node* n = head_.next; n && !owner; n = n->next)
         if (n->window->ownsWindow(window)) owner = n->window;
     if (owner)
@@ -336,9 +336,9 @@ int windowList::closeRequested(void* window) {
 
 void windowList::idle() {
     if (count_ == 0) return;
-    trivex* remembered = currentWindow;
+    plotWindow* remembered = currentWindow;
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         if (w->closeRequested) {
             if (closeRequested(handleOf(w)) == -1) w->closeRequested = 0;
             return;
@@ -360,7 +360,7 @@ void windowList::idle() {
 
 void windowList::enableMenus() {
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         HWND plot = handleOf(w);
         if (plot && GetWindow(plot, GW_HWNDFIRST) == plot) {
             SetHostMenuItemState(522, w->hasDisplayItems(), nullptr, 0);
@@ -424,7 +424,7 @@ ZULResult windowList::windowMessage(int32_t code, const ZULItem* items) {
             if (n->window->windowMessage(nullptr, 13, items) == 1) return 1;
         return 0;
     }
-    trivex* w = findByWindow(reinterpret_cast<void*>(items[0]));
+    plotWindow* w = findByWindow(reinterpret_cast<void*>(items[0]));
     currentWindow = w;
     if (!w) return 0;
     const int answer = w->windowMessage(reinterpret_cast<void*>(items[0]), code, items);
@@ -432,7 +432,7 @@ ZULResult windowList::windowMessage(int32_t code, const ZULItem* items) {
 }
 
 int windowList::recreationMacro(const ZULItem* items) {
-    trivex* w = findByWindow(reinterpret_cast<void*>(items[0]));
+    plotWindow* w = findByWindow(reinterpret_cast<void*>(items[0]));
     if (!w) return 0;
     TextHandle macro = nullptr;
     if (int err = w->writeRecreationMacro(&macro)) return err;
@@ -445,11 +445,11 @@ int windowList::recreationMacro(const ZULItem* items) {
 }
 
 void windowList::renameWindow(void* window, const char* name) {
-    if (trivex* w = findByWindow(window)) w->setName(name);
+    if (plotWindow* w = findByWindow(window)) w->setName(name);
 }
 
 void windowList::retitleWindow(void* window, const char* title) {
-    if (trivex* w = findByWindow(window)) {
+    if (plotWindow* w = findByWindow(window)) {
         w->setTitle(title);
         w->modified = 1;
     }

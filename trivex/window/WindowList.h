@@ -13,12 +13,12 @@
 
 namespace trivex {
 
-class trivex;
+class plotWindow;
 
 // Plug-in-wide state: the window that the running command or message
 // addresses (may be null), and the phase of a window's "kill" event: 2
 // while its named hooks run, 1 while its hook function runs, else 0.
-extern trivex* currentWindow;
+extern plotWindow* currentWindow;
 extern int32_t killInProgress;
 
 // Module type flags with and without a plot window.
@@ -41,14 +41,14 @@ public:
                   int32_t showInfo);
     void disposeAll();
 
-    trivex* findByWindow(void* window) const;
-    trivex* findByName(const char* name);
+    plotWindow* findByWindow(void* window) const;
+    plotWindow* findByName(const char* name);
     // With no name the front window, else the window of that name, becomes
     // current; 0 when a window was found, else 1.
     int findByNameOrFront(const char* name);
     // The topmost plot window of this plug-in among Vorn's MDI children
     // (it becomes current); null when there is none.
-    trivex* frontWindow();
+    plotWindow* frontWindow();
     void* windowHandleOfName(const char* name) const;
     // "name;name;..." into the global string S_TrivexNames.
     int storeWindowNames() const;
@@ -70,21 +70,21 @@ public:
 
     int32_t count() const { return count_; }
     // The windows in list order (creation order).
-    trivex* at(int32_t index) const;
+    plotWindow* at(int32_t index) const;
 
 private:
     struct node {
-        trivex* window = nullptr;
+        plotWindow* window = nullptr;
         node* next = nullptr;
         node* previous = nullptr;
     };
 
     int uniqueName(const char* given, char* name);
     void unlink(node* n);
-    node* nodeOf(const trivex* window) const;
+    node* nodeOf(const plotWindow* window) const;
     // The close sequence shared by message 533 and the idle close; see
     // closeWindow and closeRequested.
-    int closeSequence(trivex* window, int32_t quiet, bool fromIdle);
+    int closeSequence(plotWindow* window, int32_t quiet, bool fromIdle);
     // After a close: the front window becomes current and goes to the top;
     // the type flags follow the count.
     void afterClose();

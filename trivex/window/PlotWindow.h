@@ -30,10 +30,10 @@ extern int32_t userLevel;
 // refuses to close.
 enum KillMode : int32_t { KILL_ASK = 0, KILL_QUIET = 1, KILL_REFUSE = 2 };
 
-class trivex : public trivexBase {
+class plotWindow : public trivexBase {
 public:
-    trivex();
-    ~trivex() override;
+    plotWindow();
+    ~plotWindow() override;
 
     // ---- the scene slots that the window implements ----
     void setName(const char* text) override;
@@ -229,7 +229,7 @@ private:
 // Makes a plot window, makes it the current window and sets it up: 0; or
 // the failure's code, with the window that was current before current
 // again.
-int createTrivex(int32_t killMode, int32_t showInfo, trivex** made);
+int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made);
 
 // The routines of the light dialog's picture-control classes, which the
 // windows register when they are set up and unregister when they go. The
