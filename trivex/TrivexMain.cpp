@@ -237,10 +237,10 @@ std::string currentGroupPath(const plotWindow* window) {
     // Names are added while the path stays within this length.
     constexpr size_t kLongestPath = 1649;
     std::string path;
-    for (const trivexBase* scene = window->currentGroup; scene && scene != window;
-         scene = scene->parentScene) {
-        std::string longer =
-            path.empty() ? std::string(scene->name) : std::string(scene->name) + ":" + path;
+    for (const trivexBase* scene = window->currentGroupScene(); scene && scene != window;
+         scene = scene->parent()) {
+        std::string longer = path.empty() ? std::string(scene->sceneName())
+                                          : std::string(scene->sceneName()) + ":" + path;
         if (longer.size() > kLongestPath) break;
         path = std::move(longer);
     }
@@ -251,14 +251,15 @@ std::string currentGroupPath(const plotWindow* window) {
 // with its inverse; the sixteen floats in OpenGL's order, so element (row,
 // column) of the wave is the matrix's [4 * column + row].
 int storeRotationMatrix(plotWindow* window, bool inverse) {
-    if (!window->nativeWindow) return 1;
+    const rotationController* trackball = window->trackball();
+    if (!trackball) return 1;
     WaveHandle wave = nullptr;
     const int32_t sizes[4] = {4, 4, 0, 0};
     constexpr int32_t kFloat32 = 2;
     if (int err = CreateWaveDims(&wave, "M_RotationMatrix", nullptr, sizes, kFloat32, 1))
         return err;
     float matrix[16];
-    window->nativeWindow->trackball.getMatrix(matrix);
+    trackball->getMatrix(matrix);
     if (inverse) {
         float inverted[16];
         // A singular matrix has no inverse: its elements become NaN.
@@ -288,7 +289,7 @@ int getOutput(int32_t keyword, plotWindow* window) {
     char name[TEXT_BUFFER_SIZE] = "";
     switch (keyword) {
         case GET_TRIVEXNAME:
-            return SetOrCreateStrVar("S_TrivexName", window ? window->name : "", 0);
+            return SetOrCreateStrVar("S_TrivexName", window ? window->sceneName() : "", 0);
         case GET_TRIVEXNAMELIST: return theWindowList->storeWindowNames();
         case GET_CONSTANT: {
             skipEqualSign();
@@ -303,13 +304,12 @@ int getOutput(int32_t keyword, plotWindow* window) {
         default: break;
     }
     if (!window) return kNoWindow;
-    trivexBase* scene = window->currentGroup ? window->currentGroup : window;
-    rotationController* trackball =
-        window->nativeWindow ? &window->nativeWindow->trackball : nullptr;
+    trivexBase* scene = window->commandScene();
+    const rotationController* trackball = window->trackball();
     switch (keyword) {
-        case GET_DISPLAYLIST: return window->display->outputList();
-        case GET_OBJECTLIST: return window->objects->outputList();
-        case GET_ATTRIBUTELIST: return window->attributes->outputList();
+        case GET_DISPLAYLIST: return window->displayItems()->outputList();
+        case GET_OBJECTLIST: return window->objectItems()->outputList();
+        case GET_ATTRIBUTELIST: return window->attributeItems()->outputList();
         case GET_OBJECTATTRIBUTELIST:
             if (int err = readNameAfterEquals(name)) return err;
             return window->outputObjectAttributeList(name);
@@ -330,8 +330,9 @@ int getOutput(int32_t keyword, plotWindow* window) {
                                                                 : scene->hasAttribute(name);
             return SetOrCreateIntVar("V_Flag", found, 0);
         }
-        case GET_MOUSELOCKSTATE: return SetOrCreateIntVar("V_Flag", window->lockMouseRotation, 0);
-        case GET_AXISCUESTATE: return SetOrCreateIntVar("V_Flag", window->showAxisCue, 0);
+        case GET_MOUSELOCKSTATE:
+            return SetOrCreateIntVar("V_Flag", window->mouseRotationLocked(), 0);
+        case GET_AXISCUESTATE: return SetOrCreateIntVar("V_Flag", window->axisCueShown(), 0);
         case GET_WINDOW:
             return storeIntegers({{"V_Left", 0},
                                   {"V_Top", 0},
@@ -341,7 +342,7 @@ int getOutput(int32_t keyword, plotWindow* window) {
         case GET_DISPLAYNAMELIST: return scene->outputNameList(1);
         case GET_ATTRIBUTENAMELIST: return scene->outputNameList(2);
         case GET_DATALIMITS: {
-            const double* d = window->display->dataLimits;
+            const double* d = window->displayItems()->dataLimitValues();
             return storeNumbers({{"TrivexXmin", d[0]},
                                  {"TrivexXmax", d[1]},
                                  {"TrivexYmin", d[2]},
@@ -360,19 +361,17 @@ int getOutput(int32_t keyword, plotWindow* window) {
         case GET_CURMATRIX: return storeRotationMatrix(window, false);
         case GET_CURMATRIXINVERSE: return storeRotationMatrix(window, true);
         case GET_WINPIXELS: {
-            if (!window->nativeWindow) return 1;
             int32_t rect[4] = {};  // top, left, bottom, right
-            window->nativeWindow->getContentRect(rect);
+            if (!window->contentRect(rect)) return 1;
             return storeIntegers({{"V_Left", rect[1]},
                                   {"V_Right", rect[3]},
                                   {"V_Top", rect[0]},
                                   {"V_Bottom", rect[2]}});
         }
         case GET_USERBOXLIMITS: {
-            const bool set = (window->scalingMode & 8) != 0;
+            const float* b = window->userBoxLimits();
             const double nan = std::numeric_limits<double>::quiet_NaN();
-            const float* b = window->userBox;
-            auto value = [&](int i) { return set ? static_cast<double>(b[i]) : nan; };
+            auto value = [&](int i) { return b ? static_cast<double>(b[i]) : nan; };
             return storeNumbers({{"TrivexBoxXmin", value(0)},
                                  {"TrivexBoxXmax", value(1)},
                                  {"TrivexBoxYmin", value(2)},
@@ -381,14 +380,14 @@ int getOutput(int32_t keyword, plotWindow* window) {
                                  {"TrivexBoxZmax", value(5)}});
         }
         case GET_AUTOSCALE: {
-            const double value = window->autoScaling;
+            const double value = window->autoScalingMode();
             return SetOrCreateNumVar("V_Value", &value, 1);
         }
         case GET_CURGROUP:
             return SetOrCreateStrVar("S_GroupName", currentGroupPath(window).c_str(), 1);
         case GET_USERSTRING: {
             if (int err = readNameAfterEquals(name)) return err;
-            return window->userStrings->storeString(name);
+            return window->storeUserString(name);
         }
         default: return ERR_GETTRIVEX_KEYWORD;
     }
@@ -452,17 +451,12 @@ int parseExportFlags(int32_t* flags, char* pathName) {
 // ModifyTrivex on the window: the first keyword decides whether the whole
 // command goes to the window's current group scene or to the window.
 int modifyTrivex(plotWindow* window) {
-    if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    if (window->drawingThreadBusy()) return ERR_DRAWING_THREAD_BUSY;
     int32_t keyword = -1;
     if (int err = ParseCmdKeyword(kModifyKeywords, &keyword)) return err;
-    if (appliesToGroup(keyword) && window->currentGroup)
-        return window->currentGroup->modify(keyword);
+    if (trivexBase* group = window->currentGroupScene(); group && appliesToGroup(keyword))
+        return group->modify(keyword);
     return window->modify(keyword);
-}
-
-// The scene that AppendToTrivex and RemoveFromTrivex address.
-trivexBase* commandScene(plotWindow* window) {
-    return window->currentGroup ? window->currentGroup : window;
 }
 
 // Runs the operation; its parser's result. raised is set for a code that
@@ -482,10 +476,10 @@ int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
         case OP_GET: return getTrivex(flags, raised);
         case OP_APPEND:
             if (int err = commandWindow(flags, &window)) return err;
-            return commandScene(window)->parseAppend(flags.display ? 1 : 0);
+            return window->commandScene()->parseAppend(flags.display ? 1 : 0);
         case OP_REMOVE: {
             if (int err = commandWindow(flags, &window)) return err;
-            trivexBase* scene = commandScene(window);
+            trivexBase* scene = window->commandScene();
             if (int err = scene->parseRemove()) {
                 *raised = true;
                 return err;
@@ -603,7 +597,7 @@ ZULResult handleMessage(int code) {
         }
         case MSG_WINDOW_NAME: {
             plotWindow* w = list ? list->findByWindow(reinterpret_cast<void*>(items[0])) : nullptr;
-            if (w && items[1]) std::strcpy(reinterpret_cast<char*>(items[1]), w->name);
+            if (w && items[1]) std::strcpy(reinterpret_cast<char*>(items[1]), w->sceneName());
             return 0;
         }
         case MSG_RENAME:
@@ -706,7 +700,7 @@ extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
         block->result = 0;
         return 0;
     }
-    if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    if (window->drawingThreadBusy()) return ERR_DRAWING_THREAD_BUSY;
     const int32_t kind = TruncateToInt32(block->kind);
     if (!hasName) {
         SetDoubleNaN(&block->result);
@@ -716,11 +710,11 @@ extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
         block->result = -1;
         return 0;
     }
-    trivexBase* scene = window->currentGroup ? window->currentGroup : window;
+    trivexBase* scene = window->commandScene();
     switch (kind) {
-        case 0: block->result = scene->attributes->isNameFree(name); break;
-        case 1: block->result = scene->objects->isNameFree(name); break;
-        case 2: block->result = scene->display->isNameFree(name); break;
+        case 0: block->result = scene->attributeItems()->isNameFree(name); break;
+        case 1: block->result = scene->objectItems()->isNameFree(name); break;
+        case 2: block->result = scene->displayItems()->isNameFree(name); break;
         default: block->result = -1; break;
     }
     return 0;

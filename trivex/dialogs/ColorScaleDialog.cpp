@@ -251,7 +251,7 @@ private:
     void fillObjectPopup() const {
         const objectList* objects = dynamic_cast<const objectList*>(names);
         if (!objects) objects = dynamic_cast<const objectList*>(scale->scene);
-        if (!objects && currentWindow) objects = currentWindow->objects;
+        if (!objects && currentWindow) objects = currentWindow->objectItems();
         clearPopup(DEPENDS_POPUP);
         if (objects && objects->count() == 1) {
             addPopupItem(DEPENDS_POPUP, "_None_");

@@ -82,8 +82,8 @@ struct lightValues {
 // the dialog has no list) recompiles at its next step.
 void redrawScene(objectNameSpace* names) {
     auto* list = dynamic_cast<objectList*>(names);
-    if (list && list->ownerScene)
-        list->ownerScene->invalidate(0);
+    if (list && list->owner())
+        list->owner()->invalidate(0);
     else if (currentWindow)
         currentWindow->invalidate(0);
 }

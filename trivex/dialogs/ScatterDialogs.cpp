@@ -286,7 +286,7 @@ private:
     const objectList* markerCandidates() const {
         if (const auto* objects = dynamic_cast<const objectList*>(names)) return objects;
         if (const auto* objects = dynamic_cast<const objectList*>(object.scene)) return objects;
-        return currentWindow ? currentWindow->objects : nullptr;
+        return currentWindow ? currentWindow->objectItems() : nullptr;
     }
 
     // Every other object that can be drawn as this scatter's marker: never

@@ -230,9 +230,10 @@ int objectList::append(itemObject* object) {
 void objectList::clear() {
     // Matrix operations of the scene's display list refer to their matrix
     // objects directly: they go with them.
-    if (ownerScene && ownerScene->display)
-        forEachObject(
-            list, [&](itemObject* object) { ownerScene->display->removeMatrixEntries(object); });
+    if (ownerScene && ownerScene->displayItems())
+        forEachObject(list, [&](itemObject* object) {
+            ownerScene->displayItems()->removeMatrixEntries(object);
+        });
     list.clear();
     for (int32_t slot = 0; slot < 8; ++slot) {
         lightSlots[slot] = 0;
@@ -248,7 +249,8 @@ int objectList::removeObject(itemObject* object) {
                 lightSlots[slot] = 0;
                 lightOwners[slot] = nullptr;
             }
-        if (ownerScene && ownerScene->display) ownerScene->display->removeMatrixEntries(object);
+        if (ownerScene && ownerScene->displayItems())
+            ownerScene->displayItems()->removeMatrixEntries(object);
         forgetScatterMarker(object);
         return list.remove(node);
     }
@@ -391,7 +393,7 @@ void objectList::closeGroupChildWindows(void* window) {
 
 void objectList::closeGroupInfoWindows() {
     forEachGroupScene(list, [](trivexBase* scene) {
-        if (scene->info) scene->closeChildWindow(nullptr);
+        if (scene->infoPanel()) scene->closeChildWindow(nullptr);
         return false;
     });
 }
@@ -500,7 +502,7 @@ int objectList::replayObjectMacro(itemObject* object) {
     if (!object) return ERR_BAD_OBJECT_NAME;
     // The scenes from this list's owner up to the window.
     std::vector<const trivexBase*> scenes;
-    for (const trivexBase* scene = ownerScene; scene; scene = scene->parentScene) {
+    for (const trivexBase* scene = ownerScene; scene; scene = scene->parent()) {
         if (static_cast<int32_t>(scenes.size()) == kMaxMacroScenes) return ERR_TOO_MANY_GROUPS;
         scenes.push_back(scene);
     }
@@ -524,8 +526,8 @@ int objectList::replayObjectMacro(itemObject* object) {
     // Down from the window's child to this list's scene.
     const int32_t levels = scenes.empty() ? 0 : static_cast<int32_t>(scenes.size()) - 1;
     for (int32_t i = levels - 1; i >= 0; --i)
-        if (int err =
-                appendFormatted(text, "ModifyTrivex currentGroupObject=\"%s\"", scenes[i]->name))
+        if (int err = appendFormatted(text, "ModifyTrivex currentGroupObject=\"%s\"",
+                                      scenes[i]->sceneName()))
             return err;
     if (int err = writeObjectRecreation(object, text, 1)) return err;
     if (levels > 0) {

@@ -157,6 +157,22 @@ public:
     int outputNameList(int32_t which);
     int outputObjectAttributeList(const char* objectName);
 
+    // ---- what readers outside the scene see ----
+    const char* sceneName() const { return name; }
+    // The scene that holds this one as a group object; null for a window.
+    trivexBase* parent() const { return parentScene; }
+    void setParent(trivexBase* scene) { parentScene = scene; }
+    objectList* objectItems() const { return objects; }
+    attributeList* attributeItems() const { return attributes; }
+    displayList* displayItems() const { return display; }
+    infoWindow* infoPanel() const { return info; }
+    int isModified() const { return modified; }
+    void clearModified() { modified = 0; }
+    // The info window's "Autoscale" button: the next drawing pass scales
+    // the scene to its data again.
+    void requestAutoscale() { autoscaleNeeded = 1; }
+
+protected:
     trivexBase* parentScene = nullptr;
     char name[64] = "";
     int32_t recompilePending = 0;

@@ -188,10 +188,7 @@ int plotWindow::computeViewBox() {
     for (double& d : limits.data) d = nan;
     int result = display->computeViewBox(viewBox, limits);
     if (lightsMode) {
-        const int32_t saved = display->projectionCount;
-        display->projectionCount = 0;
-        result = display->getLightBounds(viewBox);
-        display->projectionCount = saved;
+        result = display->getLightBounds(viewBox, false);
     }
     return result;
 }
@@ -365,7 +362,7 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     glEnd();
 
     if (play || exporting) {
-        display->showAxisCue = showAxisCue;
+        display->setAxisCueShown(showAxisCue);
         if (int err = display->play(0, &context)) return fail(err);
         check("play", false);
     }

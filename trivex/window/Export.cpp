@@ -496,10 +496,9 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
             // feedback mode, can leave its lock on the lists held, so that
             // the next list call (a text's glyphs) or the context's deletion
             // waits for ever.
-            const int32_t listMode = display->listMode;
-            display->listMode = 0;
+            const int32_t listMode = display->suspendCompiledLists();
             drawSceneForExport();
-            display->listMode = listMode;
+            display->resumeCompiledLists(listMode);
             state = gl2psEndPage();
         }
         releaseCurrent();

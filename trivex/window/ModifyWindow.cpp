@@ -106,8 +106,8 @@ int plotWindow::setCurrentGroup(const char* path) {
             int32_t colons = 0;
             while (*at == ':') ++colons, ++at;
             for (int32_t up = 1; up < colons; ++up) {
-                if (!scene->parentScene) return ERR_PARENT_NOT_FOUND;
-                scene = scene->parentScene;
+                if (!scene->parent()) return ERR_PARENT_NOT_FOUND;
+                scene = scene->parent();
             }
             continue;
         }

@@ -156,6 +156,23 @@ int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made) {
     return 0;
 }
 
+void plotWindow::placeNativeWindow(int32_t left, int32_t top, int32_t width, int32_t height) {
+    nativeWindow->moveTo(left, top);
+    nativeWindow->setContentSize(width, height);
+}
+
+bool plotWindow::givesInToRefusedClose(int32_t refusalsBeforeGivingIn) {
+    if (++closeAttempts < refusalsBeforeGivingIn) return false;
+    killMode = KILL_ASK;
+    return true;
+}
+
+bool plotWindow::contentRect(int32_t rect[4]) const {
+    if (!nativeWindow) return false;
+    nativeWindow->getContentRect(rect);
+    return true;
+}
+
 void plotWindow::setTitle(const char* text) {
     copyName(title, text, sizeof title - 1);
     if (nativeWindow && nativeWindow->hwnd)
@@ -231,7 +248,7 @@ void plotWindow::showPlotWindow() {
 }
 
 void plotWindow::forgetNestedScene(const trivexBase* gone) {
-    for (const trivexBase* scene = currentGroup; scene; scene = scene->parentScene)
+    for (const trivexBase* scene = currentGroup; scene; scene = scene->parent())
         if (scene == gone) {
             currentGroup = nullptr;
             return;

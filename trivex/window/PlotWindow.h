@@ -155,6 +155,58 @@ public:
     void readPreferences();
     void writePreferences();
 
+    // ---- what the window list, the entry and the dialogs read ----
+    // The native window's handle; null before it is made.
+    HWND nativeHandle() const {
+        return nativeWindow ? static_cast<HWND>(nativeWindow->hwnd) : nullptr;
+    }
+    // Places the native window at (left, top) with a content area of the
+    // size given.
+    void placeNativeWindow(int32_t left, int32_t top, int32_t width, int32_t height);
+    void fitInFrame() { nativeWindow->fitInFrame(); }
+    int32_t closingMode() const { return killMode; }
+    // One more close that the kill mode refused; true once the refusals
+    // reach the given count, when the window gives in and asks from now on.
+    bool givesInToRefusedClose(int32_t refusalsBeforeGivingIn);
+    // A close asked for from inside a message, carried out at the next
+    // idle step.
+    void requestClose() { closeRequested = 1; }
+    bool closeIsRequested() const { return closeRequested != 0; }
+    void dropCloseRequest() { closeRequested = 0; }
+    // The group scene that ModifyTrivex's group keywords, AppendToTrivex
+    // and RemoveFromTrivex address; null while they address the window.
+    trivexBase* currentGroupScene() const { return currentGroup; }
+    // The scene that the scene commands address: the current group, else
+    // the window.
+    trivexBase* commandScene() { return currentGroup ? currentGroup : this; }
+    // The native window's trackball; null before the window is made.
+    const rotationController* trackball() const {
+        return nativeWindow ? &nativeWindow->trackball : nullptr;
+    }
+    // The native window's content rectangle (top, left, bottom, right);
+    // false before the window is made.
+    bool contentRect(int32_t rect[4]) const;
+    bool drawingThreadBusy() const { return threadBusy != 0; }
+    int32_t mouseRotationLocked() const { return lockMouseRotation; }
+    int32_t axisCueShown() const { return showAxisCue; }
+    int32_t autoScalingMode() const { return autoScaling; }
+    // The user box (x min, x max, y min, y max, z min, z max) while the
+    // scaling goes by it; null otherwise.
+    const float* userBoxLimits() const { return scalingMode & 8 ? userBox : nullptr; }
+    // The named user string into the string variable that GetTrivex sets.
+    int storeUserString(char* stringName) { return userStrings->storeString(stringName); }
+
+private:
+    // The drawing pass; exporting leaves the context to the caller, checks
+    // fewer steps, always plays and does not swap.
+    int drawPass(int32_t play, bool exporting);
+    void pressLeftButton(int32_t x, int32_t y);
+    void appendNewObject(int32_t item);
+    // Whether the scene still holds an object of the name picked by the
+    // last right click; pickedObject becomes that object, or null.
+    bool pickedStillInScene();
+    void onTimer();
+
     float rotationMatrix[16] = {};
     float lastProjectionMatrix[16] = {};
     float clearColor[4] = {1, 1, 1, 1};
@@ -186,11 +238,8 @@ public:
     namedHookList* namedHooks = nullptr;
     int32_t transformationMode = 0;
     int32_t beingDestroyed = 0;
-    HANDLE drawingThread = nullptr;
-    HANDLE drawingMutex = nullptr;
     drawContext context;
     HDC threadDeviceContext = nullptr;
-    HGLRC threadGlContext = nullptr;
     int32_t killMode = KILL_ASK;
     int32_t listMode = 1;
     trivexWindow* nativeWindow = nullptr;
@@ -213,17 +262,6 @@ public:
     userStringList* userStrings = nullptr;
     char title[32] = "";
     int32_t bezierSteps = 0;
-
-private:
-    // The drawing pass; exporting leaves the context to the caller, checks
-    // fewer steps, always plays and does not swap.
-    int drawPass(int32_t play, bool exporting);
-    void pressLeftButton(int32_t x, int32_t y);
-    void appendNewObject(int32_t item);
-    // Whether the scene still holds an object of the name picked by the
-    // last right click; pickedObject becomes that object, or null.
-    bool pickedStillInScene();
-    void onTimer();
 };
 
 // Makes a plot window, makes it the current window and sets it up: 0; or

@@ -44,11 +44,11 @@ bool isWindowClass(HWND w) {
 }
 
 HWND handleOf(const plotWindow* w) {
-    return w && w->nativeWindow ? static_cast<HWND>(w->nativeWindow->hwnd) : nullptr;
+    return w ? w->nativeHandle() : nullptr;
 }
 
 HWND infoHandleOf(const plotWindow* w) {
-    return w && w->info ? static_cast<HWND>(w->info->windowHandle()) : nullptr;
+    return w && w->infoPanel() ? static_cast<HWND>(w->infoPanel()->windowHandle()) : nullptr;
 }
 
 }  // namespace
@@ -150,8 +150,8 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
     window->setName(unique);
     window->setTitle(windowTitle.c_str());
     if (rect && int64_t{rect->right - rect->left} * (rect->bottom - rect->top) > 0) {
-        window->nativeWindow->moveTo(rect->left, rect->top);
-        window->nativeWindow->setContentSize(rect->right - rect->left, rect->bottom - rect->top);
+        window->placeNativeWindow(rect->left, rect->top, rect->right - rect->left,
+                                  rect->bottom - rect->top);
     }
     ShowWindow(handleOf(window), SW_SHOW);
     ReportWindowStatus(handleOf(window), WINDOW_SHOWN, nullptr);
@@ -183,7 +183,7 @@ plotWindow* windowList::findByName(const char* name) {
     currentWindow = nullptr;
     if (!name) return nullptr;
     for (node* n = head_.next; n; n = n->next)
-        if (n->window && namesEqual(n->window->name, name)) return n->window;
+        if (n->window && namesEqual(n->window->sceneName(), name)) return n->window;
     return nullptr;
 }
 
@@ -213,21 +213,21 @@ plotWindow* windowList::frontWindow() {
 
 void* windowList::windowHandleOfName(const char* name) const {
     for (node* n = head_.next; n; n = n->next)
-        if (n->window && namesEqual(n->window->name, name)) return handleOf(n->window);
+        if (n->window && namesEqual(n->window->sceneName(), name)) return handleOf(n->window);
     return nullptr;
 }
 
 int windowList::storeWindowNames() const {
     std::string names;
     for (node* n = head_.next; n; n = n->next) {
-        names += n->window->name;
+        names += n->window->sceneName();
         names += ';';
     }
     return SetOrCreateStrVar("S_TrivexNames", names.c_str(), 1);
 }
 
 void windowList::requestClose(void* window) {
-    if (plotWindow* w = findByWindow(window)) w->closeRequested = 1;
+    if (plotWindow* w = findByWindow(window)) w->requestClose();
 }
 
 void windowList::hideWindow(void* window) {
@@ -246,7 +246,7 @@ void windowList::showWindow(void* window) {
     if (!w) return;
     ShowWindow(handleOf(w), SW_SHOW);
     ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
-    if (w->info) w->info->show();
+    if (w->infoPanel()) w->infoPanel()->show();
 }
 
 void windowList::showAll() {
@@ -254,45 +254,43 @@ void windowList::showAll() {
         plotWindow* w = n->window;
         ShowWindow(handleOf(w), SW_SHOW);
         ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
-        w->nativeWindow->fitInFrame();
-        if (w->info) w->info->show();
+        w->fitInFrame();
+        if (w->infoPanel()) w->infoPanel()->show();
     }
 }
 
 int windowList::closeSequence(plotWindow* w, int32_t quiet, bool fromIdle) {
     const bool ask = quiet != 1 && !isAltKeyDown();
-    if (ask && w->killMode == KILL_REFUSE) {
-        ++w->closeAttempts;
-        if (w->closeAttempts >= kRefusalsBeforeAlert) {
+    if (ask && w->closingMode() == KILL_REFUSE) {
+        if (w->givesInToRefusedClose(kRefusalsBeforeAlert)) {
             MessageBoxA(handleOf(w),
                         "This Trivex Window should not be closed.  But since you insist...",
                         "Trivex", MB_OK);
-            w->killMode = KILL_ASK;
         } else if (fromIdle) {
             return -1;
         }
     }
-    if (ask && w->killMode == KILL_ASK) {
+    if (ask && w->closingMode() == KILL_ASK) {
         char name[NAME_BUFFER_SIZE];
-        copyName(name, w->name);
+        copyName(name, w->sceneName());
         const int answer = DoWindowRecreationDialog(name);
         if (answer == RECREATE_CANCEL) {
             if (fromIdle) {
-                w->closeRequested = 0;
+                w->dropCloseRequest();
                 return 1;
             }
             return 0;
         }
         if (answer == RECREATE_SAVE || answer == RECREATE_REPLACE) {
-            if (std::strcmp(name, w->name) != 0) w->setName(name);
+            if (std::strcmp(name, w->sceneName()) != 0) w->setName(name);
             TextHandle macro = nullptr;
             if (int err = w->writeRecreationMacro(&macro)) return err;
-            const int err = SetVornProcedure(w->name, macro, kProcedureOptions);
+            const int err = SetVornProcedure(w->sceneName(), macro, kProcedureOptions);
             DisposeHandle(macro);
             if (err) return err;
         }
     }
-    if (w->killMode == KILL_ASK || w->killMode == KILL_QUIET) {
+    if (w->closingMode() == KILL_ASK || w->closingMode() == KILL_QUIET) {
         w->sendHookEvent("kill");
         if (node* n = nodeOf(w)) unlink(n);
         if (currentWindow == w) currentWindow = nullptr;
@@ -339,8 +337,8 @@ void windowList::idle() {
     plotWindow* remembered = currentWindow;
     for (node* n = head_.next; n; n = n->next) {
         plotWindow* w = n->window;
-        if (w->closeRequested) {
-            if (closeRequested(handleOf(w)) == -1) w->closeRequested = 0;
+        if (w->closeIsRequested()) {
+            if (closeRequested(handleOf(w)) == -1) w->dropCloseRequest();
             return;
         }
         currentWindow = w;
@@ -373,7 +371,7 @@ void windowList::enableMenus() {
         }
         HWND info = infoHandleOf(w);
         if (info && GetWindow(info, GW_HWNDFIRST) == info) {
-            SetHostMenuItemState(536, w->info->canDuplicateSelection(), nullptr, 0);
+            SetHostMenuItemState(536, w->infoPanel()->canDuplicateSelection(), nullptr, 0);
             SetHostMenuItemState(533, 1, nullptr, 0);
             break;
         }
@@ -440,7 +438,7 @@ int windowList::recreationMacro(const ZULItem* items) {
         *out = macro;
     else
         DisposeHandle(macro);
-    if (char* nameOut = reinterpret_cast<char*>(items[1])) std::strcpy(nameOut, w->name);
+    if (char* nameOut = reinterpret_cast<char*>(items[1])) std::strcpy(nameOut, w->sceneName());
     return 0;
 }
 
@@ -451,20 +449,20 @@ void windowList::renameWindow(void* window, const char* name) {
 void windowList::retitleWindow(void* window, const char* title) {
     if (plotWindow* w = findByWindow(window)) {
         w->setTitle(title);
-        w->modified = 1;
+        w->markModified();
     }
 }
 
 int windowList::isModified() const {
     if (modified_) return 1;
     for (node* n = head_.next; n; n = n->next)
-        if (n->window->modified) return 1;
+        if (n->window->isModified()) return 1;
     return 0;
 }
 
 void windowList::clearModified() {
     modified_ = 0;
-    for (node* n = head_.next; n; n = n->next) n->window->modified = 0;
+    for (node* n = head_.next; n; n = n->next) n->window->clearModified();
 }
 
 }  // namespace trivex
