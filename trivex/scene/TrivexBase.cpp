@@ -260,7 +260,7 @@ int trivexBase::removeObject(const char* objectName) {
 int trivexBase::removeAttribute(const char* attributeName) {
     if (!attributes || !objects || !display) return 0;
     if (isEverything(attributeName)) {
-        attributes->list->clear();
+        attributes->clear();
         display->removeAllAttributeEntries();
         objects->clearAllObjectAttributes();
     } else {
