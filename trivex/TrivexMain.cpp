@@ -399,12 +399,8 @@ int getOutput(int32_t keyword, plotWindow* window) {
 // current before the command is current again afterwards.
 int getTrivex(const commandFlags& flags, bool* raised) {
     if (!theWindowList) return ERR_NOMEM;
-    plotWindow* const saved = currentWindow;
-    if (theWindowList->findByNameOrFront(flags.name) != 0 && flags.name[0]) {
-        currentWindow = saved;
-        return ERR_BAD_OBJECT_NAME;
-    }
-    plotWindow* const window = currentWindow;
+    plotWindow* const window = theWindowList->findByNameOrFront(flags.name);
+    if (!window && flags.name[0]) return ERR_BAD_OBJECT_NAME;
     int result = 0;
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
@@ -417,7 +413,6 @@ int getTrivex(const commandFlags& flags, bool* raised) {
             break;
         }
     }
-    currentWindow = saved;
     return result;
 }
 
@@ -507,7 +502,7 @@ int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
 int doTrivexCommand() {
     const auto index = static_cast<int32_t>(GetZULItem(1));
     SetOrCreateIntVar("Trivex_Error", 0, 0);
-    if (theWindowList) theWindowList->frontWindow();
+    if (theWindowList) theWindowList->makeFrontWindowCurrent();
     try {
         commandFlags flags;
         if (index != OP_EXPORT)
@@ -537,15 +532,16 @@ int doMenuItem() {
             // The plot kinds of items 1 to 6 start with their dialogs in the
             // new window; "Other..." leaves it empty.
             if (!theWindowList) return 0;
-            if (int err = theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1))
+            plotWindow* made = nullptr;
+            if (int err = theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1, &made))
                 return err;
-            if (currentWindow) currentWindow->doPlotsMenuItem(item);
+            made->doPlotsMenuItem(item);
             return 0;
         }
         if (item == PLOTS_HELP) ZULDisplayHelpTopic("", "Visualization", 0);
         return 0;
     }
-    if (plotWindow* front = theWindowList ? theWindowList->frontWindow() : nullptr)
+    if (plotWindow* front = theWindowList ? theWindowList->makeFrontWindowCurrent() : nullptr)
         front->doMenuCommand(item);
     return 0;
 }
@@ -555,7 +551,7 @@ int doMenuItem() {
 ZULResult handleMessage(int code) {
     const ZULItem items[3] = {GetZULItem(0), GetZULItem(1), GetZULItem(2)};
     windowList* list = theWindowList;
-    auto front = [list]() { return list ? list->frontWindow() : nullptr; };
+    auto front = [list]() { return list ? list->makeFrontWindowCurrent() : nullptr; };
     switch (code) {
         case MSG_IDLE:
             if (list) list->idle();
@@ -695,7 +691,7 @@ extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
         DisposeHandle(block->name);
         block->name = nullptr;
     }
-    plotWindow* window = theWindowList ? theWindowList->frontWindow() : nullptr;
+    plotWindow* window = theWindowList ? theWindowList->makeFrontWindowCurrent() : nullptr;
     if (!window) {
         block->result = 0;
         return 0;

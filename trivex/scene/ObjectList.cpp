@@ -509,16 +509,17 @@ int objectList::replayObjectMacro(itemObject* object) {
     // The window's current group is cleared while the lines are written and
     // run, so that their group lines descend from the window itself, and is
     // back afterwards whatever happened.
+    // (The lines run through Vorn, whose commands address the window's
+    // current group: it cannot be handed to them.)
     struct currentGroupCleared {
-        trivexBase** slot;
+        trivexBase* scene;
         trivexBase* saved;
-        explicit currentGroupCleared(trivexBase** s) : slot(s), saved(s ? *s : nullptr) {
-            if (slot) *slot = nullptr;
-        }
+        explicit currentGroupCleared(trivexBase* s)
+            : scene(s), saved(s ? s->swapCurrentGroup(nullptr) : nullptr) {}
         ~currentGroupCleared() {
-            if (slot) *slot = saved;
+            if (scene) scene->swapCurrentGroup(saved);
         }
-    } cleared(ownerScene ? ownerScene->currentGroupSlot() : nullptr);
+    } cleared(ownerScene);
     recreationText text;
     if (int err = text.open()) return err;
     if (int err = text.appendLine("Macro qqq___TrivexPrivateMacro___qqq()")) return err;

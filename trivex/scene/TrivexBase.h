@@ -78,10 +78,11 @@ public:
     virtual void forgetNestedScene(const trivexBase* gone) {
         if (parentScene) parentScene->forgetNestedScene(gone);
     }
-    // Where the window that draws this scene keeps its current group; a
-    // nested scene asks its parent, a scene without a window has none.
-    virtual trivexBase** currentGroupSlot() {
-        return parentScene ? parentScene->currentGroupSlot() : nullptr;
+    // The window that draws this scene takes the group as its current
+    // group and answers the one it had; a nested scene asks its parent, a
+    // scene without a window keeps nothing and answers null.
+    virtual trivexBase* swapCurrentGroup(trivexBase* group) {
+        return parentScene ? parentScene->swapCurrentGroup(group) : nullptr;
     }
 
     // ---- names and nesting ----

@@ -131,14 +131,11 @@ int plotWindow::initialise(int32_t mode, int32_t showInfo) {
 
 int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made) {
     if (made) *made = nullptr;
-    plotWindow* previous = currentWindow;
-    currentWindow = nullptr;
     plotWindow* window = new (std::nothrow) plotWindow;
     if (!window) {
         ZULHistoryNotice("Failed First.\r");
         return 1;
     }
-    currentWindow = window;
     int err = 0;
     try {
         err = window->initialise(killMode, showInfo);
@@ -149,9 +146,9 @@ int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made) {
     if (err != 0) {
         if (err != -1) ZULHistoryNotice("Failed to create a new Trivex.\r");
         delete window;
-        currentWindow = previous;
         return err;
     }
+    currentWindow = window;
     if (made) *made = window;
     return 0;
 }

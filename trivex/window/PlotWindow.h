@@ -59,7 +59,11 @@ public:
     void showPlotWindow() override;
     // Clears the current group when it is the deleted scene or lies in it.
     void forgetNestedScene(const trivexBase* gone) override;
-    trivexBase** currentGroupSlot() override { return &currentGroup; }
+    trivexBase* swapCurrentGroup(trivexBase* group) override {
+        trivexBase* had = currentGroup;
+        currentGroup = group;
+        return had;
+    }
     // The scene that the group path selects, from the current group (or
     // the window) on: names descend, each further colon of a run steps one
     // scene up, "root" is the window, an empty path the window.

@@ -110,7 +110,7 @@ int windowList::uniqueName(const char* given, char* name) {
 }
 
 int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
-                          const windowRect* rect, int32_t showInfo) {
+                          const windowRect* rect, int32_t showInfo, plotWindow** made) {
     modified_ = 1;
     char unique[NAME_BUFFER_SIZE] = "";
     int err = 0;
@@ -157,6 +157,7 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
     ReportWindowStatus(handleOf(window), WINDOW_SHOWN, nullptr);
     ++count_;
     updateTypeFlags();
+    if (made) *made = window;
     return 0;
 }
 
@@ -179,34 +180,31 @@ plotWindow* windowList::findByWindow(void* window) const {
     return nullptr;
 }
 
-plotWindow* windowList::findByName(const char* name) {
-    currentWindow = nullptr;
+plotWindow* windowList::findByName(const char* name) const {
     if (!name) return nullptr;
     for (node* n = head_.next; n; n = n->next)
         if (n->window && namesEqual(n->window->sceneName(), name)) return n->window;
     return nullptr;
 }
 
-int windowList::findByNameOrFront(const char* name) {
-    if (!name || !*name) {
-        currentWindow = frontWindow();
-    } else {
-        currentWindow = findByName(name);
-    }
-    return currentWindow ? 0 : 1;
+plotWindow* windowList::findByNameOrFront(const char* name) const {
+    return !name || !*name ? frontWindow() : findByName(name);
 }
 
-plotWindow* windowList::frontWindow() {
+plotWindow* windowList::makeFrontWindowCurrent() {
+    plotWindow* front = frontWindow();
+    if (front) currentWindow = front;
+    return front;
+}
+
+plotWindow* windowList::frontWindow() const {
     if (count_ == 0) return nullptr;
     HWND client = static_cast<HWND>(GetHostClientWindow());
     void* module = GetThisZULModule();
     for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (reinterpret_cast<void*>(GetWindowLongPtrA(w, GWLP_USERDATA)) != module) continue;
         if (!isWindowClass(w)) continue;
-        if (plotWindow* found = findByWindow(w)) {
-            currentWindow = found;
-            return found;
-        }
+        if (plotWindow* found = findByWindow(w)) return found;
     }
     return nullptr;
 }
@@ -301,11 +299,10 @@ int windowList::closeSequence(plotWindow* w, int32_t quiet, bool fromIdle) {
 }
 
 void windowList::afterClose() {
-    if (plotWindow* front = frontWindow()) {
-        BringWindowToTop(handleOf(front));
-        ReportWindowStatus(handleOf(front), WINDOW_ACTIVATED, nullptr);
-    } else {
-        currentWindow = nullptr;
+    currentWindow = frontWindow();
+    if (currentWindow) {
+        BringWindowToTop(handleOf(currentWindow));
+        ReportWindowStatus(handleOf(currentWindow), WINDOW_ACTIVATED, nullptr);
     }
     updateTypeFlags();
 }
@@ -341,6 +338,8 @@ void windowList::idle() {
             if (closeRequested(handleOf(w)) == -1) w->dropCloseRequest();
             return;
         }
+        // The hooks that the step may call run commands through Vorn that
+        // address the current window.
         currentWindow = w;
         w->periodicStep();
     }

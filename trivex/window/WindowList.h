@@ -18,6 +18,9 @@ class plotWindow;
 // Plug-in-wide state: the window that the running command or message
 // addresses (may be null), and the phase of a window's "kill" event: 2
 // while its named hooks run, 1 while its hook function runs, else 0.
+// Commands that name no window address the current one; they also reach
+// the plug-in from Vorn while a window's hooks, its menu's procedures or
+// its private macros run, which is why it is kept here and not passed.
 extern plotWindow* currentWindow;
 extern int32_t killInProgress;
 
@@ -36,19 +39,22 @@ public:
     windowList(const windowList&) = delete;
     windowList& operator=(const windowList&) = delete;
 
-    // A window as NewTrivex makes it; 0 or an error code.
+    // A window as NewTrivex makes it, which becomes the current window and
+    // is handed back in made when asked for; 0 or an error code.
     int newTrivex(const char* title, const char* name, int32_t killMode, const windowRect* rect,
-                  int32_t showInfo);
+                  int32_t showInfo, plotWindow** made = nullptr);
     void disposeAll();
 
     plotWindow* findByWindow(void* window) const;
-    plotWindow* findByName(const char* name);
-    // With no name the front window, else the window of that name, becomes
-    // current; 0 when a window was found, else 1.
-    int findByNameOrFront(const char* name);
-    // The topmost plot window of this plug-in among Vorn's MDI children
-    // (it becomes current); null when there is none.
-    plotWindow* frontWindow();
+    plotWindow* findByName(const char* name) const;
+    // With no name the front window, else the window of that name; null
+    // when there is none.
+    plotWindow* findByNameOrFront(const char* name) const;
+    // The topmost plot window of this plug-in among Vorn's MDI children;
+    // null when there is none.
+    plotWindow* frontWindow() const;
+    // The front window, which becomes current when there is one.
+    plotWindow* makeFrontWindowCurrent();
     void* windowHandleOfName(const char* name) const;
     // "name;name;..." into the global string S_TrivexNames.
     int storeWindowNames() const;
