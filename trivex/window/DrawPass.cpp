@@ -288,8 +288,8 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     display->setWaveScaling(limits, aspectRatio, 1);
     check("setWaveScaling", true);
     if (exporting && hookFunction[0]) {
-        if (limits.differsFrom(lastLimits)) scaleChanged = 1;
-        lastLimits = limits;
+        if (limits.differsFrom(watch.lastLimits)) watch.scaleChanged = 1;
+        watch.lastLimits = limits;
     }
 
     // A font that cannot be had leaves its text out; the rest of the scene
@@ -340,9 +340,9 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     }
     check("playCTM", false);
 
-    if (!exporting && limits.differsFrom(lastLimits)) {
-        scaleChanged = 1;
-        lastLimits = limits;
+    if (!exporting && limits.differsFrom(watch.lastLimits)) {
+        watch.scaleChanged = 1;
+        watch.lastLimits = limits;
     }
 
     display->setLightsMode(lightsMode);

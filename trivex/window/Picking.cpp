@@ -80,7 +80,6 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);
-    picking = 1;
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -104,7 +103,6 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     glPopMatrix();
     glFlush();
     const GLint hits = glRenderMode(GL_RENDER);
-    picking = 0;
     releaseCurrent();
 
     if (hits == 1 && buffer[0] >= 1) {
@@ -127,12 +125,12 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
 }
 
 int plotWindow::showContextMenu(HWND window, int32_t x, int32_t y) {
-    itemObject* picked = skipHitTest == 0 ? pickObject(x, y) : nullptr;
-    pickedObject = picked;
-    copyName(pickedName, picked ? picked->name : "");
+    itemObject* hit = skipHitTest == 0 ? pickObject(x, y) : nullptr;
+    picked.object = hit;
+    copyName(picked.name, hit ? hit->name : "");
     HMENU menu = CreatePopupMenu();
     if (!menu) return 1;
-    if (pickedObject) {
+    if (picked.object) {
         AppendMenuA(menu, MF_STRING, ITEM_REMOVE_OBJECT, "Remove Object");
         AppendMenuA(menu, MF_STRING, ITEM_EDIT_OBJECT, "Edit Object Properties...");
     } else {

@@ -46,16 +46,16 @@ plotWindow::plotWindow() {
     for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = initialBox[i];
     for (double& b : viewBox.data) b = std::numeric_limits<double>::quiet_NaN();
     limits = boxLimits{};
-    lastLimits = boxLimits{};
+    watch.lastLimits = boxLimits{};
     userStrings = new userStringList;
     modified = 1;
     autoscaleNeeded = 1;
     userLevel = 0;
     namedHooks = new namedHookList;
     for (float& v : userBox) v = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(lastUserBox, userBox, sizeof userBox);
+    std::memcpy(watch.lastUserBox, userBox, sizeof userBox);
     readPreferences();
-    transformationChanged = 0;
+    watch.transformationChanged = 0;
 }
 
 plotWindow::~plotWindow() {

@@ -207,36 +207,47 @@ private:
     void pressLeftButton(int32_t x, int32_t y);
     void appendNewObject(int32_t item);
     // Whether the scene still holds an object of the name picked by the
-    // last right click; pickedObject becomes that object, or null.
+    // last right click; picked.object becomes that object, or null.
     bool pickedStillInScene();
     void onTimer();
 
+    // What the "scale" and "transformation" hook events compare against:
+    // the values seen at the last check, and the changes found but not yet
+    // sent.
+    struct changeWatch {
+        float lastProjection[16] = {};
+        int32_t lastScalingOption = 0;
+        float lastUserBox[6] = {};
+        boxLimits lastLimits;
+        int32_t scaleChanged = 0;
+        int32_t transformationChanged = 0;
+    };
+    // The object under the last right click, kept with its name: the
+    // context menu's command finds it again by the name.
+    struct pickedItem {
+        itemObject* object = nullptr;
+        char name[32] = "";
+    };
+
     float rotationMatrix[16] = {};
-    float lastProjectionMatrix[16] = {};
     float clearColor[4] = {1, 1, 1, 1};
     int32_t defaultLight = 1;
     int32_t autoScaling = 1;
     int32_t scalingOption = 0;
-    int32_t lastScalingOption = 0;
     uintptr_t timerId = 0;
     int32_t pixelFormatIndex = 0;
     PIXELFORMATDESCRIPTOR pixelFormat{};
-    int32_t picking = 0;
-    void* pickedObject = nullptr;
-    char pickedName[32] = "";
+    pickedItem picked;
     double zoomFactor = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;
     double outputResFactor = 1.0;
     trivexPrefs prefs{};
     int32_t hookEvents = 0;
-    int32_t transformationChanged = 0;
     char hookFunction[512] = "";
     int32_t lockMouseRotation = 0;
-    int32_t scaleChanged = 0;
     int32_t showAxisCue = 0;
     float userBox[6] = {};
-    float lastUserBox[6] = {};
     listHolder* fontList = nullptr;
     int32_t skipHitTest = 1;
     namedHookList* namedHooks = nullptr;
@@ -250,9 +261,11 @@ private:
     // Under Wine, where the window's frames are rendered (null elsewhere).
     hiddenSurface* surface = nullptr;
     int32_t debug = 0;
+    // A close asked for from inside a message, and the closes that the
+    // kill mode refused.
     int32_t closeRequested = 0;
-    int32_t lightsMode = 0;
     int32_t closeAttempts = 0;
+    int32_t lightsMode = 0;
     int32_t aspectRatio = 0;
     int32_t threading = 0;
     int32_t threadBusy = 0;
@@ -260,7 +273,7 @@ private:
     // z max) and the data bounds of the shown objects.
     boxLimits viewBox;
     boxLimits limits;
-    boxLimits lastLimits;
+    changeWatch watch;
     int32_t crystalFlag = 0;
     trivexBase* currentGroup = nullptr;
     userStringList* userStrings = nullptr;
@@ -268,9 +281,8 @@ private:
     int32_t bezierSteps = 0;
 };
 
-// Makes a plot window, makes it the current window and sets it up: 0; or
-// the failure's code, with the window that was current before current
-// again.
+// Makes a plot window and sets it up, and makes it the current window: 0;
+// or the failure's code, the current window left as it was.
 int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made);
 
 // The routines of the light dialog's picture-control classes, which the

@@ -174,8 +174,8 @@ void plotWindow::handleKey(int32_t code) {
 bool plotWindow::pickedStillInScene() {
     // Something may have removed the object since the right click: it is
     // found again by its name, never through the pointer kept then.
-    pickedObject = pickedObject && objects ? objects->findByName(pickedName) : nullptr;
-    return pickedObject != nullptr;
+    picked.object = picked.object && objects ? objects->findByName(picked.name) : nullptr;
+    return picked.object != nullptr;
 }
 
 void plotWindow::doContextCommand(int32_t id) {
@@ -215,9 +215,9 @@ void plotWindow::doContextCommand(int32_t id) {
             // The object leaves the display, not the scene's object list.
             if (!pickedStillInScene()) break;
             makeCurrent();
-            display->removeByName(static_cast<itemObject*>(pickedObject)->name);
+            display->removeByName(picked.object->name);
             releaseCurrent();
-            pickedObject = nullptr;
+            picked.object = nullptr;
             if (info) {
                 info->markForUpdate(PANE_DISPLAY);
                 info->updateMarkedPanes();
@@ -227,8 +227,8 @@ void plotWindow::doContextCommand(int32_t id) {
             break;
         case CMD_EDIT_PICKED:
             if (!pickedStillInScene()) break;
-            editObject(static_cast<itemObject*>(pickedObject), nullptr);
-            pickedObject = nullptr;
+            editObject(picked.object, nullptr);
+            picked.object = nullptr;
             redraw();
             break;
         case CMD_BACKGROUND: editBackgroundColor(); break;
