@@ -395,8 +395,8 @@ int getOutput(int32_t keyword, plotWindow* window) {
 
 // GetTrivex: the window that /N names (else the front window) answers each
 // keyword of the command in turn; the first failure ends the command and is
-// raised (a window name that names no window is returned). The window
-// current before the command is current again afterwards.
+// raised (a window name that names no window is returned). The current
+// window stays as it was.
 int getTrivex(const commandFlags& flags, bool* raised) {
     if (!theWindowList) return ERR_NOMEM;
     plotWindow* const window = theWindowList->findByNameOrFront(flags.name);
