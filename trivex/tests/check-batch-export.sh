@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Exports through the real vorn.exe --batch, as a user runs it: a sphere as
-# BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, and
-# the same with large tick labels as BMP, EPS and PDF.
+# BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, the
+# same with large tick labels, and a scatter of text markers, as BMP, EPS
+# and PDF.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -41,6 +42,17 @@ ModifyTrivex goHome
 ExportTrivex/P=out AS="labels.bmp"
 ExportTrivex/P=out AS="labels.eps" EPS
 ExportTrivex/P=out AS="labels.pdf" PDF
+Make/O/N=(2,3) xyz = p*0.8 - 0.6
+Make/T/O/N=2 texts = {"08", "B6"}
+NewTrivex/N=t3/W=(40,40,340,340)
+AppendToTrivex/D scatter=xyz,name=sc
+ModifyTrivex ModifyObject=sc property={TEXTWAVE,texts}
+ModifyTrivex ModifyObject=sc property={COLOR,0,0,0,1}
+ModifyTrivex ModifyObject=sc property={SHAPE,8}
+ModifyTrivex ModifyObject=sc property={SIZE,0.9}
+ExportTrivex/P=out AS="markers.bmp"
+ExportTrivex/P=out AS="markers.eps" EPS
+ExportTrivex/P=out AS="markers.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -61,8 +73,8 @@ for file in sphere.eps sphere.pdf surface.pdf; do
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
     -sOutputFile="$work/$file.ppm" "$work/$file"
 done
-# The large labels at twice that: two by two pixels per window pixel.
-for file in labels.eps labels.pdf; do
+# The large texts at twice that: two by two pixels per window pixel.
+for file in labels.eps labels.pdf markers.eps markers.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -176,23 +188,27 @@ for name in ('surface.pdf',):
     print(f'{name}: {coloured} coloured pixels')
     if coloured < 5000:
         failures.append(f'{name}: the surface is missing')
-holes = letter_holes(bmp(work + '/labels.bmp'))
-print(f'labels.bmp: {len(holes)} holes of letters')
-if len(holes) < 10:
-    failures.append('labels.bmp: the window picture shows too few holes of letters')
-for name in ('labels.eps', 'labels.pdf'):
-    page = ppm(work + '/' + name + '.ppm')
-    block = lambda x, y: [page[2 * y + j][2 * x + i] for i in (0, 1) for j in (0, 1)]
-    # A hole counts as filled when any of its inner pixels is painted.
-    filled = sum(1 for inner, _ in holes
-                 if not all(light(p) for i in inner for p in block(*i)))
-    ringed = sum(sum(not light(p) for r in ring for p in block(*r)) / (4 * len(ring)) >= 0.9
-                 for _, ring in holes)
-    print(f'{name}: {filled} holes filled, {ringed} of {len(holes)} rings dark')
-    if filled:
-        failures.append(f'{name}: {filled} holes of letters are filled')
-    if ringed < len(holes):
-        failures.append(f'{name}: {len(holes) - ringed} letters lack their ring')
+# Each picture with the fewest holes of letters its window must show: those
+# of the tick labels' digits, and of "08" and "B6" as markers (each hole at
+# least three pixels across: five of the six at this size).
+for scene, fewest in (('labels', 10), ('markers', 5)):
+    holes = letter_holes(bmp(f'{work}/{scene}.bmp'))
+    print(f'{scene}.bmp: {len(holes)} holes of letters')
+    if len(holes) < fewest:
+        failures.append(f'{scene}.bmp: the window picture shows too few holes of letters')
+    for name in (scene + '.eps', scene + '.pdf'):
+        page = ppm(work + '/' + name + '.ppm')
+        block = lambda x, y: [page[2 * y + j][2 * x + i] for i in (0, 1) for j in (0, 1)]
+        # A hole counts as filled when any of its inner pixels is painted.
+        filled = sum(1 for inner, _ in holes
+                     if not all(light(p) for i in inner for p in block(*i)))
+        ringed = sum(sum(not light(p) for r in ring for p in block(*r)) / (4 * len(ring)) >= 0.9
+                     for _, ring in holes)
+        print(f'{name}: {filled} holes filled, {ringed} of {len(holes)} rings dark')
+        if filled:
+            failures.append(f'{name}: {filled} holes of letters are filled')
+        if ringed < len(holes):
+            failures.append(f'{name}: {len(holes) - ringed} letters lack their ring')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
