@@ -21,8 +21,9 @@ namespace {
 
 using namespace trivex;
 
-// Faces of three families: a sans-serif, a fixed-pitch and a serif one.
-const char* const kFaces[] = {"Arial", "Courier New", "Times New Roman"};
+// Faces of three families, a sans-serif, a fixed-pitch and a serif one (the
+// build machine's, from fonts-liberation).
+const char* const kFaces[] = {"Liberation Sans", "Liberation Mono", "Liberation Serif"};
 
 LOGFONTA fontRecord(const char* face, LONG height) {
     LOGFONTA font{};
@@ -70,10 +71,16 @@ extent extentOf(const glyphOutline& glyph) {
     return e;
 }
 
+// The "0" of each face (the fixed-pitch face's zero has a dot inside: its
+// "O" instead) is a ring around an open hole.
 TEST(GlyphOutlinesTest, ZeroCoversItsRingButNotItsCentre) {
-    for (const char* face : kFaces) {
+    const struct {
+        const char* face;
+        char letter;
+    } kCases[] = {{kFaces[0], '0'}, {kFaces[1], 'O'}, {kFaces[2], '0'}};
+    for (const auto& [face, letter] : kCases) {
         const glyphOutlineSet outlines = outlinesOf(face, 0);
-        const glyphOutline& zero = outlines.glyphs['0'];
+        const glyphOutline& zero = outlines.glyphs[static_cast<unsigned char>(letter)];
         ASSERT_FALSE(zero.vertices.empty()) << face;
         ASSERT_EQ(zero.vertices.size() % 18, 0u) << face;
         const extent e = extentOf(zero);
@@ -91,7 +98,7 @@ TEST(GlyphOutlinesTest, ZeroCoversItsRingButNotItsCentre) {
 
 // A letter without a hole is covered through its middle.
 TEST(GlyphOutlinesTest, BarsAreCoveredThrough) {
-    const glyphOutlineSet outlines = outlinesOf("Arial", 0);
+    const glyphOutlineSet outlines = outlinesOf(kFaces[0], 0);
     for (char c : {'l', '-', 'I'}) {
         const glyphOutline& glyph = outlines.glyphs[static_cast<unsigned char>(c)];
         const extent e = extentOf(glyph);
@@ -107,8 +114,8 @@ TEST(GlyphOutlinesTest, BarsAreCoveredThrough) {
 // them whose normals lie in the xy plane and point out of the body.
 TEST(GlyphOutlinesTest, ExtrusionAddsBackFaceAndWalls) {
     const float depth = 0.25f;
-    const glyphOutlineSet flat = outlinesOf("Arial", 0);
-    const glyphOutlineSet deep = outlinesOf("Arial", depth);
+    const glyphOutlineSet flat = outlinesOf(kFaces[0], 0);
+    const glyphOutlineSet deep = outlinesOf(kFaces[0], depth);
     for (char c : {'0', 'l', 'A'}) {
         const auto code = static_cast<unsigned char>(c);
         const std::vector<float>& f = flat.glyphs[code].vertices;
@@ -120,7 +127,6 @@ TEST(GlyphOutlinesTest, ExtrusionAddsBackFaceAndWalls) {
             EXPECT_EQ(d[i + 5], -1);
         }
         const extent e = extentOf(deep.glyphs[code]);
-        const double cx = (e.low[0] + e.high[0]) / 2, cy = (e.low[1] + e.high[1]) / 2;
         for (size_t i = 2 * f.size(); i < d.size(); i += 6) {
             EXPECT_TRUE(d[i + 2] == 0 || d[i + 2] == -depth);
             EXPECT_NEAR(std::hypot(d[i + 3], d[i + 4]), 1, 1e-5);
@@ -135,8 +141,6 @@ TEST(GlyphOutlinesTest, ExtrusionAddsBackFaceAndWalls) {
             }
             EXPECT_TRUE(left && right);
         }
-        (void)cx;
-        (void)cy;
     }
 }
 
