@@ -34,7 +34,7 @@ static_assert(sizeof(LOGFONTA) == sizeof(fontListData::fontRecord), "the record 
 
 // Every block that holds lists, so that a drawer that knows only a block's
 // first list can find its outlines.
-std::vector<const fontListData*> liveBlocks;
+std::vector<fontListData*> liveBlocks;
 
 int systemOutlines(void* dc, uint32_t first, uint32_t count, uint32_t listBase, float deviation,
                    float extrusion, int format, void* glyphMetrics) {
@@ -159,6 +159,9 @@ std::vector<contour> readContours(const unsigned char* data, DWORD size, double 
         while (curve + sizeof(TTPOLYCURVE) <= at + header.cb) {
             TTPOLYCURVE c;
             std::memcpy(&c, curve, sizeof c);
+            const unsigned char* next =
+                curve + offsetof(TTPOLYCURVE, apfx) + c.cpfx * sizeof(POINTFX);
+            if (c.cpfx == 0 || next > at + header.cb) break;
             std::vector<std::array<double, 2>> p(c.cpfx);
             const unsigned char* fx = curve + offsetof(TTPOLYCURVE, apfx);
             for (WORD i = 0; i < c.cpfx; ++i) {
@@ -181,7 +184,7 @@ std::vector<contour> readContours(const unsigned char* data, DWORD size, double 
                 for (size_t i = 0; i + 2 < p.size(); i += 3)
                     appendSpline(points, &p[i], 3, deviation);
             }
-            curve += offsetof(TTPOLYCURVE, apfx) + c.cpfx * sizeof(POINTFX);
+            curve = next;
         }
         at += header.cb;
         contour kept;
@@ -202,13 +205,26 @@ struct tessellation {
     bool failed = false;
 };
 
+// The callbacks run inside GLU's C code: no exception may leave them, so a
+// point that finds no memory fails the tessellation instead.
 void CALLBACK tessVertex(void* vertex, void* data) {
-    static_cast<tessellation*>(data)->corners.push_back(static_cast<const double*>(vertex));
+    auto* t = static_cast<tessellation*>(data);
+    try {
+        t->corners.push_back(static_cast<const double*>(vertex));
+    } catch (const std::bad_alloc&) {
+        t->failed = true;
+    }
 }
 void CALLBACK tessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* t = static_cast<tessellation*>(data);
-    t->made.push_back({coords[0], coords[1], coords[2]});
-    *out = t->made.back().data();
+    static double lost[3];
+    try {
+        t->made.push_back({coords[0], coords[1], coords[2]});
+        *out = t->made.back().data();
+    } catch (const std::bad_alloc&) {
+        t->failed = true;
+        *out = lost;
+    }
 }
 void CALLBACK tessError(GLenum, void* data) {
     static_cast<tessellation*>(data)->failed = true;
@@ -287,22 +303,29 @@ bool tessellateGlyph(const std::vector<contour>& contours, double em, float extr
 
 const glyphOutlineSet* outlinesOfBlock(uint32_t listBase) {
     void* const context = wglGetCurrentContext();
-    for (const fontListData* entry : liveBlocks) {
-        if (entry->firstList != listBase || entry->glContext != context) continue;
-        auto* block = const_cast<fontListData*>(entry);
+    for (fontListData* block : liveBlocks) {
+        if (block->firstList != listBase || block->glContext != context) continue;
         if (block->outlines) return block->outlines.get();
-        auto made = std::make_unique<glyphOutlineSet>();
+        static const glyphOutlineSet noGlyphs;
+        std::unique_ptr<glyphOutlineSet> made(new (std::nothrow) glyphOutlineSet);
+        if (!made) return &noGlyphs;
         HDC dc = wglGetCurrentDC();
         LOGFONTA font;
         std::memcpy(&font, block->fontRecord, sizeof font);
-        if (!dc || makeGlyphOutlines(dc, font, block->extrusion, *made) != 0) {
+        int err = ERR_NO_FONT_LIST;
+        try {
+            if (dc) err = makeGlyphOutlines(dc, font, block->extrusion, *made);
+        } catch (const std::bad_alloc&) {
+            err = ERR_NOMEM;
+        }
+        if (err != 0) {
             char line[128];
             std::snprintf(line, sizeof line,
                           "The outlines of font %s could not be made: its text is left out.\r",
                           block->faceName);
             ZULHistoryNotice(line);
-            // An empty set, so that the failure is reported once.
-            made = std::make_unique<glyphOutlineSet>();
+            // Kept empty, so that the failure is reported once.
+            for (glyphOutline& glyph : made->glyphs) glyph = glyphOutline{};
         }
         block->outlines = std::move(made);
         return block->outlines.get();
