@@ -397,6 +397,9 @@ void callGlyphLists(uint32_t listBase, const unsigned char* codes, int32_t count
         glCallLists(count, GL_UNSIGNED_BYTE, codes);
         return;
     }
+    // Each glyph's list turns the front faces anticlockwise, as the
+    // tessellator's triangles run; the state stays so after the text.
+    glFrontFace(GL_CCW);
     for (int32_t i = 0; i < count; ++i) {
         if (codes[i] >= 128) continue;
         const glyphOutline& glyph = outlines->glyphs[codes[i]];

@@ -405,7 +405,17 @@ TEST_F(SceneKindsDrawTest, InFeedbackModeAStringIsDrawnFromItsBlocksTriangles) {
         ASSERT_EQ(make("string {STRING,\"0\"}"), 0);
         ASSERT_EQ(property(std::string("{EXTRUDE,") + extrusion + "}"), 0);
         ASSERT_EQ(redraw({object()}), 0);
+        // Either way the text leaves the front faces anticlockwise, as the
+        // glyph lists set them.
+        glFrontFace(GL_CW);
+        draw(object());
+        GLint front = 0;
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        EXPECT_EQ(front, GL_CCW) << "on screen";
+        glFrontFace(GL_CW);
         const auto drawn = trivex::test::drawnPrimitives([&] { draw(object()); }, GL_3D, 32, 1.0);
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        EXPECT_EQ(front, GL_CCW) << "in feedback mode";
         ASSERT_EQ(entries().size(), 1u);
         ASSERT_TRUE(entries()[0]->outlines);
         const glyphOutline& zero = entries()[0]->outlines->glyphs['0'];
