@@ -17,7 +17,9 @@
 
 #include <GL/gl.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -53,6 +55,15 @@ voxelgram::~voxelgram() {
 
 namespace {
 
+// What a number of a level's command that is not given holds: a NaN whose
+// payload no arithmetic gives, so that a NaN the command gives (a level
+// without a value, which ends the levels drawn) is stored like any number.
+constexpr uint64_t kNotGivenBits = 0x7ff80000000be1e5;
+
+bool notGiven(double number) {
+    return std::bit_cast<uint64_t>(number) == kNotGivenBits;
+}
+
 // A level's value and colour: a level outside 0 to 4 is refused, a number
 // not given keeps its field. The levels drawn run up to the first without
 // a value.
@@ -62,11 +73,19 @@ int setLevel(voxelgram& item, const propertyValue& value) {
     double* fields[5] = {&item.levelValue[level], &item.levelRed[level], &item.levelGreen[level],
                          &item.levelBlue[level], &item.levelAlpha[level]};
     for (int i = 0; i < 5; ++i)
-        if (!std::isnan(value.numbers[1 + i])) *fields[i] = value.numbers[1 + i];
+        if (!notGiven(value.numbers[1 + i])) *fields[i] = value.numbers[1 + i];
     item.levelCount = 0;
     while (item.levelCount < kVoxelLevels && !std::isnan(item.levelValue[item.levelCount]))
         ++item.levelCount;
     return 0;
+}
+
+// What the command's numbers start as: no level, and five numbers not
+// given.
+void levelNotGiven(const voxelgram&, propertyValue& value) {
+    value.count = 6;
+    value.numbers[0] = std::nan("");
+    for (int i = 1; i < 6; ++i) value.numbers[i] = std::bit_cast<double>(kNotGivenBits);
 }
 
 // The line of one level, written while the level is drawn: its number,
@@ -102,7 +121,7 @@ constexpr propertyRow<voxelgram> kVoxelRows[] = {
     // A command's keyword reaches the first row of that keyword: this one,
     // which reads the level the command names. The five after it write one
     // level's line each.
-    {"VALUERGBA", valueShape::listNumbers, 6, setLevel, nullptr},
+    {"VALUERGBA", valueShape::listNumbers, 6, setLevel, levelNotGiven},
     levelLine<0>(),
     levelLine<1>(),
     levelLine<2>(),
