@@ -1,6 +1,5 @@
 #include "ColorScale.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "ColorTables.h"
 #include "CtabScalingRows.h"
@@ -21,7 +20,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 

@@ -3,7 +3,6 @@
 // triangles to a wave.
 #include "IsoSurface.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "DrawContext.h"
 #include "IsoExtract.h"

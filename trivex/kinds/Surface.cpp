@@ -1,6 +1,6 @@
-// The surface's data model: construction and copying, its property
-// keywords, its recreation lines, the bounds it reports and the waves it
-// watches. The drawing is in SurfaceDraw.cpp.
+// The surface's data model: construction and copying, its property rows
+// (the keywords it reads and the recreation lines it writes), the bounds it
+// reports and the waves it watches. The drawing is in SurfaceDraw.cpp.
 #include "Surface.h"
 
 #include "ArgReaders.h"
@@ -8,14 +8,12 @@
 #include "CtabScalingRows.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
-#include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
