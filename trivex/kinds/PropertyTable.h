@@ -36,6 +36,9 @@ enum class valueShape : uint8_t {
     colorTableName,
     // A wave, after an optional ",".
     wave,
+    // A wave, after an optional ","; a name that is no wave's gives no wave
+    // (value.wave null), for the setter to refuse.
+    waveOrNone,
     // An optional number, read and passed over.
     ignoredNumber,
 };

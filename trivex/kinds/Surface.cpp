@@ -217,7 +217,11 @@ int32_t reloadLayoutOf(const itemObject* object) {
 
 std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
                                             int32_t altLastSize) {
-    WaveHandle wave = ParseCmdWave();
+    return waveReference(ParseCmdWave(), dims, lastSize, altDims, altLastSize);
+}
+
+std::unique_ptr<waveRef> waveReference(WaveHandle wave, int32_t dims, int32_t lastSize,
+                                       int32_t altDims, int32_t altLastSize) {
     if (!wave) return nullptr;
     int32_t count = 0;
     int32_t sizes[10] = {};

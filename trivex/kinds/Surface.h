@@ -127,11 +127,15 @@ int readColorWaveProperty(std::unique_ptr<struct waveRef>& ref, int32_t dims, in
 // dropped.
 int readColorTableProperty(char* name, std::unique_ptr<float[]>& colors, int32_t& count);
 
-// Reads a wave name from the command and makes a reference to it: the wave
-// must have `dims` dimensions (or `altDims` when that is 0 or more) and,
-// when `lastSize` is above 0, dimension dims - 1 of that size (or dimension
-// altDims - 1 of altLastSize when altLastSize is above 0); dims below 1
-// takes any wave. Null on any failure.
+// A reference to the wave: the wave must have `dims` dimensions (or
+// `altDims` when that is 0 or more) and, when `lastSize` is above 0,
+// dimension dims - 1 of that size (or dimension altDims - 1 of altLastSize
+// when altLastSize is above 0); dims below 1 takes any wave. Null without a
+// wave and on any failure.
+std::unique_ptr<waveRef> waveReference(WaveHandle wave, int32_t dims, int32_t lastSize,
+                                       int32_t altDims, int32_t altLastSize);
+// Reads a wave name from the command and makes a reference to it as
+// waveReference does.
 std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
                                             int32_t altLastSize);
 
