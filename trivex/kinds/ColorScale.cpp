@@ -608,8 +608,8 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      " property={ inverseCTAB,", valueFormat::plainText,
      [](const colorScale& item) { return item.scaling.inverse != 0; }},
     scalingRows::flags("CTABSCALING", " property={ CTABScaling,"),
-    scalingRows::limit<false>("MINRGBA", " property={ MinRGBA,"),
-    scalingRows::limit<true>("MAXRGBA", " property={ MaxRGBA,"),
+    scalingRows::minimum("MINRGBA", " property={ MinRGBA,"),
+    scalingRows::maximum("MAXRGBA", " property={ MaxRGBA,"),
     scalingRows::alpha("CTABALPHA", " property={ CTABAlpha,"),
     // The bar's ends: the first three numbers one end, the last three the
     // other.

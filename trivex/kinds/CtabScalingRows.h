@@ -1,7 +1,12 @@
-// The property rows of a colour-table scaling record, for every kind that
-// colours by a table: the scaling flags, the user limits with the colours
-// beyond them, and the alpha of the table's colours. A kind makes its rows
-// from these with its own keywords and line heads.
+// The property rows of a colour-table scaling record (ctabScaling), for
+// every kind that colours by a table: the table turned round, the scaling
+// flags, the user limits with the colours beyond them and the table's
+// alpha. A kind names its record as a member pointer and gives each row
+// its keyword and recreation line head, since kinds with two records
+// (surface and lines) spell them apart:
+//
+//     using markerScaling = ctabScalingRows<scatter, &scatter::markerScaling>;
+//     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
 //
 // Host-free.
 #pragma once
@@ -28,23 +33,24 @@ int ctabScalingTaken(T&) {
 // value the record takes; its code is the setter's.
 template <class T, ctabScaling T::*Record, int (*Changed)(T&) = ctabScalingTaken<T>>
 struct ctabScalingRows {
+    // Any number but 0 turns the table round; written as 1 while it is.
+    static constexpr propertyRow<T> inverse(const char* keyword, const char* line) {
+        return {keyword, valueShape::listNumbers, 1,        setInverse, getInverse,
+                line,    valueFormat::integer,    isInverse};
+    }
     // The flags, truncated to an integer; written while any is set.
     static constexpr propertyRow<T> flags(const char* keyword, const char* line) {
         return {keyword, valueShape::listNumbers, 1,      setFlags, getFlags,
                 line,    valueFormat::integer,    anyFlag};
     }
-    // A user limit and the RGBA colour beyond it (Top: the upper one); the
-    // limit's flag is set with it. Written while the flag is set.
-    template <bool Top>
-    static constexpr propertyRow<T> limit(const char* keyword, const char* line) {
-        return {keyword,
-                valueShape::listNumbers,
-                5,
-                setLimit<Top>,
-                getLimit<Top>,
-                line,
-                valueFormat::plainText,
-                hasLimit<Top>};
+    // The lower user limit and the RGBA colour below it; the limit's flag
+    // is set with it. Written while the flag is set.
+    static constexpr propertyRow<T> minimum(const char* keyword, const char* line) {
+        return limit<false>(keyword, line);
+    }
+    // The upper user limit and the colour above it, as minimum.
+    static constexpr propertyRow<T> maximum(const char* keyword, const char* line) {
+        return limit<true>(keyword, line);
     }
     // Written while it is not 1.
     static constexpr propertyRow<T> alpha(const char* keyword, const char* line) {
@@ -59,6 +65,25 @@ struct ctabScalingRows {
     }
 
 private:
+    template <bool Top>
+    static constexpr propertyRow<T> limit(const char* keyword, const char* line) {
+        return {keyword,
+                valueShape::listNumbers,
+                5,
+                setLimit<Top>,
+                getLimit<Top>,
+                line,
+                valueFormat::plainText,
+                hasLimit<Top>};
+    }
+    static bool isInverse(const T& item) { return (item.*Record).inverse != 0; }
+    static int setInverse(T& item, const propertyValue& value) {
+        if (!std::isnan(value.numbers[0])) (item.*Record).inverse = value.numbers[0] != 0 ? 1 : 0;
+        return Changed(item);
+    }
+    static void getInverse(const T& item, propertyValue& value) {
+        value = oneNumber((item.*Record).inverse);
+    }
     static bool anyFlag(const T& item) { return (item.*Record).scalingFlags != 0; }
     template <bool Top>
     static bool hasLimit(const T& item) {
