@@ -12,6 +12,9 @@ PACKAGES=(
   # Wine renders OpenGL into memory bitmaps (Trivex's captures) through OSMesa
   libosmesa6
   googletest
+  # Mesa's GL and GLU headers: the native build of Trivex's host-free parts
+  # reads the GL constant table's numbers from them
+  libgl-dev libglu1-mesa-dev
   # The test script checks every source against .clang-format
   clang-format
   # Ghostscript reads the EPS and PDF files that Trivex's tests write

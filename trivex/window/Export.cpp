@@ -4,7 +4,7 @@
 // buffer for EPS and PDF files; and ExportTrivex, which starts them.
 #include "OutlineFonts.h"
 #include "PrintLayout.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -206,7 +206,7 @@ int resolveFile(const char* pathName, const char* fileName, bool alwaysAsk, cons
 
 }  // namespace
 
-int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
+int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
     *bitmap = nullptr;
     if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
 
@@ -302,7 +302,7 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
     return 0;
 }
 
-int trivex::copyImageToClipboard() {
+int plotWindow::copyImageToClipboard() {
     if (threadBusy) return 0;
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
@@ -336,7 +336,7 @@ int trivex::copyImageToClipboard() {
     return result;
 }
 
-int trivex::printImage(int32_t useDefaultPrinter) {
+int plotWindow::printImage(int32_t useDefaultPrinter) {
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
     void* bits = nullptr;
@@ -378,7 +378,7 @@ int trivex::printImage(int32_t useDefaultPrinter) {
     return 0;
 }
 
-int trivex::savePicture(int32_t mode) {
+int plotWindow::savePicture(int32_t mode) {
     switch (mode) {
         case 0: return copyImageToClipboard();
         case 1: printImage(0); return 0;
@@ -388,7 +388,7 @@ int trivex::savePicture(int32_t mode) {
 
 // Any failure that brings no code of its own gives the file up with a line
 // in the history.
-int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) try {
+int plotWindow::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) try {
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
     void* bits = nullptr;
@@ -428,7 +428,7 @@ int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* file
     return 1;
 }
 
-int trivex::captureToWave(const char* name) {
+int plotWindow::captureToWave(const char* name) {
     const int32_t w = clientWidth();
     const int32_t h = clientHeight();
     char quoted[2 * NAME_BUFFER_SIZE + 4] = "";
@@ -461,8 +461,8 @@ int trivex::captureToWave(const char* name) {
     return 0;
 }
 
-int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
-                         const char* fileName) {
+int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName,
+                             const char* fileName) {
     const bool eps = format == GL2PS_EPS;
     char fullPath[FILE_PATH_BUFFER_SIZE] = "";
     if (int err =
@@ -496,10 +496,9 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
             // feedback mode, can leave its lock on the lists held, so that
             // the next list call (a text's glyphs) or the context's deletion
             // waits for ever.
-            const int32_t listMode = display->listMode;
-            display->listMode = 0;
+            const int32_t listMode = display->suspendCompiledLists();
             drawSceneForExport();
-            display->listMode = listMode;
+            display->resumeCompiledLists(listMode);
             state = gl2psEndPage();
         }
         releaseCurrent();
@@ -510,7 +509,7 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
     return closed;
 }
 
-int trivex::exportScene(int32_t flags, const char* pathName) {
+int plotWindow::exportScene(int32_t flags, const char* pathName) {
     bool noKeywordYet = true;
     bool toWave = false;
     char fileName[TEXT_BUFFER_SIZE] = "";

@@ -2,6 +2,7 @@
 #include "GLConstants.h"
 #include "TrivexErrors.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -100,6 +101,77 @@ TEST(GLConstants, NameOfValueIsTheFirstInTableOrder) {
     EXPECT_FALSE(glConstantName(1234567, untouched));
     EXPECT_STREQ(untouched, "before");
 }
+
+uint32_t tableValue(const char* name) {
+    for (const auto& entry : glConstantTable())
+        if (std::strcmp(entry.name, name) == 0) return entry.value;
+    ADD_FAILURE() << "not in the table: " << name;
+    return 0;
+}
+
+// The one number the two header sets disagree on: the table holds the
+// attribute groups of OpenGL 1.1, each group's bit read from the header.
+TEST(GLConstants, AllAttribBitsAreTheGroupsOfGL11) {
+    const uint32_t groups[] = {
+        GL_CURRENT_BIT,
+        GL_POINT_BIT,
+        GL_LINE_BIT,
+        GL_POLYGON_BIT,
+        GL_POLYGON_STIPPLE_BIT,
+        GL_PIXEL_MODE_BIT,
+        GL_LIGHTING_BIT,
+        GL_FOG_BIT,
+        GL_DEPTH_BUFFER_BIT,
+        GL_ACCUM_BUFFER_BIT,
+        GL_STENCIL_BUFFER_BIT,
+        GL_VIEWPORT_BIT,
+        GL_TRANSFORM_BIT,
+        GL_ENABLE_BIT,
+        GL_COLOR_BUFFER_BIT,
+        GL_HINT_BIT,
+        GL_EVAL_BIT,
+        GL_LIST_BIT,
+        GL_TEXTURE_BIT,
+        GL_SCISSOR_BIT,
+    };
+    uint32_t all = 0;
+    for (uint32_t bit : groups) {
+        EXPECT_EQ(all & bit, 0u) << bit;
+        all |= bit;
+    }
+    EXPECT_EQ(tableValue("GL_ALL_ATTRIB_BITS"), all);
+}
+
+#ifdef _WIN32
+// The rows whose number is not read from a macro of their own name (Mesa's
+// headers lack these names) against the macros of Windows' gl.h, the header
+// the shipped module is built with.
+TEST(GLConstants, RowsWithoutAMesaNameMatchWindowsHeader) {
+#define WINDOWS_NAME(name) \
+    { #name, name }
+    const struct {
+        const char* name;
+        uint32_t header;
+    } cases[] = {
+        WINDOWS_NAME(GL_ALL_ATTRIB_BITS),
+        WINDOWS_NAME(GL_COLOR_TABLE_ALPHA_SIZE_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_BLUE_SIZE_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_FORMAT_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_GREEN_SIZE_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_INTENSITY_SIZE_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_LUMINANCE_SIZE_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_RED_SIZE_EXT),
+        WINDOWS_NAME(GL_COLOR_TABLE_WIDTH_EXT),
+        WINDOWS_NAME(GL_DOUBLE_EXT),
+        WINDOWS_NAME(GL_MAX_ELEMENTS_INDICES_WIN),
+        WINDOWS_NAME(GL_MAX_ELEMENTS_VERTICES_WIN),
+        WINDOWS_NAME(GL_WIN_draw_range_elements),
+        WINDOWS_NAME(GL_WIN_swap_hint),
+    };
+#undef WINDOWS_NAME
+    for (const auto& c : cases) EXPECT_EQ(tableValue(c.name), c.header) << c.name;
+}
+#endif
 
 // Names are looked up upper-cased, so the extension flags that the headers
 // spell in lower case (GL_EXT_bgra ...) are found by value only.
