@@ -54,6 +54,10 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             skipComma();
             value.wave = ParseCmdWave();
             return value.wave ? 0 : ERR_BAD_WAVE_SPEC;
+        case valueShape::waveOrNone:
+            skipComma();
+            value.wave = ParseCmdWave();
+            return 0;
         case valueShape::ignoredNumber:
             if (PeekCmdChar() == CMD_NUMBER_NEXT) {
                 double ignored = 0;

@@ -36,6 +36,9 @@ enum class valueShape : uint8_t {
     colorTableName,
     // A wave, after an optional ",".
     wave,
+    // The same, where the setter answers a command that names no wave:
+    // the wave is then null.
+    waveOrNone,
     // An optional number, read and passed over.
     ignoredNumber,
     // A colour of count (3 or 4) components: all but the last as

@@ -101,35 +101,6 @@ int setupOffscreenPixelFormat(DWORD flags, HDC dc, BYTE colorBits) {
     return SetPixelFormat(dc, format, &pfd);
 }
 
-// Mesa's software GL (22.x), playing in feedback mode a compiled list whose
-// primitives of several kinds were merged into one draw (the glyph outlines
-// of text: fans, strips and triangles), damages its own state: the next list
-// call, or the context's deletion, then waits for ever. A list that Mesa
-// replays call by call is safe, and Mesa makes every list that a list calls
-// replay so when that list ends inside glBegin/glEnd. So a throw-away list
-// that calls every glyph list and ends inside a primitive turns the glyph
-// lists into such lists before the feedback pass; other GLs are left alone.
-void replayGlyphListsCallByCall(linkedList* fonts) {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || !std::strstr(version, "Mesa")) return;
-    std::vector<GLuint> names;
-    for (listNode* node = fonts ? fonts->head()->next : nullptr; node; node = node->next) {
-        const auto* entry = dynamic_cast<const fontListData*>(node->payload);
-        if (!entry || entry->failed()) continue;
-        for (int32_t i = 0; i < entry->listCount; ++i) names.push_back(entry->firstList + i);
-    }
-    if (names.empty()) return;
-    const GLuint wrapper = glGenLists(1);
-    if (wrapper == 0) return;
-    glNewList(wrapper, GL_COMPILE);
-    glListBase(0);
-    glCallLists(static_cast<GLsizei>(names.size()), GL_UNSIGNED_INT, names.data());
-    glBegin(GL_POINTS);
-    glVertex3f(0, 0, 0);
-    glEndList();
-    glDeleteLists(wrapper, 1);
-}
-
 // The default printer's device name (the part of the profile's device
 // entry before its first comma) as a new host pointer block: 0, 1 (no
 // memory) or ERR_UNKNOWN_ERROR.
@@ -478,12 +449,11 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     GLint state = GL2PS_OVERFLOW;
     for (int step = 0; state == GL2PS_OVERFLOW && step < kMaxFeedbackSteps; ++step) {
         makeCurrent();
-        // Every text's glyph lists made now, outside the feedback pass, and
-        // made safe to play in it.
+        // Every text's glyph lists made now, outside the feedback pass (in
+        // it the texts are drawn from the blocks' triangles).
         clearUsedFlags(fontList->list);
         display->processFonts(fontList->list);
         updatedUsedFonts(fontList->list);
-        replayGlyphListsCallByCall(fontList->list);
         size += kFeedbackStep;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
