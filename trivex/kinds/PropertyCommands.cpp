@@ -1,8 +1,11 @@
 #include "PropertyCommands.h"
 
 #include "ArgReaders.h"
+#include "Axes.h"
+#include "AxesCommands.h"
 #include "ExactNumber.h"
 #include "Item.h"
+#include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -61,11 +64,30 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
                 return ParseCmdNumber(&ignored);
             }
             return 0;
+        case valueShape::color: {
+            if (count < 1) return ERR_UNKNOWN_PROPERTY;
+            value.numbers[0] = value.numbers[1] = value.numbers[2] = 0;
+            value.numbers[3] = 1;
+            for (int32_t i = 0; i + 1 < count; ++i)
+                if (int err = parseDouble(&value.numbers[i])) return err;
+            skipComma();
+            value.count = count;
+            return ParseCmdNumberOpt(&value.numbers[count - 1], kListValueEnd);
+        }
+        case valueShape::longText: {
+            TextHandle handle = ParseCmdStringHandle();
+            if (!handle) return ERR_NOMEM;
+            value.text.assign(*handle, static_cast<size_t>(GetHandleSize(handle)));
+            DisposeHandle(handle);
+            return 0;
+        }
     }
     return ERR_UNKNOWN_PROPERTY;
 }
 
 int readObjectProperty(itemObject& item) {
+    // The axes' keywords come after the index of the part they address.
+    if (item.kind == KIND_AXES) return readAxesProperty(static_cast<axes&>(item));
     const propertySet* table = item.properties();
     if (!table) return item.parseProperty();
     const propertySet& rows = *table;
@@ -127,6 +149,7 @@ int writePropertyLine(recreationText& text, const char* objectName, const char* 
 
 int writeObjectLines(recreationText& text, itemObject& item) {
     if (int err = item.writeRecreation(text)) return err;
+    if (item.kind == KIND_AXES) return writeAxesLines(text, static_cast<const axes&>(item));
     const propertySet* table = item.properties();
     if (!table) return 0;
     const propertySet& rows = *table;
