@@ -76,21 +76,12 @@ int readAddressedProperty(axes& item, int32_t index, char* word) {
     return VORN_ERR_BAD_KEYWORD;
 }
 
-// Whether the row writes a line for the target.
-template <class T>
-bool writes(const propertyRow<T>& row, const T& target) {
-    return row.line && row.get && (!row.written || row.written(target));
-}
-
 // The rows of the object itself, each line's head in its row.
 template <class T, std::size_t N>
 int writeOwnLines(recreationText& text, const axes& item, const propertyRows<T, N>& rows) {
-    for (const propertyRow<T>& row : rows) {
-        if (!writes(row, static_cast<const T&>(item))) continue;
-        propertyValue value;
-        row.get(item, value);
-        if (int err = writePropertyLine(text, item.name, row.line, row.format, value)) return err;
-    }
+    const std::string target = objectTarget(item);
+    for (const propertyRow<T>& row : rows)
+        if (int err = writeRowLine(text, target, row, static_cast<const T&>(item))) return err;
     return 0;
 }
 
@@ -101,7 +92,7 @@ int writePartLine(recreationText& text, const axes& item, int32_t index, const p
     propertyValue value;
     row.get(part, value);
     const std::string head = ",property={" + std::to_string(index) + row.line;
-    return writePropertyLine(text, item.name, head.c_str(), row.format, value);
+    return writePropertyLine(text, objectTarget(item), head.c_str(), row.format, value);
 }
 
 // Every line of one part, in row order.
@@ -109,7 +100,7 @@ template <class T, std::size_t N>
 int writePartLines(recreationText& text, const axes& item, int32_t index, const T& part,
                    const propertyRows<T, N>& rows) {
     for (const propertyRow<T>& row : rows)
-        if (writes(row, part))
+        if (writesLine(row, part))
             if (int err = writePartLine(text, item, index, row, part)) return err;
     return 0;
 }
@@ -132,12 +123,12 @@ int writeEntryLines(recreationText& text, const axes& item) {
     for (const propertyRow<axisEntry>& row : kAxisEntryProperties) {
         if (boxRoles && isRoleBitsRow(row)) continue;
         if (oneLineForAll && !row.lineForEachTarget && item.entriesAgree(row)) {
-            if (writes(row, item.entries[0]))
+            if (writesLine(row, item.entries[0]))
                 if (int err = writePartLine(text, item, -1, row, item.entries[0])) return err;
             continue;
         }
         for (int32_t i = 0; i < item.entryCount; ++i)
-            if (writes(row, item.entries[i]))
+            if (writesLine(row, item.entries[i]))
                 if (int err = writePartLine(text, item, i, row, item.entries[i])) return err;
     }
     return 0;

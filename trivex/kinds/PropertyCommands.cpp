@@ -81,6 +81,21 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             DisposeHandle(handle);
             return 0;
         }
+        case valueShape::bracedNumbers:
+            value.count = 0;
+            if (PeekCmdChar() != '{') return 0;
+            TakeCmdChar();
+            if (int err = parseDoubles(value.numbers, count)) return err;
+            if (PeekCmdChar() == '}') TakeCmdChar();
+            value.count = count;
+            return 0;
+        case valueShape::rgbaColor: {
+            float rgba[4] = {0, 0, 0, static_cast<float>(value.numbers[3])};
+            if (int err = parseRGBA(&rgba[0], &rgba[1], &rgba[2], &rgba[3], true)) return err;
+            for (int32_t i = 0; i < 4; ++i) value.numbers[i] = rgba[i];
+            value.count = 4;
+            return 0;
+        }
     }
     return ERR_UNKNOWN_PROPERTY;
 }
@@ -96,7 +111,7 @@ int readObjectProperty(itemObject& item) {
     skipEqualSign();
     propertyValue value;
     const int32_t count = rows.count(row);
-    if (rows.shape(row) == valueShape::listNumbers && !rows.get(item, row, value))
+    if (keepsUnreadNumbers(rows.shape(row)) && !rows.get(item, row, value))
         for (double& number : value.numbers) number = std::nan("");
     if (int err = readPropertyValue(rows.shape(row), count, value)) return err;
     if (int err = rows.set(item, row, value)) return err;
@@ -104,10 +119,14 @@ int readObjectProperty(itemObject& item) {
     return 0;
 }
 
-int writePropertyLine(recreationText& text, const char* objectName, const char* head,
+std::string objectTarget(const itemObject& item) {
+    return std::string("ModifyObject=") + item.name;
+}
+
+int writePropertyLine(recreationText& text, const std::string& target, const char* head,
                       valueFormat format, const propertyValue& value) {
-    std::string line = "\tModifyTrivex ModifyObject=";
-    line += objectName;
+    std::string line = "\tModifyTrivex ";
+    line += target;
     line += head;
     switch (format) {
         case valueFormat::exactDouble:
@@ -143,7 +162,8 @@ int writePropertyLine(recreationText& text, const char* objectName, const char* 
             break;
         }
     }
-    line += '}';
+    for (const char* at = head; *at; ++at)
+        if (*at == '{') line += '}';
     return text.appendLine(line.c_str());
 }
 
@@ -153,13 +173,14 @@ int writeObjectLines(recreationText& text, itemObject& item) {
     const propertySet* table = item.properties();
     if (!table) return 0;
     const propertySet& rows = *table;
+    const std::string target = objectTarget(item);
     for (int32_t row = 0; row < rows.rowCount(); ++row) {
         valueFormat format = valueFormat::exactDouble;
         const char* head = rows.line(item, row, &format);
         if (!head) continue;
         propertyValue value;
         rows.get(item, row, value);
-        if (int err = writePropertyLine(text, item.name, head, format, value)) return err;
+        if (int err = writePropertyLine(text, target, head, format, value)) return err;
     }
     return 0;
 }

@@ -48,6 +48,13 @@ enum class valueShape : uint8_t {
     // A text between quotes of any length (Vorn's text handle); the setter
     // limits it.
     longText,
+    // "{", count numbers or GL constant names separated by commas, and an
+    // optional "}"; without "{" nothing is read and the value holds no
+    // numbers.
+    bracedNumbers,
+    // A colour "{r,g,b}" or "{r,g,b,a}"; three numbers keep the alpha that
+    // the value held.
+    rgbaColor,
 };
 
 // How a recreation line writes the values that the row's reader gives.
@@ -124,6 +131,12 @@ private:
     std::array<const char*, N + 1> keywords_{};
 };
 
+// Whether the target writes the row's recreation line.
+template <class T>
+bool writesLine(const propertyRow<T>& row, const T& target) {
+    return row.line && row.get && (!row.written || row.written(target));
+}
+
 // A kind's rows seen without their target's type: what the command layer
 // reads and writes through.
 class propertySet {
@@ -166,8 +179,7 @@ public:
     }
     const char* line(const itemObject& item, int32_t row, valueFormat* format) const override {
         const propertyRow<T>& r = rows_[row];
-        if (!r.line || !r.get) return nullptr;
-        if (r.written && !r.written(static_cast<const T&>(item))) return nullptr;
+        if (!writesLine(r, static_cast<const T&>(item))) return nullptr;
         *format = r.format;
         return r.line;
     }

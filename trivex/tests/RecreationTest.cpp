@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,6 +132,29 @@ TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
     EXPECT_EQ(strVar("S_DisplayNames"),
               "ln;tri;quad0;sphere0;cylinder0;disk0;box0;tet;wedge;violet;move;enable;pushMatrix;"
               "inner;lamp;mist;label;freeAxesCue0;skin;multiplyMatrix;");
+}
+
+// A user box that keeps the aspect ratio (scaling mode 8 | 0x20): the macro
+// writes the box, and its lines replayed in order (the mode, the box, which
+// sets the mode to 8, then the aspect ratio) give the same box and mode.
+TEST_F(RecreationTest, UserBoxWithAspectRatioIsRebuilt) {
+    runOk("NewTrivex/K=1/N=Boxed");
+    runOk("ModifyTrivex setOuterBox={-1,2,-3,4,-0.5,0.25}, aspectRatio=1");
+    const std::string before = windowMacro("Boxed");
+    EXPECT_EQ(lineStarting(before, "\tModifyTrivex scalingMode="), "\tModifyTrivex scalingMode=40");
+    EXPECT_EQ(lineStarting(before, "\tModifyTrivex setOuterBox="),
+              "\tModifyTrivex setOuterBox={-1,2,-3,4,-0.5,0.25}");
+    EXPECT_EQ(lineStarting(before, "\tModifyTrivex aspectRatio="), "\tModifyTrivex aspectRatio=1");
+    const std::string path = saveWindowMacros("recreation-boxed.vorn", {"Boxed"});
+    freshHost();
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    ASSERT_TRUE(windowNamed("Boxed"));
+    EXPECT_EQ(windowMacro("Boxed"), before);
+    runOk("GetTrivex/N=Boxed userBoxLimits");
+    const std::pair<const char*, double> box[] = {{"TrivexBoxXmin", -1},   {"TrivexBoxXmax", 2},
+                                                  {"TrivexBoxYmin", -3},   {"TrivexBoxYmax", 4},
+                                                  {"TrivexBoxZmin", -0.5}, {"TrivexBoxZmax", 0.25}};
+    for (const auto& [name, value] : box) EXPECT_EQ(numVar(name), value) << name;
 }
 
 TEST_F(RecreationTest, GroupMacroRebuildsTheGroupUnderANewName) {

@@ -21,6 +21,7 @@
 namespace trivex {
 
 class recreationText;
+struct windowSettings;
 
 // The process-wide user level (menus and dialogs show advanced entries
 // above 7); kept in the preferences record.
@@ -201,6 +202,9 @@ public:
     int storeUserString(char* stringName) { return userStrings->storeString(stringName); }
 
 private:
+    // The rows of the window's settings reach its fields.
+    friend struct windowSettings;
+
     // The drawing pass; exporting leaves the context to the caller, checks
     // fewer steps, always plays and does not swap.
     int drawPass(int32_t play, bool exporting);
