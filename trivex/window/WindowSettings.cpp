@@ -80,6 +80,10 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              for (int32_t i = 0; i < 6; ++i) w.userBox[i] = static_cast<float>(value.numbers[i]);
              w.scalingMode = kUserBoxMode;
              w.autoScaling = 0;
+             // With autoscaling off the draw pass keeps the view box: it is
+             // recomputed here, so that it does not depend on what was drawn
+             // before (a rebuilt window sets the box before its objects).
+             w.computeViewBox();
              w.autoscaleNeeded = 1;
              w.recompile();
              return 0;
@@ -133,6 +137,7 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
                  w.scalingMode &= ~kAspectBit;
                  w.display->resetAspectFactors();
              }
+             w.computeViewBox();
              w.autoscaleNeeded = 1;
              return 0;
          },
