@@ -57,6 +57,23 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
                 return ParseCmdNumber(&ignored);
             }
             return 0;
+        case valueShape::optionalNumbers:
+            for (int32_t i = 0; i < count; ++i) value.numbers[i] = std::nan("");
+            value.count = count;
+            return parseDoubles(value.numbers, count);
+        case valueShape::numberRun:
+            for (int32_t i = 0; i < count; ++i) {
+                double* number = &value.numbers[i];
+                const int err = i + 1 < count ? ParseCmdNumber(number)
+                                              : ParseCmdNumberOpt(number, kListValueEnd);
+                if (err) return err;
+            }
+            value.count = count;
+            return 0;
+        case valueShape::waveOrNone:
+            skipComma();
+            value.wave = ParseCmdWave();
+            return 0;
     }
     return ERR_UNKNOWN_PROPERTY;
 }
@@ -64,7 +81,10 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
 int readObjectProperty(itemObject& item) {
     const propertySet* table = item.properties();
     if (!table) return item.parseProperty();
-    const propertySet& rows = *table;
+    return readTableProperty(item, *table);
+}
+
+int readTableProperty(itemObject& item, const propertySet& rows) {
     int32_t row = -1;
     if (int err = itemObject::beginProperty(rows.keywords(), &row)) return err;
     skipEqualSign();
@@ -79,8 +99,8 @@ int readObjectProperty(itemObject& item) {
 }
 
 int writePropertyLine(recreationText& text, const char* objectName, const char* head,
-                      valueFormat format, const propertyValue& value) {
-    std::string line = "\tModifyTrivex ModifyObject=";
+                      valueFormat format, const propertyValue& value, const char* command) {
+    std::string line = command;
     line += objectName;
     line += head;
     switch (format) {
@@ -125,14 +145,19 @@ int writeObjectLines(recreationText& text, itemObject& item) {
     if (int err = item.writeRecreation(text)) return err;
     const propertySet* table = item.properties();
     if (!table) return 0;
-    const propertySet& rows = *table;
+    return writeRowLines(text, item, *table, item.name);
+}
+
+int writeRowLines(recreationText& text, const itemObject& item, const propertySet& rows,
+                  const char* objectName) {
     for (int32_t row = 0; row < rows.rowCount(); ++row) {
         valueFormat format = valueFormat::exactDouble;
         const char* head = rows.line(item, row, &format);
         if (!head) continue;
         propertyValue value;
         rows.get(item, row, value);
-        if (int err = writePropertyLine(text, item.name, head, format, value)) return err;
+        if (int err = writePropertyLine(text, objectName, head, format, value, rows.command(row)))
+            return err;
     }
     return 0;
 }

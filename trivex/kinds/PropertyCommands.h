@@ -22,15 +22,22 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 // optional "}". 0, the reader's or the setter's code, or the keyword
 // reader's code for a keyword no row has.
 int readObjectProperty(itemObject& item);
+// The same through the given rows, which belong to the item's kind.
+int readTableProperty(itemObject& item, const propertySet& rows);
 
-// "\tModifyTrivex ModifyObject=" name, the head, the values as the format
-// writes them (separated by ","), "}".
+// The command, the name, the head, the values as the format writes them
+// (separated by ","), "}".
 int writePropertyLine(recreationText& text, const char* objectName, const char* head,
-                      valueFormat format, const propertyValue& value);
+                      valueFormat format, const propertyValue& value,
+                      const char* command = kModifyObjectCommand);
 
 // The lines an object writes of its own: those its kind writes itself,
 // then the recreation line of every row that the object writes, in row
 // order.
 int writeObjectLines(recreationText& text, itemObject& item);
+// The recreation line of every row of the set that the item writes, in row
+// order, under the given name (the item's own, or the name of a copy).
+int writeRowLines(recreationText& text, const itemObject& item, const propertySet& rows,
+                  const char* objectName);
 
 }  // namespace trivex

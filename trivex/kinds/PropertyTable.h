@@ -38,6 +38,15 @@ enum class valueShape : uint8_t {
     wave,
     // An optional number, read and passed over.
     ignoredNumber,
+    // As listNumbers, but a value the command does not give is NaN even
+    // where the row has a reader (that reader is for the line only).
+    optionalNumbers,
+    // count plain numbers, each of which must be there; the last one may
+    // be ended by a "," or a "}", which is consumed.
+    numberRun,
+    // A wave after an optional ","; a name that is no wave leaves the
+    // value's wave null for the setter to answer.
+    waveOrNone,
 };
 
 // How a recreation line writes the values that the row's reader gives.
@@ -59,7 +68,7 @@ enum class valueFormat : uint8_t {
 // A property's value between a command line, the object and a recreation
 // line.
 struct propertyValue {
-    static constexpr int32_t kMaxNumbers = 8;
+    static constexpr int32_t kMaxNumbers = 12;
     double numbers[kMaxNumbers] = {};
     // The numbers read from the command, or given by the row's reader.
     int32_t count = 0;
@@ -86,7 +95,13 @@ struct propertyRow {
     valueFormat format = valueFormat::exactDouble;
     // Whether the object writes the line; null for always.
     bool (*written)(const T& target) = nullptr;
+    // The command of the line, before the object's name; null for
+    // kModifyObjectCommand.
+    const char* command = nullptr;
 };
+
+// The command that most recreation lines of a property begin with.
+inline constexpr char kModifyObjectCommand[] = "\tModifyTrivex ModifyObject=";
 
 // A kind's rows seen without their target's type: what the command layer
 // reads and writes through.
@@ -104,6 +119,8 @@ public:
     // The recreation line's head and format, or null when the object
     // writes no line for the row.
     virtual const char* line(const itemObject& item, int32_t row, valueFormat* format) const = 0;
+    // The command before the object's name on the row's line.
+    virtual const char* command(int32_t row) const = 0;
 
 protected:
     ~propertySet() = default;
@@ -138,6 +155,9 @@ public:
         *format = r.format;
         return r.line;
     }
+    const char* command(int32_t row) const override {
+        return rows_[row].command ? rows_[row].command : kModifyObjectCommand;
+    }
 
     const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
 
@@ -145,6 +165,37 @@ private:
     const propertyRow<T> (&rows_)[N];
     std::array<const char*, N + 1> keywords_{};
 };
+
+// A row of a base class's table (Row, a propertyRow<Base>) taken into the
+// table of Kind, derived from Base: the same keyword, shape and setter, so
+// that a property that several kinds read is declared once. Taken for
+// reading only: the base writes the row's line itself, and a listNumbers
+// value not given is NaN for the setter. A kind that writes a line of its
+// own for the property gives the line's reader, head, format and
+// condition.
+template <class Kind, const auto& Row>
+constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&) = nullptr,
+                                         const char* line = nullptr,
+                                         valueFormat format = valueFormat::exactDouble,
+                                         bool (*written)(const Kind&) = nullptr) {
+    return {Row.keyword,
+            Row.shape,
+            Row.count,
+            [](Kind& target, const propertyValue& value) -> int { return Row.set(target, value); },
+            get,
+            line,
+            format,
+            written};
+}
+
+// A keyword that the kind's table lists (it shares its keywords with other
+// kinds) without having the property: the command reads nothing more and
+// answers code.
+template <class Kind, int Code>
+constexpr propertyRow<Kind> absentRow(const char* keyword) {
+    return {keyword, valueShape::plainNumbers, 0,
+            [](Kind&, const propertyValue&) -> int { return Code; }, nullptr};
+}
 
 // The value of one number.
 inline propertyValue oneNumber(double number) {

@@ -429,8 +429,8 @@ int surface::writeRecreation(recreationText& text) {
     put(lines.addScaling("lineCTABScaling", "lineMinRGBA", "lineMaxRGBA", "lineCTABAlpha",
                          lineScaling));
     if (!clipped) put(lines.add("CLIPPED,0}"));
-    if (err) return err;
-    return writeCommonRecreation(text);
+    // The texture settings follow with the lines of every object.
+    return err;
 }
 
 void surface::getBounds(boxLimits& limits) {

@@ -251,15 +251,16 @@ extern "C" __declspec(dllexport) void ProbeDelete(itemObject* object) {
     delete object;
 }
 
-// The object's own recreation lines, and with common set its common lines
-// after them, stored as a string variable; 0 or the first code.
+// The object's own recreation lines, and with common set the lines of the
+// properties every kind has after them, stored as a string variable; 0 or
+// the first code.
 extern "C" __declspec(dllexport) int ProbeWriteLines(itemObject* object, int common,
                                                      const char* variable) {
     recreationText out;
     if (int err = out.open()) return err;
     if (int err = writeObjectLines(out, *object)) return err;
     if (common)
-        if (int err = object->writeCommonRecreation(out)) return err;
+        if (int err = writeRowLines(out, *object, baseProperties(), object->name)) return err;
     return out.storeAsString(variable);
 }
 
