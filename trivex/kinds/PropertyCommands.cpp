@@ -74,6 +74,26 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             skipComma();
             value.wave = ParseCmdWave();
             return 0;
+        case valueShape::bracedNumbers: {
+            value.count = count;
+            if (count != 4) {
+                if (PeekCmdChar() == '{') TakeCmdChar();
+                return parseDoubles(value.numbers, count);
+            }
+            float rgba[4];
+            for (int i = 0; i < 4; ++i) rgba[i] = static_cast<float>(value.numbers[i]);
+            if (int err = parseRGBA(&rgba[0], &rgba[1], &rgba[2], &rgba[3], false)) return err;
+            for (int i = 0; i < 4; ++i) value.numbers[i] = rgba[i];
+            return 0;
+        }
+        case valueShape::folderWave: {
+            skipComma();
+            char name[NAME_BUFFER_SIZE] = "";
+            FolderHandle folder = nullptr;
+            if (int err = ParseCmdFolderAndName(&folder, name, 0)) return err;
+            value.wave = folder ? FindWaveInFolder(folder, name) : FindWaveByName(name);
+            return 0;
+        }
     }
     return ERR_UNKNOWN_PROPERTY;
 }
@@ -88,14 +108,18 @@ int readTableProperty(itemObject& item, const propertySet& rows) {
     int32_t row = -1;
     if (int err = itemObject::beginProperty(rows.keywords(), &row)) return err;
     skipEqualSign();
-    propertyValue value;
-    const int32_t count = rows.count(row);
-    if (rows.shape(row) == valueShape::listNumbers && !rows.get(item, row, value))
-        for (double& number : value.numbers) number = std::nan("");
-    if (int err = readPropertyValue(rows.shape(row), count, value)) return err;
-    if (int err = rows.set(item, row, value)) return err;
+    if (int err = readRowValue(item, rows, row)) return err;
     itemObject::endProperty();
     return 0;
+}
+
+int readRowValue(itemObject& item, const propertySet& rows, int32_t row) {
+    propertyValue value;
+    // What a number not given keeps: the row's reader's, NaN without one.
+    if (!rows.get(item, row, value) && rows.shape(row) == valueShape::listNumbers)
+        for (double& number : value.numbers) number = std::nan("");
+    if (int err = readPropertyValue(rows.shape(row), rows.count(row), value)) return err;
+    return rows.set(item, row, value);
 }
 
 int writePropertyLine(recreationText& text, const char* objectName, const char* head,

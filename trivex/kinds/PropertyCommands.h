@@ -24,6 +24,9 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 int readObjectProperty(itemObject& item);
 // The same through the given rows, which belong to the item's kind.
 int readTableProperty(itemObject& item, const propertySet& rows);
+// The value of one row, read from the command after the row's keyword,
+// and stored. 0, the reader's or the setter's code.
+int readRowValue(itemObject& item, const propertySet& rows, int32_t row);
 
 // The command, the name, the head, the values as the format writes them
 // (separated by ","), "}".

@@ -47,6 +47,13 @@ enum class valueShape : uint8_t {
     // A wave after an optional ","; a name that is no wave leaves the
     // value's wave null for the setter to answer.
     waveOrNone,
+    // A wave named by a folder path and a name, after an optional ",";
+    // a name that is no wave leaves the value's wave null.
+    folderWave,
+    // count numbers with or without braces around them, each not given
+    // keeping the reader's: four as a colour ("{r,g,b}" keeps the fourth,
+    // and without braces all four must be there), others one by one.
+    bracedNumbers,
 };
 
 // How a recreation line writes the values that the row's reader gives.

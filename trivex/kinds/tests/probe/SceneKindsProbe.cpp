@@ -73,9 +73,9 @@ itemObject* duplicateSceneKind(const itemObject& source) {
 int runLightItem(itemObject* object) {
     if (!object || object->kind != KIND_LIGHT) return ERR_UNKNOWN_OBJECT;
     int32_t index = -1;
-    if (int err = ParseCmdKeyword(kLightKeywords, &index)) return err;
+    if (int err = ParseCmdKeyword(lightProperties().keywords(), &index)) return err;
     if (PeekCmdChar() == '=') TakeCmdChar();
-    return static_cast<light*>(object)->parseKeywordValue(index, true, false);
+    return static_cast<light*>(object)->readLightItem(index);
 }
 
 }  // namespace trivex::probe
