@@ -27,7 +27,6 @@
 namespace trivex::probe {
 itemObject* makeSceneKind(const char* kindName);
 itemObject* duplicateSceneKind(const itemObject& source);
-int runLightItem(itemObject* object);
 }  // namespace trivex::probe
 
 namespace {
@@ -116,8 +115,6 @@ int runProbe() {
         if (!current) return ERR_UNKNOWN_OBJECT;
         if (PeekCmdChar() != 0 || !std::strcmp(kind, "property"))
             code = readObjectProperty(*current);
-    } else if (!std::strcmp(kind, "lightItem")) {
-        code = probe::runLightItem(current.get());
     } else if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
         float r = -1, g = -1, b = -1, a = 0.25f;
         code = parseRGBA(&r, &g, &b, &a, std::strcmp(kind, "rgba") == 0);
