@@ -51,6 +51,10 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             skipComma();
             value.wave = ParseCmdWave();
             return value.wave ? 0 : ERR_BAD_WAVE_SPEC;
+        case valueShape::waveOrNone:
+            skipComma();
+            value.wave = ParseCmdWave();
+            return 0;
         case valueShape::ignoredNumber:
             if (PeekCmdChar() == CMD_NUMBER_NEXT) {
                 double ignored = 0;
@@ -69,10 +73,6 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
                 if (err) return err;
             }
             value.count = count;
-            return 0;
-        case valueShape::waveOrNone:
-            skipComma();
-            value.wave = ParseCmdWave();
             return 0;
         case valueShape::bracedNumbers: {
             value.count = count;
@@ -116,9 +116,11 @@ int readTableProperty(itemObject& item, const propertySet& rows) {
 int readRowValue(itemObject& item, const propertySet& rows, int32_t row) {
     propertyValue value;
     // What a number not given keeps: the row's reader's, NaN without one.
-    if (!rows.get(item, row, value) && rows.shape(row) == valueShape::listNumbers)
-        for (double& number : value.numbers) number = std::nan("");
-    if (int err = readPropertyValue(rows.shape(row), rows.count(row), value)) return err;
+    const valueShape shape = rows.shape(row);
+    if (shape == valueShape::listNumbers || shape == valueShape::bracedNumbers)
+        if (!rows.get(item, row, value) && shape == valueShape::listNumbers)
+            for (double& number : value.numbers) number = std::nan("");
+    if (int err = readPropertyValue(shape, rows.count(row), value)) return err;
     return rows.set(item, row, value);
 }
 

@@ -36,6 +36,9 @@ enum class valueShape : uint8_t {
     colorTableName,
     // A wave, after an optional ",".
     wave,
+    // The same, where the setter answers a command that names no wave:
+    // the wave is then null.
+    waveOrNone,
     // An optional number, read and passed over.
     ignoredNumber,
     // As listNumbers, but a value the command does not give is NaN even
@@ -44,9 +47,6 @@ enum class valueShape : uint8_t {
     // count plain numbers, each of which must be there; the last one may
     // be ended by a "," or a "}", which is consumed.
     numberRun,
-    // A wave after an optional ","; a name that is no wave leaves the
-    // value's wave null for the setter to answer.
-    waveOrNone,
     // A wave named by a folder path and a name, after an optional ",";
     // a name that is no wave leaves the value's wave null.
     folderWave,

@@ -159,10 +159,7 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
             if (context && context->debug) ZULHistoryNotice("ListBase=0 for scatter text\r");
             return 0;
         }
-        if (glIsList(textFontList))
-            glListBase(textFontList);
-        else
-            ZULHistoryNotice("Missing specified font list\r");
+        if (!glIsList(textFontList)) ZULHistoryNotice("Missing specified font list\r");
     }
 
     const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
@@ -298,7 +295,7 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
                 const auto byte = static_cast<unsigned char>(*c);
                 shown[length++] = byte < 128 ? byte : kMissingGlyph;
             }
-            glCallLists(length, GL_UNSIGNED_BYTE, shown);
+            callGlyphLists(textFontList, shown, length);
             break;
         }
         case MARKER_CONE:

@@ -74,8 +74,7 @@ void stringItem::draw(drawContext* context) {
     }
     glPushMatrix();
     glRotated(180, 1, 0, 0);
-    glListBase(glyphListBase);
-    glCallLists(length, GL_UNSIGNED_BYTE, shown);
+    callGlyphLists(glyphListBase, shown, length);
     glPopMatrix();
 }
 

@@ -25,8 +25,7 @@ public:
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(voxelgram)); }
-    int parseProperty() override;
-    int writeRecreation(recreationText& text) override;
+    const propertySet* properties() const override;
     // Compiles the unit cube into the given list name (which the display
     // list owns) and keeps the name; 1.
     int compileExtraList(uint32_t listName) override;

@@ -1,7 +1,7 @@
 // ModifyTrivex on a plot window: the window's own settings, its view
 // (rotation, zoom, scaling, outer box), hooks and user strings, the group
 // path and a few actions; the items on the scene's lists go to the scene.
-#include "Trivex.h"
+#include "PlotWindow.h"
 
 #include "ArgReaders.h"
 #include "CtabScaling.h"
@@ -94,7 +94,7 @@ int readMatrixWave(WaveHandle wave, float* values) {
 
 }  // namespace
 
-int trivex::setCurrentGroup(const char* path) {
+int plotWindow::setCurrentGroup(const char* path) {
     trivexBase* scene = currentGroup ? currentGroup : this;
     if (!path || !path[0]) {
         currentGroup = nullptr;
@@ -106,8 +106,8 @@ int trivex::setCurrentGroup(const char* path) {
             int32_t colons = 0;
             while (*at == ':') ++colons, ++at;
             for (int32_t up = 1; up < colons; ++up) {
-                if (!scene->parentScene) return ERR_PARENT_NOT_FOUND;
-                scene = scene->parentScene;
+                if (!scene->parent()) return ERR_PARENT_NOT_FOUND;
+                scene = scene->parent();
             }
             continue;
         }
@@ -126,7 +126,7 @@ int trivex::setCurrentGroup(const char* path) {
     return 0;
 }
 
-int trivex::modify(int32_t keyword) {
+int plotWindow::modify(int32_t keyword) {
     modifyState state;
     int result = 0;
     try {
@@ -143,7 +143,7 @@ int trivex::modify(int32_t keyword) {
     return 0;
 }
 
-int trivex::modifyItem(int32_t keyword, modifyState& s) {
+int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
     double v = 0;
     int32_t n = 0;
     double values[16] = {};

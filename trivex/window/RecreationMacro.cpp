@@ -3,7 +3,7 @@
 // user may keep when the window closes.
 #include "RecreationText.h"
 #include "SceneCommands.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -38,7 +38,7 @@ private:
 
 }  // namespace
 
-int trivex::writeRecreationMacro(TextHandle* macro) {
+int plotWindow::writeRecreationMacro(TextHandle* macro) {
     *macro = nullptr;
     if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
     recreationText text;
