@@ -157,7 +157,7 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
          for (int c = 0; c < 6; ++c) value.numbers[c] = e.axisRange[c / 3][c % 3];
          value.count = 6;
      },
-     ",axisRange,", valueFormat::exactDouble, nullptr, true},
+     ",axisRange,", valueFormat::exactDouble, nullptr, nullptr, true},
     {"LINEWIDTH", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::lineWidth>,
      getNumber<&axisEntry::lineWidth>, ",lineWidth,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.lineWidth != 1; }},
@@ -225,10 +225,10 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
     // The data range of a custom axis.
     {"AXISMINVALUE", valueShape::plainNumbers, 1, setNumber<&axisEntry::axisMinValue>,
      getNumber<&axisEntry::axisMinValue>, ",axisMinValue,", valueFormat::exactDouble, isCustom,
-     true},
+     nullptr, true},
     {"AXISMAXVALUE", valueShape::plainNumbers, 1, setNumber<&axisEntry::axisMaxValue>,
      getNumber<&axisEntry::axisMaxValue>, ",axisMaxValue,", valueFormat::exactDouble, isCustom,
-     true},
+     nullptr, true},
     {"HIGHTRIP", valueShape::plainNumbers, 1, setNumber<&axisEntry::highTrip>,
      getNumber<&axisEntry::highTrip>, ",highTrip,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.highTrip != 100000; }},
@@ -245,14 +245,14 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      },
      [](const axisEntry& e, propertyValue& value) { value.wave = e.tickLevelWave; },
      ",tickLevelWave,", valueFormat::wavePath,
-     [](const axisEntry& e) { return e.tickLevelWave != nullptr; }, true},
+     [](const axisEntry& e) { return e.tickLevelWave != nullptr; }, nullptr, true},
     {"TICKLABELWAVE", valueShape::wave, 0,
      [](axisEntry& e, const propertyValue& value) -> int {
          return e.setTickLabelWave(value.wave) ? ERR_NOMEM : 0;
      },
      [](const axisEntry& e, propertyValue& value) { value.wave = e.tickLabelWave; },
      ",tickLabelWave,", valueFormat::wavePath,
-     [](const axisEntry& e) { return e.tickLabelWave != nullptr; }, true},
+     [](const axisEntry& e) { return e.tickLabelWave != nullptr; }, nullptr, true},
     // The axis label: 0 removes it. The rows after this one set an axis's
     // label only where it has one.
     {"AXISLABEL", valueShape::plainNumbers, 1,
@@ -261,7 +261,7 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
          return 0;
      },
      [](const axisEntry& e, propertyValue& value) { value = oneNumber(hasLabel(e) ? 1 : 0); },
-     ",axisLabel,", valueFormat::integer, hasLabel, true},
+     ",axisLabel,", valueFormat::integer, hasLabel, nullptr, true},
     {"AXISLABELTEXT", valueShape::longText, 0,
      [](axisEntry& e, const propertyValue& value) -> int {
          if (value.text.size() >= sizeof axisLabel::text) return ERR_BAD_PARAMETER;
@@ -270,16 +270,16 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      },
      [](const axisEntry& e, propertyValue& value) { value.text = e.label ? e.label->text : ""; },
      ",axisLabelText,", valueFormat::quotedText,
-     [](const axisEntry& e) { return e.label && e.label->text[0]; }, true},
+     [](const axisEntry& e) { return e.label && e.label->text[0]; }, nullptr, true},
     {"AXISLABELCENTER", valueShape::plainNumbers, 1, setLabelNumber<&axisLabel::centre>,
      getLabelNumber<&axisLabel::centre>, ",axisLabelCenter,", valueFormat::exactFloat, hasLabel,
-     true},
+     nullptr, true},
     {"AXISLABELDISTANCE", valueShape::plainNumbers, 1, setLabelNumber<&axisLabel::distance>,
      getLabelNumber<&axisLabel::distance>, ",axisLabelDistance,", valueFormat::exactFloat, hasLabel,
-     true},
+     nullptr, true},
     {"AXISLABELSCALE", valueShape::plainNumbers, 1, setLabelNumber<&axisLabel::scale>,
      getLabelNumber<&axisLabel::scale>, ",axisLabelScale,", valueFormat::exactFloat,
-     [](const axisEntry& e) { return e.label && e.label->scale != 1; }, true},
+     [](const axisEntry& e) { return e.label && e.label->scale != 1; }, nullptr, true},
     {"AXISLABELRGBA", valueShape::color, 4,
      [](axisEntry& e, const propertyValue& value) -> int {
          return e.label ? setNumbers<&axisLabel::color>(*e.label, value) : 0;
@@ -287,10 +287,10 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      [](const axisEntry& e, propertyValue& value) {
          getNumbers<&axisLabel::color>(e.label ? *e.label : axisLabel(), value);
      },
-     ",axisLabelRGBA,", valueFormat::exactFloat, hasLabel, true},
+     ",axisLabelRGBA,", valueFormat::exactFloat, hasLabel, nullptr, true},
     {"AXISLABELTILT", valueShape::plainNumbers, 1, setLabelNumber<&axisLabel::tilt>,
      getLabelNumber<&axisLabel::tilt>, ",axisLabelTilt,", valueFormat::exactFloat,
-     [](const axisEntry& e) { return e.label && e.label->tilt != 0; }, true},
+     [](const axisEntry& e) { return e.label && e.label->tilt != 0; }, nullptr, true},
     {"AXISLABELFONT", valueShape::text, 0,
      [](axisEntry& e, const propertyValue& value) -> int {
          if (int err = checkFontName(value)) return err;
@@ -301,17 +301,17 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      },
      ",axisLabelFont,", valueFormat::quotedText,
      [](const axisEntry& e) { return e.label && std::strcmp(e.label->fontName, "Geneva") != 0; },
-     true},
+     nullptr, true},
     // Any flip is written as 1.
     {"AXISLABELFLIP", valueShape::plainNumbers, 1, setLabelNumber<&axisLabel::flip>,
      [](const axisEntry& e, propertyValue& value) {
          value = oneNumber(e.label && e.label->flip != 0 ? 1 : 0);
      },
      ",axisLabelFlip,", valueFormat::integer,
-     [](const axisEntry& e) { return e.label && e.label->flip != 0; }, true},
+     [](const axisEntry& e) { return e.label && e.label->flip != 0; }, nullptr, true},
     {"VISIBLE", valueShape::plainNumbers, 1, setNumber<&axisEntry::visible>,
      getNumber<&axisEntry::visible>, ",visible,", valueFormat::integer,
-     [](const axisEntry& e) { return e.visible == 0; }, true},
+     [](const axisEntry& e) { return e.visible == 0; }, nullptr, true},
     // Red, green and blue of the label; its alpha stays.
     {"AXISLABELRGB", valueShape::color, 3,
      [](axisEntry& e, const propertyValue& value) -> int {

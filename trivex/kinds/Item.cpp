@@ -4,6 +4,7 @@
 #include "BoxLimits.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "PropertyCommands.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -15,8 +16,6 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -42,10 +41,21 @@ void deleteAttributeChain(attributeNameNode* node) {
     }
 }
 
-// The four keywords that every kind understands, in the order of the base
-// table.
-const char* const kBaseKeywords[] = {"CALCNORMALS", "COLORMATERIALFRONT", "COLORMATERIALBACK",
-                                     "CLIPPED", ""};
+constexpr propertyRow<itemObject> kBaseRows[] = {
+    baseRow::textureType,       baseRow::textureCoordWave,
+    baseRow::calcNormals,       baseRow::colorMaterialFront,
+    baseRow::colorMaterialBack, baseRow::shininess,
+    baseRow::clipped,
+};
+constexpr propertyTable kBaseProperties(kBaseRows);
+
+constexpr propertyRow<itemObject> kBaseKeywordRows[] = {
+    inheritedRow<itemObject, baseRow::calcNormals>(),
+    inheritedRow<itemObject, baseRow::colorMaterialFront>(),
+    inheritedRow<itemObject, baseRow::colorMaterialBack>(),
+    inheritedRow<itemObject, baseRow::clipped>(),
+};
+constexpr propertyTable kBaseKeywordProperties(kBaseKeywordRows);
 
 }  // namespace
 
@@ -207,27 +217,16 @@ void itemObject::endProperty() {
     if (PeekCmdChar() == '}') TakeCmdChar();
 }
 
+const propertySet& baseProperties() {
+    return kBaseProperties;
+}
+
+const propertySet& baseKeywordProperties() {
+    return kBaseKeywordProperties;
+}
+
 int itemObject::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kBaseKeywords, &index)) return err;
-    // A command that ends where the value belongs leaves the field alone.
-    double value = std::nan("");
-    int err = parseDouble(&value);
-    if (err == 0 && !std::isnan(value)) {
-        switch (index) {
-            case 0: calcNormals = value > 0 ? 1 : 0; break;
-            case 1:
-                if (value >= 0) colorMaterialFront = TruncateToInt32(value);
-                break;
-            case 2:
-                if (value >= 0) colorMaterialBack = TruncateToInt32(value);
-                break;
-            case 3: clipped = value > 0 ? 1 : 0; break;
-            default: err = ERR_UNKNOWN_PROPERTY; break;
-        }
-    }
-    if (err == 0) endProperty();
-    return err;
+    return readTableProperty(*this, kBaseKeywordProperties);
 }
 
 void itemObject::setName(const char* text) {
@@ -239,23 +238,6 @@ void itemObject::getColorScaleRange(char* nameBuffer, double* first, double* ste
     getColorTableName(nameBuffer);
     *first = sceneScaling.zOrigin;
     *step = 2.0 / (colorCount * sceneScaling.zScale);
-}
-
-int itemObject::writeCommonRecreation(recreationText& text) {
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
-    char line[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 128];
-    if (textureType != 0) {
-        std::snprintf(line, sizeof line, "%s textureType,%d}", prefix, textureType);
-        if (int err = text.appendLine(line)) return err;
-    }
-    if (textureType == 2 && textureCoordWave) {
-        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (int err = getWavePath(textureCoordWave, path)) return err;
-        std::snprintf(line, sizeof line, "%s textureCWave,%s}", prefix, path);
-        if (int err = text.appendLine(line)) return err;
-    }
-    return 0;
 }
 
 void itemObject::applyMaterial() {

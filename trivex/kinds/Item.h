@@ -12,8 +12,11 @@
 #pragma once
 
 #include "LinkedList.h"
+#include "PropertyTable.h"
 #include "SceneScaling.h"
+#include "TrivexErrors.h"
 
+#include <hostsupport/NumConvert.h>
 #include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
@@ -25,7 +28,6 @@ namespace trivex {
 
 struct boxLimits;
 struct drawContext;
-class propertySet;
 class recreationText;
 struct waveRef;
 
@@ -132,6 +134,8 @@ public:
     virtual void getBounds(boxLimits& limits);
     virtual int32_t objectSize() const { return static_cast<int32_t>(sizeof(itemObject)); }
     virtual int nameEquals(const char* text) const;
+    // The property command of a kind that has no rows yet; the base reads
+    // the four keywords that every such kind takes (baseKeywordProperties).
     virtual int parseProperty();
     virtual int writeRecreation(recreationText& text) {
         (void)text;
@@ -167,7 +171,6 @@ public:
     virtual void getColorTableScaling(ctabScaling* scaling) const { scaling->present = 0; }
     virtual void getColorTableName(char* buffer) const { buffer[0] = 0; }
     virtual void releaseResources() {}
-    virtual int writeCommonRecreation(recreationText& text);
     virtual int32_t otherWavesChanged() const { return 0; }
     virtual void applyMaterial();
     virtual void spareHook() {}
@@ -235,6 +238,139 @@ protected:
     // had (the old block stays).
     int allocateVertices(int32_t count);
 };
+
+// ---- the properties every kind has ----
+//
+// One row each, declared once here. Their recreation lines are written for
+// every object after the kind's own lines, by one call through
+// baseProperties(). A kind whose keywords include some of them takes those
+// rows into its own table with inheritedRow<Kind, baseRow::...>()
+// (PropertyTable.h): the setter stays this one, and the line stays the
+// base's.
+namespace baseRow {
+
+// The flag is 1 for a number above 0 and 0 for any other; a number not
+// given (NaN) leaves it alone.
+inline int setFlag(int32_t& field, const propertyValue& value) {
+    const double number = value.numbers[0];
+    if (number == number) field = number > 0 ? 1 : 0;
+    return 0;
+}
+// A number of 0 or more, truncated; any other (NaN too) leaves the field.
+inline int setNonNegative(int32_t& field, const propertyValue& value) {
+    if (value.numbers[0] >= 0) field = TruncateToInt32(value.numbers[0]);
+    return 0;
+}
+
+// The lines of the settings that every kind may have begin with this
+// command, the texture lines with kModifyObjectCommand.
+inline constexpr char kCommonCommand[] = "modifyObject=";
+
+// 0 none, 1 generated coordinates, 2 from the coordinate wave.
+inline constexpr propertyRow<itemObject> textureType{
+    "TEXTURETYPE",
+    valueShape::listNumbers,
+    1,
+    [](itemObject& item, const propertyValue& value) -> int {
+        const double type = value.numbers[0];
+        if (!(type >= 0 && type <= 2)) return ERR_BAD_PARAMETER;
+        item.textureType = TruncateToInt32(type);
+        return 0;
+    },
+    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.textureType); },
+    " property={ textureType,",
+    valueFormat::integer,
+    [](const itemObject& item) { return item.textureType != 0; }};
+// The wave of texture coordinate pairs (single precision).
+inline constexpr propertyRow<itemObject> textureCoordWave{
+    "TEXTURECWAVE",
+    valueShape::waveOrNone,
+    0,
+    [](itemObject& item, const propertyValue& value) -> int {
+        if (!value.wave) return ERR_NO_WAVE;
+        item.textureCoordWave = value.wave;
+        return 0;
+    },
+    [](const itemObject& item, propertyValue& value) { value.wave = item.textureCoordWave; },
+    " property={ textureCWave,",
+    valueFormat::wavePath,
+    [](const itemObject& item) { return item.textureType == 2 && item.textureCoordWave; }};
+inline constexpr propertyRow<itemObject> calcNormals{
+    "CALCNORMALS",
+    valueShape::listNumbers,
+    1,
+    [](itemObject& item, const propertyValue& value) -> int {
+        return setFlag(item.calcNormals, value);
+    },
+    [](const itemObject& item, propertyValue& value) {
+        value = oneNumber(item.calcNormals ? 1 : 0);
+    },
+    " property={calcNormals,",
+    valueFormat::integer,
+    [](const itemObject& item) { return item.calcNormals != 0; },
+    kCommonCommand};
+// The GL material parameters that follow the current colour (front and
+// back faces); 0 for GL's own.
+inline constexpr propertyRow<itemObject> colorMaterialFront{
+    "COLORMATERIALFRONT",
+    valueShape::listNumbers,
+    1,
+    [](itemObject& item, const propertyValue& value) -> int {
+        return setNonNegative(item.colorMaterialFront, value);
+    },
+    [](const itemObject& item, propertyValue& value) {
+        value = oneNumber(item.colorMaterialFront);
+    },
+    " property={colorMaterialFront,",
+    valueFormat::integer,
+    [](const itemObject& item) { return item.colorMaterialFront != 0; },
+    kCommonCommand};
+inline constexpr propertyRow<itemObject> colorMaterialBack{
+    "COLORMATERIALBACK",
+    valueShape::listNumbers,
+    1,
+    [](itemObject& item, const propertyValue& value) -> int {
+        return setNonNegative(item.colorMaterialBack, value);
+    },
+    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.colorMaterialBack); },
+    " property={colorMaterialBack,",
+    valueFormat::integer,
+    [](const itemObject& item) { return item.colorMaterialBack != 0; },
+    kCommonCommand};
+inline constexpr propertyRow<itemObject> shininess{
+    "SHININESS",
+    valueShape::listNumbers,
+    1,
+    [](itemObject& item, const propertyValue& value) -> int {
+        return setNonNegative(item.shininess, value);
+    },
+    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.shininess); },
+    " property={shininess,",
+    valueFormat::integer,
+    [](const itemObject& item) { return item.shininess > 0; },
+    kCommonCommand};
+// 0: the object is drawn outside the clipping planes too.
+inline constexpr propertyRow<itemObject> clipped{
+    "CLIPPED",
+    valueShape::listNumbers,
+    1,
+    [](itemObject& item, const propertyValue& value) -> int {
+        return setFlag(item.clipped, value);
+    },
+    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.clipped); },
+    " property={Clipped,",
+    valueFormat::integer,
+    [](const itemObject& item) { return item.clipped == 0; },
+    kCommonCommand};
+
+}  // namespace baseRow
+
+// The rows above in the order of their lines: what every object writes
+// after its kind's lines.
+const propertySet& baseProperties();
+// CALCNORMALS, COLORMATERIALFRONT, COLORMATERIALBACK and CLIPPED: the
+// whole table of a kind that has no property of its own.
+const propertySet& baseKeywordProperties();
 
 // Converts a run of doubles to single precision, in order.
 void copyDoublesToFloats(const double* doubles, float* floats, int32_t count);

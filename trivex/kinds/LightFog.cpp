@@ -2,6 +2,8 @@
 
 #include "ArgReaders.h"
 #include "ObjectKinds.h"
+#include "PropertyCommands.h"
+#include "PropertyTable.h"
 #include "RecreationText.h"
 #include "TrivexErrors.h"
 
@@ -12,22 +14,9 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <string_view>
 
 namespace trivex {
-
-const char* const kLightKeywords[] = {"POSITION",
-                                      "DIRECTION",
-                                      "AMBIENT",
-                                      "DIFFUSE",
-                                      "SPECULAR",
-                                      "EXPONENT",
-                                      "CUTOFF",
-                                      "CONSTATTENUATION",
-                                      "LINEARATTENUATION",
-                                      "QUADRATICATTENUATION",
-                                      "PROPERTY",
-                                      "LIVEUPDATE",
-                                      ""};
 
 namespace {
 
@@ -35,34 +24,99 @@ bool colorEquals(const float color[4], float r, float g, float b, float a) {
     return color[0] == r && color[1] == g && color[2] == b && color[3] == a;
 }
 
-// One number of a light setting, stored as a float.
-int readSingle(float* target) {
-    double value = 0;
-    if (int err = ParseCmdNumber(&value)) return err;
-    *target = static_cast<float>(value);
-    return 0;
+// The command of the light's lines.
+constexpr char kLightCommand[] = "light=";
+
+// A single-precision setting, written where it differs from its default.
+template <float light::*Field>
+constexpr propertyRow<light> singleRow(const char* keyword, const char* line,
+                                       bool (*written)(const light&)) {
+    return {keyword,
+            valueShape::plainNumbers,
+            1,
+            [](light& item, const propertyValue& value) -> int {
+                item.*Field = static_cast<float>(value.numbers[0]);
+                return 0;
+            },
+            [](const light& item, propertyValue& value) { value = oneNumber(item.*Field); },
+            line,
+            valueFormat::exactFloat,
+            written,
+            kLightCommand};
 }
 
-// x, y and z of the spot direction, with or without braces around them.
-int readDirection(float direction[3], bool bracesRequired) {
-    if (PeekCmdChar() == '{')
-        TakeCmdChar();
-    else if (bracesRequired)
-        return ERR_BRACE_EXPECTED;
-    float values[3] = {direction[0], direction[1], direction[2]};
-    for (float& value : values)
-        if (int err = parseFloat(&value)) return err;
-    for (int i = 0; i < 3; ++i) direction[i] = values[i];
-    return 0;
+// The position, the spot direction or a colour: count numbers with or
+// without braces around them, each not given keeping its own.
+template <int32_t Count, float (light::*Field)[Count]>
+constexpr propertyRow<light> vectorRow(const char* keyword, const char* line,
+                                       bool (*written)(const light&)) {
+    return {keyword,
+            valueShape::optionallyBracedNumbers,
+            Count,
+            [](light& item, const propertyValue& value) -> int {
+                for (int32_t i = 0; i < Count; ++i)
+                    (item.*Field)[i] = static_cast<float>(value.numbers[i]);
+                return 0;
+            },
+            [](const light& item, propertyValue& value) {
+                value.count = Count;
+                for (int32_t i = 0; i < Count; ++i) value.numbers[i] = (item.*Field)[i];
+            },
+            line,
+            valueFormat::exactFloat,
+            written,
+            kLightCommand};
 }
 
-// The four components of a colour or the position.
-int readFour(float values[4], bool bracesRequired) {
-    float read[4] = {values[0], values[1], values[2], values[3]};
-    if (int err = parseRGBA(&read[0], &read[1], &read[2], &read[3], bracesRequired)) return err;
-    for (int i = 0; i < 4; ++i) values[i] = read[i];
-    return 0;
-}
+constexpr propertyRow<light> kLightRows[] = {
+    singleRow<&light::spotExponent>(
+        "EXPONENT", " property={ Exponent=", [](const light& l) { return l.spotExponent != 0; }),
+    singleRow<&light::spotCutoff>(
+        "CUTOFF", " property={ CutOff=", [](const light& l) { return l.spotCutoff != 180; }),
+    singleRow<&light::constAttenuation>("CONSTATTENUATION", " property={ constAttenuation=",
+                                        [](const light& l) { return l.constAttenuation != 1; }),
+    singleRow<&light::linearAttenuation>("LINEARATTENUATION", " property={ linearAttenuation=",
+                                         [](const light& l) { return l.linearAttenuation != 0; }),
+    singleRow<&light::quadraticAttenuation>(
+        "QUADRATICATTENUATION", " property={ quadraticAttenuation=",
+        [](const light& l) { return l.quadraticAttenuation != 0; }),
+    {"LIVEUPDATE", valueShape::plainNumbers, 1,
+     [](light& item, const propertyValue& value) -> int {
+         item.liveUpdate = value.numbers[0] > 0 ? 1 : 0;
+         return 0;
+     },
+     [](const light& item, propertyValue& value) { value = oneNumber(item.liveUpdate ? 1 : 0); },
+     " property={ liveUpdate,", valueFormat::integer,
+     [](const light& item) { return item.liveUpdate != 0; }, kLightCommand},
+    // A w other than 0 makes the light positional; a w of 0 leaves a
+    // positional light positional.
+    {"POSITION", valueShape::optionallyBracedNumbers, 4,
+     [](light& item, const propertyValue& value) -> int {
+         for (int i = 0; i < 4; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
+         if (item.position[3] != 0) item.lightType = 2;
+         return 0;
+     },
+     [](const light& item, propertyValue& value) {
+         value.count = 4;
+         for (int i = 0; i < 4; ++i) value.numbers[i] = item.position[i];
+     },
+     " property={ position,", valueFormat::exactFloat, nullptr, kLightCommand},
+    vectorRow<3, &light::spotDirection>("DIRECTION", " property={ direction,", nullptr),
+    vectorRow<4, &light::ambient>(
+        "AMBIENT", " property={ ambient,",
+        [](const light& l) { return !colorEquals(l.ambient, 0, 0, 0, 1); }),
+    vectorRow<4, &light::specular>("SPECULAR", " property={ specular,", nullptr),
+    vectorRow<4, &light::diffuse>(
+        "DIFFUSE", " property={ diffuse,",
+        [](const light& l) { return !colorEquals(l.diffuse, 1, 1, 1, 1); }),
+    {"PROPERTY", valueShape::plainNumbers, 0, [](light&, const propertyValue&) { return 0; },
+     nullptr},
+};
+constexpr propertyTable kLightProperties(kLightRows);
+static_assert(std::string_view(kLightRows[LIGHT_PROPERTY].keyword) == "PROPERTY" &&
+                  std::string_view(kLightRows[LIGHT_DIFFUSE].keyword) == "DIFFUSE" &&
+                  std::string_view(kLightRows[LIGHT_LIVEUPDATE].keyword) == "LIVEUPDATE",
+              "the light's keyword numbers are its rows");
 
 }  // namespace
 
@@ -110,85 +164,22 @@ void light::draw(drawContext* context) {
     }
 }
 
-int light::parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate) {
-    switch (keyword) {
-        case LIGHT_POSITION: {
-            // The position's braces may always be left out.
-            if (int err = readFour(position, false)) return err;
-            // A w of 0 leaves a positional light positional.
-            if (position[3] != 0) lightType = 2;
-            return 0;
-        }
-        case LIGHT_DIRECTION: return readDirection(spotDirection, bracesRequired);
-        case LIGHT_AMBIENT: return readFour(ambient, bracesRequired);
-        case LIGHT_DIFFUSE: return readFour(diffuse, bracesRequired);
-        case LIGHT_SPECULAR: return readFour(specular, bracesRequired);
-        case LIGHT_EXPONENT: return readSingle(&spotExponent);
-        case LIGHT_CUTOFF: return readSingle(&spotCutoff);
-        case LIGHT_CONSTATTENUATION: return readSingle(&constAttenuation);
-        case LIGHT_LINEARATTENUATION: return readSingle(&linearAttenuation);
-        case LIGHT_QUADRATICATTENUATION: return readSingle(&quadraticAttenuation);
-        case LIGHT_PROPERTY: return 0;
-        case LIGHT_LIVEUPDATE: {
-            if (!readLiveUpdate) return 0;
-            double value = 0;
-            if (int err = ParseCmdNumber(&value)) return err;
-            liveUpdate = value > 0 ? 1 : 0;
-            return 0;
-        }
-        default: return VORN_ERR_BAD_KEYWORD;
-    }
+const propertySet& lightProperties() {
+    return kLightProperties;
 }
 
-int light::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kLightKeywords, &index)) return err;
-    skipEqualSign();
-    if (int err = parseKeywordValue(index, false)) return err;
-    endProperty();
-    return 0;
+int light::readLightItem(int32_t keyword) {
+    if (keyword == LIGHT_LIVEUPDATE || keyword == LIGHT_PROPERTY) return 0;
+    // The position's braces may always be left out.
+    const bool braced = keyword == LIGHT_DIRECTION || keyword == LIGHT_AMBIENT ||
+                        keyword == LIGHT_DIFFUSE || keyword == LIGHT_SPECULAR;
+    if (braced && PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
+    return readRowValue(*this, kLightProperties, keyword);
 }
 
 int light::writeRecreation(recreationText& text) {
-    if (int err = text.appendLineFormatted("\tAppendToTrivex light=%s,name=%s",
-                                           lightType == 2 ? "Positional" : "Directional", name))
-        return err;
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex light=%s property={", name);
-    struct single {
-        const char* format;
-        float value;
-        bool written;
-    };
-    const single singles[] = {
-        {"%s Exponent=%s}", spotExponent, spotExponent != 0},
-        {"%s CutOff=%s}", spotCutoff, spotCutoff != 180},
-        {"%s constAttenuation=%s}", constAttenuation, constAttenuation != 1},
-        {"%s linearAttenuation=%s}", linearAttenuation, linearAttenuation != 0},
-        {"%s quadraticAttenuation=%s}", quadraticAttenuation, quadraticAttenuation != 0},
-    };
-    for (const single& s : singles)
-        if (s.written)
-            if (int err = text.appendLineFormatted(s.format, prefix, exactFloat(s.value).text))
-                return err;
-    if (liveUpdate)
-        if (int err = text.appendLineFormatted("%s liveUpdate,1}", prefix)) return err;
-    auto four = [&](const char* keyword, const float v[4]) {
-        return text.appendLineFormatted("%s %s,%s,%s,%s,%s}", prefix, keyword,
-                                        exactFloat(v[0]).text, exactFloat(v[1]).text,
-                                        exactFloat(v[2]).text, exactFloat(v[3]).text);
-    };
-    if (int err = four("position", position)) return err;
-    if (int err = text.appendLineFormatted(
-            "%s direction,%s,%s,%s}", prefix, exactFloat(spotDirection[0]).text,
-            exactFloat(spotDirection[1]).text, exactFloat(spotDirection[2]).text))
-        return err;
-    if (!colorEquals(ambient, 0, 0, 0, 1))
-        if (int err = four("ambient", ambient)) return err;
-    if (int err = four("specular", specular)) return err;
-    if (!colorEquals(diffuse, 1, 1, 1, 1))
-        if (int err = four("diffuse", diffuse)) return err;
-    return 0;
+    return text.appendLineFormatted("\tAppendToTrivex light=%s,name=%s",
+                                    lightType == 2 ? "Positional" : "Directional", name);
 }
 
 // ---- fog -----------------------------------------------------------------

@@ -9,24 +9,24 @@
 
 namespace trivex {
 
-// The light's keywords, in table order: the property parser and
-// ModifyTrivex's light item share them.
+// The light's rows, in the order of its recreation lines: the property
+// command reads them, and so does ModifyTrivex's light item
+// (light::readLightItem), which names them by these numbers.
 enum lightKeyword : int32_t {
-    LIGHT_POSITION,
-    LIGHT_DIRECTION,
-    LIGHT_AMBIENT,
-    LIGHT_DIFFUSE,
-    LIGHT_SPECULAR,
     LIGHT_EXPONENT,
     LIGHT_CUTOFF,
     LIGHT_CONSTATTENUATION,
     LIGHT_LINEARATTENUATION,
     LIGHT_QUADRATICATTENUATION,
-    LIGHT_PROPERTY,
     LIGHT_LIVEUPDATE,
+    LIGHT_POSITION,
+    LIGHT_DIRECTION,
+    LIGHT_AMBIENT,
+    LIGHT_SPECULAR,
+    LIGHT_DIFFUSE,
+    LIGHT_PROPERTY,
 };
-// Upper-case words ended by an empty one.
-extern const char* const kLightKeywords[];
+const propertySet& lightProperties();
 
 // The parameters a light can leave at the GL defaults (defaultMask bits).
 enum : int32_t {
@@ -51,21 +51,18 @@ public:
     // A light occupies no space.
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(light)); }
-    // {KEYWORD=value} or {KEYWORD,value}; a table keyword without a setting
-    // here (PROPERTY) is accepted and ignored.
-    int parseProperty() override;
-    // The creation line and the lines of every setting that differs from
-    // its default.
+    // {KEYWORD=value} or {KEYWORD,value}; PROPERTY is accepted and ignored.
+    const propertySet* properties() const override { return &lightProperties(); }
+    // The creation line.
     int writeRecreation(recreationText& text) override;
 
-    // The value of one table keyword, read from the command after the
-    // keyword (and its "=", which the caller consumes). Colours and the
-    // position are four numbers and the direction three; the colours and
-    // the direction inside braces when bracesRequired (ERR_BRACE_EXPECTED
-    // without them), the position and everything else with optional
-    // braces. PROPERTY reads nothing; LIVEUPDATE reads its number only when
-    // readLiveUpdate is set. 0 or the reader's code.
-    int parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate = true);
+    // The value of one keyword of ModifyTrivex's light item, read after the
+    // keyword (and its "=") as the property command reads it, except that
+    // the colours and the direction must stand inside braces
+    // (ERR_BRACE_EXPECTED) and LIVEUPDATE reads nothing. PROPERTY, which
+    // the item hands to the object's property command, reads nothing
+    // here. 0 or the reader's code.
+    int readLightItem(int32_t keyword);
 
     // Switches the GL light off again after the scene is drawn.
     void disable() const;
@@ -99,7 +96,11 @@ public:
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(fog)); }
+    // The creation line and the lines of the fog command (ModifyTrivex
+    // fog=, read by the scene), which are not property lines.
     int writeRecreation(recreationText& text) override;
+    // The keywords every kind takes (baseKeywordProperties).
+    const propertySet* properties() const override { return &baseKeywordProperties(); }
 
     int32_t fogMode = 9729;  // GL_LINEAR
     float fogColor[4] = {0.8f, 0.8f, 0.8f, 1};

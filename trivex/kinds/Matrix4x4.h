@@ -34,6 +34,8 @@ public:
     void draw(drawContext* context) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(matrix4x4)); }
     int usesWave(WaveHandle candidate) const override;
+    // The keywords every kind takes (baseKeywordProperties).
+    const propertySet* properties() const override { return &baseKeywordProperties(); }
 };
 
 class freeAxesCue : public itemObject {
@@ -53,7 +55,9 @@ public:
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(freeAxesCue)); }
+    // The creation line, with the place and the length.
     int writeRecreation(recreationText& text) override;
+    const propertySet* properties() const override { return &baseKeywordProperties(); }
 };
 
 }  // namespace trivex

@@ -4,7 +4,9 @@
 #include "CubeFaces.h"
 #include "BoxLimits.h"
 #include "DrawContext.h"
+#include "ExactNumber.h"
 #include "Normals.h"
+#include "PropertyTable.h"
 #include "RecreationText.h"
 #include "TrivexErrors.h"
 
@@ -15,214 +17,328 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace trivex {
 namespace {
 
-// ---- keywords ----------------------------------------------------------
-
-// The table of the line, triangle, quad and box.
-enum {
-    SHAPE_COLORTYPE,
-    SHAPE_COLORVALUE,
-    SHAPE_CALCNORMALS,
-    SHAPE_VERTEX,
-    SHAPE_TEXTURETYPE,
-    SHAPE_TEXTURECWAVE,
-    SHAPE_COLORMATERIALFRONT,
-    SHAPE_COLORMATERIALBACK,
-    SHAPE_SHININESS,
-    SHAPE_CLIPPED,
-};
-const char* const kShapeKeywords[] = {"COLORTYPE",
-                                      "COLORVALUE",
-                                      "CALCNORMALS",
-                                      "VERTEX",
-                                      "TEXTURETYPE",
-                                      "TEXTURECWAVE",
-                                      "COLORMATERIALFRONT",
-                                      "COLORMATERIALBACK",
-                                      "SHININESS",
-                                      "CLIPPED",
-                                      ""};
-
-enum {
-    TETRA_STYLE,
-    TETRA_RGBA0,
-    TETRA_RGBA3 = TETRA_RGBA0 + 3,
-    TETRA_RADII,
-    TETRA_VERTEX0,
-    TETRA_VERTEX3 = TETRA_VERTEX0 + 3,
-    TETRA_WIRERGBA,
-    TETRA_CALCNORMALS,
-    TETRA_CLIPPED,
-};
-const char* const kTetrahedronKeywords[] = {
-    "STYLE",   "RGBA0",   "RGBA1",   "RGBA2",    "RGBA3",       "RADII",   "VERTEX0",
-    "VERTEX1", "VERTEX2", "VERTEX3", "WIRERGBA", "CALCNORMALS", "CLIPPED", ""};
-
-enum {
-    WEDGE_RMIN,
-    WEDGE_RMAX,
-    WEDGE_ZMIN,
-    WEDGE_ZMAX,
-    WEDGE_STARTANGLE,
-    WEDGE_ENDANGLE,
-    WEDGE_COLORMODE,
-    WEDGE_TOPRGBA,
-    WEDGE_SIDESRGBA,
-    WEDGE_SLICES,
-    WEDGE_TRANSLATE,
-    WEDGE_CALCNORMALS,
-    WEDGE_RADIALOFFSET,
-    WEDGE_COLORMATERIALFRONT,
-    WEDGE_COLORMATERIALBACK,
-    WEDGE_SHININESS,
-    WEDGE_CLIPPED,
-};
-const char* const kPieWedgeKeywords[] = {"RMIN",
-                                         "RMAX",
-                                         "ZMIN",
-                                         "ZMAX",
-                                         "STARTANGLE",
-                                         "ENDANGLE",
-                                         "COLORMODE",
-                                         "TOPRGBA",
-                                         "SIDESRGBA",
-                                         "SLICES",
-                                         "TRANSLATE",
-                                         "CALCNORMALS",
-                                         "RADIALOFFSET",
-                                         "COLORMATERIALFRONT",
-                                         "COLORMATERIALBACK",
-                                         "SHININESS",
-                                         "CLIPPED",
-                                         ""};
-
 constexpr double kPi = 3.14159265358979323846;
-
-// What a value stays when the command ends where it belongs: no number
-// read gives one, and the field it was meant for stays as it was.
-const double kNoValue = std::nan("");
-
-// Four numbers, each replacing its component of the colour when it lies
-// between 0 and 1.
-int readColorComponents(float color[4]) {
-    for (int i = 0; i < 4; ++i) {
-        double value = -1;
-        if (int err = parseDouble(&value)) return err;
-        if (value >= 0 && value <= 1) color[i] = static_cast<float>(value);
-    }
-    return 0;
-}
-
-// count numbers with Vorn's own reader, the last one ended by "," or "}".
-int readPlainNumbers(double* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        const int err = i + 1 < count ? ParseCmdNumber(&values[i])
-                                      : ParseCmdNumberOpt(&values[i], kListValueEnd);
-        if (err) return err;
-    }
-    return 0;
-}
-
-// The keywords of the line, triangle, quad and box; the box has no corners
-// and answers ERR_UNKNOWN_PROPERTY for the corner keywords.
-int parseShapeProperty(itemObject& item, cornerObject* corners) {
-    int32_t index = -1;
-    if (int err = itemObject::beginProperty(kShapeKeywords, &index)) return err;
-    int err = 0;
-    double value = kNoValue;
-    switch (index) {
-        case SHAPE_COLORTYPE: {
-            if (!corners) return ERR_UNKNOWN_PROPERTY;
-            if ((err = parseDouble(&value))) break;
-            const uint32_t type = static_cast<uint32_t>(TruncateToInt32(value));
-            if (type > 2) return ERR_BAD_VALUE;
-            corners->colorType = static_cast<int32_t>(type);
-            break;
-        }
-        case SHAPE_COLORVALUE: {
-            if (!corners) return ERR_UNKNOWN_PROPERTY;
-            if ((err = ParseCmdNumber(&value))) break;
-            const uint32_t at = static_cast<uint32_t>(TruncateToInt32(value));
-            if (at >= static_cast<uint32_t>(corners->cornerCount)) return ERR_BAD_VALUE;
-            float* color = corners->colors[at];
-            // Each component is stored as soon as it is read.
-            for (int i = 0; i < 4 && !err; ++i) {
-                err = i < 3 ? ParseCmdNumber(&value) : ParseCmdNumberOpt(&value, kListValueEnd);
-                if (!err) color[i] = static_cast<float>(value);
-            }
-            break;
-        }
-        case SHAPE_VERTEX: {
-            if (!corners) return ERR_UNKNOWN_PROPERTY;
-            if (!corners->vertices) return ERR_NOMEM;
-            double values[12];
-            const int32_t count = 3 * corners->cornerCount;
-            // Nothing is stored until every number has been read.
-            if ((err = readPlainNumbers(values, count))) break;
-            std::memcpy(corners->vertices, values, sizeof(double) * static_cast<size_t>(count));
-            break;
-        }
-        case SHAPE_CALCNORMALS: err = parseFlag(&item.calcNormals, flagRule::positive); break;
-        case SHAPE_TEXTURETYPE:
-            if ((err = parseDouble(&value))) break;
-            if (!(value >= 0 && value <= 2)) return ERR_BAD_PARAMETER;
-            item.textureType = TruncateToInt32(value);
-            break;
-        case SHAPE_TEXTURECWAVE: {
-            if (PeekCmdChar() == ',') TakeCmdChar();
-            WaveHandle wave = ParseCmdWave();
-            if (!wave) return ERR_NO_WAVE;
-            item.textureCoordWave = wave;
-            break;
-        }
-        case SHAPE_COLORMATERIALFRONT: err = parseNonNegative(&item.colorMaterialFront); break;
-        case SHAPE_COLORMATERIALBACK: err = parseNonNegative(&item.colorMaterialBack); break;
-        case SHAPE_SHININESS: err = parseNonNegative(&item.shininess); break;
-        case SHAPE_CLIPPED: err = parseFlag(&item.clipped, flagRule::positive); break;
-        default: return ERR_UNKNOWN_PROPERTY;
-    }
-    if (!err) itemObject::endProperty();
-    return err;
-}
-
-// ---- recreation --------------------------------------------------------
-
-// The lines of a kind: each formed from the property prefix that names the
-// object and the rest of the line.
-class propertyLines {
-public:
-    propertyLines(recreationText& text, const char* name) : text_(text) {
-        std::snprintf(prefix_, sizeof prefix_, "\tModifyTrivex ModifyObject=%s property={", name);
-    }
-    // The prefix followed by the formatted rest; the text's code.
-    template <typename... Args>
-    int add(const char* format, Args... args) {
-        char rest[256];
-        std::snprintf(rest, sizeof rest, format, args...);
-        char line[96 + sizeof rest];
-        std::snprintf(line, sizeof line, "%s %s", prefix_, rest);
-        return text_.appendLine(line);
-    }
-    int addColor(const char* keyword, const float c[4]) {
-        return add("%s,%s,%s,%s,%s}", keyword, exactFloat(c[0]).text, exactFloat(c[1]).text,
-                   exactFloat(c[2]).text, exactFloat(c[3]).text);
-    }
-
-private:
-    recreationText& text_;
-    char prefix_[96];
-};
 
 // Whether a colour differs from opaque black and so is written.
 bool colorIsSet(const float c[4]) {
     return c[0] + c[1] + c[2] != 0 || c[3] != 1;
 }
+
+// ---- properties --------------------------------------------------------
+
+// Each of the four numbers that lies between 0 and 1 replaces its
+// component of the colour; the others leave theirs.
+int setColorComponents(float color[4], const propertyValue& value) {
+    for (int i = 0; i < 4; ++i) {
+        const double component = value.numbers[i];
+        if (component >= 0 && component <= 1) color[i] = static_cast<float>(component);
+    }
+    return 0;
+}
+
+// count single-precision numbers as the value.
+void getFloats(const float* numbers, int32_t count, propertyValue& value) {
+    value.count = count;
+    for (int32_t i = 0; i < count; ++i) value.numbers[i] = numbers[i];
+}
+
+// A number of 0 or more into a float; any other (NaN too) leaves it.
+int setNonNegative(float& field, const propertyValue& value) {
+    if (value.numbers[0] >= 0) field = static_cast<float>(value.numbers[0]);
+    return 0;
+}
+
+// Every number but NaN into a float.
+int setAnyNumber(float& field, const propertyValue& value) {
+    if (!std::isnan(value.numbers[0])) field = static_cast<float>(value.numbers[0]);
+    return 0;
+}
+
+// The kind's own "CLIPPED,0" line, written besides the one every object
+// writes; the property itself is the base's.
+template <class Kind>
+constexpr propertyRow<Kind> clippedWithLine() {
+    return inheritedRow<Kind, baseRow::clipped>(
+        [](const Kind& item, propertyValue& value) { value = oneNumber(item.clipped); },
+        " property={ CLIPPED,", valueFormat::integer,
+        [](const Kind& item) { return item.clipped == 0; });
+}
+
+// The shared keywords of the line, triangle, quad and box that are the
+// base's properties.
+template <class Kind>
+constexpr propertyRow<Kind> kShapeBaseRows[] = {
+    inheritedRow<Kind, baseRow::calcNormals>(),
+    inheritedRow<Kind, baseRow::textureType>(),
+    inheritedRow<Kind, baseRow::textureCoordWave>(),
+    inheritedRow<Kind, baseRow::colorMaterialFront>(),
+    inheritedRow<Kind, baseRow::colorMaterialBack>(),
+    inheritedRow<Kind, baseRow::shininess>(),
+};
+
+// COLORVALUE: the corner's number, then its RGBA, each number required.
+// One row per corner writes that corner's line; reading stops at the
+// first row of the keyword, whose setter serves every corner.
+template <int32_t Corner>
+constexpr propertyRow<cornerObject> colorValueRow() {
+    return {"COLORVALUE",
+            valueShape::numberRun,
+            5,
+            [](cornerObject& item, const propertyValue& value) -> int {
+                const auto at = static_cast<uint32_t>(TruncateToInt32(value.numbers[0]));
+                if (at >= static_cast<uint32_t>(item.cornerCount)) return ERR_BAD_VALUE;
+                for (int i = 0; i < 4; ++i)
+                    item.colors[at][i] = static_cast<float>(value.numbers[1 + i]);
+                return 0;
+            },
+            [](const cornerObject& item, propertyValue& value) {
+                const float* c = item.colors[Corner];
+                value.text = std::to_string(Corner);
+                for (int i = 0; i < 4; ++i) (value.text += ',') += exactFloat(c[i]).text;
+            },
+            " property={ COLORVALUE,",
+            valueFormat::plainText,
+            [](const cornerObject& item) {
+                // Colour 0 for the whole object, or one per corner.
+                const int32_t written = item.colorType == 2  ? item.cornerCount
+                                        : item.colorType > 0 ? 1
+                                                             : 0;
+                return Corner < written;
+            }};
+}
+
+// The line (two corners), triangle (three) and quad (four), in the order
+// of their lines.
+template <int32_t Corners>
+constexpr propertyRow<cornerObject> kCornerRows[] = {
+    {"COLORTYPE", valueShape::optionalNumbers, 1,
+     [](cornerObject& item, const propertyValue& value) -> int {
+         const auto type = static_cast<uint32_t>(TruncateToInt32(value.numbers[0]));
+         if (type > 2) return ERR_BAD_VALUE;
+         item.colorType = static_cast<int32_t>(type);
+         return 0;
+     },
+     [](const cornerObject& item, propertyValue& value) { value = oneNumber(item.colorType); },
+     " property={ COLORTYPE,", valueFormat::integer,
+     [](const cornerObject& item) { return item.colorType != 0; }},
+    colorValueRow<0>(),
+    colorValueRow<1>(),
+    colorValueRow<2>(),
+    colorValueRow<3>(),
+    clippedWithLine<cornerObject>(),
+    // Nothing is stored until every number has been read.
+    {"VERTEX", valueShape::numberRun, 3 * Corners,
+     [](cornerObject& item, const propertyValue& value) -> int {
+         if (!item.vertices) return ERR_NOMEM;
+         std::copy(value.numbers, value.numbers + 3 * Corners, item.vertices);
+         return 0;
+     },
+     nullptr},
+    kShapeBaseRows<cornerObject>[0],
+    kShapeBaseRows<cornerObject>[1],
+    kShapeBaseRows<cornerObject>[2],
+    kShapeBaseRows<cornerObject>[3],
+    kShapeBaseRows<cornerObject>[4],
+    kShapeBaseRows<cornerObject>[5],
+};
+constexpr propertyTable kLineProperties(kCornerRows<2>);
+constexpr propertyTable kTriangleProperties(kCornerRows<3>);
+constexpr propertyTable kQuadProperties(kCornerRows<4>);
+
+// The box has the shapes' keywords but no corners or colours.
+constexpr propertyRow<box> kBoxRows[] = {
+    absentRow<box, ERR_UNKNOWN_PROPERTY>("COLORTYPE"),
+    absentRow<box, ERR_UNKNOWN_PROPERTY>("COLORVALUE"),
+    absentRow<box, ERR_UNKNOWN_PROPERTY>("VERTEX"),
+    inheritedRow<box, baseRow::clipped>(),
+    kShapeBaseRows<box>[0],
+    kShapeBaseRows<box>[1],
+    kShapeBaseRows<box>[2],
+    kShapeBaseRows<box>[3],
+    kShapeBaseRows<box>[4],
+    kShapeBaseRows<box>[5],
+};
+constexpr propertyTable kBoxProperties(kBoxRows);
+
+// VERTEX0 to VERTEX3: x, y and z of a vertex.
+template <int32_t Vertex>
+constexpr propertyRow<tetrahedron> tetrahedronVertexRow(const char* keyword, const char* line) {
+    return {keyword,
+            valueShape::listNumbers,
+            3,
+            [](tetrahedron& item, const propertyValue& value) -> int {
+                if (!item.vertices) return ERR_NOMEM;
+                std::copy(value.numbers, value.numbers + 3, item.vertices + 3 * Vertex);
+                return 0;
+            },
+            [](const tetrahedron& item, propertyValue& value) {
+                value.count = 3;
+                if (item.vertices)
+                    std::copy(item.vertices + 3 * Vertex, item.vertices + 3 * Vertex + 3,
+                              value.numbers);
+            },
+            line,
+            valueFormat::exactDouble,
+            [](const tetrahedron& item) { return item.vertices != nullptr; }};
+}
+
+// RGBA0 to RGBA3: the colour of a vertex.
+template <int32_t Vertex>
+constexpr propertyRow<tetrahedron> tetrahedronColorRow(const char* keyword, const char* line) {
+    return {keyword,
+            valueShape::listNumbers,
+            4,
+            [](tetrahedron& item, const propertyValue& value) -> int {
+                return setColorComponents(item.vertexColors[Vertex], value);
+            },
+            [](const tetrahedron& item, propertyValue& value) {
+                getFloats(item.vertexColors[Vertex], 4, value);
+            },
+            line,
+            valueFormat::exactFloat,
+            [](const tetrahedron& item) { return colorIsSet(item.vertexColors[Vertex]); }};
+}
+
+constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
+    tetrahedronVertexRow<0>("VERTEX0", " property={ vertex0,"),
+    tetrahedronVertexRow<1>("VERTEX1", " property={ vertex1,"),
+    tetrahedronVertexRow<2>("VERTEX2", " property={ vertex2,"),
+    tetrahedronVertexRow<3>("VERTEX3", " property={ vertex3,"),
+    {"STYLE", valueShape::listNumbers, 1,
+     [](tetrahedron& item, const propertyValue& value) -> int {
+         const int32_t style = TruncateToInt32(value.numbers[0]);
+         if (style >= 0) item.style = style;
+         return 0;
+     },
+     [](const tetrahedron& item, propertyValue& value) { value = oneNumber(item.style); },
+     " property={ style,", valueFormat::integer},
+    // A radius below 0 (or not given) stops the keyword; the radii before
+    // it stay.
+    {"RADII", valueShape::optionalNumbers, 4,
+     [](tetrahedron& item, const propertyValue& value) -> int {
+         for (int i = 0; i < 4; ++i) {
+             if (!(value.numbers[i] >= 0)) return ERR_OUT_OF_RANGE;
+             item.radii[i] = static_cast<float>(value.numbers[i]);
+         }
+         return 0;
+     },
+     [](const tetrahedron& item, propertyValue& value) { getFloats(item.radii, 4, value); },
+     " property={ radii,", valueFormat::exactFloat,
+     [](const tetrahedron& item) { return (item.style & TETRA_SPHERES) != 0; }},
+    tetrahedronColorRow<0>("RGBA0", " property={ RGBA0,"),
+    tetrahedronColorRow<1>("RGBA1", " property={ RGBA1,"),
+    tetrahedronColorRow<2>("RGBA2", " property={ RGBA2,"),
+    tetrahedronColorRow<3>("RGBA3", " property={ RGBA3,"),
+    {"WIRERGBA", valueShape::listNumbers, 4,
+     [](tetrahedron& item, const propertyValue& value) -> int {
+         return setColorComponents(item.wireColor, value);
+     },
+     [](const tetrahedron& item, propertyValue& value) { getFloats(item.wireColor, 4, value); },
+     " property={ wireRGBA,", valueFormat::exactFloat,
+     [](const tetrahedron& item) { return colorIsSet(item.wireColor); }},
+    clippedWithLine<tetrahedron>(),
+    inheritedRow<tetrahedron, baseRow::calcNormals>(),
+};
+constexpr propertyTable kTetrahedronProperties(kTetrahedronRows);
+
+// A single-precision number of the wedge, written always.
+template <float pieWedge::*Field, int (*Set)(float&, const propertyValue&)>
+constexpr propertyRow<pieWedge> wedgeNumberRow(const char* keyword, const char* line) {
+    return {
+        keyword,
+        valueShape::listNumbers,
+        1,
+        [](pieWedge& item, const propertyValue& value) -> int { return Set(item.*Field, value); },
+        [](const pieWedge& item, propertyValue& value) { value = oneNumber(item.*Field); },
+        line,
+        valueFormat::exactFloat};
+}
+
+// The top or the sides colour.
+template <float (pieWedge::*Field)[4]>
+constexpr propertyRow<pieWedge> wedgeColorRow(const char* keyword, const char* line,
+                                              bool (*written)(const pieWedge&)) {
+    return {keyword,
+            valueShape::listNumbers,
+            4,
+            [](pieWedge& item, const propertyValue& value) -> int {
+                return setColorComponents(item.*Field, value);
+            },
+            [](const pieWedge& item, propertyValue& value) { getFloats(item.*Field, 4, value); },
+            line,
+            valueFormat::exactFloat,
+            written};
+}
+
+constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
+    wedgeNumberRow<&pieWedge::rMin, setNonNegative>("RMIN", " property={ rMin,"),
+    wedgeNumberRow<&pieWedge::rMax, setNonNegative>("RMAX", " property={ rMax,"),
+    wedgeNumberRow<&pieWedge::zMin, setAnyNumber>("ZMIN", " property={ zMin,"),
+    wedgeNumberRow<&pieWedge::zMax, setAnyNumber>("ZMAX", " property={ zMax,"),
+    wedgeNumberRow<&pieWedge::startAngle, setNonNegative>("STARTANGLE", " property={ startAngle,"),
+    wedgeNumberRow<&pieWedge::endAngle, setNonNegative>("ENDANGLE", " property={ endAngle,"),
+    {"COLORMODE", valueShape::listNumbers, 1,
+     [](pieWedge& item, const propertyValue& value) -> int {
+         item.colorMode = TruncateToInt32(value.numbers[0]);
+         return 0;
+     },
+     [](const pieWedge& item, propertyValue& value) { value = oneNumber(item.colorMode); },
+     " property={ colorMode,", valueFormat::integer},
+    wedgeColorRow<&pieWedge::topColor>(
+        "TOPRGBA", " property={ topRGBA,",
+        [](const pieWedge& item) { return item.colorMode == 1 || item.colorMode == 2; }),
+    wedgeColorRow<&pieWedge::sidesColor>("SIDESRGBA", " property={ sidesRGBA,",
+                                         [](const pieWedge& item) { return item.colorMode == 2; }),
+    {"SLICES", valueShape::listNumbers, 1,
+     [](pieWedge& item, const propertyValue& value) -> int {
+         const int32_t count = TruncateToInt32(value.numbers[0]);
+         if (count >= 0) item.slices = count;
+         return 0;
+     },
+     [](const pieWedge& item, propertyValue& value) { value = oneNumber(item.slices); },
+     " property={ slices,", valueFormat::integer},
+    {"TRANSLATE", valueShape::listNumbers, 3,
+     [](pieWedge& item, const propertyValue& value) -> int {
+         for (int i = 0; i < 3; ++i) item.translation[i] = static_cast<float>(value.numbers[i]);
+         return 0;
+     },
+     [](const pieWedge& item, propertyValue& value) { getFloats(item.translation, 3, value); },
+     " property={ translate,", valueFormat::exactFloat},
+    clippedWithLine<pieWedge>(),
+    // The wedge reads its flag as a whole number, and a command without
+    // one clears it: its own row, not the base's.
+    {"CALCNORMALS", valueShape::listNumbers, 1,
+     [](pieWedge& item, const propertyValue& value) -> int {
+         const double number = value.numbers[0];
+         item.calcNormals = (std::isnan(number) ? 0 : TruncateToInt32(number)) > 0 ? 1 : 0;
+         return 0;
+     },
+     nullptr},
+    // Moves the wedge by the distance along its middle angle.
+    {"RADIALOFFSET", valueShape::listNumbers, 1,
+     [](pieWedge& item, const propertyValue& value) -> int {
+         const double offset = value.numbers[0];
+         if (std::isnan(offset)) return 0;
+         const double middle = (item.startAngle + item.endAngle) / 2 * kPi / 180;
+         item.translation[0] = static_cast<float>(offset * std::cos(middle));
+         item.translation[1] = static_cast<float>(offset * std::sin(middle));
+         return 0;
+     },
+     nullptr},
+    inheritedRow<pieWedge, baseRow::colorMaterialFront>(),
+    inheritedRow<pieWedge, baseRow::colorMaterialBack>(),
+    inheritedRow<pieWedge, baseRow::shininess>(),
+};
+constexpr propertyTable kPieWedgeProperties(kPieWedgeRows);
 
 // ---- drawing -----------------------------------------------------------
 
@@ -291,25 +407,10 @@ cornerObject::cornerObject(int32_t corners) : cornerCount(corners) {
     allocateVertices(3 * corners);
 }
 
-int cornerObject::parseProperty() {
-    return parseShapeProperty(*this, this);
-}
-
-int cornerObject::writeRecreation(recreationText& text) {
-    propertyLines lines(text, name);
-    if (colorType != 0)
-        if (int err = lines.add("COLORTYPE,%d}", colorType)) return err;
-    const int32_t written = colorType == 2 ? cornerCount : colorType > 0 ? 1 : 0;
-    for (int32_t k = 0; k < written; ++k) {
-        const float* c = colors[k];
-        if (int err =
-                lines.add("COLORVALUE,%d,%s,%s,%s,%s}", k, exactFloat(c[0]).text,
-                          exactFloat(c[1]).text, exactFloat(c[2]).text, exactFloat(c[3]).text))
-            return err;
-    }
-    if (clipped == 0)
-        if (int err = lines.add("CLIPPED,0}")) return err;
-    return writeCommonRecreation(text);
+const propertySet* cornerObject::properties() const {
+    if (cornerCount == 2) return &kLineProperties;
+    if (cornerCount == 3) return &kTriangleProperties;
+    return &kQuadProperties;
 }
 
 void line::draw(drawContext* context) {
@@ -381,8 +482,8 @@ box::box() {
     if (allocateVertices(3) == 0) vertices[0] = vertices[1] = vertices[2] = 1;
 }
 
-int box::parseProperty() {
-    return parseShapeProperty(*this, nullptr);
+const propertySet* box::properties() const {
+    return &kBoxProperties;
 }
 
 void box::draw(drawContext* context) {
@@ -419,74 +520,13 @@ tetrahedron::tetrahedron() {
     allocateVertices(12);
 }
 
-int tetrahedron::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kTetrahedronKeywords, &index)) return err;
-    int err = 0;
-    if (index >= TETRA_RGBA0 && index <= TETRA_RGBA3) {
-        err = readColorComponents(vertexColors[index - TETRA_RGBA0]);
-    } else if (index >= TETRA_VERTEX0 && index <= TETRA_VERTEX3) {
-        if (!vertices) return ERR_NOMEM;
-        double* vertex = vertices + 3 * (index - TETRA_VERTEX0);
-        for (int i = 0; i < 3 && !err; ++i) err = parseDouble(&vertex[i]);
-    } else {
-        switch (index) {
-            case TETRA_STYLE: {
-                int32_t value = -1;
-                if ((err = parseInt(&value))) break;
-                if (value >= 0) style = value;
-                break;
-            }
-            case TETRA_RADII:
-                // A radius below 0 stops the keyword; the radii before it stay.
-                for (int i = 0; i < 4 && !err; ++i) {
-                    double value = -1;
-                    if ((err = parseDouble(&value))) break;
-                    if (!(value >= 0)) return ERR_OUT_OF_RANGE;
-                    radii[i] = static_cast<float>(value);
-                }
-                break;
-            case TETRA_WIRERGBA: err = readColorComponents(wireColor); break;
-            case TETRA_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
-            case TETRA_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-            default: return ERR_UNKNOWN_PROPERTY;
-        }
-    }
-    if (!err) endProperty();
-    return err;
+const propertySet* tetrahedron::properties() const {
+    return &kTetrahedronProperties;
 }
 
 int tetrahedron::writeRecreation(recreationText& text) {
-    char creation[96];
-    std::snprintf(creation, sizeof creation, "\tAppendToTrivex tetrahedron=%s", name);
-    if (int err = text.appendLine(creation)) return err;
-    propertyLines lines(text, name);
-    for (int k = 0; k < 4; ++k) {
-        const double* v = vertices ? vertices + 3 * k : nullptr;
-        if (!v) break;
-        if (int err = lines.add("vertex%d,%s,%s,%s}", k, exactDouble(v[0]).text,
-                                exactDouble(v[1]).text, exactDouble(v[2]).text))
-            return err;
-    }
-    if (int err = lines.add("style,%d}", style)) return err;
-    if (style & TETRA_SPHERES)
-        if (int err = lines.add("radii,%s,%s,%s,%s}", exactFloat(radii[0]).text,
-                                exactFloat(radii[1]).text, exactFloat(radii[2]).text,
-                                exactFloat(radii[3]).text))
-            return err;
-    for (int k = 0; k < 4; ++k) {
-        if (!colorIsSet(vertexColors[k])) continue;
-        char keyword[8];
-        std::snprintf(keyword, sizeof keyword, "RGBA%d", k);
-        if (int err = lines.addColor(keyword, vertexColors[k])) return err;
-    }
-    if (colorIsSet(wireColor))
-        if (int err = lines.addColor("wireRGBA", wireColor)) return err;
-    if (clipped == 0)
-        if (int err = lines.add("CLIPPED,0}")) return err;
-    return 0;
+    return text.appendLineFormatted("\tAppendToTrivex tetrahedron=%s", name);
 }
-
 void tetrahedron::draw(drawContext* context) {
     (void)context;
     if (!vertices) return;
@@ -550,88 +590,13 @@ void tetrahedron::draw(drawContext* context) {
 
 // ---- pie wedge ---------------------------------------------------------
 
-int pieWedge::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kPieWedgeKeywords, &index)) return err;
-    int err = 0;
-    double value = kNoValue;
-    switch (index) {
-        case WEDGE_RMIN: err = parseNonNegative(&rMin); break;
-        case WEDGE_RMAX: err = parseNonNegative(&rMax); break;
-        case WEDGE_ZMIN:
-            if (!(err = parseDouble(&value)) && !std::isnan(value))
-                zMin = static_cast<float>(value);
-            break;
-        case WEDGE_ZMAX:
-            if (!(err = parseDouble(&value)) && !std::isnan(value))
-                zMax = static_cast<float>(value);
-            break;
-        case WEDGE_STARTANGLE: err = parseNonNegative(&startAngle); break;
-        case WEDGE_ENDANGLE: err = parseNonNegative(&endAngle); break;
-        case WEDGE_COLORMODE: err = parseInt(&colorMode); break;
-        case WEDGE_TOPRGBA: err = readColorComponents(topColor); break;
-        case WEDGE_SIDESRGBA: err = readColorComponents(sidesColor); break;
-        case WEDGE_SLICES: {
-            int32_t count = -1;
-            if ((err = parseInt(&count))) break;
-            if (count >= 0) slices = count;
-            break;
-        }
-        case WEDGE_TRANSLATE:
-            for (int i = 0; i < 3 && !err; ++i) err = parseFloat(&translation[i]);
-            break;
-        case WEDGE_CALCNORMALS: {
-            int32_t flag = 0;
-            if (!(err = parseInt(&flag))) calcNormals = flag > 0 ? 1 : 0;
-            break;
-        }
-        case WEDGE_RADIALOFFSET: {
-            if ((err = parseDouble(&value)) || std::isnan(value)) break;
-            const double middle = (startAngle + endAngle) / 2 * kPi / 180;
-            translation[0] = static_cast<float>(value * std::cos(middle));
-            translation[1] = static_cast<float>(value * std::sin(middle));
-            break;
-        }
-        case WEDGE_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
-        case WEDGE_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
-        case WEDGE_SHININESS: err = parseNonNegative(&shininess); break;
-        case WEDGE_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-        default: return ERR_UNKNOWN_PROPERTY;
-    }
-    if (!err) endProperty();
-    return err;
+const propertySet* pieWedge::properties() const {
+    return &kPieWedgeProperties;
 }
 
 int pieWedge::writeRecreation(recreationText& text) {
-    char creation[96];
-    std::snprintf(creation, sizeof creation, "\tAppendToTrivex pieWedge=%s", name);
-    if (int err = text.appendLine(creation)) return err;
-    propertyLines lines(text, name);
-    const struct {
-        const char* keyword;
-        float value;
-    } numbers[] = {{"rMin", rMin},
-                   {"rMax", rMax},
-                   {"zMin", zMin},
-                   {"zMax", zMax},
-                   {"startAngle", startAngle},
-                   {"endAngle", endAngle}};
-    for (const auto& n : numbers)
-        if (int err = lines.add("%s,%s}", n.keyword, exactFloat(n.value).text)) return err;
-    if (int err = lines.add("colorMode,%d}", colorMode)) return err;
-    if (colorMode == 1 || colorMode == 2)
-        if (int err = lines.addColor("topRGBA", topColor)) return err;
-    if (colorMode == 2)
-        if (int err = lines.addColor("sidesRGBA", sidesColor)) return err;
-    if (int err = lines.add("slices,%d}", slices)) return err;
-    if (int err = lines.add("translate,%s,%s,%s}", exactFloat(translation[0]).text,
-                            exactFloat(translation[1]).text, exactFloat(translation[2]).text))
-        return err;
-    if (clipped == 0)
-        if (int err = lines.add("CLIPPED,0}")) return err;
-    return 0;
+    return text.appendLineFormatted("\tAppendToTrivex pieWedge=%s", name);
 }
-
 namespace {
 
 // The angles of a wedge's steps, accumulated in single precision, with

@@ -20,8 +20,7 @@ public:
     // Throws ERR_NOMEM as the base does.
     cornerObject(const cornerObject& source) = default;
 
-    int parseProperty() override;
-    int writeRecreation(recreationText& text) override;
+    const propertySet* properties() const override;
     // The texture-coordinate wave is read at every draw: it is in use.
     int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
 
@@ -66,7 +65,7 @@ class box : public itemObject {
 public:
     box();
     box(const box& source) = default;
-    int parseProperty() override;
+    const propertySet* properties() const override;
     int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
@@ -87,7 +86,8 @@ class tetrahedron : public itemObject {
 public:
     tetrahedron();
     tetrahedron(const tetrahedron& source) = default;
-    int parseProperty() override;
+    const propertySet* properties() const override;
+    // The creation line.
     int writeRecreation(recreationText& text) override;
     void draw(drawContext* context) override;
     // The display list never asks a tetrahedron for bounds.
@@ -107,7 +107,8 @@ class pieWedge : public itemObject {
 public:
     pieWedge() = default;
     pieWedge(const pieWedge& source) = default;
-    int parseProperty() override;
+    const propertySet* properties() const override;
+    // The creation line.
     int writeRecreation(recreationText& text) override;
     void draw(drawContext* context) override;
     // The display list never asks a pie wedge for bounds.

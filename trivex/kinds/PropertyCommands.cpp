@@ -96,6 +96,39 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             value.count = 4;
             return 0;
         }
+        case valueShape::optionalNumbers:
+            for (int32_t i = 0; i < count; ++i) value.numbers[i] = std::nan("");
+            value.count = count;
+            return parseDoubles(value.numbers, count);
+        case valueShape::numberRun:
+            for (int32_t i = 0; i < count; ++i) {
+                double* number = &value.numbers[i];
+                const int err = i + 1 < count ? ParseCmdNumber(number)
+                                              : ParseCmdNumberOpt(number, kListValueEnd);
+                if (err) return err;
+            }
+            value.count = count;
+            return 0;
+        case valueShape::optionallyBracedNumbers: {
+            value.count = count;
+            if (count != 4) {
+                if (PeekCmdChar() == '{') TakeCmdChar();
+                return parseDoubles(value.numbers, count);
+            }
+            float rgba[4];
+            for (int i = 0; i < 4; ++i) rgba[i] = static_cast<float>(value.numbers[i]);
+            if (int err = parseRGBA(&rgba[0], &rgba[1], &rgba[2], &rgba[3], false)) return err;
+            for (int i = 0; i < 4; ++i) value.numbers[i] = rgba[i];
+            return 0;
+        }
+        case valueShape::folderWave: {
+            skipComma();
+            char name[NAME_BUFFER_SIZE] = "";
+            FolderHandle folder = nullptr;
+            if (int err = ParseCmdFolderAndName(&folder, name, 0)) return err;
+            value.wave = folder ? FindWaveInFolder(folder, name) : FindWaveByName(name);
+            return 0;
+        }
     }
     return ERR_UNKNOWN_PROPERTY;
 }
@@ -105,22 +138,32 @@ int readObjectProperty(itemObject& item) {
     if (item.kind == KIND_AXES) return readAxesProperty(static_cast<axes&>(item));
     const propertySet* table = item.properties();
     if (!table) return item.parseProperty();
-    const propertySet& rows = *table;
+    return readTableProperty(item, *table);
+}
+
+int readTableProperty(itemObject& item, const propertySet& rows) {
     int32_t row = -1;
     if (int err = itemObject::beginProperty(rows.keywords(), &row)) return err;
     skipEqualSign();
-    propertyValue value;
-    const int32_t count = rows.count(row);
-    if (keepsUnreadNumbers(rows.shape(row)) && !rows.get(item, row, value))
-        for (double& number : value.numbers) number = std::nan("");
-    if (int err = readPropertyValue(rows.shape(row), count, value)) return err;
-    if (int err = rows.set(item, row, value)) return err;
+    if (int err = readRowValue(item, rows, row)) return err;
     itemObject::endProperty();
     return 0;
 }
 
+int readRowValue(itemObject& item, const propertySet& rows, int32_t row) {
+    propertyValue value;
+    // What a number not given keeps: the row's reader's; NaN without one,
+    // except for numbers in optional braces, which start from 0.
+    const valueShape shape = rows.shape(row);
+    if (keepsUnreadNumbers(shape) && !rows.get(item, row, value) &&
+        shape != valueShape::optionallyBracedNumbers)
+        for (double& number : value.numbers) number = std::nan("");
+    if (int err = readPropertyValue(shape, rows.count(row), value)) return err;
+    return rows.set(item, row, value);
+}
+
 std::string objectTarget(const itemObject& item) {
-    return std::string("ModifyObject=") + item.name;
+    return std::string(kModifyObjectCommand) + item.name;
 }
 
 int writePropertyLine(recreationText& text, const std::string& target, const char* head,
@@ -172,14 +215,18 @@ int writeObjectLines(recreationText& text, itemObject& item) {
     if (item.kind == KIND_AXES) return writeAxesLines(text, static_cast<const axes&>(item));
     const propertySet* table = item.properties();
     if (!table) return 0;
-    const propertySet& rows = *table;
-    const std::string target = objectTarget(item);
+    return writeRowLines(text, item, *table, item.name);
+}
+
+int writeRowLines(recreationText& text, const itemObject& item, const propertySet& rows,
+                  const char* objectName) {
     for (int32_t row = 0; row < rows.rowCount(); ++row) {
         valueFormat format = valueFormat::exactDouble;
         const char* head = rows.line(item, row, &format);
         if (!head) continue;
         propertyValue value;
         rows.get(item, row, value);
+        const std::string target = std::string(rows.command(row)) + objectName;
         if (int err = writePropertyLine(text, target, head, format, value)) return err;
     }
     return 0;

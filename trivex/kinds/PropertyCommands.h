@@ -16,7 +16,8 @@ class recreationText;
 // Whether a number that the command does not give keeps what the value
 // held on entry, which the caller fills with the current value.
 constexpr bool keepsUnreadNumbers(valueShape shape) {
-    return shape == valueShape::listNumbers || shape == valueShape::rgbaColor;
+    return shape == valueShape::listNumbers || shape == valueShape::rgbaColor ||
+           shape == valueShape::optionallyBracedNumbers;
 }
 
 // Reads the value of a row's shape from the command line into value. For
@@ -29,6 +30,11 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 // optional "}". 0, the reader's or the setter's code, or the keyword
 // reader's code for a keyword no row has.
 int readObjectProperty(itemObject& item);
+// The same through the given rows, which belong to the item's kind.
+int readTableProperty(itemObject& item, const propertySet& rows);
+// The value of one row, read from the command after the row's keyword,
+// and stored. 0, the reader's or the setter's code.
+int readRowValue(itemObject& item, const propertySet& rows, int32_t row);
 
 // "\tModifyTrivex ", the target (e.g. "ModifyObject=" and the object's
 // name; empty for a window's own settings), the head, the values as the
@@ -54,5 +60,9 @@ int writeRowLine(recreationText& text, const std::string& target, const property
 // then the recreation line of every row that the object writes, in row
 // order.
 int writeObjectLines(recreationText& text, itemObject& item);
+// The recreation line of every row of the set that the item writes, in row
+// order, under the given name (the item's own, or the name of a copy).
+int writeRowLines(recreationText& text, const itemObject& item, const propertySet& rows,
+                  const char* objectName);
 
 }  // namespace trivex

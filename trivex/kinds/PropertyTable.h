@@ -55,6 +55,19 @@ enum class valueShape : uint8_t {
     // A colour "{r,g,b}" or "{r,g,b,a}"; three numbers keep the alpha that
     // the value held.
     rgbaColor,
+    // As listNumbers, but a value the command does not give is NaN even
+    // where the row has a reader (that reader is for the line only).
+    optionalNumbers,
+    // count plain numbers, each of which must be there; the last one may
+    // be ended by a "," or a "}", which is consumed.
+    numberRun,
+    // A wave named by a folder path and a name, after an optional ",";
+    // a name that is no wave leaves the value's wave null.
+    folderWave,
+    // count numbers with or without braces around them, each not given
+    // keeping the reader's: four as a colour ("{r,g,b}" keeps the fourth,
+    // and without braces all four must be there), others one by one.
+    optionallyBracedNumbers,
 };
 
 // How a recreation line writes the values that the row's reader gives.
@@ -76,7 +89,7 @@ enum class valueFormat : uint8_t {
 // A property's value between a command line, the object and a recreation
 // line.
 struct propertyValue {
-    static constexpr int32_t kMaxNumbers = 8;
+    static constexpr int32_t kMaxNumbers = 12;
     double numbers[kMaxNumbers] = {};
     // The numbers read from the command, or given by the row's reader.
     int32_t count = 0;
@@ -103,6 +116,9 @@ struct propertyRow {
     valueFormat format = valueFormat::exactDouble;
     // Whether the object writes the line; null for always.
     bool (*written)(const T& target) = nullptr;
+    // The command word of the line before the object's name, after
+    // "ModifyTrivex "; null for kModifyObjectCommand.
+    const char* command = nullptr;
     // For the rows of parts an object holds several of (the axes' axes):
     // true when each part writes its own line even when all give the same
     // values; false lets one line stand for all of them.
@@ -137,6 +153,9 @@ bool writesLine(const propertyRow<T>& row, const T& target) {
     return row.line && row.get && (!row.written || row.written(target));
 }
 
+// The command word that most recreation lines of a property begin with.
+inline constexpr char kModifyObjectCommand[] = "ModifyObject=";
+
 // A kind's rows seen without their target's type: what the command layer
 // reads and writes through.
 class propertySet {
@@ -153,6 +172,8 @@ public:
     // The recreation line's head and format, or null when the object
     // writes no line for the row.
     virtual const char* line(const itemObject& item, int32_t row, valueFormat* format) const = 0;
+    // The command before the object's name on the row's line.
+    virtual const char* command(int32_t row) const = 0;
 
 protected:
     ~propertySet() = default;
@@ -183,12 +204,46 @@ public:
         *format = r.format;
         return r.line;
     }
+    const char* command(int32_t row) const override {
+        return rows_[row].command ? rows_[row].command : kModifyObjectCommand;
+    }
 
     const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
 
 private:
     propertyRows<T, N> rows_;
 };
+
+// A row of a base class's table (Row, a propertyRow<Base>) taken into the
+// table of Kind, derived from Base: the same keyword, shape and setter, so
+// that a property that several kinds read is declared once. Taken for
+// reading only: the base writes the row's line itself, and a listNumbers
+// value not given is NaN for the setter. A kind that writes a line of its
+// own for the property gives the line's reader, head, format and
+// condition.
+template <class Kind, const auto& Row>
+constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&) = nullptr,
+                                         const char* line = nullptr,
+                                         valueFormat format = valueFormat::exactDouble,
+                                         bool (*written)(const Kind&) = nullptr) {
+    return {Row.keyword,
+            Row.shape,
+            Row.count,
+            [](Kind& target, const propertyValue& value) -> int { return Row.set(target, value); },
+            get,
+            line,
+            format,
+            written};
+}
+
+// A keyword that the kind's table lists (it shares its keywords with other
+// kinds) without having the property: the command reads nothing more and
+// answers code.
+template <class Kind, int Code>
+constexpr propertyRow<Kind> absentRow(const char* keyword) {
+    return {keyword, valueShape::plainNumbers, 0,
+            [](Kind&, const propertyValue&) -> int { return Code; }, nullptr};
+}
 
 // The value of one number.
 inline propertyValue oneNumber(double number) {

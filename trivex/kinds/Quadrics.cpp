@@ -1,7 +1,7 @@
 #include "Quadrics.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
+#include "PropertyTable.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -16,90 +16,123 @@
 namespace trivex {
 namespace {
 
-// One table serves the three kinds; each handles the keywords it has.
-enum {
-    Q_RADIUS,
-    Q_SLICES,
-    Q_STACKS,
-    Q_BASERADIUS,
-    Q_TOPRADIUS,
-    Q_HEIGHT,
-    Q_INNERRADIUS,
-    Q_OUTERRADIUS,
-    Q_STARTANGLE,
-    Q_SWEEPANGLE,
-    Q_COLORMATERIALFRONT,
-    Q_COLORMATERIALBACK,
-    Q_SHININESS,
-    Q_CLIPPED,
-    Q_COLORTYPE,
-};
-const char* const kQuadricKeywords[] = {"RADIUS",
-                                        "SLICES",
-                                        "STACKS",
-                                        "BASERADIUS",
-                                        "TOPRADIUS",
-                                        "HEIGHT",
-                                        "INNERRADIUS",
-                                        "OUTERRADIUS",
-                                        "STARTANGLE",
-                                        "SWEEPANGLE",
-                                        "COLORMATERIALFRONT",
-                                        "COLORMATERIALBACK",
-                                        "SHININESS",
-                                        "CLIPPED",
-                                        "COLORTYPE",
-                                        ""};
+// The three kinds share their keywords: a keyword of another kind's
+// property is known but answers ERR_UNKNOWN_PROPERTY. A value not given,
+// and a negative one where the field takes 0 or more, leaves the field.
 
-// Where the keyword's value goes in a kind: a double, an integer, or
-// nowhere (the kind does not handle the keyword).
-struct quadricTarget {
-    double* real = nullptr;
-    int32_t* integer = nullptr;
-    // Negative values are ignored.
-    bool nonNegative = true;
-    // The integer is 1 for a value above 0, else 0.
-    bool flag = false;
-};
-
-// The keyword's target in every kind; the kind fills in its own fields.
-quadricTarget commonTarget(quadricObject& item, int32_t index) {
-    quadricTarget t;
-    switch (index) {
-        case Q_SLICES: t.integer = &item.slices; break;
-        case Q_STACKS: t.integer = &item.stacks; break;
-        case Q_COLORMATERIALFRONT: t.integer = &item.colorMaterialFront; break;
-        case Q_COLORMATERIALBACK: t.integer = &item.colorMaterialBack; break;
-        case Q_SHININESS: t.integer = &item.shininess; break;
-        default: break;
-    }
-    return t;
-}
-
-// The property steps for a kind whose targets the function gives.
-template <typename Targets>
-int parseQuadricProperty(quadricObject& item, Targets kindTarget) {
-    int32_t index = -1;
-    if (int err = itemObject::beginProperty(kQuadricKeywords, &index)) return err;
-    quadricTarget t = commonTarget(item, index);
-    if (!t.real && !t.integer) t = kindTarget(index);
-    if (!t.real && !t.integer) return ERR_UNKNOWN_PROPERTY;
-    // A command that ends where the value belongs leaves the field alone.
-    double value = std::nan("");
-    if (int err = parseDouble(&value)) return err;
-    // Negative values of fields that must be 0 or more are ignored.
-    const bool ignored = std::isnan(value) || (t.nonNegative && !t.flag && value < 0);
-    if (!ignored) {
-        if (t.flag)
-            *t.integer = value > 0 ? 1 : 0;
-        else if (t.real)
-            *t.real = value;
-        else
-            *t.integer = TruncateToInt32(value);
-    }
-    itemObject::endProperty();
+int setNonNegative(double& field, const propertyValue& value) {
+    if (value.numbers[0] >= 0) field = value.numbers[0];
     return 0;
 }
+
+int setAnyNumber(double& field, const propertyValue& value) {
+    if (!std::isnan(value.numbers[0])) field = value.numbers[0];
+    return 0;
+}
+
+// A size or an angle of the kind.
+template <class Kind, double Kind::*Field, int (*Set)(double&, const propertyValue&)>
+constexpr propertyRow<Kind> realRow(const char* keyword) {
+    return {keyword, valueShape::listNumbers, 1,
+            [](Kind& item, const propertyValue& value) -> int { return Set(item.*Field, value); },
+            nullptr};
+}
+
+// The subdivisions, in every kind.
+inline constexpr propertyRow<quadricObject> kSlicesRow{
+    "SLICES", valueShape::listNumbers, 1,
+    [](quadricObject& item, const propertyValue& value) -> int {
+        return baseRow::setNonNegative(item.slices, value);
+    },
+    nullptr};
+inline constexpr propertyRow<quadricObject> kStacksRow{
+    "STACKS", valueShape::listNumbers, 1,
+    [](quadricObject& item, const propertyValue& value) -> int {
+        return baseRow::setNonNegative(item.stacks, value);
+    },
+    nullptr};
+
+// Whether the quadric applies its material: every kind writes the line of
+// a 0; only the sphere reads the keyword.
+template <class Kind, bool Read>
+constexpr propertyRow<Kind> colorTypeRow() {
+    return {"COLORTYPE",
+            Read ? valueShape::listNumbers : valueShape::plainNumbers,
+            Read ? 1 : 0,
+            [](Kind& item, const propertyValue& value) -> int {
+                if (!Read) return ERR_UNKNOWN_PROPERTY;
+                if (!std::isnan(value.numbers[0]))
+                    item.colorType = TruncateToInt32(value.numbers[0]);
+                return 0;
+            },
+            [](const Kind& item, propertyValue& value) { value = oneNumber(item.colorType); },
+            ",property={colorType,",
+            valueFormat::integer,
+            [](const Kind& item) { return item.colorType == 0; },
+            baseRow::kCommonCommand};
+}
+
+template <class Kind>
+constexpr propertyRow<Kind> absent(const char* keyword) {
+    return absentRow<Kind, ERR_UNKNOWN_PROPERTY>(keyword);
+}
+
+constexpr propertyRow<sphere> kSphereRows[] = {
+    colorTypeRow<sphere, true>(),
+    realRow<sphere, &sphere::radius, setNonNegative>("RADIUS"),
+    inheritedRow<sphere, baseRow::clipped>(),
+    inheritedRow<sphere, kSlicesRow>(),
+    inheritedRow<sphere, kStacksRow>(),
+    inheritedRow<sphere, baseRow::colorMaterialFront>(),
+    inheritedRow<sphere, baseRow::colorMaterialBack>(),
+    inheritedRow<sphere, baseRow::shininess>(),
+    absent<sphere>("BASERADIUS"),
+    absent<sphere>("TOPRADIUS"),
+    absent<sphere>("HEIGHT"),
+    absent<sphere>("INNERRADIUS"),
+    absent<sphere>("OUTERRADIUS"),
+    absent<sphere>("STARTANGLE"),
+    absent<sphere>("SWEEPANGLE"),
+};
+constexpr propertyTable kSphereProperties(kSphereRows);
+
+constexpr propertyRow<cylinder> kCylinderRows[] = {
+    colorTypeRow<cylinder, false>(),
+    realRow<cylinder, &cylinder::baseRadius, setNonNegative>("BASERADIUS"),
+    realRow<cylinder, &cylinder::topRadius, setNonNegative>("TOPRADIUS"),
+    realRow<cylinder, &cylinder::height, setNonNegative>("HEIGHT"),
+    inheritedRow<cylinder, kSlicesRow>(),
+    inheritedRow<cylinder, kStacksRow>(),
+    inheritedRow<cylinder, baseRow::colorMaterialFront>(),
+    inheritedRow<cylinder, baseRow::colorMaterialBack>(),
+    inheritedRow<cylinder, baseRow::shininess>(),
+    absent<cylinder>("RADIUS"),
+    absent<cylinder>("INNERRADIUS"),
+    absent<cylinder>("OUTERRADIUS"),
+    absent<cylinder>("STARTANGLE"),
+    absent<cylinder>("SWEEPANGLE"),
+    absent<cylinder>("CLIPPED"),
+};
+constexpr propertyTable kCylinderProperties(kCylinderRows);
+
+constexpr propertyRow<disk> kDiskRows[] = {
+    colorTypeRow<disk, false>(),
+    realRow<disk, &disk::innerRadius, setNonNegative>("INNERRADIUS"),
+    realRow<disk, &disk::outerRadius, setNonNegative>("OUTERRADIUS"),
+    realRow<disk, &disk::startAngle, setAnyNumber>("STARTANGLE"),
+    realRow<disk, &disk::sweepAngle, setAnyNumber>("SWEEPANGLE"),
+    inheritedRow<disk, kSlicesRow>(),
+    inheritedRow<disk, kStacksRow>(),
+    inheritedRow<disk, baseRow::colorMaterialFront>(),
+    inheritedRow<disk, baseRow::colorMaterialBack>(),
+    inheritedRow<disk, baseRow::shininess>(),
+    absent<disk>("RADIUS"),
+    absent<disk>("BASERADIUS"),
+    absent<disk>("TOPRADIUS"),
+    absent<disk>("HEIGHT"),
+    absent<disk>("CLIPPED"),
+};
+constexpr propertyTable kDiskProperties(kDiskRows);
 
 }  // namespace
 
@@ -125,17 +158,8 @@ void quadricObject::releaseResources() {
 
 // ---- sphere ------------------------------------------------------------
 
-int sphere::parseProperty() {
-    return parseQuadricProperty(*this, [this](int32_t index) {
-        quadricTarget t;
-        switch (index) {
-            case Q_RADIUS: t.real = &radius; break;
-            case Q_CLIPPED: t.integer = &clipped, t.flag = true; break;
-            case Q_COLORTYPE: t.integer = &colorType, t.nonNegative = false; break;
-            default: break;
-        }
-        return t;
-    });
+const propertySet* sphere::properties() const {
+    return &kSphereProperties;
 }
 
 void sphere::draw(drawContext* context) {
@@ -159,17 +183,8 @@ void sphere::getBounds(boxLimits& limits) {
 
 // ---- cylinder ----------------------------------------------------------
 
-int cylinder::parseProperty() {
-    return parseQuadricProperty(*this, [this](int32_t index) {
-        quadricTarget t;
-        switch (index) {
-            case Q_BASERADIUS: t.real = &baseRadius; break;
-            case Q_TOPRADIUS: t.real = &topRadius; break;
-            case Q_HEIGHT: t.real = &height; break;
-            default: break;
-        }
-        return t;
-    });
+const propertySet* cylinder::properties() const {
+    return &kCylinderProperties;
 }
 
 void cylinder::draw(drawContext* context) {
@@ -188,18 +203,8 @@ void cylinder::getBounds(boxLimits& limits) {
 
 // ---- disk --------------------------------------------------------------
 
-int disk::parseProperty() {
-    return parseQuadricProperty(*this, [this](int32_t index) {
-        quadricTarget t;
-        switch (index) {
-            case Q_INNERRADIUS: t.real = &innerRadius; break;
-            case Q_OUTERRADIUS: t.real = &outerRadius; break;
-            case Q_STARTANGLE: t.real = &startAngle, t.nonNegative = false; break;
-            case Q_SWEEPANGLE: t.real = &sweepAngle, t.nonNegative = false; break;
-            default: break;
-        }
-        return t;
-    });
+const propertySet* disk::properties() const {
+    return &kDiskProperties;
 }
 
 void disk::draw(drawContext* context) {

@@ -35,7 +35,7 @@ class sphere : public quadricObject {
 public:
     sphere() : quadricObject(25, 25) {}
     sphere(const sphere& source) = default;
-    int parseProperty() override;
+    const propertySet* properties() const override;
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(sphere)); }
@@ -47,7 +47,7 @@ class cylinder : public quadricObject {
 public:
     cylinder() : quadricObject(25, 25) {}
     cylinder(const cylinder& source) = default;
-    int parseProperty() override;
+    const propertySet* properties() const override;
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(cylinder)); }
@@ -59,7 +59,7 @@ class disk : public quadricObject {
 public:
     disk() : quadricObject(10, 10) {}
     disk(const disk& source) = default;
-    int parseProperty() override;
+    const propertySet* properties() const override;
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(disk)); }

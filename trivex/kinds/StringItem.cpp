@@ -87,12 +87,6 @@ int remakeOutlines(stringItem& item) {
     return 0;
 }
 
-// A material setting: a value below 0 leaves it as it is.
-int setMaterial(int32_t& field, const propertyValue& value) {
-    if (value.numbers[0] >= 0) field = TruncateToInt32(value.numbers[0]);
-    return 0;
-}
-
 constexpr propertyRow<stringItem> kStringRows[] = {
     {"STRING", valueShape::text, 0,
      [](stringItem& item, const propertyValue& value) -> int {
@@ -122,21 +116,9 @@ constexpr propertyRow<stringItem> kStringRows[] = {
     // Outline glyphs have no steps to set: a value given is passed over.
     {"BEZIERSTEPS", valueShape::ignoredNumber, 0,
      [](stringItem&, const propertyValue&) { return 0; }, nullptr},
-    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
-     [](stringItem& item, const propertyValue& value) -> int {
-         return setMaterial(item.colorMaterialFront, value);
-     },
-     nullptr},
-    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
-     [](stringItem& item, const propertyValue& value) -> int {
-         return setMaterial(item.colorMaterialBack, value);
-     },
-     nullptr},
-    {"SHININESS", valueShape::listNumbers, 1,
-     [](stringItem& item, const propertyValue& value) -> int {
-         return setMaterial(item.shininess, value);
-     },
-     nullptr},
+    inheritedRow<stringItem, baseRow::colorMaterialFront>(),
+    inheritedRow<stringItem, baseRow::colorMaterialBack>(),
+    inheritedRow<stringItem, baseRow::shininess>(),
     {"FONT", valueShape::text, 0,
      [](stringItem& item, const propertyValue& value) -> int {
          if (value.text.size() > sizeof item.fontName - 1) return ERR_NAME_TOO_LONG;

@@ -361,6 +361,8 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
      [](const surface& item, propertyValue& value) { value = oneNumber(item.clipped); },
      " property={ CLIPPED,", valueFormat::integer,
      [](const surface& item) { return !item.clipped; }},
+    // The texture lines are those of the base's rows, which follow the
+    // surface's own lines.
     {"TEXTURETYPE", valueShape::listNumbers, 1,
      [](surface& item, const propertyValue& value) -> int {
          const double type = value.numbers[0];
@@ -369,17 +371,13 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
          item.textureType = TruncateToInt32(type);
          return changed(item, 0);
      },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.textureType); },
-     " property={ textureType,", valueFormat::integer,
-     [](const surface& item) { return item.textureType != 0; }},
+     nullptr},
     {"TEXTURECWAVE", valueShape::waveOrNone, 0,
      [](surface& item, const propertyValue& value) -> int {
          item.textureCoordWave = value.wave;
          return changed(item, value.wave ? 0 : ERR_NO_WAVE);
      },
-     [](const surface& item, propertyValue& value) { value.wave = item.textureCoordWave; },
-     " property={ textureCWave,", valueFormat::wavePath,
-     [](const surface& item) { return item.textureType == 2 && item.textureCoordWave; }},
+     nullptr},
     {"CALCNORMALS", valueShape::listNumbers, 1,
      [](surface& item, const propertyValue& value) -> int {
          return changed(item, setFlag(item.calcNormals, value.numbers[0], flagRule::positive));

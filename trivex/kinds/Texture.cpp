@@ -1,7 +1,7 @@
 #include "Texture.h"
 
-#include "ArgReaders.h"
 #include "ObjectKinds.h"
+#include "PropertyTable.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -18,33 +18,6 @@
 namespace trivex {
 namespace {
 
-enum {
-    T_DIM,
-    T_DIRECTION,
-    T_PRIORITY,
-    T_WRAPSMODE,
-    T_WRAPTMODE,
-    T_MAGMODE,
-    T_MINMODE,
-    T_ENVMODE,
-    T_SGENMODE,
-    T_TGENMODE,
-    T_WIDTH,
-    T_HEIGHT,
-    T_DATATYPE,
-    T_DATAFORMAT,
-    T_SRCWAVE,
-    T_SCOORDINATES,
-    T_TCOORDINATES,
-    T_RCOORDINATES,
-    T_CLIPPED,
-};
-const char* const kTextureKeywords[] = {"DIM",          "DIRECTION",    "PRIORITY", "WRAPSMODE",
-                                        "WRAPTMODE",    "MAGMODE",      "MINMODE",  "ENVMODE",
-                                        "SGENMODE",     "TGENMODE",     "WIDTH",    "HEIGHT",
-                                        "DATATYPE",     "DATAFORMAT",   "SRCWAVE",  "SCOORDINATES",
-                                        "TCOORDINATES", "RCOORDINATES", "CLIPPED",  ""};
-
 // The data types are GL_BYTE (5120) and the ten after it. DATATYPE takes
 // either the offset from GL_BYTE (1 is GL_UNSIGNED_BYTE, 6 GL_FLOAT, as
 // older macros write it) or the GL value itself (a number from 5120 on, or
@@ -55,15 +28,6 @@ constexpr int32_t kFirstDataType = GL_BYTE;
 int32_t dataTypeFromValue(double value) {
     const int32_t number = TruncateToInt32(value);
     return number < kFirstDataType ? number + kFirstDataType : number;
-}
-
-// Four floats of a coordinate plane, each after an optional ",".
-int readPlane(float plane[4]) {
-    float values[4] = {plane[0], plane[1], plane[2], plane[3]};
-    for (float& value : values)
-        if (int err = parseFloat(&value)) return err;
-    for (int i = 0; i < 4; ++i) plane[i] = values[i];
-    return 0;
 }
 
 }  // namespace
@@ -236,127 +200,120 @@ void texture::draw(drawContext* context) {
     }
 }
 
-int texture::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kTextureKeywords, &index)) return err;
-    skipEqualSign();
-    if (index == T_SRCWAVE) {
-        if (PeekCmdChar() == ',') TakeCmdChar();
-        char waveName[NAME_BUFFER_SIZE] = "";
-        FolderHandle folder = nullptr;
-        if (int err = ParseCmdFolderAndName(&folder, waveName, 0)) return err;
-        WaveHandle wave = folder ? FindWaveInFolder(folder, waveName) : FindWaveByName(waveName);
-        if (!wave) return ERR_NO_WAVE;
-        setSourceWave(wave);
-        endProperty();
-        return 0;
-    }
-    if (index == T_SCOORDINATES || index == T_TCOORDINATES || index == T_RCOORDINATES) {
-        float* plane = index == T_SCOORDINATES ? sPlane : index == T_TCOORDINATES ? tPlane : rPlane;
-        int32_t* flag = index == T_SCOORDINATES   ? &sPlaneSet
-                        : index == T_TCOORDINATES ? &tPlaneSet
-                                                  : &rPlaneSet;
-        if (int err = readPlane(plane)) return err;
-        *flag = 1;
-        endProperty();
-        return 0;
-    }
-    // A command that ends where the value belongs leaves the field alone.
-    double value = std::nan("");
-    if (int err = parseDouble(&value)) return err;
-    if (!std::isnan(value)) {
-        switch (index) {
-            case T_DIM: textureTarget = TruncateToInt32(value); break;
-            case T_DIRECTION: genCoordinate = TruncateToInt32(value); break;
-            case T_PRIORITY:
-                if (!(value >= 0 && value <= 1)) return ERR_BAD_VALUE;
-                priority = static_cast<float>(value);
-                break;
-            case T_WRAPSMODE: wrapS = TruncateToInt32(value); break;
-            case T_WRAPTMODE: wrapT = TruncateToInt32(value); break;
-            case T_MAGMODE: magFilter = TruncateToInt32(value); break;
-            case T_MINMODE: minFilter = TruncateToInt32(value); break;
-            case T_ENVMODE: envMode = TruncateToInt32(value); break;
-            case T_SGENMODE: sGenMode = TruncateToInt32(value); break;
-            case T_TGENMODE: tGenMode = TruncateToInt32(value); break;
-            case T_WIDTH:
-                if (value > 0) width = TruncateToInt32(value);
-                break;
-            case T_HEIGHT:
-                if (value > 0) height = TruncateToInt32(value);
-                break;
-            case T_DATATYPE:
-                if (value >= 0) dataType = dataTypeFromValue(value);
-                break;
-            case T_DATAFORMAT: dataFormat = TruncateToInt32(value); break;
-            case T_CLIPPED: clipped = value > 0 ? 1 : 0; break;
-            default: return ERR_UNKNOWN_PROPERTY;
-        }
-    }
-    endProperty();
-    return 0;
+namespace {
+
+// A GL setting of the texture, written where it differs from its default.
+// A value not given leaves it.
+template <int32_t texture::*Field, int32_t Default>
+constexpr propertyRow<texture> settingRow(const char* keyword, const char* line) {
+    return {keyword,
+            valueShape::optionalNumbers,
+            1,
+            [](texture& item, const propertyValue& value) -> int {
+                if (!std::isnan(value.numbers[0])) item.*Field = TruncateToInt32(value.numbers[0]);
+                return 0;
+            },
+            [](const texture& item, propertyValue& value) { value = oneNumber(item.*Field); },
+            line,
+            valueFormat::integer,
+            [](const texture& item) { return item.*Field != Default; }};
+}
+
+// A size in pixels, written always: a value not above 0 leaves it.
+template <int32_t texture::*Field>
+constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
+    return {keyword,
+            valueShape::optionalNumbers,
+            1,
+            [](texture& item, const propertyValue& value) -> int {
+                if (value.numbers[0] > 0) item.*Field = TruncateToInt32(value.numbers[0]);
+                return 0;
+            },
+            [](const texture& item, propertyValue& value) { value = oneNumber(item.*Field); },
+            line,
+            valueFormat::integer};
+}
+
+// The plane of a generated coordinate, written once it is set: four
+// numbers, each not given keeping its own.
+template <float (texture::*Plane)[4], int32_t texture::*Set>
+constexpr propertyRow<texture> planeRow(const char* keyword, const char* line) {
+    return {keyword,
+            valueShape::listNumbers,
+            4,
+            [](texture& item, const propertyValue& value) -> int {
+                for (int i = 0; i < 4; ++i) (item.*Plane)[i] = static_cast<float>(value.numbers[i]);
+                item.*Set = 1;
+                return 0;
+            },
+            [](const texture& item, propertyValue& value) {
+                value.count = 4;
+                for (int i = 0; i < 4; ++i) value.numbers[i] = (item.*Plane)[i];
+            },
+            line,
+            valueFormat::exactFloat,
+            [](const texture& item) { return item.*Set != 0; }};
+}
+
+constexpr propertyRow<texture> kTextureRows[] = {
+    settingRow<&texture::textureTarget, GL_TEXTURE_2D>("DIM", " property={ DIM,"),
+    settingRow<&texture::genCoordinate, GL_S>("DIRECTION", " property={ DIRECTION,"),
+    {"PRIORITY", valueShape::optionalNumbers, 1,
+     [](texture& item, const propertyValue& value) -> int {
+         const double priority = value.numbers[0];
+         if (std::isnan(priority)) return 0;
+         if (!(priority >= 0 && priority <= 1)) return ERR_BAD_VALUE;
+         item.priority = static_cast<float>(priority);
+         return 0;
+     },
+     [](const texture& item, propertyValue& value) { value = oneNumber(item.priority); },
+     " property={ PRIORITY,", valueFormat::exactFloat,
+     [](const texture& item) { return item.priority != 1; }},
+    settingRow<&texture::wrapS, GL_REPEAT>("WRAPSMODE", " property={ WRAPSMODE,"),
+    settingRow<&texture::wrapT, GL_REPEAT>("WRAPTMODE", " property={ WRAPTMODE,"),
+    settingRow<&texture::magFilter, GL_LINEAR>("MAGMODE", " property={ MAGMODE,"),
+    settingRow<&texture::minFilter, GL_LINEAR>("MINMODE", " property={ MINMODE,"),
+    settingRow<&texture::envMode, GL_MODULATE>("ENVMODE", " property={ ENVMODE,"),
+    settingRow<&texture::sGenMode, GL_OBJECT_LINEAR>("SGENMODE", " property={ SGENMODE,"),
+    settingRow<&texture::tGenMode, GL_OBJECT_LINEAR>("TGENMODE", " property={ TGENMODE,"),
+    sizeRow<&texture::width>("WIDTH", " property={ WIDTH,"),
+    sizeRow<&texture::height>("HEIGHT", " property={ HEIGHT,"),
+    {"DATATYPE", valueShape::optionalNumbers, 1,
+     [](texture& item, const propertyValue& value) -> int {
+         if (value.numbers[0] >= 0) item.dataType = dataTypeFromValue(value.numbers[0]);
+         return 0;
+     },
+     [](const texture& item, propertyValue& value) { value = oneNumber(item.dataType); },
+     " property={ DATATYPE,", valueFormat::integer,
+     [](const texture& item) { return item.dataType != GL_UNSIGNED_BYTE; }},
+    settingRow<&texture::dataFormat, GL_RGB>("DATAFORMAT", " property={ DATAFORMAT,"),
+    {"SRCWAVE", valueShape::folderWave, 0,
+     [](texture& item, const propertyValue& value) -> int {
+         if (!value.wave) return ERR_NO_WAVE;
+         item.setSourceWave(value.wave);
+         return 0;
+     },
+     [](const texture& item, propertyValue& value) { value.wave = item.sourceWave; },
+     " property={ SRCWAVE,", valueFormat::wavePath,
+     [](const texture& item) { return item.sourceWave != nullptr; }},
+    planeRow<&texture::sPlane, &texture::sPlaneSet>("SCOORDINATES", " property={ SCoordinates,"),
+    planeRow<&texture::tPlane, &texture::tPlaneSet>("TCOORDINATES", " property={ TCoordinates,"),
+    planeRow<&texture::rPlane, &texture::rPlaneSet>("RCOORDINATES", " property={ RCoordinates,"),
+    inheritedRow<texture, baseRow::clipped>(
+        [](const texture& item, propertyValue& value) { value = oneNumber(item.clipped); },
+        " property={ CLIPPED,", valueFormat::integer,
+        [](const texture& item) { return item.clipped == 0; }),
+};
+constexpr propertyTable kTextureProperties(kTextureRows);
+
+}  // namespace
+
+const propertySet* texture::properties() const {
+    return &kTextureProperties;
 }
 
 int texture::writeRecreation(recreationText& text) {
-    if (int err = text.appendLineFormatted("\tAppendToTrivex texture=%s", name)) return err;
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
-    struct setting {
-        const char* keyword;
-        int32_t value;
-        bool written;
-    };
-    const setting settings[] = {
-        {"DIM", textureTarget, textureTarget != GL_TEXTURE_2D},
-        {"DIRECTION", genCoordinate, genCoordinate != GL_S},
-    };
-    for (const setting& s : settings)
-        if (s.written)
-            if (int err = text.appendLineFormatted("%s %s,%d}", prefix, s.keyword, s.value))
-                return err;
-    if (priority != 1)
-        if (int err =
-                text.appendLineFormatted("%s PRIORITY,%s}", prefix, exactFloat(priority).text))
-            return err;
-    const setting modes[] = {
-        {"WRAPSMODE", wrapS, wrapS != GL_REPEAT},
-        {"WRAPTMODE", wrapT, wrapT != GL_REPEAT},
-        {"MAGMODE", magFilter, magFilter != GL_LINEAR},
-        {"MINMODE", minFilter, minFilter != GL_LINEAR},
-        {"ENVMODE", envMode, envMode != GL_MODULATE},
-        {"SGENMODE", sGenMode, sGenMode != GL_OBJECT_LINEAR},
-        {"TGENMODE", tGenMode, tGenMode != GL_OBJECT_LINEAR},
-        {"WIDTH", width, true},
-        {"HEIGHT", height, true},
-        {"DATATYPE", dataType, dataType != GL_UNSIGNED_BYTE},
-        {"DATAFORMAT", dataFormat, dataFormat != GL_RGB},
-    };
-    for (const setting& s : modes)
-        if (s.written)
-            if (int err = text.appendLineFormatted("%s %s,%d}", prefix, s.keyword, s.value))
-                return err;
-    if (sourceWave) {
-        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (int err = getWavePath(sourceWave, path)) return err;
-        if (int err = text.appendLineFormatted("%s SRCWAVE,%s}", prefix, path)) return err;
-    }
-    const struct {
-        const char* keyword;
-        const float* plane;
-        int32_t set;
-    } planes[] = {{"SCoordinates", sPlane, sPlaneSet},
-                  {"TCoordinates", tPlane, tPlaneSet},
-                  {"RCoordinates", rPlane, rPlaneSet}};
-    for (const auto& p : planes)
-        if (p.set)
-            if (int err = text.appendLineFormatted(
-                    "%s %s,%s,%s,%s,%s}", prefix, p.keyword, exactFloat(p.plane[0]).text,
-                    exactFloat(p.plane[1]).text, exactFloat(p.plane[2]).text,
-                    exactFloat(p.plane[3]).text))
-                return err;
-    if (clipped == 0)
-        if (int err = text.appendLineFormatted("%s CLIPPED,0}", prefix)) return err;
-    return 0;
+    return text.appendLineFormatted("\tAppendToTrivex texture=%s", name);
 }
 
 }  // namespace trivex

@@ -28,7 +28,8 @@ public:
     void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(texture)); }
-    int parseProperty() override;
+    const propertySet* properties() const override;
+    // The creation line.
     int writeRecreation(recreationText& text) override;
     int usesWave(WaveHandle wave) const override;
     // The next draw makes a new GL texture and uploads again.

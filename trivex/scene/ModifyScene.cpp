@@ -296,12 +296,12 @@ int trivexBase::parseLight() {
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
         int32_t keyword = -1;
-        const int read = ParseCmdKeyword(kLightKeywords, &keyword);
+        const int read = ParseCmdKeyword(lightProperties().keywords(), &keyword);
         if (read == CMD_AT_END) break;
         if (read) return read;
         skipEqualSign();
-        const int err = keyword == LIGHT_PROPERTY ? modifyObject(lightName)
-                                                  : l->parseKeywordValue(keyword, true, false);
+        const int err =
+            keyword == LIGHT_PROPERTY ? modifyObject(lightName) : l->readLightItem(keyword);
         if (err) return err;
     }
     if (!recordingMacro) recompile();

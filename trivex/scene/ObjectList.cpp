@@ -115,17 +115,12 @@ int writeShapeLines(itemObject* object, const char* name, recreationText& text) 
         }
         line += std::string("}") + shape.beforeName + "name=" + name;
         if (int err = text.appendLine(line.c_str())) return err;
-        // The box has no lines of its own beyond those every kind may have.
-        if (shape.kind == KIND_BOX)
-            object->writeCommonRecreation(text);
-        else
-            writeObjectLines(text, *object);
+        writeObjectLines(text, *object);
         return 0;
     }
     // The quadrics: the creation line with their sizes and subdivisions,
-    // and whether they apply their material.
+    // then their lines (whether they apply their material).
     char line[512];
-    const auto* quadric = static_cast<const quadricObject*>(object);
     switch (object->kind) {
         case KIND_SPHERE: {
             const auto* s = static_cast<const sphere*>(object);
@@ -151,9 +146,7 @@ int writeShapeLines(itemObject* object, const char* name, recreationText& text) 
         default: return kNotAShape;
     }
     if (int err = text.appendLine(line)) return err;
-    if (quadric->colorType == 0)
-        appendFormatted(text, "\tModifyTrivex modifyObject=%s,property={colorType,0}", name);
-    object->writeCommonRecreation(text);
+    writeObjectLines(text, *object);
     return 0;
 }
 
@@ -465,29 +458,7 @@ int objectList::writeObjectRecreation(itemObject* object, recreationText& text, 
 
     // The settings common to every kind, each where it differs from the
     // default.
-    if (object->calcNormals)
-        if (int err = appendFormatted(
-                text, "\tModifyTrivex modifyObject=%s property={calcNormals,1}", name))
-            return err;
-    if (object->colorMaterialFront)
-        if (int err = appendFormatted(
-                text, "\tModifyTrivex modifyObject=%s property={colorMaterialFront,%d}", name,
-                object->colorMaterialFront))
-            return err;
-    if (object->colorMaterialBack)
-        if (int err = appendFormatted(
-                text, "\tModifyTrivex modifyObject=%s property={colorMaterialBack,%d}", name,
-                object->colorMaterialBack))
-            return err;
-    if (object->shininess > 0)
-        if (int err =
-                appendFormatted(text, "\tModifyTrivex modifyObject=%s property={shininess,%d}",
-                                name, object->shininess))
-            return err;
-    if (!object->clipped)
-        if (int err =
-                appendFormatted(text, "\tModifyTrivex modifyObject=%s property={Clipped,0}", name))
-            return err;
+    if (int err = writeRowLines(text, *object, baseProperties(), name)) return err;
     const int32_t count = object->objectAttributeCount();
     for (int32_t i = 0; i < count; ++i) {
         char attributeName[32];

@@ -118,6 +118,31 @@ TEST_F(CommandsTest, LightAndFogItemsSetTheirFields) {
         EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
 }
 
+// ModifyTrivex's light item reads the light's own keywords, the colours
+// and the spot direction inside braces only (150), and LIVEUPDATE without
+// a value (which changes nothing).
+TEST_F(CommandsTest, LightItemsTakeColoursAndTheDirectionInBraces) {
+    runOk("AppendToTrivex light=Directional,name=lamp");
+    const struct {
+        const char* item;
+        int code;
+    } cases[] = {
+        {"DIRECTION=1,2,3", 150},  {"AMBIENT=0.5,0.5,0.5,1", 150},
+        {"DIRECTION={1,2,3}", 0},  {"AMBIENT={0.5,0.25,0,1}", 0},
+        {"POSITION={1,1,1,1}", 0}, {"EXPONENT=3", 0},
+        {"LIVEUPDATE", 0},         {"NOSUCH=1", 83},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(std::string("ModifyTrivex light=lamp, ") + c.item), c.code) << c.item;
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    for (const char* part : {"light=Positional,name=lamp", "lamp property={ direction,1,2,3}",
+                             "lamp property={ ambient,0.5,0.25,0,1}",
+                             "lamp property={ position,1,1,1,1}", "lamp property={ Exponent=3}"})
+        EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+    EXPECT_EQ(list.find("liveUpdate"), std::string::npos) << list;
+}
+
 TEST_F(CommandsTest, NewGroupNamesItselfInAString) {
     runOk("AppendToTrivex newGroup");
     EXPECT_EQ(strVar("S_NewGroupName"), "group0");

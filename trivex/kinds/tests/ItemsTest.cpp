@@ -76,6 +76,9 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
         // A negative radius stops the list after the radii before it.
         {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, firstRadius, 0.1f},
         {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, secondRadius, 0.2f},
+        // A keyword of another quadric is known but not this one's.
+        {"disk {RADIUS,2}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"cylinder {COLORTYPE,0}", ERR_UNKNOWN_PROPERTY, none, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(make(c.command), c.code) << c.command;
@@ -92,9 +95,11 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
         EXPECT_EQ(object()->usesWave(other), 0) << kind;
         EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
     }
-    // Nothing is stored until all the vertex numbers are there.
+    // Nothing is stored until all the numbers are there.
     EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
     EXPECT_EQ(object()->vertices[0], 0);
+    EXPECT_NE(make("tetrahedron {RADII,0.1"), 0);
+    EXPECT_EQ(as<tetrahedron>().radii[0], 0.2f);
 }
 
 TEST_F(ItemsTest, PropertyValues) {
@@ -104,6 +109,10 @@ TEST_F(ItemsTest, PropertyValues) {
         double value;
     } cases[] = {
         {"base {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
+        // The wedge reads its flag as a whole number: a fraction clears it.
+        {"pieWedge {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 0},
+        {"pieWedge {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
+        {"tetrahedron {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 1},
         {"base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}",
          [](itemObject& i) { return i.colorMaterialFront; }, GL_AMBIENT_AND_DIFFUSE},
         {"line {COLORMATERIALBACK,-1}", [](itemObject& i) { return i.colorMaterialBack; }, 0},
@@ -271,9 +280,11 @@ TEST_F(ItemsTest, KindRecreationLines) {
          "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0}") + m("rMax,1}") + m("zMin,0}") +
              m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,1}") +
              m("topRGBA,0,0,0,1}") + m("slices,20}") + m("translate,0,0,0}") + m("CLIPPED,0}")},
-        // The list writes the box's and the quadrics' lines itself.
+        // The box has no lines of its own (the list writes its creation
+        // line); a quadric has the line of its colour type.
         {{"box {CLIPPED,0}"}, ""},
-        {{"sphere {COLORTYPE,0}"}, ""},
+        {{"sphere {COLORTYPE,0}"}, "\tModifyTrivex modifyObject=probe0,property={colorType,0};"},
+        {{"sphere {COLORTYPE,1}"}, ""},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
@@ -287,15 +298,19 @@ TEST_F(ItemsTest, CommonRecreationLinesOfTextures) {
     vorn::test::makeWave("coords", std::vector<double>(8, 0), NT_FP32);
     const std::string typeLine = modifyLine("probe0", "textureType,2}");
     const std::string waveLine = modifyLine("probe0", "textureCWave,root:coords}");
-    // The line, triangle and quad write their common lines after their own.
+    const std::string unclipped = "\tModifyTrivex modifyObject=probe0 property={Clipped,0};";
+    // The texture lines are the first of the lines every object writes
+    // after its own.
     ASSERT_EQ(make("quad {TEXTURETYPE,1}"), 0);
-    EXPECT_EQ(lines(object()), modifyLine("probe0", "textureType,1}"));
+    EXPECT_EQ(lines(object()), "");
+    EXPECT_EQ(lines(object(), true), modifyLine("probe0", "textureType,1}"));
     ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
-    EXPECT_EQ(lines(object()), typeLine);
+    EXPECT_EQ(lines(object(), true), typeLine);
     ASSERT_EQ(property("{TEXTURECWAVE,coords}"), 0);
-    EXPECT_EQ(lines(object()), typeLine + waveLine);
+    EXPECT_EQ(lines(object(), true), typeLine + waveLine);
     ASSERT_EQ(property("{CLIPPED,0}"), 0);
-    EXPECT_EQ(lines(object()), modifyLine("probe0", "CLIPPED,0}") + typeLine + waveLine);
+    EXPECT_EQ(lines(object(), true),
+              modifyLine("probe0", "CLIPPED,0}") + typeLine + waveLine + unclipped);
     ASSERT_EQ(make("box {TEXTURETYPE,2}"), 0);
     EXPECT_EQ(lines(object(), true), typeLine);
     ASSERT_EQ(make("box"), 0);

@@ -1,7 +1,6 @@
 // Lights, fog, strings, matrices, free axis cues and textures as the scene
-// uses them: their property keywords read from a command line, the light
-// keywords as ModifyTrivex reads them, their recreation lines (values
-// exact, user text escaped) and their duplicates.
+// uses them: their property keywords read from a command line, their
+// recreation lines (values exact, user text escaped) and their duplicates.
 #include "ItemsFixture.h"
 #include "LightFog.h"
 #include "Matrix4x4.h"
@@ -23,11 +22,6 @@ protected:
     int kindCall(const char* operation, const char* text = "", WaveHandle wave = nullptr) {
         return exported<int(itemObject*, const char*, const char*, WaveHandle)>("ProbeKindCall")(
             object(), operation, text, wave);
-    }
-    int lightItem(const std::string& rest) {
-        const int err = vorn::test::run("TrivexProbe lightItem " + rest);
-        EXPECT_EQ(err, 0) << rest;
-        return static_cast<int>(vorn::test::numVar("probe_code"));
     }
 };
 
@@ -129,31 +123,6 @@ TEST_F(SceneKindsTest, APositionalLightStaysPositional) {
     ASSERT_EQ(property("{position,0,0,1,0}"), 0);
     EXPECT_EQ(as<light>().lightType, 2);
     EXPECT_EQ(as<light>().position[2], 1);
-}
-
-TEST_F(SceneKindsTest, LightKeywordsAsModifyTrivexReadsThem) {
-    ASSERT_EQ(make("light"), 0);
-    const struct {
-        const char* rest;
-        int code;
-    } cases[] = {
-        {"DIRECTION=1,2,3", ERR_BRACE_EXPECTED},
-        {"AMBIENT=0.5,0.5,0.5,1", ERR_BRACE_EXPECTED},
-        {"DIRECTION={1,2,3}", 0},
-        {"AMBIENT={0.5,0.25,0,1}", 0},
-        {"POSITION={1,1,1,1}", 0},
-        {"EXPONENT=3", 0},
-        {"LIVEUPDATE", 0},
-        {"NOSUCH=1", VORN_ERR_BAD_KEYWORD},
-    };
-    for (const auto& c : cases) EXPECT_EQ(lightItem(c.rest), c.code) << c.rest;
-    const light& l = as<light>();
-    EXPECT_EQ(l.spotDirection[1], 2);
-    EXPECT_EQ(l.ambient[1], 0.25f);
-    EXPECT_EQ(l.lightType, 2);
-    EXPECT_EQ(l.spotExponent, 3);
-    // LIVEUPDATE takes no value there and changes nothing.
-    EXPECT_EQ(l.liveUpdate, 0);
 }
 
 TEST_F(SceneKindsTest, RecreationLines) {

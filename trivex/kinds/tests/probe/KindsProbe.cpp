@@ -27,7 +27,6 @@
 namespace trivex::probe {
 itemObject* makeSceneKind(const char* kindName);
 itemObject* duplicateSceneKind(const itemObject& source);
-int runLightItem(itemObject* object);
 }  // namespace trivex::probe
 
 namespace {
@@ -116,8 +115,6 @@ int runProbe() {
         if (!current) return ERR_UNKNOWN_OBJECT;
         if (PeekCmdChar() != 0 || !std::strcmp(kind, "property"))
             code = readObjectProperty(*current);
-    } else if (!std::strcmp(kind, "lightItem")) {
-        code = probe::runLightItem(current.get());
     } else if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
         float r = -1, g = -1, b = -1, a = 0.25f;
         code = parseRGBA(&r, &g, &b, &a, std::strcmp(kind, "rgba") == 0);
@@ -251,15 +248,16 @@ extern "C" __declspec(dllexport) void ProbeDelete(itemObject* object) {
     delete object;
 }
 
-// The object's own recreation lines, and with common set its common lines
-// after them, stored as a string variable; 0 or the first code.
+// The object's own recreation lines, and with common set the lines of the
+// properties every kind has after them, stored as a string variable; 0 or
+// the first code.
 extern "C" __declspec(dllexport) int ProbeWriteLines(itemObject* object, int common,
                                                      const char* variable) {
     recreationText out;
     if (int err = out.open()) return err;
     if (int err = writeObjectLines(out, *object)) return err;
     if (common)
-        if (int err = object->writeCommonRecreation(out)) return err;
+        if (int err = writeRowLines(out, *object, baseProperties(), object->name)) return err;
     return out.storeAsString(variable);
 }
 

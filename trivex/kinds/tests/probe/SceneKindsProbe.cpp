@@ -67,17 +67,6 @@ itemObject* duplicateSceneKind(const itemObject& source) {
     }
 }
 
-// "lightItem KEYWORD=value": one keyword of the light made last read as
-// ModifyTrivex's light item reads it (braces required, LIVEUPDATE without
-// a value). The keyword reader's or the value reader's code.
-int runLightItem(itemObject* object) {
-    if (!object || object->kind != KIND_LIGHT) return ERR_UNKNOWN_OBJECT;
-    int32_t index = -1;
-    if (int err = ParseCmdKeyword(kLightKeywords, &index)) return err;
-    if (PeekCmdChar() == '=') TakeCmdChar();
-    return static_cast<light*>(object)->parseKeywordValue(index, true, false);
-}
-
 }  // namespace trivex::probe
 
 namespace {
