@@ -2,6 +2,7 @@
 
 #include "ArgReaders.h"
 #include "BoxLimits.h"
+#include "ColorTableDraw.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
 #include "DrawContext.h"

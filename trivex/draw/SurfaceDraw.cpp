@@ -5,6 +5,7 @@
 // a sampler that applies the object's scene scaling.
 #include "Surface.h"
 
+#include "ColorTableDraw.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
 #include "DrawContext.h"

@@ -2,10 +2,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <windows.h>
-
-#include <GL/gl.h>
-
 #include <memory>
 #include <new>
 
@@ -31,13 +27,6 @@ float* loadColorTable(const char* name, int32_t* count, int reverse) {
     }
     *count = n;
     return colors.release();
-}
-
-void setColorByValue(double value, const waveRef* ref, const float* colors, int32_t count,
-                     const sceneScaling* scaling) {
-    if (!ref || !colors || count <= 0) return;
-    const float* triple = colors + 3 * (colorIndexForValue(value, ref->limits, count, scaling) + 1);
-    glColor3f(triple[0], triple[1], triple[2]);
 }
 
 }  // namespace trivex

@@ -26,12 +26,6 @@ void prepareCtabScaling(ctabScaling& scaling, const waveRef* ref,
 // array of the value's coordinate is missing.
 void ctabIndicesFor(const ctabScaling& scaling, const float* x, const float* y, const float* z,
                     int32_t* indices, int32_t count);
-// The GL colour of an index: 0 belowColor, above n aboveColor, else the
-// table colour with ctabAlpha.
-void ctabApplyColor(const ctabScaling& scaling, int32_t index, const float* colors);
-// ctabIndicesFor for one vertex, then ctabApplyColor.
-void ctabColorVertex(const ctabScaling& scaling, float x, float y, float z, const float* colors);
-
 // The surface's mapping when no scaling flag is set: every value within the
 // data range takes a table colour 1..n. itemFlags is the item's scaling
 // mode (bit 1: drawn unscaled, the data z range of ref counts).

@@ -105,10 +105,6 @@ void setOutlineBuilder(outlineBuilder builder) {
     buildOutlines = builder ? builder : systemOutlines;
 }
 
-outlineTextUser* outlineTextOf(itemObject* object) {
-    return dynamic_cast<outlineTextUser*>(object);
-}
-
 void dropFontReferences(itemObject* object) {
     outlineTextUser* user = outlineTextOf(object);
     if (!user) return;

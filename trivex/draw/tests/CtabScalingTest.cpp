@@ -1,5 +1,6 @@
 // The colour index of a vertex through a colour-table scaling record, the
 // surfaces' default mapping, and the GL colour an index sets.
+#include "ColorTableDraw.h"
 #include "CtabScaling.h"
 #include "HiddenGLWindow.h"
 #include "SceneScaling.h"

@@ -1,6 +1,5 @@
 #include "CtabScaling.h"
 
-#include "DrawContext.h"
 #include "ColorTables.h"
 #include "SampleGrid.h"
 #include "SceneScaling.h"
@@ -220,25 +219,6 @@ void ctabIndicesFor(const ctabScaling& scaling, const float* x, const float* y, 
     const float* values = (flags & CTAB_X_RANGE) ? x : (flags & CTAB_Y_RANGE) ? y : z;
     if (!values) return;
     for (int32_t i = 0; i < count; ++i) indices[i] = indexOf(scaling, values[i]);
-}
-
-void ctabApplyColor(const ctabScaling& scaling, int32_t index, const float* colors) {
-    if (index <= 0) {
-        const float* c = scaling.belowColor;
-        safeColor4f(c[0], c[1], c[2], c[3]);
-    } else if (index > scaling.colorCount) {
-        const float* c = scaling.aboveColor;
-        safeColor4f(c[0], c[1], c[2], c[3]);
-    } else {
-        const float* c = colors + 3 * index;
-        safeColor4f(c[0], c[1], c[2], scaling.ctabAlpha);
-    }
-}
-
-void ctabColorVertex(const ctabScaling& scaling, float x, float y, float z, const float* colors) {
-    int32_t index = 0;
-    ctabIndicesFor(scaling, &x, &y, &z, &index, 1);
-    ctabApplyColor(scaling, index, colors);
 }
 
 void defaultCtabIndices(const float* z, int32_t* indices, int32_t count, int32_t itemFlags,

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Item.h"
-#include "OutlineFonts.h"
+#include "OutlineText.h"
 
 #include <cstdint>
 #include <cstring>

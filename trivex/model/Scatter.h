@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Item.h"
-#include "OutlineFonts.h"
+#include "OutlineText.h"
 #include "WaveRef.h"
 
 #include <hostsupport/ZULTypes.h>

@@ -4,6 +4,7 @@
 #include "Scatter.h"
 
 #include "Axes.h"
+#include "ColorTableDraw.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
 #include "DrawContext.h"

@@ -6,7 +6,7 @@
 
 #include "AxisEntry.h"
 #include "Item.h"
-#include "OutlineFonts.h"
+#include "OutlineText.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "AxisEntry.h"
 #include "Item.h"
-#include "OutlineFonts.h"
+#include "OutlineText.h"
 
 #include <hostsupport/ZULTypes.h>
 
