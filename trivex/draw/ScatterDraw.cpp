@@ -8,6 +8,7 @@
 #include "ColorTables.h"
 #include "CtabScaling.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "PathStrips.h"
@@ -118,7 +119,7 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
 
     if (points.dimSizes[1] < 3) return ERR_WAVE_DIMENSIONS;
     const int32_t rows = points.dimSizes[0];
-    applyMaterial();
+    applyObjectMaterial(*this);
 
     if (scatterColorType == SCATTER_COLOR_WAVE && colorWave) {
         if (int err = state.colors.openOn(colorWave.get())) return err;
@@ -289,7 +290,8 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
             if (state.axesMarker) state.axesMarker->draw(context);
             break;
         case MARKER_OBJECT:
-            if (markerObject && compilingList) markerObject->compile(0, compilingList, 0, nullptr);
+            if (markerObject && compilingList)
+                compileObject(*markerObject, 0, compilingList, 0, nullptr);
             break;
         case MARKER_TEXT: {
             if (pass != 1 || !text[0]) break;

@@ -9,6 +9,7 @@
 #include "ColorTables.h"
 #include "CtabScaling.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "Normals.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -446,7 +447,7 @@ int surfacePass::fill() {
         case COLOR_TYPE_TABLE: {
             tableColoring table;
             if (!tableFor(false, table)) return ERR_NOMEM;
-            s_.applyMaterial();
+            applyObjectMaterial(s_);
             if (matrix) return matrixStrips(&table);
             if (mode == SRC_TRIANGLES)
                 triangles(&table, nullptr);
@@ -464,7 +465,7 @@ int surfacePass::fill() {
         }
         case COLOR_TYPE_WAVE: {
             if (!s_.surfaceColorWave || !s_.surfaceColorWave->wave) return 0;
-            s_.applyMaterial();
+            applyObjectMaterial(s_);
             waveColoring colorWave;
             if (int err = colorWave.open(s_.surfaceColorWave.get())) return err;
             colorWave.grid.scaling = &s_.sceneScaling;
@@ -594,10 +595,10 @@ bool surfacePass::lineColoring(tableColoring& table, waveColoring& colorWave) {
             safeColor4d(c[0], c[1], c[2], c[3]);
             return true;
         }
-        case COLOR_TYPE_TABLE: s_.applyMaterial(); return tableFor(true, table);
+        case COLOR_TYPE_TABLE: applyObjectMaterial(s_); return tableFor(true, table);
         case COLOR_TYPE_WAVE:
             if (!s_.lineColorWave || !s_.lineColorWave->wave) return false;
-            s_.applyMaterial();
+            applyObjectMaterial(s_);
             return colorWave.open(s_.lineColorWave.get()) == 0;
         default: return false;
     }

@@ -4,6 +4,7 @@
 #include "BoxLimits.h"
 #include "ColorTables.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
@@ -393,7 +394,7 @@ void colorScale::updateFromSource(const boxLimits& limits) {
 void colorScale::draw(drawContext* context) {
     saveAndEnableColorMaterial(context);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    applyMaterial();
+    applyObjectMaterial(*this);
     pushPlacement(offset, rotation, scale);
 
     const bool boxes = depth > 0;

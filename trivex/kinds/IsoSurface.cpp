@@ -6,6 +6,7 @@
 #include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "ExactNumber.h"
 #include "IsoExtract.h"
 #include "ObjectKinds.h"
@@ -372,7 +373,7 @@ int isoSurface::fillPass(drawContext* context, isoDrawShare& share) {
         glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
         safeColor4d(backColor[0], backColor[1], backColor[2], backColor[3]);
     } else {
-        applyMaterial();
+        applyObjectMaterial(*this);
     }
     normalStepX = 0.01 * grid.deltas[0];
     normalStepY = 0.01 * grid.deltas[1];
@@ -418,7 +419,7 @@ int isoSurface::linePass(isoDrawShare& share) {
         glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
         safeColor4d(lineColor[0], lineColor[1], lineColor[2], lineColor[3]);
     } else {
-        applyMaterial();
+        applyObjectMaterial(*this);
     }
     // Each triangle's outline, closed.
     const isoMesh& mesh = cubesOf(*this, grid, share);

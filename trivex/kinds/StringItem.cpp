@@ -6,6 +6,7 @@
 #include "PropertyTable.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
+#include "DrawObject.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -60,7 +61,7 @@ void stringItem::setText(const char* newText) {
 
 void stringItem::draw(drawContext* context) {
     (void)context;
-    applyMaterial();
+    applyObjectMaterial(*this);
     if (glyphListBase == 0 || !glIsList(glyphListBase)) {
         // Drawn directly from now on, until the outlines exist.
         listState = 2;

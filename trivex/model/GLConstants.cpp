@@ -1,4 +1,5 @@
 #include "GLConstants.h"
+#include "GLValues.h"
 
 #include "NameRules.h"
 #include "TrivexErrors.h"
@@ -13,6 +14,32 @@
 #include <cstring>
 
 namespace trivex {
+
+// The model's copies of GL numbers are GL's own.
+static_assert(GLV_BYTE == GL_BYTE);
+static_assert(GLV_UNSIGNED_BYTE == GL_UNSIGNED_BYTE);
+static_assert(GLV_SHORT == GL_SHORT);
+static_assert(GLV_UNSIGNED_SHORT == GL_UNSIGNED_SHORT);
+static_assert(GLV_INT == GL_INT);
+static_assert(GLV_UNSIGNED_INT == GL_UNSIGNED_INT);
+static_assert(GLV_FLOAT == GL_FLOAT);
+static_assert(GLV_RED == GL_RED);
+static_assert(GLV_GREEN == GL_GREEN);
+static_assert(GLV_BLUE == GL_BLUE);
+static_assert(GLV_ALPHA == GL_ALPHA);
+static_assert(GLV_RGB == GL_RGB);
+static_assert(GLV_RGBA == GL_RGBA);
+static_assert(GLV_LUMINANCE == GL_LUMINANCE);
+static_assert(GLV_LUMINANCE_ALPHA == GL_LUMINANCE_ALPHA);
+static_assert(GLV_S == GL_S);
+static_assert(GLV_T == GL_T);
+static_assert(GLV_MODULATE == GL_MODULATE);
+static_assert(GLV_OBJECT_LINEAR == GL_OBJECT_LINEAR);
+static_assert(GLV_LINEAR == GL_LINEAR);
+static_assert(GLV_REPEAT == GL_REPEAT);
+static_assert(GLV_TEXTURE_1D == GL_TEXTURE_1D);
+static_assert(GLV_TEXTURE_2D == GL_TEXTURE_2D);
+
 namespace {
 
 // A row whose number is the header's macro of the same name.

@@ -104,6 +104,16 @@ struct itemDialogs {
 void setItemDialogs(const itemDialogs& dialogs);
 const itemDialogs& currentItemDialogs();
 
+// What the drawing made in GL for an object and gives back when the object
+// goes (a sphere's quadric, a texture's name, a voxelgram's cube list). The
+// drawing installs the routine before it makes the first such resource, so
+// that an object that holds one always finds it; the kinds that can hold one
+// call releaseDrawResources from their destructors. Without an installed
+// routine no object holds any, and the call does nothing.
+using drawResourceRelease = void (*)(itemObject& object);
+void setDrawResourceRelease(drawResourceRelease release);
+void releaseDrawResources(itemObject& object);
+
 // One name of an object's own attribute set.
 struct attributeNameNode {
     char name[32] = "";
@@ -126,8 +136,6 @@ public:
     virtual int openDialog(objectNameSpace* names);
     virtual int promptRename(objectNameSpace* names);
     virtual void draw(drawContext* context) { (void)context; }
-    virtual void compile(int32_t position, attributeApplier* display, int skipText,
-                         drawContext* context);
     virtual void drawText(drawContext* context) { (void)context; }
     virtual void getBounds(boxLimits& limits);
     virtual int32_t objectSize() const { return static_cast<int32_t>(sizeof(itemObject)); }
@@ -169,7 +177,6 @@ public:
     virtual void releaseResources() {}
     virtual int writeCommonRecreation(recreationText& text);
     virtual int32_t otherWavesChanged() const { return 0; }
-    virtual void applyMaterial();
     virtual void spareHook() {}
     virtual void drawingThreadKilledHook() {}
     virtual void callSpareHook() { spareHook(); }

@@ -45,9 +45,6 @@ public:
     light(const light& source);
     ~light() override;
 
-    // Sets the light's GL state and enables it (with a marker line while
-    // the lights mode is on).
-    void draw(drawContext* context) override;
     // A light occupies no space.
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(light)); }
@@ -66,11 +63,6 @@ public:
     // braces. PROPERTY reads nothing; LIVEUPDATE reads its number only when
     // readLiveUpdate is set. 0 or the reader's code.
     int parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate = true);
-
-    // Switches the GL light off again after the scene is drawn.
-    void disable() const;
-    // GL_LIGHT0 + lightIndex.
-    uint32_t glLight() const;
 
     int32_t lightType = 1;  // 1 directional, 2 positional
     int32_t lightsMode = 0;
@@ -95,8 +87,6 @@ public:
     fog(const fog& source) = default;
     ~fog() override;
 
-    // Enables GL fog with the object's mode, density, range and colour.
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(fog)); }
     int writeRecreation(recreationText& text) override;

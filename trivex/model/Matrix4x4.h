@@ -27,11 +27,7 @@ public:
     // column-major order; 0 when the wave holds fewer than 16 numbers (or
     // none), else 1.
     int readMatrix(double values[16]) const;
-    // glLoadMatrixd / glMultMatrixd of the matrix; nothing without one.
-    void load() const;
-    void multiply() const;
 
-    void draw(drawContext* context) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(matrix4x4)); }
     int usesWave(WaveHandle candidate) const override;
 };
@@ -50,7 +46,6 @@ public:
     double length() const { return vertices[3]; }
 
     int dataChanged() const override { return 0; }
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(freeAxesCue)); }
     int writeRecreation(recreationText& text) override;

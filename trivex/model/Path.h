@@ -32,7 +32,6 @@ public:
     path(const path& source);
     ~path() override;
 
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(path)); }
     int parseProperty() override;
@@ -59,12 +58,6 @@ public:
     // Rows are compositions placed on a tetrahedron.
     int32_t quaternary = 0;
     ctabScaling pathScaling;
-
-protected:
-    // Draws the valid rows as strips of the given GL primitive; a band
-    // reads any column count, gives its vertices normals and colours a
-    // colour table by the rows' data values.
-    void drawStrips(drawContext* context, unsigned int mode, bool band);
 };
 
 class ribbon : public path {
@@ -72,7 +65,6 @@ public:
     ribbon();
     ribbon(const ribbon& source) = default;
 
-    void draw(drawContext* context) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(ribbon)); }
 };
 

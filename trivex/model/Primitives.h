@@ -37,7 +37,6 @@ class line : public cornerObject {
 public:
     line() : cornerObject(2) {}
     line(const line& source) = default;
-    void draw(drawContext* context) override;
     // A line widens no limits.
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(line)); }
@@ -47,7 +46,6 @@ class triangle : public cornerObject {
 public:
     triangle() : cornerObject(3) {}
     triangle(const triangle& source) = default;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(triangle)); }
 };
@@ -56,7 +54,6 @@ class quad : public cornerObject {
 public:
     quad() : cornerObject(4) {}
     quad(const quad& source) = default;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(quad)); }
 };
@@ -68,7 +65,6 @@ public:
     box(const box& source) = default;
     int parseProperty() override;
     int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(box)); }
 };
@@ -89,7 +85,6 @@ public:
     tetrahedron(const tetrahedron& source) = default;
     int parseProperty() override;
     int writeRecreation(recreationText& text) override;
-    void draw(drawContext* context) override;
     // The display list never asks a tetrahedron for bounds.
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(tetrahedron)); }
@@ -109,7 +104,6 @@ public:
     pieWedge(const pieWedge& source) = default;
     int parseProperty() override;
     int writeRecreation(recreationText& text) override;
-    void draw(drawContext* context) override;
     // The display list never asks a pie wedge for bounds.
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(pieWedge)); }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct GLUquadric;
+
 namespace trivex {
 
 class quadricObject : public itemObject {
@@ -17,12 +19,7 @@ public:
     quadricObject(const quadricObject& source);
     ~quadricObject() override;
 
-    // The quadric, made when there is none (null when GLU cannot make one).
-    GLUquadric* getQuadric() override;
-    void releaseResources() override;
-    // Makes the quadric when there is none.
-    void makeQuadric() { getQuadric(); }
-
+    // The quadric the drawing makes (QuadricsDraw.h); null until then.
     GLUquadric* quadric = nullptr;
     int32_t slices;
     // For the disk, the number of rings.
@@ -36,7 +33,6 @@ public:
     sphere() : quadricObject(25, 25) {}
     sphere(const sphere& source) = default;
     int parseProperty() override;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(sphere)); }
 
@@ -48,7 +44,6 @@ public:
     cylinder() : quadricObject(25, 25) {}
     cylinder(const cylinder& source) = default;
     int parseProperty() override;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(cylinder)); }
 
@@ -60,7 +55,6 @@ public:
     disk() : quadricObject(10, 10) {}
     disk(const disk& source) = default;
     int parseProperty() override;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(disk)); }
 

@@ -25,14 +25,11 @@ public:
     void setSourceWave(WaveHandle wave);
 
     int dataChanged() const override;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(texture)); }
     int parseProperty() override;
     int writeRecreation(recreationText& text) override;
     int usesWave(WaveHandle wave) const override;
-    // The next draw makes a new GL texture and uploads again.
-    void releaseResources() override;
 
     // Components per pixel of a format and bytes per value of a type; 0
     // for a format or type the texture cannot upload.

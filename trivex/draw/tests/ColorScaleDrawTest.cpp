@@ -45,7 +45,7 @@ protected:
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         drawContext context;
-        scale().draw(&context);
+        drawItem(&scale(), &context);
         glFinish();
     }
 
@@ -106,7 +106,7 @@ protected:
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
         glRenderMode(GL_FEEDBACK);
         drawContext context;
-        scale().draw(&context);
+        drawItem(&scale(), &context);
         const GLint used = glRenderMode(GL_RENDER);
         EXPECT_GE(used, 0) << "feedback overflow";
         fed out;
@@ -288,7 +288,7 @@ TEST_F(ColorScaleDrawTest, DuplicateOwnsItsColoursAndAxis) {
     ASSERT_EQ(make("colorScale"), 0);  // the source goes
     glClear(GL_COLOR_BUFFER_BIT);
     drawContext context;
-    copy->draw(&context);
+    drawItem(copy, &context);
     size_t k = 0;
     for (double z : {-0.9, -0.3, 0.2, 0.8}) EXPECT_EQ(at(0.05, z), before[k++]) << z;
     dispose(copy);

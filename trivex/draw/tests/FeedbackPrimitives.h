@@ -114,9 +114,9 @@ protected:
     std::vector<feedbackPrimitive> feedback(itemObject* item, GLenum type,
                                             size_t bufferFloats = 200000) const {
         return drawnPrimitives(
-            [item] {
+            [this, item] {
                 drawContext context;
-                item->draw(&context);
+                const_cast<itemsDrawFixture*>(this)->drawItem(item, &context);
             },
             type, size_, half_, bufferFloats);
     }

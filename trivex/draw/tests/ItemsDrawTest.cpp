@@ -486,7 +486,7 @@ TEST_F(ItemsDrawTest, Material) {
         object()->colorMaterialFront = c.front;
         object()->colorMaterialBack = c.back;
         object()->shininess = c.shininess;
-        object()->applyMaterial();
+        exported<void(const itemObject*)>("ProbeApplyMaterial")(object());
         const std::string what = std::to_string(c.front) + "/" + std::to_string(c.back);
         EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL)) << what;
         GLint face = 0, parameter = 0;
@@ -528,7 +528,7 @@ TEST_F(ItemsDrawTest, CompileAppliesTheAttributeSetInsideAPushedState) {
     glGetIntegerv(GL_MAX_ATTRIB_STACK_DEPTH, &maxDepth);
     for (GLint i = depth; i < maxDepth; ++i) glPushAttrib(GL_CURRENT_BIT);
     while (glGetError() != GL_NO_ERROR) {}
-    object()->compile(3, &list, 1, nullptr);
+    compileItem(object(), 3, &list, 1, nullptr);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     for (GLint i = depth; i < maxDepth; ++i) glPopAttrib();
     EXPECT_TRUE(list.calls.empty());
@@ -536,7 +536,7 @@ TEST_F(ItemsDrawTest, CompileAppliesTheAttributeSetInsideAPushedState) {
 
     for (const char* name : {"missing", "red"}) ASSERT_EQ(call("add", name), 0);
     glColor3f(0, 0, 1);
-    object()->compile(3, &list, 1, nullptr);
+    compileItem(object(), 3, &list, 1, nullptr);
     const std::string pushed = std::to_string(depth + 1);
     EXPECT_EQ(list.calls,
               (std::vector<std::string>{"missing@" + pushed + "#3", "red@" + pushed + "#3"}));
@@ -770,7 +770,7 @@ TEST_F(SurfaceDrawTest, TableColoursShowAtTheLowAndHighCorners) {
     glClearColor(0.5f, 0.5f, 0.5f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     drawContext context;
-    s.draw(&context);
+    drawItem(&s, &context);
     glFinish();
     const struct {
         int pixel;

@@ -64,6 +64,16 @@ protected:
         return vorn::test::strVar("probe_lines");
     }
 
+    // The drawing layer's operations on an object, run inside the probe.
+    void drawItem(itemObject* item, drawContext* context) {
+        exported<void(itemObject*, drawContext*)>("ProbeDrawObject")(item, context);
+    }
+    void compileItem(itemObject* item, int32_t position, attributeApplier* display, int skipText,
+                     drawContext* context) {
+        exported<void(itemObject*, int32_t, attributeApplier*, int, drawContext*)>(
+            "ProbeCompileObject")(item, position, display, skipText, context);
+    }
+
     int call(const char* operation, const char* name = "", int32_t number = 0,
              char* out = nullptr) {
         char spare[32] = "";

@@ -44,7 +44,7 @@ protected:
 
     void draw(itemObject* item) {
         drawContext context;
-        item->draw(&context);
+        drawItem(item, &context);
     }
     int kindCall(itemObject* item, const char* operation, WaveHandle wave = nullptr) {
         return exported<int(itemObject*, const char*, const char*, WaveHandle)>("ProbeKindCall")(

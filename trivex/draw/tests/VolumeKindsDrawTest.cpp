@@ -141,7 +141,7 @@ TEST_F(VolumeKindsDrawTest, IsoSurfaceCompiledIntoAListDrawsTheSameSphere) {
             ASSERT_GT(countOf(direct, GL_POLYGON_TOKEN), 100);
             drawContext context;
             glNewList(list, GL_COMPILE);
-            iso.draw(&context);
+            drawItem(&iso, &context);
             glEndList();
             std::vector<GLfloat> buffer(200000);
             glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());

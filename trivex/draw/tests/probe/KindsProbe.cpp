@@ -6,6 +6,7 @@
 #include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "ColorTables.h"
+#include "DrawObject.h"
 #include "Item.h"
 #include "ObjectKinds.h"
 #include "Primitives.h"
@@ -249,6 +250,22 @@ extern "C" __declspec(dllexport) itemObject* ProbeDuplicate(const itemObject* so
 
 extern "C" __declspec(dllexport) void ProbeDelete(itemObject* object) {
     delete object;
+}
+
+// The drawing layer's operations on an object.
+extern "C" __declspec(dllexport) void ProbeDrawObject(itemObject* object, drawContext* context) {
+    drawObject(*object, context);
+}
+extern "C" __declspec(dllexport) void ProbeCompileObject(itemObject* object, int32_t position,
+                                                         attributeApplier* display, int skipText,
+                                                         drawContext* context) {
+    compileObject(*object, position, display, skipText, context);
+}
+extern "C" __declspec(dllexport) void ProbeApplyMaterial(const itemObject* object) {
+    applyObjectMaterial(*object);
+}
+extern "C" __declspec(dllexport) GLUquadric* ProbeObjectQuadric(itemObject* object) {
+    return objectQuadric(*object);
 }
 
 // The object's own recreation lines, and with common set its common lines

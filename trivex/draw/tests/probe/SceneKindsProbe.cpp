@@ -7,8 +7,10 @@
 #include "IsoSurface.h"
 #include "Item.h"
 #include "LightFog.h"
+#include "LightFogDraw.h"
 #include "LinkedList.h"
 #include "Matrix4x4.h"
+#include "Matrix4x4Draw.h"
 #include "ObjectKinds.h"
 #include "OutlineFonts.h"
 #include "StringItem.h"
@@ -113,15 +115,15 @@ extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const cha
                                                    const char* text, WaveHandle wave) {
     const std::string op = operation;
     if (op == "disable" && object->kind == KIND_LIGHT) {
-        static_cast<light*>(object)->disable();
+        disableLight(*static_cast<light*>(object));
         return 0;
     }
     if (object->kind == KIND_MATRIX) {
         auto* matrix = static_cast<matrix4x4*>(object);
         if (op == "load")
-            matrix->load();
+            loadMatrix(*matrix);
         else if (op == "multiply")
-            matrix->multiply();
+            multiplyMatrix(*matrix);
         else if (op == "wave")
             return matrix->setWave(wave);
         else

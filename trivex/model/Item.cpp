@@ -13,8 +13,6 @@
 
 #include <windows.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +22,7 @@ namespace trivex {
 namespace {
 
 itemDialogs installedDialogs{nullptr, nullptr};
+drawResourceRelease installedRelease = nullptr;
 
 // What a dialog answers when the user cancels it, and what every dialog
 // answers while none is installed.
@@ -55,6 +54,14 @@ void setItemDialogs(const itemDialogs& dialogs) {
 
 const itemDialogs& currentItemDialogs() {
     return installedDialogs;
+}
+
+void setDrawResourceRelease(drawResourceRelease release) {
+    installedRelease = release;
+}
+
+void releaseDrawResources(itemObject& object) {
+    if (installedRelease) installedRelease(object);
 }
 
 void copyDoublesToFloats(const double* doubles, float* floats, int32_t count) {
@@ -162,21 +169,6 @@ int itemObject::promptRename(objectNameSpace* names) {
     return 0;
 }
 
-void itemObject::compile(int32_t position, attributeApplier* display, int skipText,
-                         drawContext* context) {
-    compilingList = display;
-    const bool pushed = attributeNames != nullptr;
-    if (pushed) {
-        glPushAttrib(GL_CURRENT_BIT);
-        // An attribute that the scene no longer holds is passed over.
-        for (attributeNameNode* node = attributeNames; node; node = node->next)
-            if (display) display->applyAttribute(node->name, this, position);
-    }
-    draw(context);
-    if (!skipText) drawText(context);
-    if (pushed) glPopAttrib();
-}
-
 void itemObject::getBounds(boxLimits& limits) {
     // The object occupies the unit cube: it widens the view box and the
     // data limits to it and never narrows what other objects put there.
@@ -256,17 +248,6 @@ int itemObject::writeCommonRecreation(recreationText& text) {
         if (int err = text.appendLine(line)) return err;
     }
     return 0;
-}
-
-void itemObject::applyMaterial() {
-    glEnable(GL_COLOR_MATERIAL);
-    if (shininess >= 0 && shininess <= 128)
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, static_cast<GLfloat>(shininess));
-    if (colorMaterialFront == 0 && colorMaterialBack == 0)
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    if (colorMaterialFront != 0) glColorMaterial(GL_FRONT, static_cast<GLenum>(colorMaterialFront));
-    // The back setting counts on its own too, not only after a front one.
-    if (colorMaterialBack != 0) glColorMaterial(GL_BACK, static_cast<GLenum>(colorMaterialBack));
 }
 
 int itemObject::setKind(int32_t code) {

@@ -7,10 +7,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <windows.h>
-
-#include <GL/gl.h>
-
 #include <cstdio>
 
 namespace trivex {
@@ -75,40 +71,6 @@ light::light() {
 light::light(const light& source) = default;
 
 light::~light() = default;
-
-uint32_t light::glLight() const {
-    return GL_LIGHT0 + static_cast<uint32_t>(lightIndex);
-}
-
-void light::disable() const {
-    glDisable(glLight());
-}
-
-void light::draw(drawContext* context) {
-    (void)context;
-    const GLenum id = glLight();
-    if (!(defaultMask & LIGHT_DEFAULT_POSITION)) glLightfv(id, GL_POSITION, position);
-    if (!(defaultMask & LIGHT_DEFAULT_SPOT_DIRECTION))
-        glLightfv(id, GL_SPOT_DIRECTION, spotDirection);
-    if (!(defaultMask & LIGHT_DEFAULT_AMBIENT)) glLightfv(id, GL_AMBIENT, ambient);
-    if (!(defaultMask & LIGHT_DEFAULT_DIFFUSE)) glLightfv(id, GL_DIFFUSE, diffuse);
-    if (!(defaultMask & LIGHT_DEFAULT_SPECULAR)) glLightfv(id, GL_SPECULAR, specular);
-    glLightf(id, GL_CONSTANT_ATTENUATION, constAttenuation);
-    glLightf(id, GL_LINEAR_ATTENUATION, linearAttenuation);
-    glLightf(id, GL_QUADRATIC_ATTENUATION, quadraticAttenuation);
-    glLightf(id, GL_SPOT_EXPONENT, spotExponent);
-    glLightf(id, GL_SPOT_CUTOFF, spotCutoff);
-    glEnable(id);
-    if (lightsMode) {
-        // A marker from the light's position along its spot direction.
-        glBegin(GL_LINES);
-        glColor3f(1, 0, 0);
-        glVertex4fv(position);
-        glColor3f(0, 0, 1);
-        glVertex3fv(spotDirection);
-        glEnd();
-    }
-}
 
 int light::parseKeywordValue(int32_t keyword, bool bracesRequired, bool readLiveUpdate) {
     switch (keyword) {
@@ -198,16 +160,6 @@ fog::fog() {
 }
 
 fog::~fog() = default;
-
-void fog::draw(drawContext* context) {
-    (void)context;
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, fogMode);
-    glFogf(GL_FOG_DENSITY, fogDensity);
-    glFogf(GL_FOG_START, fogStart);
-    glFogf(GL_FOG_END, fogEnd);
-    glFogfv(GL_FOG_COLOR, fogColor);
-}
 
 int fog::writeRecreation(recreationText& text) {
     if (int err = text.appendLineFormatted("\tAppendToTrivex fog=%s", name)) return err;

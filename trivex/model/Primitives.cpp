@@ -3,17 +3,11 @@
 #include "ArgReaders.h"
 #include "CubeFaces.h"
 #include "BoxLimits.h"
-#include "DrawContext.h"
 #include "Normals.h"
 #include "RecreationText.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
-
-#include <windows.h>
-
-#include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdio>
@@ -224,45 +218,6 @@ bool colorIsSet(const float c[4]) {
     return c[0] + c[1] + c[2] != 0 || c[3] != 1;
 }
 
-// ---- drawing -----------------------------------------------------------
-
-// The texture-coordinate pairs for an object of textureType 2 that needs
-// pointCount values: the data of its single-precision wave, or null when
-// the object draws without them. A missing wave drops the texture type
-// quietly; an unusable one is dropped with a line in the history.
-const float* textureCoordinates(itemObject& item, int32_t pointCount) {
-    if (item.textureType != 2) return nullptr;
-    if (!item.textureCoordWave) {
-        item.textureType = 0;
-        return nullptr;
-    }
-    if (GetWavePointCount(item.textureCoordWave) < pointCount ||
-        GetWaveNumType(item.textureCoordWave) != NT_FP32) {
-        ZULHistoryNotice("Bad texture coordinate wave assignment.\r");
-        item.textureCoordWave = nullptr;
-        item.textureType = 0;
-        return nullptr;
-    }
-    return static_cast<const float*>(GetWaveDataPtr(item.textureCoordWave));
-}
-
-// The texture coordinate of the k-th corner of a face: generated, or the
-// next pair of the wave.
-void faceTextureCoordinate(const itemObject& item, int corner, const float*& pairs) {
-    static constexpr float kCorner[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    if (item.textureType == 1) {
-        glTexCoord2fv(kCorner[corner]);
-    } else if (pairs) {
-        glTexCoord2fv(pairs);
-        pairs += 2;
-    }
-}
-
-void noteTextureStamp(itemObject& item) {
-    if (item.textureType == 2 && item.textureCoordWave)
-        item.textureCoordStamp = GetWaveChangeStamp(item.textureCoordWave);
-}
-
 // The per-axis range of the corners, widening the record's data limits
 // unless a coordinate of the first corner leaves a range without a value.
 void widenByCorners(const double* v, int32_t corners, boxLimits& limits) {
@@ -312,63 +267,8 @@ int cornerObject::writeRecreation(recreationText& text) {
     return writeCommonRecreation(text);
 }
 
-void line::draw(drawContext* context) {
-    (void)context;
-    if (!vertices) return;
-    applyMaterial();
-    glBegin(GL_LINES);
-    if (colorType != 0) glColor4fv(colors[0]);
-    glVertex3dv(vertices);
-    if (colorType == 2) glColor4fv(colors[1]);
-    glVertex3dv(vertices + 3);
-    glEnd();
-}
-
-void triangle::draw(drawContext* context) {
-    (void)context;
-    if (!vertices) return;
-    applyMaterial();
-    glBegin(GL_TRIANGLES);
-    if (calcNormals) {
-        // Oriented as the quad's corner normals: (V1 - V0) x (V0 - V2).
-        double u[3], v[3], normal[3];
-        for (int i = 0; i < 3; ++i) {
-            u[i] = vertices[3 + i] - vertices[i];
-            v[i] = vertices[i] - vertices[6 + i];
-        }
-        if (crossNormal(u, v, normal) == 0) glNormal3dv(normal);
-    }
-    if (colorType == 1) glColor4fv(colors[0]);
-    for (int k = 0; k < 3; ++k) {
-        if (colorType == 2) glColor4fv(colors[k]);
-        glVertex3dv(vertices + 3 * k);
-    }
-    glEnd();
-}
-
 void triangle::getBounds(boxLimits& limits) {
     if (vertices) widenByCorners(vertices, 3, limits);
-}
-
-void quad::draw(drawContext* context) {
-    (void)context;
-    if (!vertices) return;
-    applyMaterial();
-    const float* pairs = textureCoordinates(*this, 8);
-    glShadeModel(GL_SMOOTH);
-    // Corners after a degenerate one keep the zero vector.
-    double normals[12] = {};
-    if (calcNormals) quadCornerNormals(vertices, normals);
-    glBegin(GL_QUADS);
-    if (colorType == 1) glColor4fv(colors[0]);
-    for (int k = 0; k < 4; ++k) {
-        if (calcNormals) glNormal3dv(normals + 3 * k);
-        if (colorType == 2) glColor4fv(colors[k]);
-        faceTextureCoordinate(*this, k, pairs);
-        glVertex3dv(vertices + 3 * k);
-    }
-    glEnd();
-    noteTextureStamp(*this);
 }
 
 void quad::getBounds(boxLimits& limits) {
@@ -383,25 +283,6 @@ box::box() {
 
 int box::parseProperty() {
     return parseShapeProperty(*this, nullptr);
-}
-
-void box::draw(drawContext* context) {
-    (void)context;
-    if (!vertices || vertexCount < 3) return;
-    const float* pairs = textureCoordinates(*this, 48);
-    const double h[3] = {vertices[0] / 2, vertices[1] / 2, vertices[2] / 2};
-    // Each face's corners are signs of the half sizes.
-    for (const cubeFace& face : kCubeFaces) {
-        glBegin(GL_QUADS);
-        if (calcNormals) glNormal3d(face.normal[0], face.normal[1], face.normal[2]);
-        for (int k = 0; k < 4; ++k) {
-            faceTextureCoordinate(*this, k, pairs);
-            const int* s = face.corners[k];
-            glVertex3d(s[0] * h[0], s[1] * h[1], s[2] * h[2]);
-        }
-        glEnd();
-    }
-    noteTextureStamp(*this);
 }
 
 void box::getBounds(boxLimits& limits) {
@@ -487,67 +368,6 @@ int tetrahedron::writeRecreation(recreationText& text) {
     return 0;
 }
 
-void tetrahedron::draw(drawContext* context) {
-    (void)context;
-    if (!vertices) return;
-    const double* at[4] = {vertices, vertices + 3, vertices + 6, vertices + 9};
-    enum { A, B, C, D };
-    static constexpr int kStrip[8] = {A, B, C, A, D, C, B, D};
-    if (style & TETRA_EDGES) {
-        glBegin(GL_LINE_STRIP);
-        for (int k : kStrip) {
-            glColor4fv(vertexColors[k]);
-            glVertex3dv(at[k]);
-        }
-        glEnd();
-    }
-    if (style & TETRA_WIRE) {
-        glColor4fv(wireColor);
-        glBegin(GL_LINE_STRIP);
-        for (int k : kStrip) glVertex3dv(at[k]);
-        glEnd();
-    }
-    if (style & TETRA_FACES) {
-        static constexpr int kFaces[4][3] = {{A, B, D}, {B, C, D}, {C, A, D}, {A, C, B}};
-        // Each face's normal comes from its corners taken as (p, r, q).
-        static constexpr int kNormalOf[4][3] = {{A, D, B}, {B, D, C}, {C, D, A}, {A, B, C}};
-        glBegin(GL_TRIANGLES);
-        for (int f = 0; f < 4; ++f) {
-            if (calcNormals) {
-                const double* p = at[kNormalOf[f][0]];
-                const double* q = at[kNormalOf[f][1]];
-                const double* r = at[kNormalOf[f][2]];
-                double u[3], v[3];
-                for (int i = 0; i < 3; ++i) {
-                    u[i] = r[i] - p[i];
-                    v[i] = p[i] - q[i];
-                }
-                float normal[3];
-                if (crossNormalFloat(u, v, normal) == 0) glNormal3fv(normal);
-            }
-            for (int k : kFaces[f]) {
-                glColor4fv(vertexColors[k]);
-                glVertex3dv(at[k]);
-            }
-        }
-        glEnd();
-    }
-    if (style & TETRA_SPHERES) {
-        GLUquadric* sphere = gluNewQuadric();
-        if (!sphere) return;
-        glFrontFace(GL_CW);
-        for (int k = 0; k < 4; ++k) {
-            glPushMatrix();
-            glColor4fv(vertexColors[k]);
-            glTranslated(at[k][0], at[k][1], at[k][2]);
-            gluSphere(sphere, radii[k], 25, 25);
-            glPopMatrix();
-        }
-        glFrontFace(GL_CCW);
-        gluDeleteQuadric(sphere);
-    }
-}
-
 // ---- pie wedge ---------------------------------------------------------
 
 int pieWedge::parseProperty() {
@@ -630,103 +450,6 @@ int pieWedge::writeRecreation(recreationText& text) {
     if (clipped == 0)
         if (int err = lines.add("CLIPPED,0}")) return err;
     return 0;
-}
-
-namespace {
-
-// The angles of a wedge's steps, accumulated in single precision, with
-// their sines and cosines rounded to it.
-struct wedgeSteps {
-    float start, step;
-    int32_t count;
-
-    wedgeSteps(float startDegrees, float endDegrees, int32_t slices) {
-        const float toRadians = static_cast<float>(kPi / 180);
-        start = startDegrees * toRadians;
-        const float end = endDegrees * toRadians;
-        count = slices;
-        step = slices > 0 ? (end - start) / static_cast<float>(slices) : 0.0f;
-    }
-    // Calls visit(cos, sin) for the angles from step first to step count.
-    template <typename Visit>
-    void each(int32_t first, Visit visit) const {
-        float angle = start;
-        for (int32_t i = 0; i < first; ++i) angle += step;
-        for (int32_t i = first; i <= count; ++i) {
-            visit(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
-            angle += step;
-        }
-    }
-};
-
-// The bottom or the top face: a strip between the radii, or a fan closed
-// at the centre when the inner radius is 0.
-void wedgeFace(const wedgeSteps& steps, float r0, float r1, float z) {
-    if (r0 != 0) {
-        glBegin(GL_QUAD_STRIP);
-        steps.each(0, [&](float c, float s) {
-            glVertex3f(r0 * c, r0 * s, z);
-            glVertex3f(r1 * c, r1 * s, z);
-        });
-    } else {
-        glBegin(GL_POLYGON);
-        glVertex3f(0, 0, z);
-        glVertex3f(r1 * static_cast<float>(std::cos(steps.start)),
-                   r1 * static_cast<float>(std::sin(steps.start)), z);
-        steps.each(1, [&](float c, float s) { glVertex3f(r1 * c, r1 * s, z); });
-        glVertex3f(0, 0, z);
-    }
-    glEnd();
-}
-
-// A flat side at one angle, from the inner to the outer radius.
-void wedgeSide(float angle, float r0, float r1, float zLow, float zHigh, bool normals) {
-    const float c = static_cast<float>(std::cos(angle));
-    const float s = static_cast<float>(std::sin(angle));
-    glBegin(GL_POLYGON);
-    if (normals) glNormal3f(-s, c, 0);
-    glVertex3f(r0 * c, r0 * s, zHigh);
-    glVertex3f(r0 * c, r0 * s, zLow);
-    glVertex3f(r1 * c, r1 * s, zLow);
-    glVertex3f(r1 * c, r1 * s, zHigh);
-    glEnd();
-}
-
-// The curved side on one radius, its normals pointing away from the axis
-// (outward 1) or towards it (-1).
-void wedgeCurve(const wedgeSteps& steps, float r, float zLow, float zHigh, bool normals,
-                float outward) {
-    glBegin(GL_QUAD_STRIP);
-    steps.each(0, [&](float c, float s) {
-        if (normals) glNormal3f(outward * c, outward * s, 0);
-        glVertex3f(r * c, r * s, zLow);
-        glVertex3f(r * c, r * s, zHigh);
-    });
-    glEnd();
-}
-
-}  // namespace
-
-void pieWedge::draw(drawContext* context) {
-    saveAndEnableColorMaterial(context);
-    applyMaterial();
-    if (colorMode == 1 || colorMode == 2)
-        safeColor4d(topColor[0], topColor[1], topColor[2], topColor[3]);
-    glPushMatrix();
-    glTranslatef(translation[0], translation[1], translation[2]);
-    const bool normals = calcNormals != 0;
-    if (normals) glNormal3f(0, 0, -1);
-    const wedgeSteps steps(startAngle, endAngle, slices);
-    wedgeFace(steps, rMin, rMax, zMin);
-    wedgeFace(steps, rMin, rMax, zMax);
-    if (colorMode == 2) safeColor4d(sidesColor[0], sidesColor[1], sidesColor[2], sidesColor[3]);
-    const float toRadians = static_cast<float>(kPi / 180);
-    wedgeSide(endAngle * toRadians, rMin, rMax, zMin, zMax, normals);
-    wedgeSide(steps.start, rMin, rMax, zMin, zMax, normals);
-    wedgeCurve(steps, rMax, zMin, zMax, normals, 1);
-    if (rMin != 0) wedgeCurve(steps, rMin, zMin, zMax, normals, -1);
-    glPopMatrix();
-    restoreColorMaterial(context);
 }
 
 }  // namespace trivex

@@ -1,16 +1,13 @@
 #include "Texture.h"
 
 #include "ArgReaders.h"
+#include "GLValues.h"
 #include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
-
-#include <windows.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +47,7 @@ const char* const kTextureKeywords[] = {"DIM",          "DIRECTION",    "PRIORIT
 // older macros write it) or the GL value itself (a number from 5120 on, or
 // a constant name such as GL_FLOAT), which is what the recreation lines
 // write: both read back as the same type.
-constexpr int32_t kFirstDataType = GL_BYTE;
+constexpr int32_t kFirstDataType = GLV_BYTE;
 
 int32_t dataTypeFromValue(double value) {
     const int32_t number = TruncateToInt32(value);
@@ -99,9 +96,7 @@ texture::texture(const texture& source) : itemObject(source) {
 }
 
 texture::~texture() {
-    // The name belongs to the context it was made in; without a current
-    // context it went with that context.
-    if (textureName && wglGetCurrentContext()) glDeleteTextures(1, &textureName);
+    releaseDrawResources(*this);
 }
 
 void texture::setSourceWave(WaveHandle wave) {
@@ -110,27 +105,27 @@ void texture::setSourceWave(WaveHandle wave) {
 
 int32_t texture::componentCount(int32_t format) {
     switch (format) {
-        case GL_RED:
-        case GL_GREEN:
-        case GL_BLUE:
-        case GL_ALPHA:
-        case GL_LUMINANCE: return 1;
-        case GL_LUMINANCE_ALPHA: return 2;
-        case GL_RGB: return 3;
-        case GL_RGBA: return 4;
+        case GLV_RED:
+        case GLV_GREEN:
+        case GLV_BLUE:
+        case GLV_ALPHA:
+        case GLV_LUMINANCE: return 1;
+        case GLV_LUMINANCE_ALPHA: return 2;
+        case GLV_RGB: return 3;
+        case GLV_RGBA: return 4;
         default: return 0;
     }
 }
 
 int32_t texture::bytesPerValue(int32_t type) {
     switch (type) {
-        case GL_BYTE:
-        case GL_UNSIGNED_BYTE: return 1;
-        case GL_SHORT:
-        case GL_UNSIGNED_SHORT: return 2;
-        case GL_INT:
-        case GL_UNSIGNED_INT:
-        case GL_FLOAT: return 4;
+        case GLV_BYTE:
+        case GLV_UNSIGNED_BYTE: return 1;
+        case GLV_SHORT:
+        case GLV_UNSIGNED_SHORT: return 2;
+        case GLV_INT:
+        case GLV_UNSIGNED_INT:
+        case GLV_FLOAT: return 4;
         default: return 0;
     }
 }
@@ -148,92 +143,6 @@ int texture::dataChanged() const {
 
 int texture::usesWave(WaveHandle wave) const {
     return wave && wave == sourceWave ? 1 : 0;
-}
-
-void texture::releaseResources() {
-    uploaded = 0;
-}
-
-void texture::draw(drawContext* context) {
-    (void)context;
-    if (dataChanged()) uploaded = 0;
-    if (!uploaded && textureName) {
-        glDeleteTextures(1, &textureName);
-        textureName = 0;
-    }
-    if (!textureName) {
-        glGenTextures(1, &textureName);
-        if (!textureName) return;
-    }
-    glBindTexture(static_cast<GLenum>(textureTarget), textureName);
-
-    auto setParameters = [this](GLenum target) {
-        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapS);
-        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapT);
-        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
-    };
-    auto generate = [](GLenum enableBit, GLenum coordinate, int32_t mode) {
-        glEnable(enableBit);
-        glTexGeni(coordinate, GL_TEXTURE_GEN_MODE, mode);
-    };
-
-    const int64_t needed = bytesNeeded();
-    // Too little data, or a format or type whose size is unknown, uploads
-    // nothing: GL would read past the wave.
-    const bool enoughData =
-        sourceWave && needed > 0 && static_cast<int64_t>(waveByteSize(sourceWave)) >= needed;
-    auto uploadDone = [this] {
-        uploaded = 1;
-        savedDataStamp = GetWaveChangeStamp(sourceWave);
-    };
-    char line[128];
-
-    if (textureTarget == GL_TEXTURE_2D) {
-        glEnable(GL_TEXTURE_2D);
-        setParameters(GL_TEXTURE_2D);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(envMode));
-        if (sGenMode > 0) generate(GL_TEXTURE_GEN_S, GL_S, sGenMode);
-        if (sPlaneSet) glTexGenfv(GL_S, GL_OBJECT_PLANE, sPlane);
-        if (tGenMode > 0) generate(GL_TEXTURE_GEN_T, GL_T, tGenMode);
-        if (tPlaneSet) glTexGenfv(GL_T, GL_OBJECT_PLANE, tPlane);
-        // A texture without its source wave waits for one: its sizes are
-        // the user's, and shrinking them would find no data either.
-        if (uploaded || !sourceWave) return;
-        if (enoughData) {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0,
-                         static_cast<GLenum>(dataFormat), static_cast<GLenum>(dataType),
-                         GetWaveDataPtr(sourceWave));
-            uploadDone();
-        } else {
-            std::snprintf(line, sizeof line,
-                          "Bad 2D texture specification %s; adjusting height and width\r", name);
-            ZULHistoryNotice(line);
-            height /= 2;
-            width /= 2;
-        }
-        return;
-    }
-    if (textureTarget == GL_TEXTURE_1D) {
-        glEnable(GL_TEXTURE_1D);
-        setParameters(GL_TEXTURE_1D);
-        if (genCoordinate == GL_S) generate(GL_TEXTURE_GEN_S, GL_S, sGenMode);
-        if (genCoordinate == GL_T) generate(GL_TEXTURE_GEN_T, GL_T, tGenMode);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(envMode));
-    }
-    if (uploaded || !sourceWave) return;
-    if (enoughData) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, width, 0, static_cast<GLenum>(dataFormat),
-                     static_cast<GLenum>(dataType), GetWaveDataPtr(sourceWave));
-        uploadDone();
-    } else {
-        std::snprintf(line, sizeof line, "Bad 1D texture specification %s; adjusting width\r",
-                      name);
-        ZULHistoryNotice(line);
-        width /= 2;
-    }
 }
 
 int texture::parseProperty() {
@@ -307,8 +216,8 @@ int texture::writeRecreation(recreationText& text) {
         bool written;
     };
     const setting settings[] = {
-        {"DIM", textureTarget, textureTarget != GL_TEXTURE_2D},
-        {"DIRECTION", genCoordinate, genCoordinate != GL_S},
+        {"DIM", textureTarget, textureTarget != GLV_TEXTURE_2D},
+        {"DIRECTION", genCoordinate, genCoordinate != GLV_S},
     };
     for (const setting& s : settings)
         if (s.written)
@@ -319,17 +228,17 @@ int texture::writeRecreation(recreationText& text) {
                 text.appendLineFormatted("%s PRIORITY,%s}", prefix, exactFloat(priority).text))
             return err;
     const setting modes[] = {
-        {"WRAPSMODE", wrapS, wrapS != GL_REPEAT},
-        {"WRAPTMODE", wrapT, wrapT != GL_REPEAT},
-        {"MAGMODE", magFilter, magFilter != GL_LINEAR},
-        {"MINMODE", minFilter, minFilter != GL_LINEAR},
-        {"ENVMODE", envMode, envMode != GL_MODULATE},
-        {"SGENMODE", sGenMode, sGenMode != GL_OBJECT_LINEAR},
-        {"TGENMODE", tGenMode, tGenMode != GL_OBJECT_LINEAR},
+        {"WRAPSMODE", wrapS, wrapS != GLV_REPEAT},
+        {"WRAPTMODE", wrapT, wrapT != GLV_REPEAT},
+        {"MAGMODE", magFilter, magFilter != GLV_LINEAR},
+        {"MINMODE", minFilter, minFilter != GLV_LINEAR},
+        {"ENVMODE", envMode, envMode != GLV_MODULATE},
+        {"SGENMODE", sGenMode, sGenMode != GLV_OBJECT_LINEAR},
+        {"TGENMODE", tGenMode, tGenMode != GLV_OBJECT_LINEAR},
         {"WIDTH", width, true},
         {"HEIGHT", height, true},
-        {"DATATYPE", dataType, dataType != GL_UNSIGNED_BYTE},
-        {"DATAFORMAT", dataFormat, dataFormat != GL_RGB},
+        {"DATATYPE", dataType, dataType != GLV_UNSIGNED_BYTE},
+        {"DATAFORMAT", dataFormat, dataFormat != GLV_RGB},
     };
     for (const setting& s : modes)
         if (s.written)

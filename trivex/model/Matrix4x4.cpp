@@ -1,6 +1,5 @@
 #include "Matrix4x4.h"
 
-#include "DrawContext.h"
 #include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SampleGrid.h"
@@ -8,10 +7,6 @@
 #include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
-
-#include <windows.h>
-
-#include <GL/gl.h>
 
 #include <new>
 
@@ -58,21 +53,6 @@ int matrix4x4::readMatrix(double values[16]) const {
     return 1;
 }
 
-void matrix4x4::load() const {
-    double values[16];
-    if (readMatrix(values)) glLoadMatrixd(values);
-}
-
-void matrix4x4::multiply() const {
-    double values[16];
-    if (readMatrix(values)) glMultMatrixd(values);
-}
-
-void matrix4x4::draw(drawContext* context) {
-    (void)context;
-    load();
-}
-
 int matrix4x4::usesWave(WaveHandle candidate) const {
     return candidate && candidate == wave() ? 1 : 0;
 }
@@ -95,16 +75,6 @@ void freeAxesCue::place(double atX, double atY, double atZ, double newLength) {
     vertices[1] = atY;
     vertices[2] = atZ;
     vertices[3] = newLength;
-}
-
-void freeAxesCue::draw(drawContext* context) {
-    (void)context;
-    glPushMatrix();
-    glTranslatef(static_cast<float>(x()), static_cast<float>(y()), static_cast<float>(z()));
-    const auto scale = static_cast<float>(length());
-    glScalef(scale, scale, scale);
-    drawAxisCue();
-    glPopMatrix();
 }
 
 int freeAxesCue::writeRecreation(recreationText& text) {

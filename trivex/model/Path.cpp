@@ -2,10 +2,8 @@
 
 #include "ArgReaders.h"
 #include "BoxLimits.h"
-#include "ColorTableDraw.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
-#include "DrawContext.h"
 #include "ObjectKinds.h"
 #include "PathStrips.h"
 #include "RecreationText.h"
@@ -14,10 +12,6 @@
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
-
-#include <windows.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -65,46 +59,12 @@ const char* const kPathKeywords[] = {"PATHCOLORTYPE",
                                      "CLIPPED",
                                      ""};
 
-// The scene's data z range kept with the scaling of the display list being
-// drawn: the origin is the minimum, and the maximum lies where the scaled
-// value reaches the positive aspect factor. 0 to 1 without a context.
-void fallbackRange(const drawContext* context, double* low, double* high) {
-    *low = 0;
-    *high = 1;
-    if (!context || !context->scaling) return;
-    const sceneScaling& s = *context->scaling;
-    *low = s.zOrigin;
-    *high = s.zScale != 0 ? s.zOrigin + 2 * s.zShift / s.zScale : s.zOrigin;
-}
-
 float* copyColors(const float* colors, int32_t count) {
     if (!colors) return nullptr;
     const size_t floats = 3 * static_cast<size_t>(count + 2);
     float* copy = new (std::nothrow) float[floats];
     if (copy) std::memcpy(copy, colors, floats * sizeof(float));
     return copy;
-}
-
-// What the strip walk does with GL: each strip a glBegin/glEnd pair, and
-// each vertex its colour, its normal and itself.
-template <typename Color>
-struct glStripSink {
-    unsigned int mode;
-    Color color;
-
-    void begin() { glBegin(mode); }
-    void end() { glEnd(); }
-    void vertex(int32_t row, const double p[3], const double* normal) {
-        color(row, p);
-        if (normal) glNormal3dv(normal);
-        glVertex3dv(p);
-    }
-};
-
-template <typename Position, typename Color>
-void drawRows(int32_t rows, int withNormals, unsigned int mode, Position&& position, Color color) {
-    glStripSink<Color> sink{mode, color};
-    walkStrips(rows, withNormals, position, sink);
 }
 
 }  // namespace
@@ -299,97 +259,6 @@ void path::getBounds(boxLimits& limits) {
         limits.reachViewBox(r);
     }
     waveRef->extendLimits(limits);
-}
-
-// ---- drawing -------------------------------------------------------------
-
-void path::draw(drawContext* context) {
-    drawStrips(context, GL_LINE_STRIP, false);
-}
-
-void ribbon::draw(drawContext* context) {
-    drawStrips(context, GL_QUAD_STRIP, true);
-}
-
-void path::drawStrips(drawContext* context, unsigned int mode, bool band) {
-    if (!waveRef) return;
-    double rangeLow = 0, rangeHigh = 1;
-    fallbackRange(context, &rangeLow, &rangeHigh);
-    sampleGrid data;
-    if (openSampleGrid(waveRef->wave, data) != 0 || !data.getter || !data.data) return;
-    data.scaling = &sceneScaling;
-    if (!band && data.dimSizes[1] < 3) return;
-    const int32_t rows = data.dimSizes[0];
-    const bool composition = quaternary && !band;
-    auto position = [&](int32_t row, double p[3]) {
-        const double a = data.getValue(row, 0), b = data.getValue(row, 1),
-                     c = data.getValue(row, 2);
-        if (composition) {
-            compositionPosition(a, b, c, p);
-        } else {
-            p[0] = data.sceneX(a);
-            p[1] = data.sceneY(b);
-            p[2] = data.sceneZ(c);
-        }
-    };
-    const int withNormals = band && calcNormals;
-
-    applyMaterial();
-    if (lineWidthType == 1) glLineWidth(static_cast<GLfloat>(lineWidth));
-
-    switch (pathColorType) {
-        case PATH_COLOR_NONE:
-            drawRows(rows, withNormals, mode, position, [](int32_t, const double*) {});
-            break;
-        case PATH_COLOR_FIXED: {
-            bool set = false;
-            drawRows(rows, withNormals, mode, position, [&](int32_t, const double*) {
-                if (!set) safeColor4d(pathColor[0], pathColor[1], pathColor[2], pathColor[3]);
-                set = true;
-            });
-            break;
-        }
-        case PATH_COLOR_WAVE: {
-            if (!pathColorWave) return;
-            sampleGrid colors;
-            if (openSampleGrid(pathColorWave->wave, colors) != 0 || !colors.getter || !colors.data)
-                return;
-            // Without a row there is no colour to repeat: nothing is drawn.
-            const int32_t colorRows = colors.dimSizes[0];
-            if (colorRows < 1) return;
-            colors.selectColorReader(colors.dimSizes[1] == 4 ? 1 : 0, 1);
-            drawRows(rows, withNormals, mode, position, [&](int32_t row, const double*) {
-                float r, g, b, a;
-                colors.readColor(row % colorRows, r, g, b, a);
-                safeColor4f(r, g, b, a);
-            });
-            break;
-        }
-        case PATH_COLOR_TABLE: {
-            if (!colorTable) {
-                colorTable.reset(loadColorTable(pathCTab, &pathColorCount, pathScaling.inverse));
-                if (!colorTable) return;
-            }
-            const float* table = colorTable.get();
-            prepareCtabScaling(pathScaling, waveRef, sceneScaling, rangeLow, rangeHigh,
-                               pathColorCount, colorTable.get());
-            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-            if (band) {
-                // A band takes its colour from the row's own z value.
-                drawRows(rows, withNormals, mode, position, [&](int32_t row, const double*) {
-                    setColorByValue(data.getValue(row, 2), waveRef, table, pathColorCount,
-                                    &sceneScaling);
-                });
-            } else {
-                drawRows(rows, withNormals, mode, position, [&](int32_t, const double* p) {
-                    ctabColorVertex(pathScaling, static_cast<float>(p[0]), static_cast<float>(p[1]),
-                                    static_cast<float>(p[2]), table);
-                });
-            }
-            break;
-        }
-        default: break;
-    }
 }
 
 }  // namespace trivex

@@ -6,11 +6,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <windows.h>
-
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cmath>
 
 namespace trivex {
@@ -110,17 +105,7 @@ quadricObject::quadricObject(const quadricObject& source)
       colorType(source.colorType) {}
 
 quadricObject::~quadricObject() {
-    releaseResources();
-}
-
-GLUquadric* quadricObject::getQuadric() {
-    if (!quadric) quadric = gluNewQuadric();
-    return quadric;
-}
-
-void quadricObject::releaseResources() {
-    if (quadric) gluDeleteQuadric(quadric);
-    quadric = nullptr;
+    releaseDrawResources(*this);
 }
 
 // ---- sphere ------------------------------------------------------------
@@ -136,15 +121,6 @@ int sphere::parseProperty() {
         }
         return t;
     });
-}
-
-void sphere::draw(drawContext* context) {
-    (void)context;
-    if (colorType == 1) applyMaterial();
-    GLUquadric* q = getQuadric();
-    if (!q) return;
-    gluSphere(q, radius, slices, stacks);
-    releaseResources();
 }
 
 void sphere::getBounds(boxLimits& limits) {
@@ -172,15 +148,6 @@ int cylinder::parseProperty() {
     });
 }
 
-void cylinder::draw(drawContext* context) {
-    (void)context;
-    applyMaterial();
-    GLUquadric* q = getQuadric();
-    if (!q) return;
-    gluCylinder(q, baseRadius, topRadius, height, slices, stacks);
-    releaseResources();
-}
-
 void cylinder::getBounds(boxLimits& limits) {
     // The height, not a radius, bounds the cylinder on every axis.
     if (!std::isnan(height)) widenDataLimits(limits, -height, height);
@@ -200,19 +167,6 @@ int disk::parseProperty() {
         }
         return t;
     });
-}
-
-void disk::draw(drawContext* context) {
-    (void)context;
-    applyMaterial();
-    GLUquadric* q = getQuadric();
-    if (!q) return;
-    // A full turn is a whole disk, whatever the start angle.
-    if (sweepAngle == 360)
-        gluDisk(q, innerRadius, outerRadius, slices, stacks);
-    else
-        gluPartialDisk(q, innerRadius, outerRadius, slices, stacks, startAngle, sweepAngle);
-    releaseResources();
 }
 
 void disk::getBounds(boxLimits& limits) {
