@@ -1,6 +1,9 @@
 #include "DrawObject.h"
 
+#include "AxesDraw.h"
+#include "ColorScaleDraw.h"
 #include "DrawContext.h"
+#include "IsoSurfaceDraw.h"
 #include "Item.h"
 #include "LightFogDraw.h"
 #include "Matrix4x4Draw.h"
@@ -8,7 +11,11 @@
 #include "PathDraw.h"
 #include "PrimitivesDraw.h"
 #include "QuadricsDraw.h"
+#include "ScatterDraw.h"
+#include "StringItemDraw.h"
+#include "SurfaceDraw.h"
 #include "TextureDraw.h"
+#include "VoxelgramDraw.h"
 
 #include <windows.h>
 
@@ -37,6 +44,7 @@ void destroyDrawResources(itemObject& object) {
         case KIND_CYLINDER:
         case KIND_DISK: callAs<quadricObject>(object, releaseQuadric); break;
         case KIND_TEXTURE: callAs<texture>(object, deleteTextureName); break;
+        case KIND_VOXELGRAM: callAs<voxelgram>(object, deleteVoxelCubeList); break;
         default: break;
     }
 }
@@ -65,6 +73,13 @@ bool drawKind(itemObject& object, drawContext* context) {
         case KIND_PIE_WEDGE: return callAs<pieWedge>(object, drawPieWedge, context);
         case KIND_PATH: return callAs<path>(object, drawPath, context);
         case KIND_RIBBON: return callAs<ribbon>(object, drawRibbon, context);
+        case KIND_SURFACE: return callAs<surface>(object, drawSurface, context);
+        case KIND_ISOSURFACE: return callAs<isoSurface>(object, drawIsoSurface, context);
+        case KIND_VOXELGRAM: return callAs<voxelgram>(object, drawVoxelgram, context);
+        case KIND_COLOR_SCALE: return callAs<colorScale>(object, drawColorScale, context);
+        case KIND_AXES: return callAs<axes>(object, drawAxes, context);
+        case KIND_SCATTER: return callAs<scatter>(object, drawScatterObject, context);
+        case KIND_STRING: return callAs<stringItem>(object, drawString, context);
         default: return false;
     }
 }
@@ -74,17 +89,21 @@ bool drawKind(itemObject& object, drawContext* context) {
 void drawObject(itemObject& object, drawContext* context) {
     holdDrawResources();
     if (drawKind(object, context)) return;
-    if (selfDrawing* own = selfDrawingOf(object))
-        own->draw(context);
-    else
-        object.draw(context);
+    if (selfDrawing* own = selfDrawingOf(object)) own->draw(context);
 }
 
 void drawObjectText(itemObject& object, drawContext* context) {
-    if (selfDrawing* own = selfDrawingOf(object))
-        own->drawText(context);
-    else
-        object.drawText(context);
+    bool done = false;
+    switch (object.kind) {
+        case KIND_COLOR_SCALE:
+            done = callAs<colorScale>(object, drawColorScaleText, context);
+            break;
+        case KIND_AXES: done = callAs<axes>(object, drawAxesText, context); break;
+        case KIND_SCATTER: done = callAs<scatter>(object, drawScatterText, context); break;
+        default: break;
+    }
+    if (done) return;
+    if (selfDrawing* own = selfDrawingOf(object)) own->drawText(context);
 }
 
 void compileObject(itemObject& object, int32_t position, attributeApplier* display, int skipText,
@@ -103,8 +122,14 @@ void compileObject(itemObject& object, int32_t position, attributeApplier* displ
 }
 
 int compileObjectExtraList(itemObject& object, uint32_t listName) {
+    if (object.kind == KIND_VOXELGRAM) {
+        if (auto* item = dynamic_cast<voxelgram*>(&object)) {
+            holdDrawResources();
+            return compileVoxelCubeList(*item, listName);
+        }
+    }
     if (selfDrawing* own = selfDrawingOf(object)) return own->compileExtraList(listName);
-    return object.compileExtraList(listName);
+    return 0;
 }
 
 GLUquadric* objectQuadric(itemObject& object) {
@@ -115,7 +140,7 @@ GLUquadric* objectQuadric(itemObject& object) {
         }
     }
     if (selfDrawing* own = selfDrawingOf(object)) return own->quadric();
-    return object.getQuadric();
+    return nullptr;
 }
 
 void applyObjectMaterial(const itemObject& object) {
@@ -138,13 +163,11 @@ void releaseObjectResources(itemObject& object) {
         case KIND_CYLINDER:
         case KIND_DISK: done = callAs<quadricObject>(object, releaseQuadric); break;
         case KIND_TEXTURE: done = callAs<texture>(object, releaseTexture); break;
+        case KIND_SCATTER: done = callAs<scatter>(object, releaseScatterResources); break;
         default: break;
     }
     if (done) return;
-    if (selfDrawing* own = selfDrawingOf(object))
-        own->releaseResources();
-    else
-        object.releaseResources();
+    if (selfDrawing* own = selfDrawingOf(object)) own->releaseResources();
 }
 
 }  // namespace trivex

@@ -1,9 +1,9 @@
 // Drawing a scatter: one marker per row of its wave, in the normal pass
 // (recorded in the object's compiled list) and, for text markers, in the
 // text pass that runs at every redraw.
-#include "Scatter.h"
+#include "ScatterDraw.h"
 
-#include "Axes.h"
+#include "AxesDraw.h"
 #include "ColorTableDraw.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
@@ -12,7 +12,7 @@
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "PathStrips.h"
-#include "Primitives.h"
+#include "PrimitivesDraw.h"
 #include "SampleGrid.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -284,10 +284,10 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
         case MARKER_CYLINDER: gluCylinder(q, 0.1, 0.1, 1.0, 10, 10); break;
         case MARKER_DISK: gluDisk(q, 0, 0.1, 10, 10); break;
         case MARKER_BOX:
-            if (state.boxMarker) state.boxMarker->draw(nullptr);
+            if (state.boxMarker) drawBox(*state.boxMarker, nullptr);
             break;
         case MARKER_AXES:
-            if (state.axesMarker) state.axesMarker->draw(context);
+            if (state.axesMarker) drawAxes(*state.axesMarker, context);
             break;
         case MARKER_OBJECT:
             if (markerObject && compilingList)
@@ -397,6 +397,26 @@ void scatter::drawDropLines(double x, double y, double z) const {
         glVertex3d(e.end[0], e.end[1], e.end[2]);
     }
     glEnd();
+}
+
+void drawScatterText(scatter& item, drawContext* context) {
+    (void)context;
+    // The text pass is drawn without a context: it never resolves a
+    // pending marker name.
+    if (item.usesTextMarkers()) item.drawScatter(1, nullptr);
+}
+
+void drawScatterObject(scatter& item, drawContext* context) {
+    item.drawScatter(0, context);
+}
+
+void releaseScatterResources(scatter& item) {
+    if (item.shape == MARKER_OBJECT && item.markerObject && !item.drawing) {
+        // The marker's own resources; the flag keeps a loop from coming back.
+        item.drawing = 1;
+        releaseObjectResources(*item.markerObject);
+        item.drawing = 0;
+    }
 }
 
 }  // namespace trivex

@@ -3,7 +3,7 @@
 // a colour table through the object's colour-table scaling, or a colour
 // wave with one colour per data element). Every coordinate is read through
 // a sampler that applies the object's scene scaling.
-#include "Surface.h"
+#include "SurfaceDraw.h"
 
 #include "ColorTableDraw.h"
 #include "ColorTables.h"
@@ -696,51 +696,51 @@ void reportFillFailure() {
 
 }  // namespace
 
-void surface::draw(drawContext* context) {
-    colorRangeMax = 1;
-    colorRangeMin = -1;
+void drawSurface(surface& item, drawContext* context) {
+    item.colorRangeMax = 1;
+    item.colorRangeMin = -1;
     if (context && context->scaling) {
         // The scene's data z range is what its scaling maps onto -shift..shift.
         const struct sceneScaling& s = *context->scaling;
-        colorRangeMin = s.zOrigin;
-        colorRangeMax = s.zScale != 0 ? s.zOrigin + 2 * s.zShift / s.zScale : s.zOrigin;
+        item.colorRangeMin = s.zOrigin;
+        item.colorRangeMax = s.zScale != 0 ? s.zOrigin + 2 * s.zShift / s.zScale : s.zOrigin;
     }
-    if (fillMode == (FILL_GRID_LINES | FILL_SURFACE)) {
-        drawGridLines();
+    if (item.fillMode == (FILL_GRID_LINES | FILL_SURFACE)) {
+        drawSurfaceGridLines(item);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1, 1);
-        drawFill();
+        drawSurfaceFill(item);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glDisable(GL_POLYGON_OFFSET_FILL);
     } else {
-        if (fillMode & FILL_POINTS) drawPoints();
-        if (fillMode & FILL_SURFACE) drawFill();
-        if (fillMode & FILL_GRID_LINES) drawGridLines();
+        if (item.fillMode & FILL_POINTS) drawSurfacePoints(item);
+        if (item.fillMode & FILL_SURFACE) drawSurfaceFill(item);
+        if (item.fillMode & FILL_GRID_LINES) drawSurfaceGridLines(item);
     }
-    if (textureType == kWaveTexture && textureCoordWave)
-        textureCoordStamp = GetWaveChangeStamp(textureCoordWave);
+    if (item.textureType == kWaveTexture && item.textureCoordWave)
+        item.textureCoordStamp = GetWaveChangeStamp(item.textureCoordWave);
 }
 
-void surface::drawPoints() {
-    surfacePass pass(*this);
+void drawSurfacePoints(surface& item) {
+    surfacePass pass(item);
     if (pass.open() != 0) return;
-    glPointSize(lineWidthType == 1 ? static_cast<GLfloat>(lineWidth) : 1.0f);
+    glPointSize(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
     pass.points();
 }
 
-void surface::drawFill() {
-    surfacePass pass(*this);
+void drawSurfaceFill(surface& item) {
+    surfacePass pass(item);
     int err = pass.open();
     if (err == 0) err = pass.fill();
     if (err) reportFillFailure();
 }
 
-void surface::drawGridLines() {
-    if (!(lineWidth > 0)) return;
-    surfacePass pass(*this);
+void drawSurfaceGridLines(surface& item) {
+    if (!(item.lineWidth > 0)) return;
+    surfacePass pass(item);
     if (pass.open() != 0) return;
-    glLineWidth(lineWidthType == 1 ? static_cast<GLfloat>(lineWidth) : 1.0f);
+    glLineWidth(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
     pass.gridLines();
 }
 

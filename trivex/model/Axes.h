@@ -28,6 +28,10 @@ struct planeRecord {
     float gridLineWidth = 1;
 };
 
+// A box axes object's faces (its planes) and entries.
+constexpr int32_t kFaceCount = 6;
+constexpr int32_t kBoxEntries = 12;
+
 class axes : public itemObject, public outlineTextUser {
 public:
     axes();
@@ -37,8 +41,6 @@ public:
     ~axes() override;
 
     int dataChanged() const override;
-    void draw(drawContext* context) override;
-    void drawText(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return 964; }
     int parseProperty() override;
@@ -90,12 +92,6 @@ public:
     int32_t lastDialogTab = 0;
     // Bit 1 lines parallel to x, 2 to y, 4 to z.
     int32_t volumeGrids = 0;
-
-private:
-    void drawPlanes() const;
-    void drawPlane(int32_t face) const;
-    void drawPlaneGrid(int32_t face) const;
-    void drawVolumeGrids() const;
 };
 
 }  // namespace trivex

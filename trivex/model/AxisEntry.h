@@ -91,8 +91,6 @@ public:
     // its axis to the entry's role bits.
     void setHasLabel(int32_t flag);
 
-    // The axis line and, with bit 1 of ticks, the tick marks.
-    void draw();
     // With bit 2 of ticks the tick labels, then the axis label; the
     // context gives the window's own rotation (its first Euler angle).
     void drawText(const drawContext* context);

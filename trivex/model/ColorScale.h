@@ -26,8 +26,6 @@ public:
     colorScale(const colorScale& source);
     ~colorScale() override;
 
-    void draw(drawContext* context) override;
-    void drawText(drawContext* context) override;
     int32_t objectSize() const override { return 604; }
     int parseProperty() override;
     int writeRecreation(recreationText& text) override;
@@ -96,9 +94,6 @@ public:
     WaveHandle colorWave = nullptr;
     int32_t firstColor = -1;
     int32_t lastColor = -1;
-
-private:
-    void drawBarBox(float x, float y, float z, float k) const;
 };
 
 }  // namespace trivex

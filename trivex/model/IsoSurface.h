@@ -11,7 +11,6 @@
 namespace trivex {
 
 struct boxLimits;
-struct isoDrawShare;
 struct sampleGrid;
 
 class isoSurface : public surface {
@@ -22,7 +21,6 @@ public:
     isoSurface(const isoSurface& source);
     ~isoSurface() override;
 
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(isoSurface)); }
     int parseProperty() override;
@@ -34,13 +32,6 @@ public:
     // name. Without triangles a line goes to the history and nothing is
     // made (0). 0, or the code that stopped it (57 on an abort).
     int saveToWave(const char* waveName);
-
-    // The three passes of a draw. The marching-cubes triangles are
-    // extracted once per draw, by the first pass that needs them, into the
-    // share that the others read. Each pass: 0, or the code that stopped it.
-    int fillPass(drawContext* context, isoDrawShare& share);
-    int pointPass(isoDrawShare& share);
-    int linePass(isoDrawShare& share);
 
     // ---- fields, after the surface's ----
     double isoValue = 0;
@@ -54,6 +45,26 @@ public:
     // Triangles of the last filled drawing.
     int32_t triangleCount = 0;
 };
+
+// The extraction's poll of the abort keys: looks at them at most every
+// 100 milliseconds (the first time at once); 57 (Vorn's code for a user
+// abort) when the user asked to stop. abortCheckOff as checkAbort takes it.
+class abortPoll {
+public:
+    explicit abortPoll(const int32_t* abortCheckOff) : off_(abortCheckOff) {}
+    // The poll routine of an isoRequest, with the poll as its context.
+    static int stopped(void* self);
+
+private:
+    int look();
+
+    const int32_t* off_;
+    bool polled_ = false;
+    uint32_t last_ = 0;
+};
+
+// The volume of the object's wave; 0 or the sampler's code.
+int openVolume(const itemObject& object, sampleGrid& grid);
 
 // The bounds of a volume kind (isosurface, voxelgram): the data limits are
 // recomputed when the data changed, the view box reaches three times the

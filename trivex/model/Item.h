@@ -18,13 +18,11 @@
 
 #include <cstdint>
 
-struct GLUquadric;
 struct tagLOGFONTA;
 
 namespace trivex {
 
 struct boxLimits;
-struct drawContext;
 class propertySet;
 class recreationText;
 struct waveRef;
@@ -135,8 +133,6 @@ public:
     virtual int dataChanged() const;
     virtual int openDialog(objectNameSpace* names);
     virtual int promptRename(objectNameSpace* names);
-    virtual void draw(drawContext* context) { (void)context; }
-    virtual void drawText(drawContext* context) { (void)context; }
     virtual void getBounds(boxLimits& limits);
     virtual int32_t objectSize() const { return static_cast<int32_t>(sizeof(itemObject)); }
     virtual int nameEquals(const char* text) const;
@@ -164,17 +160,11 @@ public:
         (void)metrics;
         (void)element;
     }
-    virtual int compileExtraList(uint32_t listName) {
-        (void)listName;
-        return 0;
-    }
     virtual void setName(const char* text);
-    virtual GLUquadric* getQuadric() { return nullptr; }
     virtual void getColorScaleRange(char* nameBuffer, double* first, double* step,
                                     int32_t colorCount);
     virtual void getColorTableScaling(ctabScaling* scaling) const { scaling->present = 0; }
     virtual void getColorTableName(char* buffer) const { buffer[0] = 0; }
-    virtual void releaseResources() {}
     virtual int writeCommonRecreation(recreationText& text);
     virtual int32_t otherWavesChanged() const { return 0; }
     virtual void spareHook() {}

@@ -163,17 +163,6 @@ scatter::scatter(const scatter& source)
 
 scatter::~scatter() = default;
 
-void scatter::drawText(drawContext* context) {
-    (void)context;
-    // The text pass is drawn without a context: it never resolves a
-    // pending marker name.
-    if (usesTextMarkers()) drawScatter(1, nullptr);
-}
-
-void scatter::draw(drawContext* context) {
-    drawScatter(0, context);
-}
-
 int scatter::nameEquals(const char* text) const {
     if (itemObject::nameEquals(text)) return 1;
     if (shape != MARKER_OBJECT || !markerObject || !text) return 0;
@@ -427,15 +416,6 @@ void scatter::getColorTableScaling(ctabScaling* scaling) const {
 
 void scatter::getColorTableName(char* buffer) const {
     std::strcpy(buffer, markerCTab);
-}
-
-void scatter::releaseResources() {
-    if (shape == MARKER_OBJECT && markerObject && !drawing) {
-        // The marker's own resources; the flag keeps a loop from coming back.
-        drawing = 1;
-        markerObject->releaseResources();
-        drawing = 0;
-    }
 }
 
 }  // namespace trivex

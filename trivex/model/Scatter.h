@@ -18,6 +18,7 @@
 namespace trivex {
 
 class box;
+struct drawContext;
 struct sampleGrid;
 
 // Marker shape codes.
@@ -75,8 +76,6 @@ public:
     scatter(const scatter& source);
     ~scatter() override;
 
-    void draw(drawContext* context) override;
-    void drawText(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(scatter)); }
     int nameEquals(const char* text) const override;
@@ -86,7 +85,6 @@ public:
     void getFontName(char* buffer, int32_t element) override;
     void getColorTableScaling(ctabScaling* scaling) const override;
     void getColorTableName(char* buffer) const override;
-    void releaseResources() override;
     int32_t otherWavesChanged() const override;
 
     // ---- the font cache's view: one text element while markers are text ----
@@ -141,6 +139,12 @@ public:
     char markerCTab[32] = "";
     // n + 2 RGB triples of markerCTab, loaded on first use.
     std::unique_ptr<float[]> colorTable;
+    // The name of a marker object not yet in the scene (see
+    // pendingMarkerName); the drawing resolves it.
+    std::unique_ptr<char[]> pendingName;
+    // Set while the scatter draws, so that a marker that leads back here
+    // is not drawn inside itself.
+    int32_t drawing = 0;
 
 private:
     struct drawState;
@@ -149,11 +153,6 @@ private:
     void drawDropLines(double x, double y, double z) const;
     int drawRows(drawState& state, int32_t pass, drawContext* context);
     int setMarkerByName(const char* objectName);
-
-    std::unique_ptr<char[]> pendingName;
-    // Set while the scatter draws, so that a marker that leads back here
-    // is not drawn inside itself.
-    int32_t drawing = 0;
 };
 
 }  // namespace trivex

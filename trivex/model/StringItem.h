@@ -21,7 +21,6 @@ public:
     // The text, cut after kMaxTextLength bytes; a null text empties it.
     void setText(const char* newText);
 
-    void draw(drawContext* context) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(stringItem)); }
     const propertySet* properties() const override;
     // The line that makes the string; its properties follow from its rows.

@@ -60,7 +60,6 @@ public:
     ~surface() override;
 
     int openDialog(objectNameSpace* names) override;
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(surface)); }
     int parseProperty() override;
@@ -71,11 +70,6 @@ public:
     void getColorTableScaling(ctabScaling* scaling) const override;
     void getColorTableName(char* buffer) const override;
     int32_t otherWavesChanged() const override;
-
-    // The three passes of a draw.
-    void drawPoints();
-    void drawFill();
-    void drawGridLines();
 
     // ---- fields, in order ----
     int32_t surfaceColorType = COLOR_TYPE_TABLE;

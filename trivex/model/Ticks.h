@@ -113,9 +113,6 @@ struct axisRecord {
     void revalidateTickWaves();
     // 1 in tick-wave mode when either wave changed since it was validated.
     int tickWavesChanged() const;
-    // The tick marks: from each point whose x is not NaN along the tick
-    // vector, in the current colour and width.
-    void drawTickMarks() const;
     // The tick labels (see AxisEntry.h); 0 or the code that ended them.
     // eulerADegrees is the first Euler angle of the window's rotation.
     int drawTickLabels(uint32_t roleBits, int32_t fontBase, const double labelOffset[3],

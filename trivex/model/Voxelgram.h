@@ -22,19 +22,10 @@ public:
     // Deletes the cube list when the object made it itself.
     ~voxelgram() override;
 
-    void draw(drawContext* context) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(voxelgram)); }
     int parseProperty() override;
     int writeRecreation(recreationText& text) override;
-    // Compiles the unit cube into the given list name (which the display
-    // list owns) and keeps the name; 1.
-    int compileExtraList(uint32_t listName) override;
-
-    void compileCube(uint32_t listName);
-    // The unit cube from -1 to 1 on every axis, six quads, with outward
-    // normals when calcNormals is set.
-    void drawCube() const;
 
     // Where the cell (i, j, k) of an R x C x L volume is drawn and the
     // half-widths of its cube, in the scene. Drawn unscaled (scalingMode

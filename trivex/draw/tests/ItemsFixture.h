@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BoxLimits.h"
+#include "DrawContext.h"
 #include "Item.h"
 #include "ObjectKinds.h"
 #include "Primitives.h"

@@ -2,6 +2,7 @@
 // module, their operations called by name, and allocations that can be
 // made to fail so that a test sees what a refused allocation leaves.
 #include "AxisEntry.h"
+#include "AxisEntryDraw.h"
 #include "DrawContext.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -71,7 +72,7 @@ extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char*
         return 0;
     }
     if (op == "draw") {
-        entry->draw();
+        drawAxisEntry(*entry);
         return 0;
     }
     if (op == "drawText") {

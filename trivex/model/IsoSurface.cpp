@@ -1,12 +1,10 @@
 // The isosurface: its properties and recreation lines, its bounds, the
-// three drawing passes over the cells of the volume and the save of its
-// triangles to a wave.
+// abort poll of its extraction and the save of its triangles to a wave (its
+// drawing passes are in IsoSurfaceDraw.cpp).
 #include "IsoSurface.h"
 
 #include "ArgReaders.h"
 #include "BoxLimits.h"
-#include "DrawContext.h"
-#include "DrawObject.h"
 #include "ExactNumber.h"
 #include "IsoExtract.h"
 #include "ObjectKinds.h"
@@ -18,8 +16,6 @@
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <climits>
@@ -67,63 +63,9 @@ constexpr int kAborted = 57;
 // Milliseconds between two looks at the abort keys: a look spins the
 // cursor, which costs far more than the cells between two polls of the
 // extraction.
-constexpr DWORD kPollInterval = 100;
+constexpr uint32_t kPollInterval = 100;
 
-// The extraction's poll of the abort keys: looks at them at most every
-// kPollInterval milliseconds (the first time at once); kAborted when the
-// user asked to stop.
-class abortPoll {
-public:
-    explicit abortPoll(const int32_t* abortCheckOff) : off_(abortCheckOff) {}
-    static int stopped(void* self) { return static_cast<abortPoll*>(self)->look(); }
-
-private:
-    int look() {
-        const DWORD now = GetTickCount();
-        if (polled_ && now - last_ < kPollInterval) return 0;
-        polled_ = true;
-        last_ = now;
-        return checkAbort(off_) ? kAborted : 0;
-    }
-
-    const int32_t* off_;
-    bool polled_ = false;
-    DWORD last_ = 0;
-};
-
-// Draws triangles (three vertices each), with their normals when the mesh
-// has them. Vertex arrays, which a display list compiles like the calls
-// one by one; call by call where some vertex has no normal, so that it
-// keeps the one before it.
-void drawTriangles(const isoMesh& mesh) {
-    const int64_t count = mesh.vertexCount();
-    if (count == 0) return;
-    const bool normals = !mesh.normals.empty();
-    if (normals && !mesh.everyVertexHasNormal) {
-        const float* v = mesh.vertices.data();
-        const float* n = mesh.normals.data();
-        for (int64_t t = 0; t < count; t += 3) {
-            glBegin(GL_TRIANGLES);
-            for (int64_t p = 3 * t; p < 3 * t + 9; p += 3) {
-                if (!std::isnan(n[p])) glNormal3fv(n + p);
-                glVertex3fv(v + p);
-            }
-            glEnd();
-        }
-        return;
-    }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (normals) glEnableClientState(GL_NORMAL_ARRAY);
-    // In batches whose counts a GLsizei holds.
-    constexpr int64_t kBatch = int64_t{3} << 24;
-    for (int64_t first = 0; first < count; first += kBatch) {
-        glVertexPointer(3, GL_FLOAT, 0, mesh.vertices.data() + 3 * first);
-        if (normals) glNormalPointer(GL_FLOAT, 0, mesh.normals.data() + 3 * first);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(kBatch, count - first)));
-    }
-    if (normals) glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
+}  // namespace
 
 // The volume of the object's wave; 0 or the sampler's code.
 int openVolume(const itemObject& object, sampleGrid& grid) {
@@ -131,49 +73,17 @@ int openVolume(const itemObject& object, sampleGrid& grid) {
     return openSampleGrid(object.waveRef->wave, grid);
 }
 
-}  // namespace
-
-// The marching-cubes triangles of one draw.
-struct isoDrawShare {
-    isoMesh cubes;
-    bool extracted = false;
-    // Whether the fill draws them: then they carry its normals, and the
-    // extraction looks at the abort keys.
-    bool forFill = false;
-    drawContext* context = nullptr;
-};
-
-namespace {
-
-// The triangles of the object's volume in the scene; 0 or the code that
-// stopped the extraction (an abort when a poll is given).
-int extractScene(isoSurface& object, const sampleGrid& grid, isoMethod method, bool normals,
-                 abortPoll* poll, isoMesh& mesh) {
-    isoRequest request;
-    request.iso = object.isoValue;
-    request.method = method;
-    request.scaling = &object.sceneScaling;
-    request.normals = normals;
-    for (int d = 0; d < 3; ++d) request.normalSteps[d] = 0.01 * grid.deltas[d];
-    if (poll) {
-        request.poll = abortPoll::stopped;
-        request.pollContext = poll;
-    }
-    return extractIsoSurface(grid, request, mesh);
+int abortPoll::stopped(void* self) {
+    return static_cast<abortPoll*>(self)->look();
 }
 
-// The share's cubes, extracted when no pass has yet.
-const isoMesh& cubesOf(isoSurface& object, const sampleGrid& grid, isoDrawShare& share) {
-    if (!share.extracted) {
-        share.extracted = true;
-        abortPoll poll(share.context ? &share.context->abortCheckOff : nullptr);
-        extractScene(object, grid, isoMethod::cubes, share.forFill && object.calcNormals != 0,
-                     share.forFill ? &poll : nullptr, share.cubes);
-    }
-    return share.cubes;
+int abortPoll::look() {
+    const uint32_t now = GetTickCount();
+    if (polled_ && now - last_ < kPollInterval) return 0;
+    polled_ = true;
+    last_ = now;
+    return checkAbort(off_) ? kAborted : 0;
 }
-
-}  // namespace
 
 void volumeBounds(itemObject& object, boxLimits& limits) {
     struct waveRef* ref = object.waveRef;
@@ -327,111 +237,6 @@ int isoSurface::writeRecreation(recreationText& text) {
 
 void isoSurface::getBounds(boxLimits& limits) {
     volumeBounds(*this, limits);
-}
-
-void isoSurface::draw(drawContext* context) {
-    // An object still waiting for its wave (made in the info window before
-    // its dialog chose one) draws nothing.
-    if (!waveRef || !waveRef->wave) return;
-    isoDrawShare share;
-    share.forFill = useCube != 0 && (fillMode == 3 || (fillMode & FILL_SURFACE));
-    share.context = context;
-    // The first pass that fails (its volume cannot be read, or no memory
-    // for its triangles) ends the drawing; its code goes to the caller
-    // through the context.
-    auto failed = [context](auto&& pass) {
-        int code = 0;
-        try {
-            code = pass();
-        } catch (const std::bad_alloc&) {
-            code = ERR_NOMEM;
-        }
-        if (code && context && !context->failure) context->failure = code;
-        return code != 0;
-    };
-    if (fillMode == 3) {
-        if (failed([&] { return linePass(share); })) return;
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1, 1);
-        failed([&] { return fillPass(context, share); });
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        return;
-    }
-    if ((fillMode & FILL_POINTS) && failed([&] { return pointPass(share); })) return;
-    if ((fillMode & FILL_SURFACE) && failed([&] { return fillPass(context, share); })) return;
-    if (fillMode & FILL_GRID_LINES) failed([&] { return linePass(share); });
-}
-
-int isoSurface::fillPass(drawContext* context, isoDrawShare& share) {
-    sampleGrid grid;
-    if (int err = openVolume(*this, grid)) return err;
-    if (surfaceColorType == COLOR_TYPE_CONSTANT) {
-        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(frontColor[0], frontColor[1], frontColor[2], frontColor[3]);
-        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(backColor[0], backColor[1], backColor[2], backColor[3]);
-    } else {
-        applyObjectMaterial(*this);
-    }
-    normalStepX = 0.01 * grid.deltas[0];
-    normalStepY = 0.01 * grid.deltas[1];
-    normalStepZ = 0.01 * grid.deltas[2];
-    triangleCount = 0;
-    isoMesh tetrahedra;
-    const isoMesh* mesh = &tetrahedra;
-    if (useCube) {
-        mesh = &cubesOf(*this, grid, share);
-    } else {
-        // An abort ends the extraction; what was found is drawn.
-        abortPoll poll(context ? &context->abortCheckOff : nullptr);
-        extractScene(*this, grid, isoMethod::tetrahedra, calcNormals != 0, &poll, tetrahedra);
-    }
-    triangleCount = static_cast<int32_t>(std::min<int64_t>(mesh->triangleCount(), INT32_MAX));
-    drawTriangles(*mesh);
-    ArrowCursor();
-    return 0;
-}
-
-int isoSurface::pointPass(isoDrawShare& share) {
-    sampleGrid grid;
-    if (int err = openVolume(*this, grid)) return err;
-    glPointSize(static_cast<GLfloat>(lineWidthType == 1 ? lineWidth : 1));
-    const isoMesh& mesh = cubesOf(*this, grid, share);
-    if (mesh.vertexCount() == 0) return 0;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, mesh.vertices.data());
-    glDrawArrays(GL_POINTS, 0,
-                 static_cast<GLsizei>(std::min<int64_t>(mesh.vertexCount(), INT32_MAX)));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    return 0;
-}
-
-int isoSurface::linePass(isoDrawShare& share) {
-    if (!(lineWidth > 0)) return 0;
-    sampleGrid grid;
-    if (int err = openVolume(*this, grid)) return err;
-    glLineWidth(static_cast<GLfloat>(lineWidthType == 1 ? lineWidth : 1));
-    if (lineColorType == COLOR_TYPE_CONSTANT) {
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(lineColor[0], lineColor[1], lineColor[2], lineColor[3]);
-        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(lineColor[0], lineColor[1], lineColor[2], lineColor[3]);
-    } else {
-        applyObjectMaterial(*this);
-    }
-    // Each triangle's outline, closed.
-    const isoMesh& mesh = cubesOf(*this, grid, share);
-    const float* v = mesh.vertices.data();
-    for (int64_t p = 0; p < 3 * mesh.vertexCount(); p += 9) {
-        glBegin(GL_LINE_LOOP);
-        glVertex3fv(v + p);
-        glVertex3fv(v + p + 3);
-        glVertex3fv(v + p + 6);
-        glEnd();
-    }
-    return 0;
 }
 
 int isoSurface::saveToWave(const char* waveName) {

@@ -6,14 +6,11 @@
 #include "PropertyTable.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
-#include "DrawObject.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstring>
@@ -26,10 +23,6 @@ static_assert(sizeof(LOGFONTA) == sizeof(stringItem::logFont), "the font record 
 LOGFONTA& record(unsigned char* bytes) {
     return *reinterpret_cast<LOGFONTA*>(bytes);
 }
-
-// The glyph blocks hold characters 0 to 127 only: a byte above them would
-// call a list of whatever block follows.
-constexpr unsigned char kMissingGlyph = '?';
 
 }  // namespace
 
@@ -57,27 +50,6 @@ stringItem::~stringItem() = default;
 
 void stringItem::setText(const char* newText) {
     copyName(text, newText ? newText : "", kMaxTextLength);
-}
-
-void stringItem::draw(drawContext* context) {
-    (void)context;
-    applyObjectMaterial(*this);
-    if (glyphListBase == 0 || !glIsList(glyphListBase)) {
-        // Drawn directly from now on, until the outlines exist.
-        listState = 2;
-        return;
-    }
-    unsigned char shown[kMaxTextLength + 1];
-    int32_t length = 0;
-    for (const char* c = text; *c && length < kMaxTextLength; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        shown[length++] = byte < 128 ? byte : kMissingGlyph;
-    }
-    glPushMatrix();
-    glRotated(180, 1, 0, 0);
-    glListBase(glyphListBase);
-    glCallLists(length, GL_UNSIGNED_BYTE, shown);
-    glPopMatrix();
 }
 
 namespace {

@@ -1,10 +1,8 @@
-// The voxelgram: its levels, properties and recreation lines, and its
-// drawing as points or cubes.
+// The voxelgram: its levels, properties and recreation lines, and where
+// its cells go (its drawing as points or cubes is in VoxelgramDraw.cpp).
 #include "Voxelgram.h"
 
 #include "ArgReaders.h"
-#include "CubeFaces.h"
-#include "DrawContext.h"
 #include "ExactNumber.h"
 #include "IsoSurface.h"
 #include "ObjectKinds.h"
@@ -14,10 +12,6 @@
 #include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
-
-#include <windows.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -61,8 +55,7 @@ voxelgram::voxelgram(const voxelgram& source)
 }
 
 voxelgram::~voxelgram() {
-    if (ownsCubeList && cubeList != -1 && glIsList(static_cast<GLuint>(cubeList)))
-        glDeleteLists(static_cast<GLuint>(cubeList), 1);
+    releaseDrawResources(*this);
 }
 
 int voxelgram::parseProperty() {
@@ -139,31 +132,6 @@ void voxelgram::getBounds(boxLimits& limits) {
     volumeBounds(*this, limits);
 }
 
-int voxelgram::compileExtraList(uint32_t listName) {
-    // A list of the object's own making goes: the display list's replaces it.
-    if (ownsCubeList && cubeList != -1 && glIsList(static_cast<GLuint>(cubeList)))
-        glDeleteLists(static_cast<GLuint>(cubeList), 1);
-    ownsCubeList = 0;
-    compileCube(listName);
-    return 1;
-}
-
-void voxelgram::compileCube(uint32_t listName) {
-    cubeList = static_cast<int32_t>(listName);
-    glNewList(listName, GL_COMPILE);
-    drawCube();
-    glEndList();
-}
-
-void voxelgram::drawCube() const {
-    for (const cubeFace& face : kCubeFaces) {
-        if (calcNormals) glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
-        glBegin(GL_QUADS);
-        for (const auto& v : face.corners) glVertex3f(v[0], v[1], v[2]);
-        glEnd();
-    }
-}
-
 void voxelgram::cellPlacement(const sampleGrid& grid, int32_t i, int32_t j, int32_t k,
                               double centre[3], double halfWidth[3]) const {
     const int32_t index[3] = {i, j, k};
@@ -188,49 +156,6 @@ void voxelgram::cellPlacement(const sampleGrid& grid, int32_t i, int32_t j, int3
         centre[d] = (data - origins[d]) * scales[d] - shifts[d];
         halfWidth[d] = 0.5 * width * scales[d];
     }
-}
-
-void voxelgram::draw(drawContext* context) {
-    (void)context;
-    if (!waveRef || !waveRef->wave) return;
-    sampleGrid grid;
-    if (openSampleGrid(waveRef->wave, grid)) return;
-    if (cubeList == -1 || !glIsList(static_cast<GLuint>(cubeList))) {
-        const GLuint made = glGenLists(1);
-        if (made) {
-            compileCube(made);
-            ownsCubeList = 1;
-        }
-    }
-    if (mode != 0 && mode != 1) return;
-    if (mode == 0) {
-        glPointSize(static_cast<GLfloat>(lineWidth));
-        glBegin(GL_POINTS);
-    }
-    const bool haveCube = cubeList != -1 && glIsList(static_cast<GLuint>(cubeList));
-    const int32_t rows = grid.dimSizes[0], columns = grid.dimSizes[1], layers = grid.dimSizes[2];
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < columns; ++j)
-            for (int32_t k = 0; k < layers; ++k) {
-                const double v = grid.getValue(i, j, k);
-                if (std::isnan(v)) continue;
-                for (int32_t l = 0; l < levelCount; ++l) {
-                    if (!(std::fabs(v - levelValue[l]) < tolerance)) continue;
-                    safeColor4d(levelRed[l], levelGreen[l], levelBlue[l], levelAlpha[l]);
-                    double centre[3], half[3];
-                    cellPlacement(grid, i, j, k, centre, half);
-                    if (mode == 0) {
-                        glVertex3d(centre[0], centre[1], centre[2]);
-                    } else if (haveCube) {
-                        glPushMatrix();
-                        glTranslated(centre[0], centre[1], centre[2]);
-                        glScaled(half[0], half[1], half[2]);
-                        glCallList(static_cast<GLuint>(cubeList));
-                        glPopMatrix();
-                    }
-                }
-            }
-    if (mode == 0) glEnd();
 }
 
 }  // namespace trivex

@@ -5,7 +5,6 @@
 
 #include "ArgReaders.h"
 #include "BoxLimits.h"
-#include "DrawContext.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "TrivexErrors.h"
@@ -14,8 +13,6 @@
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -132,9 +129,6 @@ const char* const kAxesKeywords[] = {"AXISSCALINGMODE",
                                      "VOLUMEGRIDSLINEWIDTH",
                                      ""};
 static_assert(sizeof kAxesKeywords / sizeof kAxesKeywords[0] == 51, "fifty keywords");
-
-constexpr int32_t kFaceCount = 6;
-constexpr int32_t kBoxEntries = 12;
 
 // A plain number of the command line, after an optional ",".
 int readNumber(double* value) {
@@ -714,183 +708,6 @@ int axes::ticksAgree(int32_t recreationKind) const {
             if (!(values[k] == first[k])) return 0;
     }
     return 1;
-}
-
-// ---- drawing ---------------------------------------------------------------------------
-
-void axes::draw(drawContext* context) {
-    if (!entries || entryCount <= 0) return;
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    saveAndEnableColorMaterial(context);
-    for (int32_t i = 0; i < entryCount; ++i)
-        if (entries[i].visible) entries[i].draw();
-    if (family == kAxisFamilyBox && entryCount == kBoxEntries) {
-        if (volumeGrids > 0) drawVolumeGrids();
-        drawPlanes();
-    }
-    restoreColorMaterial(context);
-    glPopAttrib();
-}
-
-void axes::drawText(drawContext* context) {
-    if (!entries || entryCount <= 0) return;
-    saveAndEnableColorMaterial(context);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    for (int32_t i = 0; i < entryCount; ++i)
-        if (entries[i].axisType != 0 && entries[i].visible) entries[i].drawText(context);
-    restoreColorMaterial(context);
-}
-
-void axes::drawPlanes() const {
-    for (int32_t f = 0; f < kFaceCount; ++f) {
-        const uint32_t type = planes[f].gridType;
-        if (type == 0) continue;
-        if (type & 1) drawPlane(f);
-        if (type & (2 | 4 | 8 | 0x10)) drawPlaneGrid(f);
-    }
-}
-
-namespace {
-
-// The four corners of each face: entry and end (0 start, 1 end), in the
-// order the quad is drawn.
-struct corner {
-    int32_t entry;
-    int32_t end;
-};
-const corner kFaceCorners[6][4] = {
-    {{0, 0}, {0, 1}, {9, 1}, {9, 0}},   {{11, 0}, {11, 1}, {10, 1}, {10, 0}},
-    {{0, 0}, {0, 1}, {11, 1}, {11, 0}}, {{10, 0}, {10, 1}, {9, 1}, {9, 0}},
-    {{1, 0}, {1, 1}, {6, 1}, {6, 0}},   {{7, 0}, {7, 1}, {8, 1}, {8, 0}},
-};
-
-// One set of grid lines of a face: the coordinate the lines run along, the
-// two entries whose starts give their length, the entries whose tick
-// points start them.
-struct lineSet {
-    int32_t along;
-    int32_t lengthTo, lengthFrom;
-    int32_t firstEntry, secondEntry;
-};
-struct faceGrid {
-    int32_t normal;   // the coordinate across the face
-    double offset;    // +0.01 for a minimum face, -0.01 for a maximum face
-    lineSet sets[2];  // first set (bit 4, primary count), second (bit 0x10)
-};
-const faceGrid kFaceGrids[6] = {
-    {2, 0.01, {{1, 9, 0, 0, 9}, {0, 8, 1, 1, 8}}},
-    {2, -0.01, {{1, 11, 10, 10, 11}, {0, 7, 6, 6, 7}}},
-    {1, 0.01, {{2, 11, 0, 0, 11}, {0, 5, 2, 2, 5}}},
-    {1, -0.01, {{2, 10, 9, 9, 10}, {0, 4, 3, 3, 4}}},
-    {0, 0.01, {{2, 6, 1, 1, 6}, {1, 3, 2, 2, 3}}},
-    {0, -0.01, {{2, 8, 7, 7, 8}, {1, 5, 4, 4, 5}}},
-};
-
-void gridLine(const double from[3], int32_t along, double length, const planeRecord& p) {
-    double to[3] = {from[0], from[1], from[2]};
-    to[along] += length;
-    glLineWidth(p.gridLineWidth);
-    glBegin(GL_LINES);
-    glColor4dv(p.gridLinesColor);
-    glVertex3dv(from);
-    glVertex3dv(to);
-    glEnd();
-}
-
-}  // namespace
-
-void axes::drawPlane(int32_t face) const {
-    glColor4dv(planes[face].gridPlaneColor);
-    glBegin(GL_QUADS);
-    for (const corner& c : kFaceCorners[face]) glVertex3dv(entries[c.entry].axisRange[c.end]);
-    glEnd();
-}
-
-void axes::drawPlaneGrid(int32_t face) const {
-    const planeRecord& p = planes[face];
-    const faceGrid& g = kFaceGrids[face];
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    for (int32_t s = 0; s < 2; ++s) {
-        const lineSet& set = g.sets[s];
-        const double delta = entries[set.lengthTo].axisRange[0][set.along] -
-                             entries[set.lengthFrom].axisRange[0][set.along];
-        const bool atTicks = (p.gridType & (s == 0 ? 4u : 0x10u)) != 0;
-        if (atTicks) {
-            const int32_t named[2] = {set.firstEntry, set.secondEntry};
-            for (int32_t k = 0; k < 2; ++k) {
-                const axisRecord* r = entries[named[k]].tickRecord.get();
-                if (!r) continue;
-                const double length = k == 0 ? delta : -delta;
-                for (size_t t = 0; t + 2 < r->tickPoints.size(); t += 3) {
-                    double from[3] = {r->tickPoints[t], r->tickPoints[t + 1], r->tickPoints[t + 2]};
-                    if (std::isnan(from[0])) continue;
-                    from[g.normal] += g.offset;
-                    gridLine(from, set.along, length, p);
-                }
-            }
-        } else {
-            const int32_t parts = s == 0 ? p.gridPrimaryCount : p.gridSecondaryCount;
-            if (parts <= 1) continue;
-            const axisEntry& e = entries[set.firstEntry];
-            for (int32_t i = 1; i < parts; ++i) {
-                const double f = static_cast<double>(i) / parts;
-                double from[3];
-                for (int c = 0; c < 3; ++c)
-                    from[c] = e.axisRange[0][c] + f * (e.axisRange[1][c] - e.axisRange[0][c]);
-                from[g.normal] += g.offset;
-                gridLine(from, set.along, delta, p);
-            }
-        }
-    }
-    glPopAttrib();
-}
-
-void axes::drawVolumeGrids() const {
-    auto ticksOf = [this](std::initializer_list<int32_t> candidates) -> const axisRecord* {
-        for (int32_t i : candidates) {
-            const axisRecord* r = entries[i].tickRecord.get();
-            if (r && r->count > 0 && !r->tickPoints.empty()) return r;
-        }
-        return nullptr;
-    };
-    const axisRecord* ticks[3] = {ticksOf({0, 9, 10, 11}), ticksOf({1, 6, 7, 8}),
-                                  ticksOf({2, 3, 4, 5})};
-    // Lines parallel to coordinate c run from the start of one entry to the
-    // start of another along c, at every pair of ticks of the other two.
-    struct span {
-        int32_t fromEntry, toEntry;
-    };
-    const span spans[3] = {{1, 8}, {0, 9}, {0, 11}};
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    for (int32_t c = 0; c < 3; ++c) {
-        if (!(volumeGrids & (1 << c))) continue;
-        const int32_t a = (c + 1) % 3, b = (c + 2) % 3;
-        if (!ticks[a] || !ticks[b]) continue;
-        const planeRecord& p = volumeGridRecords[c];
-        glLineWidth(p.gridLineWidth);
-        const double low = entries[spans[c].fromEntry].axisRange[0][c];
-        const double high = entries[spans[c].toEntry].axisRange[0][c];
-        const auto& pa = ticks[a]->tickPoints;
-        const auto& pb = ticks[b]->tickPoints;
-        for (size_t i = 0; i + 2 < pa.size(); i += 3) {
-            if (std::isnan(pa[i])) continue;
-            for (size_t j = 0; j + 2 < pb.size(); j += 3) {
-                if (std::isnan(pb[j])) continue;
-                double from[3], to[3];
-                from[a] = to[a] = pa[i + a];
-                from[b] = to[b] = pb[j + b];
-                from[c] = low;
-                to[c] = high;
-                glBegin(GL_LINES);
-                glColor4dv(p.gridLinesColor);
-                glVertex3dv(from);
-                glVertex3dv(to);
-                glEnd();
-            }
-        }
-    }
-    glPopAttrib();
 }
 
 }  // namespace trivex

@@ -2,7 +2,6 @@
 // axis line and the tick marks. The texts are in AxisText.cpp.
 #include "AxisEntry.h"
 
-#include "DrawContext.h"
 #include "SampleGrid.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -12,8 +11,6 @@
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -206,51 +203,6 @@ int axisLabel::setFontName(const char* name) {
 
 void axisLabel::getFontName(char* buffer) const {
     if (buffer) std::strcpy(buffer, fontName);
-}
-
-// ---- the axis line and tick marks ----
-
-void axisEntry::draw() {
-    if (std::fabs(lineWidth) > 0.01) {
-        glLineWidth(static_cast<GLfloat>(lineWidth));
-        safeColor4d(axisColor[0], axisColor[1], axisColor[2], axisColor[3]);
-        double ends[2][3];
-        std::memcpy(ends, axisRange, sizeof ends);
-        if (axisType & kAxisCustom) {
-            // A custom axis lies in data coordinates.
-            const double origin[3] = {scaling.xOrigin, scaling.yOrigin, scaling.zOrigin};
-            const double scale[3] = {scaling.xScale, scaling.yScale, scaling.zScale};
-            const double shift[3] = {scaling.xShift, scaling.yShift, scaling.zShift};
-            for (auto& end : ends)
-                for (int c = 0; c < 3; ++c) end[c] = (end[c] - origin[c]) * scale[c] - shift[c];
-        }
-        glBegin(GL_LINES);
-        glVertex3dv(ends[0]);
-        glVertex3dv(ends[1]);
-        glEnd();
-    }
-    if (ticks & 1) {
-        if (computeTicks(nullptr, nullptr) == ERR_TOO_MANY_TICKS) {
-            char line[128];
-            std::snprintf(line, sizeof line, "%s\r", kTooManyTicksNotice);
-            ZULHistoryNotice(line);
-        }
-        if (tickRecord) tickRecord->drawTickMarks();
-    }
-    glLineWidth(1);
-}
-
-void axisRecord::drawTickMarks() const {
-    const size_t points =
-        std::min(tickPoints.size() / 3, static_cast<size_t>(count > 0 ? count : 0));
-    glBegin(GL_LINES);
-    for (size_t i = 0; i < points; ++i) {
-        const double* p = &tickPoints[i * 3];
-        if (std::isnan(p[0])) continue;
-        glVertex3dv(p);
-        glVertex3d(p[0] + tickVector[0], p[1] + tickVector[1], p[2] + tickVector[2]);
-    }
-    glEnd();
 }
 
 }  // namespace trivex
