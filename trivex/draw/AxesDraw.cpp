@@ -186,7 +186,7 @@ void drawAxesText(axes& item, drawContext* context) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     for (int32_t i = 0; i < item.entryCount; ++i)
         if (item.entries[i].axisType != 0 && item.entries[i].visible)
-            item.entries[i].drawText(context);
+            drawAxisEntryText(item.entries[i], context);
     restoreColorMaterial(context);
 }
 

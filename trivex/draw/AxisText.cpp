@@ -2,7 +2,7 @@
 // with the outline-font blocks that the window's font cache built for the
 // entry (one display list per character 0..127, each advancing the
 // model-view matrix by its glyph's cell).
-#include "AxisEntry.h"
+#include "AxisEntryDraw.h"
 
 #include "DrawContext.h"
 #include "SmallRoutines.h"
@@ -121,22 +121,22 @@ void placeTickLabel(uint32_t roleBits, const tickLabelFrame& f, const double p[3
 
 }  // namespace
 
-int axisRecord::drawTickLabels(uint32_t roleBits, int32_t fontBase, const double labelOffset[3],
-                               const double labelRotationAxis[3], double labelRotationAngle,
-                               const double labelColor[4], double fontScaleFactor,
-                               const float glyphMetrics[6], double eulerADegrees) const {
+int drawTickLabels(const axisRecord& item, uint32_t roleBits, int32_t fontBase,
+                   const double labelOffset[3], const double labelRotationAxis[3],
+                   double labelRotationAngle, const double labelColor[4], double fontScaleFactor,
+                   const float glyphMetrics[6], double eulerADegrees) {
     glPushAttrib(GL_CURRENT_BIT);
     glPushMatrix();
     int result = 0;
-    const size_t points = tickPoints.size() / 3;
+    const size_t points = item.tickPoints.size() / 3;
     // A base of 0 is no font; -1 marks blocks that are gone.
-    if (fontBase > 0 && count > 0 && points >= static_cast<size_t>(count)) {
-        const bool fromWaves = mode == kTicksFromWaves;
+    if (fontBase > 0 && item.count > 0 && points >= static_cast<size_t>(item.count)) {
+        const bool fromWaves = item.mode == kTicksFromWaves;
         OwnedHandle scratch;
         if (fromWaves) {
             // Labels from a wave need the wave (without it the drawing
             // ends with code 1) and a handle to read them into.
-            if (labelWave) scratch.Reset(NewHandle(0));
+            if (item.labelWave) scratch.Reset(NewHandle(0));
             if (!scratch) result = ERR_NOMEM;
         }
         if (result == 0) {
@@ -150,36 +150,37 @@ int axisRecord::drawTickLabels(uint32_t roleBits, int32_t fontBase, const double
             frame.h1 = 1.8 * s * glyphHeight;
             frame.h2 = frame.h1 * 1.8 * s / 12;
             frame.hc = s * glyphWidth / 2;
-            if (scaling) {
-                frame.shift[0] = scaling->xShift;
-                frame.shift[1] = scaling->yShift;
-                frame.shift[2] = scaling->zShift;
+            if (item.scaling) {
+                frame.shift[0] = item.scaling->xShift;
+                frame.shift[1] = item.scaling->yShift;
+                frame.shift[2] = item.scaling->zShift;
             }
             frame.r = std::sqrt(frame.shift[0] * frame.shift[0] + frame.shift[1] * frame.shift[1]);
             frame.theta = std::atan2(frame.shift[1], frame.shift[0]) * 180 / 3.1415;
             frame.phi = eulerADegrees;
-            frame.tickLength =
-                std::sqrt(tickVector[0] * tickVector[0] + tickVector[1] * tickVector[1] +
-                          tickVector[2] * tickVector[2]);
+            frame.tickLength = std::sqrt(item.tickVector[0] * item.tickVector[0] +
+                                         item.tickVector[1] * item.tickVector[1] +
+                                         item.tickVector[2] * item.tickVector[2]);
             const bool moved = labelOffset[0] != 0 || labelOffset[1] != 0 || labelOffset[2] != 0;
             const bool turned =
                 labelRotationAngle != 0 && (labelRotationAxis[0] != 0 ||
                                             labelRotationAxis[1] != 0 || labelRotationAxis[2] != 0);
             // Values too large or too small for the trips are written in
             // units of 10^power, the power shown once after the last.
-            const bool exponentMode = !fromWaves && getVersionSetting() > 0 &&
-                                      (power < logLowTrip || power > logHighTrip);
-            const double unit = std::pow(10.0, power);
+            const bool exponentMode =
+                !fromWaves && getVersionSetting() > 0 &&
+                (item.power < item.logLowTrip || item.power > item.logHighTrip);
+            const double unit = std::pow(10.0, item.power);
 
-            for (int32_t i = 0; i < count; ++i) {
-                const double* p = &tickPoints[static_cast<size_t>(i) * 3];
+            for (int32_t i = 0; i < item.count; ++i) {
+                const double* p = &item.tickPoints[static_cast<size_t>(i) * 3];
                 // Room for a 255-byte label and the "x10" of the last.
                 char text[264];
                 if (fromWaves) {
                     if (std::isnan(p[0])) continue;
                     const int32_t indices[WAVE_SIZE_ARRAY_LENGTH] = {i};
                     auto handle = static_cast<TextHandle>(scratch.Get());
-                    if (int err = GetTextWavePoint(labelWave, indices, handle)) {
+                    if (int err = GetTextWavePoint(item.labelWave, indices, handle)) {
                         result = err;
                         break;
                     }
@@ -191,24 +192,24 @@ int axisRecord::drawTickLabels(uint32_t roleBits, int32_t fontBase, const double
                     // A zero byte inside ends the text.
                     if (std::strlen(text) == 0) continue;
                 } else {
-                    const double value = first + i * step;
+                    const double value = item.first + i * item.step;
                     std::snprintf(text, sizeof text, "%g", exponentMode ? value : unit * value);
                 }
                 const double width = s * static_cast<double>(std::strlen(text)) * glyphWidth;
 
                 glPushMatrix();
-                placeTickLabel(roleBits, frame, p, tickVector, width);
+                placeTickLabel(roleBits, frame, p, item.tickVector, width);
                 if (moved) glTranslated(labelOffset[0], labelOffset[1], labelOffset[2]);
                 if (turned)
                     glRotated(labelRotationAngle, labelRotationAxis[0], labelRotationAxis[1],
                               labelRotationAxis[2]);
                 if (s != 1) glScaled(s, s, s);
-                const bool withPower = exponentMode && power != 0 && i == count - 1;
+                const bool withPower = exponentMode && item.power != 0 && i == item.count - 1;
                 if (withPower) std::strcat(text, "x10");
                 callGlyphs(text);
                 if (withPower) {
                     char powerText[16];
-                    std::snprintf(powerText, sizeof powerText, "%d", static_cast<int>(power));
+                    std::snprintf(powerText, sizeof powerText, "%d", static_cast<int>(item.power));
                     glTranslated(0, 0.5, 0);
                     glScaled(0.75, 0.75, 0.75);
                     callGlyphs(powerText);
@@ -222,22 +223,23 @@ int axisRecord::drawTickLabels(uint32_t roleBits, int32_t fontBase, const double
     return result;
 }
 
-void axisEntry::drawText(const drawContext* context) {
-    if ((ticks & 2) && tickRecord) {
-        glColor4dv(labelColor);
-        tickRecord->drawTickLabels(axisType, tickLabelFontBase, labelOffset, labelRotationAxis,
-                                   labelRotationAngle, labelColor, fontScaleFactor, glyphMetrics,
-                                   context ? context->eulerADegrees : 0);
+void drawAxisEntryText(axisEntry& item, const drawContext* context) {
+    if ((item.ticks & 2) && item.tickRecord) {
+        glColor4dv(item.labelColor);
+        drawTickLabels(*item.tickRecord, item.axisType, item.tickLabelFontBase, item.labelOffset,
+                       item.labelRotationAxis, item.labelRotationAngle, item.labelColor,
+                       item.fontScaleFactor, item.glyphMetrics,
+                       context ? context->eulerADegrees : 0);
     }
-    if (label) label->draw(*this);
+    if (item.label) drawAxisLabel(*item.label, item);
 }
 
-void axisLabel::draw(const axisEntry& entry) const {
+void drawAxisLabel(const axisLabel& item, const axisEntry& entry) {
     if (entry.axisLabelFontBase <= 0) return;
     glPushMatrix();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
 
-    const float ctr = centre, dist = distance;
+    const float ctr = item.centre, dist = item.distance;
     const auto mid = [&entry](int c) {
         return static_cast<float>((entry.axisRange[0][c] + entry.axisRange[1][c]) / 2);
     };
@@ -245,8 +247,8 @@ void axisLabel::draw(const axisEntry& entry) const {
     auto rx = [](float a) { glRotatef(a, 1, 0, 0); };
     auto ry = [](float a) { glRotatef(a, 0, 1, 0); };
     auto rz = [](float a) { glRotatef(a, 0, 0, 1); };
-    auto flipped = [this, &ry]() {
-        if (flip) ry(180);
+    auto flipped = [&item, &ry]() {
+        if (item.flip) ry(180);
     };
     auto move = [](float x, float y, float z) { glTranslatef(x, y, z); };
 
@@ -292,17 +294,17 @@ void axisLabel::draw(const axisEntry& entry) const {
         placed = false;
     }
     if (placed) {
-        rx(tilt);
-        const float k = 0.25f * scale;
+        rx(item.tilt);
+        const float k = 0.25f * item.scale;
         glScalef(k, k, k);
     }
-    glColor4f(color[0], color[1], color[2], color[3]);
+    glColor4f(item.color[0], item.color[1], item.color[2], item.color[3]);
     glRotated(180, 1, 0, 0);
     if (!placed) {
         ZULHistoryNotice("Bad font list base for axis label.\r");
     } else {
         glListBase(static_cast<GLuint>(entry.axisLabelFontBase));
-        callGlyphs(text);
+        callGlyphs(item.text);
     }
 
     glPopAttrib();

@@ -184,7 +184,7 @@ void drawColorScaleText(colorScale& item, drawContext* context) {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glColor4f(item.axisColor[0], item.axisColor[1], item.axisColor[2], item.axisAlpha);
     item.axis->tickLabelFontBase = item.fontListBase;
-    item.axis->drawText(context);
+    drawAxisEntryText(*item.axis, context);
     restoreColorMaterial(context);
     glPopMatrix();
 }

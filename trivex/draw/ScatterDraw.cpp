@@ -61,11 +61,9 @@ struct waveReader {
     }
 };
 
-}  // namespace
-
 // What one draw makes and releases: the samplers, the quadric, the box and
 // axes markers, and which of the history lines the draw has written already.
-struct scatter::drawState {
+struct drawState {
     waveReader main, colors, sizes, rotations, types;
     WaveHandle text = nullptr;
     std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric{nullptr, deleteQuadric};
@@ -78,30 +76,39 @@ struct scatter::drawState {
     bool reportedMissingInverse = false;
 };
 
-void scatter::drawScatter(int32_t pass, drawContext* context) {
-    if (!waveRef || !waveRef->wave) return;
+int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context);
+void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
+                drawContext* context);
+void drawDropLines(const scatter& item, double x, double y, double z);
+
+}  // namespace
+
+void drawScatter(scatter& item, int32_t pass, drawContext* context) {
+    if (!item.waveRef || !item.waveRef->wave) return;
     // A marker that leads back here would draw this scatter inside itself
     // without end; the keyword refuses such markers, and this stops any
     // that came another way.
-    if (drawing) return;
-    drawing = 1;
+    if (item.drawing) return;
+    item.drawing = 1;
     drawState state;
     glPushMatrix();
     int err = 0;
     try {
-        err = drawRows(state, pass, context);
+        err = drawRows(item, state, pass, context);
     } catch (const std::bad_alloc&) {
         err = ERR_NOMEM;
     }
     glPopMatrix();
     if (err) MessageBeep(0);
-    drawing = 0;
+    item.drawing = 0;
 }
 
-int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
-    if (int err = state.main.openOn(waveRef)) return err;
+namespace {
+
+int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context) {
+    if (int err = state.main.openOn(item.waveRef)) return err;
     sampleGrid& points = state.main.grid;
-    points.scaling = &sceneScaling;
+    points.scaling = &item.sceneScaling;
     // The scene's data z range: the fallback range of a colour table.
     double zMin = 0, zMax = 1;
     if (context && context->scaling && context->scaling->zScale != 0) {
@@ -119,50 +126,51 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
 
     if (points.dimSizes[1] < 3) return ERR_WAVE_DIMENSIONS;
     const int32_t rows = points.dimSizes[0];
-    applyObjectMaterial(*this);
+    applyObjectMaterial(item);
 
-    if (scatterColorType == SCATTER_COLOR_WAVE && colorWave) {
-        if (int err = state.colors.openOn(colorWave.get())) return err;
+    if (item.scatterColorType == SCATTER_COLOR_WAVE && item.colorWave) {
+        if (int err = state.colors.openOn(item.colorWave.get())) return err;
         state.colors.grid.selectColorReader(state.colors.grid.dimSizes[1] >= 4, 1);
         if (state.colors.grid.dimSizes[0] != rows) return ERR_COLOR_WAVE_SIZE;
     }
-    if (scatterColorType == SCATTER_COLOR_TABLE) {
-        if (!colorTable) {
+    if (item.scatterColorType == SCATTER_COLOR_TABLE) {
+        if (!item.colorTable) {
             int32_t count = 0;
-            colorTable.reset(loadColorTable(markerCTab, &count, markerScaling.inverse));
-            markerColorCount = colorTable ? count : 0;
-            if (!colorTable) return ERR_NOMEM;
+            item.colorTable.reset(
+                loadColorTable(item.markerCTab, &count, item.markerScaling.inverse));
+            item.markerColorCount = item.colorTable ? count : 0;
+            if (!item.colorTable) return ERR_NOMEM;
         }
-        prepareCtabScaling(markerScaling, waveRef, sceneScaling, zMin, zMax, markerColorCount,
-                           colorTable.get());
+        prepareCtabScaling(item.markerScaling, item.waveRef, item.sceneScaling, zMin, zMax,
+                           item.markerColorCount, item.colorTable.get());
     }
 
     // Auxiliary waves that are missing switch their selectors back, for good.
-    if (scatterColorType == SCATTER_COLOR_WAVE && !colorWave)
-        scatterColorType = SCATTER_COLOR_FIXED;
-    if (sizeType == 1 && !sizeWave) sizeType = 0;
-    if (rotationType == 1 && !rotationWave) rotationType = 0;
-    if (markerType == 1 && !typeWave) markerType = 0;
-    if (sizeType == 1)
-        if (int err = state.sizes.openOn(sizeWave.get())) return err;
-    if (rotationType == 1)
-        if (int err = state.rotations.openOn(rotationWave.get())) return err;
-    if (markerType == 1)
-        if (int err = state.types.openOn(typeWave.get())) return err;
-    if (usesTextMarkers()) {
-        state.text = textWave ? textWave->wave : nullptr;
-        if (!state.text) markerType = 0;
+    if (item.scatterColorType == SCATTER_COLOR_WAVE && !item.colorWave)
+        item.scatterColorType = SCATTER_COLOR_FIXED;
+    if (item.sizeType == 1 && !item.sizeWave) item.sizeType = 0;
+    if (item.rotationType == 1 && !item.rotationWave) item.rotationType = 0;
+    if (item.markerType == 1 && !item.typeWave) item.markerType = 0;
+    if (item.sizeType == 1)
+        if (int err = state.sizes.openOn(item.sizeWave.get())) return err;
+    if (item.rotationType == 1)
+        if (int err = state.rotations.openOn(item.rotationWave.get())) return err;
+    if (item.markerType == 1)
+        if (int err = state.types.openOn(item.typeWave.get())) return err;
+    if (item.usesTextMarkers()) {
+        state.text = item.textWave ? item.textWave->wave : nullptr;
+        if (!state.text) item.markerType = 0;
     }
 
-    if (pass == 1 && usesTextMarkers()) {
+    if (pass == 1 && item.usesTextMarkers()) {
         // The glyphs come from the font step of the redraw; until they exist
         // the text markers wait.
-        if (textFontList == 0) {
+        if (item.textFontList == 0) {
             if (context && context->debug) ZULHistoryNotice("ListBase=0 for scatter text\r");
             return 0;
         }
-        if (glIsList(textFontList))
-            glListBase(textFontList);
+        if (glIsList(item.textFontList))
+            glListBase(item.textFontList);
         else
             ZULHistoryNotice("Missing specified font list\r");
     }
@@ -171,7 +179,7 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
     for (int32_t i = 0; i < rows; ++i) {
         if (i % kAbortCheckRows == 0 && checkAbort(abortOff)) return kDrawAborted;
         double x, y, z;
-        if (quaternary) {
+        if (item.quaternary) {
             double p[3];
             compositionPosition(points.getValue(i, 0), points.getValue(i, 1), points.getValue(i, 2),
                                 p);
@@ -186,17 +194,19 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
         if (std::isnan(x) || std::isnan(y) || std::isnan(z)) continue;
 
         glPushMatrix();
-        switch (scatterColorType) {
+        switch (item.scatterColorType) {
             case SCATTER_COLOR_WAVE: {
                 float r, g, b, a;
                 state.colors.grid.readColor(i, r, g, b, a);
                 safeColor4d(r, g, b, a);
                 break;
             }
-            case SCATTER_COLOR_FIXED: safeColor4d(color[0], color[1], color[2], color[3]); break;
+            case SCATTER_COLOR_FIXED:
+                safeColor4d(item.color[0], item.color[1], item.color[2], item.color[3]);
+                break;
             case SCATTER_COLOR_TABLE:
-                ctabColorVertex(markerScaling, static_cast<float>(x), static_cast<float>(y),
-                                static_cast<float>(z), colorTable.get());
+                ctabColorVertex(item.markerScaling, static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>(z), item.colorTable.get());
                 break;
             default: break;
         }
@@ -208,20 +218,20 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
             state.reportedMissingInverse = true;
 
         auto rotate = [&] {
-            if (rotationType == 0) return;
+            if (item.rotationType == 0) return;
             const sampleGrid& w = state.rotations.grid;
             if (state.rotations.open)
                 glRotated(w.getValue(i, 0), w.getValue(i, 1), w.getValue(i, 2), w.getValue(i, 3));
         };
         auto scale = [&] {
-            if (sizeType != 0 && state.sizes.open) {
+            if (item.sizeType != 0 && state.sizes.open) {
                 const sampleGrid& w = state.sizes.grid;
                 glScaled(w.getValue(i, 0), w.getValue(i, 1), w.getValue(i, 2));
-            } else if (sizeType == 0 && size != 1) {
-                glScaled(size, size, size);
+            } else if (item.sizeType == 0 && item.size != 1) {
+                glScaled(item.size, item.size, item.size);
             }
         };
-        if (rotateFirst) {
+        if (item.rotateFirst) {
             rotate();
             scale();
         } else {
@@ -229,17 +239,17 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
             rotate();
         }
 
-        int32_t code = shape;
-        if (markerType == 1 && state.types.open) {
+        int32_t code = item.shape;
+        if (item.markerType == 1 && state.types.open) {
             code = state.types.grid.getInt(i);
             if (code == MARKER_OBJECT) code = MARKER_SPHERE;
         }
         if (code == MARKER_POINT)
-            glPointSize(sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
-                                                          : static_cast<float>(size));
+            glPointSize(item.sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
+                                                               : static_cast<float>(item.size));
 
         char text[256] = "";
-        if (usesTextMarkers()) {
+        if (item.usesTextMarkers()) {
             code = MARKER_TEXT;
             if (!state.text) {
                 if (!state.reportedMissingText) ZULHistoryNotice("Missing Text Wave.\r");
@@ -256,15 +266,15 @@ int scatter::drawRows(drawState& state, int32_t pass, drawContext* context) {
                 std::strcpy(text, kErrorText);
             }
         }
-        drawMarker(state, code, text, pass, context);
+        drawMarker(item, state, code, text, pass, context);
         glPopMatrix();
-        if (dropLines != 0) drawDropLines(x, y, z);
+        if (item.dropLines != 0) drawDropLines(item, x, y, z);
     }
     return 0;
 }
 
-void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32_t pass,
-                         drawContext* context) {
+void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
+                drawContext* context) {
     GLUquadric* q = state.quadric.get();
     const bool quadricShape = code != MARKER_POINT && code != MARKER_BOX && code != MARKER_AXES &&
                               code != MARKER_OBJECT && code != MARKER_TEXT &&
@@ -290,8 +300,8 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
             if (state.axesMarker) drawAxes(*state.axesMarker, context);
             break;
         case MARKER_OBJECT:
-            if (markerObject && compilingList)
-                compileObject(*markerObject, 0, compilingList, 0, nullptr);
+            if (item.markerObject && item.compilingList)
+                compileObject(*item.markerObject, 0, item.compilingList, 0, nullptr);
             break;
         case MARKER_TEXT: {
             if (pass != 1 || !text[0]) break;
@@ -337,14 +347,15 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
             gluCylinder(q, 0.1, 0, 0.75, 7, 7);
             break;
         case MARKER_PENDING_OBJECT: {
-            if (!pendingName || !context) break;
-            itemObject* found = scene ? scene->findByName(pendingName.get()) : nullptr;
-            if (found && !markerLeadsBack(found)) {
+            if (!item.pendingName || !context) break;
+            itemObject* found =
+                item.scene ? item.scene->findByName(item.pendingName.get()) : nullptr;
+            if (found && !item.markerLeadsBack(found)) {
                 // This row's marker is passed over; the following rows draw
                 // the object.
-                markerObject = found;
-                pendingName.reset();
-                shape = MARKER_OBJECT;
+                item.markerObject = found;
+                item.pendingName.reset();
+                item.shape = MARKER_OBJECT;
                 break;
             }
             char line[128];
@@ -353,12 +364,12 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
                 state.reportedLoop = true;
                 std::snprintf(line, sizeof line,
                               "Scatter object %s would draw %s inside itself: not drawn\r",
-                              pendingName.get(), name);
+                              item.pendingName.get(), item.name);
             } else {
                 if (state.reportedUnknownMarker) break;
                 state.reportedUnknownMarker = true;
                 std::snprintf(line, sizeof line, "Uknown scatter object %s assinged to %s\r",
-                              pendingName.get(), name);
+                              item.pendingName.get(), item.name);
             }
             ZULHistoryNotice(line);
             break;
@@ -367,12 +378,13 @@ void scatter::drawMarker(drawState& state, int32_t code, const char* text, int32
     }
 }
 
-void scatter::drawDropLines(double x, double y, double z) const {
-    const struct sceneScaling& s = sceneScaling;
-    if (dropLineWidth != 1) glLineWidth(static_cast<GLfloat>(dropLineWidth));
+void drawDropLines(const scatter& item, double x, double y, double z) {
+    const struct sceneScaling& s = item.sceneScaling;
+    if (item.dropLineWidth != 1) glLineWidth(static_cast<GLfloat>(item.dropLineWidth));
     glBegin(GL_LINES);
-    if (dropLineColorType != 0)
-        glColor4d(dropLineRGBA[0], dropLineRGBA[1], dropLineRGBA[2], dropLineRGBA[3]);
+    if (item.dropLineColorType != 0)
+        glColor4d(item.dropLineRGBA[0], item.dropLineRGBA[1], item.dropLineRGBA[2],
+                  item.dropLineRGBA[3]);
     const struct {
         int32_t bit;
         double end[3];
@@ -392,22 +404,24 @@ void scatter::drawDropLines(double x, double y, double z) const {
           -s.zShift - s.zScale * s.zOrigin}},
     };
     for (const auto& e : kEnds) {
-        if (!(dropLines & e.bit)) continue;
+        if (!(item.dropLines & e.bit)) continue;
         glVertex3d(x, y, z);
         glVertex3d(e.end[0], e.end[1], e.end[2]);
     }
     glEnd();
 }
 
+}  // namespace
+
 void drawScatterText(scatter& item, drawContext* context) {
     (void)context;
     // The text pass is drawn without a context: it never resolves a
     // pending marker name.
-    if (item.usesTextMarkers()) item.drawScatter(1, nullptr);
+    if (item.usesTextMarkers()) drawScatter(item, 1, nullptr);
 }
 
 void drawScatterObject(scatter& item, drawContext* context) {
-    item.drawScatter(0, context);
+    drawScatter(item, 0, context);
 }
 
 void releaseScatterResources(scatter& item) {

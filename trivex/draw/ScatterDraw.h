@@ -4,10 +4,14 @@
 
 #include "Scatter.h"
 
+#include <cstdint>
+
 namespace trivex {
 
 struct drawContext;
 
+// pass 0 the normal pass, 1 the text pass.
+void drawScatter(scatter& item, int32_t pass, drawContext* context);
 void drawScatterObject(scatter& item, drawContext* context);
 // The text markers, drawn without a context: the text pass never resolves
 // a pending marker name.

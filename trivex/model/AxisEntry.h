@@ -37,8 +37,6 @@ struct axisLabel {
     // history and gives ERR_BAD_PARAMETER, the name unchanged.
     int setFontName(const char* name);
     void getFontName(char* buffer) const;
-    // The text, placed by the role bits of the entry's axis.
-    void draw(const axisEntry& entry) const;
 };
 
 class axisEntry : public axisPlacement {
@@ -90,10 +88,6 @@ public:
     // 0 deletes the label; any other value makes it when missing and sets
     // its axis to the entry's role bits.
     void setHasLabel(int32_t flag);
-
-    // With bit 2 of ticks the tick labels, then the axis label; the
-    // context gives the window's own rotation (its first Euler angle).
-    void drawText(const drawContext* context);
 
     // What the axes' recreation text compares across entries: the values
     // of one recreation kind (0..40) into values (up to 6); the count, or

@@ -104,9 +104,6 @@ public:
     // The pending marker name; null unless shape is MARKER_PENDING_OBJECT.
     const char* pendingMarkerName() const { return pendingName.get(); }
 
-    // pass 0 the normal pass, 1 the text pass.
-    void drawScatter(int32_t pass, drawContext* context);
-
     // Where OBJECTNAME and a pending name look objects up: the object list
     // of the scene that the scatter was added to.
     objectNameSpace* scene = nullptr;
@@ -147,11 +144,6 @@ public:
     int32_t drawing = 0;
 
 private:
-    struct drawState;
-    void drawMarker(drawState& state, int32_t code, const char* text, int32_t pass,
-                    drawContext* context);
-    void drawDropLines(double x, double y, double z) const;
-    int drawRows(drawState& state, int32_t pass, drawContext* context);
     int setMarkerByName(const char* objectName);
 };
 

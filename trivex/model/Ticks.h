@@ -113,12 +113,6 @@ struct axisRecord {
     void revalidateTickWaves();
     // 1 in tick-wave mode when either wave changed since it was validated.
     int tickWavesChanged() const;
-    // The tick labels (see AxisEntry.h); 0 or the code that ended them.
-    // eulerADegrees is the first Euler angle of the window's rotation.
-    int drawTickLabels(uint32_t roleBits, int32_t fontBase, const double labelOffset[3],
-                       const double labelRotationAxis[3], double labelRotationAngle,
-                       const double labelColor[4], double fontScaleFactor,
-                       const float glyphMetrics[6], double eulerADegrees) const;
 };
 
 // One axis with what its placement and tick computation need of its

@@ -78,7 +78,7 @@ extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char*
     if (op == "drawText") {
         trivex::drawContext context;
         context.eulerADegrees = value;
-        entry->drawText(&context);
+        drawAxisEntryText(*entry, &context);
         return 0;
     }
     if (op == "labelFont") return entry->label ? entry->label->setFontName(text) : -1;
@@ -90,9 +90,9 @@ extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char*
     }
     if (op == "changed") return record.tickWavesChanged();
     if (op == "tickLabels")
-        return record.drawTickLabels(entry->axisType, entry->tickLabelFontBase, entry->labelOffset,
-                                     entry->labelRotationAxis, entry->labelRotationAngle,
-                                     entry->labelColor, entry->fontScaleFactor, entry->glyphMetrics,
-                                     value);
+        return drawTickLabels(record, entry->axisType, entry->tickLabelFontBase, entry->labelOffset,
+                              entry->labelRotationAxis, entry->labelRotationAngle,
+                              entry->labelColor, entry->fontScaleFactor, entry->glyphMetrics,
+                              value);
     return trivex::ERR_BAD_COMMAND;
 }
