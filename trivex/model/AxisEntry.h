@@ -12,7 +12,6 @@
 
 namespace trivex {
 
-struct drawContext;
 class recreationText;
 class axisEntry;
 

@@ -18,7 +18,6 @@
 namespace trivex {
 
 class box;
-struct drawContext;
 struct sampleGrid;
 
 // Marker shape codes.
