@@ -12,7 +12,7 @@
 #include "TrivexInfo.h"
 #include "TrivexResources.h"
 #include "UserMenu.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <hostsupport/ZULHost.h>
@@ -148,7 +148,7 @@ int readFlags(commandFlags& flags) {
 // The window that a command addresses: the one /N names (which becomes
 // current), else the current window. ERR_OBJECT_NOT_FOUND when /N names
 // none, ERR_NO_WINDOW when there is no window at all.
-int commandWindow(const commandFlags& flags, trivex** window) {
+int commandWindow(const commandFlags& flags, plotWindow** window) {
     *window = nullptr;
     if (flags.name[0]) {
         currentWindow = theWindowList ? theWindowList->findByName(flags.name) : nullptr;
@@ -233,14 +233,14 @@ int storeIntegers(std::initializer_list<std::pair<const char*, int32_t>> values)
 
 // The path of the window's current group: names from the topmost group
 // below the window down to the current one, joined by ":".
-std::string currentGroupPath(const trivex* window) {
+std::string currentGroupPath(const plotWindow* window) {
     // Names are added while the path stays within this length.
     constexpr size_t kLongestPath = 1649;
     std::string path;
-    for (const trivexBase* scene = window->currentGroup; scene && scene != window;
-         scene = scene->parentScene) {
-        std::string longer =
-            path.empty() ? std::string(scene->name) : std::string(scene->name) + ":" + path;
+    for (const trivexBase* scene = window->currentGroupScene(); scene && scene != window;
+         scene = scene->parent()) {
+        std::string longer = path.empty() ? std::string(scene->sceneName())
+                                          : std::string(scene->sceneName()) + ":" + path;
         if (longer.size() > kLongestPath) break;
         path = std::move(longer);
     }
@@ -250,15 +250,16 @@ std::string currentGroupPath(const trivex* window) {
 // The 4x4 float wave M_RotationMatrix with the window's rotation matrix, or
 // with its inverse; the sixteen floats in OpenGL's order, so element (row,
 // column) of the wave is the matrix's [4 * column + row].
-int storeRotationMatrix(trivex* window, bool inverse) {
-    if (!window->nativeWindow) return 1;
+int storeRotationMatrix(plotWindow* window, bool inverse) {
+    const rotationController* trackball = window->trackball();
+    if (!trackball) return 1;
     WaveHandle wave = nullptr;
     const int32_t sizes[4] = {4, 4, 0, 0};
     constexpr int32_t kFloat32 = 2;
     if (int err = CreateWaveDims(&wave, "M_RotationMatrix", nullptr, sizes, kFloat32, 1))
         return err;
     float matrix[16];
-    window->nativeWindow->trackball.getMatrix(matrix);
+    trackball->getMatrix(matrix);
     if (inverse) {
         float inverted[16];
         // A singular matrix has no inverse: its elements become NaN.
@@ -282,13 +283,13 @@ int readNameAfterEquals(char* name) {
 
 // One GetTrivex keyword on the window and the scene below it (its current
 // group, else the window itself).
-int getOutput(int32_t keyword, trivex* window) {
+int getOutput(int32_t keyword, plotWindow* window) {
     // Vorn's code for a keyword that needs a window when there is none.
     constexpr int kNoWindow = 1;
     char name[TEXT_BUFFER_SIZE] = "";
     switch (keyword) {
         case GET_TRIVEXNAME:
-            return SetOrCreateStrVar("S_TrivexName", window ? window->name : "", 0);
+            return SetOrCreateStrVar("S_TrivexName", window ? window->sceneName() : "", 0);
         case GET_TRIVEXNAMELIST: return theWindowList->storeWindowNames();
         case GET_CONSTANT: {
             skipEqualSign();
@@ -303,13 +304,12 @@ int getOutput(int32_t keyword, trivex* window) {
         default: break;
     }
     if (!window) return kNoWindow;
-    trivexBase* scene = window->currentGroup ? window->currentGroup : window;
-    rotationController* trackball =
-        window->nativeWindow ? &window->nativeWindow->trackball : nullptr;
+    trivexBase* scene = window->commandScene();
+    const rotationController* trackball = window->trackball();
     switch (keyword) {
-        case GET_DISPLAYLIST: return window->display->outputList();
-        case GET_OBJECTLIST: return window->objects->outputList();
-        case GET_ATTRIBUTELIST: return window->attributes->outputList();
+        case GET_DISPLAYLIST: return window->displayItems()->outputList();
+        case GET_OBJECTLIST: return window->objectItems()->outputList();
+        case GET_ATTRIBUTELIST: return window->attributeItems()->outputList();
         case GET_OBJECTATTRIBUTELIST:
             if (int err = readNameAfterEquals(name)) return err;
             return window->outputObjectAttributeList(name);
@@ -330,8 +330,9 @@ int getOutput(int32_t keyword, trivex* window) {
                                                                 : scene->hasAttribute(name);
             return SetOrCreateIntVar("V_Flag", found, 0);
         }
-        case GET_MOUSELOCKSTATE: return SetOrCreateIntVar("V_Flag", window->lockMouseRotation, 0);
-        case GET_AXISCUESTATE: return SetOrCreateIntVar("V_Flag", window->showAxisCue, 0);
+        case GET_MOUSELOCKSTATE:
+            return SetOrCreateIntVar("V_Flag", window->mouseRotationLocked(), 0);
+        case GET_AXISCUESTATE: return SetOrCreateIntVar("V_Flag", window->axisCueShown(), 0);
         case GET_WINDOW:
             return storeIntegers({{"V_Left", 0},
                                   {"V_Top", 0},
@@ -341,7 +342,7 @@ int getOutput(int32_t keyword, trivex* window) {
         case GET_DISPLAYNAMELIST: return scene->outputNameList(1);
         case GET_ATTRIBUTENAMELIST: return scene->outputNameList(2);
         case GET_DATALIMITS: {
-            const double* d = window->display->dataLimits;
+            const double* d = window->displayItems()->dataLimitValues();
             return storeNumbers({{"TrivexXmin", d[0]},
                                  {"TrivexXmax", d[1]},
                                  {"TrivexYmin", d[2]},
@@ -360,19 +361,17 @@ int getOutput(int32_t keyword, trivex* window) {
         case GET_CURMATRIX: return storeRotationMatrix(window, false);
         case GET_CURMATRIXINVERSE: return storeRotationMatrix(window, true);
         case GET_WINPIXELS: {
-            if (!window->nativeWindow) return 1;
             int32_t rect[4] = {};  // top, left, bottom, right
-            window->nativeWindow->getContentRect(rect);
+            if (!window->contentRect(rect)) return 1;
             return storeIntegers({{"V_Left", rect[1]},
                                   {"V_Right", rect[3]},
                                   {"V_Top", rect[0]},
                                   {"V_Bottom", rect[2]}});
         }
         case GET_USERBOXLIMITS: {
-            const bool set = (window->scalingMode & 8) != 0;
+            const float* b = window->userBoxLimits();
             const double nan = std::numeric_limits<double>::quiet_NaN();
-            const float* b = window->userBox;
-            auto value = [&](int i) { return set ? static_cast<double>(b[i]) : nan; };
+            auto value = [&](int i) { return b ? static_cast<double>(b[i]) : nan; };
             return storeNumbers({{"TrivexBoxXmin", value(0)},
                                  {"TrivexBoxXmax", value(1)},
                                  {"TrivexBoxYmin", value(2)},
@@ -381,14 +380,14 @@ int getOutput(int32_t keyword, trivex* window) {
                                  {"TrivexBoxZmax", value(5)}});
         }
         case GET_AUTOSCALE: {
-            const double value = window->autoScaling;
+            const double value = window->autoScalingMode();
             return SetOrCreateNumVar("V_Value", &value, 1);
         }
         case GET_CURGROUP:
             return SetOrCreateStrVar("S_GroupName", currentGroupPath(window).c_str(), 1);
         case GET_USERSTRING: {
             if (int err = readNameAfterEquals(name)) return err;
-            return window->userStrings->storeString(name);
+            return window->storeUserString(name);
         }
         default: return ERR_GETTRIVEX_KEYWORD;
     }
@@ -396,16 +395,12 @@ int getOutput(int32_t keyword, trivex* window) {
 
 // GetTrivex: the window that /N names (else the front window) answers each
 // keyword of the command in turn; the first failure ends the command and is
-// raised (a window name that names no window is returned). The window
-// current before the command is current again afterwards.
+// raised (a window name that names no window is returned). The current
+// window stays as it was.
 int getTrivex(const commandFlags& flags, bool* raised) {
     if (!theWindowList) return ERR_NOMEM;
-    trivex* const saved = currentWindow;
-    if (theWindowList->findByNameOrFront(flags.name) != 0 && flags.name[0]) {
-        currentWindow = saved;
-        return ERR_BAD_OBJECT_NAME;
-    }
-    trivex* const window = currentWindow;
+    plotWindow* const window = theWindowList->findByNameOrFront(flags.name);
+    if (!window && flags.name[0]) return ERR_BAD_OBJECT_NAME;
     int result = 0;
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
@@ -418,7 +413,6 @@ int getTrivex(const commandFlags& flags, bool* raised) {
             break;
         }
     }
-    currentWindow = saved;
     return result;
 }
 
@@ -451,25 +445,20 @@ int parseExportFlags(int32_t* flags, char* pathName) {
 
 // ModifyTrivex on the window: the first keyword decides whether the whole
 // command goes to the window's current group scene or to the window.
-int modifyTrivex(trivex* window) {
-    if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
+int modifyTrivex(plotWindow* window) {
+    if (window->drawingThreadBusy()) return ERR_DRAWING_THREAD_BUSY;
     int32_t keyword = -1;
     if (int err = ParseCmdKeyword(kModifyKeywords, &keyword)) return err;
-    if (appliesToGroup(keyword) && window->currentGroup)
-        return window->currentGroup->modify(keyword);
+    if (trivexBase* group = window->currentGroupScene(); group && appliesToGroup(keyword))
+        return group->modify(keyword);
     return window->modify(keyword);
-}
-
-// The scene that AppendToTrivex and RemoveFromTrivex address.
-trivexBase* commandScene(trivex* window) {
-    return window->currentGroup ? window->currentGroup : window;
 }
 
 // Runs the operation; its parser's result. raised is set for a code that
 // /Z must not divert: the codes of GetTrivex's keywords, of RemoveFromTrivex's
 // removals and of TrivexMenu's items end the command as they are.
 int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
-    trivex* window = nullptr;
+    plotWindow* window = nullptr;
     switch (index) {
         case OP_NEW:
             if (!theWindowList) return ERR_NOMEM;
@@ -482,10 +471,10 @@ int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
         case OP_GET: return getTrivex(flags, raised);
         case OP_APPEND:
             if (int err = commandWindow(flags, &window)) return err;
-            return commandScene(window)->parseAppend(flags.display ? 1 : 0);
+            return window->commandScene()->parseAppend(flags.display ? 1 : 0);
         case OP_REMOVE: {
             if (int err = commandWindow(flags, &window)) return err;
-            trivexBase* scene = commandScene(window);
+            trivexBase* scene = window->commandScene();
             if (int err = scene->parseRemove()) {
                 *raised = true;
                 return err;
@@ -513,7 +502,7 @@ int runOperation(int32_t index, const commandFlags& flags, bool* raised) {
 int doTrivexCommand() {
     const auto index = static_cast<int32_t>(GetZULItem(1));
     SetOrCreateIntVar("Trivex_Error", 0, 0);
-    if (theWindowList) theWindowList->frontWindow();
+    if (theWindowList) theWindowList->makeFrontWindowCurrent();
     try {
         commandFlags flags;
         if (index != OP_EXPORT)
@@ -543,15 +532,16 @@ int doMenuItem() {
             // The plot kinds of items 1 to 6 start with their dialogs in the
             // new window; "Other..." leaves it empty.
             if (!theWindowList) return 0;
-            if (int err = theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1))
+            plotWindow* made = nullptr;
+            if (int err = theWindowList->newTrivex(nullptr, nullptr, KILL_ASK, nullptr, 1, &made))
                 return err;
-            if (currentWindow) currentWindow->doPlotsMenuItem(item);
+            made->doPlotsMenuItem(item);
             return 0;
         }
         if (item == PLOTS_HELP) ZULDisplayHelpTopic("", "Visualization", 0);
         return 0;
     }
-    if (trivex* front = theWindowList ? theWindowList->frontWindow() : nullptr)
+    if (plotWindow* front = theWindowList ? theWindowList->makeFrontWindowCurrent() : nullptr)
         front->doMenuCommand(item);
     return 0;
 }
@@ -561,7 +551,7 @@ int doMenuItem() {
 ZULResult handleMessage(int code) {
     const ZULItem items[3] = {GetZULItem(0), GetZULItem(1), GetZULItem(2)};
     windowList* list = theWindowList;
-    auto front = [list]() { return list ? list->frontWindow() : nullptr; };
+    auto front = [list]() { return list ? list->makeFrontWindowCurrent() : nullptr; };
     switch (code) {
         case MSG_IDLE:
             if (list) list->idle();
@@ -583,7 +573,7 @@ ZULResult handleMessage(int code) {
             if (list) list->clearModified();
             return 0;
         case MSG_CLEAR_PLOTS: {
-            trivex* w = front();
+            plotWindow* w = front();
             if (items[0] == 0 && w) w->clearDisplayList();
             if (items[0] != 0 && list) list->clearModified();
             return 0;
@@ -602,8 +592,8 @@ ZULResult handleMessage(int code) {
             return list->recreationMacro(all);
         }
         case MSG_WINDOW_NAME: {
-            trivex* w = list ? list->findByWindow(reinterpret_cast<void*>(items[0])) : nullptr;
-            if (w && items[1]) std::strcpy(reinterpret_cast<char*>(items[1]), w->name);
+            plotWindow* w = list ? list->findByWindow(reinterpret_cast<void*>(items[0])) : nullptr;
+            if (w && items[1]) std::strcpy(reinterpret_cast<char*>(items[1]), w->sceneName());
             return 0;
         }
         case MSG_RENAME:
@@ -623,16 +613,16 @@ ZULResult handleMessage(int code) {
                                     reinterpret_cast<const char*>(items[1]));
             return 0;
         case MSG_COPY:
-            if (trivex* w = front()) w->copyImageToClipboard();
+            if (plotWindow* w = front()) w->copyImageToClipboard();
             return 0;
         case MSG_PRINT:
-            if (trivex* w = front()) w->printImage(0);
+            if (plotWindow* w = front()) w->printImage(0);
             return 0;
         case MSG_DUPLICATE:
             // The info window in front (a window's own or a group scene's)
             // duplicates its selection.
             for (int32_t i = 0; list && i < list->count(); ++i)
-                if (trivex* w = list->at(i); w && w->ownsWindow(topMDIChild())) {
+                if (plotWindow* w = list->at(i); w && w->ownsWindow(topMDIChild())) {
                     w->duplicateSelectedItem();
                     break;
                 }
@@ -701,12 +691,12 @@ extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
         DisposeHandle(block->name);
         block->name = nullptr;
     }
-    trivex* window = theWindowList ? theWindowList->frontWindow() : nullptr;
+    plotWindow* window = theWindowList ? theWindowList->makeFrontWindowCurrent() : nullptr;
     if (!window) {
         block->result = 0;
         return 0;
     }
-    if (window->threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    if (window->drawingThreadBusy()) return ERR_DRAWING_THREAD_BUSY;
     const int32_t kind = TruncateToInt32(block->kind);
     if (!hasName) {
         SetDoubleNaN(&block->result);
@@ -716,11 +706,11 @@ extern "C" int ZUL_CDECL TrivexInfo(void* parameters) {
         block->result = -1;
         return 0;
     }
-    trivexBase* scene = window->currentGroup ? window->currentGroup : window;
+    trivexBase* scene = window->commandScene();
     switch (kind) {
-        case 0: block->result = scene->attributes->isNameFree(name); break;
-        case 1: block->result = scene->objects->isNameFree(name); break;
-        case 2: block->result = scene->display->isNameFree(name); break;
+        case 0: block->result = scene->attributeItems()->isNameFree(name); break;
+        case 1: block->result = scene->objectItems()->isNameFree(name); break;
+        case 2: block->result = scene->displayItems()->isNameFree(name); break;
         default: block->result = -1; break;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "PropertyDialog.h"
 
 #include "Axes.h"
+#include "AxesProperties.h"
 #include "NameRules.h"
 
 #include <hostsupport/ZULHost.h>
@@ -306,14 +307,12 @@ private:
     }
 
     // "All" is where the dialog starts only when the axes agree on every
-    // setting that they compare (the role bits aside).
+    // setting whose line may stand for all of them (the role bits aside).
     bool axesAgree() const {
-        for (int32_t kind = 1; kind <= 40; ++kind) {
-            if (kind == 2) continue;
-            double values[6];
-            if (workingAxes.entryCount <= 0 || workingAxes.entries[0].getValues(kind, values) < 0)
-                continue;
-            if (!workingAxes.ticksAgree(kind)) return false;
+        if (workingAxes.entryCount <= 0) return true;
+        for (const propertyRow<axisEntry>& row : kAxisEntryProperties) {
+            if (row.lineForEachTarget || !row.get || isRoleBitsRow(row)) continue;
+            if (!workingAxes.entriesAgree(row)) return false;
         }
         return true;
     }

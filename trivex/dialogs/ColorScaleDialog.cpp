@@ -5,8 +5,6 @@
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "PropertyDialog.h"
-#include "Trivex.h"
-#include "WindowList.h"
 
 #include <cstring>
 #include <memory>
@@ -246,12 +244,12 @@ private:
     }
 
     // The other objects of the scene that holds the colour scale (the
-    // current plot window's when the dialog has no list): "_None_" alone
-    // when the colour scale is the only one.
+    // dialog's list, else that of the scene the colour scale was added to,
+    // which every colour scale of a scene knows): "_None_" alone when the
+    // colour scale is the only one.
     void fillObjectPopup() const {
         const objectList* objects = dynamic_cast<const objectList*>(names);
         if (!objects) objects = dynamic_cast<const objectList*>(scale->scene);
-        if (!objects && currentWindow) objects = currentWindow->objects;
         clearPopup(DEPENDS_POPUP);
         if (objects && objects->count() == 1) {
             addPopupItem(DEPENDS_POPUP, "_None_");

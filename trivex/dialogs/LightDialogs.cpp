@@ -6,7 +6,7 @@
 #include "PropertyDialog.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <dialogbase/MyDialog.h>
@@ -78,12 +78,14 @@ struct lightValues {
     }
 };
 
-// The scene whose object list holds the light (the current plot window when
-// the dialog has no list) recompiles at its next step.
+// The scene whose object list holds the light recompiles at its next step.
+// The dialog that a double click on a plot window opens has no list, and a
+// light knows no scene of its own: the current plot window (the one just
+// clicked) stands in then.
 void redrawScene(objectNameSpace* names) {
     auto* list = dynamic_cast<objectList*>(names);
-    if (list && list->ownerScene)
-        list->ownerScene->invalidate(0);
+    if (list && list->owner())
+        list->owner()->invalidate(0);
     else if (currentWindow)
         currentWindow->invalidate(0);
 }

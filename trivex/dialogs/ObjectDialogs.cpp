@@ -11,7 +11,7 @@
 #include "Quadrics.h"
 #include "StringItem.h"
 #include "Texture.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 
 #include <hostsupport/TextUtil.h>
 #include <hostsupport/Waves.h>

@@ -214,7 +214,7 @@ public:
     matrixOpDialog(char* name, itemObject** matrix, displayList* list)
         : name(name),
           matrix(matrix),
-          objects(list ? list->objects : nullptr),
+          objects(list ? list->objectItems() : nullptr),
           names(operationNames(list)) {
         runModal(TEMPLATE_MATRIX_OPERATION);
     }

@@ -6,9 +6,7 @@
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "Scatter.h"
-#include "Trivex.h"
 #include "WaveRef.h"
-#include "WindowList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -281,12 +279,12 @@ private:
         for (int id : radios) setCheck(id, id == on ? 1 : 0);
     }
 
-    // The list the marker objects come from: the dialog's, else the scene
-    // the scatter was added to, else the current plot window's.
+    // The list the marker objects come from: the dialog's, else that of
+    // the scene the scatter was added to (every scatter of a scene knows
+    // it).
     const objectList* markerCandidates() const {
         if (const auto* objects = dynamic_cast<const objectList*>(names)) return objects;
-        if (const auto* objects = dynamic_cast<const objectList*>(object.scene)) return objects;
-        return currentWindow ? currentWindow->objects : nullptr;
+        return dynamic_cast<const objectList*>(object.scene);
     }
 
     // Every other object that can be drawn as this scatter's marker: never

@@ -6,7 +6,7 @@
 #include "IsoSurface.h"
 #include "NameRules.h"
 #include "Surface.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WaveRef.h"
 
 #include <cmath>

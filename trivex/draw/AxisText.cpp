@@ -5,6 +5,7 @@
 #include "AxisEntryDraw.h"
 
 #include "DrawContext.h"
+#include "OutlineFonts.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
@@ -34,11 +35,11 @@ int32_t glyphCodes(const char* text, int32_t length, unsigned char* codes) {
     return length;
 }
 
-void callGlyphs(const char* text) {
+void callGlyphs(int32_t fontBase, const char* text) {
     unsigned char codes[300];
     const auto length = static_cast<int32_t>(std::strlen(text));
     if (length <= 0 || length > static_cast<int32_t>(sizeof codes)) return;
-    glCallLists(glyphCodes(text, length, codes), GL_UNSIGNED_BYTE, codes);
+    callGlyphLists(static_cast<uint32_t>(fontBase), codes, glyphCodes(text, length, codes));
 }
 
 // What places one tick label: the sizes of the font and the box, and the
@@ -140,7 +141,6 @@ int drawTickLabels(const axisRecord& item, uint32_t roleBits, int32_t fontBase,
             if (!scratch) result = ERR_NOMEM;
         }
         if (result == 0) {
-            glListBase(static_cast<GLuint>(fontBase));
             glColor3dv(labelColor);
 
             tickLabelFrame frame;
@@ -206,13 +206,13 @@ int drawTickLabels(const axisRecord& item, uint32_t roleBits, int32_t fontBase,
                 if (s != 1) glScaled(s, s, s);
                 const bool withPower = exponentMode && item.power != 0 && i == item.count - 1;
                 if (withPower) std::strcat(text, "x10");
-                callGlyphs(text);
+                callGlyphs(fontBase, text);
                 if (withPower) {
                     char powerText[16];
                     std::snprintf(powerText, sizeof powerText, "%d", static_cast<int>(item.power));
                     glTranslated(0, 0.5, 0);
                     glScaled(0.75, 0.75, 0.75);
-                    callGlyphs(powerText);
+                    callGlyphs(fontBase, powerText);
                 }
                 glPopMatrix();
             }
@@ -303,8 +303,7 @@ void drawAxisLabel(const axisLabel& item, const axisEntry& entry) {
     if (!placed) {
         ZULHistoryNotice("Bad font list base for axis label.\r");
     } else {
-        glListBase(static_cast<GLuint>(entry.axisLabelFontBase));
-        callGlyphs(item.text);
+        callGlyphs(entry.axisLabelFontBase, item.text);
     }
 
     glPopAttrib();

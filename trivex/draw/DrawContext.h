@@ -8,7 +8,7 @@
 
 namespace trivex {
 
-class trivex;
+class plotWindow;
 struct sceneScaling;
 
 struct drawContext {
@@ -18,7 +18,7 @@ struct drawContext {
     // The window's threading setting, copied at the start of each draw.
     int32_t threaded = 0;
     // The window being drawn.
-    trivex* window = nullptr;
+    plotWindow* window = nullptr;
     // While set, checkAbort skips its poll.
     int32_t abortCheckOff = 0;
     // The scaling record of the display list being played.

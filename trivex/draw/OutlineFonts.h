@@ -10,12 +10,35 @@
 #include "OutlineText.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace trivex {
+
+// One glyph of a block as plain triangles, in the units of its display list
+// (the font's em is 1, the baseline origin at 0): the face at z = 0 facing
+// +z and, with an extrusion, the side walls along every contour and the
+// back face at z = -extrusion. Each vertex is six floats, its position and
+// its normal; three vertices make a triangle. advance is the move the
+// glyph's list makes after the glyph.
+struct glyphOutline {
+    std::vector<float> vertices;
+    float advance[2] = {};
+};
+
+// Every glyph of a block, characters 0 to 127.
+struct glyphOutlineSet {
+    glyphOutline glyphs[128];
+};
 
 // One cached block.
 class fontListData : public genericObject {
 public:
+    fontListData();
+    ~fontListData() override;
+    fontListData(const fontListData&) = delete;
+    fontListData& operator=(const fontListData&) = delete;
+
     int32_t used = 0;
     // The font height in logical units (the negated LOGFONT height).
     int32_t height = 12;
@@ -26,10 +49,36 @@ public:
     // Black-box width and height, glyph origin x and y of "T", the
     // horizontal advance of "m", the vertical advance of "T".
     float metrics[6] = {};
+    // The font record (a LOGFONTA) the block was built from.
+    unsigned char fontRecord[60] = {};
+    // The rendering context whose lists the block holds.
+    void* glContext = nullptr;
+    // The glyphs as triangles, made from the record when first asked for.
+    std::unique_ptr<glyphOutlineSet> outlines;
 
     // An entry that records a block that could not be built.
     bool failed() const { return listCount == 0; }
 };
+
+// The glyphs of a font as wglUseFontOutlines makes its display lists (with
+// a deviation of 0: one design unit): each contour of the GGO_NATIVE
+// outline, its splines flattened, tessellated by GLU with TrueType's
+// non-zero winding rule; with an extrusion, the side walls and the back
+// face. The record's height is replaced by the font's em, so that the
+// outlines come in its design units. 0, or ERR_NO_FONT_LIST when the font
+// has no outlines.
+int makeGlyphOutlines(void* dc, const tagLOGFONTA& font, float extrusion,
+                      glyphOutlineSet& outlines);
+
+// Draws the text's glyphs with the block whose lists start at listBase, as
+// glCallLists with that list base would, the model-view matrix advanced
+// past each glyph. In GL's feedback mode (the EPS and PDF export) the
+// glyphs of a block of the cache are drawn as its triangles instead: Mesa,
+// playing a glyph's list in feedback mode, gives its triangles back joined
+// wrongly (a letter's hole filled) and can leave its list lock held. A
+// block whose outlines cannot be made is then left out, after a line in
+// the history; lists that are no block of a cache are played as they are.
+void callGlyphLists(uint32_t listBase, const unsigned char* codes, int32_t count);
 
 // The routine that builds the outlines of a block: wglUseFontOutlinesA's
 // arguments and answer (non-zero when built). The cache uses the system's

@@ -10,6 +10,7 @@
 #include "DrawContext.h"
 #include "DrawObject.h"
 #include "NameRules.h"
+#include "OutlineFonts.h"
 #include "ObjectKinds.h"
 #include "PathStrips.h"
 #include "PrimitivesDraw.h"
@@ -169,10 +170,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
             if (context && context->debug) ZULHistoryNotice("ListBase=0 for scatter text\r");
             return 0;
         }
-        if (glIsList(item.textFontList))
-            glListBase(item.textFontList);
-        else
-            ZULHistoryNotice("Missing specified font list\r");
+        if (!glIsList(item.textFontList)) ZULHistoryNotice("Missing specified font list\r");
     }
 
     const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
@@ -311,7 +309,7 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
                 const auto byte = static_cast<unsigned char>(*c);
                 shown[length++] = byte < 128 ? byte : kMissingGlyph;
             }
-            glCallLists(length, GL_UNSIGNED_BYTE, shown);
+            callGlyphLists(item.textFontList, shown, length);
             break;
         }
         case MARKER_CONE:

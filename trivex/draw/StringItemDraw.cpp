@@ -1,6 +1,7 @@
 #include "StringItemDraw.h"
 
 #include "DrawObject.h"
+#include "OutlineFonts.h"
 
 #include <windows.h>
 
@@ -31,8 +32,7 @@ void drawString(stringItem& item, drawContext* context) {
     }
     glPushMatrix();
     glRotated(180, 1, 0, 0);
-    glListBase(item.glyphListBase);
-    glCallLists(length, GL_UNSIGNED_BYTE, shown);
+    callGlyphLists(item.glyphListBase, shown, length);
     glPopMatrix();
 }
 

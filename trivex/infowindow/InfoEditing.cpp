@@ -74,7 +74,7 @@ void selectRow(HWND pane, UINT how, HTREEITEM row) {
 void trivexInfo::finish(int32_t bits) {
     updateBits |= bits;
     if (!owner) return;
-    owner->autoscaleNeeded = 1;
+    owner->requestAutoscale();
     owner->invalidate(0);
 }
 
@@ -154,7 +154,7 @@ int trivexInfo::renameTarget(HWND pane) {
 // old one, and the panes are brought in line at once.
 int trivexInfo::changeTarget(HWND pane, bool rename) {
     if (!targetRow || !owner) return 0;
-    owner->modified = 1;
+    owner->markModified();
     char oldName[kNameSize] = "";
     char newName[kNameSize] = "";
     int32_t kind = 0;
@@ -244,7 +244,7 @@ int trivexInfo::duplicateTarget(HWND pane) {
 
 int trivexInfo::appendNew(int menuId) {
     if (!owner) return 0;
-    owner->modified = 1;
+    owner->markModified();
     int result = 0;
     int32_t bits = 0;
     if (menuId < kFirstAttributeId) {
@@ -266,13 +266,13 @@ void trivexInfo::clearList(int button) {
     if (MessageBoxA(static_cast<HWND>(hwnd), "Delete all items in this list?", "Deleting Items",
                     MB_OKCANCEL) != IDOK)
         return;
-    owner->modified = 1;
+    owner->markModified();
     if (button == INFO_CLEAR_DISPLAY)
         display->clear();
     else if (button == INFO_CLEAR_OBJECTS)
         objects->clear();
     else
-        attributes->list->clear();
+        attributes->clear();
     rebuildPanes();
     owner->invalidate(0);
 }
@@ -444,7 +444,7 @@ void trivexInfo::drop() {
     ShowCursor(TRUE);
     dragging = 0;
     if (!owner) return;
-    owner->modified = 1;
+    owner->markModified();
     // The entry dropped on is taken before the mark goes (which may take
     // the display pane's rows with it).
     displayListData* target = dragWindow == displayPane && dropRow
@@ -499,7 +499,7 @@ LRESULT CALLBACK infoPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPa
     if (!info || !info->owner) return passOn();
     switch (message) {
         case WM_KEYDOWN:
-            info->owner->modified = 1;
+            info->owner->markModified();
             if (wParam == VK_BACK || wParam == VK_DELETE) {
                 info->targetRow = selectedRow(pane);
                 info->deleteTarget(pane);

@@ -7,6 +7,7 @@
 #include "AxisEntry.h"
 #include "Item.h"
 #include "OutlineText.h"
+#include "PropertyTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,8 +44,6 @@ public:
     int dataChanged() const override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return 964; }
-    int parseProperty() override;
-    int writeRecreation(recreationText& text) override;
     int usesWave(WaveHandle wave) const override;
     void getFontName(char* buffer, int32_t element) override;
     void setFontName(const char* fontName) override;
@@ -73,8 +72,9 @@ public:
     void resetTripletScale();
     // 1 when any entry draws tick labels or has a label.
     int needsFonts() const;
-    // 1 when every entry gives the same values for the recreation kind.
-    int ticksAgree(int32_t recreationKind) const;
+    // Whether every entry gives the same values through the row's getter
+    // (false without entries or getter, or for a NaN).
+    bool entriesAgree(const propertyRow<axisEntry>& row) const;
     // Both font bases of every entry -1 (the compiled lists are gone).
     void forgetFontLists();
 

@@ -12,7 +12,6 @@
 
 namespace trivex {
 
-class recreationText;
 class axisEntry;
 
 // The label of one axis, drawn with its own outline font.
@@ -88,15 +87,6 @@ public:
     // its axis to the entry's role bits.
     void setHasLabel(int32_t flag);
 
-    // What the axes' recreation text compares across entries: the values
-    // of one recreation kind (0..40) into values (up to 6); the count, or
-    // -1 for a kind whose values are not compared.
-    int32_t getValues(int32_t kind, double values[6]) const;
-    // The line of one recreation kind for this entry with the given index,
-    // when the kind is written for it (nothing otherwise); 0 or the
-    // append's code.
-    int writeRecreationLine(recreationText& text, const char* itemName, int32_t kind,
-                            int32_t index) const;
 };
 
 }  // namespace trivex

@@ -1,9 +1,12 @@
 #include "ColorScale.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "ColorTables.h"
+#include "CtabScalingRows.h"
+#include "ExactNumber.h"
+#include "NameRules.h"
 #include "ObjectKinds.h"
+#include "PropertyTable.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -12,77 +15,11 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace trivex {
 namespace {
-
-enum colorScaleKeyword : int32_t {
-    CS_MODE,
-    CS_DRAWAXIS,
-    CS_WIDTH,
-    CS_ALPHA,
-    CS_DRAWFRAME,
-    CS_COLORTABLE,
-    CS_FRAMELINEWIDTH,
-    CS_OFFSET,
-    CS_ROTATION,
-    CS_DEPENDSON,
-    CS_INVERSECTAB,
-    CS_POSITION,
-    CS_SCALE,
-    CS_TICKMARKS,
-    CS_TICKLENGTH,
-    CS_EXTRUDE,
-    CS_AXISRGB,
-    CS_CTABSCALING,
-    CS_MINRGBA,
-    CS_MAXRGBA,
-    CS_CTABALPHA,
-    CS_FONTSCALE,
-    CS_COLORWAVE,
-    CS_DEPTH,
-    CS_CALCNORMALS,
-    CS_COLORMATERIALFRONT,
-    CS_COLORMATERIALBACK,
-    CS_SHININESS,
-    CS_CLIPPED,
-};
-
-const char* const kColorScaleKeywords[] = {
-    "MODE",
-    "DRAWAXIS",
-    "WIDTH",
-    "ALPHA",
-    "DRAWFRAME",
-    "COLORTABLE",
-    "FRAMELINEWIDTH",
-    "OFFSET",
-    "ROTATION",
-    "DEPENDSON",
-    "INVERSECTAB",
-    "POSITION",
-    "SCALE",
-    "TICKMARKS",
-    "TICKLENGTH",
-    "EXTRUDE",
-    "AXISRGB",
-    "CTABSCALING",
-    "MINRGBA",
-    "MAXRGBA",
-    "CTABALPHA",
-    "FONTSCALE",
-    "COLORWAVE",
-    "DEPTH",
-    "CALCNORMALS",
-    "COLORMATERIALFRONT",
-    "COLORMATERIALBACK",
-    "SHININESS",
-    "CLIPPED",
-    "",
-};
 
 bool anyNaN(const double* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
@@ -344,237 +281,280 @@ void colorScale::setFontListBase(int32_t element, int32_t type, uint32_t base) {
     fontListBase = static_cast<int32_t>(base);
 }
 
-int colorScale::parseProperty() {
-    int32_t keyword = -1;
-    if (int err = beginProperty(kColorScaleKeywords, &keyword)) return err;
-    skipEqualSign();
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    // Every value is read and checked first; the settings change only when
-    // all of them are good.
-    double v[6] = {};
-    auto single = [&](double current) -> int {
-        v[0] = current;
-        return parseDouble(&v[0]);
-    };
-    switch (keyword) {
-        case CS_MODE: {
-            int32_t m = mode;
-            if (int err = parseInt(&m)) return err;
-            if (m < 1 || m > 4) return ERR_OUT_OF_RANGE;
-            mode = m;
-            break;
-        }
-        case CS_DRAWAXIS:
-        case CS_DRAWFRAME: {
-            int32_t& field = keyword == CS_DRAWAXIS ? drawAxis : drawFrame;
-            if (int err = single(field)) return err;
-            if (!isFlag(v[0])) return ERR_OUT_OF_RANGE;
-            field = static_cast<int32_t>(v[0]);
-            break;
-        }
-        case CS_WIDTH:
-            if (int err = single(width)) return err;
-            if (!(v[0] >= 0)) return ERR_OUT_OF_RANGE;
-            width = static_cast<float>(v[0]);
-            break;
-        case CS_ALPHA:
-            if (int err = single(alpha)) return err;
-            if (!(v[0] >= 0 && v[0] <= 1)) return ERR_OUT_OF_RANGE;
-            alpha = static_cast<float>(v[0]);
-            break;
-        case CS_COLORTABLE: {
-            char tableName[NAME_BUFFER_SIZE] = "";
-            if (int err = parseColorTableName(tableName)) return err;
-            if (int err = setColorTable(tableName)) return err;
-            break;
-        }
-        case CS_FRAMELINEWIDTH:
-        case CS_EXTRUDE:
-        case CS_FONTSCALE:
-        case CS_DEPTH: {
-            float& field = keyword == CS_FRAMELINEWIDTH ? frameLineWidth
-                           : keyword == CS_EXTRUDE      ? extrude
-                           : keyword == CS_FONTSCALE    ? fontScale
-                                                        : depth;
-            if (int err = single(field)) return err;
-            if (v[0] >= 0) field = static_cast<float>(v[0]);
-            break;
-        }
-        case CS_OFFSET:
-        case CS_ROTATION:
-        case CS_SCALE: {
-            float* field = keyword == CS_OFFSET     ? offset
-                           : keyword == CS_ROTATION ? rotation
-                                                    : scale;
-            for (int i = 0; i < 3; ++i) v[i] = field[i];
-            if (int err = parseDoubles(v, 3)) return err;
-            if (anyNaN(v, 3)) return ERR_OUT_OF_RANGE;
-            for (int i = 0; i < 3; ++i) field[i] = static_cast<float>(v[i]);
-            break;
-        }
-        case CS_DEPENDSON: {
-            char objectName[NAME_BUFFER_SIZE] = "";
-            if (int err = ParseCmdName(objectName)) return err;
-            std::strcpy(dependsOn, objectName);
-            mode = 2;
-            break;
-        }
-        case CS_INVERSECTAB:
-            if (int err = single(inverse)) return err;
-            if (!isFlag(v[0])) return ERR_OUT_OF_RANGE;
-            inverse = scaling.inverse = static_cast<int32_t>(v[0]);
-            break;
-        case CS_POSITION:
-            for (int i = 0; i < 6; ++i) v[i] = position[i];
-            if (int err = parseDoubles(v, 6)) return err;
-            for (int i = 0; i < 6; ++i) position[i] = static_cast<float>(v[i]);
-            break;
-        case CS_TICKMARKS:
-            v[0] = firstValue, v[1] = increment, v[2] = tickCount;
-            if (int err = parseDoubles(v, 3)) return err;
-            if (anyNaN(v, 3)) return ERR_OUT_OF_RANGE;
-            firstValue = v[0];
-            increment = v[1];
-            tickCount = TruncateToInt32(v[2]);
-            break;
-        case CS_TICKLENGTH:
-            if (int err = single(tickLength)) return err;
-            tickLength = static_cast<float>(v[0]);
-            break;
-        case CS_AXISRGB:
-            for (int i = 0; i < 3; ++i) v[i] = axisColor[i];
-            if (int err = parseDoubles(v, 3)) return err;
-            for (int i = 0; i < 3; ++i)
-                if (!(v[i] >= 0 && v[i] <= 1)) return ERR_OUT_OF_RANGE;
-            for (int i = 0; i < 3; ++i) axisColor[i] = static_cast<float>(v[i]);
-            break;
-        case CS_CTABSCALING: {
-            int32_t flags = static_cast<int32_t>(scaling.scalingFlags);
-            if (int err = parseInt(&flags)) return err;
-            scaling.scalingFlags = static_cast<uint32_t>(flags);
-            break;
-        }
-        case CS_MINRGBA:
-        case CS_MAXRGBA: {
-            const bool low = keyword == CS_MINRGBA;
-            double& limit = low ? scaling.userMin : scaling.userMax;
-            float* color = low ? scaling.belowColor : scaling.aboveColor;
-            v[0] = limit;
-            for (int i = 0; i < 4; ++i) v[1 + i] = color[i];
-            if (int err = parseDoubles(v, 5)) return err;
-            limit = v[0];
-            for (int i = 0; i < 4; ++i) color[i] = static_cast<float>(v[1 + i]);
-            scaling.scalingFlags |= low ? CTAB_USER_MIN : CTAB_USER_MAX;
-            break;
-        }
-        case CS_CTABALPHA:
-            if (int err = single(scaling.ctabAlpha)) return err;
-            scaling.ctabAlpha = static_cast<float>(v[0]);
-            break;
-        case CS_COLORWAVE: {
-            if (int err = setColorWave(ParseCmdWave())) return err;
-            mode = 4;
-            break;
-        }
-        case CS_CALCNORMALS:
-        case CS_CLIPPED: {
-            int32_t& field = keyword == CS_CALCNORMALS ? calcNormals : clipped;
-            if (int err = single(field)) return err;
-            field = v[0] > 0 ? 1 : 0;
-            break;
-        }
-        case CS_COLORMATERIALFRONT:
-        case CS_COLORMATERIALBACK:
-        case CS_SHININESS: {
-            int32_t& field = keyword == CS_COLORMATERIALFRONT  ? colorMaterialFront
-                             : keyword == CS_COLORMATERIALBACK ? colorMaterialBack
-                                                               : shininess;
-            if (int err = single(field)) return err;
-            if (v[0] >= 0) field = TruncateToInt32(v[0]);
-            break;
-        }
-        default: return ERR_UNKNOWN_PROPERTY;
-    }
-    endProperty();
-    updateGeometry();
+namespace {
+
+// After every value the colour scale takes, its colour step and axis
+// follow its settings.
+int placed(colorScale& item) {
+    item.updateGeometry();
     return 0;
 }
 
-int colorScale::writeRecreation(recreationText& text) {
-    // Every value is written so that it reads back exactly.
-    auto f = [](float v) { return exactFloat(v); };
-    auto d = [](double v) { return exactDouble(v); };
-    text.appendLineFormatted("\tAppendToTrivex colorScale=%s", name);
-    char p[96];
-    std::snprintf(p, sizeof p, "\tModifyTrivex ModifyObject=%s property={", name);
-    text.appendLineFormatted("%s Mode,%d}", p, mode);
-    if (drawAxis != 1) text.appendLineFormatted("%s drawAxis,%d}", p, drawAxis);
-    // Written for every colour scale, as stored macros have it.
-    text.appendLineFormatted("%s width,%s}", p, f(width).text);
-    if (alpha != 1) text.appendLineFormatted("%s alpha,%s}", p, f(alpha).text);
-    if (drawFrame != 1) text.appendLineFormatted("%s drawFrame,%d}", p, drawFrame);
-    if (mode != 2 && colorTable[0]) text.appendLineFormatted("%s colorTable,%s}", p, colorTable);
-    if (frameLineWidth != 1)
-        text.appendLineFormatted("%s frameLineWidth,%s}", p, f(frameLineWidth).text);
-    if (offset[0] != 0 || offset[1] != 0 || offset[2] != 0)
-        text.appendLineFormatted("%s offset,%s,%s,%s}", p, f(offset[0]).text, f(offset[1]).text,
-                                 f(offset[2]).text);
-    if (rotation[0] != 0 || rotation[1] != 0 || rotation[2] != 0)
-        text.appendLineFormatted("%s rotation,%s,%s,%s}", p, f(rotation[0]).text,
-                                 f(rotation[1]).text, f(rotation[2]).text);
-    if (mode == 2 && dependsOn[0]) text.appendLineFormatted("%s dependsOn,%s}", p, dependsOn);
+// A value that must be 0 or 1.
+int setFlagValue(colorScale& item, int32_t& field, double value) {
+    if (!isFlag(value)) return ERR_OUT_OF_RANGE;
+    field = static_cast<int32_t>(value);
+    return placed(item);
+}
 
-    if (scaling.inverse)
-        if (int err = text.appendLineFormatted("%s inverseCTAB,1}", p)) return err;
-    if (scaling.scalingFlags != 0) {
-        if (int err = text.appendLineFormatted("%s CTABScaling,%d}", p,
-                                               static_cast<int32_t>(scaling.scalingFlags)))
-            return err;
-        auto limitLine = [&](const char* keyword, double limit, const float color[4]) {
-            return text.appendLineFormatted("%s %s,%s,%s,%s,%s,%s}", p, keyword,
-                                            exactDouble(limit).text, exactFloat(color[0]).text,
-                                            exactFloat(color[1]).text, exactFloat(color[2]).text,
-                                            exactFloat(color[3]).text);
-        };
-        if (scaling.scalingFlags & CTAB_USER_MIN)
-            if (int err = limitLine("MinRGBA", scaling.userMin, scaling.belowColor)) return err;
-        if (scaling.scalingFlags & CTAB_USER_MAX)
-            if (int err = limitLine("MaxRGBA", scaling.userMax, scaling.aboveColor)) return err;
-    }
-    if (scaling.ctabAlpha != 1)
-        if (int err =
-                text.appendLineFormatted("%s CTABAlpha,%s}", p, exactFloat(scaling.ctabAlpha).text))
-            return err;
-    if (int err = text.appendLineFormatted(
-            "%s position,%s,%s,%s,%s,%s,%s}", p, f(position[0]).text, f(position[1]).text,
-            f(position[2]).text, f(position[3]).text, f(position[4]).text, f(position[5]).text))
-        return err;
-    if (scale[0] != 1 || scale[1] != 1 || scale[2] != 1)
-        if (int err = text.appendLineFormatted("%s scale,%s,%s,%s}", p, f(scale[0]).text,
-                                               f(scale[1]).text, f(scale[2]).text))
-            return err;
-    if (int err = text.appendLineFormatted("%s tickMarks,%s,%s,%d}", p, d(firstValue).text,
-                                           d(increment).text, tickCount))
-        return err;
-    if (int err = text.appendLineFormatted("%s tickLength,%s}", p, f(tickLength).text)) return err;
-    if (int err = text.appendLineFormatted("%s extrude,%s}", p, f(extrude).text)) return err;
-    if (int err = text.appendLineFormatted("%s axisRGB,%s,%s,%s}", p, f(axisColor[0]).text,
-                                           f(axisColor[1]).text, f(axisColor[2]).text))
-        return err;
-    if (fontScale != 2)
-        if (int err = text.appendLineFormatted("%s fontScale,%s}", p, f(fontScale).text))
-            return err;
-    if (colorWave) {
-        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (getWavePath(colorWave, path) == 0)
-            if (int err = text.appendLineFormatted("%s colorWave,%s}", p, path)) return err;
-    }
-    if (depth > 0)
-        if (int err = text.appendLineFormatted("%s depth,%s}", p, exactFloat(depth).text))
-            return err;
-    if (clipped == 1)
-        if (int err = text.appendLineFormatted("%s CLIPPED,1}", p)) return err;
-    return 0;
+// A length or a size that is 0 or more; a negative one is passed over.
+int setNonNegative(colorScale& item, float& field, double value) {
+    if (value >= 0) field = static_cast<float>(value);
+    return placed(item);
+}
+
+// Three numbers, none of them NaN.
+int setTriple(colorScale& item, float field[3], const propertyValue& value) {
+    if (anyNaN(value.numbers, 3)) return ERR_OUT_OF_RANGE;
+    for (int i = 0; i < 3; ++i) field[i] = static_cast<float>(value.numbers[i]);
+    return placed(item);
+}
+
+void getFloats(const float* field, int32_t count, propertyValue& value) {
+    value.count = count;
+    for (int32_t i = 0; i < count; ++i) value.numbers[i] = field[i];
+}
+
+// A number that is truncated and stored when it is 0 or more.
+int setMaterial(colorScale& item, int32_t& field, double value) {
+    if (value >= 0) field = TruncateToInt32(value);
+    return placed(item);
+}
+
+// A flag set by a number above 0.
+int setPositive(colorScale& item, int32_t& field, double value) {
+    field = value > 0 ? 1 : 0;
+    return placed(item);
+}
+
+using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, placed>;
+
+constexpr propertyRow<colorScale> kColorScaleRows[] = {
+    // 1 colour table, 2 another object's colours, 3 the table over the
+    // scene's z range, 4 a colour wave.
+    {"MODE", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         const int32_t mode = TruncateToInt32(value.numbers[0]);
+         if (mode < 1 || mode > 4) return ERR_OUT_OF_RANGE;
+         item.mode = mode;
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.mode); },
+     " property={ Mode,", valueFormat::integer},
+    {"DRAWAXIS", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setFlagValue(item, item.drawAxis, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.drawAxis); },
+     " property={ drawAxis,", valueFormat::integer,
+     [](const colorScale& item) { return item.drawAxis != 1; }},
+    // Written for every colour scale, as stored macros have it.
+    {"WIDTH", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (!(value.numbers[0] >= 0)) return ERR_OUT_OF_RANGE;
+         item.width = static_cast<float>(value.numbers[0]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.width); },
+     " property={ width,", valueFormat::exactFloat},
+    {"ALPHA", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (!(value.numbers[0] >= 0 && value.numbers[0] <= 1)) return ERR_OUT_OF_RANGE;
+         item.alpha = static_cast<float>(value.numbers[0]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.alpha); },
+     " property={ alpha,", valueFormat::exactFloat,
+     [](const colorScale& item) { return item.alpha != 1; }},
+    {"DRAWFRAME", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setFlagValue(item, item.drawFrame, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.drawFrame); },
+     " property={ drawFrame,", valueFormat::integer,
+     [](const colorScale& item) { return item.drawFrame != 1; }},
+    {"COLORTABLE", valueShape::colorTableName, 0,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (int err = item.setColorTable(value.text.c_str())) return err;
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value.text = item.colorTable; },
+     " property={ colorTable,", valueFormat::plainText,
+     [](const colorScale& item) { return item.mode != 2 && item.colorTable[0]; }},
+    {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setNonNegative(item, item.frameLineWidth, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.frameLineWidth); },
+     " property={ frameLineWidth,", valueFormat::exactFloat,
+     [](const colorScale& item) { return item.frameLineWidth != 1; }},
+    {"OFFSET", valueShape::listNumbers, 3,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setTriple(item, item.offset, value);
+     },
+     [](const colorScale& item, propertyValue& value) { getFloats(item.offset, 3, value); },
+     " property={ offset,", valueFormat::exactFloat,
+     [](const colorScale& item) {
+         return item.offset[0] != 0 || item.offset[1] != 0 || item.offset[2] != 0;
+     }},
+    {"ROTATION", valueShape::listNumbers, 3,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setTriple(item, item.rotation, value);
+     },
+     [](const colorScale& item, propertyValue& value) { getFloats(item.rotation, 3, value); },
+     " property={ rotation,", valueFormat::exactFloat,
+     [](const colorScale& item) {
+         return item.rotation[0] != 0 || item.rotation[1] != 0 || item.rotation[2] != 0;
+     }},
+    // The object whose colours the scale shows.
+    {"DEPENDSON", valueShape::name, 0,
+     [](colorScale& item, const propertyValue& value) -> int {
+         copyName(item.dependsOn, value.text.c_str(), sizeof item.dependsOn - 1);
+         item.mode = 2;
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value.text = item.dependsOn; },
+     " property={ dependsOn,", valueFormat::plainText,
+     [](const colorScale& item) { return item.mode == 2 && item.dependsOn[0]; }},
+    {"INVERSECTAB", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (!isFlag(value.numbers[0])) return ERR_OUT_OF_RANGE;
+         item.inverse = item.scaling.inverse = static_cast<int32_t>(value.numbers[0]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) {
+         value = oneNumber(item.inverse);
+         value.text = "1";
+     },
+     " property={ inverseCTAB,", valueFormat::plainText,
+     [](const colorScale& item) { return item.scaling.inverse != 0; }},
+    scalingRows::flags("CTABSCALING", " property={ CTABScaling,"),
+    scalingRows::minimum("MINRGBA", " property={ MinRGBA,"),
+    scalingRows::maximum("MAXRGBA", " property={ MaxRGBA,"),
+    scalingRows::alpha("CTABALPHA", " property={ CTABAlpha,"),
+    // The bar's ends: the first three numbers one end, the last three the
+    // other.
+    {"POSITION", valueShape::listNumbers, 6,
+     [](colorScale& item, const propertyValue& value) -> int {
+         for (int i = 0; i < 6; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { getFloats(item.position, 6, value); },
+     " property={ position,", valueFormat::exactFloat},
+    {"SCALE", valueShape::listNumbers, 3,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setTriple(item, item.scale, value);
+     },
+     [](const colorScale& item, propertyValue& value) { getFloats(item.scale, 3, value); },
+     " property={ scale,", valueFormat::exactFloat,
+     [](const colorScale& item) {
+         return item.scale[0] != 1 || item.scale[1] != 1 || item.scale[2] != 1;
+     }},
+    // The first tick's value, the increment and the number of ticks.
+    {"TICKMARKS", valueShape::listNumbers, 3,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (anyNaN(value.numbers, 3)) return ERR_OUT_OF_RANGE;
+         item.firstValue = value.numbers[0];
+         item.increment = value.numbers[1];
+         item.tickCount = TruncateToInt32(value.numbers[2]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) {
+         value.count = 3;
+         value.numbers[0] = item.firstValue;
+         value.numbers[1] = item.increment;
+         value.numbers[2] = item.tickCount;
+         value.text = std::string(exactDouble(item.firstValue).text) + ',' +
+                      exactDouble(item.increment).text + ',' + std::to_string(item.tickCount);
+     },
+     " property={ tickMarks,", valueFormat::plainText},
+    {"TICKLENGTH", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         item.tickLength = static_cast<float>(value.numbers[0]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.tickLength); },
+     " property={ tickLength,", valueFormat::exactFloat},
+    {"EXTRUDE", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setNonNegative(item, item.extrude, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.extrude); },
+     " property={ extrude,", valueFormat::exactFloat},
+    {"AXISRGB", valueShape::listNumbers, 3,
+     [](colorScale& item, const propertyValue& value) -> int {
+         for (int i = 0; i < 3; ++i)
+             if (!(value.numbers[i] >= 0 && value.numbers[i] <= 1)) return ERR_OUT_OF_RANGE;
+         for (int i = 0; i < 3; ++i) item.axisColor[i] = static_cast<float>(value.numbers[i]);
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { getFloats(item.axisColor, 3, value); },
+     " property={ axisRGB,", valueFormat::exactFloat},
+    {"FONTSCALE", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setNonNegative(item, item.fontScale, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.fontScale); },
+     " property={ fontScale,", valueFormat::exactFloat,
+     [](const colorScale& item) { return item.fontScale != 2; }},
+    // A wave of RGB or RGBA rows; the scale then shows its colours.
+    {"COLORWAVE", valueShape::waveOrNone, 0,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (int err = item.setColorWave(value.wave)) return err;
+         item.mode = 4;
+         return placed(item);
+     },
+     [](const colorScale& item, propertyValue& value) { value.wave = item.colorWave; },
+     " property={ colorWave,", valueFormat::wavePath,
+     [](const colorScale& item) {
+         char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
+         return item.colorWave && getWavePath(item.colorWave, path) == 0;
+     }},
+    {"DEPTH", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setNonNegative(item, item.depth, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.depth); },
+     " property={ depth,", valueFormat::exactFloat,
+     [](const colorScale& item) { return item.depth > 0; }},
+    {"CLIPPED", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setPositive(item, item.clipped, value.numbers[0]);
+     },
+     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.clipped); },
+     " property={ CLIPPED,", valueFormat::integer,
+     [](const colorScale& item) { return item.clipped == 1; }},
+    {"CALCNORMALS", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setPositive(item, item.calcNormals, value.numbers[0]);
+     },
+     nullptr},
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setMaterial(item, item.colorMaterialFront, value.numbers[0]);
+     },
+     nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setMaterial(item, item.colorMaterialBack, value.numbers[0]);
+     },
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1,
+     [](colorScale& item, const propertyValue& value) -> int {
+         return setMaterial(item, item.shininess, value.numbers[0]);
+     },
+     nullptr},
+};
+constexpr propertyTable kColorScaleProperties(kColorScaleRows);
+
+}  // namespace
+
+const propertySet* colorScale::properties() const {
+    return &kColorScaleProperties;
+}
+
+int colorScale::writeRecreation(recreationText& text) {
+    return text.appendLineFormatted("\tAppendToTrivex colorScale=%s", name);
 }
 
 }  // namespace trivex

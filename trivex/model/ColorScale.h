@@ -27,7 +27,8 @@ public:
     ~colorScale() override;
 
     int32_t objectSize() const override { return 604; }
-    int parseProperty() override;
+    const propertySet* properties() const override;
+    // The creation line; the property lines follow from the rows.
     int writeRecreation(recreationText& text) override;
     int usesWave(WaveHandle wave) const override;
     int32_t otherWavesChanged() const override;

@@ -3,12 +3,10 @@
 // drawing passes are in IsoSurfaceDraw.cpp).
 #include "IsoSurface.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
-#include "ExactNumber.h"
 #include "IsoExtract.h"
 #include "ObjectKinds.h"
-#include "RecreationText.h"
+#include "PropertyTable.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
@@ -26,37 +24,6 @@
 
 namespace trivex {
 namespace {
-
-const char* const kIsoKeywords[] = {"SURFACECOLORTYPE",   "LINECOLORTYPE",     "LINEWIDTHTYPE",
-                                    "FILLMODE",           "LINEWIDTH",         "FRONTCOLOR",
-                                    "BACKCOLOR",          "LINECOLOR",         "SURFACECOLORWAVE",
-                                    "LINECOLORWAVE",      "SURFACECTAB",       "LINECTAB",
-                                    "ISOVALUE",           "CALCNORMALS",       "USECUBE",
-                                    "COLORMATERIALFRONT", "COLORMATERIALBACK", "SHININESS",
-                                    "SAVETOWAVE",         "CLIPPED",           ""};
-
-enum isoKeyword : int32_t {
-    IK_SURFACECOLORTYPE,
-    IK_LINECOLORTYPE,
-    IK_LINEWIDTHTYPE,
-    IK_FILLMODE,
-    IK_LINEWIDTH,
-    IK_FRONTCOLOR,
-    IK_BACKCOLOR,
-    IK_LINECOLOR,
-    IK_SURFACECOLORWAVE,
-    IK_LINECOLORWAVE,
-    IK_SURFACECTAB,
-    IK_LINECTAB,
-    IK_ISOVALUE,
-    IK_CALCNORMALS,
-    IK_USECUBE,
-    IK_COLORMATERIALFRONT,
-    IK_COLORMATERIALBACK,
-    IK_SHININESS,
-    IK_SAVETOWAVE,
-    IK_CLIPPED,
-};
 
 // Vorn's code for a user abort.
 constexpr int kAborted = 57;
@@ -126,113 +93,180 @@ isoSurface::isoSurface(const isoSurface& source)
 
 isoSurface::~isoSurface() = default;
 
-int isoSurface::parseProperty() {
-    int32_t index = -1;
-    int err = beginProperty(kIsoKeywords, &index);
-    if (err) return err;
-    double value;
-    switch (index) {
-        case IK_SURFACECOLORTYPE: err = readIntAtLeast(&surfaceColorType, 0); break;
-        case IK_LINECOLORTYPE: err = readIntAtLeast(&lineColorType, 0); break;
-        case IK_LINEWIDTHTYPE: err = readIntAtLeast(&lineWidthType, 0); break;
-        case IK_FILLMODE: err = readIntAtLeast(&fillMode, 0); break;
-        case IK_LINEWIDTH:
-            if ((err = readPropertyNumber(&value)) == 0 && value >= 0) lineWidth = value;
-            break;
-        case IK_FRONTCOLOR: err = readColorProperty(frontColor); break;
-        case IK_BACKCOLOR: err = readColorProperty(backColor); break;
-        case IK_LINECOLOR: err = readColorProperty(lineColor); break;
-        case IK_SURFACECOLORWAVE: err = readColorWaveProperty(surfaceColorWave, 3, 4, 2, 4); break;
-        case IK_LINECOLORWAVE: err = readColorWaveProperty(lineColorWave, 2, 4, -1, -1); break;
-        case IK_SURFACECTAB:
-            err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount);
-            break;
-        case IK_LINECTAB: err = readColorTableProperty(lineCTab, lineColors, lineColorCount); break;
-        case IK_ISOVALUE: err = parseDouble(&isoValue); break;
-        case IK_CALCNORMALS:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
-                calcNormals = value > 0;
-            break;
-        case IK_USECUBE:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
-                useCube = TruncateToInt32(value);
-            break;
-        case IK_COLORMATERIALFRONT: err = readIntAtLeast(&colorMaterialFront, 0); break;
-        case IK_COLORMATERIALBACK: err = readIntAtLeast(&colorMaterialBack, 0); break;
-        case IK_SHININESS: err = readIntAtLeast(&shininess, 0); break;
-        case IK_SAVETOWAVE: {
-            if (PeekCmdChar() == ',') TakeCmdChar();
-            char text[TEXT_BUFFER_SIZE] = "";
-            if ((err = ParseCmdString(text))) break;
-            char waveName[NAME_BUFFER_SIZE] = "";
-            std::snprintf(waveName, sizeof waveName, "%.31s", text);
-            // A name that something else holds becomes a free one.
-            if (CheckNameConflict(nullptr, OBJ_WAVE, waveName)) {
-                char valid[NAME_BUFFER_SIZE] = "";
-                int32_t suffix = 0;
-                int changed = 0, overwrite = 0;
-                if ((err = CreateValidDataObjectName(nullptr, waveName, valid, &suffix, OBJ_WAVE, 0,
-                                                     0, 0, 0, &changed, &overwrite)))
-                    break;
-                std::memcpy(waveName, valid, sizeof waveName);
-            }
-            err = saveToWave(waveName);
-            break;
-        }
-        case IK_CLIPPED:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) clipped = value > 0;
-            break;
-        default: err = ERR_UNKNOWN_PROPERTY; break;
-    }
-    if (err == 0) endProperty();
-    return err;
+namespace {
+
+// The name a save writes: the text's first 31 characters, or a free name
+// in its place when something else holds it. 0 or the naming code.
+int saveWaveName(const std::string& text, char (&waveName)[NAME_BUFFER_SIZE]) {
+    std::snprintf(waveName, sizeof waveName, "%.31s", text.c_str());
+    if (!CheckNameConflict(nullptr, OBJ_WAVE, waveName)) return 0;
+    char valid[NAME_BUFFER_SIZE] = "";
+    int32_t suffix = 0;
+    int changed = 0, overwrite = 0;
+    if (int err = CreateValidDataObjectName(nullptr, waveName, valid, &suffix, OBJ_WAVE, 0, 0, 0, 0,
+                                            &changed, &overwrite))
+        return err;
+    std::memcpy(waveName, valid, sizeof waveName);
+    return 0;
 }
 
-int isoSurface::writeRecreation(recreationText& text) {
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
-    auto color = [&](const char* keyword, const double c[4]) {
-        return text.appendLineFormatted("%s %s,%s,%s,%s,%s}", prefix, keyword,
-                                        exactDouble(c[0]).text, exactDouble(c[1]).text,
-                                        exactDouble(c[2]).text, exactDouble(c[3]).text);
-    };
-    auto wave = [&](const char* keyword, const struct waveRef* ref) {
-        if (!ref || !ref->wave) return 0;
-        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (int err = getWavePath(ref->wave, path)) return err;
-        return text.appendLineFormatted("%s %s,%s}", prefix, keyword, path);
-    };
-    if (int err = text.appendLineFormatted("%s surfaceColorType,%d}", prefix, surfaceColorType))
-        return err;
-    if (int err = text.appendLineFormatted("%s lineColorType,%d}", prefix, lineColorType))
-        return err;
-    if (int err = text.appendLineFormatted("%s lineWidthType,%d}", prefix, lineWidthType))
-        return err;
-    if (int err = text.appendLineFormatted("%s fillMode,%d}", prefix, fillMode)) return err;
-    if (int err = text.appendLineFormatted("%s lineWidth,%s}", prefix, exactDouble(lineWidth).text))
-        return err;
-    if (int err = text.appendLineFormatted("%s isoValue,%s}", prefix, exactDouble(isoValue).text))
-        return err;
-    if (surfaceColorType == COLOR_TYPE_CONSTANT) {
-        if (int err = color("frontColor", frontColor)) return err;
-        if (int err = color("backColor", backColor)) return err;
-    }
-    if (lineColorType == COLOR_TYPE_CONSTANT)
-        if (int err = color("lineColor", lineColor)) return err;
-    if (surfaceColorType == COLOR_TYPE_WAVE)
-        if (int err = wave("surfaceColorWave", surfaceColorWave.get())) return err;
-    if (lineColorType == COLOR_TYPE_WAVE)
-        if (int err = wave("lineColorWave", lineColorWave.get())) return err;
-    if (surfaceColorType == COLOR_TYPE_TABLE)
-        if (int err = text.appendLineFormatted("%s surfaceCTab,%s}", prefix, surfaceCTab))
-            return err;
-    if (lineColorType == COLOR_TYPE_TABLE)
-        if (int err = text.appendLineFormatted("%s lineCTab,%s}", prefix, lineCTab)) return err;
-    if (useCube)
-        if (int err = text.appendLineFormatted("%s useCube,1}", prefix)) return err;
-    if (!clipped)
-        if (int err = text.appendLineFormatted("%s CLIPPED,0}", prefix)) return err;
+// A flag from a number above 0; NaN leaves it.
+int setPositiveFlag(int32_t& field, double value) {
+    if (!std::isnan(value)) field = value > 0;
     return 0;
+}
+
+// Every line but the colours' is written for each isosurface.
+constexpr propertyRow<isoSurface> kIsoRows[] = {
+    {"SURFACECOLORTYPE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.surfaceColorType, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.surfaceColorType); },
+     " property={ surfaceColorType,", valueFormat::integer},
+    {"LINECOLORTYPE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.lineColorType, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineColorType); },
+     " property={ lineColorType,", valueFormat::integer},
+    {"LINEWIDTHTYPE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.lineWidthType, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineWidthType); },
+     " property={ lineWidthType,", valueFormat::integer},
+    {"FILLMODE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.fillMode, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.fillMode); },
+     " property={ fillMode,", valueFormat::integer},
+    {"LINEWIDTH", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
+         return 0;
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
+     " property={ lineWidth,", valueFormat::exactDouble},
+    {"ISOVALUE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         item.isoValue = value.numbers[0];
+         return 0;
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.isoValue); },
+     " property={ isoValue,", valueFormat::exactDouble},
+    {"FRONTCOLOR", valueShape::listNumbers, 4,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColor(item.frontColor, value);
+     },
+     [](const isoSurface& item, propertyValue& value) { getColor(item.frontColor, value); },
+     " property={ frontColor,", valueFormat::exactDouble,
+     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
+    {"BACKCOLOR", valueShape::listNumbers, 4,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColor(item.backColor, value);
+     },
+     [](const isoSurface& item, propertyValue& value) { getColor(item.backColor, value); },
+     " property={ backColor,", valueFormat::exactDouble,
+     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
+    {"LINECOLOR", valueShape::listNumbers, 4,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColor(item.lineColor, value);
+     },
+     [](const isoSurface& item, propertyValue& value) { getColor(item.lineColor, value); },
+     " property={ lineColor,", valueFormat::exactDouble,
+     [](const isoSurface& item) { return item.lineColorType == COLOR_TYPE_CONSTANT; }},
+    // A volume of colours, or a matrix of them.
+    {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorWave(item.surfaceColorWave, value.wave, 3, 4, 2, 4);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.wave = item.surfaceColorWave->wave; },
+     " property={ surfaceColorWave,", valueFormat::wavePath,
+     [](const isoSurface& item) {
+         return item.surfaceColorType == COLOR_TYPE_WAVE && item.surfaceColorWave &&
+                item.surfaceColorWave->wave;
+     }},
+    {"LINECOLORWAVE", valueShape::waveOrNone, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorWave(item.lineColorWave, value.wave, 2, 4, -1, -1);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.wave = item.lineColorWave->wave; },
+     " property={ lineColorWave,", valueFormat::wavePath,
+     [](const isoSurface& item) {
+         return item.lineColorType == COLOR_TYPE_WAVE && item.lineColorWave &&
+                item.lineColorWave->wave;
+     }},
+    {"SURFACECTAB", valueShape::colorTableName, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorTableName(item.surfaceCTab, value.text, item.surfaceColors,
+                                  item.surfaceColorCount);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.text = item.surfaceCTab; },
+     " property={ surfaceCTab,", valueFormat::plainText,
+     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_TABLE; }},
+    {"LINECTAB", valueShape::colorTableName, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorTableName(item.lineCTab, value.text, item.lineColors, item.lineColorCount);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.text = item.lineCTab; },
+     " property={ lineCTab,", valueFormat::plainText,
+     [](const isoSurface& item) { return item.lineColorType == COLOR_TYPE_TABLE; }},
+    // Any method but the tetrahedra is written as the cubes.
+    {"USECUBE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         if (!std::isnan(value.numbers[0])) item.useCube = TruncateToInt32(value.numbers[0]);
+         return 0;
+     },
+     [](const isoSurface& item, propertyValue& value) {
+         value = oneNumber(item.useCube);
+         value.text = "1";
+     },
+     " property={ useCube,", valueFormat::plainText,
+     [](const isoSurface& item) { return item.useCube != 0; }},
+    {"CLIPPED", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setPositiveFlag(item.clipped, value.numbers[0]);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.clipped); },
+     " property={ CLIPPED,", valueFormat::integer,
+     [](const isoSurface& item) { return !item.clipped; }},
+    {"CALCNORMALS", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setPositiveFlag(item.calcNormals, value.numbers[0]);
+     },
+     nullptr},
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.colorMaterialFront, value.numbers[0], 0);
+     },
+     nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.colorMaterialBack, value.numbers[0], 0);
+     },
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.shininess, value.numbers[0], 0);
+     },
+     nullptr},
+    // Writes the triangles to a wave of the given name.
+    {"SAVETOWAVE", valueShape::text, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         char waveName[NAME_BUFFER_SIZE] = "";
+         if (int err = saveWaveName(value.text, waveName)) return err;
+         return item.saveToWave(waveName);
+     },
+     nullptr},
+};
+constexpr propertyTable kIsoProperties(kIsoRows);
+
+}  // namespace
+
+const propertySet* isoSurface::properties() const {
+    return &kIsoProperties;
 }
 
 void isoSurface::getBounds(boxLimits& limits) {

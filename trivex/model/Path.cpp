@@ -1,12 +1,14 @@
 #include "Path.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "ColorTables.h"
 #include "CtabScaling.h"
+#include "CtabScalingRows.h"
+#include "FieldRows.h"
+#include "NameRules.h"
 #include "ObjectKinds.h"
 #include "PathStrips.h"
-#include "RecreationText.h"
+#include "PropertyTable.h"
 #include "SmallRoutines.h"
 #include "Surface.h"
 #include "TrivexErrors.h"
@@ -14,50 +16,12 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace trivex {
 namespace {
 
-enum {
-    PATH_PATHCOLORTYPE,
-    PATH_LINEWIDTHTYPE,
-    PATH_LINEWIDTH,
-    PATH_PATHCOLOR,
-    PATH_PATHCOLORWAVE,
-    PATH_PATHCTAB,
-    PATH_CALCNORMALS,
-    PATH_INVERSECTAB,
-    PATH_CTABSCALING,
-    PATH_MINRGBA,
-    PATH_MAXRGBA,
-    PATH_CTABALPHA,
-    PATH_COLORMATERIALFRONT,
-    PATH_COLORMATERIALBACK,
-    PATH_SHININESS,
-    PATH_QUATERNARY,
-    PATH_CLIPPED,
-};
-const char* const kPathKeywords[] = {"PATHCOLORTYPE",
-                                     "LINEWIDTHTYPE",
-                                     "LINEWIDTH",
-                                     "PATHCOLOR",
-                                     "PATHCOLORWAVE",
-                                     "PATHCTAB",
-                                     "CALCNORMALS",
-                                     "INVERSECTAB",
-                                     "CTABSCALING",
-                                     "MINRGBA",
-                                     "MAXRGBA",
-                                     "CTABALPHA",
-                                     "COLORMATERIALFRONT",
-                                     "COLORMATERIALBACK",
-                                     "SHININESS",
-                                     "QUATERNARY",
-                                     "CLIPPED",
-                                     ""};
 
 float* copyColors(const float* colors, int32_t count) {
     if (!colors) return nullptr;
@@ -116,122 +80,69 @@ int32_t path::otherWavesChanged() const {
     return takeWaveChange(pathColorWave.get());
 }
 
-// ---- keywords ------------------------------------------------------------
+// ---- properties ----------------------------------------------------------
 
-int path::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kPathKeywords, &index)) return err;
-    int err = 0;
-    switch (index) {
-        case PATH_PATHCOLORTYPE:
-        case PATH_LINEWIDTHTYPE: {
-            int32_t value = -1;
-            if ((err = parseInt(&value))) break;
-            if (value >= 0) (index == PATH_PATHCOLORTYPE ? pathColorType : lineWidthType) = value;
-            break;
-        }
-        case PATH_LINEWIDTH: {
-            double value = -1;
-            if ((err = parseDouble(&value))) break;
-            if (value >= 0) lineWidth = value;
-            break;
-        }
-        case PATH_PATHCOLOR:
-            for (int i = 0; i < 4 && !err; ++i) err = parseDouble(&pathColor[i]);
-            break;
-        case PATH_PATHCOLORWAVE: {
-            skipComma();
-            pathColorWave = parseWaveReference(2, 4, -1, 0);
-            // A wave without rows has no colour for any vertex.
-            if (pathColorWave && pathColorWave->dimSizes[0] < 1) pathColorWave.reset();
-            if (!pathColorWave) return ERR_BAD_WAVE_SPEC;
-            pathColorWave->stamp = GetWaveChangeStamp(pathColorWave->wave);
-            break;
-        }
-        case PATH_PATHCTAB:
-            skipComma();
-            if ((err = parseColorTableName(pathCTab))) break;
-            colorTable.reset();
-            break;
-        case PATH_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
-        case PATH_INVERSECTAB: err = parseFlag(&pathScaling.inverse, flagRule::nonZero); break;
-        case PATH_CTABSCALING: {
-            int32_t flags = static_cast<int32_t>(pathScaling.scalingFlags);
-            if ((err = parseInt(&flags))) break;
-            pathScaling.scalingFlags = static_cast<uint32_t>(flags);
-            break;
-        }
-        case PATH_MINRGBA:
-            if ((err = parseLimitColor(&pathScaling.userMin, pathScaling.belowColor))) break;
-            pathScaling.scalingFlags |= CTAB_USER_MIN;
-            break;
-        case PATH_MAXRGBA:
-            if ((err = parseLimitColor(&pathScaling.userMax, pathScaling.aboveColor))) break;
-            pathScaling.scalingFlags |= CTAB_USER_MAX;
-            break;
-        case PATH_CTABALPHA: err = parseFloat(&pathScaling.ctabAlpha); break;
-        case PATH_COLORMATERIALFRONT: err = parseNonNegative(&colorMaterialFront); break;
-        case PATH_COLORMATERIALBACK: err = parseNonNegative(&colorMaterialBack); break;
-        case PATH_SHININESS: err = parseNonNegative(&shininess); break;
-        case PATH_QUATERNARY: err = parseFlag(&quaternary, flagRule::nonZero); break;
-        case PATH_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-        default: return ERR_UNKNOWN_PROPERTY;
-    }
-    if (!err) endProperty();
-    return err;
-}
+namespace {
 
-// ---- recreation ----------------------------------------------------------
+using field = fieldRows<path>;
+using pathScaling = ctabScalingRows<path, &path::pathScaling>;
 
-int path::writeRecreation(recreationText& text) {
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
-    auto add = [&](const char* format, auto... values) {
-        return text.appendLineFormatted(format, prefix, values...);
-    };
-    if (int err = add("%s pathColorType,%d}", pathColorType)) return err;
-    if (int err = add("%s lineWidthType,%d}", lineWidthType)) return err;
-    if (lineWidth != 1)
-        if (int err = add("%s lineWidth,%s}", exactDouble(lineWidth).text)) return err;
-    if (pathColorType == PATH_COLOR_FIXED)
-        if (int err = add("%s pathColor,%s,%s,%s,%s}", exactDouble(pathColor[0]).text,
-                          exactDouble(pathColor[1]).text, exactDouble(pathColor[2]).text,
-                          exactDouble(pathColor[3]).text))
-            return err;
-    if (pathColorType == PATH_COLOR_WAVE && pathColorWave) {
-        char wavePath[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (int err = getWavePath(pathColorWave->wave, wavePath)) return err;
-        if (int err = add("%s pathColorWave,%s}", wavePath)) return err;
-    }
-    if (pathColorType == PATH_COLOR_TABLE)
-        if (int err = add("%s pathCTab,%s}", pathCTab)) return err;
-    if (pathScaling.inverse)
-        if (int err = add("%s inverseCTAB,1}")) return err;
-    const ctabScaling& s = pathScaling;
-    if (s.scalingFlags != 0) {
-        if (int err = add("%s CTABScaling,%d}", static_cast<int>(s.scalingFlags))) return err;
-        const struct {
-            uint32_t flag;
-            const char* keyword;
-            double limit;
-            const float* color;
-        } limits[] = {{CTAB_USER_MIN, "MinRGBA", s.userMin, s.belowColor},
-                      {CTAB_USER_MAX, "MaxRGBA", s.userMax, s.aboveColor}};
-        for (const auto& l : limits) {
-            if (!(s.scalingFlags & l.flag)) continue;
-            if (int err = add("%s %s,%s,%s,%s,%s,%s}", l.keyword, exactDouble(l.limit).text,
-                              exactFloat(l.color[0]).text, exactFloat(l.color[1]).text,
-                              exactFloat(l.color[2]).text, exactFloat(l.color[3]).text))
-                return err;
-        }
-    }
-    if (s.ctabAlpha != 1)
-        if (int err = add("%s CTABAlpha,%s}", exactFloat(s.ctabAlpha).text)) return err;
-    if (quaternary)
-        if (int err = add("%s quaternary,1}")) return err;
-    if (clipped == 0)
-        if (int err = add("%s CLIPPED,0}")) return err;
-    return 0;
+// In the order of the recreation lines.
+constexpr propertyRow<path> kPathRows[] = {
+    {"PATHCOLORTYPE", valueShape::listNumbers, 1, field::count<&path::pathColorType>,
+     field::number<&path::pathColorType>, " property={ pathColorType,", valueFormat::integer},
+    {"LINEWIDTHTYPE", valueShape::listNumbers, 1, field::count<&path::lineWidthType>,
+     field::number<&path::lineWidthType>, " property={ lineWidthType,", valueFormat::integer},
+    {"LINEWIDTH", valueShape::listNumbers, 1, field::nonNegative<&path::lineWidth>,
+     field::number<&path::lineWidth>, " property={ lineWidth,", valueFormat::exactDouble,
+     [](const path& item) { return item.lineWidth != 1; }},
+    {"PATHCOLOR", valueShape::listNumbers, 4, field::setRGBA<&path::pathColor>,
+     field::rgba<&path::pathColor>, " property={ pathColor,", valueFormat::exactDouble,
+     [](const path& item) { return item.pathColorType == PATH_COLOR_FIXED; }},
+    {"PATHCOLORWAVE", valueShape::waveOrNone, 0,
+     [](path& item, const propertyValue& value) -> int {
+         std::unique_ptr<waveRef> colors = makeWaveReference(value.wave, 2, 4, -1, 0);
+         // A wave without rows has no colour for any vertex.
+         if (colors && colors->dimSizes[0] < 1) colors.reset();
+         item.pathColorWave = std::move(colors);
+         if (!item.pathColorWave) return ERR_BAD_WAVE_SPEC;
+         item.pathColorWave->stamp = GetWaveChangeStamp(item.pathColorWave->wave);
+         return 0;
+     },
+     [](const path& item, propertyValue& value) {
+         value.wave = item.pathColorWave ? item.pathColorWave->wave : nullptr;
+     },
+     " property={ pathColorWave,", valueFormat::wavePath,
+     [](const path& item) { return item.pathColorType == PATH_COLOR_WAVE && item.pathColorWave; }},
+    {"PATHCTAB", valueShape::colorTableName, 0,
+     field::colorTable<&path::pathCTab, &path::colorTable>, field::text<&path::pathCTab>,
+     " property={ pathCTab,", valueFormat::plainText,
+     [](const path& item) { return item.pathColorType == PATH_COLOR_TABLE; }},
+    pathScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
+    pathScaling::flags("CTABSCALING", " property={ CTABScaling,"),
+    pathScaling::minimum("MINRGBA", " property={ MinRGBA,"),
+    pathScaling::maximum("MAXRGBA", " property={ MaxRGBA,"),
+    pathScaling::alpha("CTABALPHA", " property={ CTABAlpha,"),
+    {"QUATERNARY", valueShape::listNumbers, 1, field::nonZeroFlag<&path::quaternary>,
+     field::number<&path::quaternary>, " property={ quaternary,", valueFormat::integer,
+     [](const path& item) { return item.quaternary != 0; }},
+    {"CLIPPED", valueShape::listNumbers, 1, field::positiveFlag<&path::clipped>,
+     field::number<&path::clipped>, " property={ CLIPPED,", valueFormat::integer,
+     [](const path& item) { return item.clipped == 0; }},
+    // Settings that the object's common lines write.
+    {"CALCNORMALS", valueShape::listNumbers, 1, field::positiveFlag<&path::calcNormals>, nullptr},
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
+     field::nonNegative<&path::colorMaterialFront>, nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1, field::nonNegative<&path::colorMaterialBack>,
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1, field::nonNegative<&path::shininess>, nullptr},
+};
+constexpr propertyTable kPathProperties(kPathRows);
+
+}  // namespace
+
+const propertySet* path::properties() const {
+    return &kPathProperties;
 }
 
 // ---- bounds --------------------------------------------------------------

@@ -1,8 +1,11 @@
 #include "PropertyCommands.h"
 
 #include "ArgReaders.h"
+#include "Axes.h"
+#include "AxesCommands.h"
 #include "ExactNumber.h"
 #include "Item.h"
+#include "ObjectKinds.h"
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -51,17 +54,55 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             skipComma();
             value.wave = ParseCmdWave();
             return value.wave ? 0 : ERR_BAD_WAVE_SPEC;
+        case valueShape::waveOrNone:
+            skipComma();
+            value.wave = ParseCmdWave();
+            return 0;
         case valueShape::ignoredNumber:
             if (PeekCmdChar() == CMD_NUMBER_NEXT) {
                 double ignored = 0;
                 return ParseCmdNumber(&ignored);
             }
             return 0;
+        case valueShape::color: {
+            if (count < 1) return ERR_UNKNOWN_PROPERTY;
+            value.numbers[0] = value.numbers[1] = value.numbers[2] = 0;
+            value.numbers[3] = 1;
+            for (int32_t i = 0; i + 1 < count; ++i)
+                if (int err = parseDouble(&value.numbers[i])) return err;
+            skipComma();
+            value.count = count;
+            return ParseCmdNumberOpt(&value.numbers[count - 1], kListValueEnd);
+        }
+        case valueShape::longText: {
+            TextHandle handle = ParseCmdStringHandle();
+            if (!handle) return ERR_NOMEM;
+            value.text.assign(*handle, static_cast<size_t>(GetHandleSize(handle)));
+            DisposeHandle(handle);
+            return 0;
+        }
+        case valueShape::bracedNumbers:
+            value.count = 0;
+            if (PeekCmdChar() != '{') return 0;
+            TakeCmdChar();
+            if (int err = parseDoubles(value.numbers, count)) return err;
+            if (PeekCmdChar() == '}') TakeCmdChar();
+            value.count = count;
+            return 0;
+        case valueShape::rgbaColor: {
+            float rgba[4] = {0, 0, 0, static_cast<float>(value.numbers[3])};
+            if (int err = parseRGBA(&rgba[0], &rgba[1], &rgba[2], &rgba[3], true)) return err;
+            for (int32_t i = 0; i < 4; ++i) value.numbers[i] = rgba[i];
+            value.count = 4;
+            return 0;
+        }
     }
     return ERR_UNKNOWN_PROPERTY;
 }
 
 int readObjectProperty(itemObject& item) {
+    // The axes' keywords come after the index of the part they address.
+    if (item.kind == KIND_AXES) return readAxesProperty(static_cast<axes&>(item));
     const propertySet* table = item.properties();
     if (!table) return item.parseProperty();
     const propertySet& rows = *table;
@@ -70,7 +111,7 @@ int readObjectProperty(itemObject& item) {
     skipEqualSign();
     propertyValue value;
     const int32_t count = rows.count(row);
-    if (rows.shape(row) == valueShape::listNumbers && !rows.get(item, row, value))
+    if (keepsUnreadNumbers(rows.shape(row)) && !rows.get(item, row, value))
         for (double& number : value.numbers) number = std::nan("");
     if (int err = readPropertyValue(rows.shape(row), count, value)) return err;
     if (int err = rows.set(item, row, value)) return err;
@@ -78,10 +119,14 @@ int readObjectProperty(itemObject& item) {
     return 0;
 }
 
-int writePropertyLine(recreationText& text, const char* objectName, const char* head,
+std::string objectTarget(const itemObject& item) {
+    return std::string("ModifyObject=") + item.name;
+}
+
+int writePropertyLine(recreationText& text, const std::string& target, const char* head,
                       valueFormat format, const propertyValue& value) {
-    std::string line = "\tModifyTrivex ModifyObject=";
-    line += objectName;
+    std::string line = "\tModifyTrivex ";
+    line += target;
     line += head;
     switch (format) {
         case valueFormat::exactDouble:
@@ -117,22 +162,25 @@ int writePropertyLine(recreationText& text, const char* objectName, const char* 
             break;
         }
     }
-    line += '}';
+    for (const char* at = head; *at; ++at)
+        if (*at == '{') line += '}';
     return text.appendLine(line.c_str());
 }
 
 int writeObjectLines(recreationText& text, itemObject& item) {
     if (int err = item.writeRecreation(text)) return err;
+    if (item.kind == KIND_AXES) return writeAxesLines(text, static_cast<const axes&>(item));
     const propertySet* table = item.properties();
     if (!table) return 0;
     const propertySet& rows = *table;
+    const std::string target = objectTarget(item);
     for (int32_t row = 0; row < rows.rowCount(); ++row) {
         valueFormat format = valueFormat::exactDouble;
         const char* head = rows.line(item, row, &format);
         if (!head) continue;
         propertyValue value;
         rows.get(item, row, value);
-        if (int err = writePropertyLine(text, item.name, head, format, value)) return err;
+        if (int err = writePropertyLine(text, target, head, format, value)) return err;
     }
     return 0;
 }

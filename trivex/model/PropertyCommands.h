@@ -6,15 +6,22 @@
 #include "PropertyTable.h"
 
 #include <cstdint>
+#include <string>
 
 namespace trivex {
 
 class itemObject;
 class recreationText;
 
+// Whether a number that the command does not give keeps what the value
+// held on entry, which the caller fills with the current value.
+constexpr bool keepsUnreadNumbers(valueShape shape) {
+    return shape == valueShape::listNumbers || shape == valueShape::rgbaColor;
+}
+
 // Reads the value of a row's shape from the command line into value. For
-// listNumbers, value holds on entry what a number not given keeps. 0 or
-// the reader's code.
+// the shapes that keep unread numbers, value holds on entry what a number
+// not given keeps. 0 or the reader's code.
 int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 
 // One property command of the object through its kind's rows: an optional
@@ -23,10 +30,25 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 // reader's code for a keyword no row has.
 int readObjectProperty(itemObject& item);
 
-// "\tModifyTrivex ModifyObject=" name, the head, the values as the format
-// writes them (separated by ","), "}".
-int writePropertyLine(recreationText& text, const char* objectName, const char* head,
+// "\tModifyTrivex ", the target (e.g. "ModifyObject=" and the object's
+// name; empty for a window's own settings), the head, the values as the
+// format writes them (separated by ","), and a "}" for every "{" of the
+// head.
+int writePropertyLine(recreationText& text, const std::string& target, const char* head,
                       valueFormat format, const propertyValue& value);
+
+// The target of an object's property lines: "ModifyObject=" and its name.
+std::string objectTarget(const itemObject& item);
+
+// The recreation line of one row, when the target writes it.
+template <class T>
+int writeRowLine(recreationText& text, const std::string& target, const propertyRow<T>& row,
+                 const T& item) {
+    if (!writesLine(row, item)) return 0;
+    propertyValue value;
+    row.get(item, value);
+    return writePropertyLine(text, target, row.line, row.format, value);
+}
 
 // The lines an object writes of its own: those its kind writes itself,
 // then the recreation line of every row that the object writes, in row

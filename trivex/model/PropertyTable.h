@@ -36,8 +36,25 @@ enum class valueShape : uint8_t {
     colorTableName,
     // A wave, after an optional ",".
     wave,
+    // The same, where the setter answers a command that names no wave:
+    // the wave is then null.
+    waveOrNone,
     // An optional number, read and passed over.
     ignoredNumber,
+    // A colour of count (3 or 4) components: all but the last as
+    // listNumbers, the last a plain number ended by "," or "}". Components
+    // that the command does not give are 0, alpha 1.
+    color,
+    // A text between quotes of any length (Vorn's text handle); the setter
+    // limits it.
+    longText,
+    // "{", count numbers or GL constant names separated by commas, and an
+    // optional "}"; without "{" nothing is read and the value holds no
+    // numbers.
+    bracedNumbers,
+    // A colour "{r,g,b}" or "{r,g,b,a}"; three numbers keep the alpha that
+    // the value held.
+    rgbaColor,
 };
 
 // How a recreation line writes the values that the row's reader gives.
@@ -86,7 +103,39 @@ struct propertyRow {
     valueFormat format = valueFormat::exactDouble;
     // Whether the object writes the line; null for always.
     bool (*written)(const T& target) = nullptr;
+    // For the rows of parts an object holds several of (the axes' axes):
+    // true when each part writes its own line even when all give the same
+    // values; false lets one line stand for all of them.
+    bool lineForEachTarget = false;
 };
+
+// A kind's rows with their keyword list, ended by an empty keyword as the
+// command's keyword reader takes them. Also the rows of a part of an
+// object (an axis of the axes, a face of their box) that is no object by
+// itself.
+template <class T, std::size_t N>
+class propertyRows {
+public:
+    constexpr explicit propertyRows(const propertyRow<T> (&rows)[N]) : rows_(rows) {
+        for (std::size_t i = 0; i < N; ++i) keywords_[i] = rows[i].keyword;
+        keywords_[N] = "";
+    }
+
+    const char* const* keywords() const { return keywords_.data(); }
+    const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
+    const propertyRow<T>* begin() const { return rows_; }
+    const propertyRow<T>* end() const { return rows_ + N; }
+
+private:
+    const propertyRow<T> (&rows_)[N];
+    std::array<const char*, N + 1> keywords_{};
+};
+
+// Whether the target writes the row's recreation line.
+template <class T>
+bool writesLine(const propertyRow<T>& row, const T& target) {
+    return row.line && row.get && (!row.written || row.written(target));
+}
 
 // A kind's rows seen without their target's type: what the command layer
 // reads and writes through.
@@ -114,13 +163,10 @@ protected:
 template <class T, std::size_t N>
 class propertyTable final : public propertySet {
 public:
-    constexpr explicit propertyTable(const propertyRow<T> (&rows)[N]) : rows_(rows) {
-        for (std::size_t i = 0; i < N; ++i) keywords_[i] = rows[i].keyword;
-        keywords_[N] = "";
-    }
+    constexpr explicit propertyTable(const propertyRow<T> (&rows)[N]) : rows_(rows) {}
 
     int32_t rowCount() const override { return static_cast<int32_t>(N); }
-    const char* const* keywords() const override { return keywords_.data(); }
+    const char* const* keywords() const override { return rows_.keywords(); }
     valueShape shape(int32_t row) const override { return rows_[row].shape; }
     int32_t count(int32_t row) const override { return rows_[row].count; }
     int set(itemObject& item, int32_t row, const propertyValue& value) const override {
@@ -133,8 +179,7 @@ public:
     }
     const char* line(const itemObject& item, int32_t row, valueFormat* format) const override {
         const propertyRow<T>& r = rows_[row];
-        if (!r.line || !r.get) return nullptr;
-        if (r.written && !r.written(static_cast<const T&>(item))) return nullptr;
+        if (!writesLine(r, static_cast<const T&>(item))) return nullptr;
         *format = r.format;
         return r.line;
     }
@@ -142,8 +187,7 @@ public:
     const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
 
 private:
-    const propertyRow<T> (&rows_)[N];
-    std::array<const char*, N + 1> keywords_{};
+    propertyRows<T, N> rows_;
 };
 
 // The value of one number.

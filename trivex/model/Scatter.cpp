@@ -1,10 +1,11 @@
 #include "Scatter.h"
 
-#include "ArgReaders.h"
 #include "BoxLimits.h"
+#include "CtabScalingRows.h"
+#include "FieldRows.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
-#include "RecreationText.h"
+#include "PropertyTable.h"
 #include "SmallRoutines.h"
 #include "Surface.h"
 #include "TrivexErrors.h"
@@ -12,7 +13,6 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <new>
@@ -20,90 +20,9 @@
 namespace trivex {
 namespace {
 
-enum {
-    K_SCATTERCOLORTYPE,
-    K_MARKERTYPE,
-    K_SIZETYPE,
-    K_ROTATIONTYPE,
-    K_SHAPE,
-    K_SIZE,
-    K_COLOR,
-    K_TYPEWAVE,
-    K_COLORWAVE,
-    K_SIZEWAVE,
-    K_ROTATIONWAVE,
-    K_MARKERCTAB,
-    K_OBJECTNAME,
-    K_TEXTWAVE,
-    K_DROPLINES,
-    K_DROPLINECOLORTYPE,
-    K_DROPLINERGBA,
-    K_DROPLINEWIDTH,
-    K_CTABSCALING,
-    K_MINRGBA,
-    K_MAXRGBA,
-    K_CTABALPHA,
-    K_INVERSECTAB,
-    K_COLORMATERIALFRONT,
-    K_COLORMATERIALBACK,
-    K_SHININESS,
-    K_ROTATEFIRST,
-    K_QUATERNARY,
-    K_CLIPPED,
-};
-
-const char* const kScatterKeywords[] = {
-    "SCATTERCOLORTYPE",
-    "MARKERTYPE",
-    "SIZETYPE",
-    "ROTATIONTYPE",
-    "SHAPE",
-    "SIZE",
-    "COLOR",
-    "TYPEWAVE",
-    "COLORWAVE",
-    "SIZEWAVE",
-    "ROTATIONWAVE",
-    "MARKERCTAB",
-    "OBJECTNAME",
-    "TEXTWAVE",
-    "DROPLINES",
-    "DROPLINECOLORTYPE",
-    "DROPLINERGBA",
-    "DROPLINEWIDTH",
-    "CTABSCALING",
-    "MINRGBA",
-    "MAXRGBA",
-    "CTABALPHA",
-    "INVERSECTAB",
-    "COLORMATERIALFRONT",
-    "COLORMATERIALBACK",
-    "SHININESS",
-    "ROTATEFIRST",
-    "QUATERNARY",
-    "CLIPPED",
-    "",
-};
-
 // The longest chain of scatters whose marker objects are followed when a
 // new marker is checked: more scatters than any scene holds.
 constexpr int32_t kMaxMarkerChain = 100000;
-
-// An integer that a negative value leaves alone.
-int readCount(int32_t* field) {
-    int32_t value = -1;
-    if (int err = parseInt(&value)) return err;
-    if (value >= 0) *field = value;
-    return 0;
-}
-
-// Replaces the field with a reference to the wave named next; the field is
-// emptied and ERR_BAD_WAVE_SPEC returned when there is none.
-int readWave(std::unique_ptr<waveRef>& field, int32_t dims, int32_t lastSize) {
-    skipComma();
-    field = parseWaveReference(dims, lastSize, -1, 0);
-    return field ? 0 : ERR_BAD_WAVE_SPEC;
-}
 
 }  // namespace
 
@@ -205,161 +124,122 @@ void scatter::forgetMarker(const itemObject* object) {
     markerType = 2;
 }
 
-int scatter::parseProperty() {
-    int32_t index = -1;
-    if (int err = beginProperty(kScatterKeywords, &index)) return err;
-    int err = 0;
-    switch (index) {
-        case K_SCATTERCOLORTYPE: err = readCount(&scatterColorType); break;
-        case K_MARKERTYPE: err = readCount(&markerType); break;
-        case K_SIZETYPE: err = readCount(&sizeType); break;
-        case K_ROTATIONTYPE: err = readCount(&rotationType); break;
-        case K_SHAPE: err = readCount(&shape); break;
-        case K_SIZE: err = parseNonNegative(&size); break;
-        case K_COLOR: err = parseDoubles(color, 4); break;
-        case K_TYPEWAVE: err = readWave(typeWave, 1, 0); break;
-        case K_COLORWAVE: err = readWave(colorWave, 2, 4); break;
-        case K_SIZEWAVE: err = readWave(sizeWave, 2, 3); break;
-        case K_ROTATIONWAVE: err = readWave(rotationWave, 2, 4); break;
-        case K_TEXTWAVE:
-            err = readWave(textWave, 0, 0);
-            if (err == 0 && GetWaveNumType(textWave->wave) != 0) {
-                textWave.reset();
-                err = ERR_BAD_WAVE_SPEC;
-            }
-            break;
-        case K_MARKERCTAB: {
-            skipComma();
-            char table[NAME_BUFFER_SIZE] = "";
-            err = parseColorTableName(table);
-            if (err == 0) {
-                copyName(markerCTab, table);
-                colorTable.reset();
-            }
-            break;
-        }
-        case K_OBJECTNAME: {
-            skipComma();
-            char objectName[NAME_BUFFER_SIZE] = "";
-            err = ParseCmdName(objectName);
-            if (err == 0) err = setMarkerByName(objectName);
-            break;
-        }
-        case K_DROPLINES: err = readCount(&dropLines); break;
-        case K_DROPLINECOLORTYPE: err = readCount(&dropLineColorType); break;
-        case K_DROPLINERGBA: err = parseDoubles(dropLineRGBA, 4); break;
-        case K_DROPLINEWIDTH: err = parseNonNegative(&dropLineWidth); break;
-        case K_CTABSCALING: {
-            int32_t flags = static_cast<int32_t>(markerScaling.scalingFlags);
-            err = parseInt(&flags);
-            if (err == 0) markerScaling.scalingFlags = static_cast<uint32_t>(flags);
-            break;
-        }
-        case K_MINRGBA:
-            err = parseLimitColor(&markerScaling.userMin, markerScaling.belowColor);
-            if (err == 0) markerScaling.scalingFlags |= CTAB_USER_MIN;
-            break;
-        case K_MAXRGBA:
-            err = parseLimitColor(&markerScaling.userMax, markerScaling.aboveColor);
-            if (err == 0) markerScaling.scalingFlags |= CTAB_USER_MAX;
-            break;
-        case K_CTABALPHA: err = parseFloat(&markerScaling.ctabAlpha); break;
-        case K_INVERSECTAB: err = parseFlag(&markerScaling.inverse, flagRule::nonZero); break;
-        // The material settings every object writes among its common lines:
-        // taken as the base takes them, so that a scatter's lines replay.
-        case K_COLORMATERIALFRONT: err = readCount(&colorMaterialFront); break;
-        case K_COLORMATERIALBACK: err = readCount(&colorMaterialBack); break;
-        case K_SHININESS: err = readCount(&shininess); break;
-        case K_ROTATEFIRST: err = parseFlag(&rotateFirst, flagRule::nonZero); break;
-        case K_QUATERNARY: err = parseFlag(&quaternary, flagRule::nonZero); break;
-        case K_CLIPPED: {
-            double value = std::nan("");
-            err = parseDouble(&value);
-            if (err == 0 && !std::isnan(value)) clipped = value > 0 ? 1 : 0;
-            break;
-        }
-        default: err = ERR_UNKNOWN_PROPERTY; break;
-    }
-    if (err) return err;
-    endProperty();
-    return 0;
+namespace {
+
+// A reference to the wave given, which must have `dims` dimensions and,
+// when lastSize is above 0, that many columns; a refused wave leaves the
+// field empty.
+template <auto Field, int32_t dims, int32_t lastSize>
+int setWave(scatter& item, const propertyValue& value) {
+    item.*Field = makeWaveReference(value.wave, dims, lastSize, -1, 0);
+    return item.*Field ? 0 : ERR_BAD_WAVE_SPEC;
 }
 
-int scatter::writeRecreation(recreationText& out) {
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
-    auto line = [&](const char* format, auto... values) {
-        return out.appendLineFormatted(format, prefix, values...);
-    };
-    auto number = [](double v) { return exactDouble(v); };
-    auto wave = [&](const char* format, const struct waveRef* ref) {
-        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (int err = getWavePath(ref->wave, path)) return err;
-        return line(format, path);
-    };
-    if (int err = line("%s scatterColorType,%d}", scatterColorType)) return err;
-    if (int err = line("%s markerType,%d}", markerType)) return err;
-    if (int err = line("%s sizeType,%d}", sizeType)) return err;
-    if (int err = line("%s rotationType,%d}", rotationType)) return err;
-    if (int err = line("%s Shape,%d}", shape)) return err;
-    if (int err = line("%s size,%s}", number(size).text)) return err;
-    if (scatterColorType == SCATTER_COLOR_FIXED)
-        if (int err = line("%s color,%s,%s,%s,%s}", number(color[0]).text, number(color[1]).text,
-                           number(color[2]).text, number(color[3]).text))
-            return err;
-    if (markerType == 1 && typeWave)
-        if (int err = wave("%s typeWave,%s}", typeWave.get())) return err;
-    if (scatterColorType == SCATTER_COLOR_WAVE && colorWave)
-        if (int err = wave("%s colorWave,%s}", colorWave.get())) return err;
-    if (rotationType == 1 && rotationWave)
-        if (int err = wave("%s rotationWave,%s}", rotationWave.get())) return err;
-    if (sizeType == 1 && sizeWave)
-        if (int err = wave("%s sizeWave,%s}", sizeWave.get())) return err;
-    if (scatterColorType == SCATTER_COLOR_TABLE)
-        if (int err = line("%s markerCTab,%s}", markerCTab)) return err;
-    if (markerScaling.inverse)
-        if (int err = line("%s inverseCTAB,1}")) return err;
-    if (markerScaling.ctabAlpha != 1)
-        if (int err = line("%s CTABALPHA,%s}", exactFloat(markerScaling.ctabAlpha).text))
-            return err;
-    if (markerScaling.scalingFlags != 0) {
-        if (int err = line("%s CTABScaling,%d}", static_cast<int>(markerScaling.scalingFlags)))
-            return err;
-        const float* below = markerScaling.belowColor;
-        const float* above = markerScaling.aboveColor;
-        if (markerScaling.scalingFlags & CTAB_USER_MIN)
-            if (int err = line("%s MinRGBA,%s,%s,%s,%s,%s}", number(markerScaling.userMin).text,
-                               exactFloat(below[0]).text, exactFloat(below[1]).text,
-                               exactFloat(below[2]).text, exactFloat(below[3]).text))
-                return err;
-        if (markerScaling.scalingFlags & CTAB_USER_MAX)
-            if (int err = line("%s MaxRGBA,%s,%s,%s,%s,%s}", number(markerScaling.userMax).text,
-                               exactFloat(above[0]).text, exactFloat(above[1]).text,
-                               exactFloat(above[2]).text, exactFloat(above[3]).text))
-                return err;
-    }
-    if (shape == MARKER_OBJECT && markerObject)
-        if (int err = line("%s objectName,%s}", markerObject->name)) return err;
-    if (shape == MARKER_TEXT && textWave && textWave->wave)
-        if (int err = wave("%s TextWave,%s}", textWave.get())) return err;
-    if (dropLines != 0)
-        if (int err = line("%s DropLines,%d}", dropLines)) return err;
-    if (dropLineColorType != 0) {
-        if (int err = line("%s DropLineColorType,%d}", dropLineColorType)) return err;
-        if (int err = line("%s dropLineRGBA,%s,%s,%s,%s}", number(dropLineRGBA[0]).text,
-                           number(dropLineRGBA[1]).text, number(dropLineRGBA[2]).text,
-                           number(dropLineRGBA[3]).text))
-            return err;
-    }
-    if (dropLineWidth != 1)
-        if (int err = line("%s DropLineWidth,%s}", number(dropLineWidth).text)) return err;
-    if (rotateFirst)
-        if (int err = line("%s RotateFirst,1}")) return err;
-    if (quaternary)
-        if (int err = line("%s quaternary,1}")) return err;
-    if (clipped == 0)
-        if (int err = line("%s CLIPPED,0}")) return err;
-    return 0;
+template <auto Field>
+void getWave(const scatter& item, propertyValue& value) {
+    value.wave = item.*Field ? (item.*Field)->wave : nullptr;
+}
+
+using field = fieldRows<scatter>;
+using markerScaling = ctabScalingRows<scatter, &scatter::markerScaling>;
+
+// In the order of the recreation lines.
+constexpr propertyRow<scatter> kScatterRows[] = {
+    {"SCATTERCOLORTYPE", valueShape::listNumbers, 1, field::count<&scatter::scatterColorType>,
+     field::number<&scatter::scatterColorType>, " property={ scatterColorType,",
+     valueFormat::integer},
+    {"MARKERTYPE", valueShape::listNumbers, 1, field::count<&scatter::markerType>,
+     field::number<&scatter::markerType>, " property={ markerType,", valueFormat::integer},
+    {"SIZETYPE", valueShape::listNumbers, 1, field::count<&scatter::sizeType>,
+     field::number<&scatter::sizeType>, " property={ sizeType,", valueFormat::integer},
+    {"ROTATIONTYPE", valueShape::listNumbers, 1, field::count<&scatter::rotationType>,
+     field::number<&scatter::rotationType>, " property={ rotationType,", valueFormat::integer},
+    {"SHAPE", valueShape::listNumbers, 1, field::count<&scatter::shape>,
+     field::number<&scatter::shape>, " property={ Shape,", valueFormat::integer},
+    {"SIZE", valueShape::listNumbers, 1, field::nonNegative<&scatter::size>,
+     field::number<&scatter::size>, " property={ size,"},
+    {"COLOR", valueShape::listNumbers, 4, field::setRGBA<&scatter::color>,
+     field::rgba<&scatter::color>, " property={ color,", valueFormat::exactDouble,
+     [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_FIXED; }},
+    {"TYPEWAVE", valueShape::waveOrNone, 0, setWave<&scatter::typeWave, 1, 0>,
+     getWave<&scatter::typeWave>, " property={ typeWave,", valueFormat::wavePath,
+     [](const scatter& item) { return item.markerType == 1 && item.typeWave; }},
+    {"COLORWAVE", valueShape::waveOrNone, 0, setWave<&scatter::colorWave, 2, 4>,
+     getWave<&scatter::colorWave>, " property={ colorWave,", valueFormat::wavePath,
+     [](const scatter& item) {
+         return item.scatterColorType == SCATTER_COLOR_WAVE && item.colorWave;
+     }},
+    {"ROTATIONWAVE", valueShape::waveOrNone, 0, setWave<&scatter::rotationWave, 2, 4>,
+     getWave<&scatter::rotationWave>, " property={ rotationWave,", valueFormat::wavePath,
+     [](const scatter& item) { return item.rotationType == 1 && item.rotationWave; }},
+    {"SIZEWAVE", valueShape::waveOrNone, 0, setWave<&scatter::sizeWave, 2, 3>,
+     getWave<&scatter::sizeWave>, " property={ sizeWave,", valueFormat::wavePath,
+     [](const scatter& item) { return item.sizeType == 1 && item.sizeWave; }},
+    {"MARKERCTAB", valueShape::colorTableName, 0,
+     field::colorTable<&scatter::markerCTab, &scatter::colorTable>,
+     field::text<&scatter::markerCTab>, " property={ markerCTab,", valueFormat::plainText,
+     [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_TABLE; }},
+    markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
+    markerScaling::alpha("CTABALPHA", " property={ CTABALPHA,"),
+    markerScaling::flags("CTABSCALING", " property={ CTABScaling,"),
+    markerScaling::minimum("MINRGBA", " property={ MinRGBA,"),
+    markerScaling::maximum("MAXRGBA", " property={ MaxRGBA,"),
+    {"OBJECTNAME", valueShape::name, 0,
+     [](scatter& item, const propertyValue& value) -> int {
+         return item.setMarkerByName(value.text.c_str());
+     },
+     [](const scatter& item, propertyValue& value) { value.text = item.markerObject->name; },
+     " property={ objectName,", valueFormat::plainText,
+     [](const scatter& item) { return item.shape == MARKER_OBJECT && item.markerObject; }},
+    {"TEXTWAVE", valueShape::waveOrNone, 0,
+     [](scatter& item, const propertyValue& value) -> int {
+         if (int err = setWave<&scatter::textWave, 0, 0>(item, value)) return err;
+         // The markers' texts: a numeric wave is refused.
+         if (GetWaveNumType(item.textWave->wave) != 0) {
+             item.textWave.reset();
+             return ERR_BAD_WAVE_SPEC;
+         }
+         return 0;
+     },
+     getWave<&scatter::textWave>, " property={ TextWave,", valueFormat::wavePath,
+     [](const scatter& item) {
+         return item.shape == MARKER_TEXT && item.textWave && item.textWave->wave;
+     }},
+    {"DROPLINES", valueShape::listNumbers, 1, field::count<&scatter::dropLines>,
+     field::number<&scatter::dropLines>, " property={ DropLines,", valueFormat::integer,
+     [](const scatter& item) { return item.dropLines != 0; }},
+    {"DROPLINECOLORTYPE", valueShape::listNumbers, 1, field::count<&scatter::dropLineColorType>,
+     field::number<&scatter::dropLineColorType>, " property={ DropLineColorType,",
+     valueFormat::integer, [](const scatter& item) { return item.dropLineColorType != 0; }},
+    {"DROPLINERGBA", valueShape::listNumbers, 4, field::setRGBA<&scatter::dropLineRGBA>,
+     field::rgba<&scatter::dropLineRGBA>, " property={ dropLineRGBA,", valueFormat::exactDouble,
+     [](const scatter& item) { return item.dropLineColorType != 0; }},
+    {"DROPLINEWIDTH", valueShape::listNumbers, 1, field::nonNegative<&scatter::dropLineWidth>,
+     field::number<&scatter::dropLineWidth>, " property={ DropLineWidth,", valueFormat::exactDouble,
+     [](const scatter& item) { return item.dropLineWidth != 1; }},
+    {"ROTATEFIRST", valueShape::listNumbers, 1, field::nonZeroFlag<&scatter::rotateFirst>,
+     field::number<&scatter::rotateFirst>, " property={ RotateFirst,", valueFormat::integer,
+     [](const scatter& item) { return item.rotateFirst != 0; }},
+    {"QUATERNARY", valueShape::listNumbers, 1, field::nonZeroFlag<&scatter::quaternary>,
+     field::number<&scatter::quaternary>, " property={ quaternary,", valueFormat::integer,
+     [](const scatter& item) { return item.quaternary != 0; }},
+    {"CLIPPED", valueShape::listNumbers, 1, field::positiveFlag<&scatter::clipped>,
+     field::number<&scatter::clipped>, " property={ CLIPPED,", valueFormat::integer,
+     [](const scatter& item) { return item.clipped == 0; }},
+    // The material settings every object writes among its common lines:
+    // taken as the base takes them, so that a scatter's lines replay.
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1, field::count<&scatter::colorMaterialFront>,
+     nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1, field::count<&scatter::colorMaterialBack>,
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1, field::count<&scatter::shininess>, nullptr},
+};
+constexpr propertyTable kScatterProperties(kScatterRows);
+
+}  // namespace
+
+const propertySet* scatter::properties() const {
+    return &kScatterProperties;
 }
 
 void scatter::getBounds(boxLimits& limits) {

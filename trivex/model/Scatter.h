@@ -78,8 +78,9 @@ public:
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(scatter)); }
     int nameEquals(const char* text) const override;
-    int parseProperty() override;
-    int writeRecreation(recreationText& text) override;
+    // The rows through which commands set the scatter's properties and its
+    // recreation lines write them (the creation line is the scene's).
+    const propertySet* properties() const override;
     int usesWave(WaveHandle wave) const override;
     void getFontName(char* buffer, int32_t element) override;
     void getColorTableScaling(ctabScaling* scaling) const override;
@@ -100,6 +101,11 @@ public:
     // to this scatter (the candidate is the scatter itself, or a chain of
     // scatters whose marker objects ends here), else 0.
     int markerLeadsBack(const itemObject* candidate) const;
+    // The object of that name in the scene becomes the marker (shape
+    // MARKER_OBJECT); without one the name is kept pending (shape
+    // MARKER_PENDING_OBJECT) until a draw finds it. ERR_BAD_PARAMETER for an
+    // object whose drawing would come back here, ERR_NOMEM.
+    int setMarkerByName(const char* objectName);
     // The pending marker name; null unless shape is MARKER_PENDING_OBJECT.
     const char* pendingMarkerName() const { return pendingName.get(); }
 
@@ -141,9 +147,6 @@ public:
     // Set while the scatter draws, so that a marker that leads back here
     // is not drawn inside itself.
     int32_t drawing = 0;
-
-private:
-    int setMarkerByName(const char* objectName);
 };
 
 }  // namespace trivex

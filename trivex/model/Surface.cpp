@@ -1,201 +1,58 @@
-// The surface's data model: construction and copying, its property
-// keywords, its recreation lines, the bounds it reports and the waves it
-// watches. The drawing is in SurfaceDraw.cpp.
+// The surface's data model: construction and copying, its property rows
+// (the keywords it reads and the recreation lines it writes), the bounds it
+// reports and the waves it watches. The drawing is in SurfaceDraw.cpp.
 #include "Surface.h"
 
 #include "ArgReaders.h"
 #include "BoxLimits.h"
-#include "ExactNumber.h"
+#include "CtabScalingRows.h"
+#include "NameRules.h"
 #include "ObjectKinds.h"
-#include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace trivex {
 namespace {
 
-enum surfaceKeyword : int32_t {
-    SK_SURFACECOLORTYPE,
-    SK_LINECOLORTYPE,
-    SK_LINEWIDTHTYPE,
-    SK_FILLMODE,
-    SK_LINEWIDTH,
-    SK_FRONTCOLOR,
-    SK_BACKCOLOR,
-    SK_LINECOLOR,
-    SK_SURFACECOLORWAVE,
-    SK_LINECOLORWAVE,
-    SK_SURFACECTAB,
-    SK_LINECTAB,
-    SK_SRCMODE,
-    SK_CALCNORMALS,
-    SK_PLANE,
-    SK_INVERSESURFACECTAB,
-    SK_INVERSELINECTAB,
-    SK_TEXTURETYPE,
-    SK_TEXTURECWAVE,
-    SK_SURFACECTABSCALING,
-    SK_SURFACEMINRGBA,
-    SK_SURFACEMAXRGBA,
-    SK_SURFACECTABALPHA,
-    SK_LINECTABSCALING,
-    SK_LINEMINRGBA,
-    SK_LINEMAXRGBA,
-    SK_LINECTABALPHA,
-    SK_XSTEP,
-    SK_YSTEP,
-    SK_COLORMATERIALFRONT,
-    SK_COLORMATERIALBACK,
-    SK_SHININESS,
-    SK_CLIPPED,
-};
-
-const char* const kSurfaceKeywords[] = {"SURFACECOLORTYPE",
-                                        "LINECOLORTYPE",
-                                        "LINEWIDTHTYPE",
-                                        "FILLMODE",
-                                        "LINEWIDTH",
-                                        "FRONTCOLOR",
-                                        "BACKCOLOR",
-                                        "LINECOLOR",
-                                        "SURFACECOLORWAVE",
-                                        "LINECOLORWAVE",
-                                        "SURFACECTAB",
-                                        "LINECTAB",
-                                        "SRCMODE",
-                                        "CALCNORMALS",
-                                        "PLANE",
-                                        "INVERSESURFACECTAB",
-                                        "INVERSELINECTAB",
-                                        "TEXTURETYPE",
-                                        "TEXTURECWAVE",
-                                        "SURFACECTABSCALING",
-                                        "SURFACEMINRGBA",
-                                        "SURFACEMAXRGBA",
-                                        "SURFACECTABALPHA",
-                                        "LINECTABSCALING",
-                                        "LINEMINRGBA",
-                                        "LINEMAXRGBA",
-                                        "LINECTABALPHA",
-                                        "XSTEP",
-                                        "YSTEP",
-                                        "COLORMATERIALFRONT",
-                                        "COLORMATERIALBACK",
-                                        "SHININESS",
-                                        "CLIPPED",
-                                        ""};
-
-// What a value stays when the command ends where it belongs: the readers
-// below then leave their fields alone.
-const double kNoValue = std::nan("");
-
-// A number stored when it is at least `bound`.
-int readDoubleAtLeast(double* field, double bound) {
-    double value = kNoValue;
-    if (int err = parseDouble(&value)) return err;
-    if (value >= bound) *field = value;
-    return 0;
+// The path of a colour wave that a surface's line names: written only when
+// it can be had.
+bool wavePathKnown(const waveRef* ref) {
+    char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
+    return ref && ref->wave && getWavePath(ref->wave, path) == 0;
 }
-
-// A user limit and the colour beyond it, each stored as it is read; the
-// limit's flag is set once the limit is there.
-int readLimitColor(ctabScaling& scaling, bool top) {
-    double limit = top ? scaling.userMax : scaling.userMin;
-    if (int err = parseDouble(&limit)) return err;
-    (top ? scaling.userMax : scaling.userMin) = limit;
-    scaling.scalingFlags |= top ? CTAB_USER_MAX : CTAB_USER_MIN;
-    float* color = top ? scaling.aboveColor : scaling.belowColor;
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseFloat(&color[i])) return err;
-    return 0;
-}
-
-// The recreation lines of one object: the property prefix with its name,
-// then the rest of each line.
-class surfaceLines {
-public:
-    surfaceLines(recreationText& text, const char* name) : text_(text) {
-        std::snprintf(prefix_, sizeof prefix_, "\tModifyTrivex ModifyObject=%s property={", name);
-    }
-    template <typename... Args>
-    int add(const char* format, Args... args) {
-        char rest[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 160];
-        std::snprintf(rest, sizeof rest, format, args...);
-        return text_.appendLineFormatted("%s %s", prefix_, rest);
-    }
-    int addColor(const char* keyword, const double c[4]) {
-        return add("%s,%s,%s,%s,%s}", keyword, exactDouble(c[0]).text, exactDouble(c[1]).text,
-                   exactDouble(c[2]).text, exactDouble(c[3]).text);
-    }
-    int addLimit(const char* keyword, double limit, const float c[4]) {
-        return add("%s,%s,%s,%s,%s,%s}", keyword, exactDouble(limit).text, exactFloat(c[0]).text,
-                   exactFloat(c[1]).text, exactFloat(c[2]).text, exactFloat(c[3]).text);
-    }
-    // The line of a colour wave, when the wave's path can be had.
-    int addWave(const char* keyword, const waveRef* ref) {
-        if (!ref || !ref->wave) return 0;
-        char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-        if (getWavePath(ref->wave, path) != 0) return 0;
-        return add("%s,%s}", keyword, path);
-    }
-    // The scaling lines of one colour table: flags, then the user limits.
-    int addScaling(const char* flagsWord, const char* minWord, const char* maxWord,
-                   const char* alphaWord, const ctabScaling& s) {
-        if (s.scalingFlags != 0) {
-            if (int err = add("%s,%d}", flagsWord, static_cast<int>(s.scalingFlags))) return err;
-            if (s.scalingFlags & CTAB_USER_MIN)
-                if (int err = addLimit(minWord, s.userMin, s.belowColor)) return err;
-            if (s.scalingFlags & CTAB_USER_MAX)
-                if (int err = addLimit(maxWord, s.userMax, s.aboveColor)) return err;
-        }
-        if (s.ctabAlpha != 1) return add("%s,%s}", alphaWord, exactFloat(s.ctabAlpha).text);
-        return 0;
-    }
-
-private:
-    recreationText& text_;
-    char prefix_[96];
-};
 
 }  // namespace
 
-int readPropertyNumber(double* value) {
-    *value = std::nan("");
-    return parseDouble(value);
-}
-
-int readIntAtLeast(int32_t* field, int32_t bound) {
-    double value;
-    if (int err = readPropertyNumber(&value)) return err;
-    if (value >= bound) *field = TruncateToInt32(value);
+int setIntAtLeast(int32_t& field, double value, int32_t bound) {
+    if (value >= bound) field = TruncateToInt32(value);
     return 0;
 }
 
-int readColorProperty(double color[4]) {
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseDouble(&color[i])) return err;
+int setColor(double color[4], const propertyValue& value) {
+    for (int i = 0; i < 4; ++i) color[i] = value.numbers[i];
     return 0;
 }
 
-int readColorWaveProperty(std::unique_ptr<struct waveRef>& ref, int32_t dims, int32_t lastSize,
-                          int32_t altDims, int32_t altLastSize) {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    ref = parseWaveReference(dims, lastSize, altDims, altLastSize);
+void getColor(const double color[4], propertyValue& value) {
+    value.count = 4;
+    for (int i = 0; i < 4; ++i) value.numbers[i] = color[i];
+}
+
+int setColorWave(std::unique_ptr<struct waveRef>& ref, WaveHandle wave, int32_t dims,
+                 int32_t lastSize, int32_t altDims, int32_t altLastSize) {
+    ref = makeWaveReference(wave, dims, lastSize, altDims, altLastSize);
     return ref ? 0 : ERR_BAD_WAVE_SPEC;
 }
 
-int readColorTableProperty(char* name, std::unique_ptr<float[]>& colors, int32_t& count) {
-    if (PeekCmdChar() == ',') TakeCmdChar();
-    char text[NAME_BUFFER_SIZE] = "";
-    if (int err = parseColorTableName(text)) return err;
-    std::memcpy(name, text, sizeof text);
+int setColorTableName(char (&name)[32], const std::string& text, std::unique_ptr<float[]>& colors,
+                      int32_t& count) {
+    copyName(name, text.c_str(), sizeof name - 1);
     colors.reset();
     count = 0;
     return 0;
@@ -217,7 +74,11 @@ int32_t reloadLayoutOf(const itemObject* object) {
 
 std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
                                             int32_t altLastSize) {
-    WaveHandle wave = ParseCmdWave();
+    return makeWaveReference(ParseCmdWave(), dims, lastSize, altDims, altLastSize);
+}
+
+std::unique_ptr<waveRef> makeWaveReference(WaveHandle wave, int32_t dims, int32_t lastSize,
+                                           int32_t altDims, int32_t altLastSize) {
     if (!wave) return nullptr;
     int32_t count = 0;
     int32_t sizes[10] = {};
@@ -313,124 +174,239 @@ int32_t surface::otherWavesChanged() const {
     return fill + takeWaveChange(lineColorWave.get());
 }
 
-int surface::parseProperty() {
-    int32_t index = -1;
-    int err = beginProperty(kSurfaceKeywords, &index);
-    if (err == 0) {
-        switch (index) {
-            case SK_SURFACECOLORTYPE: err = readIntAtLeast(&surfaceColorType, 0); break;
-            case SK_LINECOLORTYPE: err = readIntAtLeast(&lineColorType, 0); break;
-            case SK_LINEWIDTHTYPE: err = readIntAtLeast(&lineWidthType, 0); break;
-            case SK_FILLMODE: err = readIntAtLeast(&fillMode, 0); break;
-            case SK_LINEWIDTH: err = readDoubleAtLeast(&lineWidth, 0); break;
-            case SK_FRONTCOLOR: err = readColorProperty(frontColor); break;
-            case SK_BACKCOLOR: err = readColorProperty(backColor); break;
-            case SK_LINECOLOR: err = readColorProperty(lineColor); break;
-            case SK_SURFACECOLORWAVE:
-                err = readColorWaveProperty(surfaceColorWave, 2, 4, 3, 4);
-                break;
-            case SK_LINECOLORWAVE: err = readColorWaveProperty(lineColorWave, 2, 4, 3, 4); break;
-            case SK_SURFACECTAB:
-                err = readColorTableProperty(surfaceCTab, surfaceColors, surfaceColorCount);
-                break;
-            case SK_LINECTAB:
-                err = readColorTableProperty(lineCTab, lineColors, lineColorCount);
-                break;
-            case SK_SRCMODE: {
-                double value = kNoValue;
-                if ((err = parseDouble(&value)) || std::isnan(value)) break;
-                srcMode = TruncateToInt32(value);
-                if (srcMode != 0 && waveRef)
-                    err = computeWaveLimits(waveRef, limitsLayoutOf(srcMode));
-                break;
-            }
-            case SK_CALCNORMALS: err = parseFlag(&calcNormals, flagRule::positive); break;
-            case SK_PLANE: err = readIntAtLeast(&plane, 0); break;
-            case SK_INVERSESURFACECTAB:
-                err = parseFlag(&surfaceScaling.inverse, flagRule::nonZero);
-                break;
-            case SK_INVERSELINECTAB:
-                err = parseFlag(&lineScaling.inverse, flagRule::nonZero);
-                break;
-            case SK_TEXTURETYPE: {
-                double value = kNoValue;
-                if ((err = parseDouble(&value)) || std::isnan(value)) break;
-                if (!(value >= 0 && value <= 2)) {
-                    err = ERR_BAD_PARAMETER;
-                    break;
-                }
-                textureType = TruncateToInt32(value);
-                break;
-            }
-            case SK_TEXTURECWAVE:
-                if (PeekCmdChar() == ',') TakeCmdChar();
-                textureCoordWave = ParseCmdWave();
-                if (!textureCoordWave) err = ERR_NO_WAVE;
-                break;
-            case SK_SURFACECTABSCALING:
-            case SK_LINECTABSCALING: {
-                ctabScaling& s = index == SK_SURFACECTABSCALING ? surfaceScaling : lineScaling;
-                double value = kNoValue;
-                if ((err = parseDouble(&value)) || std::isnan(value)) break;
-                s.scalingFlags = static_cast<uint32_t>(TruncateToInt32(value));
-                break;
-            }
-            case SK_SURFACEMINRGBA: err = readLimitColor(surfaceScaling, false); break;
-            case SK_SURFACEMAXRGBA: err = readLimitColor(surfaceScaling, true); break;
-            case SK_LINEMINRGBA: err = readLimitColor(lineScaling, false); break;
-            case SK_LINEMAXRGBA: err = readLimitColor(lineScaling, true); break;
-            case SK_SURFACECTABALPHA: err = parseFloat(&surfaceScaling.ctabAlpha); break;
-            case SK_LINECTABALPHA: err = parseFloat(&lineScaling.ctabAlpha); break;
-            case SK_XSTEP: err = readIntAtLeast(&xStep, 1); break;
-            case SK_YSTEP: err = readIntAtLeast(&yStep, 1); break;
-            case SK_COLORMATERIALFRONT: err = readIntAtLeast(&colorMaterialFront, 0); break;
-            case SK_COLORMATERIALBACK: err = readIntAtLeast(&colorMaterialBack, 0); break;
-            case SK_SHININESS: err = readIntAtLeast(&shininess, 0); break;
-            case SK_CLIPPED: err = parseFlag(&clipped, flagRule::positive); break;
-            default: err = ERR_UNKNOWN_PROPERTY; break;
-        }
-        if (err == 0) endProperty();
-    }
-    // Whatever happened, the next change check sees the object as changed.
-    savedDataStamp = 0;
-    return err;
+namespace {
+
+// Whatever value the surface takes, the next change check sees it as
+// changed, so that its limits are taken again.
+int changed(surface& item, int code) {
+    item.savedDataStamp = 0;
+    return code;
 }
 
-int surface::writeRecreation(recreationText& text) {
-    surfaceLines lines(text, name);
-    int err = 0;
-    auto put = [&err](int result) {
-        if (err == 0) err = result;
-    };
-    if (surfaceColorType != COLOR_TYPE_TABLE)
-        put(lines.add("surfaceColorType,%d}", surfaceColorType));
-    if (lineColorType != COLOR_TYPE_NONE) put(lines.add("lineColorType,%d}", lineColorType));
-    if (lineWidthType != 0) put(lines.add("lineWidthType,%d}", lineWidthType));
-    if (fillMode != FILL_SURFACE) put(lines.add("fillMode,%d}", fillMode));
-    if (lineWidth != 1) put(lines.add("lineWidth,%s}", exactDouble(lineWidth).text));
-    put(lines.add("srcMode,%d}", srcMode));
-    if (surfaceColorType == COLOR_TYPE_CONSTANT) {
-        put(lines.addColor("frontColor", frontColor));
-        put(lines.addColor("backColor", backColor));
-    }
-    if (lineColorType == COLOR_TYPE_CONSTANT) put(lines.addColor("lineColor", lineColor));
-    if (surfaceColorType == COLOR_TYPE_WAVE)
-        put(lines.addWave("surfaceColorWave", surfaceColorWave.get()));
-    if (lineColorType == COLOR_TYPE_WAVE) put(lines.addWave("lineColorWave", lineColorWave.get()));
-    if (surfaceColorType == COLOR_TYPE_TABLE) put(lines.add("surfaceCTab,%s}", surfaceCTab));
-    if (lineColorType == COLOR_TYPE_TABLE) put(lines.add("lineCTab,%s}", lineCTab));
-    if (plane > 0) put(lines.add("plane,%d}", plane));
-    if (surfaceScaling.inverse) put(lines.add("inverseSurfaceCTAB,1}"));
-    if (lineScaling.inverse) put(lines.add("inverseLineCTAB,1}"));
-    if (xStep != 1) put(lines.add("xStep,%d}", xStep));
-    if (yStep != 1) put(lines.add("yStep,%d}", yStep));
-    put(lines.addScaling("SurfaceCTABScaling", "surfaceMinRGBA", "surfaceMaxRGBA",
-                         "surfaceCTABAlpha", surfaceScaling));
-    put(lines.addScaling("lineCTABScaling", "lineMinRGBA", "lineMaxRGBA", "lineCTABAlpha",
-                         lineScaling));
-    if (!clipped) put(lines.add("CLIPPED,0}"));
-    if (err) return err;
-    return writeCommonRecreation(text);
+int surfaceChanged(surface& item) {
+    return changed(item, 0);
+}
+
+// A flag from a number by rule; NaN leaves it.
+int setFlag(int32_t& field, double value, flagRule rule) {
+    if (!std::isnan(value)) field = (rule == flagRule::nonZero ? value != 0 : value > 0) ? 1 : 0;
+    return 0;
+}
+
+// The value of a flag whose line writes a fixed text.
+void fixedLine(propertyValue& value, double current, const char* text) {
+    value = oneNumber(current);
+    value.text = text;
+}
+
+using surfaceScalingRows = ctabScalingRows<surface, &surface::surfaceScaling, surfaceChanged>;
+using lineScalingRows = ctabScalingRows<surface, &surface::lineScaling, surfaceChanged>;
+
+constexpr propertyRow<surface> kSurfaceRows[] = {
+    {"SURFACECOLORTYPE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.surfaceColorType, value.numbers[0], 0));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.surfaceColorType); },
+     " property={ surfaceColorType,", valueFormat::integer,
+     [](const surface& item) { return item.surfaceColorType != COLOR_TYPE_TABLE; }},
+    {"LINECOLORTYPE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.lineColorType, value.numbers[0], 0));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.lineColorType); },
+     " property={ lineColorType,", valueFormat::integer,
+     [](const surface& item) { return item.lineColorType != COLOR_TYPE_NONE; }},
+    {"LINEWIDTHTYPE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.lineWidthType, value.numbers[0], 0));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.lineWidthType); },
+     " property={ lineWidthType,", valueFormat::integer,
+     [](const surface& item) { return item.lineWidthType != 0; }},
+    {"FILLMODE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.fillMode, value.numbers[0], 0));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.fillMode); },
+     " property={ fillMode,", valueFormat::integer,
+     [](const surface& item) { return item.fillMode != FILL_SURFACE; }},
+    {"LINEWIDTH", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
+         return changed(item, 0);
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
+     " property={ lineWidth,", valueFormat::exactDouble,
+     [](const surface& item) { return item.lineWidth != 1; }},
+    {"SRCMODE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         if (std::isnan(value.numbers[0])) return changed(item, 0);
+         item.srcMode = TruncateToInt32(value.numbers[0]);
+         if (item.srcMode != 0 && item.waveRef)
+             return changed(item, computeWaveLimits(item.waveRef, limitsLayoutOf(item.srcMode)));
+         return changed(item, 0);
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.srcMode); },
+     " property={ srcMode,", valueFormat::integer},
+    {"FRONTCOLOR", valueShape::listNumbers, 4,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColor(item.frontColor, value));
+     },
+     [](const surface& item, propertyValue& value) { getColor(item.frontColor, value); },
+     " property={ frontColor,", valueFormat::exactDouble,
+     [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
+    {"BACKCOLOR", valueShape::listNumbers, 4,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColor(item.backColor, value));
+     },
+     [](const surface& item, propertyValue& value) { getColor(item.backColor, value); },
+     " property={ backColor,", valueFormat::exactDouble,
+     [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
+    {"LINECOLOR", valueShape::listNumbers, 4,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColor(item.lineColor, value));
+     },
+     [](const surface& item, propertyValue& value) { getColor(item.lineColor, value); },
+     " property={ lineColor,", valueFormat::exactDouble,
+     [](const surface& item) { return item.lineColorType == COLOR_TYPE_CONSTANT; }},
+    {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColorWave(item.surfaceColorWave, value.wave, 2, 4, 3, 4));
+     },
+     [](const surface& item, propertyValue& value) { value.wave = item.surfaceColorWave->wave; },
+     " property={ surfaceColorWave,", valueFormat::wavePath,
+     [](const surface& item) {
+         return item.surfaceColorType == COLOR_TYPE_WAVE &&
+                wavePathKnown(item.surfaceColorWave.get());
+     }},
+    {"LINECOLORWAVE", valueShape::waveOrNone, 0,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColorWave(item.lineColorWave, value.wave, 2, 4, 3, 4));
+     },
+     [](const surface& item, propertyValue& value) { value.wave = item.lineColorWave->wave; },
+     " property={ lineColorWave,", valueFormat::wavePath,
+     [](const surface& item) {
+         return item.lineColorType == COLOR_TYPE_WAVE && wavePathKnown(item.lineColorWave.get());
+     }},
+    {"SURFACECTAB", valueShape::colorTableName, 0,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColorTableName(item.surfaceCTab, value.text, item.surfaceColors,
+                                                item.surfaceColorCount));
+     },
+     [](const surface& item, propertyValue& value) { value.text = item.surfaceCTab; },
+     " property={ surfaceCTab,", valueFormat::plainText,
+     [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_TABLE; }},
+    {"LINECTAB", valueShape::colorTableName, 0,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setColorTableName(item.lineCTab, value.text, item.lineColors,
+                                                item.lineColorCount));
+     },
+     [](const surface& item, propertyValue& value) { value.text = item.lineCTab; },
+     " property={ lineCTab,", valueFormat::plainText,
+     [](const surface& item) { return item.lineColorType == COLOR_TYPE_TABLE; }},
+    {"PLANE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.plane, value.numbers[0], 0));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.plane); },
+     " property={ plane,", valueFormat::integer,
+     [](const surface& item) { return item.plane > 0; }},
+    {"INVERSESURFACECTAB", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item,
+                        setFlag(item.surfaceScaling.inverse, value.numbers[0], flagRule::nonZero));
+     },
+     [](const surface& item, propertyValue& value) {
+         fixedLine(value, item.surfaceScaling.inverse, "1");
+     },
+     " property={ inverseSurfaceCTAB,", valueFormat::plainText,
+     [](const surface& item) { return item.surfaceScaling.inverse != 0; }},
+    {"INVERSELINECTAB", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item,
+                        setFlag(item.lineScaling.inverse, value.numbers[0], flagRule::nonZero));
+     },
+     [](const surface& item, propertyValue& value) {
+         fixedLine(value, item.lineScaling.inverse, "1");
+     },
+     " property={ inverseLineCTAB,", valueFormat::plainText,
+     [](const surface& item) { return item.lineScaling.inverse != 0; }},
+    {"XSTEP", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.xStep, value.numbers[0], 1));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.xStep); },
+     " property={ xStep,", valueFormat::integer,
+     [](const surface& item) { return item.xStep != 1; }},
+    {"YSTEP", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.yStep, value.numbers[0], 1));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.yStep); },
+     " property={ yStep,", valueFormat::integer,
+     [](const surface& item) { return item.yStep != 1; }},
+    surfaceScalingRows::flags("SURFACECTABSCALING", " property={ SurfaceCTABScaling,"),
+    surfaceScalingRows::minimum("SURFACEMINRGBA", " property={ surfaceMinRGBA,"),
+    surfaceScalingRows::maximum("SURFACEMAXRGBA", " property={ surfaceMaxRGBA,"),
+    surfaceScalingRows::alpha("SURFACECTABALPHA", " property={ surfaceCTABAlpha,"),
+    lineScalingRows::flags("LINECTABSCALING", " property={ lineCTABScaling,"),
+    lineScalingRows::minimum("LINEMINRGBA", " property={ lineMinRGBA,"),
+    lineScalingRows::maximum("LINEMAXRGBA", " property={ lineMaxRGBA,"),
+    lineScalingRows::alpha("LINECTABALPHA", " property={ lineCTABAlpha,"),
+    {"CLIPPED", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setFlag(item.clipped, value.numbers[0], flagRule::positive));
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.clipped); },
+     " property={ CLIPPED,", valueFormat::integer,
+     [](const surface& item) { return !item.clipped; }},
+    {"TEXTURETYPE", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         const double type = value.numbers[0];
+         if (std::isnan(type)) return changed(item, 0);
+         if (!(type >= 0 && type <= 2)) return changed(item, ERR_BAD_PARAMETER);
+         item.textureType = TruncateToInt32(type);
+         return changed(item, 0);
+     },
+     [](const surface& item, propertyValue& value) { value = oneNumber(item.textureType); },
+     " property={ textureType,", valueFormat::integer,
+     [](const surface& item) { return item.textureType != 0; }},
+    {"TEXTURECWAVE", valueShape::waveOrNone, 0,
+     [](surface& item, const propertyValue& value) -> int {
+         item.textureCoordWave = value.wave;
+         return changed(item, value.wave ? 0 : ERR_NO_WAVE);
+     },
+     [](const surface& item, propertyValue& value) { value.wave = item.textureCoordWave; },
+     " property={ textureCWave,", valueFormat::wavePath,
+     [](const surface& item) { return item.textureType == 2 && item.textureCoordWave; }},
+    {"CALCNORMALS", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setFlag(item.calcNormals, value.numbers[0], flagRule::positive));
+     },
+     nullptr},
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.colorMaterialFront, value.numbers[0], 0));
+     },
+     nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.colorMaterialBack, value.numbers[0], 0));
+     },
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1,
+     [](surface& item, const propertyValue& value) -> int {
+         return changed(item, setIntAtLeast(item.shininess, value.numbers[0], 0));
+     },
+     nullptr},
+};
+constexpr propertyTable kSurfaceProperties(kSurfaceRows);
+
+}  // namespace
+
+const propertySet* surface::properties() const {
+    return &kSurfaceProperties;
 }
 
 void surface::getBounds(boxLimits& limits) {

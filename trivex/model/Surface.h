@@ -5,12 +5,14 @@
 #pragma once
 
 #include "Item.h"
+#include "PropertyTable.h"
 #include "WaveRef.h"
 
 #include <hostsupport/ZULTypes.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace trivex {
 
@@ -62,8 +64,7 @@ public:
     int openDialog(objectNameSpace* names) override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(surface)); }
-    int parseProperty() override;
-    int writeRecreation(recreationText& text) override;
+    const propertySet* properties() const override;
     int usesWave(WaveHandle wave) const override;
     void getColorScaleRange(char* nameBuffer, double* first, double* step,
                             int32_t colorCount) override;
@@ -103,29 +104,32 @@ public:
     ctabScaling lineScaling;
 };
 
-// Property readers that the surface and the kinds derived from it share;
-// each reads the values after its keyword and returns 0 or the reader's
-// code. A number missing where the command ends leaves its field alone.
-// A number, NaN when the command ends.
-int readPropertyNumber(double* value);
-// A number truncated to an integer, stored when it is at least `bound`.
-int readIntAtLeast(int32_t* field, int32_t bound);
-// Four colour components, each stored as soon as it is read.
-int readColorProperty(double color[4]);
-// A colour wave of the given shape (see parseWaveReference): the old
-// reference goes in any case; a refused wave leaves none and gives
-// ERR_BAD_WAVE_SPEC.
-int readColorWaveProperty(std::unique_ptr<struct waveRef>& ref, int32_t dims, int32_t lastSize,
-                          int32_t altDims, int32_t altLastSize);
-// A colour-table name Vorn knows; the loaded colours of the old one are
-// dropped.
-int readColorTableProperty(char* name, std::unique_ptr<float[]>& colors, int32_t& count);
+// Setters and readers of property rows that the surface and the kinds
+// derived from it share; each setter answers 0 or a code.
+// A number stored truncated when it is at least `bound` (NaN never is).
+int setIntAtLeast(int32_t& field, double value, int32_t bound);
+// The four components of a colour, and the colour as a row's value.
+int setColor(double color[4], const propertyValue& value);
+void getColor(const double color[4], propertyValue& value);
+// A colour wave of the given shape (see makeWaveReference): the old
+// reference goes in any case; a refused wave, or none, leaves none and
+// gives ERR_BAD_WAVE_SPEC.
+int setColorWave(std::unique_ptr<struct waveRef>& ref, WaveHandle wave, int32_t dims,
+                 int32_t lastSize, int32_t altDims, int32_t altLastSize);
+// A colour-table name that Vorn knows; the loaded colours of the old one
+// are dropped.
+int setColorTableName(char (&name)[32], const std::string& text, std::unique_ptr<float[]>& colors,
+                      int32_t& count);
 
-// Reads a wave name from the command and makes a reference to it: the wave
-// must have `dims` dimensions (or `altDims` when that is 0 or more) and,
-// when `lastSize` is above 0, dimension dims - 1 of that size (or dimension
-// altDims - 1 of altLastSize when altLastSize is above 0); dims below 1
-// takes any wave. Null on any failure.
+// A reference to the wave: the wave must have `dims` dimensions (or
+// `altDims` when that is 0 or more) and, when `lastSize` is above 0,
+// dimension dims - 1 of that size (or dimension altDims - 1 of altLastSize
+// when altLastSize is above 0); dims below 1 takes any wave. Null on any
+// failure, and for no wave.
+std::unique_ptr<waveRef> makeWaveReference(WaveHandle wave, int32_t dims, int32_t lastSize,
+                                           int32_t altDims, int32_t altLastSize);
+// Reads a wave name from the command and makes a reference to it as
+// makeWaveReference does.
 std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
                                             int32_t altLastSize);
 

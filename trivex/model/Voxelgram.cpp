@@ -2,35 +2,22 @@
 // its cells go (its drawing as points or cubes is in VoxelgramDraw.cpp).
 #include "Voxelgram.h"
 
-#include "ArgReaders.h"
-#include "ExactNumber.h"
 #include "IsoSurface.h"
 #include "ObjectKinds.h"
-#include "RecreationText.h"
+#include "PropertyTable.h"
 #include "SampleGrid.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
 
 #include <hostsupport/ZULHost.h>
 
+#include <bit>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace trivex {
 namespace {
-
-const char* const kVoxelKeywords[] = {"VALUERGBA", "MODE", "CALCNORMALS", "TOLERANCE", "POINTSIZE",
-                                      "CLIPPED",   ""};
-
-enum voxelKeyword : int32_t {
-    VK_VALUERGBA,
-    VK_MODE,
-    VK_CALCNORMALS,
-    VK_TOLERANCE,
-    VK_POINTSIZE,
-    VK_CLIPPED
-};
 
 constexpr int32_t kUnscaled = 0x1;
 
@@ -58,74 +45,124 @@ voxelgram::~voxelgram() {
     releaseDrawResources(*this);
 }
 
-int voxelgram::parseProperty() {
-    int32_t index = -1;
-    int err = beginProperty(kVoxelKeywords, &index);
-    if (err) return err;
-    double value;
-    switch (index) {
-        case VK_VALUERGBA: {
-            if ((err = readPropertyNumber(&value))) break;
-            if (!(value > -1 && value < kVoxelLevels)) {
-                err = ERR_BAD_VALUE;
-                break;
-            }
-            const int32_t level = TruncateToInt32(value);
-            double* fields[5] = {&levelValue[level], &levelRed[level], &levelGreen[level],
-                                 &levelBlue[level], &levelAlpha[level]};
-            for (double* field : fields)
-                if ((err = parseDouble(field))) break;
-            levelCount = 0;
-            while (levelCount < kVoxelLevels && !std::isnan(levelValue[levelCount])) ++levelCount;
-            break;
-        }
-        case VK_MODE:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
-                mode = TruncateToInt32(value);
-            break;
-        case VK_CALCNORMALS:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value))
-                calcNormals = TruncateToInt32(value);
-            break;
-        case VK_TOLERANCE:
-            if ((err = readPropertyNumber(&value)) == 0 && value >= 0) tolerance = value;
-            break;
-        case VK_POINTSIZE:
-            if ((err = readPropertyNumber(&value)) == 0 && value >= 0) lineWidth = value;
-            break;
-        case VK_CLIPPED:
-            if ((err = readPropertyNumber(&value)) == 0 && !std::isnan(value)) clipped = value > 0;
-            break;
-        default: err = ERR_UNKNOWN_PROPERTY; break;
-    }
-    if (err == 0) endProperty();
-    return err;
+namespace {
+
+// What a number of a level's command that is not given holds: a NaN whose
+// payload no arithmetic gives, so that a NaN the command gives (a level
+// without a value, which ends the levels drawn) is stored like any number.
+constexpr uint64_t kNotGivenBits = 0x7ff80000000be1e5;
+
+bool notGiven(double number) {
+    return std::bit_cast<uint64_t>(number) == kNotGivenBits;
 }
 
-int voxelgram::writeRecreation(recreationText& text) {
-    char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex ModifyObject=%s property={", name);
-    for (int32_t l = 0; l < levelCount; ++l)
-        if (int err = text.appendLineFormatted(
-                "%s valueRGBA,%d,%s,%s,%s,%s,%s}", prefix, l, exactDouble(levelValue[l]).text,
-                exactDouble(levelRed[l]).text, exactDouble(levelGreen[l]).text,
-                exactDouble(levelBlue[l]).text, exactDouble(levelAlpha[l]).text))
-            return err;
-    if (int err = text.appendLineFormatted("%s mode,%d}", prefix, mode)) return err;
-    if (tolerance != 0.00001)
-        if (int err =
-                text.appendLineFormatted("%s tolerance,%s}", prefix, exactDouble(tolerance).text))
-            return err;
-    if (lineWidth != 1)
-        if (int err =
-                text.appendLineFormatted("%s pointSize,%s}", prefix, exactDouble(lineWidth).text))
-            return err;
-    if (calcNormals != 0)
-        if (int err = text.appendLineFormatted("%s calcNormals,%d}", prefix, calcNormals))
-            return err;
-    if (clipped == 0)
-        if (int err = text.appendLineFormatted("%s CLIPPED,0}", prefix)) return err;
+// A level's value and colour: a level outside 0 to 4 is refused, a number
+// not given keeps its field. The levels drawn run up to the first without
+// a value.
+int setLevel(voxelgram& item, const propertyValue& value) {
+    if (!(value.numbers[0] > -1 && value.numbers[0] < kVoxelLevels)) return ERR_BAD_VALUE;
+    const int32_t level = TruncateToInt32(value.numbers[0]);
+    double* fields[5] = {&item.levelValue[level], &item.levelRed[level], &item.levelGreen[level],
+                         &item.levelBlue[level], &item.levelAlpha[level]};
+    for (int i = 0; i < 5; ++i)
+        if (!notGiven(value.numbers[1 + i])) *fields[i] = value.numbers[1 + i];
+    item.levelCount = 0;
+    while (item.levelCount < kVoxelLevels && !std::isnan(item.levelValue[item.levelCount]))
+        ++item.levelCount;
     return 0;
+}
+
+// What the command's numbers start as: no level, and five numbers not
+// given.
+void levelNotGiven(const voxelgram&, propertyValue& value) {
+    value.count = 6;
+    value.numbers[0] = std::nan("");
+    for (int i = 1; i < 6; ++i) value.numbers[i] = std::bit_cast<double>(kNotGivenBits);
+}
+
+// The line of one level, written while the level is drawn: its number,
+// value and colour.
+template <int32_t Level>
+constexpr propertyRow<voxelgram> levelLine() {
+    return {"VALUERGBA",
+            valueShape::listNumbers,
+            6,
+            setLevel,
+            [](const voxelgram& item, propertyValue& value) {
+                const double numbers[6] = {Level,
+                                           item.levelValue[Level],
+                                           item.levelRed[Level],
+                                           item.levelGreen[Level],
+                                           item.levelBlue[Level],
+                                           item.levelAlpha[Level]};
+                value.count = 6;
+                for (int i = 0; i < 6; ++i) value.numbers[i] = numbers[i];
+            },
+            " property={ valueRGBA,",
+            valueFormat::exactDouble,
+            [](const voxelgram& item) { return Level < item.levelCount; }};
+}
+
+// A number that is given, truncated.
+int setInteger(int32_t& field, double value) {
+    if (!std::isnan(value)) field = TruncateToInt32(value);
+    return 0;
+}
+
+constexpr propertyRow<voxelgram> kVoxelRows[] = {
+    // A command's keyword reaches the first row of that keyword: this one,
+    // which reads the level the command names. The five after it write one
+    // level's line each.
+    {"VALUERGBA", valueShape::listNumbers, 6, setLevel, levelNotGiven},
+    levelLine<0>(),
+    levelLine<1>(),
+    levelLine<2>(),
+    levelLine<3>(),
+    levelLine<4>(),
+    {"MODE", valueShape::listNumbers, 1,
+     [](voxelgram& item, const propertyValue& value) -> int {
+         return setInteger(item.mode, value.numbers[0]);
+     },
+     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.mode); },
+     " property={ mode,", valueFormat::integer},
+    {"TOLERANCE", valueShape::listNumbers, 1,
+     [](voxelgram& item, const propertyValue& value) -> int {
+         if (value.numbers[0] >= 0) item.tolerance = value.numbers[0];
+         return 0;
+     },
+     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.tolerance); },
+     " property={ tolerance,", valueFormat::exactDouble,
+     [](const voxelgram& item) { return item.tolerance != 0.00001; }},
+    {"POINTSIZE", valueShape::listNumbers, 1,
+     [](voxelgram& item, const propertyValue& value) -> int {
+         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
+         return 0;
+     },
+     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
+     " property={ pointSize,", valueFormat::exactDouble,
+     [](const voxelgram& item) { return item.lineWidth != 1; }},
+    {"CALCNORMALS", valueShape::listNumbers, 1,
+     [](voxelgram& item, const propertyValue& value) -> int {
+         return setInteger(item.calcNormals, value.numbers[0]);
+     },
+     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.calcNormals); },
+     " property={ calcNormals,", valueFormat::integer,
+     [](const voxelgram& item) { return item.calcNormals != 0; }},
+    {"CLIPPED", valueShape::listNumbers, 1,
+     [](voxelgram& item, const propertyValue& value) -> int {
+         if (!std::isnan(value.numbers[0])) item.clipped = value.numbers[0] > 0;
+         return 0;
+     },
+     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.clipped); },
+     " property={ CLIPPED,", valueFormat::integer,
+     [](const voxelgram& item) { return item.clipped == 0; }},
+};
+constexpr propertyTable kVoxelProperties(kVoxelRows);
+
+}  // namespace
+
+const propertySet* voxelgram::properties() const {
+    return &kVoxelProperties;
 }
 
 void voxelgram::getBounds(boxLimits& limits) {

@@ -399,7 +399,7 @@ int objectList::createObject(int32_t kindOrMenuId) {
     }
     if (kind == KIND_GROUP) {
         object->setName(name);
-        static_cast<groupObject*>(object.get())->scene->parentScene = ownerScene;
+        static_cast<groupObject*>(object.get())->scene->setParent(ownerScene);
     } else {
         copyName(object->name, name);
     }
@@ -562,8 +562,8 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
         copyName(lastName, name);
         if (keyword == APP_DEFAULTSURFACE || keyword == APP_DEFAULTSCATTER) {
             char shown[32] = "";
-            scene.objects->lastObjectName(shown);
-            if (scene.display->appendEntry(shown, -1, ENTRY_OBJECT, nullptr, 0, 0) == 0)
+            scene.objectItems()->lastObjectName(shown);
+            if (scene.displayItems()->appendEntry(shown, -1, ENTRY_OBJECT, nullptr, 0, 0) == 0)
                 return scene.addDefaultAxes();
         } else if (keyword == APP_NEXTSURFACE || keyword == APP_NEXTSCATTER) {
             scene.redraw();
@@ -611,7 +611,7 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
             err = scene.appendObject(KIND_GROUP, nullptr, name);
             break;
         case APP_NEWGROUP:
-            if ((err = scene.objects->makeUniqueName(KIND_GROUP, name))) return err;
+            if ((err = scene.objectItems()->makeUniqueName(KIND_GROUP, name))) return err;
             if ((err = SetOrCreateStrVar("S_NewGroupName", name, 0))) return err;
             err = scene.appendObject(KIND_GROUP, nullptr, name);
             break;

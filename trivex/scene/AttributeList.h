@@ -62,9 +62,11 @@ public:
     int32_t kind = ATTR_NONE;
 };
 
-class attributeList : public listHolder {
+class attributeList : private listHolder {
 public:
     int32_t count() const { return list->count(); }
+    // Deletes every attribute.
+    void clear() { list->clear(); }
 
     int append(attribute* item);
     attribute* findByName(const char* name) const;

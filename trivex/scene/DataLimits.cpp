@@ -21,7 +21,7 @@ constexpr int32_t kUnscaled = 1;
 
 displayList* nestedDisplay(itemObject* object) {
     trivexBase* scene = nestedScene(object);
-    return scene ? scene->display : nullptr;
+    return scene ? scene->displayItems() : nullptr;
 }
 
 // Running limits: x min, x max, y min, y max, z min, z max. A NaN never

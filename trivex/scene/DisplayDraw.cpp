@@ -121,7 +121,7 @@ int displayList::computeViewBox(boxLimits& view, boxLimits& data) {
     return 0;
 }
 
-int displayList::getLightBounds(boxLimits& limits) {
+int displayList::getLightBounds(boxLimits& limits, bool withProjections) {
     if (count() == 0) {
         const double box[4] = {-1, 1, 1, -1};  // left, right, top, bottom
         for (int i = 0; i < 4; ++i) limits.viewBox[i] = box[i];
@@ -130,7 +130,7 @@ int displayList::getLightBounds(boxLimits& limits) {
     forEachShownObject([&](itemObject* object, int32_t) {
         if (object->kind & KIND_LIGHT) object->getBounds(limits);
     });
-    if (projectionCount > 0) getProjectionBox(limits);
+    if (withProjections && projectionCount > 0) getProjectionBox(limits);
     return 0;
 }
 
@@ -266,7 +266,7 @@ int displayList::processFonts(linkedList* fonts) {
         if (result != 0) return;
         if (object->kind == KIND_GROUP) {
             trivexBase* scene = nestedScene(object);
-            if (scene && scene->display) result = scene->display->processFonts(fonts);
+            if (scene && scene->displayItems()) result = scene->displayItems()->processFonts(fonts);
             return;
         }
         if (object->kind == KIND_STRING && static_cast<stringItem*>(object)->style == 0) {
@@ -285,7 +285,7 @@ void displayList::fitAxesToLimits(boxLimits& limits) {
     forEachShownObject([&](itemObject* object, int32_t) {
         if (object->kind == KIND_GROUP) {
             trivexBase* scene = nestedScene(object);
-            if (scene && scene->display) scene->display->fitAxesToLimits(limits);
+            if (scene && scene->displayItems()) scene->displayItems()->fitAxesToLimits(limits);
             return;
         }
         if (object->kind == KIND_AXES) static_cast<axes*>(object)->fitToLimits(limits, soleItem);

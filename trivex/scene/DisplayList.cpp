@@ -252,6 +252,14 @@ int displayList::removeByName(const char* name) {
     return 0;
 }
 
+int displayList::removeObjectEntries(const char* name) {
+    removeWhere(list, [&](const displayListData* e) {
+        return e->entryKind == ENTRY_OBJECT && namesEqual(e->name, name);
+    });
+    projectionCount = countProjections(list);
+    return 0;
+}
+
 int displayList::removeAttributeEntries(const char* name) {
     removeWhere(list, [&](const displayListData* e) {
         return e->entryKind == ENTRY_ATTRIBUTE && namesEqual(e->name, name);

@@ -116,6 +116,18 @@ public:
 
     int setLists(objectList* objectsOfScene, attributeList* attributesOfScene);
     int32_t count() const { return list.count(); }
+    // The scene whose list this is.
+    trivexBase* owner() const { return ownerScene; }
+    void setOwner(trivexBase* scene) { ownerScene = scene; }
+    // The scene's object list, whose objects the entries name.
+    objectList* objectItems() const { return objects; }
+    // The data limits of the last scaling pass: x min, x max, y min, y max,
+    // z min, z max.
+    const double* dataLimitValues() const { return dataLimits; }
+    // The frustum, perspective and ortho entries of the list.
+    int32_t projectionEntryCount() const { return projectionCount; }
+    // The scaling that the shown objects are drawn through.
+    const sceneScaling& scalingRecord() const { return scaling; }
 
     // ---- entries (names compare without regard to case) ----
     // params are copied for operation entries; a matrix operation passes
@@ -133,6 +145,9 @@ public:
     int removeAt(int32_t position);
     int removeEntry(displayListData* entry);
     int removeByName(const char* name);
+    // The object entries that show the named object; attribute and
+    // operation entries of the same name stay. 0 or the last failure.
+    int removeObjectEntries(const char* name);
     int removeAttributeEntries(const char* name);
     int removeAllAttributeEntries();
     int removeObjectAndMatrixEntries();
@@ -167,7 +182,9 @@ public:
     itemObject* findObjectOfKind(int32_t start, int32_t kindMask, int* code) const;
     int objectBounds(const char* name, boxLimits& view, boxLimits& data) const;
     int computeViewBox(boxLimits& view, boxLimits& data);
-    int getLightBounds(boxLimits& limits);
+    // The bounds of the shown lights, widened by the projection entries'
+    // box unless withProjections is false.
+    int getLightBounds(boxLimits& limits, bool withProjections = true);
     void getProjectionBox(boxLimits& limits) const;
     int32_t freeClipPlaneIndex() const;
     // Every shown axes object (in group scenes too) places its entries and
@@ -205,6 +222,16 @@ public:
     void enableBoxClipPlanes();
     void disableBoxClipPlanes();
     void setListMode(int32_t mode);
+    // Plays every object directly, not through its compiled list, until
+    // the returned mode is put back; the compiled lists are kept.
+    int32_t suspendCompiledLists() {
+        const int32_t was = listMode;
+        listMode = 0;
+        return was;
+    }
+    void resumeCompiledLists(int32_t mode) { listMode = mode; }
+    // Whether the play draws the axis cue (copied from the window).
+    void setAxisCueShown(int32_t shown) { showAxisCue = shown; }
 
     // ---- the shown objects ----
     // The object that an object entry shows; null for any other entry and
@@ -225,7 +252,7 @@ public:
     int outputList() const;
     int writeRecreation(recreationText& text) const;
 
-    // ---- fields, in order ----
+private:
     linkedList list;
     objectList* objects = nullptr;
     attributeList* attributes = nullptr;

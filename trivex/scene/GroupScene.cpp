@@ -75,7 +75,6 @@ int groupTrivex::saveMacro(const char* baseName) {
 static groupTrivex* makeNestedScene() {
     auto* scene = new (std::nothrow) groupTrivex;
     if (!scene) return nullptr;
-    scene->macroName[0] = '\0';
     if (scene->initialise(0, 0) != 0) {
         delete scene;
         return nullptr;
@@ -95,7 +94,7 @@ groupObject::groupObject(const groupObject& source) : itemObject(source) {
         incomplete = true;
         return;
     }
-    scene->parentScene = source.scene ? source.scene->parentScene : nullptr;
+    scene->setParent(source.scene ? source.scene->parent() : nullptr);
     scene->setName(name);
 }
 
@@ -109,14 +108,14 @@ void groupObject::setName(const char* text) {
 }
 
 void groupObject::draw(drawContext* context) {
-    if (!scene || !scene->display) return;
+    if (!scene || !scene->displayItems()) return;
     glPushMatrix();
-    scene->display->play(0, context);
+    scene->displayItems()->play(0, context);
     glPopMatrix();
 }
 
 int groupObject::dataChanged() const {
-    return scene && scene->display && scene->display->reloadChangedData() ? 1 : 0;
+    return scene && scene->displayItems() && scene->displayItems()->reloadChangedData() ? 1 : 0;
 }
 
 int groupObject::openDialog(objectNameSpace* names) {
@@ -126,11 +125,11 @@ int groupObject::openDialog(objectNameSpace* names) {
 }
 
 int groupObject::usesWave(WaveHandle wave) const {
-    return scene && scene->objects ? scene->objects->usesWave(wave) : 0;
+    return scene && scene->objectItems() ? scene->objectItems()->usesWave(wave) : 0;
 }
 
 void groupObject::releaseResources() {
-    if (scene && scene->display) scene->display->releaseObjectResources();
+    if (scene && scene->displayItems()) scene->displayItems()->releaseObjectResources();
 }
 
 int groupObject::writeRecreation(recreationText& text) {

@@ -122,7 +122,7 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             s.applyAttribute = true;
             return 0;
         case MOD_CLEARATTRIBUTELIST:
-            attributes->list->clear();
+            attributes->clear();
             refreshInfo(info, PANE_DISPLAY | PANE_ATTRIBUTES);
             return 0;
         case MOD_CLEAROBJECTLIST:

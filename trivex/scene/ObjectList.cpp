@@ -231,9 +231,10 @@ int objectList::append(itemObject* object) {
 void objectList::clear() {
     // Matrix operations of the scene's display list refer to their matrix
     // objects directly: they go with them.
-    if (ownerScene && ownerScene->display)
-        forEachObject(
-            list, [&](itemObject* object) { ownerScene->display->removeMatrixEntries(object); });
+    if (ownerScene && ownerScene->displayItems())
+        forEachObject(list, [&](itemObject* object) {
+            ownerScene->displayItems()->removeMatrixEntries(object);
+        });
     list.clear();
     for (int32_t slot = 0; slot < 8; ++slot) {
         lightSlots[slot] = 0;
@@ -249,7 +250,8 @@ int objectList::removeObject(itemObject* object) {
                 lightSlots[slot] = 0;
                 lightOwners[slot] = nullptr;
             }
-        if (ownerScene && ownerScene->display) ownerScene->display->removeMatrixEntries(object);
+        if (ownerScene && ownerScene->displayItems())
+            ownerScene->displayItems()->removeMatrixEntries(object);
         forgetScatterMarker(object);
         return list.remove(node);
     }
@@ -392,7 +394,7 @@ void objectList::closeGroupChildWindows(void* window) {
 
 void objectList::closeGroupInfoWindows() {
     forEachGroupScene(list, [](trivexBase* scene) {
-        if (scene->info) scene->closeChildWindow(nullptr);
+        if (scene->infoPanel()) scene->closeChildWindow(nullptr);
         return false;
     });
 }
@@ -501,23 +503,24 @@ int objectList::replayObjectMacro(itemObject* object) {
     if (!object) return ERR_BAD_OBJECT_NAME;
     // The scenes from this list's owner up to the window.
     std::vector<const trivexBase*> scenes;
-    for (const trivexBase* scene = ownerScene; scene; scene = scene->parentScene) {
+    for (const trivexBase* scene = ownerScene; scene; scene = scene->parent()) {
         if (static_cast<int32_t>(scenes.size()) == kMaxMacroScenes) return ERR_TOO_MANY_GROUPS;
         scenes.push_back(scene);
     }
     // The window's current group is cleared while the lines are written and
     // run, so that their group lines descend from the window itself, and is
     // back afterwards whatever happened.
+    // (The lines run through Vorn, whose commands address the window's
+    // current group: it cannot be handed to them.)
     struct currentGroupCleared {
-        trivexBase** slot;
+        trivexBase* scene;
         trivexBase* saved;
-        explicit currentGroupCleared(trivexBase** s) : slot(s), saved(s ? *s : nullptr) {
-            if (slot) *slot = nullptr;
-        }
+        explicit currentGroupCleared(trivexBase* s)
+            : scene(s), saved(s ? s->swapCurrentGroup(nullptr) : nullptr) {}
         ~currentGroupCleared() {
-            if (slot) *slot = saved;
+            if (scene) scene->swapCurrentGroup(saved);
         }
-    } cleared(ownerScene ? ownerScene->currentGroupSlot() : nullptr);
+    } cleared(ownerScene);
     recreationText text;
     if (int err = text.open()) return err;
     if (int err = text.appendLine("Macro qqq___TrivexPrivateMacro___qqq()")) return err;
@@ -525,8 +528,8 @@ int objectList::replayObjectMacro(itemObject* object) {
     // Down from the window's child to this list's scene.
     const int32_t levels = scenes.empty() ? 0 : static_cast<int32_t>(scenes.size()) - 1;
     for (int32_t i = levels - 1; i >= 0; --i)
-        if (int err =
-                appendFormatted(text, "ModifyTrivex currentGroupObject=\"%s\"", scenes[i]->name))
+        if (int err = appendFormatted(text, "ModifyTrivex currentGroupObject=\"%s\"",
+                                      scenes[i]->sceneName()))
             return err;
     if (int err = writeObjectRecreation(object, text, 1)) return err;
     if (levels > 0) {

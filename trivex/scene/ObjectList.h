@@ -25,6 +25,9 @@ public:
     ~objectList() = default;
 
     int32_t count() const { return list.count(); }
+    // The scene whose list this is.
+    trivexBase* owner() const { return ownerScene; }
+    void setOwner(trivexBase* scene) { ownerScene = scene; }
 
     // ---- contents ----
     int append(itemObject* object);
@@ -86,6 +89,7 @@ public:
     int writeObjectRecreation(itemObject* object, recreationText& text, int rename) const;
     int replayObjectMacro(itemObject* object);
 
+private:
     linkedList list;
     int32_t lightSlots[8] = {};
     trivexBase* ownerScene = nullptr;

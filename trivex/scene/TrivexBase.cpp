@@ -19,7 +19,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace trivex {
 namespace {
@@ -117,10 +116,10 @@ int trivexBase::windowMessage(void* window, int32_t code, const ZULItem* items) 
 int trivexBase::initialise(int32_t, int32_t showInfo) {
     objects = new (std::nothrow) objectList;
     if (!objects) return 1;
-    objects->ownerScene = this;
+    objects->setOwner(this);
     display = new (std::nothrow) displayList;
     if (!display) return 1;
-    display->ownerScene = this;
+    display->setOwner(this);
     attributes = new (std::nothrow) attributeList;
     if (!attributes) return 1;
     if (int err = display->setLists(objects, attributes)) return err;
@@ -251,14 +250,7 @@ int trivexBase::removeObject(const char* objectName) {
         // Only the object's own entries go with it: attribute and
         // operation entries may share its name.
         objects->removeByName(objectName);
-        std::vector<displayListData*> shown;
-        for (listNode* node = display->list.head()->next; node; node = node->next) {
-            auto* entry = static_cast<displayListData*>(node->payload);
-            if (entry && entry->entryKind == ENTRY_OBJECT && namesEqual(entry->name, objectName))
-                shown.push_back(entry);
-        }
-        for (displayListData* entry : shown)
-            if (int err = display->removeEntry(entry)) result = err;
+        result = display->removeObjectEntries(objectName);
     }
     if (info) {
         info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
@@ -270,7 +262,7 @@ int trivexBase::removeObject(const char* objectName) {
 int trivexBase::removeAttribute(const char* attributeName) {
     if (!attributes || !objects || !display) return 0;
     if (isEverything(attributeName)) {
-        attributes->list->clear();
+        attributes->clear();
         display->removeAllAttributeEntries();
         objects->clearAllObjectAttributes();
     } else {

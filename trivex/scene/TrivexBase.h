@@ -78,10 +78,11 @@ public:
     virtual void forgetNestedScene(const trivexBase* gone) {
         if (parentScene) parentScene->forgetNestedScene(gone);
     }
-    // Where the window that draws this scene keeps its current group; a
-    // nested scene asks its parent, a scene without a window has none.
-    virtual trivexBase** currentGroupSlot() {
-        return parentScene ? parentScene->currentGroupSlot() : nullptr;
+    // The window that draws this scene takes the group as its current
+    // group and answers the one it had; a nested scene asks its parent, a
+    // scene without a window keeps nothing and answers null.
+    virtual trivexBase* swapCurrentGroup(trivexBase* group) {
+        return parentScene ? parentScene->swapCurrentGroup(group) : nullptr;
     }
 
     // ---- names and nesting ----
@@ -157,6 +158,22 @@ public:
     int outputNameList(int32_t which);
     int outputObjectAttributeList(const char* objectName);
 
+    // ---- what readers outside the scene see ----
+    const char* sceneName() const { return name; }
+    // The scene that holds this one as a group object; null for a window.
+    trivexBase* parent() const { return parentScene; }
+    void setParent(trivexBase* scene) { parentScene = scene; }
+    objectList* objectItems() const { return objects; }
+    attributeList* attributeItems() const { return attributes; }
+    displayList* displayItems() const { return display; }
+    infoWindow* infoPanel() const { return info; }
+    int isModified() const { return modified; }
+    void clearModified() { modified = 0; }
+    // The info window's "Autoscale" button: the next drawing pass scales
+    // the scene to its data again.
+    void requestAutoscale() { autoscaleNeeded = 1; }
+
+protected:
     trivexBase* parentScene = nullptr;
     char name[64] = "";
     int32_t recompilePending = 0;

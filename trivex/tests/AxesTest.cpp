@@ -154,6 +154,39 @@ TEST_F(AxesTest, RefusedPropertiesChangeNothing) {
     EXPECT_EQ(strVar("S_ObjectNames"), "ax;");
 }
 
+// A colour's components go through the readers of GL constant names, all
+// but the last, which is a plain number that must be there; a label's text
+// is read whole, however long, and refused past 255 characters.
+TEST_F(AxesTest, ColoursAndLabelTextsAreReadWhole) {
+    runOk("AppendToTrivex axes=CustomAxis,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,AXISLABEL,1}");
+    const struct {
+        std::string property;
+        bool accepted;
+        std::string keyword, line;
+    } cases[] = {
+        {"{0,AXISCOLOR,GL_ONE,0,0.5,0.25}", true, "axisColor", "0,axisColor,1,0,0.5,0.25}"},
+        {"{0,AXISCOLOR,1,0,0}", false, "axisColor", "0,axisColor,1,0,0.5,0.25}"},
+        {"{0,axisLabelRGBA,0.5,0.25,0.125,0.75}", true, "axisLabelRGBA",
+         "0,axisLabelRGBA,0.5,0.25,0.125,0.75}"},
+        // Red, green and blue only: the alpha stays.
+        {"{0,axisLabelRGB,1,GL_ZERO,1}", true, "axisLabelRGBA", "0,axisLabelRGBA,1,0,1,0.75}"},
+        {"{0,axisLabelText,\"" + std::string(255, 'a') + "\"}", true, "axisLabelText",
+         "0,axisLabelText,\"" + std::string(255, 'a') + "\"}"},
+        {"{0,axisLabelText,\"" + std::string(256, 'b') + "\"}", false, "axisLabelText",
+         "0,axisLabelText,\"" + std::string(255, 'a') + "\"}"},
+    };
+    for (const auto& c : cases) {
+        const int code = modify(c.property);
+        if (c.accepted)
+            EXPECT_EQ(code, 0) << c.property;
+        else
+            EXPECT_NE(code, 0) << c.property;
+        EXPECT_EQ(linesOf(c.keyword), std::vector<std::string>{c.line}) << c.property;
+    }
+    EXPECT_EQ(modify("{0,axisLabelText,\"" + std::string(300, 'c') + "\"}"), 10067);
+}
+
 TEST_F(AxesTest, FacesVolumeGridsAndClippingWriteTheirLines) {
     runOk("AppendToTrivex axes=boxAxes,name=ax");
     runOk("ModifyTrivex ModifyObject=ax,property={0,GRIDTYPE,33}");

@@ -116,6 +116,7 @@ TEST_F(ColorScaleTest, ColourWaveNeedsThreeOrFourColumns) {
     const std::string before = linesOf("cs");
     EXPECT_EQ(property("cs", "COLORWAVE,five"), 10009);
     EXPECT_EQ(property("cs", "COLORWAVE,flat"), 10009);
+    EXPECT_EQ(property("cs", "COLORWAVE,noSuchWave"), 2);
     EXPECT_EQ(linesOf("cs"), before);
     EXPECT_EQ(property("cs", "COLORWAVE,three"), 0);
     const std::string after = linesOf("cs");

@@ -218,6 +218,13 @@ TEST_F(IsoSurfaceTest, VoxelgramPropertiesAndTheirRecreationLines) {
         {{"valueRGBA,2,3,0,0,0,1", "valueRGBA,0,1,0,0,0,1"},
          0,
          {" valueRGBA,0,1,0,0,0,1}", " mode,0}"}},
+        // Numbers a command does not give keep the level's; a level given
+        // no value (NaN) ends the levels drawn.
+        {{"valueRGBA,0,1,1,0,0,1", "valueRGBA,0,2"}, 0, {" valueRGBA,0,2,1,0,0,1}", " mode,0}"}},
+        {{"valueRGBA,0,1,1,0,0,1", "valueRGBA,1,2,0,1,0,1", "valueRGBA,2,3,0,0,1,1",
+          "valueRGBA,1,0/0"},
+         0,
+         {" valueRGBA,0,1,1,0,0,1}", " mode,0}"}},
         {{"valueRGBA,5,1,1,1,1,1"}, 3, {" mode,0}"}},
         {{"valueRGBA,-1,1,1,1,1,1"}, 3, {" mode,0}"}},
         {{"tolerance,0.0001", "pointSize,3", "calcNormals,2", "clipped,0"},

@@ -222,7 +222,8 @@ TEST_F(PathTest, PropertyKeywords) {
         {"clipped,0}", 0, " CLIPPED,0}", ""},
         {"clipped,1}", 0, "", " CLIPPED,0}"},
         {"nonsense,1}", 83, "", ""},
-        {"pathColor,1,x}", 10032, "", ""},
+        // A colour not read to its end is left whole.
+        {"pathColor,0.5,x}", 10032, " pathColor,0,0,0,1}", ""},
     };
     for (const auto& c : cases) {
         runOk("AppendToTrivex path=track,name=p");

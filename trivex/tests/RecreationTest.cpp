@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,6 +135,86 @@ TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
     EXPECT_EQ(strVar("S_DisplayNames"),
               "ln;tri;quad0;sphere0;cylinder0;disk0;box0;tet;wedge;violet;move;enable;pushMatrix;"
               "inner;lamp;mist;label;freeAxesCue0;skin;multiplyMatrix;");
+}
+
+// A user box that keeps the aspect ratio (scaling mode 8 | 0x20): the macro
+// writes the box, and its lines replayed in order (the mode, the box, which
+// sets the mode to 8, then the aspect ratio) give the same box and mode.
+TEST_F(RecreationTest, UserBoxWithAspectRatioIsRebuilt) {
+    runOk("NewTrivex/K=1/N=Boxed");
+    runOk("ModifyTrivex setOuterBox={-1,2,-3,4,-0.5,0.25}, aspectRatio=1");
+    const std::string before = windowMacro("Boxed");
+    EXPECT_EQ(lineStarting(before, "\tModifyTrivex scalingMode="), "\tModifyTrivex scalingMode=40");
+    EXPECT_EQ(lineStarting(before, "\tModifyTrivex setOuterBox="),
+              "\tModifyTrivex setOuterBox={-1,2,-3,4,-0.5,0.25}");
+    EXPECT_EQ(lineStarting(before, "\tModifyTrivex aspectRatio="), "\tModifyTrivex aspectRatio=1");
+    const std::string path = saveWindowMacros("recreation-boxed.vorn", {"Boxed"});
+    freshHost();
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    ASSERT_TRUE(windowNamed("Boxed"));
+    EXPECT_EQ(windowMacro("Boxed"), before);
+    runOk("GetTrivex/N=Boxed userBoxLimits");
+    const std::pair<const char*, double> box[] = {{"TrivexBoxXmin", -1},   {"TrivexBoxXmax", 2},
+                                                  {"TrivexBoxYmin", -3},   {"TrivexBoxYmax", 4},
+                                                  {"TrivexBoxZmin", -0.5}, {"TrivexBoxZmax", 0.25}};
+    for (const auto& [name, value] : box) EXPECT_EQ(numVar(name), value) << name;
+}
+
+// The bounding box of a picture's pixels that are not white: left, bottom,
+// right, top; all -1 when every pixel is white.
+std::array<int, 4> inkBox(const std::vector<unsigned char>& rgb, int width, int height) {
+    std::array<int, 4> box{-1, -1, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+            if (box[0] < 0) box = {x, y, x, y};
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                   std::max(box[3], y)};
+        }
+    return box;
+}
+
+// A window with a user box, drawn once while autoscaling was still on, and
+// the same window rebuilt from its macro (the user box set before its
+// objects exist, autoscaling never on) must show the scene at one size: the
+// user box recomputes the view box when it is set, so the picture does not
+// depend on what was drawn before.
+TEST_F(RecreationTest, UserBoxWindowIsRebuiltAtTheSameSize) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain user box", ""},
+        {"user box keeping the aspect ratio", ", aspectRatio=1"},
+    };
+    for (const auto& [label, extra] : cases) {
+        SCOPED_TRACE(label);
+        freshHost();
+        runOk("NewTrivex/K=1/N=Boxed/W=(20,20,320,320)");
+        runOk("AppendToTrivex/D sphere={0.5,40,40}");
+        runOk(std::string("ModifyTrivex setOuterBox={-1,2,-3,4,-0.5,0.25}") + extra);
+        const std::string file = vorn::executableFolder() + "recreation-userbox.bmp";
+        auto picture = [&file, this]() {
+            std::remove(file.c_str());
+            EXPECT_EQ(run("ExportTrivex AS=" + quoted(file)), 0) << vorn::history();
+            int w = 0, h = 0;
+            const std::vector<unsigned char> rgb = bitmapFilePixels(file, w, h);
+            EXPECT_GT(w, 0);
+            return std::make_pair(inkBox(rgb, w, h), std::array<int, 2>{w, h});
+        };
+        const auto [drawn, drawnSize] = picture();
+        ASSERT_GE(drawn[0], 0) << "the sphere is drawn";
+        // The view box the user box recomputes spans -2..2 across the
+        // window: the sphere of radius 0.5 is a quarter of its width.
+        EXPECT_NEAR(drawn[2] - drawn[0] + 1, drawnSize[0] / 4.0, 2);
+        const std::string macro = windowMacro("Boxed");
+        const std::string path = saveWindowMacros("recreation-userbox.vorn", {"Boxed"});
+        freshHost();
+        ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+        ASSERT_TRUE(windowNamed("Boxed"));
+        EXPECT_EQ(windowMacro("Boxed"), macro);
+        const auto [rebuilt, rebuiltSize] = picture();
+        EXPECT_EQ(rebuiltSize, drawnSize);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(rebuilt[i], drawn[i], 1) << "edge " << i;
+    }
 }
 
 TEST_F(RecreationTest, GroupMacroRebuildsTheGroupUnderANewName) {

@@ -17,7 +17,7 @@ namespace {
 using namespace trivextest;
 
 constexpr int kBadValue = 3, kBadKeyword = 83, kBadWaveSpec = 10009, kUnknownTable = 10044,
-              kBadParameter = 10067;
+              kBadParameter = 10067, kUnknownGLConstant = 10032;
 const char kPrefix[] = "\tModifyTrivex ModifyObject=sc property={";
 
 class ScatterTest : public TrivexTest {
@@ -200,6 +200,43 @@ TEST_F(ScatterTest, PropertyReaderRefusesWhatItCannotTake) {
     const std::vector<std::string> zeros = kindLines();
     EXPECT_EQ(zeros[5], " size,0}");
     EXPECT_NE(std::find(zeros.begin(), zeros.end(), " DropLineWidth,0}"), zeros.end());
+}
+
+// A list of values that the command cannot read to its end leaves the
+// whole setting as it was, not its first values changed; a wave name that
+// is no wave's drops the old wave as a refused wave does.
+TEST_F(ScatterTest, RefusedValueLeavesTheSettingWhole) {
+    runOk("NewTrivex/N=P");
+    makeMatrix("xyz", 3, 3, {0, 0, 0, 1, 1, 1, 2, 0, 1});
+    makeMatrix("rgba", 3, 4, {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0.5});
+    runOk("AppendToTrivex scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={DropLineColorType,1}");
+    runOk("ModifyTrivex ModifyObject=sc property={MinRGBA,-1,0.5,0.5,0.5,1}");
+    runOk("ModifyTrivex ModifyObject=sc property={MaxRGBA,1,0.25,0.25,0.25,1}");
+    const struct {
+        const char* property;
+        const char* kept;
+    } cases[] = {
+        {"color,0.5,0.5,nonsense,1}", " color,0,0,0,1}"},
+        {"dropLineRGBA,0.5,nonsense}", " dropLineRGBA,0,0,0,1}"},
+        {"MinRGBA,7,1,1,nonsense}", " MinRGBA,-1,0.5,0.5,0.5,1}"},
+        {"MaxRGBA,7,nonsense}", " MaxRGBA,1,0.25,0.25,0.25,1}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(std::string("ModifyTrivex ModifyObject=sc property={") + c.property),
+                  kUnknownGLConstant)
+            << c.property;
+        const std::vector<std::string> written = kindLines();
+        EXPECT_NE(std::find(written.begin(), written.end(), c.kept), written.end())
+            << c.property << " left " << macroOf(windowNamed("P"));
+    }
+
+    runOk("ModifyTrivex ModifyObject=sc property={scatterColorType,1}");
+    runOk("ModifyTrivex ModifyObject=sc property={colorWave,rgba}");
+    ASSERT_EQ(kindLines()[6], " colorWave,root:rgba}");
+    EXPECT_EQ(run("ModifyTrivex ModifyObject=sc property={colorWave,noSuchWave}"), kBadWaveSpec);
+    for (const std::string& line : kindLines())
+        EXPECT_EQ(line.find("colorWave"), std::string::npos);
 }
 
 TEST_F(ScatterTest, MarkerThatLeadsBackIsRefused) {

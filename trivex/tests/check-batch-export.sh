@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Exports through the real vorn.exe --batch, as a user runs it: a sphere as
-# BMP, EPS and PDF, and a surface inside box axes with tick labels as PDF.
+# BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, the
+# same with large tick labels, and a scatter of text markers, as BMP, EPS
+# and PDF.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
-# be there in colour.
+# be there in colour, and every hole of a letter (the inside of a "0") that
+# the window's picture shows must be open in the EPS and PDF, inside its
+# dark ring.
 #   check-batch-export.sh BINARY-FOLDER
 set -euo pipefail
 bin="$1"
@@ -28,6 +32,27 @@ ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}
 ModifyTrivex home={-30,20,10}
 ModifyTrivex goHome
 ExportTrivex/P=out AS="surface.pdf" PDF
+NewTrivex/N=t2/W=(40,40,440,440)
+AppendToTrivex/D surface=surf
+AppendToTrivex/D axes=boxAxes,name=ax
+ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}
+ModifyTrivex ModifyObject=ax,property={-1,FONTSCALEFACTOR,3}
+ModifyTrivex home={-30,20,10}
+ModifyTrivex goHome
+ExportTrivex/P=out AS="labels.bmp"
+ExportTrivex/P=out AS="labels.eps" EPS
+ExportTrivex/P=out AS="labels.pdf" PDF
+Make/O/N=(2,3) xyz = p*0.8 - 0.6
+Make/T/O/N=2 texts = {"08", "B6"}
+NewTrivex/N=t3/W=(40,40,340,340)
+AppendToTrivex/D scatter=xyz,name=sc
+ModifyTrivex ModifyObject=sc property={TEXTWAVE,texts}
+ModifyTrivex ModifyObject=sc property={COLOR,0,0,0,1}
+ModifyTrivex ModifyObject=sc property={SHAPE,8}
+ModifyTrivex ModifyObject=sc property={SIZE,0.9}
+ExportTrivex/P=out AS="markers.bmp"
+ExportTrivex/P=out AS="markers.eps" EPS
+ExportTrivex/P=out AS="markers.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -48,9 +73,17 @@ for file in sphere.eps sphere.pdf surface.pdf; do
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
     -sOutputFile="$work/$file.ppm" "$work/$file"
 done
+# The large texts at twice that: two by two pixels per window pixel.
+for file in labels.eps labels.pdf markers.eps markers.pdf; do
+  extra=()
+  [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
+  gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
+    -sOutputFile="$work/$file.ppm" "$work/$file"
+done
 
 python3 - "$work" <<'EOF'
 import struct, sys
+from collections import deque
 work = sys.argv[1]
 
 def bmp(path):
@@ -85,6 +118,54 @@ def ppm(path):
 def dark(rows):
     return {(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if sum(p) < 300}
 
+light = lambda p: min(p) > 200
+black = lambda p: max(p) < 100
+steps = ((1, 0), (-1, 0), (0, 1), (0, -1))
+
+def letter_holes(rows):
+    """The holes of letters: each region of background that does not reach
+    the picture's edge, is small, is wholly ringed by black and is at least
+    three pixels across (not a gap where two strokes of a letter almost
+    meet); as its inner pixels (those not next to its ring) and its ring."""
+    h, w = len(rows), len(rows[0])
+    seen = [[False] * w for _ in range(h)]
+    found = []
+    for y0 in range(h):
+        for x0 in range(w):
+            if seen[y0][x0] or not light(rows[y0][x0]):
+                continue
+            region, edge, queue = [], False, deque([(x0, y0)])
+            seen[y0][x0] = True
+            while queue:
+                x, y = queue.popleft()
+                region.append((x, y))
+                edge |= x in (0, w - 1) or y in (0, h - 1)
+                for dx, dy in steps:
+                    nx, ny = x + dx, y + dy
+                    if 0 <= nx < w and 0 <= ny < h and not seen[ny][nx] and light(rows[ny][nx]):
+                        seen[ny][nx] = True
+                        queue.append((nx, ny))
+            if edge or len(region) > 400:
+                continue
+            inside = set(region)
+            ring = {(x + dx, y + dy) for x, y in region for dx, dy in steps} - inside
+            if not all(black(rows[y][x]) for x, y in ring):
+                continue
+            depth = {p: 0 for p in region
+                     if any((p[0] + dx, p[1] + dy) in ring for dx, dy in steps)}
+            queue = deque(depth)
+            while queue:
+                x, y = queue.popleft()
+                for dx, dy in steps:
+                    n = (x + dx, y + dy)
+                    if n in inside and n not in depth:
+                        depth[n] = depth[(x, y)] + 1
+                        queue.append(n)
+            inner = [p for p in region if depth[p] >= 1]
+            if inner:
+                found.append((inner, ring))
+    return found
+
 failures = []
 window = bmp(work + '/sphere.bmp')
 seen = dark(window)
@@ -107,6 +188,27 @@ for name in ('surface.pdf',):
     print(f'{name}: {coloured} coloured pixels')
     if coloured < 5000:
         failures.append(f'{name}: the surface is missing')
+# Each picture with the fewest holes of letters its window must show: those
+# of the tick labels' digits, and of "08" and "B6" as markers (each hole at
+# least three pixels across: five of the six at this size).
+for scene, fewest in (('labels', 10), ('markers', 5)):
+    holes = letter_holes(bmp(f'{work}/{scene}.bmp'))
+    print(f'{scene}.bmp: {len(holes)} holes of letters')
+    if len(holes) < fewest:
+        failures.append(f'{scene}.bmp: the window picture shows too few holes of letters')
+    for name in (scene + '.eps', scene + '.pdf'):
+        page = ppm(work + '/' + name + '.ppm')
+        block = lambda x, y: [page[2 * y + j][2 * x + i] for i in (0, 1) for j in (0, 1)]
+        # A hole counts as filled when any of its inner pixels is painted.
+        filled = sum(1 for inner, _ in holes
+                     if not all(light(p) for i in inner for p in block(*i)))
+        ringed = sum(sum(not light(p) for r in ring for p in block(*r)) / (4 * len(ring)) >= 0.9
+                     for _, ring in holes)
+        print(f'{name}: {filled} holes filled, {ringed} of {len(holes)} rings dark')
+        if filled:
+            failures.append(f'{name}: {filled} holes of letters are filled')
+        if ringed < len(holes):
+            failures.append(f'{name}: {len(holes) - ringed} letters lack their ring')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

@@ -3,7 +3,7 @@
 // with a GL error check after each step that names the step.
 #include "GLConstants.h"
 #include "OutlineFonts.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -51,7 +51,7 @@ void shadingLightingDepth(displayList& display) {
 
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 
-int trivex::setUpRenderingContext() {
+int plotWindow::setUpRenderingContext() {
     HWND w = static_cast<HWND>(nativeWindow->hwnd);
     HDC dc = GetDC(w);
     if (!dc) return 1;
@@ -100,7 +100,7 @@ int trivex::setUpRenderingContext() {
     return 0;
 }
 
-void trivex::makeCurrent() {
+void plotWindow::makeCurrent() {
     wglMakeCurrent(static_cast<HDC>(deviceContext), static_cast<HGLRC>(renderingContext));
     // The window's own context (not a capture's) renders into the surface at
     // the client area's own size, whatever the output factor.
@@ -111,30 +111,30 @@ void trivex::makeCurrent() {
     }
 }
 
-void trivex::showFrame(HDC dc) {
+void plotWindow::showFrame(HDC dc) {
     if (surface && renderingContext == surface->context())
         surface->present(static_cast<HWND>(nativeWindow->hwnd));
     else
         SwapBuffers(dc);
 }
 
-void trivex::releaseCurrent() {
+void plotWindow::releaseCurrent() {
     wglMakeCurrent(nullptr, nullptr);
 }
 
-int32_t trivex::clientWidth() const {
+int32_t plotWindow::clientWidth() const {
     RECT r{};
     GetClientRect(static_cast<HWND>(nativeWindow->hwnd), &r);
     return static_cast<int32_t>((r.right - r.left) * renderScale);
 }
 
-int32_t trivex::clientHeight() const {
+int32_t plotWindow::clientHeight() const {
     RECT r{};
     GetClientRect(static_cast<HWND>(nativeWindow->hwnd), &r);
     return static_cast<int32_t>((r.bottom - r.top) * renderScale);
 }
 
-void trivex::checkGLError(const char* label) {
+void plotWindow::checkGLError(const char* label) {
     if (threading) return;
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) return;
@@ -145,7 +145,7 @@ void trivex::checkGLError(const char* label) {
     ZULHistoryNotice(line);
 }
 
-void trivex::applyProjection() {
+void plotWindow::applyProjection() {
     glViewport(0, 0, clientWidth(), clientHeight());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -156,7 +156,7 @@ void trivex::applyProjection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void trivex::applyViewTransform() {
+void plotWindow::applyViewTransform() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     nativeWindow->trackball.getMatrix(rotationMatrix);
@@ -164,7 +164,7 @@ void trivex::applyViewTransform() {
     applyProjection();
 }
 
-void trivex::applyZoom() {
+void plotWindow::applyZoom() {
     if (zoomFactor == 1) return;
     const double f = zoomFactor;
     auto scale = [f](double& low, double& high) {
@@ -178,7 +178,7 @@ void trivex::applyZoom() {
     scale(b[4], b[5]);
 }
 
-int trivex::computeViewBox() {
+int plotWindow::computeViewBox() {
     const double reset[6] = {-kFixedBox, kFixedBox, kFixedBox, -kFixedBox, -kFixedBox, kFixedBox};
     for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = reset[i];
     autoscaleNeeded = 0;
@@ -188,15 +188,12 @@ int trivex::computeViewBox() {
     for (double& d : limits.data) d = nan;
     int result = display->computeViewBox(viewBox, limits);
     if (lightsMode) {
-        const int32_t saved = display->projectionCount;
-        display->projectionCount = 0;
-        result = display->getLightBounds(viewBox);
-        display->projectionCount = saved;
+        result = display->getLightBounds(viewBox, false);
     }
     return result;
 }
 
-void trivex::disableStuff() {
+void plotWindow::disableStuff() {
     const GLenum pending = glGetError();
     glPopAttrib();
     if (glGetError() == GL_STACK_UNDERFLOW)
@@ -212,15 +209,15 @@ void trivex::disableStuff() {
     if (glIsEnabled(GL_LINE_SMOOTH)) glDisable(GL_LINE_SMOOTH);
 }
 
-int trivex::drawScene(int32_t play) {
+int plotWindow::drawScene(int32_t play) {
     return drawPass(play, false);
 }
 
-void trivex::drawSceneForExport() {
+void plotWindow::drawSceneForExport() {
     drawPass(1, true);
 }
 
-int trivex::drawPass(int32_t play, bool exporting) {
+int plotWindow::drawPass(int32_t play, bool exporting) {
     // The export checks only the steps that can leave an error in the
     // feedback pass itself.
     auto check = [this, exporting](const char* label, bool alsoExporting) {
@@ -233,7 +230,7 @@ int trivex::drawPass(int32_t play, bool exporting) {
     context.crystal = crystalFlag;
     context.debug = debug;
     context.applyInverseMatrix = [](drawContext* state) {
-        return static_cast<trivex*>(state->window)->applyInverseMatrix();
+        return static_cast<plotWindow*>(state->window)->applyInverseMatrix();
     };
     // The texts that turn with the view (tick labels of z axes) follow this
     // window's own rotation, not that of whichever window turned last.
@@ -291,8 +288,8 @@ int trivex::drawPass(int32_t play, bool exporting) {
     display->setWaveScaling(limits, aspectRatio, 1);
     check("setWaveScaling", true);
     if (exporting && hookFunction[0]) {
-        if (limits.differsFrom(lastLimits)) scaleChanged = 1;
-        lastLimits = limits;
+        if (limits.differsFrom(watch.lastLimits)) watch.scaleChanged = 1;
+        watch.lastLimits = limits;
     }
 
     // A font that cannot be had leaves its text out; the rest of the scene
@@ -343,9 +340,9 @@ int trivex::drawPass(int32_t play, bool exporting) {
     }
     check("playCTM", false);
 
-    if (!exporting && limits.differsFrom(lastLimits)) {
-        scaleChanged = 1;
-        lastLimits = limits;
+    if (!exporting && limits.differsFrom(watch.lastLimits)) {
+        watch.scaleChanged = 1;
+        watch.lastLimits = limits;
     }
 
     display->setLightsMode(lightsMode);
@@ -365,7 +362,7 @@ int trivex::drawPass(int32_t play, bool exporting) {
     glEnd();
 
     if (play || exporting) {
-        display->showAxisCue = showAxisCue;
+        display->setAxisCueShown(showAxisCue);
         if (int err = display->play(0, &context)) return fail(err);
         check("play", false);
     }

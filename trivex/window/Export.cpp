@@ -4,7 +4,7 @@
 // buffer for EPS and PDF files; and ExportTrivex, which starts them.
 #include "OutlineFonts.h"
 #include "PrintLayout.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -101,35 +101,6 @@ int setupOffscreenPixelFormat(DWORD flags, HDC dc, BYTE colorBits) {
     return SetPixelFormat(dc, format, &pfd);
 }
 
-// Mesa's software GL (22.x), playing in feedback mode a compiled list whose
-// primitives of several kinds were merged into one draw (the glyph outlines
-// of text: fans, strips and triangles), damages its own state: the next list
-// call, or the context's deletion, then waits for ever. A list that Mesa
-// replays call by call is safe, and Mesa makes every list that a list calls
-// replay so when that list ends inside glBegin/glEnd. So a throw-away list
-// that calls every glyph list and ends inside a primitive turns the glyph
-// lists into such lists before the feedback pass; other GLs are left alone.
-void replayGlyphListsCallByCall(linkedList* fonts) {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || !std::strstr(version, "Mesa")) return;
-    std::vector<GLuint> names;
-    for (listNode* node = fonts ? fonts->head()->next : nullptr; node; node = node->next) {
-        const auto* entry = dynamic_cast<const fontListData*>(node->payload);
-        if (!entry || entry->failed()) continue;
-        for (int32_t i = 0; i < entry->listCount; ++i) names.push_back(entry->firstList + i);
-    }
-    if (names.empty()) return;
-    const GLuint wrapper = glGenLists(1);
-    if (wrapper == 0) return;
-    glNewList(wrapper, GL_COMPILE);
-    glListBase(0);
-    glCallLists(static_cast<GLsizei>(names.size()), GL_UNSIGNED_INT, names.data());
-    glBegin(GL_POINTS);
-    glVertex3f(0, 0, 0);
-    glEndList();
-    glDeleteLists(wrapper, 1);
-}
-
 // The default printer's device name (the part of the profile's device
 // entry before its first comma) as a new host pointer block: 0, 1 (no
 // memory) or ERR_UNKNOWN_ERROR.
@@ -206,7 +177,7 @@ int resolveFile(const char* pathName, const char* fileName, bool alwaysAsk, cons
 
 }  // namespace
 
-int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
+int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
     *bitmap = nullptr;
     if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
 
@@ -302,7 +273,7 @@ int trivex::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** b
     return 0;
 }
 
-int trivex::copyImageToClipboard() {
+int plotWindow::copyImageToClipboard() {
     if (threadBusy) return 0;
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
@@ -336,7 +307,7 @@ int trivex::copyImageToClipboard() {
     return result;
 }
 
-int trivex::printImage(int32_t useDefaultPrinter) {
+int plotWindow::printImage(int32_t useDefaultPrinter) {
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
     void* bits = nullptr;
@@ -378,7 +349,7 @@ int trivex::printImage(int32_t useDefaultPrinter) {
     return 0;
 }
 
-int trivex::savePicture(int32_t mode) {
+int plotWindow::savePicture(int32_t mode) {
     switch (mode) {
         case 0: return copyImageToClipboard();
         case 1: printImage(0); return 0;
@@ -388,7 +359,7 @@ int trivex::savePicture(int32_t mode) {
 
 // Any failure that brings no code of its own gives the file up with a line
 // in the history.
-int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) try {
+int plotWindow::saveBitmapFile(int32_t flags, const char* pathName, const char* fileName) try {
     HBITMAP bitmap = nullptr;
     BITMAPINFOHEADER header{};
     void* bits = nullptr;
@@ -428,7 +399,7 @@ int trivex::saveBitmapFile(int32_t flags, const char* pathName, const char* file
     return 1;
 }
 
-int trivex::captureToWave(const char* name) {
+int plotWindow::captureToWave(const char* name) {
     const int32_t w = clientWidth();
     const int32_t h = clientHeight();
     char quoted[2 * NAME_BUFFER_SIZE + 4] = "";
@@ -461,8 +432,8 @@ int trivex::captureToWave(const char* name) {
     return 0;
 }
 
-int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
-                         const char* fileName) {
+int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName,
+                             const char* fileName) {
     const bool eps = format == GL2PS_EPS;
     char fullPath[FILE_PATH_BUFFER_SIZE] = "";
     if (int err =
@@ -478,12 +449,11 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
     GLint state = GL2PS_OVERFLOW;
     for (int step = 0; state == GL2PS_OVERFLOW && step < kMaxFeedbackSteps; ++step) {
         makeCurrent();
-        // Every text's glyph lists made now, outside the feedback pass, and
-        // made safe to play in it.
+        // Every text's glyph lists made now, outside the feedback pass (in
+        // it the texts are drawn from the blocks' triangles).
         clearUsedFlags(fontList->list);
         display->processFonts(fontList->list);
         updatedUsedFonts(fontList->list);
-        replayGlyphListsCallByCall(fontList->list);
         size += kFeedbackStep;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -496,10 +466,9 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
             // feedback mode, can leave its lock on the lists held, so that
             // the next list call (a text's glyphs) or the context's deletion
             // waits for ever.
-            const int32_t listMode = display->listMode;
-            display->listMode = 0;
+            const int32_t listMode = display->suspendCompiledLists();
             drawSceneForExport();
-            display->listMode = listMode;
+            display->resumeCompiledLists(listMode);
             state = gl2psEndPage();
         }
         releaseCurrent();
@@ -510,7 +479,7 @@ int trivex::exportVector(int32_t format, int32_t flags, const char* pathName,
     return closed;
 }
 
-int trivex::exportScene(int32_t flags, const char* pathName) {
+int plotWindow::exportScene(int32_t flags, const char* pathName) {
     bool noKeywordYet = true;
     bool toWave = false;
     char fileName[TEXT_BUFFER_SIZE] = "";

@@ -1,7 +1,7 @@
 // The window's hook events: a record to every named hook, then, for the
 // events that the window's mask selects, a text of KEY:value pairs to its
 // hook function.
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <hostsupport/ZULHost.h>
@@ -60,7 +60,7 @@ private:
 
 }  // namespace
 
-int trivex::callNamedHooks(const char* event, const double* deltas, int32_t* answer) {
+int plotWindow::callNamedHooks(const char* event, const double* deltas, int32_t* answer) {
     *answer = 0;
     if (!namedHooks || namedHooks->count() == 0) return 0;
     hookEventRecord record{};
@@ -84,7 +84,7 @@ int trivex::callNamedHooks(const char* event, const double* deltas, int32_t* ans
     return namedHooks->callHooks(record, answer);
 }
 
-int trivex::sendHookEvent(const char* event, const double* deltas) {
+int plotWindow::sendHookEvent(const char* event, const double* deltas) {
     const bool kill = std::strcmp(event, "kill") == 0;
     int32_t answer = 0;
     int status = 0;

@@ -5,7 +5,7 @@
 #include "DisplayList.h"
 #include "InfoWindow.h"
 #include "ObjectList.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "UserMenu.h"
 
 #include <hostsupport/ZULHost.h>
@@ -70,7 +70,7 @@ void runPanel(const panelCommand& panel) {
 
 }  // namespace
 
-void trivex::appendNewObject(int32_t item) {
+void plotWindow::appendNewObject(int32_t item) {
     if (objects->createObject(kNewObjectIds[item - 1]) != 0) return;
     char made[32] = "";
     if (objects->lastObjectName(made) != 0) return;
@@ -78,7 +78,7 @@ void trivex::appendNewObject(int32_t item) {
     addDefaultAxes();
 }
 
-void trivex::doMenuCommand(int32_t item) {
+void plotWindow::doMenuCommand(int32_t item) {
     if (threadBusy) return;
     if (item >= 1 && item <= kLastPlotItem) {
         appendNewObject(item);
@@ -99,7 +99,7 @@ void trivex::doMenuCommand(int32_t item) {
     }
 }
 
-void trivex::doPlotsMenuItem(int32_t item) {
+void plotWindow::doPlotsMenuItem(int32_t item) {
     if (item < 1 || item > kLastPlotItem || threadBusy) return;
     doMenuCommand(item);
 }

@@ -1,7 +1,8 @@
-// ModifyTrivex on a plot window: the window's own settings, its view
-// (rotation, zoom, scaling, outer box), hooks and user strings, the group
-// path and a few actions; the items on the scene's lists go to the scene.
-#include "Trivex.h"
+// ModifyTrivex on a plot window: the window's settings through their rows
+// (WindowSettings), and its actions: the view's rotation, recompiling,
+// macro recording, pictures, hooks and user strings, the group path and
+// renaming; the items on the scene's lists go to the scene.
+#include "PlotWindow.h"
 
 #include "ArgReaders.h"
 #include "CtabScaling.h"
@@ -9,6 +10,7 @@
 #include "SceneCommands.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
+#include "WindowSettings.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -23,9 +25,6 @@ namespace {
 
 // Degrees to the trackball's angles (sign reversed).
 constexpr double kMinusRadiansPerDegree = -0.017453292519943295;
-constexpr int32_t kLargestScalingWord = 63;
-constexpr int32_t kAspectBit = 0x20;
-constexpr int32_t kUserBoxMode = 8;
 // What the colour-wave builders answer when no source wave is named; the
 // code that macros written for them expect.
 constexpr int kNoColorWaveSource = 1;
@@ -94,7 +93,7 @@ int readMatrixWave(WaveHandle wave, float* values) {
 
 }  // namespace
 
-int trivex::setCurrentGroup(const char* path) {
+int plotWindow::setCurrentGroup(const char* path) {
     trivexBase* scene = currentGroup ? currentGroup : this;
     if (!path || !path[0]) {
         currentGroup = nullptr;
@@ -106,8 +105,8 @@ int trivex::setCurrentGroup(const char* path) {
             int32_t colons = 0;
             while (*at == ':') ++colons, ++at;
             for (int32_t up = 1; up < colons; ++up) {
-                if (!scene->parentScene) return ERR_PARENT_NOT_FOUND;
-                scene = scene->parentScene;
+                if (!scene->parent()) return ERR_PARENT_NOT_FOUND;
+                scene = scene->parent();
             }
             continue;
         }
@@ -126,7 +125,7 @@ int trivex::setCurrentGroup(const char* path) {
     return 0;
 }
 
-int trivex::modify(int32_t keyword) {
+int plotWindow::modify(int32_t keyword) {
     modifyState state;
     int result = 0;
     try {
@@ -143,7 +142,11 @@ int trivex::modify(int32_t keyword) {
     return 0;
 }
 
-int trivex::modifyItem(int32_t keyword, modifyState& s) {
+int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
+    // The window's settings go through their rows; the switch holds the
+    // actions.
+    if (const propertyRow<plotWindow>* row = windowSettings::find(keyword))
+        return windowSettings::read(*row, *this);
     double v = 0;
     int32_t n = 0;
     double values[16] = {};
@@ -153,22 +156,6 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
     rotationController* trackball = nativeWindow ? &nativeWindow->trackball : nullptr;
     switch (keyword) {
         case MOD_CLEAR: return clearDisplayList();
-        case MOD_CLEARCOLOR:
-        case MOD_BACKRGB:
-            return parseRGBA(&clearColor[0], &clearColor[1], &clearColor[2], &clearColor[3], true);
-        case MOD_STENCILINDEX: return readNumber(&v);
-        case MOD_DEFAULTLIGHT:
-            if (int err = readInteger(&n)) return err;
-            if (n >= 0) defaultLight = n;
-            return 0;
-        case MOD_AUTOSCALING:
-            if (int err = readInteger(&n)) return err;
-            if (n >= 0 && n <= kLargestScalingWord) {
-                autoScaling = n;
-                if (n == 0) scalingOption = 0;
-                autoscaleNeeded = 1;
-            }
-            return 0;
         case MOD_UPDATE:
             if (int err = readInteger(&n)) return err;
             invalidate(n);
@@ -221,7 +208,6 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_SAVEPICT:
             if (int err = readInteger(&n)) return err;
             return savePicture(n);
-        case MOD_DEBUG: return readInteger(&debug);
         case MOD_IDLEEVENTROTATION:
             if (int err = readBraced(values, 2)) return err;
             if (trackball)
@@ -230,10 +216,6 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_STOPROTATION:
             if (trackball) stopRotation();
-            return 0;
-        case MOD_ZOOMLEVEL:
-            if (int err = readNumber(&zoomFactor)) return err;
-            autoscaleNeeded = 1;
             return 0;
         case MOD_EULER:
             if (PeekCmdChar() != '{') return 0;
@@ -244,13 +226,6 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
                                           values[2] * kMinusRadiansPerDegree);
             invalidate(0);
             sendHookEvent("rotation");
-            return 0;
-        case MOD_SCALINGMODE:
-            if (int err = readInteger(&n)) return err;
-            if (n != scalingMode) {
-                scalingMode = n;
-                autoscaleNeeded = 1;
-            }
             return 0;
         case MOD_STARTRECMACRO:
             recordingMacro = 1;
@@ -294,43 +269,11 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             return keyword == MOD_MAKECOLORWAVE ? makeColorWave(wave, name, reverse)
                                                 : makeTripletColorWave(wave, name, reverse);
         }
-        case MOD_ASPECTRATIO:
-            if (int err = readInteger(&n)) return err;
-            aspectRatio = n != 0;
-            if (aspectRatio) {
-                scalingMode |= kAspectBit;
-            } else {
-                scalingMode &= ~kAspectBit;
-                display->resetAspectFactors();
-            }
-            autoscaleNeeded = 1;
-            return 0;
-        case MOD_USERLEVEL: return readInteger(&userLevel);
-        case MOD_OUTPUTRESFACTOR:
-            if (int err = readInteger(&n)) return err;
-            if (n > 0) outputResFactor = n;
-            return 0;
-        case MOD_LISTMODE:
-            if (int err = readInteger(&n)) return err;
-            if (n == 0 || n == 1) {
-                listMode = n;
-                display->setListMode(n);
-            }
-            return 0;
-        case MOD_MASS:
-            if (int err = readNumber(&v)) return err;
-            if (trackball) trackball->mass = v == 0 ? 1 : v;
-            return 0;
         case MOD_GOHOME:
             if (trackball)
                 trackball->setEulerAngles(prefs.homeAngles[0] * kMinusRadiansPerDegree,
                                           prefs.homeAngles[1] * kMinusRadiansPerDegree,
                                           prefs.homeAngles[2] * kMinusRadiansPerDegree);
-            return 0;
-        case MOD_HOME:
-            if (PeekCmdChar() != '{') return 0;
-            if (int err = readBraced(values, 3)) return err;
-            for (int i = 0; i < 3; ++i) prefs.homeAngles[i] = static_cast<float>(values[i]);
             return 0;
         case MOD_BRINGTOFRONT:
             if (hwnd) {
@@ -338,36 +281,12 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
                 ReportWindowStatus(hwnd, 3, nullptr);
             }
             return 0;
-        case MOD_HOOKFUNCTION:
-            if (int err = ParseCmdName(name)) return err;
-            copyName(hookFunction, name, sizeof hookFunction - 1);
-            return 0;
-        case MOD_HOOKEVENTS:
-            if (int err = readInteger(&n)) return err;
-            hookEvents = n < 0 ? 0 : n;
-            return 0;
-        case MOD_LOCKMOUSEROTATION: return readInteger(&lockMouseRotation);
-        case MOD_SHOWAXISCUE: return readInteger(&showAxisCue);
-        case MOD_SETOUTERBOX: {
-            if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
-            if (int err = readBraced(values, 6)) return err;
-            for (int axis = 0; axis < 3; ++axis)
-                if (!(values[2 * axis + 1] > values[2 * axis])) return ERR_BAD_OUTER_BOX;
-            for (int i = 0; i < 6; ++i) userBox[i] = static_cast<float>(values[i]);
-            scalingMode = kUserBoxMode;
-            autoScaling = 0;
-            autoscaleNeeded = 1;
-            recompile();
-            return 0;
-        }
-        case MOD_CRYSTALFLAG: return readInteger(&crystalFlag);
         case MOD_CURRENTGROUPOBJECT: {
             char path[TEXT_BUFFER_SIZE] = "";
             if (int err = ParseCmdString(path)) return err;
             lowerCaseInPlace(path);
             return setCurrentGroup(path);
         }
-        case MOD_SKIPHITTEST: return readInteger(&skipHitTest);
         case MOD_NAMEDHOOK:
             if (int err = parseNamePair(name, second)) return err;
             return namedHooks->setHook(name, second);
@@ -398,11 +317,6 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             }
             return ERR_BAD_ITEM_TYPE;
         }
-        case MOD_TRANSFORMATIONMODE: return readInteger(&transformationMode);
-        case MOD_BEZIERSTEPS:
-            if (int err = readInteger(&n)) return err;
-            if (n > 0) bezierSteps = n;
-            return 0;
         case MOD_THREADING:
             if (int err = readInteger(&n)) return err;
             if (threading && n == 0) killDrawingThread();
@@ -442,13 +356,6 @@ int trivex::modifyItem(int32_t keyword, modifyState& s) {
             scalingOption = kLargestScalingWord;
             autoscaleNeeded = 1;
             recompile();
-            return 0;
-        case MOD_SCALINGOPTION:
-            if (int err = readInteger(&n)) return err;
-            if (n >= 0 && n <= kLargestScalingWord) {
-                scalingOption = n;
-                autoscaleNeeded = 1;
-            }
             return 0;
         case MOD_USERSTRING: {
             std::string text;

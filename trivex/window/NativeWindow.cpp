@@ -2,7 +2,7 @@
 
 #include "BaseWindow.h"
 #include "SmallRoutines.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -18,7 +18,7 @@ constexpr DWORD kStyle = 0x56CC0000;  // child, visible, clipping, caption, syst
 LRESULT dispatchTrivexMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               bool* handled) {
     *handled = false;
-    trivex* object = trivexOfWindow(window);
+    plotWindow* object = trivexOfWindow(window);
     if (!object) return 0;
     return object->handleWindowMessage(window, message, wParam, lParam, handled);
 }
@@ -47,8 +47,8 @@ HWND createTrivexWindow(uint16_t* atom) {
 
 }  // namespace
 
-trivex* trivexOfWindow(void* window) {
-    return static_cast<trivex*>(boundObject(window, kObjectWord));
+plotWindow* trivexOfWindow(void* window) {
+    return static_cast<plotWindow*>(boundObject(window, kObjectWord));
 }
 
 trivexWindow::trivexWindow() {
@@ -69,7 +69,7 @@ trivexWindow::~trivexWindow() {
     hwnd = nullptr;
 }
 
-void trivexWindow::attach(trivex* window) {
+void trivexWindow::attach(plotWindow* window) {
     SetLastError(0);
     setWindowWord(hwnd, kObjectWord, reinterpret_cast<LONG_PTR>(window));
     setWindowWord(hwnd, kMarkerWord, kBoundMarker);

@@ -9,7 +9,7 @@
 
 namespace trivex {
 
-class trivex;
+class plotWindow;
 
 class trivexWindow {
 public:
@@ -24,7 +24,7 @@ public:
     bool ok() const { return hwnd != nullptr; }
     // Binds the window to its object: the object's address in word 0 and
     // the marker in word 4. detach() clears the marker.
-    void attach(trivex* window);
+    void attach(plotWindow* window);
     void detach();
     // Invalidates the rectangle (left, top, right, bottom) or, without one,
     // the whole client area.
@@ -51,6 +51,6 @@ public:
 };
 
 // The object bound to a native window; null when none is (or no longer).
-trivex* trivexOfWindow(void* window);
+plotWindow* trivexOfWindow(void* window);
 
 }  // namespace trivex

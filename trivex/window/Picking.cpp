@@ -6,7 +6,7 @@
 #include "InfoWindow.h"
 #include "NameRules.h"
 #include "ObjectList.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -70,7 +70,7 @@ void reportHits(const GLuint* buffer, GLint hits) {
 
 }  // namespace
 
-itemObject* trivex::pickObject(int32_t x, int32_t y) {
+itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     if (!display || display->count() == 0 || !nativeWindow || !objects) return nullptr;
     std::unique_ptr<GLuint[]> buffer(new (std::nothrow) GLuint[kPickBufferWords]());
     if (!buffer) return nullptr;
@@ -80,7 +80,6 @@ itemObject* trivex::pickObject(int32_t x, int32_t y) {
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);
-    picking = 1;
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -104,7 +103,6 @@ itemObject* trivex::pickObject(int32_t x, int32_t y) {
     glPopMatrix();
     glFlush();
     const GLint hits = glRenderMode(GL_RENDER);
-    picking = 0;
     releaseCurrent();
 
     if (hits == 1 && buffer[0] >= 1) {
@@ -126,13 +124,13 @@ itemObject* trivex::pickObject(int32_t x, int32_t y) {
     return nullptr;
 }
 
-int trivex::showContextMenu(HWND window, int32_t x, int32_t y) {
-    itemObject* picked = skipHitTest == 0 ? pickObject(x, y) : nullptr;
-    pickedObject = picked;
-    copyName(pickedName, picked ? picked->name : "");
+int plotWindow::showContextMenu(HWND window, int32_t x, int32_t y) {
+    itemObject* hit = skipHitTest == 0 ? pickObject(x, y) : nullptr;
+    picked.object = hit;
+    copyName(picked.name, hit ? hit->name : "");
     HMENU menu = CreatePopupMenu();
     if (!menu) return 1;
-    if (pickedObject) {
+    if (picked.object) {
         AppendMenuA(menu, MF_STRING, ITEM_REMOVE_OBJECT, "Remove Object");
         AppendMenuA(menu, MF_STRING, ITEM_EDIT_OBJECT, "Edit Object Properties...");
     } else {
@@ -163,7 +161,7 @@ int trivex::showContextMenu(HWND window, int32_t x, int32_t y) {
     return 0;
 }
 
-void trivex::editObjectAt(int32_t x, int32_t y) {
+void plotWindow::editObjectAt(int32_t x, int32_t y) {
     if (itemObject* object = pickObject(x, y)) {
         if (editObject(object, nullptr) == 0) {
             makeCurrent();
@@ -176,13 +174,13 @@ void trivex::editObjectAt(int32_t x, int32_t y) {
     invalidate(0);
 }
 
-int trivex::toggleLightsMode() {
+int plotWindow::toggleLightsMode() {
     lightsMode = lightsMode == 0 ? 1 : 0;
     recompile();
     return 0;
 }
 
-void trivex::editBackgroundColor() {
+void plotWindow::editBackgroundColor() {
     // 0 when the dialog was confirmed (or a new entry cancelled: nothing
     // was added then).
     if (display->editClearColor() == 0) modified = 1;

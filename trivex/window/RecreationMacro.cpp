@@ -3,8 +3,9 @@
 // user may keep when the window closes.
 #include "RecreationText.h"
 #include "SceneCommands.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "TrivexErrors.h"
+#include "WindowSettings.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -38,7 +39,7 @@ private:
 
 }  // namespace
 
-int trivex::writeRecreationMacro(TextHandle* macro) {
+int plotWindow::writeRecreationMacro(TextHandle* macro) {
     *macro = nullptr;
     if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
     recreationText text;
@@ -69,23 +70,20 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
                  exactDouble(place.top).text, exactDouble(place.right).text,
                  exactDouble(place.bottom).text);
 
-    if (scalingMode != 2) out.line("\tModifyTrivex scalingMode=%d", scalingMode);
-    if (scalingMode == 8)
-        out.line("\tModifyTrivex setOuterBox={%s,%s,%s,%s,%s,%s}", exactFloat(userBox[0]).text,
-                 exactFloat(userBox[1]).text, exactFloat(userBox[2]).text,
-                 exactFloat(userBox[3]).text, exactFloat(userBox[4]).text,
-                 exactFloat(userBox[5]).text);
-    if (scalingOption > 0) out.line("\tModifyTrivex scalingOption=%d", scalingOption);
-
+    // The user box after the scaling mode (it sets the mode to the user box
+    // alone), the aspect-ratio bit after both, below.
+    if (out.error() == 0)
+        out.fail(windowSettings::write(text, *this,
+                                       {MOD_SCALINGMODE, MOD_SETOUTERBOX, MOD_SCALINGOPTION}));
     if (out.error() == 0) out.fail(writeListLines(text));
 
     char orientation[128];
     nativeWindow->trackball.writeQuaternion(orientation);
     out.plain(orientation);
 
-    if (autoScaling != 0) out.plain("\tModifyTrivex autoscaling=1");
-    if (zoomFactor != 1) out.line("\tModifyTrivex zoomLevel=%s", exactDouble(zoomFactor).text);
-    if (aspectRatio) out.plain("\tModifyTrivex aspectRatio=1");
+    if (out.error() == 0)
+        out.fail(
+            windowSettings::write(text, *this, {MOD_AUTOSCALING, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
     if (listMode == 1) out.plain("\tModifyTrivex compile\r");
 
@@ -102,15 +100,14 @@ int trivex::writeRecreationMacro(TextHandle* macro) {
         }
     }
 
-    if (hookFunction[0]) out.line("\tModifyTrivex hookFunction=%s", hookFunction);
-    if (hookEvents != 0) out.line("\tModifyTrivex hookEvents=%d", hookEvents);
+    if (out.error() == 0)
+        out.fail(windowSettings::write(text, *this, {MOD_HOOKFUNCTION, MOD_HOOKEVENTS}));
     if (out.error() == 0) out.fail(namedHooks->writeRecreation(text));
     if (out.error() == 0) out.fail(userStrings->writeRecreation(text));
-    if (lockMouseRotation) out.plain("\tModifyTrivex lockMouseRotation=1");
-    if (showAxisCue) out.plain("\tModifyTrivex showAxisCue=1");
-    if (crystalFlag) out.plain("\tModifyTrivex crystalFlag=1");
-    if (transformationMode != 0)
-        out.line("\tModifyTrivex transformationMode=%d", transformationMode);
+    if (out.error() == 0)
+        out.fail(windowSettings::write(
+            text, *this,
+            {MOD_LOCKMOUSEROTATION, MOD_SHOWAXISCUE, MOD_CRYSTALFLAG, MOD_TRANSFORMATIONMODE}));
     out.plain("\tModifyTrivex endRecMacro");
 
     char idle[128];

@@ -1,5 +1,5 @@
 // The window's periodic step on its 200 ms timer.
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <GL/gl.h>
@@ -18,7 +18,7 @@ bool sameValue(float a, float b) {
 
 }  // namespace
 
-int trivex::copyRotationMatrix() {
+int plotWindow::copyRotationMatrix() {
     float m[16];
     nativeWindow->trackball.getMatrix(m);
     const int changed = std::memcmp(m, rotationMatrix, sizeof m) != 0;
@@ -26,7 +26,7 @@ int trivex::copyRotationMatrix() {
     return changed;
 }
 
-int trivex::periodicStep() {
+int plotWindow::periodicStep() {
     const int turned = nativeWindow->stepTrackball(rotationMatrix);
 
     if (reloadChangedData()) {
@@ -47,8 +47,8 @@ int trivex::periodicStep() {
         makeCurrent();
         glGetFloatv(GL_PROJECTION_MATRIX, m);
         releaseCurrent();
-        const bool differs = std::memcmp(m, lastProjectionMatrix, sizeof m) != 0;
-        std::memcpy(lastProjectionMatrix, m, sizeof m);
+        const bool differs = std::memcmp(m, watch.lastProjection, sizeof m) != 0;
+        std::memcpy(watch.lastProjection, m, sizeof m);
         return differs;
     };
 
@@ -56,24 +56,25 @@ int trivex::periodicStep() {
         sendHookEvent("rotation");
         modified = 1;
         redraw();
-        if ((hookEvents & kTransformationBit) && projectionChanged()) transformationChanged = 1;
+        if ((hookEvents & kTransformationBit) && projectionChanged())
+            watch.transformationChanged = 1;
     }
 
-    if (!scaleChanged) {
-        if (lastScalingOption != scalingOption) scaleChanged = 1;
-        for (int i = 0; i < 6 && !scaleChanged; ++i)
-            if (!sameValue(userBox[i], lastUserBox[i])) scaleChanged = 1;
-        lastScalingOption = scalingOption;
-        std::memcpy(lastUserBox, userBox, sizeof userBox);
+    if (!watch.scaleChanged) {
+        if (watch.lastScalingOption != scalingOption) watch.scaleChanged = 1;
+        for (int i = 0; i < 6 && !watch.scaleChanged; ++i)
+            if (!sameValue(userBox[i], watch.lastUserBox[i])) watch.scaleChanged = 1;
+        watch.lastScalingOption = scalingOption;
+        std::memcpy(watch.lastUserBox, userBox, sizeof userBox);
     }
-    if (scaleChanged) {
+    if (watch.scaleChanged) {
         sendHookEvent("scale");
-        scaleChanged = 0;
+        watch.scaleChanged = 0;
     }
 
-    if (transformationChanged) {
+    if (watch.transformationChanged) {
         sendHookEvent("transformation");
-        transformationChanged = 0;
+        watch.transformationChanged = 0;
     } else if (projectionChanged()) {
         sendHookEvent("transformation");
     }

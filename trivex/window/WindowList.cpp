@@ -2,7 +2,7 @@
 
 #include "NameRules.h"
 #include "SmallRoutines.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -15,7 +15,7 @@
 
 namespace trivex {
 
-trivex* currentWindow = nullptr;
+plotWindow* currentWindow = nullptr;
 int32_t killInProgress = 0;
 windowList* theWindowList = nullptr;
 
@@ -43,12 +43,12 @@ bool isWindowClass(HWND w) {
     return std::strcmp(name, kWindowClass) == 0;
 }
 
-HWND handleOf(const trivex* w) {
-    return w && w->nativeWindow ? static_cast<HWND>(w->nativeWindow->hwnd) : nullptr;
+HWND handleOf(const plotWindow* w) {
+    return w ? w->nativeHandle() : nullptr;
 }
 
-HWND infoHandleOf(const trivex* w) {
-    return w && w->info ? static_cast<HWND>(w->info->windowHandle()) : nullptr;
+HWND infoHandleOf(const plotWindow* w) {
+    return w && w->infoPanel() ? static_cast<HWND>(w->infoPanel()->windowHandle()) : nullptr;
 }
 
 }  // namespace
@@ -69,13 +69,13 @@ windowList::~windowList() {
     disposeAll();
 }
 
-trivex* windowList::at(int32_t index) const {
+plotWindow* windowList::at(int32_t index) const {
     node* n = head_.next;
     for (int32_t i = 0; n && i < index; ++i) n = n->next;
     return n ? n->window : nullptr;
 }
 
-windowList::node* windowList::nodeOf(const trivex* window) const {
+windowList::node* windowList::nodeOf(const plotWindow* window) const {
     for (node* n = head_.next; n; n = n->next)
         if (n->window == window) return n;
     return nullptr;
@@ -110,7 +110,7 @@ int windowList::uniqueName(const char* given, char* name) {
 }
 
 int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
-                          const windowRect* rect, int32_t showInfo) {
+                          const windowRect* rect, int32_t showInfo, plotWindow** made) {
     modified_ = 1;
     char unique[NAME_BUFFER_SIZE] = "";
     int err = 0;
@@ -135,7 +135,7 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
         updateTypeFlags();
         return ERR_NOMEM;
     }
-    trivex* window = nullptr;
+    plotWindow* window = nullptr;
     err = createTrivex(killMode, showInfo, &window);
     if (err) {
         // The node goes with the failure: the chain keeps only windows.
@@ -150,19 +150,20 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
     window->setName(unique);
     window->setTitle(windowTitle.c_str());
     if (rect && int64_t{rect->right - rect->left} * (rect->bottom - rect->top) > 0) {
-        window->nativeWindow->moveTo(rect->left, rect->top);
-        window->nativeWindow->setContentSize(rect->right - rect->left, rect->bottom - rect->top);
+        window->placeNativeWindow(rect->left, rect->top, rect->right - rect->left,
+                                  rect->bottom - rect->top);
     }
     ShowWindow(handleOf(window), SW_SHOW);
     ReportWindowStatus(handleOf(window), WINDOW_SHOWN, nullptr);
     ++count_;
     updateTypeFlags();
+    if (made) *made = window;
     return 0;
 }
 
 void windowList::disposeAll() {
     while (node* n = head_.next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         unlink(n);
         delete w;
     }
@@ -172,67 +173,64 @@ void windowList::disposeAll() {
     SetZULType(TYPE_FLAGS_WITHOUT_WINDOWS);
 }
 
-trivex* windowList::findByWindow(void* window) const {
+plotWindow* windowList::findByWindow(void* window) const {
     if (!window) return nullptr;
     for (node* n = head_.next; n; n = n->next)
         if (handleOf(n->window) == window) return n->window;
     return nullptr;
 }
 
-trivex* windowList::findByName(const char* name) {
-    currentWindow = nullptr;
+plotWindow* windowList::findByName(const char* name) const {
     if (!name) return nullptr;
     for (node* n = head_.next; n; n = n->next)
-        if (n->window && namesEqual(n->window->name, name)) return n->window;
+        if (n->window && namesEqual(n->window->sceneName(), name)) return n->window;
     return nullptr;
 }
 
-int windowList::findByNameOrFront(const char* name) {
-    if (!name || !*name) {
-        currentWindow = frontWindow();
-    } else {
-        currentWindow = findByName(name);
-    }
-    return currentWindow ? 0 : 1;
+plotWindow* windowList::findByNameOrFront(const char* name) const {
+    return !name || !*name ? frontWindow() : findByName(name);
 }
 
-trivex* windowList::frontWindow() {
+plotWindow* windowList::makeFrontWindowCurrent() {
+    plotWindow* front = frontWindow();
+    if (front) currentWindow = front;
+    return front;
+}
+
+plotWindow* windowList::frontWindow() const {
     if (count_ == 0) return nullptr;
     HWND client = static_cast<HWND>(GetHostClientWindow());
     void* module = GetThisZULModule();
     for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (reinterpret_cast<void*>(GetWindowLongPtrA(w, GWLP_USERDATA)) != module) continue;
         if (!isWindowClass(w)) continue;
-        if (trivex* found = findByWindow(w)) {
-            currentWindow = found;
-            return found;
-        }
+        if (plotWindow* found = findByWindow(w)) return found;
     }
     return nullptr;
 }
 
 void* windowList::windowHandleOfName(const char* name) const {
     for (node* n = head_.next; n; n = n->next)
-        if (n->window && namesEqual(n->window->name, name)) return handleOf(n->window);
+        if (n->window && namesEqual(n->window->sceneName(), name)) return handleOf(n->window);
     return nullptr;
 }
 
 int windowList::storeWindowNames() const {
     std::string names;
     for (node* n = head_.next; n; n = n->next) {
-        names += n->window->name;
+        names += n->window->sceneName();
         names += ';';
     }
     return SetOrCreateStrVar("S_TrivexNames", names.c_str(), 1);
 }
 
 void windowList::requestClose(void* window) {
-    if (trivex* w = findByWindow(window)) w->closeRequested = 1;
+    if (plotWindow* w = findByWindow(window)) w->requestClose();
 }
 
 void windowList::hideWindow(void* window) {
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         if (!w->ownsWindow(window)) continue;
         ShowWindow(handleOf(w), SW_HIDE);
         ReportWindowStatus(handleOf(w), WINDOW_HIDDEN, nullptr);
@@ -242,57 +240,55 @@ void windowList::hideWindow(void* window) {
 }
 
 void windowList::showWindow(void* window) {
-    trivex* w = findByWindow(window);
+    plotWindow* w = findByWindow(window);
     if (!w) return;
     ShowWindow(handleOf(w), SW_SHOW);
     ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
-    if (w->info) w->info->show();
+    if (w->infoPanel()) w->infoPanel()->show();
 }
 
 void windowList::showAll() {
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         ShowWindow(handleOf(w), SW_SHOW);
         ReportWindowStatus(handleOf(w), WINDOW_SHOWN, nullptr);
-        w->nativeWindow->fitInFrame();
-        if (w->info) w->info->show();
+        w->fitInFrame();
+        if (w->infoPanel()) w->infoPanel()->show();
     }
 }
 
-int windowList::closeSequence(trivex* w, int32_t quiet, bool fromIdle) {
+int windowList::closeSequence(plotWindow* w, int32_t quiet, bool fromIdle) {
     const bool ask = quiet != 1 && !isAltKeyDown();
-    if (ask && w->killMode == KILL_REFUSE) {
-        ++w->closeAttempts;
-        if (w->closeAttempts >= kRefusalsBeforeAlert) {
+    if (ask && w->closingMode() == KILL_REFUSE) {
+        if (w->givesInToRefusedClose(kRefusalsBeforeAlert)) {
             MessageBoxA(handleOf(w),
                         "This Trivex Window should not be closed.  But since you insist...",
                         "Trivex", MB_OK);
-            w->killMode = KILL_ASK;
         } else if (fromIdle) {
             return -1;
         }
     }
-    if (ask && w->killMode == KILL_ASK) {
+    if (ask && w->closingMode() == KILL_ASK) {
         char name[NAME_BUFFER_SIZE];
-        copyName(name, w->name);
+        copyName(name, w->sceneName());
         const int answer = DoWindowRecreationDialog(name);
         if (answer == RECREATE_CANCEL) {
             if (fromIdle) {
-                w->closeRequested = 0;
+                w->dropCloseRequest();
                 return 1;
             }
             return 0;
         }
         if (answer == RECREATE_SAVE || answer == RECREATE_REPLACE) {
-            if (std::strcmp(name, w->name) != 0) w->setName(name);
+            if (std::strcmp(name, w->sceneName()) != 0) w->setName(name);
             TextHandle macro = nullptr;
             if (int err = w->writeRecreationMacro(&macro)) return err;
-            const int err = SetVornProcedure(w->name, macro, kProcedureOptions);
+            const int err = SetVornProcedure(w->sceneName(), macro, kProcedureOptions);
             DisposeHandle(macro);
             if (err) return err;
         }
     }
-    if (w->killMode == KILL_ASK || w->killMode == KILL_QUIET) {
+    if (w->closingMode() == KILL_ASK || w->closingMode() == KILL_QUIET) {
         w->sendHookEvent("kill");
         if (node* n = nodeOf(w)) unlink(n);
         if (currentWindow == w) currentWindow = nullptr;
@@ -303,11 +299,10 @@ int windowList::closeSequence(trivex* w, int32_t quiet, bool fromIdle) {
 }
 
 void windowList::afterClose() {
-    if (trivex* front = frontWindow()) {
-        BringWindowToTop(handleOf(front));
-        ReportWindowStatus(handleOf(front), WINDOW_ACTIVATED, nullptr);
-    } else {
-        currentWindow = nullptr;
+    currentWindow = frontWindow();
+    if (currentWindow) {
+        BringWindowToTop(handleOf(currentWindow));
+        ReportWindowStatus(handleOf(currentWindow), WINDOW_ACTIVATED, nullptr);
     }
     updateTypeFlags();
 }
@@ -315,7 +310,7 @@ void windowList::afterClose() {
 int windowList::closeWindow(void* window, int32_t quiet) {
     modified_ = 1;
     int result = 0;
-    if (trivex* w = count_ > 0 ? findByWindow(window) : nullptr) {
+    if (plotWindow* w = count_ > 0 ? findByWindow(window) : nullptr) {
         w->killDrawingThread();
         result = closeSequence(w, quiet, false);
     }
@@ -325,7 +320,7 @@ int windowList::closeWindow(void* window, int32_t quiet) {
 
 int windowList::closeRequested(void* window) {
     modified_ = 1;
-    trivex* owner = nullptr;
+    plotWindow* owner = nullptr;
     for (node* n = head_.next; n && !owner; n = n->next)
         if (n->window->ownsWindow(window)) owner = n->window;
     if (owner)
@@ -336,13 +331,15 @@ int windowList::closeRequested(void* window) {
 
 void windowList::idle() {
     if (count_ == 0) return;
-    trivex* remembered = currentWindow;
+    plotWindow* remembered = currentWindow;
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
-        if (w->closeRequested) {
-            if (closeRequested(handleOf(w)) == -1) w->closeRequested = 0;
+        plotWindow* w = n->window;
+        if (w->closeIsRequested()) {
+            if (closeRequested(handleOf(w)) == -1) w->dropCloseRequest();
             return;
         }
+        // The hooks that the step may call run commands through Vorn that
+        // address the current window.
         currentWindow = w;
         w->periodicStep();
     }
@@ -360,7 +357,7 @@ void windowList::idle() {
 
 void windowList::enableMenus() {
     for (node* n = head_.next; n; n = n->next) {
-        trivex* w = n->window;
+        plotWindow* w = n->window;
         HWND plot = handleOf(w);
         if (plot && GetWindow(plot, GW_HWNDFIRST) == plot) {
             SetHostMenuItemState(522, w->hasDisplayItems(), nullptr, 0);
@@ -373,7 +370,7 @@ void windowList::enableMenus() {
         }
         HWND info = infoHandleOf(w);
         if (info && GetWindow(info, GW_HWNDFIRST) == info) {
-            SetHostMenuItemState(536, w->info->canDuplicateSelection(), nullptr, 0);
+            SetHostMenuItemState(536, w->infoPanel()->canDuplicateSelection(), nullptr, 0);
             SetHostMenuItemState(533, 1, nullptr, 0);
             break;
         }
@@ -424,7 +421,7 @@ ZULResult windowList::windowMessage(int32_t code, const ZULItem* items) {
             if (n->window->windowMessage(nullptr, 13, items) == 1) return 1;
         return 0;
     }
-    trivex* w = findByWindow(reinterpret_cast<void*>(items[0]));
+    plotWindow* w = findByWindow(reinterpret_cast<void*>(items[0]));
     currentWindow = w;
     if (!w) return 0;
     const int answer = w->windowMessage(reinterpret_cast<void*>(items[0]), code, items);
@@ -432,7 +429,7 @@ ZULResult windowList::windowMessage(int32_t code, const ZULItem* items) {
 }
 
 int windowList::recreationMacro(const ZULItem* items) {
-    trivex* w = findByWindow(reinterpret_cast<void*>(items[0]));
+    plotWindow* w = findByWindow(reinterpret_cast<void*>(items[0]));
     if (!w) return 0;
     TextHandle macro = nullptr;
     if (int err = w->writeRecreationMacro(&macro)) return err;
@@ -440,31 +437,31 @@ int windowList::recreationMacro(const ZULItem* items) {
         *out = macro;
     else
         DisposeHandle(macro);
-    if (char* nameOut = reinterpret_cast<char*>(items[1])) std::strcpy(nameOut, w->name);
+    if (char* nameOut = reinterpret_cast<char*>(items[1])) std::strcpy(nameOut, w->sceneName());
     return 0;
 }
 
 void windowList::renameWindow(void* window, const char* name) {
-    if (trivex* w = findByWindow(window)) w->setName(name);
+    if (plotWindow* w = findByWindow(window)) w->setName(name);
 }
 
 void windowList::retitleWindow(void* window, const char* title) {
-    if (trivex* w = findByWindow(window)) {
+    if (plotWindow* w = findByWindow(window)) {
         w->setTitle(title);
-        w->modified = 1;
+        w->markModified();
     }
 }
 
 int windowList::isModified() const {
     if (modified_) return 1;
     for (node* n = head_.next; n; n = n->next)
-        if (n->window->modified) return 1;
+        if (n->window->isModified()) return 1;
     return 0;
 }
 
 void windowList::clearModified() {
     modified_ = 0;
-    for (node* n = head_.next; n; n = n->next) n->window->modified = 0;
+    for (node* n = head_.next; n; n = n->next) n->window->clearModified();
 }
 
 }  // namespace trivex

@@ -13,12 +13,15 @@
 
 namespace trivex {
 
-class trivex;
+class plotWindow;
 
 // Plug-in-wide state: the window that the running command or message
 // addresses (may be null), and the phase of a window's "kill" event: 2
 // while its named hooks run, 1 while its hook function runs, else 0.
-extern trivex* currentWindow;
+// Commands that name no window address the current one; they also reach
+// the plug-in from Vorn while a window's hooks, its menu's procedures or
+// its private macros run, which is why it is kept here and not passed.
+extern plotWindow* currentWindow;
 extern int32_t killInProgress;
 
 // Module type flags with and without a plot window.
@@ -36,19 +39,22 @@ public:
     windowList(const windowList&) = delete;
     windowList& operator=(const windowList&) = delete;
 
-    // A window as NewTrivex makes it; 0 or an error code.
+    // A window as NewTrivex makes it, which becomes the current window and
+    // is handed back in made when asked for; 0 or an error code.
     int newTrivex(const char* title, const char* name, int32_t killMode, const windowRect* rect,
-                  int32_t showInfo);
+                  int32_t showInfo, plotWindow** made = nullptr);
     void disposeAll();
 
-    trivex* findByWindow(void* window) const;
-    trivex* findByName(const char* name);
-    // With no name the front window, else the window of that name, becomes
-    // current; 0 when a window was found, else 1.
-    int findByNameOrFront(const char* name);
-    // The topmost plot window of this plug-in among Vorn's MDI children
-    // (it becomes current); null when there is none.
-    trivex* frontWindow();
+    plotWindow* findByWindow(void* window) const;
+    plotWindow* findByName(const char* name) const;
+    // With no name the front window, else the window of that name; null
+    // when there is none.
+    plotWindow* findByNameOrFront(const char* name) const;
+    // The topmost plot window of this plug-in among Vorn's MDI children;
+    // null when there is none.
+    plotWindow* frontWindow() const;
+    // The front window, which becomes current when there is one.
+    plotWindow* makeFrontWindowCurrent();
     void* windowHandleOfName(const char* name) const;
     // "name;name;..." into the global string S_TrivexNames.
     int storeWindowNames() const;
@@ -70,21 +76,21 @@ public:
 
     int32_t count() const { return count_; }
     // The windows in list order (creation order).
-    trivex* at(int32_t index) const;
+    plotWindow* at(int32_t index) const;
 
 private:
     struct node {
-        trivex* window = nullptr;
+        plotWindow* window = nullptr;
         node* next = nullptr;
         node* previous = nullptr;
     };
 
     int uniqueName(const char* given, char* name);
     void unlink(node* n);
-    node* nodeOf(const trivex* window) const;
+    node* nodeOf(const plotWindow* window) const;
     // The close sequence shared by message 533 and the idle close; see
     // closeWindow and closeRequested.
-    int closeSequence(trivex* window, int32_t quiet, bool fromIdle);
+    int closeSequence(plotWindow* window, int32_t quiet, bool fromIdle);
     // After a close: the front window becomes current and goes to the top;
     // the type flags follow the count.
     void afterClose();

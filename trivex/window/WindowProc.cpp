@@ -4,7 +4,7 @@
 #include "DisplayList.h"
 #include "InfoWindow.h"
 #include "ObjectList.h"
-#include "Trivex.h"
+#include "PlotWindow.h"
 #include "WindowList.h"
 
 #include <hostsupport/ZULHost.h>
@@ -48,8 +48,8 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 }  // namespace
 
-LRESULT trivex::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    bool* handled) {
+LRESULT plotWindow::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        bool* handled) {
     *handled = false;
     const int32_t x = GET_X_LPARAM(lParam);
     const int32_t y = GET_Y_LPARAM(lParam);
@@ -122,7 +122,7 @@ LRESULT trivex::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LP
     }
 }
 
-void trivex::pressLeftButton(int32_t x, int32_t y) {
+void plotWindow::pressLeftButton(int32_t x, int32_t y) {
     sendHookEvent("mouseDown");
     stopRotation();
     const uint32_t now = TickCount();
@@ -140,7 +140,7 @@ void trivex::pressLeftButton(int32_t x, int32_t y) {
     lastPressTick = now;
 }
 
-void trivex::handleKey(int32_t code) {
+void plotWindow::handleKey(int32_t code) {
     rotationController& ball = nativeWindow->trackball;
     float axis[3] = {0, 0, 0};
     float angle = kKeyTurn;
@@ -171,14 +171,14 @@ void trivex::handleKey(int32_t code) {
     ball.applyRotation(q);
 }
 
-bool trivex::pickedStillInScene() {
+bool plotWindow::pickedStillInScene() {
     // Something may have removed the object since the right click: it is
     // found again by its name, never through the pointer kept then.
-    pickedObject = pickedObject && objects ? objects->findByName(pickedName) : nullptr;
-    return pickedObject != nullptr;
+    picked.object = picked.object && objects ? objects->findByName(picked.name) : nullptr;
+    return picked.object != nullptr;
 }
 
-void trivex::doContextCommand(int32_t id) {
+void plotWindow::doContextCommand(int32_t id) {
     rotationController& ball = nativeWindow->trackball;
     switch (id) {
         case CMD_TOGGLE_LIGHTS: toggleLightsMode(); break;
@@ -215,9 +215,9 @@ void trivex::doContextCommand(int32_t id) {
             // The object leaves the display, not the scene's object list.
             if (!pickedStillInScene()) break;
             makeCurrent();
-            display->removeByName(static_cast<itemObject*>(pickedObject)->name);
+            display->removeByName(picked.object->name);
             releaseCurrent();
-            pickedObject = nullptr;
+            picked.object = nullptr;
             if (info) {
                 info->markForUpdate(PANE_DISPLAY);
                 info->updateMarkedPanes();
@@ -227,8 +227,8 @@ void trivex::doContextCommand(int32_t id) {
             break;
         case CMD_EDIT_PICKED:
             if (!pickedStillInScene()) break;
-            editObject(static_cast<itemObject*>(pickedObject), nullptr);
-            pickedObject = nullptr;
+            editObject(picked.object, nullptr);
+            picked.object = nullptr;
             redraw();
             break;
         case CMD_BACKGROUND: editBackgroundColor(); break;

@@ -195,6 +195,34 @@ TEST_F(AxesDialogTest, ChosenAxisEditsItsRecord) {
     }
 }
 
+// The dialog starts on "All" when the axes agree on every setting whose
+// line may stand for all of them; otherwise on the first axis. Settings
+// that each axis writes for itself (its range, whether it shows) and the
+// role bits are not compared.
+TEST_F(AxesDialogTest, TheStartingAxisFollowsWhatTheAxesAgreeOn) {
+    const struct {
+        const char* property;
+        const char* written;
+    } cases[] = {
+        {"{3,TICKS,1}", "{0,lineWidth,4}"},
+        {"{3,labelColor,0,0,1,1}", "{0,lineWidth,4}"},
+        {"{5,VISIBLE,0}", "{-1,lineWidth,4}"},
+        {"{2,axisRange,0,0,0,1,1,1}", "{-1,lineWidth,4}"},
+        {"{6,AXISTYPE,4194305}", "{-1,lineWidth,4}"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "s" + std::to_string(n++);
+        makeAxes("boxAxes", name);
+        runOk("ModifyTrivex ModifyObject=" + name + ",property=" + c.property);
+        EXPECT_EQ(edit(name, {{{{11, "4"}}, {}, {}, -1, IDOK}}), 0) << c.property;
+        const auto written = propertyLines(name, "lineWidth");
+        ASSERT_EQ(written.size(), 1u) << c.property << "\n" << axesLines(name);
+        EXPECT_NE(written[0].find(c.written), std::string::npos)
+            << c.property << ": " << written[0];
+    }
+}
+
 // Edits on every pane reach the axes at OK; after Cancel the axes are as
 // they were, to the last digit.
 TEST_F(AxesDialogTest, OkStoresEveryPaneAndCancelNothing) {

@@ -2,6 +2,7 @@
 // real OpenGL context (Mesa): the GL state each leaves, read back with
 // GL's queries, and the outline-font cache that the strings draw from.
 #include "DrawContext.h"
+#include "FeedbackPrimitives.h"
 #include "HiddenGLWindow.h"
 #include "ItemsFixture.h"
 #include "LightFog.h"
@@ -9,12 +10,15 @@
 #include "OutlineFonts.h"
 #include "StringItem.h"
 #include "Texture.h"
+#include "TriangleCover.h"
 
 #include <vorn/Host.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -390,6 +394,69 @@ TEST_F(SceneKindsDrawTest, AStringDrawsItsGlyphsOrWaitsForThem) {
     glGetError();
     draw(object());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// In feedback mode (the EPS and PDF export) a string's glyphs come from its
+// block's triangles, not its lists, which Mesa gives back joined wrongly:
+// the "0" keeps its hole, and what GL hands back are the block's
+// triangles, the face and, with an extrusion, the walls and back face.
+TEST_F(SceneKindsDrawTest, InFeedbackModeAStringIsDrawnFromItsBlocksTriangles) {
+    for (const char* extrusion : {"0", "0.2"}) {
+        ASSERT_EQ(make("string {STRING,\"0\"}"), 0);
+        ASSERT_EQ(property(std::string("{EXTRUDE,") + extrusion + "}"), 0);
+        ASSERT_EQ(redraw({object()}), 0);
+        // Either way the text leaves the front faces anticlockwise, as the
+        // glyph lists set them.
+        glFrontFace(GL_CW);
+        draw(object());
+        GLint front = 0;
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        EXPECT_EQ(front, GL_CCW) << "on screen";
+        glFrontFace(GL_CW);
+        const auto drawn = trivex::test::drawnPrimitives([&] { draw(object()); }, GL_3D, 32, 1.0);
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        EXPECT_EQ(front, GL_CCW) << "in feedback mode";
+        ASSERT_EQ(entries().size(), 1u);
+        ASSERT_TRUE(entries()[0]->outlines);
+        const glyphOutline& zero = entries()[0]->outlines->glyphs['0'];
+        ASSERT_EQ(drawn.size(), zero.vertices.size() / 18) << extrusion;
+
+        // The face: the triangles at z = 0 (the string turns y round).
+        std::vector<std::array<double, 6>> face;
+        double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
+        for (const auto& p : drawn) {
+            ASSERT_EQ(p.token, static_cast<GLenum>(GL_POLYGON_TOKEN));
+            ASSERT_EQ(p.vertices.size(), 3u);
+            if (std::abs(p.vertices[0].z) > 1e-3 || std::abs(p.vertices[1].z) > 1e-3 ||
+                std::abs(p.vertices[2].z) > 1e-3)
+                continue;
+            std::array<double, 6> t;
+            for (int v = 0; v < 3; ++v) {
+                t[2 * v] = p.vertices[v].x;
+                t[2 * v + 1] = p.vertices[v].y;
+                for (int c = 0; c < 2; ++c) {
+                    low[c] = std::min(low[c], p.vertices[v][c]);
+                    high[c] = std::max(high[c], p.vertices[v][c]);
+                }
+            }
+            face.push_back(t);
+        }
+        ASSERT_FALSE(face.empty());
+        // The string turns y round: the glyph hangs below its baseline
+        // (but for the curve's overshoot).
+        EXPECT_LT(low[1], -0.5);
+        EXPECT_LT(high[1], 0.05);
+        auto covered = [&face](double x, double y) {
+            for (const auto& t : face)
+                if (trivex::test::insideTriangle(&t[0], &t[2], &t[4], x, y)) return true;
+            return false;
+        };
+        const double cx = (low[0] + high[0]) / 2, cy = (low[1] + high[1]) / 2;
+        EXPECT_FALSE(covered(cx, cy)) << "the hole of the 0 is filled";
+        const double ends[4][2] = {{low[0], cy}, {high[0], cy}, {cx, low[1]}, {cx, high[1]}};
+        EXPECT_TRUE(trivex::test::ringMet(covered, cx, cy, ends));
+        fontStep("release");
+    }
 }
 
 TEST_F(SceneKindsDrawTest, MarkingAFontUsedNeedsItsBlock) {

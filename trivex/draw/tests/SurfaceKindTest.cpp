@@ -100,7 +100,7 @@ TEST_F(SurfaceKindTest, ADuplicateOwnsItsReferences) {
 }
 
 // A colour wave that is not two- or three-dimensional with four columns or
-// layers is refused and leaves none.
+// layers, or no wave at all, is refused and leaves none.
 TEST_F(SurfaceKindTest, ColourWavesNeedFourComponents) {
     runOk("Make/O/N=(3,4,4) layers4 = 1");
     runOk("Make/O/N=(3,4) columns4 = 1");
@@ -109,8 +109,11 @@ TEST_F(SurfaceKindTest, ColourWavesNeedFourComponents) {
     const struct {
         const char* wave;
         int code;
-    } cases[] = {
-        {"layers4", 0}, {"columns4", 0}, {"cube", ERR_BAD_WAVE_SPEC}, {"flat", ERR_BAD_WAVE_SPEC}};
+    } cases[] = {{"layers4", 0},
+                 {"columns4", 0},
+                 {"cube", ERR_BAD_WAVE_SPEC},
+                 {"flat", ERR_BAD_WAVE_SPEC},
+                 {"noSuchWave", ERR_BAD_WAVE_SPEC}};
     for (const auto& c : cases) {
         ASSERT_EQ(make("surface {lineColorWave,layers4}"), 0);
         EXPECT_EQ(property(std::string("{lineColorWave,") + c.wave + "}"), c.code) << c.wave;

@@ -29,7 +29,7 @@ PROBE_EXPORT void* ProbeAddAxes(void* scene, const char* name, int32_t family) {
     auto* made = new (std::nothrow) axes;
     if (!made) return nullptr;
     made->setName(name);
-    if (made->setAxesType(family) || static_cast<trivexBase*>(scene)->objects->append(made)) {
+    if (made->setAxesType(family) || static_cast<trivexBase*>(scene)->objectItems()->append(made)) {
         delete made;
         return nullptr;
     }
@@ -64,7 +64,7 @@ PROBE_EXPORT void ProbeFitAxes(void* scene, double* limits) {
     boxLimits record;
     record.found = 1;
     std::memcpy(record.data, limits, sizeof record.data);
-    static_cast<trivexBase*>(scene)->display->fitAxesToLimits(record);
+    static_cast<trivexBase*>(scene)->displayItems()->fitAxesToLimits(record);
     std::memcpy(limits, record.data, sizeof record.data);
 }
 

@@ -30,7 +30,7 @@ itemObject* appendNew(void* scene, const char* name) {
     auto* made = new (std::nothrow) Kind;
     if (!made) return nullptr;
     made->setName(name);
-    if (static_cast<trivexBase*>(scene)->objects->append(made)) {
+    if (static_cast<trivexBase*>(scene)->objectItems()->append(made)) {
         delete made;
         return nullptr;
     }
@@ -75,8 +75,8 @@ PROBE_EXPORT itemObject* ProbeAddKind(void* scene, const char* name, const char*
 // A loadMatrix or multiplyMatrix entry that refers to the matrix object.
 PROBE_EXPORT int ProbeMatrixEntry(void* scene, const char* name, int32_t opCode,
                                   itemObject* matrix) {
-    return static_cast<trivexBase*>(scene)->display->appendEntry(name, opCode, 3, nullptr, -128,
-                                                                 -16, matrix);
+    return static_cast<trivexBase*>(scene)->displayItems()->appendEntry(name, opCode, 3, nullptr,
+                                                                        -128, -16, matrix);
 }
 
 // The list's light and font steps: "lightsMode" (with the number),
@@ -84,7 +84,7 @@ PROBE_EXPORT int ProbeMatrixEntry(void* scene, const char* name, int32_t opCode,
 // "fontsCode" (the same, its code), "erase" (eraseCompiledLists),
 // "prioritize" (its code). The probe's font count afterwards.
 PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number) {
-    displayList* display = static_cast<trivexBase*>(scene)->display;
+    displayList* display = static_cast<trivexBase*>(scene)->displayItems();
     if (!fonts) fonts = std::make_unique<linkedList>();
     if (!std::strcmp(step, "lightsMode"))
         display->setLightsMode(number);
@@ -109,20 +109,20 @@ PROBE_EXPORT int ProbeDisplayStep(void* scene, const char* step, int32_t number)
 // -1 without such a group.
 PROBE_EXPORT int ProbeGroupCall(void* scene, const char* groupName, const char* op, WaveHandle wave,
                                 const char* text) {
-    itemObject* object = static_cast<trivexBase*>(scene)->objects->findByName(groupName);
+    itemObject* object = static_cast<trivexBase*>(scene)->objectItems()->findByName(groupName);
     if (!object || object->kind != KIND_GROUP) return -1;
     auto* group = static_cast<groupObject*>(object);
     if (!std::strcmp(op, "usesWave")) return group->usesWave(wave);
     if (!std::strcmp(op, "dataChanged")) return group->dataChanged();
     if (!std::strcmp(op, "rename")) {
         group->setName(text);
-        return std::strcmp(group->scene->name, text) == 0 ? 1 : 0;
+        return std::strcmp(group->scene->sceneName(), text) == 0 ? 1 : 0;
     }
     if (!std::strcmp(op, "copy")) {
         groupObject copy(*group);
         return !copy.incomplete && copy.scene && copy.scene != group->scene &&
-                       copy.scene->objects->count() == 0 &&
-                       std::strcmp(copy.scene->name, group->name) == 0
+                       copy.scene->objectItems()->count() == 0 &&
+                       std::strcmp(copy.scene->sceneName(), group->name) == 0
                    ? 1
                    : 0;
     }

@@ -134,7 +134,7 @@ PROBE_EXPORT void* ProbeAddItem(void* scene, const char* name, int32_t kind) {
     if (!item) return nullptr;
     item->setName(name);
     item->setKind(kind);
-    if (static_cast<trivexBase*>(scene)->objects->append(item)) {
+    if (static_cast<trivexBase*>(scene)->objectItems()->append(item)) {
         delete item;
         return nullptr;
     }
@@ -152,7 +152,7 @@ PROBE_EXPORT void* ProbeAddGroup(void* scene, const char* name) {
     group->setName(name);
     group->setKind(KIND_GROUP);
     auto* owner = static_cast<trivexBase*>(scene);
-    if (owner->objects->append(group)) {
+    if (owner->objectItems()->append(group)) {
         delete group;
         return nullptr;
     }
@@ -166,7 +166,7 @@ PROBE_EXPORT void* ProbeAddSphere(void* scene, const char* name) {
     ball->setName(name);
     ball->setKind(KIND_SPHERE);
     ball->radius = 0.5;
-    if (static_cast<trivexBase*>(scene)->objects->append(ball)) {
+    if (static_cast<trivexBase*>(scene)->objectItems()->append(ball)) {
         delete ball;
         return nullptr;
     }
@@ -176,12 +176,8 @@ PROBE_EXPORT void* ProbeAddSphere(void* scene, const char* name) {
 // Deletes the named object from the object list and nothing else: entries
 // that show it stay behind.
 PROBE_EXPORT int ProbeDropObject(void* scene, const char* name) {
-    linkedList& objects = static_cast<trivexBase*>(scene)->objects->list;
-    int32_t position = 0;
-    for (listNode* node = objects.head()->next; node; node = node->next, ++position)
-        if (!std::strcmp(static_cast<itemObject*>(node->payload)->name, name))
-            return objects.removeAt(position);
-    return -1;
+    objectList* objects = static_cast<trivexBase*>(scene)->objectItems();
+    return objects->findByName(name) ? objects->removeByName(name) : -1;
 }
 
 // Item settings: "clipped", "listState", "scalingMode", "extent",
@@ -259,21 +255,21 @@ PROBE_EXPORT int ProbeAttribute(void* scene, const char* name, int32_t kind, con
     a->valueCount = count;
     a->values = new double[static_cast<size_t>(count > 0 ? count : 1)];
     std::copy(values, values + count, a->values);
-    const int err = static_cast<trivexBase*>(scene)->attributes->append(a);
+    const int err = static_cast<trivexBase*>(scene)->attributeItems()->append(a);
     if (err) delete a;
     return err;
 }
 
 PROBE_EXPORT int ProbeEntry(void* scene, const char* name, int32_t opCode, int32_t entryKind,
                             const double* values, int32_t count) {
-    return static_cast<trivexBase*>(scene)->display->appendEntry(
+    return static_cast<trivexBase*>(scene)->displayItems()->appendEntry(
         name, opCode, entryKind, count > 0 ? values : nullptr, count > 0 ? 8 * count : 0, count);
 }
 
 // The entry's compiled list name, or -2 when there is no entry.
 PROBE_EXPORT int32_t ProbeEntryList(void* scene, int32_t position) {
     displayListData* entry = nullptr;
-    if (static_cast<trivexBase*>(scene)->display->getEntry(position, &entry)) return -2;
+    if (static_cast<trivexBase*>(scene)->displayItems()->getEntry(position, &entry)) return -2;
     return entry->glList;
 }
 
@@ -289,30 +285,30 @@ PROBE_EXPORT int ProbeContextScaling(double* out) {
 // makes).
 PROBE_EXPORT void ProbeEntryKind(void* scene, int32_t position, int32_t kind) {
     displayListData* entry = nullptr;
-    if (!static_cast<trivexBase*>(scene)->display->getEntry(position, &entry))
+    if (!static_cast<trivexBase*>(scene)->displayItems()->getEntry(position, &entry))
         entry->entryKind = kind;
 }
 
 // ---- the drawing steps ----
 
 PROBE_EXPORT int ProbePlay(void* scene, int32_t picking) {
-    return static_cast<trivexBase*>(scene)->display->play(picking, &context);
+    return static_cast<trivexBase*>(scene)->displayItems()->play(picking, &context);
 }
 
 PROBE_EXPORT int ProbeCompile(void* scene) {
-    return static_cast<trivexBase*>(scene)->display->compileLists(context);
+    return static_cast<trivexBase*>(scene)->displayItems()->compileLists(context);
 }
 
 PROBE_EXPORT void ProbeSetListMode(void* scene, int32_t mode) {
-    static_cast<trivexBase*>(scene)->display->setListMode(mode);
+    static_cast<trivexBase*>(scene)->displayItems()->setListMode(mode);
 }
 
 PROBE_EXPORT void ProbeProcessClear(void* scene) {
-    static_cast<trivexBase*>(scene)->display->processClear();
+    static_cast<trivexBase*>(scene)->displayItems()->processClear();
 }
 
 PROBE_EXPORT void ProbeSetScalingMode(void* scene, int32_t mode, const float* box) {
-    static_cast<trivexBase*>(scene)->display->setScalingMode(mode, box);
+    static_cast<trivexBase*>(scene)->displayItems()->setScalingMode(mode, box);
 }
 
 // The limits record after computeDataLimits: found, then the six limits.
@@ -321,7 +317,7 @@ PROBE_EXPORT int ProbeDataLimits(void* scene, int32_t mask, int32_t topLevel, do
     boxLimits limits;
     for (double& d : limits.data) d = -777;
     const int result =
-        static_cast<trivexBase*>(scene)->display->computeDataLimits(limits, mask, topLevel);
+        static_cast<trivexBase*>(scene)->displayItems()->computeDataLimits(limits, mask, topLevel);
     out[0] = limits.found;
     std::copy(limits.data, limits.data + 6, out + 1);
     return result;
@@ -331,20 +327,20 @@ PROBE_EXPORT int ProbeDataLimits(void* scene, int32_t mask, int32_t topLevel, do
 // record afterwards (origins, scales, shifts as stored).
 PROBE_EXPORT void ProbeWaveScaling(void* scene, const double* limits, int32_t keepAspect,
                                    double* out) {
-    displayList* display = static_cast<trivexBase*>(scene)->display;
+    displayList* display = static_cast<trivexBase*>(scene)->displayItems();
     boxLimits record;
     record.found = 1;
     std::copy(limits, limits + 6, record.data);
     display->setWaveScaling(record, keepAspect, 0);
-    copyScaling(display->scaling, out);
+    copyScaling(display->scalingRecord(), out);
 }
 
 PROBE_EXPORT void ProbeResetAspect(void* scene) {
-    static_cast<trivexBase*>(scene)->display->resetAspectFactors();
+    static_cast<trivexBase*>(scene)->displayItems()->resetAspectFactors();
 }
 
 PROBE_EXPORT void ProbeBoxClipPlanes(void* scene, int32_t on) {
-    displayList* display = static_cast<trivexBase*>(scene)->display;
+    displayList* display = static_cast<trivexBase*>(scene)->displayItems();
     if (on)
         display->enableBoxClipPlanes();
     else
@@ -355,7 +351,7 @@ PROBE_EXPORT void ProbeBoxClipPlanes(void* scene, int32_t on) {
 // every value 0.
 PROBE_EXPORT int ProbeViewBox(void* scene, double* view, double* data) {
     boxLimits v, d;
-    const int result = static_cast<trivexBase*>(scene)->display->computeViewBox(v, d);
+    const int result = static_cast<trivexBase*>(scene)->displayItems()->computeViewBox(v, d);
     std::copy(v.viewBox, v.viewBox + 6, view);
     std::copy(v.data, v.data + 6, data);
     return result;
@@ -366,14 +362,14 @@ PROBE_EXPORT int ProbeViewBox(void* scene, double* view, double* data) {
 PROBE_EXPORT int ProbeLightBounds(void* scene, double* view) {
     boxLimits v;
     for (double& b : v.viewBox) b = 5;
-    const int result = static_cast<trivexBase*>(scene)->display->getLightBounds(v);
+    const int result = static_cast<trivexBase*>(scene)->displayItems()->getLightBounds(v);
     std::copy(v.viewBox, v.viewBox + 6, view);
     return result;
 }
 
 // Issues the projection entries: every one, or only the first.
 PROBE_EXPORT int ProbeProjections(void* scene, int32_t firstOnly) {
-    displayList* display = static_cast<trivexBase*>(scene)->display;
+    displayList* display = static_cast<trivexBase*>(scene)->displayItems();
     return firstOnly ? display->applyFirstProjection() : display->applyProjections();
 }
 
@@ -381,7 +377,7 @@ PROBE_EXPORT int ProbeProjections(void* scene, int32_t firstOnly) {
 // record; each starts with every value 0.
 PROBE_EXPORT int ProbeObjectBounds(void* scene, const char* name, double* view, double* data) {
     boxLimits v, d;
-    const int result = static_cast<trivexBase*>(scene)->display->objectBounds(name, v, d);
+    const int result = static_cast<trivexBase*>(scene)->displayItems()->objectBounds(name, v, d);
     std::copy(v.viewBox, v.viewBox + 6, view);
     std::copy(d.data, d.data + 6, data);
     return result;
@@ -390,7 +386,7 @@ PROBE_EXPORT int ProbeObjectBounds(void* scene, const char* name, double* view, 
 // The list's questions and scans: "noAxes", "noLights", "noMainTransform",
 // "shadingModel", "release", "threadKilled", "reload".
 PROBE_EXPORT int ProbeQuery(void* scene, const char* what) {
-    displayList* display = static_cast<trivexBase*>(scene)->display;
+    displayList* display = static_cast<trivexBase*>(scene)->displayItems();
     if (!std::strcmp(what, "noAxes")) return display->hasNoAxes();
     if (!std::strcmp(what, "noLights")) return display->hasNoLights();
     if (!std::strcmp(what, "noMainTransform")) return display->hasNoMainTransform();
@@ -406,7 +402,7 @@ PROBE_EXPORT int ProbeQuery(void* scene, const char* what) {
 PROBE_EXPORT int ProbeFindKind(void* scene, int32_t start, int32_t kindMask, char* name) {
     int code = -1;
     itemObject* found =
-        static_cast<trivexBase*>(scene)->display->findObjectOfKind(start, kindMask, &code);
+        static_cast<trivexBase*>(scene)->displayItems()->findObjectOfKind(start, kindMask, &code);
     std::strcpy(name, found ? found->name : "");
     return code;
 }

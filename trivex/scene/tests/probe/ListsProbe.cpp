@@ -108,10 +108,10 @@ PROBE_EXPORT void* ProbeAddObject(void* scene, int32_t kind, const char* name) {
         delete object;
         return nullptr;
     }
-    if (kind == KIND_GROUP) static_cast<groupObject*>(object)->scene->parentScene = sceneOf(scene);
+    if (kind == KIND_GROUP) static_cast<groupObject*>(object)->scene->setParent(sceneOf(scene));
     object->setKind(kind);
     object->setName(name);
-    if (sceneOf(scene)->objects->append(object) != 0) {
+    if (sceneOf(scene)->objectItems()->append(object) != 0) {
         delete object;
         return nullptr;
     }
@@ -126,20 +126,21 @@ PROBE_EXPORT void* ProbeGroupScene(void* scene, const char* groupName) {
 PROBE_EXPORT int ProbeSetCommon(void* scene, const char* name, int32_t calcNormals, int32_t front,
                                 int32_t back, int32_t shininess, int32_t clipped,
                                 const char* attributeName) {
-    itemObject* object = sceneOf(scene)->objects->findByName(name);
+    itemObject* object = sceneOf(scene)->objectItems()->findByName(name);
     if (!object) return ERR_UNKNOWN_OBJECT;
     object->calcNormals = calcNormals;
     object->colorMaterialFront = front;
     object->colorMaterialBack = back;
     object->shininess = shininess;
     object->clipped = clipped;
-    return attributeName ? sceneOf(scene)->objects->addObjectAttribute(name, attributeName) : 0;
+    return attributeName ? sceneOf(scene)->objectItems()->addObjectAttribute(name, attributeName)
+                         : 0;
 }
 
 // The object's vertex block takes the values (as many as it holds).
 PROBE_EXPORT int ProbeSetVertices(void* scene, const char* name, const double* values,
                                   int32_t count) {
-    itemObject* object = sceneOf(scene)->objects->findByName(name);
+    itemObject* object = sceneOf(scene)->objectItems()->findByName(name);
     if (!object || count > object->vertexCount) return -1;
     std::memcpy(object->vertices, values, sizeof(double) * count);
     return 0;
@@ -149,7 +150,7 @@ PROBE_EXPORT int ProbeSetVertices(void* scene, const char* name, const double* v
 // angles c, d), subdivisions and colour type.
 PROBE_EXPORT int ProbeSetQuadric(void* scene, const char* name, double a, double b, double c,
                                  double d, int32_t slices, int32_t stacks, int32_t colorType) {
-    itemObject* object = sceneOf(scene)->objects->findByName(name);
+    itemObject* object = sceneOf(scene)->objectItems()->findByName(name);
     if (!object) return -1;
     auto* quadric = static_cast<quadricObject*>(object);
     quadric->slices = slices;
@@ -181,14 +182,14 @@ PROBE_EXPORT int ProbeSetQuadric(void* scene, const char* name, double a, double
 // cached limits (x, y, z minimum and maximum); -1 without object or wave.
 PROBE_EXPORT int ProbeReload(void* scene, const char* objectName, const char* waveName,
                              double* limits) {
-    itemObject* object = sceneOf(scene)->objects->findByName(objectName);
+    itemObject* object = sceneOf(scene)->objectItems()->findByName(objectName);
     WaveHandle wave = FindWaveByName(waveName);
     if (!object || !wave) return -1;
     if (!object->waveRef) {
         object->waveRef = new waveRef;
         object->waveRef->wave = wave;
     }
-    sceneOf(scene)->objects->reloadAllData();
+    sceneOf(scene)->objectItems()->reloadAllData();
     const gridLimits& l = object->waveRef->limits;
     const double out[6] = {l.xMin, l.xMax, l.yMin, l.yMax, l.zMin, l.zMax};
     std::memcpy(limits, out, sizeof out);
@@ -197,13 +198,13 @@ PROBE_EXPORT int ProbeReload(void* scene, const char* objectName, const char* wa
 }
 
 PROBE_EXPORT int ProbeUniqueObjectName(void* scene, int32_t kind, char* buffer) {
-    return sceneOf(scene)->objects->makeUniqueName(kind, buffer);
+    return sceneOf(scene)->objectItems()->makeUniqueName(kind, buffer);
 }
 
 // A light object that takes the first free slot; the slot, -1 when none.
 PROBE_EXPORT int32_t ProbeAddLight(void* scene, const char* name) {
     auto* light = static_cast<itemObject*>(ProbeAddObject(scene, KIND_LIGHT, name));
-    return light ? sceneOf(scene)->objects->takeLightSlot(light) : -1;
+    return light ? sceneOf(scene)->objectItems()->takeLightSlot(light) : -1;
 }
 
 PROBE_EXPORT int ProbeRemoveObject(void* scene, const char* name) {
@@ -225,10 +226,10 @@ PROBE_EXPORT int ProbeByName(void* scene, int32_t which, const char* name) {
 PROBE_EXPORT int32_t ProbeCount(void* scene, int32_t which) {
     trivexBase* s = sceneOf(scene);
     switch (which) {
-        case 0: return s->objects->count();
-        case 1: return s->display->count();
-        case 2: return s->attributes->count();
-        default: return s->display->projectionCount;
+        case 0: return s->objectItems()->count();
+        case 1: return s->displayItems()->count();
+        case 2: return s->attributeItems()->count();
+        default: return s->displayItems()->projectionEntryCount();
     }
 }
 
@@ -246,13 +247,13 @@ PROBE_EXPORT int ProbeAddAttribute(void* scene, int32_t kind, const char* name,
     made->kind = kind;
     std::strcpy(made->name, name);
     int err = made->setValues(values, count);
-    if (err == 0) err = sceneOf(scene)->attributes->append(made);
+    if (err == 0) err = sceneOf(scene)->attributeItems()->append(made);
     if (err) delete made;
     return err;
 }
 
 PROBE_EXPORT int ProbeCreateAttribute(void* scene, int32_t menuId, const char* sourceName) {
-    attributeList* list = sceneOf(scene)->attributes;
+    attributeList* list = sceneOf(scene)->attributeItems();
     if (!sourceName) return list->createAttribute(menuId, nullptr);
     const attribute* source = list->findByName(sourceName);
     return source ? list->duplicateAttribute(source) : ERR_UNKNOWN_ATTRIBUTE;
@@ -261,14 +262,14 @@ PROBE_EXPORT int ProbeCreateAttribute(void* scene, int32_t menuId, const char* s
 // The attribute's values into out; their count, -1 without the attribute.
 PROBE_EXPORT int32_t ProbeAttributeValues(void* scene, const char* name, double* out,
                                           int32_t capacity) {
-    const attribute* item = sceneOf(scene)->attributes->findByName(name);
+    const attribute* item = sceneOf(scene)->attributeItems()->findByName(name);
     if (!item) return -1;
     for (int32_t i = 0; i < item->valueCount && i < capacity; ++i) out[i] = item->values[i];
     return item->valueCount;
 }
 
 PROBE_EXPORT int ProbeAttributeName(void* scene, int32_t position, char* buffer) {
-    const attribute* item = sceneOf(scene)->attributes->getAt(position);
+    const attribute* item = sceneOf(scene)->attributeItems()->getAt(position);
     if (!item) return -1;
     std::strcpy(buffer, item->name);
     return 0;
@@ -286,13 +287,13 @@ PROBE_EXPORT int ProbeSetEntry(void* scene, int32_t position, int32_t entryKind,
                                const char* name, const double* params, int32_t count,
                                const char* matrixName) {
     trivexBase* s = sceneOf(scene);
-    itemObject* matrix = matrixName ? s->objects->findByName(matrixName) : nullptr;
-    return s->display->setEntry(position, name, opCode, entryKind, params,
-                                count * static_cast<int32_t>(sizeof(double)), count, matrix);
+    itemObject* matrix = matrixName ? s->objectItems()->findByName(matrixName) : nullptr;
+    return s->displayItems()->setEntry(position, name, opCode, entryKind, params,
+                                       count * static_cast<int32_t>(sizeof(double)), count, matrix);
 }
 
 PROBE_EXPORT int ProbeDisplayOperation(void* scene, int32_t operation, int32_t a, int32_t b) {
-    displayList* d = sceneOf(scene)->display;
+    displayList* d = sceneOf(scene)->displayItems();
     displayListData* entry = nullptr;
     switch (operation) {
         case 0: return d->duplicateEntry(a, b);
@@ -319,18 +320,18 @@ PROBE_EXPORT int ProbeDisplayOperation(void* scene, int32_t operation, int32_t a
 PROBE_EXPORT int32_t ProbeEntry(void* scene, int32_t position, char* buffer, double* out,
                                 int32_t capacity) {
     displayListData* entry = nullptr;
-    if (sceneOf(scene)->display->getEntry(position, &entry) != 0) return -1;
+    if (sceneOf(scene)->displayItems()->getEntry(position, &entry) != 0) return -1;
     std::strcpy(buffer, entry->name);
     for (int32_t i = 0; i < entry->paramCount && i < capacity; ++i) out[i] = entry->params[i];
     return entry->paramCount > 0 ? entry->paramCount : 0;
 }
 
 PROBE_EXPORT int ProbeEditClearColor(void* scene) {
-    return sceneOf(scene)->display->editClearColor();
+    return sceneOf(scene)->displayItems()->editClearColor();
 }
 
 PROBE_EXPORT int ProbeMakeOperationName(void* scene, int32_t code, char* buffer) {
-    return sceneOf(scene)->display->makeUniqueOperationName(code, buffer);
+    return sceneOf(scene)->displayItems()->makeUniqueOperationName(code, buffer);
 }
 
 // Renames through the attribute list (which 0) or the display entries of
@@ -339,9 +340,9 @@ PROBE_EXPORT void ProbeRename(void* scene, int32_t which, const char* oldName,
                               const char* newName) {
     trivexBase* s = sceneOf(scene);
     if (which == 0)
-        s->attributes->renameAttribute(oldName, newName);
+        s->attributeItems()->renameAttribute(oldName, newName);
     else
-        s->display->renameEntries(oldName, newName, which);
+        s->displayItems()->renameEntries(oldName, newName, which);
 }
 
 // ---- texts ----
@@ -355,9 +356,9 @@ PROBE_EXPORT int ProbeWriteLines(void* scene, int32_t which, char* buffer, int32
     if (int err = text.open()) return err;
     int err = 0;
     switch (which) {
-        case 0: err = s->objects->writeRecreation(text); break;
-        case 1: err = s->attributes->writeRecreation(text); break;
-        case 2: err = s->display->writeRecreation(text); break;
+        case 0: err = s->objectItems()->writeRecreation(text); break;
+        case 1: err = s->attributeItems()->writeRecreation(text); break;
+        case 2: err = s->displayItems()->writeRecreation(text); break;
         case 3: err = s->writeListLines(text); break;
         default: err = s->writeGroupRecreation(text); break;
     }
@@ -370,9 +371,9 @@ PROBE_EXPORT int ProbeOutputs(void* scene) {
     trivexBase* s = sceneOf(scene);
     for (int32_t which = 0; which < 3; ++which)
         if (int err = s->outputNameList(which)) return err;
-    if (int err = s->objects->outputList()) return err;
-    if (int err = s->attributes->outputList()) return err;
-    return s->display->outputList();
+    if (int err = s->objectItems()->outputList()) return err;
+    if (int err = s->attributeItems()->outputList()) return err;
+    return s->displayItems()->outputList();
 }
 
 PROBE_EXPORT int ProbeScenePath(void* scene, char* buffer, int32_t size) {
@@ -386,7 +387,7 @@ PROBE_EXPORT int ProbeSaveGroupMacro(void* scene, const char* baseName) {
 
 PROBE_EXPORT int ProbeReplay(void* scene, const char* objectName) {
     trivexBase* s = sceneOf(scene);
-    return s->objects->replayObjectMacro(s->objects->findByName(objectName));
+    return s->objectItems()->replayObjectMacro(s->objectItems()->findByName(objectName));
 }
 
 // Shows the scene's info window (a recording one) and gives its frame.
@@ -394,7 +395,7 @@ PROBE_EXPORT int ProbeShowInfo(void* scene, int32_t* frame) {
     setInfoWindowMaker(makeRecordingInfoWindow);
     trivexBase* s = sceneOf(scene);
     if (int err = s->showInfoWindow()) return err;
-    s->info->getFrameRect(frame);
+    s->infoPanel()->getFrameRect(frame);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "Trivex.h"
+#include "PlotWindow.h"
 
 #include "Axes.h"
 #include "ObjectKinds.h"
@@ -38,7 +38,7 @@ void setLightControlClasses(const lightControlClasses& classes) {
     lightClasses = classes;
 }
 
-trivex::trivex() {
+plotWindow::plotWindow() {
     fontList = new listHolder;
     context = drawContext{};
     viewBox = boxLimits{};
@@ -46,19 +46,19 @@ trivex::trivex() {
     for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = initialBox[i];
     for (double& b : viewBox.data) b = std::numeric_limits<double>::quiet_NaN();
     limits = boxLimits{};
-    lastLimits = boxLimits{};
+    watch.lastLimits = boxLimits{};
     userStrings = new userStringList;
     modified = 1;
     autoscaleNeeded = 1;
     userLevel = 0;
     namedHooks = new namedHookList;
     for (float& v : userBox) v = std::numeric_limits<float>::quiet_NaN();
-    std::memcpy(lastUserBox, userBox, sizeof userBox);
+    std::memcpy(watch.lastUserBox, userBox, sizeof userBox);
     readPreferences();
-    transformationChanged = 0;
+    watch.transformationChanged = 0;
 }
 
-trivex::~trivex() {
+plotWindow::~plotWindow() {
     if (threading && threadBusy) killDrawingThread();
     if (info) info->detachScene();
     beingDestroyed = 1;
@@ -82,7 +82,7 @@ trivex::~trivex() {
     delete namedHooks;
 }
 
-int trivex::initialise(int32_t mode, int32_t showInfo) {
+int plotWindow::initialise(int32_t mode, int32_t showInfo) {
     nativeWindow = new (std::nothrow) trivexWindow;
     if (!nativeWindow || !nativeWindow->ok()) return 1;
     nativeWindow->attach(this);
@@ -129,16 +129,13 @@ int trivex::initialise(int32_t mode, int32_t showInfo) {
     return 0;
 }
 
-int createTrivex(int32_t killMode, int32_t showInfo, trivex** made) {
+int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made) {
     if (made) *made = nullptr;
-    trivex* previous = currentWindow;
-    currentWindow = nullptr;
-    trivex* window = new (std::nothrow) trivex;
+    plotWindow* window = new (std::nothrow) plotWindow;
     if (!window) {
         ZULHistoryNotice("Failed First.\r");
         return 1;
     }
-    currentWindow = window;
     int err = 0;
     try {
         err = window->initialise(killMode, showInfo);
@@ -149,14 +146,31 @@ int createTrivex(int32_t killMode, int32_t showInfo, trivex** made) {
     if (err != 0) {
         if (err != -1) ZULHistoryNotice("Failed to create a new Trivex.\r");
         delete window;
-        currentWindow = previous;
         return err;
     }
+    currentWindow = window;
     if (made) *made = window;
     return 0;
 }
 
-void trivex::setTitle(const char* text) {
+void plotWindow::placeNativeWindow(int32_t left, int32_t top, int32_t width, int32_t height) {
+    nativeWindow->moveTo(left, top);
+    nativeWindow->setContentSize(width, height);
+}
+
+bool plotWindow::givesInToRefusedClose(int32_t refusalsBeforeGivingIn) {
+    if (++closeAttempts < refusalsBeforeGivingIn) return false;
+    killMode = KILL_ASK;
+    return true;
+}
+
+bool plotWindow::contentRect(int32_t rect[4]) const {
+    if (!nativeWindow) return false;
+    nativeWindow->getContentRect(rect);
+    return true;
+}
+
+void plotWindow::setTitle(const char* text) {
     copyName(title, text, sizeof title - 1);
     if (nativeWindow && nativeWindow->hwnd)
         SetWindowTextA(static_cast<HWND>(nativeWindow->hwnd), title);
@@ -167,13 +181,13 @@ void trivex::setTitle(const char* text) {
     }
 }
 
-void trivex::setName(const char* text) {
+void plotWindow::setName(const char* text) {
     if (std::strcmp(title, name) == 0) setTitle(text);
     copyName(name, text, kMaxNameLength);
     modified = 1;
 }
 
-void trivex::invalidate(int32_t mode) {
+void plotWindow::invalidate(int32_t mode) {
     if (mode == 0) {
         recompilePending = 2;
         if (info) info->updateMarkedPanes();
@@ -203,7 +217,7 @@ void trivex::invalidate(int32_t mode) {
     }
 }
 
-int trivex::recompile() {
+int plotWindow::recompile() {
     makeCurrent();
     if (display) display->eraseCompiledLists();
     releaseCurrent();
@@ -214,7 +228,7 @@ int trivex::recompile() {
     return result;
 }
 
-void trivex::closeChildWindow(void* window) {
+void plotWindow::closeChildWindow(void* window) {
     if (info && (!window || info->windowHandle() == window)) {
         info->getFrameRect(prefs.infoRect);
         delete info;
@@ -224,39 +238,39 @@ void trivex::closeChildWindow(void* window) {
     if (objects) objects->closeGroupChildWindows(window);
 }
 
-void trivex::showPlotWindow() {
+void plotWindow::showPlotWindow() {
     if (beingDestroyed || !nativeWindow || !nativeWindow->hwnd) return;
     ShowWindow(static_cast<HWND>(nativeWindow->hwnd), SW_SHOW);
     ReportWindowStatus(nativeWindow->hwnd, WINDOW_SHOWN, nullptr);
 }
 
-void trivex::forgetNestedScene(const trivexBase* gone) {
-    for (const trivexBase* scene = currentGroup; scene; scene = scene->parentScene)
+void plotWindow::forgetNestedScene(const trivexBase* gone) {
+    for (const trivexBase* scene = currentGroup; scene; scene = scene->parent())
         if (scene == gone) {
             currentGroup = nullptr;
             return;
         }
 }
 
-void trivex::releaseFonts() {
+void plotWindow::releaseFonts() {
     // Runs with the window's context current: the blocks' GL lists go too.
     if (fontList) releaseAllFonts(fontList->list);
 }
 
-int trivex::ownsWindow(void* window) const {
+int plotWindow::ownsWindow(void* window) const {
     if (!window) return 0;
     if (nativeWindow && nativeWindow->hwnd == window) return 1;
     if (info && info->windowHandle() == window) return 1;
     return objects ? objects->groupOwnsWindow(window) : 0;
 }
 
-int trivex::windowMessage(void*, int32_t code, const ZULItem* items) {
+int plotWindow::windowMessage(void*, int32_t code, const ZULItem* items) {
     if (code == 13 && items && objects)
         return objects->usesWave(reinterpret_cast<WaveHandle>(items[0]));
     return 0;
 }
 
-int trivex::clearDisplayList() {
+int plotWindow::clearDisplayList() {
     makeCurrent();
     if (display) display->clear();
     releaseCurrent();
@@ -264,7 +278,7 @@ int trivex::clearDisplayList() {
     return 0;
 }
 
-int trivex::addDefaultAxes() {
+int plotWindow::addDefaultAxes() {
     if (!display || !objects || !display->hasNoAxes()) return 0;
     char name[32] = "";
     const double family = kAxisFamilyBox;
@@ -281,23 +295,23 @@ int trivex::addDefaultAxes() {
     return 0;
 }
 
-int trivex::redraw() {
+int plotWindow::redraw() {
     if (threadBusy) return 0;
     return drawScene(1);
 }
 
-int trivex::rebuildUserMenu() {
+int plotWindow::rebuildUserMenu() {
     rebuildUserMenuItems(GetInstalledMenuHandle(kPlotWindowMenu));
     return 0;
 }
 
-void trivex::killDrawingThread() {
+void plotWindow::killDrawingThread() {
     // No drawing thread is ever started: the window draws on Vorn's main
     // thread, so threadBusy stays clear and there is nothing to end.
     if (!threadBusy) return;
 }
 
-void trivex::readPreferences() {
+void plotWindow::readPreferences() {
     prefs = loadPrefs(defaultPrefs(listMode, userLevel, skipHitTest));
     outputResFactor = prefs.outputResFactor;
     listMode = prefs.listMode;
@@ -305,7 +319,7 @@ void trivex::readPreferences() {
     userLevel = prefs.userLevel;
 }
 
-void trivex::writePreferences() {
+void plotWindow::writePreferences() {
     prefs.outputResFactor = outputResFactor;
     prefs.prefsSize = static_cast<int32_t>(sizeof(trivexPrefs));
     prefs.prefsVersion = kPrefsVersion;

@@ -21,6 +21,7 @@
 namespace trivex {
 
 class recreationText;
+struct windowSettings;
 
 // The process-wide user level (menus and dialogs show advanced entries
 // above 7); kept in the preferences record.
@@ -30,10 +31,10 @@ extern int32_t userLevel;
 // refuses to close.
 enum KillMode : int32_t { KILL_ASK = 0, KILL_QUIET = 1, KILL_REFUSE = 2 };
 
-class trivex : public trivexBase {
+class plotWindow : public trivexBase {
 public:
-    trivex();
-    ~trivex() override;
+    plotWindow();
+    ~plotWindow() override;
 
     // ---- the scene slots that the window implements ----
     void setName(const char* text) override;
@@ -59,7 +60,11 @@ public:
     void showPlotWindow() override;
     // Clears the current group when it is the deleted scene or lies in it.
     void forgetNestedScene(const trivexBase* gone) override;
-    trivexBase** currentGroupSlot() override { return &currentGroup; }
+    trivexBase* swapCurrentGroup(trivexBase* group) override {
+        trivexBase* had = currentGroup;
+        currentGroup = group;
+        return had;
+    }
     // The scene that the group path selects, from the current group (or
     // the window) on: names descend, each further colon of a run steps one
     // scene up, "root" is the window, an empty path the window.
@@ -155,51 +160,116 @@ public:
     void readPreferences();
     void writePreferences();
 
+    // ---- what the window list, the entry and the dialogs read ----
+    // The native window's handle; null before it is made.
+    HWND nativeHandle() const {
+        return nativeWindow ? static_cast<HWND>(nativeWindow->hwnd) : nullptr;
+    }
+    // Places the native window at (left, top) with a content area of the
+    // size given.
+    void placeNativeWindow(int32_t left, int32_t top, int32_t width, int32_t height);
+    void fitInFrame() { nativeWindow->fitInFrame(); }
+    int32_t closingMode() const { return killMode; }
+    // One more close that the kill mode refused; true once the refusals
+    // reach the given count, when the window gives in and asks from now on.
+    bool givesInToRefusedClose(int32_t refusalsBeforeGivingIn);
+    // A close asked for from inside a message, carried out at the next
+    // idle step.
+    void requestClose() { closeRequested = 1; }
+    bool closeIsRequested() const { return closeRequested != 0; }
+    void dropCloseRequest() { closeRequested = 0; }
+    // The group scene that ModifyTrivex's group keywords, AppendToTrivex
+    // and RemoveFromTrivex address; null while they address the window.
+    trivexBase* currentGroupScene() const { return currentGroup; }
+    // The scene that the scene commands address: the current group, else
+    // the window.
+    trivexBase* commandScene() { return currentGroup ? currentGroup : this; }
+    // The native window's trackball; null before the window is made.
+    const rotationController* trackball() const {
+        return nativeWindow ? &nativeWindow->trackball : nullptr;
+    }
+    // The native window's content rectangle (top, left, bottom, right);
+    // false before the window is made.
+    bool contentRect(int32_t rect[4]) const;
+    bool drawingThreadBusy() const { return threadBusy != 0; }
+    int32_t mouseRotationLocked() const { return lockMouseRotation; }
+    int32_t axisCueShown() const { return showAxisCue; }
+    int32_t autoScalingMode() const { return autoScaling; }
+    // The user box (x min, x max, y min, y max, z min, z max) while the
+    // scaling goes by it; null otherwise.
+    const float* userBoxLimits() const { return scalingMode & 8 ? userBox : nullptr; }
+    // The named user string into the string variable that GetTrivex sets.
+    int storeUserString(char* stringName) { return userStrings->storeString(stringName); }
+
+private:
+    // The rows of the window's settings reach its fields.
+    friend struct windowSettings;
+
+    // The drawing pass; exporting leaves the context to the caller, checks
+    // fewer steps, always plays and does not swap.
+    int drawPass(int32_t play, bool exporting);
+    void pressLeftButton(int32_t x, int32_t y);
+    void appendNewObject(int32_t item);
+    // Whether the scene still holds an object of the name picked by the
+    // last right click; picked.object becomes that object, or null.
+    bool pickedStillInScene();
+    void onTimer();
+
+    // What the "scale" and "transformation" hook events compare against:
+    // the values seen at the last check, and the changes found but not yet
+    // sent.
+    struct changeWatch {
+        float lastProjection[16] = {};
+        int32_t lastScalingOption = 0;
+        float lastUserBox[6] = {};
+        boxLimits lastLimits;
+        int32_t scaleChanged = 0;
+        int32_t transformationChanged = 0;
+    };
+    // The object under the last right click, kept with its name: the
+    // context menu's command finds it again by the name.
+    struct pickedItem {
+        itemObject* object = nullptr;
+        char name[32] = "";
+    };
+
     float rotationMatrix[16] = {};
-    float lastProjectionMatrix[16] = {};
     float clearColor[4] = {1, 1, 1, 1};
     int32_t defaultLight = 1;
     int32_t autoScaling = 1;
     int32_t scalingOption = 0;
-    int32_t lastScalingOption = 0;
     uintptr_t timerId = 0;
     int32_t pixelFormatIndex = 0;
     PIXELFORMATDESCRIPTOR pixelFormat{};
-    int32_t picking = 0;
-    void* pickedObject = nullptr;
-    char pickedName[32] = "";
+    pickedItem picked;
     double zoomFactor = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;
     double outputResFactor = 1.0;
     trivexPrefs prefs{};
     int32_t hookEvents = 0;
-    int32_t transformationChanged = 0;
     char hookFunction[512] = "";
     int32_t lockMouseRotation = 0;
-    int32_t scaleChanged = 0;
     int32_t showAxisCue = 0;
     float userBox[6] = {};
-    float lastUserBox[6] = {};
     listHolder* fontList = nullptr;
     int32_t skipHitTest = 1;
     namedHookList* namedHooks = nullptr;
     int32_t transformationMode = 0;
     int32_t beingDestroyed = 0;
-    HANDLE drawingThread = nullptr;
-    HANDLE drawingMutex = nullptr;
     drawContext context;
     HDC threadDeviceContext = nullptr;
-    HGLRC threadGlContext = nullptr;
     int32_t killMode = KILL_ASK;
     int32_t listMode = 1;
     trivexWindow* nativeWindow = nullptr;
     // Under Wine, where the window's frames are rendered (null elsewhere).
     hiddenSurface* surface = nullptr;
     int32_t debug = 0;
+    // A close asked for from inside a message, and the closes that the
+    // kill mode refused.
     int32_t closeRequested = 0;
-    int32_t lightsMode = 0;
     int32_t closeAttempts = 0;
+    int32_t lightsMode = 0;
     int32_t aspectRatio = 0;
     int32_t threading = 0;
     int32_t threadBusy = 0;
@@ -207,29 +277,17 @@ public:
     // z max) and the data bounds of the shown objects.
     boxLimits viewBox;
     boxLimits limits;
-    boxLimits lastLimits;
+    changeWatch watch;
     int32_t crystalFlag = 0;
     trivexBase* currentGroup = nullptr;
     userStringList* userStrings = nullptr;
     char title[32] = "";
     int32_t bezierSteps = 0;
-
-private:
-    // The drawing pass; exporting leaves the context to the caller, checks
-    // fewer steps, always plays and does not swap.
-    int drawPass(int32_t play, bool exporting);
-    void pressLeftButton(int32_t x, int32_t y);
-    void appendNewObject(int32_t item);
-    // Whether the scene still holds an object of the name picked by the
-    // last right click; pickedObject becomes that object, or null.
-    bool pickedStillInScene();
-    void onTimer();
 };
 
-// Makes a plot window, makes it the current window and sets it up: 0; or
-// the failure's code, with the window that was current before current
-// again.
-int createTrivex(int32_t killMode, int32_t showInfo, trivex** made);
+// Makes a plot window and sets it up, and makes it the current window: 0;
+// or the failure's code, the current window left as it was.
+int createTrivex(int32_t killMode, int32_t showInfo, plotWindow** made);
 
 // The routines of the light dialog's picture-control classes, which the
 // windows register when they are set up and unregister when they go. The

@@ -1,0 +1,269 @@
+#include "WindowSettings.h"
+
+#include "NameRules.h"
+#include "PlotWindow.h"
+#include "PropertyCommands.h"
+#include "SceneCommands.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <cstring>
+#include <span>
+
+namespace trivex {
+namespace {
+
+int32_t integerOf(const propertyValue& value) {
+    return TruncateToInt32(value.numbers[0]);
+}
+
+// The setters, readers and line conditions of the settings that are one
+// integer field, stored as read.
+template <int32_t plotWindow::*field>
+int storeInteger(plotWindow& window, const propertyValue& value) {
+    window.*field = integerOf(value);
+    return 0;
+}
+template <int32_t plotWindow::*field>
+void integerValue(const plotWindow& window, propertyValue& value) {
+    value = oneNumber(window.*field);
+}
+// A flag's recreation line sets it to 1, whatever number turned it on.
+template <int32_t plotWindow::*field>
+void flagValue(const plotWindow& window, propertyValue& value) {
+    value = oneNumber(window.*field != 0 ? 1 : 0);
+}
+template <int32_t plotWindow::*field>
+bool isSet(const plotWindow& window) {
+    return window.*field != 0;
+}
+
+}  // namespace
+
+// The window's clear colour, under either keyword; three numbers keep the
+// alpha. (The drawing pass clears through the display list's clearColor
+// entries.)
+constexpr propertyRow<plotWindow> windowSettings::colorRow(const char* keyword) {
+    return {keyword, valueShape::rgbaColor, 4,
+            [](plotWindow& w, const propertyValue& value) -> int {
+                for (int32_t i = 0; i < 4; ++i)
+                    w.clearColor[i] = static_cast<float>(value.numbers[i]);
+                return 0;
+            },
+            [](const plotWindow& w, propertyValue& value) {
+                for (int32_t i = 0; i < 4; ++i) value.numbers[i] = w.clearColor[i];
+                value.count = 4;
+            }};
+}
+
+std::span<const propertyRow<plotWindow>> windowSettings::rows() {
+    // The rows that write a line stand in the order of the macro's lines.
+    static constexpr propertyRow<plotWindow> kRows[] = {
+        {"SCALINGMODE", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t mode = integerOf(value);
+             if (mode != w.scalingMode) {
+                 w.scalingMode = mode;
+                 w.autoscaleNeeded = 1;
+             }
+             return 0;
+         },
+         integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
+         [](const plotWindow& w) { return w.scalingMode != 2; }},
+        {"SETOUTERBOX", valueShape::bracedNumbers, 6,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             if (value.count < 6) return ERR_BAD_VALUE;
+             for (int32_t axis = 0; axis < 3; ++axis)
+                 if (!(value.numbers[2 * axis + 1] > value.numbers[2 * axis]))
+                     return ERR_BAD_OUTER_BOX;
+             for (int32_t i = 0; i < 6; ++i) w.userBox[i] = static_cast<float>(value.numbers[i]);
+             w.scalingMode = kUserBoxMode;
+             w.autoScaling = 0;
+             // With autoscaling off the draw pass keeps the view box: it is
+             // recomputed here, so that it does not depend on what was drawn
+             // before (a rebuilt window sets the box before its objects).
+             w.computeViewBox();
+             w.autoscaleNeeded = 1;
+             w.recompile();
+             return 0;
+         },
+         [](const plotWindow& w, propertyValue& value) {
+             for (int32_t i = 0; i < 6; ++i) value.numbers[i] = w.userBox[i];
+             value.count = 6;
+         },
+         "setOuterBox={", valueFormat::exactFloat,
+         [](const plotWindow& w) { return (w.scalingMode & kUserBoxMode) != 0; }},
+        {"SCALINGOPTION", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t option = integerOf(value);
+             if (option >= 0 && option <= kLargestScalingWord) {
+                 w.scalingOption = option;
+                 w.autoscaleNeeded = 1;
+             }
+             return 0;
+         },
+         integerValue<&plotWindow::scalingOption>, "scalingOption=", valueFormat::integer,
+         [](const plotWindow& w) { return w.scalingOption > 0; }},
+        // The macro turns autoscaling on with the word 1.
+        {"AUTOSCALING", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t word = integerOf(value);
+             if (word >= 0 && word <= kLargestScalingWord) {
+                 w.autoScaling = word;
+                 if (word == 0) w.scalingOption = 0;
+                 w.autoscaleNeeded = 1;
+             }
+             return 0;
+         },
+         flagValue<&plotWindow::autoScaling>, "autoscaling=", valueFormat::integer,
+         isSet<&plotWindow::autoScaling>},
+        {"ZOOMLEVEL", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             w.zoomFactor = value.numbers[0];
+             w.autoscaleNeeded = 1;
+             return 0;
+         },
+         [](const plotWindow& w, propertyValue& value) { value = oneNumber(w.zoomFactor); },
+         "zoomLevel=", valueFormat::exactDouble,
+         [](const plotWindow& w) { return w.zoomFactor != 1; }},
+        // Sets or clears the scaling mode's aspect-ratio bit with the lock.
+        {"ASPECTRATIO", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             w.aspectRatio = integerOf(value) != 0;
+             if (w.aspectRatio) {
+                 w.scalingMode |= kAspectBit;
+             } else {
+                 w.scalingMode &= ~kAspectBit;
+                 w.display->resetAspectFactors();
+             }
+             w.computeViewBox();
+             w.autoscaleNeeded = 1;
+             return 0;
+         },
+         flagValue<&plotWindow::aspectRatio>, "aspectRatio=", valueFormat::integer,
+         isSet<&plotWindow::aspectRatio>},
+        {"HOOKFUNCTION", valueShape::name, 0,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             copyName(w.hookFunction, value.text.c_str(), sizeof w.hookFunction - 1);
+             return 0;
+         },
+         [](const plotWindow& w, propertyValue& value) { value.text = w.hookFunction; },
+         "hookFunction=", valueFormat::plainText,
+         [](const plotWindow& w) { return w.hookFunction[0] != '\0'; }},
+        {"HOOKEVENTS", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t events = integerOf(value);
+             w.hookEvents = events < 0 ? 0 : events;
+             return 0;
+         },
+         integerValue<&plotWindow::hookEvents>, "hookEvents=", valueFormat::integer,
+         isSet<&plotWindow::hookEvents>},
+        {"LOCKMOUSEROTATION", valueShape::plainNumbers, 1,
+         storeInteger<&plotWindow::lockMouseRotation>, flagValue<&plotWindow::lockMouseRotation>,
+         "lockMouseRotation=", valueFormat::integer, isSet<&plotWindow::lockMouseRotation>},
+        {"SHOWAXISCUE", valueShape::plainNumbers, 1, storeInteger<&plotWindow::showAxisCue>,
+         flagValue<&plotWindow::showAxisCue>, "showAxisCue=", valueFormat::integer,
+         isSet<&plotWindow::showAxisCue>},
+        {"CRYSTALFLAG", valueShape::plainNumbers, 1, storeInteger<&plotWindow::crystalFlag>,
+         flagValue<&plotWindow::crystalFlag>, "crystalFlag=", valueFormat::integer,
+         isSet<&plotWindow::crystalFlag>},
+        {"TRANSFORMATIONMODE", valueShape::plainNumbers, 1,
+         storeInteger<&plotWindow::transformationMode>,
+         integerValue<&plotWindow::transformationMode>, "transformationMode=", valueFormat::integer,
+         isSet<&plotWindow::transformationMode>},
+
+        // Settings that the macro does not write.
+        colorRow("CLEARCOLOR"),
+        colorRow("BACKRGB"),
+        // Read for old macros; the window keeps no stencil index.
+        {"STENCILINDEX", valueShape::plainNumbers, 1,
+         [](plotWindow&, const propertyValue&) -> int { return 0; }, nullptr},
+        {"DEFAULTLIGHT", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t light = integerOf(value);
+             if (light >= 0) w.defaultLight = light;
+             return 0;
+         },
+         nullptr},
+        {"DEBUG", valueShape::plainNumbers, 1, storeInteger<&plotWindow::debug>, nullptr},
+        // The process-wide user level.
+        {"USERLEVEL", valueShape::plainNumbers, 1,
+         [](plotWindow&, const propertyValue& value) -> int {
+             userLevel = integerOf(value);
+             return 0;
+         },
+         nullptr},
+        {"OUTPUTRESFACTOR", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t factor = integerOf(value);
+             if (factor > 0) w.outputResFactor = factor;
+             return 0;
+         },
+         nullptr},
+        {"LISTMODE", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t mode = integerOf(value);
+             if (mode == 0 || mode == 1) {
+                 w.listMode = mode;
+                 w.display->setListMode(mode);
+             }
+             return 0;
+         },
+         nullptr},
+        // The trackball's mass (0 means 1); nothing before the native window.
+        {"MASS", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             if (w.nativeWindow)
+                 w.nativeWindow->trackball.mass = value.numbers[0] == 0 ? 1 : value.numbers[0];
+             return 0;
+         },
+         nullptr},
+        // The Euler angles (degrees) that goHome turns to; without braces
+        // nothing changes.
+        {"HOME", valueShape::bracedNumbers, 3,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             if (value.count == 0) return 0;
+             for (int32_t i = 0; i < 3; ++i)
+                 w.prefs.homeAngles[i] = static_cast<float>(value.numbers[i]);
+             return 0;
+         },
+         nullptr},
+        {"SKIPHITTEST", valueShape::plainNumbers, 1, storeInteger<&plotWindow::skipHitTest>,
+         nullptr},
+        {"BEZIERSTEPS", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t steps = integerOf(value);
+             if (steps > 0) w.bezierSteps = steps;
+             return 0;
+         },
+         nullptr},
+    };
+    return kRows;
+}
+
+const propertyRow<plotWindow>* windowSettings::find(int32_t keyword) {
+    if (keyword < 0 || keyword >= MOD_KEYWORD_COUNT) return nullptr;
+    for (const propertyRow<plotWindow>& row : rows())
+        if (std::strcmp(row.keyword, kModifyKeywords[keyword]) == 0) return &row;
+    return nullptr;
+}
+
+int windowSettings::read(const propertyRow<plotWindow>& row, plotWindow& window) {
+    propertyValue value;
+    if (keepsUnreadNumbers(row.shape) && row.get) row.get(window, value);
+    if (int err = readPropertyValue(row.shape, row.count, value)) return err;
+    return row.set(window, value);
+}
+
+int windowSettings::write(recreationText& text, const plotWindow& window,
+                          std::initializer_list<int32_t> keywords) {
+    for (int32_t keyword : keywords) {
+        const propertyRow<plotWindow>* row = find(keyword);
+        if (!row) return ERR_UNKNOWN_PROPERTY;
+        if (int err = writeRowLine(text, "", *row, window)) return err;
+    }
+    return 0;
+}
+
+}  // namespace trivex

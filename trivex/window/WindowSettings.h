@@ -1,0 +1,41 @@
+// The plot window's settings as property rows: each ModifyTrivex keyword
+// that stores a value of the window (not an action) has one row, which
+// reads the value, stores it with what it asks to be recomputed, and
+// writes the setting's recreation line back.
+#pragma once
+
+#include "PropertyTable.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+namespace trivex {
+
+class plotWindow;
+class recreationText;
+
+// The scaling mode's user-box bit and aspect-ratio bit, and the largest
+// autoscaling word and scaling option.
+constexpr int32_t kUserBoxMode = 8;
+constexpr int32_t kAspectBit = 0x20;
+constexpr int32_t kLargestScalingWord = 63;
+
+struct windowSettings {
+    // The row of a ModifyTrivex keyword; null when the keyword is not a
+    // setting of the window.
+    static const propertyRow<plotWindow>* find(int32_t keyword);
+    // Reads the row's value from the command line and stores it: 0, the
+    // reader's or the setter's code (the window then keeps what it had).
+    static int read(const propertyRow<plotWindow>& row, plotWindow& window);
+    // The recreation lines of the keywords' settings that the window
+    // writes, in the order given.
+    static int write(recreationText& text, const plotWindow& window,
+                     std::initializer_list<int32_t> keywords);
+
+private:
+    static constexpr propertyRow<plotWindow> colorRow(const char* keyword);
+    static std::span<const propertyRow<plotWindow>> rows();
+};
+
+}  // namespace trivex
