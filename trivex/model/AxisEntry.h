@@ -86,7 +86,6 @@ public:
     // 0 deletes the label; any other value makes it when missing and sets
     // its axis to the entry's role bits.
     void setHasLabel(int32_t flag);
-
 };
 
 }  // namespace trivex

@@ -22,7 +22,6 @@
 namespace trivex {
 namespace {
 
-
 float* copyColors(const float* colors, int32_t count) {
     if (!colors) return nullptr;
     const size_t floats = 3 * static_cast<size_t>(count + 2);
