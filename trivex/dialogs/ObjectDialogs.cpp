@@ -2,6 +2,7 @@
 
 #include "PropertyDialog.h"
 
+#include "DrawObject.h"
 #include "LightFog.h"
 #include "Matrix4x4.h"
 #include "NameRules.h"
@@ -522,7 +523,7 @@ public:
         std::copy_n(sPlane, 4, object.sPlane);
         std::copy_n(tPlane, 4, object.tPlane);
         // The next draw uploads the texture with the new settings.
-        object.releaseResources();
+        releaseObjectResources(object);
         return accept(name);
     }
 

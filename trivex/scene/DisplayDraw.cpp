@@ -6,7 +6,9 @@
 #include "BoxLimits.h"
 #include "DisplayList.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "LightFog.h"
+#include "LightFogDraw.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
@@ -233,7 +235,7 @@ int displayList::compileLists(drawContext& context) {
         itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
         // A group plays its own scene's lists: it stays uncompiled.
         if (object && object->kind == KIND_GROUP) continue;
-        if (object && object->compileExtraList(first + static_cast<GLuint>(n))) ++n;
+        if (object && compileObjectExtraList(*object, first + static_cast<GLuint>(n))) ++n;
         const GLuint name = first + static_cast<GLuint>(n);
         glNewList(name, GL_COMPILE);
         if (object) {
@@ -299,12 +301,13 @@ void displayList::setLightsMode(int32_t mode) {
 
 void displayList::disableLights() {
     forEachShownObject([](itemObject* object, int32_t) {
-        if (object->kind == KIND_LIGHT) static_cast<light*>(object)->disable();
+        if (object->kind == KIND_LIGHT) disableLight(*static_cast<light*>(object));
     });
 }
 
 void displayList::releaseObjectResources() {
-    forEachShownObject([](itemObject* object, int32_t) { object->releaseResources(); });
+    forEachShownObject(
+        [](itemObject* object, int32_t) { ::trivex::releaseObjectResources(*object); });
 }
 
 void displayList::notifyDrawingThreadKilled() {

@@ -5,7 +5,9 @@
 #include "AttributeList.h"
 #include "DisplayList.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "Matrix4x4.h"
+#include "Matrix4x4Draw.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
 #include "TrivexBase.h"
@@ -91,7 +93,7 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
         else
             ZULHistoryNotice("BUG: missing display list\r");
         // Text is drawn outside the compiled list, at its current place.
-        if (entry->entryKind == ENTRY_OBJECT) object->drawText(context);
+        if (entry->entryKind == ENTRY_OBJECT) drawObjectText(*object, context);
         restoreColorMaterial(context);
         return 0;
     }
@@ -134,9 +136,9 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
             if (!matrix || matrix->kind != KIND_MATRIX) break;
             const auto* m = static_cast<const matrix4x4*>(matrix);
             if (entry->opCode == OP_LOAD_MATRIX)
-                m->load();
+                loadMatrix(*m);
             else
-                m->multiply();
+                multiplyMatrix(*m);
             break;
         }
         case OP_FRUSTUM:
@@ -228,11 +230,11 @@ int displayList::applyAttribute(const char* attributeName, itemObject* object, i
         case ATTR_QUADRIC_NORMALS: {
             // The given object's own quadric, else that of the first sphere,
             // cylinder or disk shown from the position on.
-            GLUquadric* quadric = object ? object->getQuadric() : nullptr;
+            GLUquadric* quadric = object ? objectQuadric(*object) : nullptr;
             for (listNode* node = list.findItem(position < 0 ? 0 : position); node && !quadric;
                  node = node->next) {
                 itemObject* shown = shownObject(static_cast<displayListData*>(node->payload));
-                if (shown && (shown->kind & kQuadricKinds)) quadric = shown->getQuadric();
+                if (shown && (shown->kind & kQuadricKinds)) quadric = objectQuadric(*shown);
             }
             if (!quadric) return ERR_UNKNOWN_OBJECT;
             const GLenum value = enumValue(a, 0);
@@ -258,7 +260,7 @@ int displayList::compileObject(itemObject* object, int32_t position, int32_t com
     if (!object) return ERR_UNKNOWN_OBJECT;
     // While compiling, text stays out of the list: the play draws it after
     // calling the list.
-    object->compile(position, this, compiling, context);
+    ::trivex::compileObject(*object, position, this, compiling, context);
     // A drawing that stopped leaves its code in the context.
     if (!context || !context->failure) return 0;
     const int failure = context->failure;

@@ -3,6 +3,7 @@
 // nest to any depth; requests to redraw travel up to the window.
 #pragma once
 
+#include "DrawObject.h"
 #include "Item.h"
 #include "TrivexBase.h"
 
@@ -18,7 +19,7 @@ public:
     int saveMacro(const char* baseName) override;
 };
 
-class groupObject : public itemObject {
+class groupObject : public itemObject, public selfDrawing {
 public:
     // Makes the nested scene (without an info window); throws the integer
     // code ERR_NOMEM when it cannot be made.

@@ -2,6 +2,7 @@
 
 #include "GroupScene.h"
 #include "Matrix4x4.h"
+#include "Matrix4x4Draw.h"
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "ObjectKinds.h"
@@ -375,7 +376,7 @@ void trivexBase::getScenePath(char* buffer, int32_t size) const {
 int trivexBase::applyInverseMatrix() {
     itemObject* object = objects ? objects->findByName("inverseM") : nullptr;
     if (object && object->kind == KIND_MATRIX) {
-        static_cast<const matrix4x4*>(object)->multiply();
+        multiplyMatrix(*static_cast<const matrix4x4*>(object));
         return 1;
     }
     ZULHistoryNotice("Missing inverseM\r");

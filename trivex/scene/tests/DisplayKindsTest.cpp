@@ -158,8 +158,9 @@ TEST_F(DisplayKindsTest, ShownTexturesHandTheirPrioritiesToGL) {
     ASSERT_EQ(show(scene, "shown"), 0);
     // Drawn once, each has its GL texture.
     trivex::drawContext context;
-    shown->draw(&context);
-    hidden->draw(&context);
+    auto* drawObject = call<void(itemObject*, trivex::drawContext*)>("ProbeDrawObject");
+    drawObject(shown, &context);
+    drawObject(hidden, &context);
     auto* t = static_cast<trivex::texture*>(shown);
     auto* h = static_cast<trivex::texture*>(hidden);
     ASSERT_NE(t->textureName, 0u);

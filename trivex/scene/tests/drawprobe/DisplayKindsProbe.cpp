@@ -1,6 +1,7 @@
 // The probe's part for the kinds the display list calls by name: matrix
 // objects behind the matrix entries, lights, strings with the outline-font
 // cache (a font list of the probe's own), and group objects.
+#include "DrawObject.h"
 #include "GroupScene.h"
 #include "LightFog.h"
 #include "LinkedList.h"
@@ -37,6 +38,11 @@ itemObject* appendNew(void* scene, const char* name) {
 }
 
 }  // namespace
+
+// The drawing layer's drawing of an object.
+PROBE_EXPORT void ProbeDrawObject(itemObject* object, drawContext* context) {
+    drawObject(*object, context);
+}
 
 // Appends an object of the kind ("light", "matrix", "string", "texture")
 // and returns it; a matrix or a texture takes the wave, a light the GL

@@ -7,6 +7,7 @@
 #include "BoxLimits.h"
 #include "DisplayList.h"
 #include "DrawContext.h"
+#include "DrawObject.h"
 #include "GroupScene.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
@@ -48,10 +49,10 @@ drawContext context;
 
 // An object that draws its vertices as points, with what it met at each
 // draw: whether the first box clip plane was on, and the current colour.
-class probeItem : public itemObject {
+class probeItem : public itemObject, public selfDrawing {
 public:
     ~probeItem() override {
-        if (quadric) gluDeleteQuadric(quadric);
+        if (madeQuadric) gluDeleteQuadric(madeQuadric);
     }
     void draw(drawContext*) override {
         clipAtDraw.push_back(glIsEnabled(GL_CLIP_PLANE0) ? 1 : 0);
@@ -76,10 +77,10 @@ public:
         extraListName = listName;
         return 1;
     }
-    GLUquadric* getQuadric() override {
+    GLUquadric* quadric() override {
         if (!hasQuadric) return nullptr;
-        if (!quadric) quadric = gluNewQuadric();
-        return quadric;
+        if (!madeQuadric) madeQuadric = gluNewQuadric();
+        return madeQuadric;
     }
     void releaseResources() override { ++releases; }
     void drawingThreadKilledHook() override { ++threadKills; }
@@ -93,7 +94,7 @@ public:
     int extraList = 0;
     uint32_t extraListName = 0;
     int hasQuadric = 0;
-    GLUquadric* quadric = nullptr;
+    GLUquadric* madeQuadric = nullptr;
 };
 
 // A scaling record as nine values: origins, scales and shifts as stored.
@@ -201,7 +202,7 @@ PROBE_EXPORT double ProbeItemGet(void* item, const char* field) {
     if (!std::strcmp(field, "releases")) return p->releases;
     if (!std::strcmp(field, "threadKills")) return p->threadKills;
     if (!std::strcmp(field, "extraListName")) return p->extraListName;
-    if (!std::strcmp(field, "quadricMade")) return p->quadric ? 1 : 0;
+    if (!std::strcmp(field, "quadricMade")) return p->madeQuadric ? 1 : 0;
     if (!std::strcmp(field, "red")) return p->colorAtDraw[0];
     if (!std::strcmp(field, "green")) return p->colorAtDraw[1];
     return -1;

@@ -1,0 +1,434 @@
+// Drawing a scatter: one marker per row of its wave, in the normal pass
+// (recorded in the object's compiled list) and, for text markers, in the
+// text pass that runs at every redraw.
+#include "ScatterDraw.h"
+
+#include "AxesDraw.h"
+#include "ColorTableDraw.h"
+#include "ColorTables.h"
+#include "CtabScaling.h"
+#include "DrawContext.h"
+#include "DrawObject.h"
+#include "NameRules.h"
+#include "OutlineFonts.h"
+#include "ObjectKinds.h"
+#include "PathStrips.h"
+#include "PrimitivesDraw.h"
+#include "SampleGrid.h"
+#include "SmallRoutines.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace trivex {
+namespace {
+
+// Vorn's code for a drawing that the user stopped.
+constexpr int kDrawAborted = 57;
+// The abort keys are polled at every this many rows.
+constexpr int32_t kAbortCheckRows = 25;
+// Glyph blocks hold characters 0 to 127: a byte above them would call a
+// list of whatever block follows.
+constexpr unsigned char kMissingGlyph = '?';
+
+const char kErrorText[] = "Error";
+
+void deleteQuadric(GLUquadric* quadric) {
+    if (quadric) gluDeleteQuadric(quadric);
+}
+
+// A sampler on a wave that the draw reads; open is 0 until it is made.
+struct waveReader {
+    sampleGrid grid;
+    int32_t dims = 0;
+    bool open = false;
+
+    int openOn(const waveRef* ref) {
+        if (!ref || !ref->wave) return ERR_NO_WAVE;
+        if (int err = openSampleGrid(ref->wave, grid, &dims)) return err;
+        open = true;
+        return 0;
+    }
+};
+
+// What one draw makes and releases: the samplers, the quadric, the box and
+// axes markers, and which of the history lines the draw has written already.
+struct drawState {
+    waveReader main, colors, sizes, rotations, types;
+    WaveHandle text = nullptr;
+    std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric{nullptr, deleteQuadric};
+    std::unique_ptr<box> boxMarker;
+    std::unique_ptr<axes> axesMarker;
+    bool reportedUnknownMarker = false;
+    bool reportedLoop = false;
+    bool reportedMissingText = false;
+    bool reportedBadText = false;
+    bool reportedMissingInverse = false;
+};
+
+int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context);
+void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
+                drawContext* context);
+void drawDropLines(const scatter& item, double x, double y, double z);
+
+}  // namespace
+
+void drawScatter(scatter& item, int32_t pass, drawContext* context) {
+    if (!item.waveRef || !item.waveRef->wave) return;
+    // A marker that leads back here would draw this scatter inside itself
+    // without end; the keyword refuses such markers, and this stops any
+    // that came another way.
+    if (item.drawing) return;
+    item.drawing = 1;
+    drawState state;
+    glPushMatrix();
+    int err = 0;
+    try {
+        err = drawRows(item, state, pass, context);
+    } catch (const std::bad_alloc&) {
+        err = ERR_NOMEM;
+    }
+    glPopMatrix();
+    if (err) MessageBeep(0);
+    item.drawing = 0;
+}
+
+namespace {
+
+int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context) {
+    if (int err = state.main.openOn(item.waveRef)) return err;
+    sampleGrid& points = state.main.grid;
+    points.scaling = &item.sceneScaling;
+    // The scene's data z range: the fallback range of a colour table.
+    double zMin = 0, zMax = 1;
+    if (context && context->scaling && context->scaling->zScale != 0) {
+        const struct sceneScaling& s = *context->scaling;
+        zMin = s.zOrigin;
+        zMax = s.zOrigin + 2 * s.zShift / s.zScale;
+    }
+    state.quadric.reset(gluNewQuadric());
+    state.boxMarker.reset(new box);
+    // Triplet axes with unit ends: a red, a green and a blue line from the
+    // marker's origin along x, y and z.
+    state.axesMarker.reset(new axes);
+    if (int err = state.axesMarker->setAxesType(kAxisFamilyTriplet)) return err;
+    state.axesMarker->resetTripletScale();
+
+    if (points.dimSizes[1] < 3) return ERR_WAVE_DIMENSIONS;
+    const int32_t rows = points.dimSizes[0];
+    applyObjectMaterial(item);
+
+    if (item.scatterColorType == SCATTER_COLOR_WAVE && item.colorWave) {
+        if (int err = state.colors.openOn(item.colorWave.get())) return err;
+        state.colors.grid.selectColorReader(state.colors.grid.dimSizes[1] >= 4, 1);
+        if (state.colors.grid.dimSizes[0] != rows) return ERR_COLOR_WAVE_SIZE;
+    }
+    if (item.scatterColorType == SCATTER_COLOR_TABLE) {
+        if (!item.colorTable) {
+            int32_t count = 0;
+            item.colorTable.reset(
+                loadColorTable(item.markerCTab, &count, item.markerScaling.inverse));
+            item.markerColorCount = item.colorTable ? count : 0;
+            if (!item.colorTable) return ERR_NOMEM;
+        }
+        prepareCtabScaling(item.markerScaling, item.waveRef, item.sceneScaling, zMin, zMax,
+                           item.markerColorCount, item.colorTable.get());
+    }
+
+    // Auxiliary waves that are missing switch their selectors back, for good.
+    if (item.scatterColorType == SCATTER_COLOR_WAVE && !item.colorWave)
+        item.scatterColorType = SCATTER_COLOR_FIXED;
+    if (item.sizeType == 1 && !item.sizeWave) item.sizeType = 0;
+    if (item.rotationType == 1 && !item.rotationWave) item.rotationType = 0;
+    if (item.markerType == 1 && !item.typeWave) item.markerType = 0;
+    if (item.sizeType == 1)
+        if (int err = state.sizes.openOn(item.sizeWave.get())) return err;
+    if (item.rotationType == 1)
+        if (int err = state.rotations.openOn(item.rotationWave.get())) return err;
+    if (item.markerType == 1)
+        if (int err = state.types.openOn(item.typeWave.get())) return err;
+    if (item.usesTextMarkers()) {
+        state.text = item.textWave ? item.textWave->wave : nullptr;
+        if (!state.text) item.markerType = 0;
+    }
+
+    if (pass == 1 && item.usesTextMarkers()) {
+        // The glyphs come from the font step of the redraw; until they exist
+        // the text markers wait.
+        if (item.textFontList == 0) {
+            if (context && context->debug) ZULHistoryNotice("ListBase=0 for scatter text\r");
+            return 0;
+        }
+        if (!glIsList(item.textFontList)) ZULHistoryNotice("Missing specified font list\r");
+    }
+
+    const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
+    for (int32_t i = 0; i < rows; ++i) {
+        if (i % kAbortCheckRows == 0 && checkAbort(abortOff)) return kDrawAborted;
+        double x, y, z;
+        if (item.quaternary) {
+            double p[3];
+            compositionPosition(points.getValue(i, 0), points.getValue(i, 1), points.getValue(i, 2),
+                                p);
+            x = p[0];
+            y = p[1];
+            z = p[2];
+        } else {
+            x = points.sceneX(points.getValue(i, 0));
+            y = points.sceneY(points.getValue(i, 1));
+            z = points.sceneZ(points.getValue(i, 2));
+        }
+        if (std::isnan(x) || std::isnan(y) || std::isnan(z)) continue;
+
+        glPushMatrix();
+        switch (item.scatterColorType) {
+            case SCATTER_COLOR_WAVE: {
+                float r, g, b, a;
+                state.colors.grid.readColor(i, r, g, b, a);
+                safeColor4d(r, g, b, a);
+                break;
+            }
+            case SCATTER_COLOR_FIXED:
+                safeColor4d(item.color[0], item.color[1], item.color[2], item.color[3]);
+                break;
+            case SCATTER_COLOR_TABLE:
+                ctabColorVertex(item.markerScaling, static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>(z), item.colorTable.get());
+                break;
+            default: break;
+        }
+        glTranslated(x, y, z);
+        // With the window's crystal setting each marker is turned back by
+        // the scene's "inverseM"; a missing matrix is reported once a draw.
+        if (context && context->crystal == 1 && context->applyInverseMatrix &&
+            !state.reportedMissingInverse && context->applyInverseMatrix(context) == 0)
+            state.reportedMissingInverse = true;
+
+        auto rotate = [&] {
+            if (item.rotationType == 0) return;
+            const sampleGrid& w = state.rotations.grid;
+            if (state.rotations.open)
+                glRotated(w.getValue(i, 0), w.getValue(i, 1), w.getValue(i, 2), w.getValue(i, 3));
+        };
+        auto scale = [&] {
+            if (item.sizeType != 0 && state.sizes.open) {
+                const sampleGrid& w = state.sizes.grid;
+                glScaled(w.getValue(i, 0), w.getValue(i, 1), w.getValue(i, 2));
+            } else if (item.sizeType == 0 && item.size != 1) {
+                glScaled(item.size, item.size, item.size);
+            }
+        };
+        if (item.rotateFirst) {
+            rotate();
+            scale();
+        } else {
+            scale();
+            rotate();
+        }
+
+        int32_t code = item.shape;
+        if (item.markerType == 1 && state.types.open) {
+            code = state.types.grid.getInt(i);
+            if (code == MARKER_OBJECT) code = MARKER_SPHERE;
+        }
+        if (code == MARKER_POINT)
+            glPointSize(item.sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
+                                                               : static_cast<float>(item.size));
+
+        char text[256] = "";
+        if (item.usesTextMarkers()) {
+            code = MARKER_TEXT;
+            if (!state.text) {
+                if (!state.reportedMissingText) ZULHistoryNotice("Missing Text Wave.\r");
+                state.reportedMissingText = true;
+                std::strcpy(text, kErrorText);
+            } else if (getWaveText(state.text, text, i) != 0) {
+                if (!state.reportedBadText) {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "Bad Text Wave point %d\r",
+                                  static_cast<int>(i));
+                    ZULHistoryNotice(line);
+                }
+                state.reportedBadText = true;
+                std::strcpy(text, kErrorText);
+            }
+        }
+        drawMarker(item, state, code, text, pass, context);
+        glPopMatrix();
+        if (item.dropLines != 0) drawDropLines(item, x, y, z);
+    }
+    return 0;
+}
+
+void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
+                drawContext* context) {
+    GLUquadric* q = state.quadric.get();
+    const bool quadricShape = code != MARKER_POINT && code != MARKER_BOX && code != MARKER_AXES &&
+                              code != MARKER_OBJECT && code != MARKER_TEXT &&
+                              code != MARKER_PENDING_OBJECT;
+    if (quadricShape && !q) return;
+    switch (code) {
+        case MARKER_POINT:
+            glBegin(GL_POINTS);
+            glVertex3d(0, 0, 0);
+            glEnd();
+            break;
+        case MARKER_SPHERE:
+            gluQuadricDrawStyle(q, GLU_FILL);
+            gluQuadricNormals(q, GLU_FLAT);
+            gluSphere(q, 0.1, 10, 10);
+            break;
+        case MARKER_CYLINDER: gluCylinder(q, 0.1, 0.1, 1.0, 10, 10); break;
+        case MARKER_DISK: gluDisk(q, 0, 0.1, 10, 10); break;
+        case MARKER_BOX:
+            if (state.boxMarker) drawBox(*state.boxMarker, nullptr);
+            break;
+        case MARKER_AXES:
+            if (state.axesMarker) drawAxes(*state.axesMarker, context);
+            break;
+        case MARKER_OBJECT:
+            if (item.markerObject && item.compilingList)
+                compileObject(*item.markerObject, 0, item.compilingList, 0, nullptr);
+            break;
+        case MARKER_TEXT: {
+            if (pass != 1 || !text[0]) break;
+            unsigned char shown[256];
+            GLsizei length = 0;
+            for (const char* c = text; *c && length < 255; ++c) {
+                const auto byte = static_cast<unsigned char>(*c);
+                shown[length++] = byte < 128 ? byte : kMissingGlyph;
+            }
+            callGlyphLists(item.textFontList, shown, length);
+            break;
+        }
+        case MARKER_CONE:
+            gluQuadricDrawStyle(q, GLU_FILL);
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            break;
+        case MARKER_DOUBLE_CONE:
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            glRotatef(180, 1, 0, 0);
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            break;
+        case MARKER_CONE_AND_DISK:
+            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            glTranslatef(0, 0, 0.75f);
+            gluDisk(q, 0, 0.1, 10, 10);
+            break;
+        case MARKER_RING: gluDisk(q, 0.05, 0.1, 10, 10); break;
+        case MARKER_DOUBLE_RINGS:
+            gluDisk(q, 0.05, 0.1, 10, 10);
+            glRotatef(90, 1, 0, 0);
+            gluDisk(q, 0.05, 0.1, 10, 10);
+            break;
+        case MARKER_SPHERE_SHELL:
+            gluQuadricDrawStyle(q, GLU_LINE);
+            gluSphere(q, 0.1, 6, 6);
+            break;
+        case MARKER_CYLINDER_SHELL:
+            gluQuadricDrawStyle(q, GLU_LINE);
+            gluCylinder(q, 0.1, 0.1, 1.0, 7, 7);
+            break;
+        case MARKER_CONE_SHELL:
+            gluQuadricDrawStyle(q, GLU_LINE);
+            gluCylinder(q, 0.1, 0, 0.75, 7, 7);
+            break;
+        case MARKER_PENDING_OBJECT: {
+            if (!item.pendingName || !context) break;
+            itemObject* found =
+                item.scene ? item.scene->findByName(item.pendingName.get()) : nullptr;
+            if (found && !item.markerLeadsBack(found)) {
+                // This row's marker is passed over; the following rows draw
+                // the object.
+                item.markerObject = found;
+                item.pendingName.reset();
+                item.shape = MARKER_OBJECT;
+                break;
+            }
+            char line[128];
+            if (found) {
+                if (state.reportedLoop) break;
+                state.reportedLoop = true;
+                std::snprintf(line, sizeof line,
+                              "Scatter object %s would draw %s inside itself: not drawn\r",
+                              item.pendingName.get(), item.name);
+            } else {
+                if (state.reportedUnknownMarker) break;
+                state.reportedUnknownMarker = true;
+                std::snprintf(line, sizeof line, "Uknown scatter object %s assinged to %s\r",
+                              item.pendingName.get(), item.name);
+            }
+            ZULHistoryNotice(line);
+            break;
+        }
+        default: break;
+    }
+}
+
+void drawDropLines(const scatter& item, double x, double y, double z) {
+    const struct sceneScaling& s = item.sceneScaling;
+    if (item.dropLineWidth != 1) glLineWidth(static_cast<GLfloat>(item.dropLineWidth));
+    glBegin(GL_LINES);
+    if (item.dropLineColorType != 0)
+        glColor4d(item.dropLineRGBA[0], item.dropLineRGBA[1], item.dropLineRGBA[2],
+                  item.dropLineRGBA[3]);
+    const struct {
+        int32_t bit;
+        double end[3];
+    } kEnds[] = {
+        {DROP_MIN_X, {-s.xShift, y, z}},
+        {DROP_MAX_X, {s.xShift, y, z}},
+        {DROP_MIN_Y, {x, -s.yShift, z}},
+        {DROP_MAX_Y, {x, s.yShift, z}},
+        {DROP_MIN_Z, {x, y, -s.zShift}},
+        {DROP_MAX_Z, {x, y, s.zShift}},
+        {DROP_X_AXIS, {x, 0, 0}},
+        {DROP_Y_AXIS, {0, y, 0}},
+        {DROP_Z_AXIS, {0, 0, z}},
+        {DROP_CENTER, {0, 0, 0}},
+        {DROP_ORIGIN,
+         {-s.xShift - s.xScale * s.xOrigin, -s.yShift - s.yScale * s.yOrigin,
+          -s.zShift - s.zScale * s.zOrigin}},
+    };
+    for (const auto& e : kEnds) {
+        if (!(item.dropLines & e.bit)) continue;
+        glVertex3d(x, y, z);
+        glVertex3d(e.end[0], e.end[1], e.end[2]);
+    }
+    glEnd();
+}
+
+}  // namespace
+
+void drawScatterText(scatter& item, drawContext* context) {
+    (void)context;
+    // The text pass is drawn without a context: it never resolves a
+    // pending marker name.
+    if (item.usesTextMarkers()) drawScatter(item, 1, nullptr);
+}
+
+void drawScatterObject(scatter& item, drawContext* context) {
+    drawScatter(item, 0, context);
+}
+
+void releaseScatterResources(scatter& item) {
+    if (item.shape == MARKER_OBJECT && item.markerObject && !item.drawing) {
+        // The marker's own resources; the flag keeps a loop from coming back.
+        item.drawing = 1;
+        releaseObjectResources(*item.markerObject);
+        item.drawing = 0;
+    }
+}
+
+}  // namespace trivex

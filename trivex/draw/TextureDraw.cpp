@@ -1,0 +1,109 @@
+#include "TextureDraw.h"
+
+#include "DrawContext.h"
+#include "SmallRoutines.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+namespace trivex {
+
+void deleteTextureName(texture& item) {
+    // The name belongs to the context it was made in; without a current
+    // context it went with that context.
+    if (item.textureName && wglGetCurrentContext()) glDeleteTextures(1, &item.textureName);
+}
+
+void releaseTexture(texture& item) {
+    item.uploaded = 0;
+}
+
+void drawTexture(texture& item, drawContext* context) {
+    (void)context;
+    if (item.dataChanged()) item.uploaded = 0;
+    if (!item.uploaded && item.textureName) {
+        glDeleteTextures(1, &item.textureName);
+        item.textureName = 0;
+    }
+    if (!item.textureName) {
+        glGenTextures(1, &item.textureName);
+        if (!item.textureName) return;
+    }
+    glBindTexture(static_cast<GLenum>(item.textureTarget), item.textureName);
+
+    auto setParameters = [&item](GLenum target) {
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, item.wrapS);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, item.wrapT);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, item.magFilter);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, item.minFilter);
+    };
+    auto generate = [](GLenum enableBit, GLenum coordinate, int32_t mode) {
+        glEnable(enableBit);
+        glTexGeni(coordinate, GL_TEXTURE_GEN_MODE, mode);
+    };
+
+    const int64_t needed = item.bytesNeeded();
+    // Too little data, or a format or type whose size is unknown, uploads
+    // nothing: GL would read past the wave.
+    const bool enoughData = item.sourceWave && needed > 0 &&
+                            static_cast<int64_t>(waveByteSize(item.sourceWave)) >= needed;
+    auto uploadDone = [&item] {
+        item.uploaded = 1;
+        item.savedDataStamp = GetWaveChangeStamp(item.sourceWave);
+    };
+    char line[128];
+
+    if (item.textureTarget == GL_TEXTURE_2D) {
+        glEnable(GL_TEXTURE_2D);
+        setParameters(GL_TEXTURE_2D);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(item.envMode));
+        if (item.sGenMode > 0) generate(GL_TEXTURE_GEN_S, GL_S, item.sGenMode);
+        if (item.sPlaneSet) glTexGenfv(GL_S, GL_OBJECT_PLANE, item.sPlane);
+        if (item.tGenMode > 0) generate(GL_TEXTURE_GEN_T, GL_T, item.tGenMode);
+        if (item.tPlaneSet) glTexGenfv(GL_T, GL_OBJECT_PLANE, item.tPlane);
+        // A texture without its source wave waits for one: its sizes are
+        // the user's, and shrinking them would find no data either.
+        if (item.uploaded || !item.sourceWave) return;
+        if (enoughData) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, item.width, item.height, 0,
+                         static_cast<GLenum>(item.dataFormat), static_cast<GLenum>(item.dataType),
+                         GetWaveDataPtr(item.sourceWave));
+            uploadDone();
+        } else {
+            std::snprintf(line, sizeof line,
+                          "Bad 2D texture specification %s; adjusting height and width\r",
+                          item.name);
+            ZULHistoryNotice(line);
+            item.height /= 2;
+            item.width /= 2;
+        }
+        return;
+    }
+    if (item.textureTarget == GL_TEXTURE_1D) {
+        glEnable(GL_TEXTURE_1D);
+        setParameters(GL_TEXTURE_1D);
+        if (item.genCoordinate == GL_S) generate(GL_TEXTURE_GEN_S, GL_S, item.sGenMode);
+        if (item.genCoordinate == GL_T) generate(GL_TEXTURE_GEN_T, GL_T, item.tGenMode);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(item.envMode));
+    }
+    if (item.uploaded || !item.sourceWave) return;
+    if (enoughData) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, item.width, 0, static_cast<GLenum>(item.dataFormat),
+                     static_cast<GLenum>(item.dataType), GetWaveDataPtr(item.sourceWave));
+        uploadDone();
+    } else {
+        std::snprintf(line, sizeof line, "Bad 1D texture specification %s; adjusting width\r",
+                      item.name);
+        ZULHistoryNotice(line);
+        item.width /= 2;
+    }
+}
+
+}  // namespace trivex

@@ -1,0 +1,558 @@
+// The item base class and the primitive and quadric kinds as the scene
+// uses them: property keywords read from a command line, recreation lines,
+// the attribute set, renaming, duplicates and bounds.
+#include "ItemsFixture.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivex;
+using trivex::test::modifyLine;
+using vorn::test::kNaN;
+
+class ItemsTest : public trivex::test::ItemsFixture {};
+
+constexpr double kPi = 3.14159265358979323846;
+
+using fieldReader = std::function<double(itemObject&)>;
+
+template <typename Kind>
+fieldReader field(std::function<double(Kind&)> read) {
+    return [read](itemObject& item) { return read(static_cast<Kind&>(item)); };
+}
+
+TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
+    vorn::test::makeWave("coords", {0, 0, 1, 1}, NT_FP32);
+    const fieldReader none;
+    const fieldReader lineColor = field<line>([](line& l) { return l.colors[1][3]; });
+    const fieldReader firstRadius = field<tetrahedron>([](tetrahedron& t) { return t.radii[0]; });
+    const fieldReader secondRadius = field<tetrahedron>([](tetrahedron& t) { return t.radii[1]; });
+    const fieldReader textureType = [](itemObject& i) { return i.textureType; };
+    const fieldReader clipped = [](itemObject& i) { return i.clipped; };
+    const struct {
+        const char* command;
+        int code;
+        fieldReader read;
+        double value;
+    } cases[] = {
+        // The brace, the keyword and the table.
+        {"line COLORTYPE,1}", ERR_BAD_VALUE, none, 0},
+        {"line {", VORN_ERR_BAD_KEYWORD, none, 0},
+        {"line {NOSUCHWORD,1}", VORN_ERR_BAD_KEYWORD, none, 0},
+        {"line ={colorvalue,1,0,0,0,0.75}", 0, lineColor, 0.75},
+        {"line {COLORVALUE,2,1,0,0,1}", ERR_BAD_VALUE, lineColor, 0},
+        {"triangle {COLORVALUE,2,1,0,0,1}", 0, none, 0},
+        {"quad {COLORVALUE,4,1,0,0,1}", ERR_BAD_VALUE, none, 0},
+        {"line {COLORTYPE,3}", ERR_BAD_VALUE, none, 0},
+        {"line {COLORTYPE,-1}", ERR_BAD_VALUE, none, 0},
+        {"line {COLORMATERIALFRONT,GL_NOTHING}", ERR_UNKNOWN_GL_CONSTANT, none, 0},
+        {"box {COLORTYPE,1}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"box {VERTEX,1,2,3}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"cylinder {CLIPPED,0}", ERR_UNKNOWN_PROPERTY, clipped, 1},
+        {"disk {CLIPPED,0}", ERR_UNKNOWN_PROPERTY, clipped, 1},
+        {"sphere {CLIPPED,0}", 0, clipped, 0},
+        {"sphere {HEIGHT,2}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"base {SHININESS,2}", VORN_ERR_BAD_KEYWORD, none, 0},
+        {"base {CLIPPED,0}", 0, clipped, 0},
+        // Texture settings.
+        {"quad {TEXTURETYPE,3}", ERR_BAD_PARAMETER, textureType, 0},
+        {"quad {TEXTURETYPE,-0.5}", ERR_BAD_PARAMETER, textureType, 0},
+        {"box {TEXTURETYPE,2}", 0, textureType, 2},
+        {"quad {TEXTURECWAVE,noSuchWave}", ERR_NO_WAVE, none, 0},
+        // A command that ends where the value belongs changes nothing.
+        {"line {CLIPPED", 0, clipped, 1},
+        {"line {COLORTYPE", ERR_BAD_VALUE, none, 0},
+        {"quad {TEXTURETYPE", ERR_BAD_PARAMETER, textureType, 0},
+        {"base {CLIPPED", 0, clipped, 1},
+        {"disk {CLIPPED", ERR_UNKNOWN_PROPERTY, clipped, 1},
+        {"sphere {CLIPPED", 0, clipped, 1},
+        // A negative radius stops the list after the radii before it.
+        {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, firstRadius, 0.1f},
+        {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, secondRadius, 0.2f},
+        // A keyword of another quadric is known but not this one's.
+        {"disk {RADIUS,2}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"cylinder {COLORTYPE,0}", ERR_UNKNOWN_PROPERTY, none, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(make(c.command), c.code) << c.command;
+        if (c.read) {
+            EXPECT_EQ(c.read(*object()), c.value) << c.command;
+        }
+    }
+    // The texture-coordinate wave is in use while the object holds it.
+    WaveHandle other = vorn::test::makeWave("other", {1, 2}, NT_FP32);
+    for (const char* kind : {"quad", "box"}) {
+        ASSERT_EQ(make(std::string(kind) + " {TEXTURECWAVE,coords}"), 0);
+        ASSERT_TRUE(object()->textureCoordWave);
+        EXPECT_EQ(object()->usesWave(object()->textureCoordWave), 1) << kind;
+        EXPECT_EQ(object()->usesWave(other), 0) << kind;
+        EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
+    }
+    // Nothing is stored until all the numbers are there.
+    EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
+    EXPECT_EQ(object()->vertices[0], 0);
+    EXPECT_NE(make("tetrahedron {RADII,0.1"), 0);
+    EXPECT_EQ(as<tetrahedron>().radii[0], 0.2f);
+}
+
+TEST_F(ItemsTest, PropertyValues) {
+    const struct {
+        const char* command;
+        fieldReader read;
+        double value;
+    } cases[] = {
+        {"base {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
+        // The wedge reads its flag as a whole number: a fraction clears it.
+        {"pieWedge {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 0},
+        {"pieWedge {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
+        {"tetrahedron {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 1},
+        {"base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}",
+         [](itemObject& i) { return i.colorMaterialFront; }, GL_AMBIENT_AND_DIFFUSE},
+        {"line {COLORMATERIALBACK,-1}", [](itemObject& i) { return i.colorMaterialBack; }, 0},
+        {"quad {SHININESS,129}", [](itemObject& i) { return i.shininess; }, 129},
+        {"pieWedge {SHININESS,-3}", [](itemObject& i) { return i.shininess; }, 0},
+        {"line {VERTEX,1,2,3,4,5,6}", [](itemObject& i) { return i.vertices[5]; }, 6},
+        {"line {COLORTYPE,2.9}", field<line>([](line& l) { return l.colorType; }), 2},
+        {"sphere {RADIUS,-1}", field<sphere>([](sphere& s) { return s.radius; }), 1},
+        {"sphere {radius,2.5}", field<sphere>([](sphere& s) { return s.radius; }), 2.5},
+        {"sphere {SLICES,7.9}", field<sphere>([](sphere& s) { return s.slices; }), 7},
+        {"sphere {COLORTYPE,0}", field<sphere>([](sphere& s) { return s.colorType; }), 0},
+        {"cylinder {HEIGHT,3}", field<cylinder>([](cylinder& c) { return c.height; }), 3},
+        {"cylinder {TOPRADIUS,-2}", field<cylinder>([](cylinder& c) { return c.topRadius; }), 1},
+        {"disk {SWEEPANGLE,-90}", field<disk>([](disk& d) { return d.sweepAngle; }), -90},
+        {"disk {STACKS,3}", field<disk>([](disk& d) { return d.stacks; }), 3},
+        {"pieWedge {RMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.rMin; }), 0},
+        {"pieWedge {ZMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.zMin; }), -1},
+        {"pieWedge {TRANSLATE,1,2,3}",
+         field<pieWedge>([](pieWedge& w) { return w.translation[2]; }), 3},
+        {"pieWedge {SLICES,-4}", field<pieWedge>([](pieWedge& w) { return w.slices; }), 20},
+        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
+         field<pieWedge>([](pieWedge& w) { return w.topColor[0]; }), 0.5},
+        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
+         field<pieWedge>([](pieWedge& w) { return w.topColor[1]; }), 0},
+        {"tetrahedron {RGBA2,0.5,2,0.25,1}",
+         field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][1]; }), 0},
+        {"tetrahedron {RGBA2,0.5,2,0.25,1}",
+         field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][2]; }), 0.25},
+        {"tetrahedron {VERTEX3,1,2,3}", [](itemObject& i) { return i.vertices[11]; }, 3},
+        {"tetrahedron {STYLE,-2}", field<tetrahedron>([](tetrahedron& t) { return t.style; }), 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(make(c.command), 0) << c.command;
+        EXPECT_FLOAT_EQ(c.read(*object()), c.value) << c.command;
+    }
+}
+
+TEST_F(ItemsTest, RadialOffsetMovesAlongTheMiddleDirection) {
+    const struct {
+        double start, end, distance;
+    } cases[] = {{0, 90, 1}, {0, 180, 2}, {30, 90, -0.5}, {200, 340, 1}};
+    for (const auto& c : cases) {
+        char command[160];
+        std::snprintf(command, sizeof command, "pieWedge {STARTANGLE,%g}", c.start);
+        ASSERT_EQ(make(command), 0);
+        std::snprintf(command, sizeof command, "{ENDANGLE,%g}", c.end);
+        ASSERT_EQ(property(command), 0);
+        ASSERT_EQ(property("{TRANSLATE,7,8,9}"), 0);
+        std::snprintf(command, sizeof command, "{RADIALOFFSET,%g}", c.distance);
+        ASSERT_EQ(property(command), 0);
+        const double middle = (c.start + c.end) / 2 * kPi / 180;
+        const pieWedge& w = as<pieWedge>();
+        EXPECT_NEAR(w.translation[0], c.distance * std::cos(middle), 1e-6) << c.start;
+        EXPECT_NEAR(w.translation[1], c.distance * std::sin(middle), 1e-6) << c.start;
+        EXPECT_EQ(w.translation[2], 9) << c.start;
+    }
+}
+
+TEST_F(ItemsTest, KindCodeAndAttributeSet) {
+    ASSERT_EQ(make("base"), 0);
+    const struct {
+        int32_t code;
+        int result;
+        int32_t kind;
+    } kinds[] = {{KIND_TEXTURE, 0, KIND_TEXTURE},
+                 {KIND_TEXTURE + 1, ERR_UNKNOWN_OBJECT_TYPE, KIND_TEXTURE},
+                 {-1, ERR_UNKNOWN_OBJECT_TYPE, KIND_TEXTURE},
+                 {KIND_LINE, 0, KIND_LINE}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(call("kind", "", k.code), k.result) << k.code;
+        EXPECT_EQ(object()->kind, k.kind) << k.code;
+    }
+
+    for (const char* name : {"light", "fog", "LIGHT"}) ASSERT_EQ(call("add", name), 0);
+    // The first of two names equal without regard to case goes.
+    EXPECT_EQ(call("remove", "Light"), 0);
+    EXPECT_EQ(call("remove", "nothing"), ERR_UNKNOWN_ATTRIBUTE);
+    call("rename", "fog,mist");
+    std::vector<std::string> names;
+    char name[32];
+    for (int32_t i = 0; call("name", "", i, name) == 0; ++i) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"mist", "LIGHT"}));
+    EXPECT_EQ(call("count"), 2);
+    std::strcpy(name, "left over");
+    EXPECT_EQ(call("name", "", -1, name), -1);
+    EXPECT_STREQ(name, "");
+    call("clear");
+    EXPECT_EQ(call("count"), 0);
+    EXPECT_EQ(call("name", "", 0, name), -1);
+}
+
+TEST_F(ItemsTest, DataStampOfWaveKinds) {
+    const WaveHandle data = vorn::test::makeWave("data", {1, 2, 3});
+    const auto hold = exported<int(itemObject*, WaveHandle)>("ProbeHoldWave");
+    // Only the kinds that draw a wave's data follow its change stamp.
+    const struct {
+        int32_t kind;
+        bool follows;
+    } cases[] = {{KIND_SURFACE, true},
+                 {KIND_SCATTER, true},
+                 {KIND_MATRIX, true},
+                 {KIND_SPHERE, false},
+                 {KIND_STRING, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("base"), 0);
+        ASSERT_EQ(call("kind", "", c.kind), 0);
+        ASSERT_EQ(hold(object(), data), 0);
+        EXPECT_EQ(object()->dataChanged(), 0) << c.kind;
+        runOk("data[0] = 7");
+        EXPECT_EQ(object()->dataChanged(), c.follows ? 1 : 0) << c.kind;
+        EXPECT_EQ(object()->dataStamp() != object()->savedDataStamp, c.follows) << c.kind;
+    }
+}
+
+TEST_F(ItemsTest, NameAndColourScaleRange) {
+    ASSERT_EQ(make("base"), 0);
+    object()->setName("Sphere_with_a_name_of_40_characters_long");
+    EXPECT_STREQ(object()->name, "Sphere_with_a_name_of_40_charac");
+    // Names equal only as written.
+    EXPECT_EQ(object()->nameEquals("Sphere_with_a_name_of_40_charac"), 1);
+    EXPECT_EQ(object()->nameEquals("SPHERE_with_a_name_of_40_charac"), 0);
+    EXPECT_EQ(object()->nameEquals(nullptr), 0);
+
+    object()->sceneScaling.zOrigin = 2;
+    object()->sceneScaling.zScale = 0.5;
+    char table[32] = "left over";
+    double first = 0, step = 0;
+    object()->getColorScaleRange(table, &first, &step, 8);
+    EXPECT_STREQ(table, "");
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(step, 2.0 / (8 * 0.5));
+}
+
+TEST_F(ItemsTest, KindRecreationLines) {
+    const auto m = [](const std::string& rest) { return modifyLine("probe0", rest); };
+    const struct {
+        std::vector<std::string> setup;  // the kind, then properties
+        std::string lines;
+    } cases[] = {
+        {{"line"}, ""},
+        {{"line {COLORTYPE,1}", "{COLORVALUE,0,1,0.5,0,1}", "{COLORVALUE,1,0,0,1,1}"},
+         m("COLORTYPE,1}") + m("COLORVALUE,0,1,0.5,0,1}")},
+        {{"line {COLORTYPE,2}", "{COLORVALUE,1,0,0,1,0.5}", "{CLIPPED,0}"},
+         m("COLORTYPE,2}") + m("COLORVALUE,0,0,0,0,0}") + m("COLORVALUE,1,0,0,1,0.5}") +
+             m("CLIPPED,0}")},
+        {{"quad {COLORTYPE,2}"},
+         m("COLORTYPE,2}") + m("COLORVALUE,0,0,0,0,0}") + m("COLORVALUE,1,0,0,0,0}") +
+             m("COLORVALUE,2,0,0,0,0}") + m("COLORVALUE,3,0,0,0,0}")},
+        {{"tetrahedron {VERTEX1,1,2,3}"},
+         "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,1,2,3}") +
+             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,1}")},
+        // Only colours other than opaque black are written; radii with spheres.
+        {{"tetrahedron {STYLE,5}", "{RGBA2,0,0,0,0.5}", "{RGBA3,0,0,0.25,1}", "{WIRERGBA,1,1,1,1}",
+          "{RADII,0.5,0.25,1,2}", "{CLIPPED,0}"},
+         "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,0,0,0}") +
+             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,5}") + m("radii,0.5,0.25,1,2}") +
+             m("RGBA2,0,0,0,0.5}") + m("RGBA3,0,0,0.25,1}") + m("wireRGBA,1,1,1,1}") +
+             m("CLIPPED,0}")},
+        {{"pieWedge {RMIN,0.5}", "{COLORMODE,2}", "{SIDESRGBA,0,1,0,1}", "{TRANSLATE,1,2,3}"},
+         "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0.5}") + m("rMax,1}") + m("zMin,0}") +
+             m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,2}") +
+             m("topRGBA,0,0,0,1}") + m("sidesRGBA,0,1,0,1}") + m("slices,20}") +
+             m("translate,1,2,3}")},
+        {{"pieWedge {COLORMODE,1}", "{CLIPPED,0}"},
+         "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0}") + m("rMax,1}") + m("zMin,0}") +
+             m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,1}") +
+             m("topRGBA,0,0,0,1}") + m("slices,20}") + m("translate,0,0,0}") + m("CLIPPED,0}")},
+        // The box has no lines of its own (the list writes its creation
+        // line); a quadric has the line of its colour type.
+        {{"box {CLIPPED,0}"}, ""},
+        {{"sphere {COLORTYPE,0}"}, "\tModifyTrivex modifyObject=probe0,property={colorType,0};"},
+        {{"sphere {COLORTYPE,1}"}, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
+        for (size_t i = 1; i < c.setup.size(); ++i)
+            ASSERT_EQ(property(c.setup[i]), 0) << c.setup[i];
+        EXPECT_EQ(lines(object()), c.lines) << c.setup[0];
+    }
+}
+
+TEST_F(ItemsTest, CommonRecreationLinesOfTextures) {
+    vorn::test::makeWave("coords", std::vector<double>(8, 0), NT_FP32);
+    const std::string typeLine = modifyLine("probe0", "textureType,2}");
+    const std::string waveLine = modifyLine("probe0", "textureCWave,root:coords}");
+    const std::string unclipped = "\tModifyTrivex modifyObject=probe0 property={Clipped,0};";
+    // The texture lines are the first of the lines every object writes
+    // after its own.
+    ASSERT_EQ(make("quad {TEXTURETYPE,1}"), 0);
+    EXPECT_EQ(lines(object()), "");
+    EXPECT_EQ(lines(object(), true), modifyLine("probe0", "textureType,1}"));
+    ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
+    EXPECT_EQ(lines(object(), true), typeLine);
+    ASSERT_EQ(property("{TEXTURECWAVE,coords}"), 0);
+    EXPECT_EQ(lines(object(), true), typeLine + waveLine);
+    ASSERT_EQ(property("{CLIPPED,0}"), 0);
+    EXPECT_EQ(lines(object(), true),
+              modifyLine("probe0", "CLIPPED,0}") + typeLine + waveLine + unclipped);
+    ASSERT_EQ(make("box {TEXTURETYPE,2}"), 0);
+    EXPECT_EQ(lines(object(), true), typeLine);
+    ASSERT_EQ(make("box"), 0);
+    EXPECT_EQ(lines(object(), true), "");
+}
+
+// ---- renaming and the property dialog --------------------------------
+
+struct takenNames : objectNameSpace {
+    int isNameFree(const char* name) const override {
+        return _stricmp(name, "Sphere1") != 0 && _stricmp(name, "other") != 0;
+    }
+    itemObject* findByName(const char*) const override { return nullptr; }
+};
+
+// The rename dialog's script: what the user types in turn and the answers.
+struct renameScript {
+    std::vector<std::string> typed;
+    std::vector<int> answers;
+    std::vector<std::string> shown;  // the buffer as each run found it
+    size_t next = 0;
+};
+renameScript* script = nullptr;
+
+int scriptedRename(char* buffer) {
+    script->shown.push_back(buffer);
+    const size_t at = script->next++;
+    if (at >= script->answers.size()) return 42;
+    if (!script->typed[at].empty()) std::strcpy(buffer, script->typed[at].c_str());
+    return script->answers[at];
+}
+
+int propertyDialogKind = -1;
+int scriptedProperty(itemObject*, int32_t kind, objectNameSpace*) {
+    propertyDialogKind = kind;
+    return 0;
+}
+
+TEST_F(ItemsTest, RenameThroughTheDialog) {
+    const auto install = exported<void(const itemDialogs*)>("ProbeSetDialogs");
+    const struct {
+        std::vector<std::string> typed;
+        std::vector<int> answers;
+        std::string name;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{"renamed"}, {0}, "renamed", {"probe0"}},
+        // A taken name (in any case) reopens the dialog on what was typed.
+        {{"sphere1", "OTHER", "free"}, {0, 0, 0}, "free", {"probe0", "sphere1", "OTHER"}},
+        {{"sphere1", ""}, {0, 42}, "probe0", {"probe0", "sphere1"}},
+        // So does a name that is no legal name.
+        {{"1st", "a_name_that_is_longer_than_31_chars", "first"},
+         {0, 0, 0},
+         "first",
+         {"probe0", "1st", "a_name_that_is_longer_than_31_chars"}},
+        {{"typed"}, {42}, "probe0", {"probe0"}},
+    };
+    takenNames names;
+    const itemDialogs dialogs{scriptedProperty, scriptedRename};
+    install(&dialogs);
+    for (const auto& c : cases) {
+        ASSERT_EQ(make("sphere"), 0);
+        renameScript s{c.typed, c.answers, {}, 0};
+        script = &s;
+        EXPECT_EQ(object()->promptRename(&names), 0);
+        EXPECT_STREQ(object()->name, c.name.c_str());
+        EXPECT_EQ(s.shown, c.shown);
+    }
+    script = nullptr;
+    // The property dialog learns the kind and its answer comes back.
+    EXPECT_EQ(object()->openDialog(&names), 0);
+    EXPECT_EQ(propertyDialogKind, KIND_SPHERE);
+    // Without dialogs nothing opens: cancelled, the name kept.
+    install(nullptr);
+    EXPECT_EQ(object()->openDialog(&names), 42);
+    EXPECT_EQ(object()->promptRename(&names), 0);
+    EXPECT_STREQ(object()->name, "probe0");
+}
+
+// ---- duplicates --------------------------------------------------------
+
+TEST_F(ItemsTest, DuplicatesOwnTheirData) {
+    const auto duplicate = exported<itemObject*(const itemObject*)>("ProbeDuplicate");
+    const auto dispose = exported<void(itemObject*)>("ProbeDelete");
+
+    ASSERT_EQ(make("tetrahedron {VERTEX1,1,2,3}"), 0);
+    ASSERT_EQ(property("{RGBA1,0.5,0.5,0.5,1}"), 0);
+    ASSERT_EQ(property("{CLIPPED,0}"), 0);
+    call("add", "pointSize0");
+    itemObject* source = object();
+    source->textureType = 1;
+    source->shininess = 17;
+    itemObject* copy = duplicate(source);
+    ASSERT_TRUE(copy);
+    auto& t = *static_cast<tetrahedron*>(copy);
+    EXPECT_STREQ(copy->name, "probe0");
+    EXPECT_EQ(copy->kind, KIND_TETRAHEDRON);
+    EXPECT_EQ(copy->clipped, 0);
+    EXPECT_EQ(copy->shininess, 17);
+    EXPECT_EQ(copy->textureType, 1);
+    ASSERT_EQ(copy->vertexCount, 12);
+    EXPECT_NE(copy->vertices, source->vertices);
+    EXPECT_EQ(copy->vertices[5], 3);
+    EXPECT_EQ(t.vertexColors[1][0], 0.5f);
+    ASSERT_TRUE(copy->attributeNames);
+    EXPECT_NE(copy->attributeNames, source->attributeNames);
+    EXPECT_STREQ(copy->attributeNames->name, "pointSize0");
+    // Changing the duplicate leaves the source alone.
+    copy->vertices[5] = -1;
+    t.vertexColors[1][0] = 0.25f;
+    std::strcpy(copy->attributeNames->name, "other");
+    EXPECT_EQ(source->vertices[5], 3);
+    EXPECT_EQ(as<tetrahedron>().vertexColors[1][0], 0.5f);
+    EXPECT_STREQ(source->attributeNames->name, "pointSize0");
+    dispose(copy);
+
+    // The wave reference is copied, the wave shared.
+    ASSERT_EQ(make("base"), 0);
+    const WaveHandle data = vorn::test::makeWave("data", {1, 2, 3});
+    ASSERT_EQ(exported<int(itemObject*, WaveHandle)>("ProbeHoldWave")(object(), data), 0);
+    copy = duplicate(object());
+    ASSERT_TRUE(copy && copy->waveRef);
+    EXPECT_NE(copy->waveRef, object()->waveRef);
+    EXPECT_EQ(copy->waveRef->wave, data);
+    EXPECT_EQ(copy->waveRef->limits.zMax, 2);
+    EXPECT_EQ(copy->savedDataStamp, object()->savedDataStamp);
+    dispose(copy);
+
+    // A quadric's duplicate makes its own quadric.
+    ASSERT_EQ(make("disk {SWEEPANGLE,90}"), 0);
+    ASSERT_TRUE(exported<GLUquadric*(itemObject*)>("ProbeObjectQuadric")(object()));
+    copy = duplicate(object());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(static_cast<disk*>(copy)->quadric, nullptr);
+    EXPECT_EQ(static_cast<disk*>(copy)->sweepAngle, 90);
+    EXPECT_EQ(copy->vertices, nullptr);
+    dispose(copy);
+}
+
+// ---- bounds ------------------------------------------------------------
+
+boxLimits limitsOf(double low, double high) {
+    boxLimits l;
+    for (int axis = 0; axis < 3; ++axis) l.data[2 * axis] = low, l.data[2 * axis + 1] = high;
+    l.viewBox[0] = l.viewBox[3] = low;
+    l.viewBox[1] = l.viewBox[2] = high;
+    return l;
+}
+
+TEST_F(ItemsTest, Bounds) {
+    const double n = kNaN;
+    const struct {
+        std::vector<std::string> setup;
+        boxLimits before;
+        std::vector<double> data;     // the six data limits after
+        std::vector<double> viewBox;  // left, right, top, bottom after
+    } cases[] = {
+        // The base widens to the unit cube and never narrows.
+        {{"base"}, limitsOf(0, 5), {-1, 5, -1, 5, -1, 5}, {-1, 5, 5, -1}},
+        {{"base"}, limitsOf(-3, 0.5), {-3, 1, -3, 1, -3, 1}, {-3, 1, 1, -3}},
+        {{"line {VERTEX,-9,-9,-9,9,9,9}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{"triangle {VERTEX,0,0,0,2,-1,NaN,1,3,4}"},
+         limitsOf(0, 0),
+         {0, 2, -1, 3, 0, 4},
+         {0, 0, 0, 0}},
+        {{"triangle {VERTEX,0,0,0,2,-1,0,1,3,4}"},
+         limitsOf(-5, 5),
+         {-5, 5, -5, 5, -5, 5},
+         {-5, 5, 5, -5}},
+        // A first corner without a value changes nothing.
+        {{"triangle {VERTEX,NaN,0,0,2,-1,1,1,3,4}"},
+         limitsOf(0, 0),
+         {0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0}},
+        {{"quad {VERTEX,1,1,1,-2,1,1,1,NaN,1,1,1,6}"},
+         limitsOf(0, 0),
+         {-2, 1, 0, 1, 0, 6},
+         {0, 0, 0, 0}},
+        {{"box {TEXTURETYPE,0}"}, limitsOf(0, 0), {-1, 1, -1, 1, -1, 1}, {0, 0, 0, 0}},
+        {{"sphere {RADIUS,2}"}, limitsOf(0, 0), {-2, 2, -2, 2, -2, 2}, {-2, 2, 2, -2}},
+        {{"sphere {RADIUS,0.5}"}, limitsOf(n, n), {n, n, n, n, n, n}, {n, n, n, n}},
+        {{"cylinder {HEIGHT,3}", "{BASERADIUS,0.5}", "{TOPRADIUS,0.5}"},
+         limitsOf(0, 0),
+         {-3, 3, -3, 3, -3, 3},
+         {0, 0, 0, 0}},
+        {{"disk {OUTERRADIUS,1.5}", "{INNERRADIUS,4}"},
+         limitsOf(0, 0),
+         {-1.5, 1.5, -1.5, 1.5, -1.5, 1.5},
+         {0, 0, 0, 0}},
+        {{"disk {OUTERRADIUS,1.5}"}, limitsOf(-5, 5), {-5, 5, -5, 5, -5, 5}, {-5, 5, 5, -5}},
+        {{"tetrahedron {VERTEX0,9,9,9}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const auto& c : cases) {
+        ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
+        for (size_t i = 1; i < c.setup.size(); ++i) ASSERT_EQ(property(c.setup[i]), 0);
+        boxLimits l = c.before;
+        object()->getBounds(l);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(same(l.data[i], c.data[i]))
+                << c.setup[0] << " data " << i << ": " << l.data[i];
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(same(l.viewBox[i], c.viewBox[i]))
+                << c.setup[0] << " view " << i << ": " << l.viewBox[i];
+    }
+    // A sphere without a radius changes nothing.
+    ASSERT_EQ(make("sphere"), 0);
+    as<sphere>().radius = kNaN;
+    boxLimits unchanged = limitsOf(0, 0);
+    object()->getBounds(unchanged);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(unchanged.data[i], 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(unchanged.viewBox[i], 0);
+
+    // The box's bound is its largest full size on every axis.
+    ASSERT_EQ(make("box"), 0);
+    const double sizes[3] = {2, 4, 6};
+    for (int i = 0; i < 3; ++i) object()->vertices[i] = sizes[i];
+    boxLimits l = limitsOf(0, 0);
+    object()->getBounds(l);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(l.data[2 * axis], -6);
+        EXPECT_EQ(l.data[2 * axis + 1], 6);
+    }
+}
+
+TEST_F(ItemsTest, WaveLimitsWidenARecord) {
+    const auto extend = exported<void(const double*, double*)>("ProbeExtendLimits");
+    const double cached[6] = {-1, 2, 0, 0, kNaN, 3};
+    const struct {
+        std::vector<double> before, after;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0}, {-1, 2, 0, 0, 0, 3}},
+        {{-5, 5, -5, 5, -5, 5}, {-5, 5, -5, 5, -5, 5}},
+        // A limit without a value takes the wave's.
+        {{kNaN, kNaN, kNaN, 1, 0, kNaN}, {-1, 2, 0, 1, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        double data[6];
+        std::copy(c.before.begin(), c.before.end(), data);
+        extend(cached, data);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(data[i], c.after[i]) << i;
+    }
+}
+
+}  // namespace

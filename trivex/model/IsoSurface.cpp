@@ -1,0 +1,323 @@
+// The isosurface: its properties and recreation lines, its bounds, the
+// abort poll of its extraction and the save of its triangles to a wave (its
+// drawing passes are in IsoSurfaceDraw.cpp).
+#include "IsoSurface.h"
+
+#include "BoxLimits.h"
+#include "IsoExtract.h"
+#include "ObjectKinds.h"
+#include "PropertyTable.h"
+#include "SmallRoutines.h"
+#include "TrivexErrors.h"
+#include "WaveRef.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace trivex {
+namespace {
+
+// Vorn's code for a user abort.
+constexpr int kAborted = 57;
+// Milliseconds between two looks at the abort keys: a look spins the
+// cursor, which costs far more than the cells between two polls of the
+// extraction.
+constexpr uint32_t kPollInterval = 100;
+
+}  // namespace
+
+// The volume of the object's wave; 0 or the sampler's code.
+int openVolume(const itemObject& object, sampleGrid& grid) {
+    if (!object.waveRef || !object.waveRef->wave) return ERR_NO_WAVE;
+    return openSampleGrid(object.waveRef->wave, grid);
+}
+
+int abortPoll::stopped(void* self) {
+    return static_cast<abortPoll*>(self)->look();
+}
+
+int abortPoll::look() {
+    const uint32_t now = GetTickCount();
+    if (polled_ && now - last_ < kPollInterval) return 0;
+    polled_ = true;
+    last_ = now;
+    return checkAbort(off_) ? kAborted : 0;
+}
+
+void volumeBounds(itemObject& object, boxLimits& limits) {
+    struct waveRef* ref = object.waveRef;
+    if (!ref || !ref->wave) return;
+    if (object.dataChanged()) {
+        computeWaveLimits(ref, kLayoutByShape);
+        object.savedDataStamp = GetWaveChangeStamp(ref->wave);
+    }
+    const gridLimits& g = ref->limits;
+    double v[6] = {g.xMin, g.xMax, g.yMin, g.yMax, g.zMin, g.zMax};
+    if (object.scalingMode & (2 | 4 | 8)) {
+        const struct sceneScaling& s = object.sceneScaling;
+        const double origins[3] = {s.xOrigin, s.yOrigin, s.zOrigin};
+        const double scales[3] = {s.xScale, s.yScale, s.zScale};
+        for (int i = 0; i < 6; ++i) v[i] = (v[i] - origins[i / 2]) * scales[i / 2];
+    }
+    double m = 0;
+    for (double value : v) {
+        if (std::isnan(value)) return;
+        m = std::fmax(m, std::fabs(value));
+    }
+    const double b = 3 * m;
+    limits.reachViewBox(b);
+    ref->extendLimits(limits);
+}
+
+isoSurface::isoSurface() {
+    kind = KIND_ISOSURFACE;
+    srcMode = SRC_VOLUME;
+}
+
+isoSurface::isoSurface(const isoSurface& source)
+    : surface(source),
+      isoValue(source.isoValue),
+      useCube(source.useCube),
+      normalStepX(source.normalStepX),
+      normalStepY(source.normalStepY),
+      normalStepZ(source.normalStepZ),
+      triangleCount(source.triangleCount) {}
+
+isoSurface::~isoSurface() = default;
+
+namespace {
+
+// The name a save writes: the text's first 31 characters, or a free name
+// in its place when something else holds it. 0 or the naming code.
+int saveWaveName(const std::string& text, char (&waveName)[NAME_BUFFER_SIZE]) {
+    std::snprintf(waveName, sizeof waveName, "%.31s", text.c_str());
+    if (!CheckNameConflict(nullptr, OBJ_WAVE, waveName)) return 0;
+    char valid[NAME_BUFFER_SIZE] = "";
+    int32_t suffix = 0;
+    int changed = 0, overwrite = 0;
+    if (int err = CreateValidDataObjectName(nullptr, waveName, valid, &suffix, OBJ_WAVE, 0, 0, 0, 0,
+                                            &changed, &overwrite))
+        return err;
+    std::memcpy(waveName, valid, sizeof waveName);
+    return 0;
+}
+
+// A flag from a number above 0; NaN leaves it.
+int setPositiveFlag(int32_t& field, double value) {
+    if (!std::isnan(value)) field = value > 0;
+    return 0;
+}
+
+// Every line but the colours' is written for each isosurface.
+constexpr propertyRow<isoSurface> kIsoRows[] = {
+    {"SURFACECOLORTYPE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.surfaceColorType, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.surfaceColorType); },
+     " property={ surfaceColorType,", valueFormat::integer},
+    {"LINECOLORTYPE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.lineColorType, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineColorType); },
+     " property={ lineColorType,", valueFormat::integer},
+    {"LINEWIDTHTYPE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.lineWidthType, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineWidthType); },
+     " property={ lineWidthType,", valueFormat::integer},
+    {"FILLMODE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.fillMode, value.numbers[0], 0);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.fillMode); },
+     " property={ fillMode,", valueFormat::integer},
+    {"LINEWIDTH", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
+         return 0;
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
+     " property={ lineWidth,", valueFormat::exactDouble},
+    {"ISOVALUE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         item.isoValue = value.numbers[0];
+         return 0;
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.isoValue); },
+     " property={ isoValue,", valueFormat::exactDouble},
+    {"FRONTCOLOR", valueShape::listNumbers, 4,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColor(item.frontColor, value);
+     },
+     [](const isoSurface& item, propertyValue& value) { getColor(item.frontColor, value); },
+     " property={ frontColor,", valueFormat::exactDouble,
+     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
+    {"BACKCOLOR", valueShape::listNumbers, 4,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColor(item.backColor, value);
+     },
+     [](const isoSurface& item, propertyValue& value) { getColor(item.backColor, value); },
+     " property={ backColor,", valueFormat::exactDouble,
+     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
+    {"LINECOLOR", valueShape::listNumbers, 4,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColor(item.lineColor, value);
+     },
+     [](const isoSurface& item, propertyValue& value) { getColor(item.lineColor, value); },
+     " property={ lineColor,", valueFormat::exactDouble,
+     [](const isoSurface& item) { return item.lineColorType == COLOR_TYPE_CONSTANT; }},
+    // A volume of colours, or a matrix of them.
+    {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorWave(item.surfaceColorWave, value.wave, 3, 4, 2, 4);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.wave = item.surfaceColorWave->wave; },
+     " property={ surfaceColorWave,", valueFormat::wavePath,
+     [](const isoSurface& item) {
+         return item.surfaceColorType == COLOR_TYPE_WAVE && item.surfaceColorWave &&
+                item.surfaceColorWave->wave;
+     }},
+    {"LINECOLORWAVE", valueShape::waveOrNone, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorWave(item.lineColorWave, value.wave, 2, 4, -1, -1);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.wave = item.lineColorWave->wave; },
+     " property={ lineColorWave,", valueFormat::wavePath,
+     [](const isoSurface& item) {
+         return item.lineColorType == COLOR_TYPE_WAVE && item.lineColorWave &&
+                item.lineColorWave->wave;
+     }},
+    {"SURFACECTAB", valueShape::colorTableName, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorTableName(item.surfaceCTab, value.text, item.surfaceColors,
+                                  item.surfaceColorCount);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.text = item.surfaceCTab; },
+     " property={ surfaceCTab,", valueFormat::plainText,
+     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_TABLE; }},
+    {"LINECTAB", valueShape::colorTableName, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setColorTableName(item.lineCTab, value.text, item.lineColors, item.lineColorCount);
+     },
+     [](const isoSurface& item, propertyValue& value) { value.text = item.lineCTab; },
+     " property={ lineCTab,", valueFormat::plainText,
+     [](const isoSurface& item) { return item.lineColorType == COLOR_TYPE_TABLE; }},
+    // Any method but the tetrahedra is written as the cubes.
+    {"USECUBE", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         if (!std::isnan(value.numbers[0])) item.useCube = TruncateToInt32(value.numbers[0]);
+         return 0;
+     },
+     [](const isoSurface& item, propertyValue& value) {
+         value = oneNumber(item.useCube);
+         value.text = "1";
+     },
+     " property={ useCube,", valueFormat::plainText,
+     [](const isoSurface& item) { return item.useCube != 0; }},
+    {"CLIPPED", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setPositiveFlag(item.clipped, value.numbers[0]);
+     },
+     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.clipped); },
+     " property={ CLIPPED,", valueFormat::integer,
+     [](const isoSurface& item) { return !item.clipped; }},
+    {"CALCNORMALS", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setPositiveFlag(item.calcNormals, value.numbers[0]);
+     },
+     nullptr},
+    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.colorMaterialFront, value.numbers[0], 0);
+     },
+     nullptr},
+    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.colorMaterialBack, value.numbers[0], 0);
+     },
+     nullptr},
+    {"SHININESS", valueShape::listNumbers, 1,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         return setIntAtLeast(item.shininess, value.numbers[0], 0);
+     },
+     nullptr},
+    // Writes the triangles to a wave of the given name.
+    {"SAVETOWAVE", valueShape::text, 0,
+     [](isoSurface& item, const propertyValue& value) -> int {
+         char waveName[NAME_BUFFER_SIZE] = "";
+         if (int err = saveWaveName(value.text, waveName)) return err;
+         return item.saveToWave(waveName);
+     },
+     nullptr},
+};
+constexpr propertyTable kIsoProperties(kIsoRows);
+
+}  // namespace
+
+const propertySet* isoSurface::properties() const {
+    return &kIsoProperties;
+}
+
+void isoSurface::getBounds(boxLimits& limits) {
+    volumeBounds(*this, limits);
+}
+
+int isoSurface::saveToWave(const char* waveName) {
+    try {
+        sampleGrid grid;
+        if (int err = openVolume(*this, grid)) return err;
+        // The save takes its triangles from the data as they are now,
+        // whatever the last drawing showed, in data coordinates.
+        abortPoll poll(nullptr);
+        isoRequest request;
+        request.iso = isoValue;
+        request.poll = abortPoll::stopped;
+        request.pollContext = &poll;
+        isoMesh mesh;
+        const int stop = extractIsoSurface(grid, request, mesh);
+        ArrowCursor();
+        if (stop) return stop;
+        const int64_t count = mesh.triangleCount();
+        if (count <= 0) {
+            ZULHistoryNotice("A valid isosurface is needed for this command.\r");
+            return 0;
+        }
+        if (3 * count > INT32_MAX) return ERR_WAVE_TOO_LARGE;
+        const int32_t rows = static_cast<int32_t>(3 * count);
+        // The volume itself is never the destination: it is being read.
+        if (FindWaveByName(waveName) == waveRef->wave) return ERR_NAME_EXISTS;
+        const int32_t sizes[4] = {rows, 3, 0, 0};
+        WaveHandle out = nullptr;
+        if (int err = CreateWaveDims(&out, waveName, nullptr, sizes, NT_FP32, 1)) return err;
+        if (!out) return ERR_NOMEM;
+        auto* data = static_cast<float*>(GetWaveDataPtr(out));
+        if (!data) return ERR_NOMEM;
+        // Columns x, y and z, a row per vertex.
+        const float* v = mesh.vertices.data();
+        float* x = data;
+        float* y = data + rows;
+        float* z = data + 2 * static_cast<int64_t>(rows);
+        for (int32_t row = 0; row < rows; ++row, v += 3) {
+            x[row] = v[0];
+            y[row] = v[1];
+            z[row] = v[2];
+        }
+        NoteWaveModified(out);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return ERR_NOMEM;
+    }
+}
+
+}  // namespace trivex

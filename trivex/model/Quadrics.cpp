@@ -1,0 +1,181 @@
+#include "Quadrics.h"
+
+#include "BoxLimits.h"
+#include "PropertyTable.h"
+#include "TrivexErrors.h"
+
+#include <hostsupport/ZULHost.h>
+
+#include <cmath>
+
+namespace trivex {
+namespace {
+
+// The three kinds share their keywords: a keyword of another kind's
+// property is known but answers ERR_UNKNOWN_PROPERTY. A value not given,
+// and a negative one where the field takes 0 or more, leaves the field.
+
+int setNonNegative(double& field, const propertyValue& value) {
+    if (value.numbers[0] >= 0) field = value.numbers[0];
+    return 0;
+}
+
+int setAnyNumber(double& field, const propertyValue& value) {
+    if (!std::isnan(value.numbers[0])) field = value.numbers[0];
+    return 0;
+}
+
+// A size or an angle of the kind.
+template <class Kind, double Kind::*Field, int (*Set)(double&, const propertyValue&)>
+constexpr propertyRow<Kind> realRow(const char* keyword) {
+    return {keyword, valueShape::listNumbers, 1,
+            [](Kind& item, const propertyValue& value) -> int { return Set(item.*Field, value); },
+            nullptr};
+}
+
+// The subdivisions, in every kind.
+inline constexpr propertyRow<quadricObject> kSlicesRow{
+    "SLICES", valueShape::listNumbers, 1,
+    [](quadricObject& item, const propertyValue& value) -> int {
+        return baseRow::setNonNegative(item.slices, value);
+    },
+    nullptr};
+inline constexpr propertyRow<quadricObject> kStacksRow{
+    "STACKS", valueShape::listNumbers, 1,
+    [](quadricObject& item, const propertyValue& value) -> int {
+        return baseRow::setNonNegative(item.stacks, value);
+    },
+    nullptr};
+
+// Whether the quadric applies its material: every kind writes the line of
+// a 0; only the sphere reads the keyword.
+template <class Kind, bool Read>
+constexpr propertyRow<Kind> colorTypeRow() {
+    return {"COLORTYPE",
+            Read ? valueShape::listNumbers : valueShape::plainNumbers,
+            Read ? 1 : 0,
+            [](Kind& item, const propertyValue& value) -> int {
+                if (!Read) return ERR_UNKNOWN_PROPERTY;
+                if (!std::isnan(value.numbers[0]))
+                    item.colorType = TruncateToInt32(value.numbers[0]);
+                return 0;
+            },
+            [](const Kind& item, propertyValue& value) { value = oneNumber(item.colorType); },
+            ",property={colorType,",
+            valueFormat::integer,
+            [](const Kind& item) { return item.colorType == 0; },
+            baseRow::kCommonCommand};
+}
+
+template <class Kind>
+constexpr propertyRow<Kind> absent(const char* keyword) {
+    return absentRow<Kind, ERR_UNKNOWN_PROPERTY>(keyword);
+}
+
+constexpr propertyRow<sphere> kSphereRows[] = {
+    colorTypeRow<sphere, true>(),
+    realRow<sphere, &sphere::radius, setNonNegative>("RADIUS"),
+    inheritedRow<sphere, baseRow::clipped>(),
+    inheritedRow<sphere, kSlicesRow>(),
+    inheritedRow<sphere, kStacksRow>(),
+    inheritedRow<sphere, baseRow::colorMaterialFront>(),
+    inheritedRow<sphere, baseRow::colorMaterialBack>(),
+    inheritedRow<sphere, baseRow::shininess>(),
+    absent<sphere>("BASERADIUS"),
+    absent<sphere>("TOPRADIUS"),
+    absent<sphere>("HEIGHT"),
+    absent<sphere>("INNERRADIUS"),
+    absent<sphere>("OUTERRADIUS"),
+    absent<sphere>("STARTANGLE"),
+    absent<sphere>("SWEEPANGLE"),
+};
+constexpr propertyTable kSphereProperties(kSphereRows);
+
+constexpr propertyRow<cylinder> kCylinderRows[] = {
+    colorTypeRow<cylinder, false>(),
+    realRow<cylinder, &cylinder::baseRadius, setNonNegative>("BASERADIUS"),
+    realRow<cylinder, &cylinder::topRadius, setNonNegative>("TOPRADIUS"),
+    realRow<cylinder, &cylinder::height, setNonNegative>("HEIGHT"),
+    inheritedRow<cylinder, kSlicesRow>(),
+    inheritedRow<cylinder, kStacksRow>(),
+    inheritedRow<cylinder, baseRow::colorMaterialFront>(),
+    inheritedRow<cylinder, baseRow::colorMaterialBack>(),
+    inheritedRow<cylinder, baseRow::shininess>(),
+    absent<cylinder>("RADIUS"),
+    absent<cylinder>("INNERRADIUS"),
+    absent<cylinder>("OUTERRADIUS"),
+    absent<cylinder>("STARTANGLE"),
+    absent<cylinder>("SWEEPANGLE"),
+    absent<cylinder>("CLIPPED"),
+};
+constexpr propertyTable kCylinderProperties(kCylinderRows);
+
+constexpr propertyRow<disk> kDiskRows[] = {
+    colorTypeRow<disk, false>(),
+    realRow<disk, &disk::innerRadius, setNonNegative>("INNERRADIUS"),
+    realRow<disk, &disk::outerRadius, setNonNegative>("OUTERRADIUS"),
+    realRow<disk, &disk::startAngle, setAnyNumber>("STARTANGLE"),
+    realRow<disk, &disk::sweepAngle, setAnyNumber>("SWEEPANGLE"),
+    inheritedRow<disk, kSlicesRow>(),
+    inheritedRow<disk, kStacksRow>(),
+    inheritedRow<disk, baseRow::colorMaterialFront>(),
+    inheritedRow<disk, baseRow::colorMaterialBack>(),
+    inheritedRow<disk, baseRow::shininess>(),
+    absent<disk>("RADIUS"),
+    absent<disk>("BASERADIUS"),
+    absent<disk>("TOPRADIUS"),
+    absent<disk>("HEIGHT"),
+    absent<disk>("CLIPPED"),
+};
+constexpr propertyTable kDiskProperties(kDiskRows);
+
+}  // namespace
+
+quadricObject::quadricObject(const quadricObject& source)
+    : itemObject(source),
+      slices(source.slices),
+      stacks(source.stacks),
+      colorType(source.colorType) {}
+
+quadricObject::~quadricObject() {
+    releaseDrawResources(*this);
+}
+
+// ---- sphere ------------------------------------------------------------
+
+const propertySet* sphere::properties() const {
+    return &kSphereProperties;
+}
+
+void sphere::getBounds(boxLimits& limits) {
+    const double r = radius;
+    double* box = limits.viewBox;
+    if (box[3] > -r) box[3] = -r;
+    if (box[2] < r) box[2] = r;
+    if (box[0] > -r) box[0] = -r;
+    if (box[1] < r) box[1] = r;
+    if (!std::isnan(r)) widenDataLimits(limits, -r, r);
+}
+
+// ---- cylinder ----------------------------------------------------------
+
+const propertySet* cylinder::properties() const {
+    return &kCylinderProperties;
+}
+
+void cylinder::getBounds(boxLimits& limits) {
+    // The height, not a radius, bounds the cylinder on every axis.
+    if (!std::isnan(height)) widenDataLimits(limits, -height, height);
+}
+
+// ---- disk --------------------------------------------------------------
+
+const propertySet* disk::properties() const {
+    return &kDiskProperties;
+}
+
+void disk::getBounds(boxLimits& limits) {
+    if (!std::isnan(outerRadius)) widenDataLimits(limits, -outerRadius, outerRadius);
+}
+
+}  // namespace trivex

@@ -1,0 +1,66 @@
+// The kinds drawn with GLU quadrics: the sphere, the cylinder and the disk.
+// The quadric is made when something asks for it (an attribute applied to
+// the object while it compiles) and deleted at the end of the next draw,
+// so quadric attributes reach only the object they are applied to.
+#pragma once
+
+#include "Item.h"
+
+#include <cstdint>
+
+struct GLUquadric;
+
+namespace trivex {
+
+class quadricObject : public itemObject {
+public:
+    quadricObject(int32_t slices, int32_t stacks) : slices(slices), stacks(stacks) {}
+    // The duplicate starts without a quadric and makes its own.
+    quadricObject(const quadricObject& source);
+    ~quadricObject() override;
+
+    // The quadric the drawing makes (QuadricsDraw.h); null until then.
+    GLUquadric* quadric = nullptr;
+    int32_t slices;
+    // For the disk, the number of rings.
+    int32_t stacks;
+    // 1: the sphere applies its material; 0 is written to the recreation text.
+    int32_t colorType = 1;
+};
+
+class sphere : public quadricObject {
+public:
+    sphere() : quadricObject(25, 25) {}
+    sphere(const sphere& source) = default;
+    const propertySet* properties() const override;
+    void getBounds(boxLimits& limits) override;
+    int32_t objectSize() const override { return static_cast<int32_t>(sizeof(sphere)); }
+
+    double radius = 1;
+};
+
+class cylinder : public quadricObject {
+public:
+    cylinder() : quadricObject(25, 25) {}
+    cylinder(const cylinder& source) = default;
+    const propertySet* properties() const override;
+    void getBounds(boxLimits& limits) override;
+    int32_t objectSize() const override { return static_cast<int32_t>(sizeof(cylinder)); }
+
+    double baseRadius = 1, topRadius = 1, height = 1;
+};
+
+class disk : public quadricObject {
+public:
+    disk() : quadricObject(10, 10) {}
+    disk(const disk& source) = default;
+    const propertySet* properties() const override;
+    void getBounds(boxLimits& limits) override;
+    int32_t objectSize() const override { return static_cast<int32_t>(sizeof(disk)); }
+
+    double innerRadius = 0, outerRadius = 1;
+    // Degrees.
+    double startAngle = 0, sweepAngle = 360;
+};
+
+}  // namespace trivex
