@@ -549,8 +549,8 @@ constexpr propertyTable kColorScaleProperties(kColorScaleRows);
 
 }  // namespace
 
-const propertySet* colorScale::properties() const {
-    return &kColorScaleProperties;
+const propertySet& colorScale::properties() const {
+    return kColorScaleProperties;
 }
 
 int colorScale::writeRecreation(recreationText& text) {

@@ -27,7 +27,7 @@ public:
     ~colorScale() override;
 
     int32_t objectSize() const override { return 604; }
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     // The creation line; the property lines follow from the rows.
     int writeRecreation(recreationText& text) override;
     int usesWave(WaveHandle wave) const override;

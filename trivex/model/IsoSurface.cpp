@@ -265,8 +265,8 @@ constexpr propertyTable kIsoProperties(kIsoRows);
 
 }  // namespace
 
-const propertySet* isoSurface::properties() const {
-    return &kIsoProperties;
+const propertySet& isoSurface::properties() const {
+    return kIsoProperties;
 }
 
 void isoSurface::getBounds(boxLimits& limits) {

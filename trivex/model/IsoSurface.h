@@ -23,7 +23,7 @@ public:
 
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(isoSurface)); }
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
 
     // Writes the marching-tetrahedra triangles of the current data, in data
     // coordinates, to a 32-bit float wave of 3 x triangles rows and three

@@ -213,12 +213,8 @@ const propertySet& baseProperties() {
     return kBaseProperties;
 }
 
-const propertySet& baseKeywordProperties() {
+const propertySet& itemObject::properties() const {
     return kBaseKeywordProperties;
-}
-
-int itemObject::parseProperty() {
-    return readTableProperty(*this, kBaseKeywordProperties);
 }
 
 void itemObject::setName(const char* text) {

@@ -138,9 +138,6 @@ public:
     virtual void getBounds(boxLimits& limits);
     virtual int32_t objectSize() const { return static_cast<int32_t>(sizeof(itemObject)); }
     virtual int nameEquals(const char* text) const;
-    // The property command of a kind that has no rows yet; the base reads
-    // the four keywords that every such kind takes (baseKeywordProperties).
-    virtual int parseProperty();
     virtual int writeRecreation(recreationText& text) {
         (void)text;
         return 0;
@@ -175,8 +172,9 @@ public:
     virtual void callSpareHook() { spareHook(); }
     virtual void drawingThreadKilled() { drawingThreadKilledHook(); }
     // The rows through which commands set the kind's properties and its
-    // recreation lines write them.
-    virtual const propertySet* properties() const { return nullptr; }
+    // recreation lines write them; the base's are the four keywords that
+    // every kind without rows of its own takes.
+    virtual const propertySet& properties() const;
 
     // ---- kind and attribute set ----
     // 0; ERR_UNKNOWN_OBJECT_TYPE above 0x800000 (compared unsigned).
@@ -365,9 +363,6 @@ inline constexpr propertyRow<itemObject> clipped{
 // The rows above in the order of their lines: what every object writes
 // after its kind's lines.
 const propertySet& baseProperties();
-// CALCNORMALS, COLORMATERIALFRONT, COLORMATERIALBACK and CLIPPED: the
-// whole table of a kind that has no property of its own.
-const propertySet& baseKeywordProperties();
 
 // Converts a run of doubles to single precision, in order.
 void copyDoublesToFloats(const double* doubles, float* floats, int32_t count);

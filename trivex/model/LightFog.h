@@ -49,7 +49,7 @@ public:
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(light)); }
     // {KEYWORD=value} or {KEYWORD,value}; PROPERTY is accepted and ignored.
-    const propertySet* properties() const override { return &lightProperties(); }
+    const propertySet& properties() const override { return lightProperties(); }
     // The creation line.
     int writeRecreation(recreationText& text) override;
 
@@ -89,8 +89,6 @@ public:
     // The creation line and the lines of the fog command (ModifyTrivex
     // fog=, read by the scene), which are not property lines.
     int writeRecreation(recreationText& text) override;
-    // The keywords every kind takes (baseKeywordProperties).
-    const propertySet* properties() const override { return &baseKeywordProperties(); }
 
     int32_t fogMode = 9729;  // GL_LINEAR
     float fogColor[4] = {0.8f, 0.8f, 0.8f, 1};

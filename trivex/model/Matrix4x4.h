@@ -30,8 +30,6 @@ public:
 
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(matrix4x4)); }
     int usesWave(WaveHandle candidate) const override;
-    // The keywords every kind takes (baseKeywordProperties).
-    const propertySet* properties() const override { return &baseKeywordProperties(); }
 };
 
 class freeAxesCue : public itemObject {
@@ -52,7 +50,6 @@ public:
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(freeAxesCue)); }
     // The creation line, with the place and the length.
     int writeRecreation(recreationText& text) override;
-    const propertySet* properties() const override { return &baseKeywordProperties(); }
 };
 
 }  // namespace trivex

@@ -140,8 +140,8 @@ constexpr propertyTable kPathProperties(kPathRows);
 
 }  // namespace
 
-const propertySet* path::properties() const {
-    return &kPathProperties;
+const propertySet& path::properties() const {
+    return kPathProperties;
 }
 
 // ---- bounds --------------------------------------------------------------

@@ -362,10 +362,10 @@ cornerObject::cornerObject(int32_t corners) : cornerCount(corners) {
     allocateVertices(3 * corners);
 }
 
-const propertySet* cornerObject::properties() const {
-    if (cornerCount == 2) return &kLineProperties;
-    if (cornerCount == 3) return &kTriangleProperties;
-    return &kQuadProperties;
+const propertySet& cornerObject::properties() const {
+    if (cornerCount == 2) return kLineProperties;
+    if (cornerCount == 3) return kTriangleProperties;
+    return kQuadProperties;
 }
 
 void triangle::getBounds(boxLimits& limits) {
@@ -382,8 +382,8 @@ box::box() {
     if (allocateVertices(3) == 0) vertices[0] = vertices[1] = vertices[2] = 1;
 }
 
-const propertySet* box::properties() const {
-    return &kBoxProperties;
+const propertySet& box::properties() const {
+    return kBoxProperties;
 }
 
 void box::getBounds(boxLimits& limits) {
@@ -401,8 +401,8 @@ tetrahedron::tetrahedron() {
     allocateVertices(12);
 }
 
-const propertySet* tetrahedron::properties() const {
-    return &kTetrahedronProperties;
+const propertySet& tetrahedron::properties() const {
+    return kTetrahedronProperties;
 }
 
 int tetrahedron::writeRecreation(recreationText& text) {
@@ -411,8 +411,8 @@ int tetrahedron::writeRecreation(recreationText& text) {
 
 // ---- pie wedge ---------------------------------------------------------
 
-const propertySet* pieWedge::properties() const {
-    return &kPieWedgeProperties;
+const propertySet& pieWedge::properties() const {
+    return kPieWedgeProperties;
 }
 
 int pieWedge::writeRecreation(recreationText& text) {

@@ -20,7 +20,7 @@ public:
     // Throws ERR_NOMEM as the base does.
     cornerObject(const cornerObject& source) = default;
 
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     // The texture-coordinate wave is read at every draw: it is in use.
     int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
 
@@ -62,7 +62,7 @@ class box : public itemObject {
 public:
     box();
     box(const box& source) = default;
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(box)); }
@@ -82,7 +82,7 @@ class tetrahedron : public itemObject {
 public:
     tetrahedron();
     tetrahedron(const tetrahedron& source) = default;
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     // The creation line.
     int writeRecreation(recreationText& text) override;
     // The display list never asks a tetrahedron for bounds.
@@ -102,7 +102,7 @@ class pieWedge : public itemObject {
 public:
     pieWedge() = default;
     pieWedge(const pieWedge& source) = default;
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     // The creation line.
     int writeRecreation(recreationText& text) override;
     // The display list never asks a pie wedge for bounds.

@@ -136,9 +136,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
 int readObjectProperty(itemObject& item) {
     // The axes' keywords come after the index of the part they address.
     if (item.kind == KIND_AXES) return readAxesProperty(static_cast<axes&>(item));
-    const propertySet* table = item.properties();
-    if (!table) return item.parseProperty();
-    return readTableProperty(item, *table);
+    return readTableProperty(item, item.properties());
 }
 
 int readTableProperty(itemObject& item, const propertySet& rows) {
@@ -213,9 +211,7 @@ int writePropertyLine(recreationText& text, const std::string& target, const cha
 int writeObjectLines(recreationText& text, itemObject& item) {
     if (int err = item.writeRecreation(text)) return err;
     if (item.kind == KIND_AXES) return writeAxesLines(text, static_cast<const axes&>(item));
-    const propertySet* table = item.properties();
-    if (!table) return 0;
-    return writeRowLines(text, item, *table, item.name);
+    return writeRowLines(text, item, item.properties(), item.name);
 }
 
 int writeRowLines(recreationText& text, const itemObject& item, const propertySet& rows,

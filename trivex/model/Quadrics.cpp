@@ -143,8 +143,8 @@ quadricObject::~quadricObject() {
 
 // ---- sphere ------------------------------------------------------------
 
-const propertySet* sphere::properties() const {
-    return &kSphereProperties;
+const propertySet& sphere::properties() const {
+    return kSphereProperties;
 }
 
 void sphere::getBounds(boxLimits& limits) {
@@ -159,8 +159,8 @@ void sphere::getBounds(boxLimits& limits) {
 
 // ---- cylinder ----------------------------------------------------------
 
-const propertySet* cylinder::properties() const {
-    return &kCylinderProperties;
+const propertySet& cylinder::properties() const {
+    return kCylinderProperties;
 }
 
 void cylinder::getBounds(boxLimits& limits) {
@@ -170,8 +170,8 @@ void cylinder::getBounds(boxLimits& limits) {
 
 // ---- disk --------------------------------------------------------------
 
-const propertySet* disk::properties() const {
-    return &kDiskProperties;
+const propertySet& disk::properties() const {
+    return kDiskProperties;
 }
 
 void disk::getBounds(boxLimits& limits) {

@@ -32,7 +32,7 @@ class sphere : public quadricObject {
 public:
     sphere() : quadricObject(25, 25) {}
     sphere(const sphere& source) = default;
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(sphere)); }
 
@@ -43,7 +43,7 @@ class cylinder : public quadricObject {
 public:
     cylinder() : quadricObject(25, 25) {}
     cylinder(const cylinder& source) = default;
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(cylinder)); }
 
@@ -54,7 +54,7 @@ class disk : public quadricObject {
 public:
     disk() : quadricObject(10, 10) {}
     disk(const disk& source) = default;
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(disk)); }
 

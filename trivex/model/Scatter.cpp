@@ -238,8 +238,8 @@ constexpr propertyTable kScatterProperties(kScatterRows);
 
 }  // namespace
 
-const propertySet* scatter::properties() const {
-    return &kScatterProperties;
+const propertySet& scatter::properties() const {
+    return kScatterProperties;
 }
 
 void scatter::getBounds(boxLimits& limits) {

@@ -113,8 +113,8 @@ constexpr propertyTable kStringProperties(kStringRows);
 
 }  // namespace
 
-const propertySet* stringItem::properties() const {
-    return &kStringProperties;
+const propertySet& stringItem::properties() const {
+    return kStringProperties;
 }
 
 int stringItem::writeRecreation(recreationText& out) {

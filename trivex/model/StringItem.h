@@ -22,7 +22,7 @@ public:
     void setText(const char* newText);
 
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(stringItem)); }
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     // The line that makes the string; its properties follow from its rows.
     int writeRecreation(recreationText& text) override;
     void getFontName(char* buffer, int32_t element) override;

@@ -403,8 +403,8 @@ constexpr propertyTable kSurfaceProperties(kSurfaceRows);
 
 }  // namespace
 
-const propertySet* surface::properties() const {
-    return &kSurfaceProperties;
+const propertySet& surface::properties() const {
+    return kSurfaceProperties;
 }
 
 void surface::getBounds(boxLimits& limits) {

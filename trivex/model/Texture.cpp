@@ -217,8 +217,8 @@ constexpr propertyTable kTextureProperties(kTextureRows);
 
 }  // namespace
 
-const propertySet* texture::properties() const {
-    return &kTextureProperties;
+const propertySet& texture::properties() const {
+    return kTextureProperties;
 }
 
 int texture::writeRecreation(recreationText& text) {

@@ -27,7 +27,7 @@ public:
     int dataChanged() const override;
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(texture)); }
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
     // The creation line.
     int writeRecreation(recreationText& text) override;
     int usesWave(WaveHandle wave) const override;

@@ -161,8 +161,8 @@ constexpr propertyTable kVoxelProperties(kVoxelRows);
 
 }  // namespace
 
-const propertySet* voxelgram::properties() const {
-    return &kVoxelProperties;
+const propertySet& voxelgram::properties() const {
+    return kVoxelProperties;
 }
 
 void voxelgram::getBounds(boxLimits& limits) {

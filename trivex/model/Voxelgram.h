@@ -24,7 +24,7 @@ public:
 
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(voxelgram)); }
-    const propertySet* properties() const override;
+    const propertySet& properties() const override;
 
     // Where the cell (i, j, k) of an R x C x L volume is drawn and the
     // half-widths of its cube, in the scene. Drawn unscaled (scalingMode
