@@ -315,18 +315,6 @@ void getFloats(const float* field, int32_t count, propertyValue& value) {
     for (int32_t i = 0; i < count; ++i) value.numbers[i] = field[i];
 }
 
-// A number that is truncated and stored when it is 0 or more.
-int setMaterial(colorScale& item, int32_t& field, double value) {
-    if (value >= 0) field = TruncateToInt32(value);
-    return placed(item);
-}
-
-// A flag set by a number above 0.
-int setPositive(colorScale& item, int32_t& field, double value) {
-    field = value > 0 ? 1 : 0;
-    return placed(item);
-}
-
 using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, placed>;
 
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
@@ -517,33 +505,14 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](const colorScale& item, propertyValue& value) { value = oneNumber(item.depth); },
      " property={ depth,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.depth > 0; }},
-    {"CLIPPED", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setPositive(item, item.clipped, value.numbers[0]);
-     },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.clipped); },
-     " property={ CLIPPED,", valueFormat::integer,
-     [](const colorScale& item) { return item.clipped == 1; }},
-    {"CALCNORMALS", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setPositive(item, item.calcNormals, value.numbers[0]);
-     },
-     nullptr},
-    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setMaterial(item, item.colorMaterialFront, value.numbers[0]);
-     },
-     nullptr},
-    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setMaterial(item, item.colorMaterialBack, value.numbers[0]);
-     },
-     nullptr},
-    {"SHININESS", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setMaterial(item, item.shininess, value.numbers[0]);
-     },
-     nullptr},
+    inheritedRow<colorScale, baseRow::clipped, placed>(
+        [](const colorScale& item, propertyValue& value) { value = oneNumber(item.clipped); },
+        " property={ CLIPPED,", valueFormat::integer,
+        [](const colorScale& item) { return item.clipped == 1; }),
+    inheritedRow<colorScale, baseRow::calcNormals, placed>(),
+    inheritedRow<colorScale, baseRow::colorMaterialFront, placed>(),
+    inheritedRow<colorScale, baseRow::colorMaterialBack, placed>(),
+    inheritedRow<colorScale, baseRow::shininess, placed>(),
 };
 constexpr propertyTable kColorScaleProperties(kColorScaleRows);
 

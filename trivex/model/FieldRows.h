@@ -54,13 +54,6 @@ struct fieldRows {
         return 0;
     }
 
-    // A flag that a number above 0 sets and any other clears.
-    template <auto Field>
-    static int positiveFlag(T& item, const propertyValue& value) {
-        if (!std::isnan(value.numbers[0])) item.*Field = value.numbers[0] > 0 ? 1 : 0;
-        return 0;
-    }
-
     template <auto Field>
     static void number(const T& item, propertyValue& value) {
         value = oneNumber(item.*Field);

@@ -110,12 +110,6 @@ int saveWaveName(const std::string& text, char (&waveName)[NAME_BUFFER_SIZE]) {
     return 0;
 }
 
-// A flag from a number above 0; NaN leaves it.
-int setPositiveFlag(int32_t& field, double value) {
-    if (!std::isnan(value)) field = value > 0;
-    return 0;
-}
-
 // Every line but the colours' is written for each isosurface.
 constexpr propertyRow<isoSurface> kIsoRows[] = {
     {"SURFACECOLORTYPE", valueShape::listNumbers, 1,
@@ -225,33 +219,14 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
      },
      " property={ useCube,", valueFormat::plainText,
      [](const isoSurface& item) { return item.useCube != 0; }},
-    {"CLIPPED", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setPositiveFlag(item.clipped, value.numbers[0]);
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.clipped); },
-     " property={ CLIPPED,", valueFormat::integer,
-     [](const isoSurface& item) { return !item.clipped; }},
-    {"CALCNORMALS", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setPositiveFlag(item.calcNormals, value.numbers[0]);
-     },
-     nullptr},
-    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.colorMaterialFront, value.numbers[0], 0);
-     },
-     nullptr},
-    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.colorMaterialBack, value.numbers[0], 0);
-     },
-     nullptr},
-    {"SHININESS", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.shininess, value.numbers[0], 0);
-     },
-     nullptr},
+    inheritedRow<isoSurface, baseRow::clipped>(
+        [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.clipped); },
+        " property={ CLIPPED,", valueFormat::integer,
+        [](const isoSurface& item) { return !item.clipped; }),
+    inheritedRow<isoSurface, baseRow::calcNormals>(),
+    inheritedRow<isoSurface, baseRow::colorMaterialFront>(),
+    inheritedRow<isoSurface, baseRow::colorMaterialBack>(),
+    inheritedRow<isoSurface, baseRow::shininess>(),
     // Writes the triangles to a wave of the given name.
     {"SAVETOWAVE", valueShape::text, 0,
      [](isoSurface& item, const propertyValue& value) -> int {

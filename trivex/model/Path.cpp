@@ -125,16 +125,14 @@ constexpr propertyRow<path> kPathRows[] = {
     {"QUATERNARY", valueShape::listNumbers, 1, field::nonZeroFlag<&path::quaternary>,
      field::number<&path::quaternary>, " property={ quaternary,", valueFormat::integer,
      [](const path& item) { return item.quaternary != 0; }},
-    {"CLIPPED", valueShape::listNumbers, 1, field::positiveFlag<&path::clipped>,
-     field::number<&path::clipped>, " property={ CLIPPED,", valueFormat::integer,
-     [](const path& item) { return item.clipped == 0; }},
+    inheritedRow<path, baseRow::clipped>(field::number<&path::clipped>, " property={ CLIPPED,",
+                                         valueFormat::integer,
+                                         [](const path& item) { return item.clipped == 0; }),
     // Settings that the object's common lines write.
-    {"CALCNORMALS", valueShape::listNumbers, 1, field::positiveFlag<&path::calcNormals>, nullptr},
-    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
-     field::nonNegative<&path::colorMaterialFront>, nullptr},
-    {"COLORMATERIALBACK", valueShape::listNumbers, 1, field::nonNegative<&path::colorMaterialBack>,
-     nullptr},
-    {"SHININESS", valueShape::listNumbers, 1, field::nonNegative<&path::shininess>, nullptr},
+    inheritedRow<path, baseRow::calcNormals>(),
+    inheritedRow<path, baseRow::colorMaterialFront>(),
+    inheritedRow<path, baseRow::colorMaterialBack>(),
+    inheritedRow<path, baseRow::shininess>(),
 };
 constexpr propertyTable kPathProperties(kPathRows);
 

@@ -220,8 +220,10 @@ private:
 // reading only: the base writes the row's line itself, and a listNumbers
 // value not given is NaN for the setter. A kind that writes a line of its
 // own for the property gives the line's reader, head, format and
-// condition.
-template <class Kind, const auto& Row>
+// condition. A kind that must redo something whenever one of its
+// properties is set gives that as Taken (its code counts when the setter's
+// is 0).
+template <class Kind, const auto& Row, int (*Taken)(Kind&) = nullptr>
 constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&) = nullptr,
                                          const char* line = nullptr,
                                          valueFormat format = valueFormat::exactDouble,
@@ -229,7 +231,14 @@ constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&
     return {Row.keyword,
             Row.shape,
             Row.count,
-            [](Kind& target, const propertyValue& value) -> int { return Row.set(target, value); },
+            [](Kind& target, const propertyValue& value) -> int {
+                const int code = Row.set(target, value);
+                if constexpr (Taken != nullptr) {
+                    const int after = Taken(target);
+                    return code ? code : after;
+                }
+                return code;
+            },
             get,
             line,
             format,

@@ -223,16 +223,13 @@ constexpr propertyRow<scatter> kScatterRows[] = {
     {"QUATERNARY", valueShape::listNumbers, 1, field::nonZeroFlag<&scatter::quaternary>,
      field::number<&scatter::quaternary>, " property={ quaternary,", valueFormat::integer,
      [](const scatter& item) { return item.quaternary != 0; }},
-    {"CLIPPED", valueShape::listNumbers, 1, field::positiveFlag<&scatter::clipped>,
-     field::number<&scatter::clipped>, " property={ CLIPPED,", valueFormat::integer,
-     [](const scatter& item) { return item.clipped == 0; }},
-    // The material settings every object writes among its common lines:
-    // taken as the base takes them, so that a scatter's lines replay.
-    {"COLORMATERIALFRONT", valueShape::listNumbers, 1, field::count<&scatter::colorMaterialFront>,
-     nullptr},
-    {"COLORMATERIALBACK", valueShape::listNumbers, 1, field::count<&scatter::colorMaterialBack>,
-     nullptr},
-    {"SHININESS", valueShape::listNumbers, 1, field::count<&scatter::shininess>, nullptr},
+    inheritedRow<scatter, baseRow::clipped>(field::number<&scatter::clipped>,
+                                            " property={ CLIPPED,", valueFormat::integer,
+                                            [](const scatter& item) { return item.clipped == 0; }),
+    // The material settings every object writes among its common lines.
+    inheritedRow<scatter, baseRow::colorMaterialFront>(),
+    inheritedRow<scatter, baseRow::colorMaterialBack>(),
+    inheritedRow<scatter, baseRow::shininess>(),
 };
 constexpr propertyTable kScatterProperties(kScatterRows);
 

@@ -354,13 +354,10 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
     lineScalingRows::minimum("LINEMINRGBA", " property={ lineMinRGBA,"),
     lineScalingRows::maximum("LINEMAXRGBA", " property={ lineMaxRGBA,"),
     lineScalingRows::alpha("LINECTABALPHA", " property={ lineCTABAlpha,"),
-    {"CLIPPED", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setFlag(item.clipped, value.numbers[0], flagRule::positive));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.clipped); },
-     " property={ CLIPPED,", valueFormat::integer,
-     [](const surface& item) { return !item.clipped; }},
+    inheritedRow<surface, baseRow::clipped, surfaceChanged>(
+        [](const surface& item, propertyValue& value) { value = oneNumber(item.clipped); },
+        " property={ CLIPPED,", valueFormat::integer,
+        [](const surface& item) { return !item.clipped; }),
     // The texture lines are those of the base's rows, which follow the
     // surface's own lines.
     {"TEXTURETYPE", valueShape::listNumbers, 1,
@@ -378,26 +375,10 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
          return changed(item, value.wave ? 0 : ERR_NO_WAVE);
      },
      nullptr},
-    {"CALCNORMALS", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setFlag(item.calcNormals, value.numbers[0], flagRule::positive));
-     },
-     nullptr},
-    {"COLORMATERIALFRONT", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.colorMaterialFront, value.numbers[0], 0));
-     },
-     nullptr},
-    {"COLORMATERIALBACK", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.colorMaterialBack, value.numbers[0], 0));
-     },
-     nullptr},
-    {"SHININESS", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.shininess, value.numbers[0], 0));
-     },
-     nullptr},
+    inheritedRow<surface, baseRow::calcNormals, surfaceChanged>(),
+    inheritedRow<surface, baseRow::colorMaterialFront, surfaceChanged>(),
+    inheritedRow<surface, baseRow::colorMaterialBack, surfaceChanged>(),
+    inheritedRow<surface, baseRow::shininess, surfaceChanged>(),
 };
 constexpr propertyTable kSurfaceProperties(kSurfaceRows);
 
