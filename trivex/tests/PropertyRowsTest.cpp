@@ -1,0 +1,208 @@
+// Each kind's property keywords as Vorn users set them: one object made by
+// AppendToTrivex, one "ModifyTrivex ModifyObject=o,property..." command,
+// then its code and the object's recreation lines from GetTrivex: a value
+// taken shows in its line, a refused command leaves every line as it was.
+#include "TrivexFixture.h"
+
+#include <hostsupport/NumberTypes.h>
+#include <vorn/LanguageErrors.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+// The codes the property commands answer.
+enum : int {
+    kNoWave = 2,
+    kBadValue = 3,
+    kBadKeyword = 83,
+    kOutOfRange = 823,
+    kNameTooLong = 10004,
+    kUnknownGLConstant = 10032,
+    kUnknownProperty = 10043,
+    kBadParameter = 10067,
+};
+
+// The object "o" of each kind, as AppendToTrivex makes it.
+std::string appendCommand(const std::string& kind) {
+    const struct {
+        const char* kind;
+        const char* command;
+    } kinds[] = {
+        {"light", "AppendToTrivex light=Directional,name=o"},
+        {"fog", "AppendToTrivex fog=o"},
+        {"matrix", "AppendToTrivex matrix4x4=root:turn4x4,name=o"},
+        {"freeAxesCue", "AppendToTrivex freeAxesCue={0,0,0,1},name=o"},
+        {"string", "AppendToTrivex string=\"\",strFont=\"Arial\",name=o"},
+        {"texture", "AppendToTrivex texture=o"},
+        {"line", "AppendToTrivex line={0,0,0,1,1,1},name=o"},
+        {"triangle", "AppendToTrivex triangle={0,0,0,1,0,0,0,1,0},name=o"},
+        {"quad", "AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=o"},
+        {"box", "AppendToTrivex box={1,2,3},name=o"},
+        {"cylinder", "AppendToTrivex cylinder={1,0.5,2.25,9,3},name=o"},
+        {"disk", "AppendToTrivex disk={0.2,1,8,2,15,90},name=o"},
+        {"sphere", "AppendToTrivex sphere={1,25,25},name=o"},
+        {"tetrahedron", "AppendToTrivex tetrahedron=o"},
+        {"pieWedge", "AppendToTrivex pieWedge=o"},
+    };
+    for (const auto& k : kinds)
+        if (kind == k.kind) return k.command;
+    ADD_FAILURE() << "no command makes a " << kind;
+    return {};
+}
+
+// One case: the kind, what follows "property" in the command, its code,
+// and the texts that the object's lines then hold (none: the lines are
+// what they were before the command); a property set before the command
+// when the lines show the value only with it.
+struct propertyCase {
+    const char* kind;
+    const char* property;
+    int code;
+    std::vector<const char*> shown;
+    const char* before = nullptr;
+};
+
+class PropertyRowsTest : public TrivexTest {
+protected:
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/N=Plot");
+        makeWave("pixels", {1, 2, 3}, NT_I8 | NT_UNSIGNED);
+        runOk("Make/N=(4,4) turn4x4");
+    }
+
+    // The scene's recreation lines (one object in it: that object's).
+    std::vector<std::string> objectLines() {
+        runOk("GetTrivex objectList");
+        std::vector<std::string> out;
+        const std::string text = strVar("S_trivexObjectList");
+        size_t start = 0;
+        for (size_t end; (end = text.find(';', start)) != std::string::npos; start = end + 1)
+            out.push_back(text.substr(start, end - start));
+        return out;
+    }
+
+    // Each case on a scene of its one new object.
+    void runCases(const std::vector<propertyCase>& cases) {
+        for (const propertyCase& c : cases) {
+            SCOPED_TRACE(std::string(c.kind) + " " + c.property);
+            runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+            runOk(appendCommand(c.kind));
+            if (c.before) runOk(std::string("ModifyTrivex ModifyObject=o,property=") + c.before);
+            const std::vector<std::string> before = objectLines();
+            EXPECT_EQ(run(std::string("ModifyTrivex ModifyObject=o,property") + c.property),
+                      c.code);
+            const std::vector<std::string> after = objectLines();
+            if (c.shown.empty()) {
+                EXPECT_EQ(after, before);
+                continue;
+            }
+            std::string all;
+            for (const std::string& line : after) all += line + ";";
+            for (const char* text : c.shown)
+                EXPECT_NE(all.find(text), std::string::npos) << text << " in " << all;
+        }
+    }
+};
+
+TEST_F(PropertyRowsTest, PrimitivesAndQuadrics) {
+    makeWave("coords", {0, 0, 1, 1}, NT_FP32);
+    const std::vector<propertyCase> cases = {
+        // The brace, the keyword and the table.
+        {"line", " COLORTYPE,1}", kBadValue, {}},
+        {"line", "={", kBadKeyword, {}},
+        {"line", "={NOSUCHWORD,1}", kBadKeyword, {}},
+        {"line", "={colorvalue,1,0,0,0,0.75}", 0, {" COLORVALUE,1,0,0,0,0.75}"}, "{COLORTYPE,2}"},
+        {"line", "={COLORVALUE,2,1,0,0,1}", kBadValue, {}, "{COLORTYPE,2}"},
+        {"triangle", "={COLORVALUE,2,1,0,0,1}", 0, {" COLORVALUE,2,1,0,0,1}"}, "{COLORTYPE,2}"},
+        {"quad", "={COLORVALUE,4,1,0,0,1}", kBadValue, {}, "{COLORTYPE,2}"},
+        {"line", "={COLORTYPE,3}", kBadValue, {}},
+        {"line", "={COLORTYPE,-1}", kBadValue, {}},
+        {"line", "={COLORMATERIALFRONT,GL_NOTHING}", kUnknownGLConstant, {}},
+        {"box", "={COLORTYPE,1}", kUnknownProperty, {}},
+        {"box", "={VERTEX,1,2,3}", kUnknownProperty, {}},
+        {"cylinder", "={CLIPPED,0}", kUnknownProperty, {}},
+        {"disk", "={CLIPPED,0}", kUnknownProperty, {}},
+        {"sphere", "={CLIPPED,0}", 0, {"{Clipped,0}"}},
+        {"sphere", "={HEIGHT,2}", kUnknownProperty, {}},
+        // Texture settings.
+        {"quad", "={TEXTURETYPE,3}", kBadParameter, {}},
+        {"quad", "={TEXTURETYPE,-0.5}", kBadParameter, {}},
+        {"box", "={TEXTURETYPE,2}", 0, {"textureType,2}"}},
+        {"quad", "={TEXTURECWAVE,noSuchWave}", kNoWave, {}, "{TEXTURETYPE,2}"},
+        {"quad", "={TEXTURECWAVE,coords}", 0, {" textureCWave,root:coords}"}, "{TEXTURETYPE,2}"},
+        // A command that ends where the value belongs changes nothing.
+        {"line", "={CLIPPED", 0, {}},
+        {"line", "={COLORTYPE", kBadValue, {}},
+        {"quad", "={TEXTURETYPE", kBadParameter, {}},
+        {"disk", "={CLIPPED", kUnknownProperty, {}},
+        {"sphere", "={CLIPPED", 0, {}},
+        // Nothing is stored until all the numbers are there.
+        {"line", "={VERTEX,1,2,3}", vorn::lang::ERR_EXPECTED_EXPRESSION, {}},
+        {"tetrahedron", "={RADII,0.1", vorn::lang::ERR_EXPECTED_CLOSE, {}, "{STYLE,15}"},
+        // A negative radius stops the list after the radii before it.
+        {"tetrahedron", "={RADII,0.1,-1,0.3,0.4}", kOutOfRange, {" radii,0.1,0.2,"}, "{STYLE,15}"},
+        // A keyword of another quadric is known but not this one's.
+        {"disk", "={RADIUS,2}", kUnknownProperty, {}},
+        {"cylinder", "={COLORTYPE,0}", kUnknownProperty, {}},
+    };
+    runCases(cases);
+}
+
+TEST_F(PropertyRowsTest, LightsFogStringsTexturesAndCues) {
+    const std::vector<propertyCase> cases = {
+        // The light: "=" or "," before the value, braces optional.
+        {"light", " position,1,2,3,1}", kBadValue, {}},
+        {"light", "={NOSUCH,1}", kBadKeyword, {}},
+        {"light", "={position,1,2,3,1}", 0, {"light=Positional,", " position,1,2,3,1}"}},
+        {"light", "={position={1,2,3,0.5}}", 0, {" position,1,2,3,0.5}"}},
+        {"light", "={position,1,2,3,0}", 0, {"light=Directional,", " position,1,2,3,0}"}},
+        {"light", "={CutOff=45}", 0, {" CutOff=45}"}},
+        {"light", "={direction,0,1,-0.5}", 0, {" direction,0,1,-0.5}"}},
+        {"light", "={diffuse={0.5,0.25,0,1}}", 0, {" diffuse,0.5,0.25,0,1}"}},
+        {"light", "={liveUpdate,1}", 0, {" liveUpdate,1}"}},
+        // A table keyword without a setting is accepted, not 10043.
+        {"light", "={property}", 0, {}},
+        // Fog, matrix and free axis cue read the four common keywords.
+        {"fog", "={CLIPPED,0}", 0, {"{Clipped,0}"}},
+        {"fog", "={DENSITY,2}", kBadKeyword, {}},
+        {"matrix", "={MODE,1}", kBadKeyword, {}},
+        {"freeAxesCue", "={CLIPPED,0}", 0, {"{Clipped,0}"}},
+        // The string.
+        {"string", "={SIZE,20}", 0, {" size,20}"}},
+        {"string", "={SIZE,-14.7}", 0, {" size,-14}"}},
+        {"string", "={SIZE,40000}", kOutOfRange, {}},
+        {"string", "={SIZE,NaN}", kOutOfRange, {}},
+        {"string", "={EXTRUDE,0.25}", 0, {" EXTRUDE,0.25}"}},
+        {"string", "={EXTRUDE,Inf}", kOutOfRange, {}},
+        {"string", "={SHININESS,GL_FRONT}", 0, {"{shininess,1028}"}},
+        {"string", "={CLIPPED,1}", 0, {"{CLIPPED,1}"}},
+        {"string", "={FONT,\"Courier New\"}", 0, {"strFont=\"Courier New\""}},
+        {"string", "={FONT,\"A face name of thirty-two chars.\"}", kNameTooLong, {}},
+        {"string", "={NOSUCH,1}", kBadKeyword, {}},
+        // The texture.
+        {"texture", "={PRIORITY,1.5}", kBadValue, {}},
+        {"texture", "={PRIORITY,0}", 0, {" PRIORITY,0}"}},
+        {"texture", "={WIDTH,0}", 0, {}},
+        {"texture", "={WIDTH,16}", 0, {" WIDTH,16}"}},
+        {"texture", "={WRAPSMODE,GL_CLAMP}", 0, {" WRAPSMODE,10496}"}},
+        {"texture", "={DATATYPE,6}", 0, {" DATATYPE,5126}"}},
+        {"texture", "={DATATYPE,GL_SHORT}", 0, {" DATATYPE,5122}"}},
+        {"texture", "={DATATYPE,5126}", 0, {" DATATYPE,5126}"}},
+        {"texture", "={DATATYPE,-1}", 0, {}},
+        {"texture", "={TCOORDINATES,0,0,2,0.5}", 0, {" TCoordinates,0,0,2,0.5}"}},
+        {"texture", "={SRCWAVE,pixels}", 0, {" SRCWAVE,root:pixels}"}},
+        {"texture", "={SRCWAVE,root:pixels}", 0, {" SRCWAVE,root:pixels}"}},
+        {"texture", "={SRCWAVE,noSuchWave}", kNoWave, {}},
+        {"texture", "={COLORTYPE,1}", kBadKeyword, {}},
+    };
+    runCases(cases);
+}
+
+}  // namespace
