@@ -181,7 +181,9 @@ TEST_F(PropertyRowsTest, LightsFogStringsTexturesAndCues) {
         {"string", "={SIZE,NaN}", kOutOfRange, {}},
         {"string", "={EXTRUDE,0.25}", 0, {" EXTRUDE,0.25}"}},
         {"string", "={EXTRUDE,Inf}", kOutOfRange, {}},
+        {"string", "={SHININESS,-1}", 0, {}},
         {"string", "={SHININESS,GL_FRONT}", 0, {"{shininess,1028}"}},
+        {"string", "={BEZIERSTEPS,5}", 0, {}},
         {"string", "={CLIPPED,1}", 0, {"{CLIPPED,1}"}},
         {"string", "={FONT,\"Courier New\"}", 0, {"strFont=\"Courier New\""}},
         {"string", "={FONT,\"A face name of thirty-two chars.\"}", kNameTooLong, {}},
@@ -203,6 +205,87 @@ TEST_F(PropertyRowsTest, LightsFogStringsTexturesAndCues) {
         {"texture", "={COLORTYPE,1}", kBadKeyword, {}},
     };
     runCases(cases);
+}
+
+// The readers under the commands: colours in braces or free, lists and
+// single values of numbers or GL constant names, colour table names.
+TEST_F(PropertyRowsTest, ValueReaders) {
+    auto listed = [](const char* list, const char* variable) {
+        runOk(std::string("GetTrivex ") + list);
+        return strVar(variable);
+    };
+    const std::string move = "ModifyTrivex setDisplayList=0, opName=move, operation=translate, ";
+    const struct {
+        std::string command;
+        int code;
+        const char* shown;  // in the display or attribute list; null: no entry made
+    } entries[] = {
+        // A list of values, each a number or a constant's name.
+        {move + "data={1,2.5,-3}", 0, "data={1,2.5,-3}"},
+        {move + "data={GL_BLEND,gl_depth_test,4}", 0, "data={3042,2929,4}"},
+        {move + "data={\"GLU_FILL\",2,0}", 0, "data={100012,2,0}"},
+        {move + "data={1,GL_NOTHING,2}", kUnknownGLConstant, nullptr},
+        {move + "data={1,GL_LINES,0}", 0, "data={1,1,0}"},
+        {move + "data={GL_CLIENT_ALL_ATTRIB_BITS,0,0}", 0, "data={4294967295,0,0}"},
+        // A single value.
+        {"AppendToTrivex attribute lineWidth=2,name=a", 0, "lineWidth=2, name=a"},
+        {"AppendToTrivex attribute lineWidth=GL_LINES,name=a", 0, "lineWidth=1, name=a"},
+        {"AppendToTrivex attribute lineWidth=NoSuchName,name=a", kUnknownGLConstant, nullptr},
+        // The end of the command where the value belongs: nothing is read.
+        {"AppendToTrivex attribute lineWidth=", 0, "lineWidth=0, name=lineWidth0"},
+    };
+    for (const auto& c : entries) {
+        SCOPED_TRACE(c.command);
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        EXPECT_EQ(run(c.command), c.code);
+        const std::string all = listed("displayList", "S_DisplayList") + "|" +
+                                listed("attributeList", "S_AttributeList");
+        if (c.shown)
+            EXPECT_NE(all.find(c.shown), std::string::npos) << all;
+        else
+            EXPECT_EQ(all, "|") << all;
+    }
+
+    // A colour in braces keeps the alpha that is not given; without the
+    // brace it is refused.
+    runOk("AppendToTrivex fog=o");
+    runOk("ModifyTrivex fog=o Color={0.5,0.5,0.5,0.25}");
+    const struct {
+        const char* command;
+        int code;
+        const char* shown;
+    } fogColors[] = {
+        {"ModifyTrivex fog=o Color={1,0,0}", 0, "Color={1,0,0,0.25}"},
+        {"ModifyTrivex fog=o Color={1,0,0,0.5}", 0, "Color={1,0,0,0.5}"},
+        {"ModifyTrivex fog=o Color={0.5,0.25,1}", 0, "Color={0.5,0.25,1,0.5}"},
+        {"ModifyTrivex fog=o Color=1,0,0,1", 150, "Color={0.5,0.25,1,0.5}"},
+    };
+    for (const auto& c : fogColors) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(run(c.command), c.code);
+        const std::vector<std::string> lines = objectLines();
+        EXPECT_NE(lines.back().find(c.shown), std::string::npos) << lines.back();
+    }
+
+    // A free colour: the brace optional, four numbers needed.
+    runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+    runOk(appendCommand("light"));
+    EXPECT_EQ(run("ModifyTrivex ModifyObject=o,property={diffuse,1,0.5,0,1}"), 0);
+    const std::vector<std::string> before = objectLines();
+    EXPECT_NE(before.back().find(" diffuse,1,0.5,0,1}"), std::string::npos) << before.back();
+    EXPECT_NE(run("ModifyTrivex ModifyObject=o,property={diffuse,1,0.5,0"), 0);
+    EXPECT_EQ(objectLines(), before);
+
+    // Colour table names.
+    runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+    runOk("AppendToTrivex colorScale=o");
+    const std::vector<std::string> fresh = objectLines();
+    EXPECT_EQ(run("ModifyTrivex ModifyObject=o,property={colorTable,NoSuchTable}"), 10044);
+    EXPECT_EQ(objectLines(), fresh);
+    EXPECT_EQ(run("ModifyTrivex ModifyObject=o,property={colorTable,Rainbow}"), 0);
+    std::string all;
+    for (const std::string& line : objectLines()) all += line + ";";
+    EXPECT_NE(all.find(" colorTable,Rainbow}"), std::string::npos) << all;
 }
 
 }  // namespace

@@ -28,63 +28,23 @@ fieldReader field(std::function<double(Kind&)> read) {
     return [read](itemObject& item) { return read(static_cast<Kind&>(item)); };
 }
 
-TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
+// The base class alone, which no command makes, and the wave an object
+// holds; every kind's keywords run through the module's own commands.
+TEST_F(ItemsTest, BaseKeywordsAndTheTextureCoordinateWave) {
     vorn::test::makeWave("coords", {0, 0, 1, 1}, NT_FP32);
-    const fieldReader none;
-    const fieldReader lineColor = field<line>([](line& l) { return l.colors[1][3]; });
-    const fieldReader firstRadius = field<tetrahedron>([](tetrahedron& t) { return t.radii[0]; });
-    const fieldReader secondRadius = field<tetrahedron>([](tetrahedron& t) { return t.radii[1]; });
-    const fieldReader textureType = [](itemObject& i) { return i.textureType; };
-    const fieldReader clipped = [](itemObject& i) { return i.clipped; };
     const struct {
         const char* command;
         int code;
-        fieldReader read;
-        double value;
+        double clipped;
     } cases[] = {
-        // The brace, the keyword and the table.
-        {"line COLORTYPE,1}", ERR_BAD_VALUE, none, 0},
-        {"line {", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"line {NOSUCHWORD,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"line ={colorvalue,1,0,0,0,0.75}", 0, lineColor, 0.75},
-        {"line {COLORVALUE,2,1,0,0,1}", ERR_BAD_VALUE, lineColor, 0},
-        {"triangle {COLORVALUE,2,1,0,0,1}", 0, none, 0},
-        {"quad {COLORVALUE,4,1,0,0,1}", ERR_BAD_VALUE, none, 0},
-        {"line {COLORTYPE,3}", ERR_BAD_VALUE, none, 0},
-        {"line {COLORTYPE,-1}", ERR_BAD_VALUE, none, 0},
-        {"line {COLORMATERIALFRONT,GL_NOTHING}", ERR_UNKNOWN_GL_CONSTANT, none, 0},
-        {"box {COLORTYPE,1}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"box {VERTEX,1,2,3}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"cylinder {CLIPPED,0}", ERR_UNKNOWN_PROPERTY, clipped, 1},
-        {"disk {CLIPPED,0}", ERR_UNKNOWN_PROPERTY, clipped, 1},
-        {"sphere {CLIPPED,0}", 0, clipped, 0},
-        {"sphere {HEIGHT,2}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"base {SHININESS,2}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"base {CLIPPED,0}", 0, clipped, 0},
-        // Texture settings.
-        {"quad {TEXTURETYPE,3}", ERR_BAD_PARAMETER, textureType, 0},
-        {"quad {TEXTURETYPE,-0.5}", ERR_BAD_PARAMETER, textureType, 0},
-        {"box {TEXTURETYPE,2}", 0, textureType, 2},
-        {"quad {TEXTURECWAVE,noSuchWave}", ERR_NO_WAVE, none, 0},
+        {"base {SHININESS,2}", VORN_ERR_BAD_KEYWORD, 1},
+        {"base {CLIPPED,0}", 0, 0},
         // A command that ends where the value belongs changes nothing.
-        {"line {CLIPPED", 0, clipped, 1},
-        {"line {COLORTYPE", ERR_BAD_VALUE, none, 0},
-        {"quad {TEXTURETYPE", ERR_BAD_PARAMETER, textureType, 0},
-        {"base {CLIPPED", 0, clipped, 1},
-        {"disk {CLIPPED", ERR_UNKNOWN_PROPERTY, clipped, 1},
-        {"sphere {CLIPPED", 0, clipped, 1},
-        // A negative radius stops the list after the radii before it.
-        {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, firstRadius, 0.1f},
-        {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, secondRadius, 0.2f},
-        // A keyword of another quadric is known but not this one's.
-        {"disk {RADIUS,2}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"cylinder {COLORTYPE,0}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"base {CLIPPED", 0, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(make(c.command), c.code) << c.command;
-        if (c.read) {
-            EXPECT_EQ(c.read(*object()), c.value) << c.command;
-        }
+        EXPECT_EQ(object()->clipped, c.clipped) << c.command;
     }
     // The texture-coordinate wave is in use while the object holds it.
     WaveHandle other = vorn::test::makeWave("other", {1, 2}, NT_FP32);
@@ -95,11 +55,6 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
         EXPECT_EQ(object()->usesWave(other), 0) << kind;
         EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
     }
-    // Nothing is stored until all the numbers are there.
-    EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
-    EXPECT_EQ(object()->vertices[0], 0);
-    EXPECT_NE(make("tetrahedron {RADII,0.1"), 0);
-    EXPECT_EQ(as<tetrahedron>().radii[0], 0.2f);
 }
 
 TEST_F(ItemsTest, PropertyValues) {

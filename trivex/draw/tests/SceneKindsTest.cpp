@@ -32,89 +32,29 @@ fieldReader field(std::function<double(Kind&)> read) {
     return [read](itemObject& item) { return read(static_cast<Kind&>(item)); };
 }
 
-TEST_F(SceneKindsTest, PropertyKeywordsAndTheirErrors) {
-    vorn::test::makeWave("pixels", {1, 2, 3}, NT_I8 | NT_UNSIGNED);
-    const fieldReader none;
-    const fieldReader lightType = field<light>([](light& l) { return l.lightType; });
-    const fieldReader positionW = field<light>([](light& l) { return l.position[3]; });
-    const fieldReader cutoff = field<light>([](light& l) { return l.spotCutoff; });
-    const fieldReader directionZ = field<light>([](light& l) { return l.spotDirection[2]; });
-    const fieldReader diffuseG = field<light>([](light& l) { return l.diffuse[1]; });
-    const fieldReader liveUpdate = field<light>([](light& l) { return l.liveUpdate; });
-    const fieldReader size = field<stringItem>([](stringItem& s) { return s.size; });
+// What a string's keyword leaves of its compiled state and font record,
+// which no recreation line shows; every kind's keywords and their codes
+// run through the module's own commands.
+TEST_F(SceneKindsTest, StringKeywordsAndTheCompiledState) {
     const fieldReader height = field<stringItem>([](stringItem& s) { return s.logFontHeight(); });
-    const fieldReader extrusion = field<stringItem>([](stringItem& s) { return s.extrusion; });
     const fieldReader listState = [](itemObject& i) { return i.listState; };
-    const fieldReader clipped = [](itemObject& i) { return i.clipped; };
-    const fieldReader shininess = [](itemObject& i) { return i.shininess; };
-    const fieldReader priority = field<texture>([](texture& t) { return t.priority; });
-    const fieldReader width = field<texture>([](texture& t) { return t.width; });
-    const fieldReader dataType = field<texture>([](texture& t) { return t.dataType; });
-    const fieldReader wrapS = field<texture>([](texture& t) { return t.wrapS; });
-    const fieldReader tPlane2 = field<texture>([](texture& t) { return t.tPlane[2]; });
-    const fieldReader tPlaneSet = field<texture>([](texture& t) { return t.tPlaneSet; });
-    const fieldReader hasWave = field<texture>([](texture& t) { return t.sourceWave != nullptr; });
     const struct {
         const char* command;
         int code;
         fieldReader read;
         double value;
     } cases[] = {
-        // The light: "=" or "," before the value, braces optional.
-        {"light position,1,2,3,1}", ERR_BAD_VALUE, none, 0},
-        {"light {NOSUCH,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"light {position,1,2,3,1}", 0, lightType, 2},
-        {"light {position={1,2,3,0.5}}", 0, positionW, 0.5},
-        {"light {position,1,2,3,0}", 0, lightType, 1},
-        {"light {CutOff=45}", 0, cutoff, 45},
-        {"light {direction,0,1,-0.5}", 0, directionZ, -0.5},
-        {"light {diffuse={0.5,0.25,0,1}}", 0, diffuseG, 0.25},
-        {"light {liveUpdate,1}", 0, liveUpdate, 1},
-        // A table keyword without a setting is accepted, not 10043.
-        {"light {property}", 0, none, 0},
-        // Fog, matrix and free axis cue read the four common keywords.
-        {"fog {CLIPPED,0}", 0, clipped, 0},
-        {"fog {DENSITY,2}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"matrix {MODE,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"freeAxesCue {CLIPPED,0}", 0, clipped, 0},
-        // The string.
         {"string {SIZE,20}", 0, height, -20},
         {"string {SIZE,20}", 0, listState, 2},
-        {"string {SIZE,-14.7}", 0, size, -14},
-        {"string {SIZE,40000}", ERR_OUT_OF_RANGE, size, 12},
         {"string {SIZE,NaN}", ERR_OUT_OF_RANGE, height, -12},
-        {"string {EXTRUDE,0.25}", 0, extrusion, 0.25f},
-        {"string {EXTRUDE,Inf}", ERR_OUT_OF_RANGE, extrusion, 0.1f},
         {"string {BEZIERSTEPS,5}", 0, listState, 0},
-        {"string {SHININESS,-1}", 0, shininess, 0},
-        {"string {SHININESS,GL_FRONT}", 0, shininess, GL_FRONT},
-        {"string {CLIPPED,1}", 0, clipped, 1},
         {"string {FONT,\"Courier New\"}", 0, listState, 2},
         {"string {FONT,\"A face name of thirty-two chars.\"}", ERR_NAME_TOO_LONG, listState, 0},
-        {"string {NOSUCH,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        // The texture.
-        {"texture {PRIORITY,1.5}", ERR_BAD_VALUE, priority, 1},
-        {"texture {PRIORITY,0}", 0, priority, 0},
-        {"texture {WIDTH,0}", 0, width, 64},
-        {"texture {WIDTH,16}", 0, width, 16},
-        {"texture {WRAPSMODE,GL_CLAMP}", 0, wrapS, GL_CLAMP},
-        {"texture {DATATYPE,6}", 0, dataType, GL_FLOAT},
-        {"texture {DATATYPE,GL_SHORT}", 0, dataType, GL_SHORT},
-        {"texture {DATATYPE,5126}", 0, dataType, GL_FLOAT},
-        {"texture {DATATYPE,-1}", 0, dataType, GL_UNSIGNED_BYTE},
-        {"texture {TCOORDINATES,0,0,2,0.5}", 0, tPlane2, 2},
-        {"texture {TCOORDINATES,0,0,2,0.5}", 0, tPlaneSet, 1},
-        {"texture {SRCWAVE,pixels}", 0, hasWave, 1},
-        {"texture {SRCWAVE,root:pixels}", 0, hasWave, 1},
-        {"texture {SRCWAVE,noSuchWave}", ERR_NO_WAVE, hasWave, 0},
-        {"texture {COLORTYPE,1}", VORN_ERR_BAD_KEYWORD, none, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(make(c.command), c.code);
-        if (c.read) {
-            EXPECT_EQ(c.read(*object()), c.value);
-        }
+        EXPECT_EQ(c.read(*object()), c.value);
     }
 }
 
