@@ -207,6 +207,39 @@ TEST_F(PropertyRowsTest, LightsFogStringsTexturesAndCues) {
     runCases(cases);
 }
 
+// What a value becomes: whole numbers cut, values out of their range
+// refused or brought back to it.
+TEST_F(PropertyRowsTest, ValuesTaken) {
+    const std::vector<propertyCase> cases = {
+        // The wedge reads its flag as a whole number: a fraction clears it.
+        {"pieWedge", "={CALCNORMALS,0.5}", 0, {}},
+        {"pieWedge", "={CALCNORMALS,2}", 0, {"{calcNormals,1}"}},
+        {"tetrahedron", "={CALCNORMALS,0.5}", 0, {"{calcNormals,1}"}},
+        {"line", "={COLORMATERIALBACK,-1}", 0, {}},
+        {"quad", "={SHININESS,129}", 0, {"{shininess,129}"}},
+        {"pieWedge", "={SHININESS,-3}", 0, {}},
+        {"line", "={VERTEX,1,2,3,4,5,6}", 0, {"line={1,2,3,4,5,6}"}},
+        {"line", "={COLORTYPE,2.9}", 0, {" COLORTYPE,2}"}},
+        {"sphere", "={RADIUS,-1}", 0, {}},
+        {"sphere", "={radius,2.5}", 0, {"sphere={2.5,"}},
+        {"sphere", "={SLICES,7.9}", 0, {"sphere={1,7,"}},
+        {"sphere", "={COLORTYPE,0}", 0, {"{colorType,0}"}},
+        {"cylinder", "={HEIGHT,3}", 0, {"cylinder={1,0.5,3,"}},
+        {"cylinder", "={TOPRADIUS,-2}", 0, {}},
+        {"disk", "={SWEEPANGLE,-90}", 0, {"disk={0.2,1,8,2,15,-90}"}},
+        {"disk", "={STACKS,3}", 0, {"disk={0.2,1,8,3,15,90}"}},
+        {"pieWedge", "={RMIN,-1}", 0, {}},
+        {"pieWedge", "={ZMIN,-1}", 0, {" zMin,-1}"}},
+        {"pieWedge", "={TRANSLATE,1,2,3}", 0, {" translate,1,2,3}"}},
+        {"pieWedge", "={SLICES,-4}", 0, {}},
+        {"pieWedge", "={TOPRGBA,0.5,2,0.25,1}", 0, {" topRGBA,0.5,0,0.25,1}"}, "{COLORMODE,2}"},
+        {"tetrahedron", "={RGBA2,0.5,2,0.25,1}", 0, {" RGBA2,0.5,0,0.25,1}"}},
+        {"tetrahedron", "={VERTEX3,1,2,3}", 0, {" vertex3,1,2,3}"}},
+        {"tetrahedron", "={STYLE,-2}", 0, {}},
+    };
+    runCases(cases);
+}
+
 // The readers under the commands: colours in braces or free, lists and
 // single values of numbers or GL constant names, colour table names.
 TEST_F(PropertyRowsTest, ValueReaders) {

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,6 @@ using vorn::test::kNaN;
 class ItemsTest : public trivex::test::ItemsFixture {};
 
 constexpr double kPi = 3.14159265358979323846;
-
-using fieldReader = std::function<double(itemObject&)>;
-
-template <typename Kind>
-fieldReader field(std::function<double(Kind&)> read) {
-    return [read](itemObject& item) { return read(static_cast<Kind&>(item)); };
-}
 
 // The base class alone, which no command makes, and the wave an object
 // holds; every kind's keywords run through the module's own commands.
@@ -57,52 +49,13 @@ TEST_F(ItemsTest, BaseKeywordsAndTheTextureCoordinateWave) {
     }
 }
 
-TEST_F(ItemsTest, PropertyValues) {
-    const struct {
-        const char* command;
-        fieldReader read;
-        double value;
-    } cases[] = {
-        {"base {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
-        // The wedge reads its flag as a whole number: a fraction clears it.
-        {"pieWedge {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 0},
-        {"pieWedge {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
-        {"tetrahedron {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 1},
-        {"base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}",
-         [](itemObject& i) { return i.colorMaterialFront; }, GL_AMBIENT_AND_DIFFUSE},
-        {"line {COLORMATERIALBACK,-1}", [](itemObject& i) { return i.colorMaterialBack; }, 0},
-        {"quad {SHININESS,129}", [](itemObject& i) { return i.shininess; }, 129},
-        {"pieWedge {SHININESS,-3}", [](itemObject& i) { return i.shininess; }, 0},
-        {"line {VERTEX,1,2,3,4,5,6}", [](itemObject& i) { return i.vertices[5]; }, 6},
-        {"line {COLORTYPE,2.9}", field<line>([](line& l) { return l.colorType; }), 2},
-        {"sphere {RADIUS,-1}", field<sphere>([](sphere& s) { return s.radius; }), 1},
-        {"sphere {radius,2.5}", field<sphere>([](sphere& s) { return s.radius; }), 2.5},
-        {"sphere {SLICES,7.9}", field<sphere>([](sphere& s) { return s.slices; }), 7},
-        {"sphere {COLORTYPE,0}", field<sphere>([](sphere& s) { return s.colorType; }), 0},
-        {"cylinder {HEIGHT,3}", field<cylinder>([](cylinder& c) { return c.height; }), 3},
-        {"cylinder {TOPRADIUS,-2}", field<cylinder>([](cylinder& c) { return c.topRadius; }), 1},
-        {"disk {SWEEPANGLE,-90}", field<disk>([](disk& d) { return d.sweepAngle; }), -90},
-        {"disk {STACKS,3}", field<disk>([](disk& d) { return d.stacks; }), 3},
-        {"pieWedge {RMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.rMin; }), 0},
-        {"pieWedge {ZMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.zMin; }), -1},
-        {"pieWedge {TRANSLATE,1,2,3}",
-         field<pieWedge>([](pieWedge& w) { return w.translation[2]; }), 3},
-        {"pieWedge {SLICES,-4}", field<pieWedge>([](pieWedge& w) { return w.slices; }), 20},
-        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
-         field<pieWedge>([](pieWedge& w) { return w.topColor[0]; }), 0.5},
-        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
-         field<pieWedge>([](pieWedge& w) { return w.topColor[1]; }), 0},
-        {"tetrahedron {RGBA2,0.5,2,0.25,1}",
-         field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][1]; }), 0},
-        {"tetrahedron {RGBA2,0.5,2,0.25,1}",
-         field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][2]; }), 0.25},
-        {"tetrahedron {VERTEX3,1,2,3}", [](itemObject& i) { return i.vertices[11]; }, 3},
-        {"tetrahedron {STYLE,-2}", field<tetrahedron>([](tetrahedron& t) { return t.style; }), 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(make(c.command), 0) << c.command;
-        EXPECT_FLOAT_EQ(c.read(*object()), c.value) << c.command;
-    }
+// The base class's values; the kinds' values run through the module's
+// own commands.
+TEST_F(ItemsTest, BasePropertyValues) {
+    ASSERT_EQ(make("base {CALCNORMALS,2}"), 0);
+    EXPECT_EQ(object()->calcNormals, 1);
+    ASSERT_EQ(make("base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}"), 0);
+    EXPECT_EQ(object()->colorMaterialFront, GL_AMBIENT_AND_DIFFUSE);
 }
 
 TEST_F(ItemsTest, RadialOffsetMovesAlongTheMiddleDirection) {
