@@ -163,6 +163,12 @@ TEST_F(PropertyRowsTest, LightsFogStringsTexturesAndCues) {
         {"light", "={position,1,2,3,1}", 0, {"light=Positional,", " position,1,2,3,1}"}},
         {"light", "={position={1,2,3,0.5}}", 0, {" position,1,2,3,0.5}"}},
         {"light", "={position,1,2,3,0}", 0, {"light=Directional,", " position,1,2,3,0}"}},
+        // A positional light stays positional.
+        {"light",
+         "={position,0,0,1,0}",
+         0,
+         {"light=Positional,", " position,0,0,1,"},
+         "{position,0,0,5,1}"},
         {"light", "={CutOff=45}", 0, {" CutOff=45}"}},
         {"light", "={direction,0,1,-0.5}", 0, {" direction,0,1,-0.5}"}},
         {"light", "={diffuse={0.5,0.25,0,1}}", 0, {" diffuse,0.5,0.25,0,1}"}},
@@ -238,6 +244,157 @@ TEST_F(PropertyRowsTest, ValuesTaken) {
         {"tetrahedron", "={STYLE,-2}", 0, {}},
     };
     runCases(cases);
+}
+
+// The lines each kind writes of itself after the properties given, all
+// of them, in order; only what differs from a new object's defaults where
+// the kind leaves defaults out.
+TEST_F(PropertyRowsTest, RecreationLines) {
+    const auto cmd = [](const std::string& rest) { return "\t" + rest; };
+    const auto m = [](const std::string& rest) {
+        return "\tModifyTrivex ModifyObject=o property={ " + rest;
+    };
+    const auto l = [](const std::string& rest) {
+        return "\tModifyTrivex light=o property={ " + rest;
+    };
+    const std::string unclipped = "\tModifyTrivex modifyObject=o property={Clipped,0}";
+    const struct {
+        std::vector<std::string> setup;  // the kind, then properties
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"line"}, {cmd("AppendToTrivex line={0,0,0,1,1,1}, name=o")}},
+        {{"line", "{COLORTYPE,1}", "{COLORVALUE,0,1,0.5,0,1}", "{COLORVALUE,1,0,0,1,1}"},
+         {cmd("AppendToTrivex line={0,0,0,1,1,1}, name=o"), m("COLORTYPE,1}"),
+          m("COLORVALUE,0,1,0.5,0,1}")}},
+        {{"line", "{COLORTYPE,2}", "{COLORVALUE,1,0,0,1,0.5}", "{CLIPPED,0}"},
+         {cmd("AppendToTrivex line={0,0,0,1,1,1}, name=o"), m("COLORTYPE,2}"),
+          m("COLORVALUE,0,0,0,0,0}"), m("COLORVALUE,1,0,0,1,0.5}"), m("CLIPPED,0}"), unclipped}},
+        {{"quad", "{COLORTYPE,2}"},
+         {cmd("AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=o"), m("COLORTYPE,2}"),
+          m("COLORVALUE,0,0,0,0,0}"), m("COLORVALUE,1,0,0,0,0}"), m("COLORVALUE,2,0,0,0,0}"),
+          m("COLORVALUE,3,0,0,0,0}")}},
+        {{"tetrahedron", "{VERTEX1,1,2,3}"},
+         {cmd("AppendToTrivex tetrahedron=o"), m("vertex0,0,0,0}"), m("vertex1,1,2,3}"),
+          m("vertex2,0,0,0}"), m("vertex3,0,0,0}"), m("style,1}")}},
+        {{"tetrahedron", "{STYLE,5}", "{RGBA2,0,0,0,0.5}", "{RGBA3,0,0,0.25,1}",
+          "{WIRERGBA,1,1,1,1}", "{RADII,0.5,0.25,1,2}", "{CLIPPED,0}"},
+         {cmd("AppendToTrivex tetrahedron=o"), m("vertex0,0,0,0}"), m("vertex1,0,0,0}"),
+          m("vertex2,0,0,0}"), m("vertex3,0,0,0}"), m("style,5}"), m("radii,0.5,0.25,1,2}"),
+          m("RGBA2,0,0,0,0.5}"), m("RGBA3,0,0,0.25,1}"), m("wireRGBA,1,1,1,1}"), m("CLIPPED,0}"),
+          unclipped}},
+        {{"pieWedge", "{RMIN,0.5}", "{COLORMODE,2}", "{SIDESRGBA,0,1,0,1}", "{TRANSLATE,1,2,3}"},
+         {cmd("AppendToTrivex pieWedge=o"), m("rMin,0.5}"), m("rMax,1}"), m("zMin,0}"),
+          m("zMax,1}"), m("startAngle,0}"), m("endAngle,90}"), m("colorMode,2}"),
+          m("topRGBA,0,0,0,1}"), m("sidesRGBA,0,1,0,1}"), m("slices,20}"), m("translate,1,2,3}")}},
+        {{"pieWedge", "{COLORMODE,1}", "{CLIPPED,0}"},
+         {cmd("AppendToTrivex pieWedge=o"), m("rMin,0}"), m("rMax,1}"), m("zMin,0}"), m("zMax,1}"),
+          m("startAngle,0}"), m("endAngle,90}"), m("colorMode,1}"), m("topRGBA,0,0,0,1}"),
+          m("slices,20}"), m("translate,0,0,0}"), m("CLIPPED,0}"), unclipped}},
+        {{"box", "{CLIPPED,0}"}, {cmd("AppendToTrivex box={1,2,3},name=o"), unclipped}},
+        {{"sphere", "{COLORTYPE,0}"},
+         {cmd("AppendToTrivex sphere={1,25,25},name=o"),
+          cmd("ModifyTrivex modifyObject=o,property={colorType,0}")}},
+        {{"sphere", "{COLORTYPE,1}"}, {cmd("AppendToTrivex sphere={1,25,25},name=o")}},
+        {{"quad", "{TEXTURETYPE,1}"},
+         {cmd("AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=o"), m("textureType,1}")}},
+        {{"quad", "{TEXTURETYPE,2}"},
+         {cmd("AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=o"), m("textureType,2}")}},
+        {{"quad", "{TEXTURETYPE,2}", "{TEXTURECWAVE,coords}"},
+         {cmd("AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=o"), m("textureType,2}"),
+          m("textureCWave,root:coords}")}},
+        {{"quad", "{TEXTURETYPE,2}", "{TEXTURECWAVE,coords}", "{CLIPPED,0}"},
+         {cmd("AppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=o"), m("CLIPPED,0}"),
+          m("textureType,2}"), m("textureCWave,root:coords}"), unclipped}},
+        {{"box", "{TEXTURETYPE,2}"},
+         {cmd("AppendToTrivex box={1,2,3},name=o"), m("textureType,2}")}},
+        {{"box"}, {cmd("AppendToTrivex box={1,2,3},name=o")}},
+        {{"light"},
+         {cmd("AppendToTrivex light=Directional,name=o"), l("position,0,0,1,0}"),
+          l("direction,0,0,-1}"), l("specular,1,1,1,1}")}},
+        {{"light", "{position,1,2,3,1}", "{Exponent=2.5}", "{CutOff=0.1}",
+          "{linearAttenuation,0.3}", "{liveUpdate,1}", "{ambient,0.2,0.2,0.2,1}",
+          "{diffuse,1,0.5,1,1}"},
+         {cmd("AppendToTrivex light=Positional,name=o"), l("Exponent=2.5}"), l("CutOff=0.1}"),
+          l("linearAttenuation=0.3}"), l("liveUpdate,1}"), l("position,1,2,3,1}"),
+          l("direction,0,0,-1}"), l("ambient,0.2,0.2,0.2,1}"), l("specular,1,1,1,1}"),
+          l("diffuse,1,0.5,1,1}")}},
+        {{"fog"},
+         {cmd("AppendToTrivex fog=o"), cmd("ModifyTrivex fog=o  Mode=9729"),
+          cmd("ModifyTrivex fog=o  Density=1"), cmd("ModifyTrivex fog=o  Start=0"),
+          cmd("ModifyTrivex fog=o  End=1"), cmd("ModifyTrivex fog=o  Color={0.8,0.8,0.8,1}")}},
+        {{"string"},
+         {cmd("AppendToTrivex string=\"\",strFont=\"Arial\",name=o"), m("size,12}"),
+          m("EXTRUDE,0.1}"), unclipped}},
+        {{"string", "{STRING,\"x = 1/3\"}", "{SIZE,30}", "{EXTRUDE,0.3333333}", "{CLIPPED,1}"},
+         {cmd("AppendToTrivex string=\"x = 1/3\",strFont=\"Arial\",name=o"), m("size,30}"),
+          m("EXTRUDE,0.3333333}"), cmd("ModifyTrivex ModifyObject=o,property={CLIPPED,1}")}},
+        {{"texture"}, {cmd("AppendToTrivex texture=o"), m("WIDTH,64}"), m("HEIGHT,64}")}},
+        {{"texture", "{DIM,GL_TEXTURE_1D}", "{DIRECTION,GL_T}", "{PRIORITY,0.3}",
+          "{MINMODE,GL_NEAREST}", "{DATATYPE,6}", "{DATAFORMAT,GL_RGBA}", "{SRCWAVE,root:pixels}",
+          "{SCOORDINATES,1,0,0,0.1}", "{CLIPPED,0}"},
+         {cmd("AppendToTrivex texture=o"), m("DIM,3552}"), m("DIRECTION,8193}"), m("PRIORITY,0.3}"),
+          m("MINMODE,9728}"), m("WIDTH,64}"), m("HEIGHT,64}"), m("DATATYPE,5126}"),
+          m("DATAFORMAT,6408}"), m("SRCWAVE,root:pixels}"), m("SCoordinates,1,0,0,0.1}"),
+          m("CLIPPED,0}"), unclipped}},
+        {{"freeAxesCue"}, {cmd("AppendToTrivex freeAxesCue={0,0,0,1},name=o")}},
+    };
+    makeWave("coords", std::vector<double>(8, 0), NT_FP32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup[0]);
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        runOk(appendCommand(c.setup[0]));
+        for (size_t i = 1; i < c.setup.size(); ++i)
+            EXPECT_EQ(run("ModifyTrivex ModifyObject=o,property=" + c.setup[i]), 0) << c.setup[i];
+        EXPECT_EQ(objectLines(), c.lines);
+    }
+}
+
+// Numbers are written so that they read back as the same number; a
+// texture's data type and a string's quoted text and face read back as
+// what was given.
+TEST_F(PropertyRowsTest, LinesReadBackAsWritten) {
+    runOk("AppendToTrivex freeAxesCue={0.3333333333333333,-1e-7,123456.789,0.5},name=o");
+    EXPECT_EQ(objectLines(),
+              std::vector<std::string>{"\tAppendToTrivex freeAxesCue={0.3333333333333333,"
+                                       "-1e-07,123456.789,0.5},name=o"});
+    runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+    runOk(appendCommand("light"));
+    runOk("ModifyTrivex ModifyObject=o,property={CutOff=12.3456789}");
+    std::string all;
+    for (const std::string& line : objectLines()) all += line + ";";
+    EXPECT_NE(all.find(" CutOff=12.345679};"), std::string::npos) << all;
+
+    // The data type as given and as written are the same type.
+    auto dataTypeLine = [this](const std::string& given) {
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        runOk(appendCommand("texture"));
+        runOk("ModifyTrivex ModifyObject=o,property={DATATYPE," + given + "}");
+        for (const std::string& line : objectLines())
+            if (line.find(" DATATYPE,") != std::string::npos) return line;
+        return std::string();
+    };
+    EXPECT_EQ(dataTypeLine("1"), "");  // unsigned bytes, the default
+    for (const char* given : {"6", "GL_INT", "5122"}) {
+        SCOPED_TRACE(given);
+        const std::string written = dataTypeLine(given);
+        const size_t at = written.find("DATATYPE,");
+        ASSERT_NE(at, std::string::npos);
+        const std::string code = written.substr(at + 9, written.find('}', at) - at - 9);
+        EXPECT_EQ(dataTypeLine(code), written);
+    }
+
+    // Quotes and backslashes in a string's text and face are escaped, and
+    // the lines run again make the same string.
+    const std::string text = "say \\\"hi\\\"\\\\ C:\\\\tab\\there";
+    const std::string face = "Odd \\\"Face\\\"";
+    runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+    runOk("AppendToTrivex string=\"" + text + "\",strFont=\"" + face + "\",name=o");
+    const std::vector<std::string> lines = objectLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "\tAppendToTrivex string=\"" + text + "\",strFont=\"" + face + "\",name=o");
+    runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+    for (const std::string& line : lines) runOk(line.substr(1));
+    EXPECT_EQ(objectLines(), lines);
 }
 
 // The readers under the commands: colours in braces or free, lists and

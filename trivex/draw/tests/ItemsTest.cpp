@@ -13,7 +13,6 @@
 namespace {
 
 using namespace trivex;
-using trivex::test::modifyLine;
 using vorn::test::kNaN;
 
 class ItemsTest : public trivex::test::ItemsFixture {};
@@ -152,77 +151,6 @@ TEST_F(ItemsTest, NameAndColourScaleRange) {
     EXPECT_STREQ(table, "");
     EXPECT_EQ(first, 2);
     EXPECT_EQ(step, 2.0 / (8 * 0.5));
-}
-
-TEST_F(ItemsTest, KindRecreationLines) {
-    const auto m = [](const std::string& rest) { return modifyLine("probe0", rest); };
-    const struct {
-        std::vector<std::string> setup;  // the kind, then properties
-        std::string lines;
-    } cases[] = {
-        {{"line"}, ""},
-        {{"line {COLORTYPE,1}", "{COLORVALUE,0,1,0.5,0,1}", "{COLORVALUE,1,0,0,1,1}"},
-         m("COLORTYPE,1}") + m("COLORVALUE,0,1,0.5,0,1}")},
-        {{"line {COLORTYPE,2}", "{COLORVALUE,1,0,0,1,0.5}", "{CLIPPED,0}"},
-         m("COLORTYPE,2}") + m("COLORVALUE,0,0,0,0,0}") + m("COLORVALUE,1,0,0,1,0.5}") +
-             m("CLIPPED,0}")},
-        {{"quad {COLORTYPE,2}"},
-         m("COLORTYPE,2}") + m("COLORVALUE,0,0,0,0,0}") + m("COLORVALUE,1,0,0,0,0}") +
-             m("COLORVALUE,2,0,0,0,0}") + m("COLORVALUE,3,0,0,0,0}")},
-        {{"tetrahedron {VERTEX1,1,2,3}"},
-         "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,1,2,3}") +
-             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,1}")},
-        // Only colours other than opaque black are written; radii with spheres.
-        {{"tetrahedron {STYLE,5}", "{RGBA2,0,0,0,0.5}", "{RGBA3,0,0,0.25,1}", "{WIRERGBA,1,1,1,1}",
-          "{RADII,0.5,0.25,1,2}", "{CLIPPED,0}"},
-         "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,0,0,0}") +
-             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,5}") + m("radii,0.5,0.25,1,2}") +
-             m("RGBA2,0,0,0,0.5}") + m("RGBA3,0,0,0.25,1}") + m("wireRGBA,1,1,1,1}") +
-             m("CLIPPED,0}")},
-        {{"pieWedge {RMIN,0.5}", "{COLORMODE,2}", "{SIDESRGBA,0,1,0,1}", "{TRANSLATE,1,2,3}"},
-         "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0.5}") + m("rMax,1}") + m("zMin,0}") +
-             m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,2}") +
-             m("topRGBA,0,0,0,1}") + m("sidesRGBA,0,1,0,1}") + m("slices,20}") +
-             m("translate,1,2,3}")},
-        {{"pieWedge {COLORMODE,1}", "{CLIPPED,0}"},
-         "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0}") + m("rMax,1}") + m("zMin,0}") +
-             m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,1}") +
-             m("topRGBA,0,0,0,1}") + m("slices,20}") + m("translate,0,0,0}") + m("CLIPPED,0}")},
-        // The box has no lines of its own (the list writes its creation
-        // line); a quadric has the line of its colour type.
-        {{"box {CLIPPED,0}"}, ""},
-        {{"sphere {COLORTYPE,0}"}, "\tModifyTrivex modifyObject=probe0,property={colorType,0};"},
-        {{"sphere {COLORTYPE,1}"}, ""},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
-        for (size_t i = 1; i < c.setup.size(); ++i)
-            ASSERT_EQ(property(c.setup[i]), 0) << c.setup[i];
-        EXPECT_EQ(lines(object()), c.lines) << c.setup[0];
-    }
-}
-
-TEST_F(ItemsTest, CommonRecreationLinesOfTextures) {
-    vorn::test::makeWave("coords", std::vector<double>(8, 0), NT_FP32);
-    const std::string typeLine = modifyLine("probe0", "textureType,2}");
-    const std::string waveLine = modifyLine("probe0", "textureCWave,root:coords}");
-    const std::string unclipped = "\tModifyTrivex modifyObject=probe0 property={Clipped,0};";
-    // The texture lines are the first of the lines every object writes
-    // after its own.
-    ASSERT_EQ(make("quad {TEXTURETYPE,1}"), 0);
-    EXPECT_EQ(lines(object()), "");
-    EXPECT_EQ(lines(object(), true), modifyLine("probe0", "textureType,1}"));
-    ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
-    EXPECT_EQ(lines(object(), true), typeLine);
-    ASSERT_EQ(property("{TEXTURECWAVE,coords}"), 0);
-    EXPECT_EQ(lines(object(), true), typeLine + waveLine);
-    ASSERT_EQ(property("{CLIPPED,0}"), 0);
-    EXPECT_EQ(lines(object(), true),
-              modifyLine("probe0", "CLIPPED,0}") + typeLine + waveLine + unclipped);
-    ASSERT_EQ(make("box {TEXTURETYPE,2}"), 0);
-    EXPECT_EQ(lines(object(), true), typeLine);
-    ASSERT_EQ(make("box"), 0);
-    EXPECT_EQ(lines(object(), true), "");
 }
 
 // ---- renaming and the property dialog --------------------------------
