@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ enum : int {
     kUnknownGLConstant = 10032,
     kUnknownProperty = 10043,
     kBadParameter = 10067,
+    kBadWaveSpec = 10009,
 };
 
 // The object "o" of each kind, as AppendToTrivex makes it.
@@ -244,6 +247,82 @@ TEST_F(PropertyRowsTest, ValuesTaken) {
         {"tetrahedron", "={STYLE,-2}", 0, {}},
     };
     runCases(cases);
+}
+
+// A wedge's radial offset moves it along the direction halfway between
+// its angles, in x and y; z stays.
+TEST_F(PropertyRowsTest, RadialOffsetMovesAlongTheMiddleDirection) {
+    constexpr double kPi = 3.14159265358979323846;
+    const struct {
+        double start, end, distance;
+    } cases[] = {{0, 90, 1}, {0, 180, 2}, {30, 90, -0.5}, {200, 340, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        runOk(appendCommand("pieWedge"));
+        auto modify = [](const std::string& property, double value) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", value);
+            runOk("ModifyTrivex ModifyObject=o,property={" + property + "," + number + "}");
+        };
+        modify("STARTANGLE", c.start);
+        modify("ENDANGLE", c.end);
+        runOk("ModifyTrivex ModifyObject=o,property={TRANSLATE,7,8,9}");
+        modify("RADIALOFFSET", c.distance);
+        double x = kNaN, y = kNaN, z = kNaN;
+        for (const std::string& line : objectLines()) {
+            const size_t at = line.find(" translate,");
+            if (at != std::string::npos) {
+                ASSERT_EQ(std::sscanf(line.c_str() + at, " translate,%lf,%lf,%lf}", &x, &y, &z), 3);
+            }
+        }
+        const double middle = (c.start + c.end) / 2 * kPi / 180;
+        EXPECT_NEAR(x, c.distance * std::cos(middle), 1e-6);
+        EXPECT_NEAR(y, c.distance * std::sin(middle), 1e-6);
+        EXPECT_EQ(z, 9);
+    }
+}
+
+// A surface's colour wave that is not two- or three-dimensional with four
+// columns or layers, or no wave at all, is refused and leaves none.
+TEST_F(PropertyRowsTest, SurfaceColourWavesNeedFourComponents) {
+    runOk("Make/O/N=(3,4) m = p + q");
+    runOk("Make/O/N=(3,4,4) layers4 = 1");
+    runOk("Make/O/N=(3,4) columns4 = 1");
+    runOk("Make/O/N=(3,3,3) cube = 1");
+    runOk("Make/O/N=12 flat = 1");
+    const struct {
+        const char* wave;
+        int code;
+    } cases[] = {{"layers4", 0},
+                 {"columns4", 0},
+                 {"cube", kBadWaveSpec},
+                 {"flat", kBadWaveSpec},
+                 {"noSuchWave", kBadWaveSpec}};
+    auto colourWaveLine = [this] {
+        std::string found;
+        for (const std::string& line : objectLines())
+            if (line.find(" lineColorWave,") != std::string::npos) found += line;
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wave);
+        runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
+        runOk("AppendToTrivex Surface=root:m,name=o");
+        runOk("ModifyTrivex ModifyObject=o,property={lineColorType,3}");
+        runOk("ModifyTrivex ModifyObject=o,property={lineColorWave,layers4}");
+        ASSERT_NE(colourWaveLine(), "");
+        EXPECT_EQ(
+            run(std::string("ModifyTrivex ModifyObject=o,property={lineColorWave,") + c.wave + "}"),
+            c.code);
+        const std::string line = colourWaveLine();
+        if (c.code == 0)
+            EXPECT_NE(line.find(std::string(" lineColorWave,root:") + c.wave + "}"),
+                      std::string::npos)
+                << line;
+        else
+            EXPECT_EQ(line, "");
+    }
 }
 
 // The lines each kind writes of itself after the properties given, all

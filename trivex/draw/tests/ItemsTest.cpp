@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@ using namespace trivex;
 using vorn::test::kNaN;
 
 class ItemsTest : public trivex::test::ItemsFixture {};
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The base class alone, which no command makes, and the wave an object
 // holds; every kind's keywords run through the module's own commands.
@@ -55,27 +52,6 @@ TEST_F(ItemsTest, BasePropertyValues) {
     EXPECT_EQ(object()->calcNormals, 1);
     ASSERT_EQ(make("base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}"), 0);
     EXPECT_EQ(object()->colorMaterialFront, GL_AMBIENT_AND_DIFFUSE);
-}
-
-TEST_F(ItemsTest, RadialOffsetMovesAlongTheMiddleDirection) {
-    const struct {
-        double start, end, distance;
-    } cases[] = {{0, 90, 1}, {0, 180, 2}, {30, 90, -0.5}, {200, 340, 1}};
-    for (const auto& c : cases) {
-        char command[160];
-        std::snprintf(command, sizeof command, "pieWedge {STARTANGLE,%g}", c.start);
-        ASSERT_EQ(make(command), 0);
-        std::snprintf(command, sizeof command, "{ENDANGLE,%g}", c.end);
-        ASSERT_EQ(property(command), 0);
-        ASSERT_EQ(property("{TRANSLATE,7,8,9}"), 0);
-        std::snprintf(command, sizeof command, "{RADIALOFFSET,%g}", c.distance);
-        ASSERT_EQ(property(command), 0);
-        const double middle = (c.start + c.end) / 2 * kPi / 180;
-        const pieWedge& w = as<pieWedge>();
-        EXPECT_NEAR(w.translation[0], c.distance * std::cos(middle), 1e-6) << c.start;
-        EXPECT_NEAR(w.translation[1], c.distance * std::sin(middle), 1e-6) << c.start;
-        EXPECT_EQ(w.translation[2], 9) << c.start;
-    }
 }
 
 TEST_F(ItemsTest, KindCodeAndAttributeSet) {
