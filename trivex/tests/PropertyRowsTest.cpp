@@ -25,10 +25,10 @@ enum : int {
     kBadKeyword = 83,
     kOutOfRange = 823,
     kNameTooLong = 10004,
+    kBadWaveSpec = 10009,
     kUnknownGLConstant = 10032,
     kUnknownProperty = 10043,
     kBadParameter = 10067,
-    kBadWaveSpec = 10009,
 };
 
 // The object "o" of each kind, as AppendToTrivex makes it.
