@@ -154,6 +154,22 @@ TEST_F(AxesTest, RefusedPropertiesChangeNothing) {
     EXPECT_EQ(strVar("S_ObjectNames"), "ax;");
 }
 
+// A label's face name takes up to 31 characters; a longer one is refused
+// with a word in the history and leaves the name as it was.
+TEST_F(AxesTest, ALabelFaceNameFitsTheFontRecord) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={4,AXISLABEL,1}");
+    const std::string longest(31, 'F');
+    const size_t historyMark = vorn::history().size();
+    EXPECT_EQ(modify("{4,AXISLABELFONT,\"" + longest + "\"}"), 0);
+    const std::vector<std::string> expected{"4,axisLabelFont,\"" + longest + "\"}"};
+    EXPECT_EQ(linesOf("axisLabelFont"), expected);
+    EXPECT_EQ(vorn::history().substr(historyMark), "");
+    EXPECT_EQ(modify("{4,AXISLABELFONT,\"" + std::string(32, 'G') + "\"}"), 10067);
+    EXPECT_NE(vorn::history().find("Bad font name.", historyMark), std::string::npos);
+    EXPECT_EQ(linesOf("axisLabelFont"), expected);
+}
+
 // A colour's components go through the readers of GL constant names, all
 // but the last, which is a plain number that must be there; a label's text
 // is read whole, however long, and refused past 255 characters.

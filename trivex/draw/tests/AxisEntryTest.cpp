@@ -357,7 +357,7 @@ TEST_F(AxisEntryTest, CopyWithoutMemoryChangesNothing) {
     EXPECT_EQ(copy.tickmarkType, kTicksAutomatic);
 }
 
-TEST_F(AxisEntryTest, LabelRecordFollowsTheAxisAndRefusesLongFontNames) {
+TEST_F(AxisEntryTest, LabelRecordFollowsTheAxis) {
     axisEntry& entry = newEntry();
     entry.axisType = kAxisFamilyBox | 0x10;
     axisCall(entry, "hasLabel", nullptr, 1);
@@ -371,16 +371,6 @@ TEST_F(AxisEntryTest, LabelRecordFollowsTheAxisAndRefusesLongFontNames) {
     axisCall(entry, "hasLabel", nullptr, 1);
     EXPECT_EQ(entry.label->roleBits, entry.axisType);
     EXPECT_FLOAT_EQ(entry.label->centre, -0.1f);
-
-    const std::string longest(31, 'F');
-    EXPECT_EQ(axisCall(entry, "labelFont", nullptr, 0, nullptr, longest.c_str()), 0);
-    EXPECT_EQ(std::string(entry.label->fontName), longest);
-    EXPECT_EQ(newHistory(), "");
-    const std::string tooLong(32, 'G');
-    EXPECT_EQ(axisCall(entry, "labelFont", nullptr, 0, nullptr, tooLong.c_str()),
-              ERR_BAD_PARAMETER);
-    EXPECT_EQ(std::string(entry.label->fontName), longest);
-    EXPECT_NE(newHistory().find("Bad font name."), std::string::npos);
 
     axisCall(entry, "hasLabel", nullptr, 0);
     EXPECT_FALSE(entry.label);

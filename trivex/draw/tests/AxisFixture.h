@@ -58,10 +58,9 @@ protected:
         return *made.back();
     }
     int axisCall(axisEntry& entry, const char* operation, WaveHandle wave = nullptr,
-                 double value = 0, const axisEntry* other = nullptr, const char* text = "") {
-        return exported<int(axisEntry*, const char*, const char*, WaveHandle, double,
-                            const axisEntry*)>("ProbeAxisCall")(&entry, operation, text, wave,
-                                                                value, other);
+                 double value = 0, const axisEntry* other = nullptr) {
+        return exported<int(axisEntry*, const char*, WaveHandle, double, const axisEntry*)>(
+            "ProbeAxisCall")(&entry, operation, wave, value, other);
     }
 
     // What the history gained since the test began.

@@ -90,9 +90,4 @@ private:
     }
 };
 
-// The property prefix of an object's recreation lines.
-inline std::string modifyLine(const std::string& name, const std::string& rest) {
-    return "\tModifyTrivex ModifyObject=" + name + " property={ " + rest + ";";
-}
-
 }  // namespace trivex::test

@@ -6,85 +6,33 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace trivex;
-using trivex::test::modifyLine;
 using vorn::test::kNaN;
 
 class ItemsTest : public trivex::test::ItemsFixture {};
 
-constexpr double kPi = 3.14159265358979323846;
-
-using fieldReader = std::function<double(itemObject&)>;
-
-template <typename Kind>
-fieldReader field(std::function<double(Kind&)> read) {
-    return [read](itemObject& item) { return read(static_cast<Kind&>(item)); };
-}
-
-TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
+// The base class alone, which no command makes, and the wave an object
+// holds; every kind's keywords run through the module's own commands.
+TEST_F(ItemsTest, BaseKeywordsAndTheTextureCoordinateWave) {
     vorn::test::makeWave("coords", {0, 0, 1, 1}, NT_FP32);
-    const fieldReader none;
-    const fieldReader lineColor = field<line>([](line& l) { return l.colors[1][3]; });
-    const fieldReader firstRadius = field<tetrahedron>([](tetrahedron& t) { return t.radii[0]; });
-    const fieldReader secondRadius = field<tetrahedron>([](tetrahedron& t) { return t.radii[1]; });
-    const fieldReader textureType = [](itemObject& i) { return i.textureType; };
-    const fieldReader clipped = [](itemObject& i) { return i.clipped; };
     const struct {
         const char* command;
         int code;
-        fieldReader read;
-        double value;
+        double clipped;
     } cases[] = {
-        // The brace, the keyword and the table.
-        {"line COLORTYPE,1}", ERR_BAD_VALUE, none, 0},
-        {"line {", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"line {NOSUCHWORD,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"line ={colorvalue,1,0,0,0,0.75}", 0, lineColor, 0.75},
-        {"line {COLORVALUE,2,1,0,0,1}", ERR_BAD_VALUE, lineColor, 0},
-        {"triangle {COLORVALUE,2,1,0,0,1}", 0, none, 0},
-        {"quad {COLORVALUE,4,1,0,0,1}", ERR_BAD_VALUE, none, 0},
-        {"line {COLORTYPE,3}", ERR_BAD_VALUE, none, 0},
-        {"line {COLORTYPE,-1}", ERR_BAD_VALUE, none, 0},
-        {"line {COLORMATERIALFRONT,GL_NOTHING}", ERR_UNKNOWN_GL_CONSTANT, none, 0},
-        {"box {COLORTYPE,1}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"box {VERTEX,1,2,3}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"cylinder {CLIPPED,0}", ERR_UNKNOWN_PROPERTY, clipped, 1},
-        {"disk {CLIPPED,0}", ERR_UNKNOWN_PROPERTY, clipped, 1},
-        {"sphere {CLIPPED,0}", 0, clipped, 0},
-        {"sphere {HEIGHT,2}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"base {SHININESS,2}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"base {CLIPPED,0}", 0, clipped, 0},
-        // Texture settings.
-        {"quad {TEXTURETYPE,3}", ERR_BAD_PARAMETER, textureType, 0},
-        {"quad {TEXTURETYPE,-0.5}", ERR_BAD_PARAMETER, textureType, 0},
-        {"box {TEXTURETYPE,2}", 0, textureType, 2},
-        {"quad {TEXTURECWAVE,noSuchWave}", ERR_NO_WAVE, none, 0},
+        {"base {SHININESS,2}", VORN_ERR_BAD_KEYWORD, 1},
+        {"base {CLIPPED,0}", 0, 0},
         // A command that ends where the value belongs changes nothing.
-        {"line {CLIPPED", 0, clipped, 1},
-        {"line {COLORTYPE", ERR_BAD_VALUE, none, 0},
-        {"quad {TEXTURETYPE", ERR_BAD_PARAMETER, textureType, 0},
-        {"base {CLIPPED", 0, clipped, 1},
-        {"disk {CLIPPED", ERR_UNKNOWN_PROPERTY, clipped, 1},
-        {"sphere {CLIPPED", 0, clipped, 1},
-        // A negative radius stops the list after the radii before it.
-        {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, firstRadius, 0.1f},
-        {"tetrahedron {RADII,0.1,-1,0.3,0.4}", ERR_OUT_OF_RANGE, secondRadius, 0.2f},
-        // A keyword of another quadric is known but not this one's.
-        {"disk {RADIUS,2}", ERR_UNKNOWN_PROPERTY, none, 0},
-        {"cylinder {COLORTYPE,0}", ERR_UNKNOWN_PROPERTY, none, 0},
+        {"base {CLIPPED", 0, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(make(c.command), c.code) << c.command;
-        if (c.read) {
-            EXPECT_EQ(c.read(*object()), c.value) << c.command;
-        }
+        EXPECT_EQ(object()->clipped, c.clipped) << c.command;
     }
     // The texture-coordinate wave is in use while the object holds it.
     WaveHandle other = vorn::test::makeWave("other", {1, 2}, NT_FP32);
@@ -95,80 +43,15 @@ TEST_F(ItemsTest, PropertyKeywordsAndTheirErrors) {
         EXPECT_EQ(object()->usesWave(other), 0) << kind;
         EXPECT_EQ(object()->usesWave(nullptr), 0) << kind;
     }
-    // Nothing is stored until all the numbers are there.
-    EXPECT_NE(make("line {VERTEX,1,2,3}"), 0);
-    EXPECT_EQ(object()->vertices[0], 0);
-    EXPECT_NE(make("tetrahedron {RADII,0.1"), 0);
-    EXPECT_EQ(as<tetrahedron>().radii[0], 0.2f);
 }
 
-TEST_F(ItemsTest, PropertyValues) {
-    const struct {
-        const char* command;
-        fieldReader read;
-        double value;
-    } cases[] = {
-        {"base {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
-        // The wedge reads its flag as a whole number: a fraction clears it.
-        {"pieWedge {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 0},
-        {"pieWedge {CALCNORMALS,2}", [](itemObject& i) { return i.calcNormals; }, 1},
-        {"tetrahedron {CALCNORMALS,0.5}", [](itemObject& i) { return i.calcNormals; }, 1},
-        {"base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}",
-         [](itemObject& i) { return i.colorMaterialFront; }, GL_AMBIENT_AND_DIFFUSE},
-        {"line {COLORMATERIALBACK,-1}", [](itemObject& i) { return i.colorMaterialBack; }, 0},
-        {"quad {SHININESS,129}", [](itemObject& i) { return i.shininess; }, 129},
-        {"pieWedge {SHININESS,-3}", [](itemObject& i) { return i.shininess; }, 0},
-        {"line {VERTEX,1,2,3,4,5,6}", [](itemObject& i) { return i.vertices[5]; }, 6},
-        {"line {COLORTYPE,2.9}", field<line>([](line& l) { return l.colorType; }), 2},
-        {"sphere {RADIUS,-1}", field<sphere>([](sphere& s) { return s.radius; }), 1},
-        {"sphere {radius,2.5}", field<sphere>([](sphere& s) { return s.radius; }), 2.5},
-        {"sphere {SLICES,7.9}", field<sphere>([](sphere& s) { return s.slices; }), 7},
-        {"sphere {COLORTYPE,0}", field<sphere>([](sphere& s) { return s.colorType; }), 0},
-        {"cylinder {HEIGHT,3}", field<cylinder>([](cylinder& c) { return c.height; }), 3},
-        {"cylinder {TOPRADIUS,-2}", field<cylinder>([](cylinder& c) { return c.topRadius; }), 1},
-        {"disk {SWEEPANGLE,-90}", field<disk>([](disk& d) { return d.sweepAngle; }), -90},
-        {"disk {STACKS,3}", field<disk>([](disk& d) { return d.stacks; }), 3},
-        {"pieWedge {RMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.rMin; }), 0},
-        {"pieWedge {ZMIN,-1}", field<pieWedge>([](pieWedge& w) { return w.zMin; }), -1},
-        {"pieWedge {TRANSLATE,1,2,3}",
-         field<pieWedge>([](pieWedge& w) { return w.translation[2]; }), 3},
-        {"pieWedge {SLICES,-4}", field<pieWedge>([](pieWedge& w) { return w.slices; }), 20},
-        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
-         field<pieWedge>([](pieWedge& w) { return w.topColor[0]; }), 0.5},
-        {"pieWedge {TOPRGBA,0.5,2,0.25,1}",
-         field<pieWedge>([](pieWedge& w) { return w.topColor[1]; }), 0},
-        {"tetrahedron {RGBA2,0.5,2,0.25,1}",
-         field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][1]; }), 0},
-        {"tetrahedron {RGBA2,0.5,2,0.25,1}",
-         field<tetrahedron>([](tetrahedron& t) { return t.vertexColors[2][2]; }), 0.25},
-        {"tetrahedron {VERTEX3,1,2,3}", [](itemObject& i) { return i.vertices[11]; }, 3},
-        {"tetrahedron {STYLE,-2}", field<tetrahedron>([](tetrahedron& t) { return t.style; }), 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(make(c.command), 0) << c.command;
-        EXPECT_FLOAT_EQ(c.read(*object()), c.value) << c.command;
-    }
-}
-
-TEST_F(ItemsTest, RadialOffsetMovesAlongTheMiddleDirection) {
-    const struct {
-        double start, end, distance;
-    } cases[] = {{0, 90, 1}, {0, 180, 2}, {30, 90, -0.5}, {200, 340, 1}};
-    for (const auto& c : cases) {
-        char command[160];
-        std::snprintf(command, sizeof command, "pieWedge {STARTANGLE,%g}", c.start);
-        ASSERT_EQ(make(command), 0);
-        std::snprintf(command, sizeof command, "{ENDANGLE,%g}", c.end);
-        ASSERT_EQ(property(command), 0);
-        ASSERT_EQ(property("{TRANSLATE,7,8,9}"), 0);
-        std::snprintf(command, sizeof command, "{RADIALOFFSET,%g}", c.distance);
-        ASSERT_EQ(property(command), 0);
-        const double middle = (c.start + c.end) / 2 * kPi / 180;
-        const pieWedge& w = as<pieWedge>();
-        EXPECT_NEAR(w.translation[0], c.distance * std::cos(middle), 1e-6) << c.start;
-        EXPECT_NEAR(w.translation[1], c.distance * std::sin(middle), 1e-6) << c.start;
-        EXPECT_EQ(w.translation[2], 9) << c.start;
-    }
+// The base class's values; the kinds' values run through the module's
+// own commands.
+TEST_F(ItemsTest, BasePropertyValues) {
+    ASSERT_EQ(make("base {CALCNORMALS,2}"), 0);
+    EXPECT_EQ(object()->calcNormals, 1);
+    ASSERT_EQ(make("base {COLORMATERIALFRONT,GL_AMBIENT_AND_DIFFUSE}"), 0);
+    EXPECT_EQ(object()->colorMaterialFront, GL_AMBIENT_AND_DIFFUSE);
 }
 
 TEST_F(ItemsTest, KindCodeAndAttributeSet) {
@@ -244,77 +127,6 @@ TEST_F(ItemsTest, NameAndColourScaleRange) {
     EXPECT_STREQ(table, "");
     EXPECT_EQ(first, 2);
     EXPECT_EQ(step, 2.0 / (8 * 0.5));
-}
-
-TEST_F(ItemsTest, KindRecreationLines) {
-    const auto m = [](const std::string& rest) { return modifyLine("probe0", rest); };
-    const struct {
-        std::vector<std::string> setup;  // the kind, then properties
-        std::string lines;
-    } cases[] = {
-        {{"line"}, ""},
-        {{"line {COLORTYPE,1}", "{COLORVALUE,0,1,0.5,0,1}", "{COLORVALUE,1,0,0,1,1}"},
-         m("COLORTYPE,1}") + m("COLORVALUE,0,1,0.5,0,1}")},
-        {{"line {COLORTYPE,2}", "{COLORVALUE,1,0,0,1,0.5}", "{CLIPPED,0}"},
-         m("COLORTYPE,2}") + m("COLORVALUE,0,0,0,0,0}") + m("COLORVALUE,1,0,0,1,0.5}") +
-             m("CLIPPED,0}")},
-        {{"quad {COLORTYPE,2}"},
-         m("COLORTYPE,2}") + m("COLORVALUE,0,0,0,0,0}") + m("COLORVALUE,1,0,0,0,0}") +
-             m("COLORVALUE,2,0,0,0,0}") + m("COLORVALUE,3,0,0,0,0}")},
-        {{"tetrahedron {VERTEX1,1,2,3}"},
-         "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,1,2,3}") +
-             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,1}")},
-        // Only colours other than opaque black are written; radii with spheres.
-        {{"tetrahedron {STYLE,5}", "{RGBA2,0,0,0,0.5}", "{RGBA3,0,0,0.25,1}", "{WIRERGBA,1,1,1,1}",
-          "{RADII,0.5,0.25,1,2}", "{CLIPPED,0}"},
-         "\tAppendToTrivex tetrahedron=probe0;" + m("vertex0,0,0,0}") + m("vertex1,0,0,0}") +
-             m("vertex2,0,0,0}") + m("vertex3,0,0,0}") + m("style,5}") + m("radii,0.5,0.25,1,2}") +
-             m("RGBA2,0,0,0,0.5}") + m("RGBA3,0,0,0.25,1}") + m("wireRGBA,1,1,1,1}") +
-             m("CLIPPED,0}")},
-        {{"pieWedge {RMIN,0.5}", "{COLORMODE,2}", "{SIDESRGBA,0,1,0,1}", "{TRANSLATE,1,2,3}"},
-         "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0.5}") + m("rMax,1}") + m("zMin,0}") +
-             m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,2}") +
-             m("topRGBA,0,0,0,1}") + m("sidesRGBA,0,1,0,1}") + m("slices,20}") +
-             m("translate,1,2,3}")},
-        {{"pieWedge {COLORMODE,1}", "{CLIPPED,0}"},
-         "\tAppendToTrivex pieWedge=probe0;" + m("rMin,0}") + m("rMax,1}") + m("zMin,0}") +
-             m("zMax,1}") + m("startAngle,0}") + m("endAngle,90}") + m("colorMode,1}") +
-             m("topRGBA,0,0,0,1}") + m("slices,20}") + m("translate,0,0,0}") + m("CLIPPED,0}")},
-        // The box has no lines of its own (the list writes its creation
-        // line); a quadric has the line of its colour type.
-        {{"box {CLIPPED,0}"}, ""},
-        {{"sphere {COLORTYPE,0}"}, "\tModifyTrivex modifyObject=probe0,property={colorType,0};"},
-        {{"sphere {COLORTYPE,1}"}, ""},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
-        for (size_t i = 1; i < c.setup.size(); ++i)
-            ASSERT_EQ(property(c.setup[i]), 0) << c.setup[i];
-        EXPECT_EQ(lines(object()), c.lines) << c.setup[0];
-    }
-}
-
-TEST_F(ItemsTest, CommonRecreationLinesOfTextures) {
-    vorn::test::makeWave("coords", std::vector<double>(8, 0), NT_FP32);
-    const std::string typeLine = modifyLine("probe0", "textureType,2}");
-    const std::string waveLine = modifyLine("probe0", "textureCWave,root:coords}");
-    const std::string unclipped = "\tModifyTrivex modifyObject=probe0 property={Clipped,0};";
-    // The texture lines are the first of the lines every object writes
-    // after its own.
-    ASSERT_EQ(make("quad {TEXTURETYPE,1}"), 0);
-    EXPECT_EQ(lines(object()), "");
-    EXPECT_EQ(lines(object(), true), modifyLine("probe0", "textureType,1}"));
-    ASSERT_EQ(property("{TEXTURETYPE,2}"), 0);
-    EXPECT_EQ(lines(object(), true), typeLine);
-    ASSERT_EQ(property("{TEXTURECWAVE,coords}"), 0);
-    EXPECT_EQ(lines(object(), true), typeLine + waveLine);
-    ASSERT_EQ(property("{CLIPPED,0}"), 0);
-    EXPECT_EQ(lines(object(), true),
-              modifyLine("probe0", "CLIPPED,0}") + typeLine + waveLine + unclipped);
-    ASSERT_EQ(make("box {TEXTURETYPE,2}"), 0);
-    EXPECT_EQ(lines(object(), true), typeLine);
-    ASSERT_EQ(make("box"), 0);
-    EXPECT_EQ(lines(object(), true), "");
 }
 
 // ---- renaming and the property dialog --------------------------------

@@ -1,6 +1,6 @@
-// The command-line readers and the recreation text inside a started
-// module: the probe's operation TrivexProbe runs one reader on its command
-// line, its exports store recreation texts.
+// The wave readers and the recreation text inside a started module: the
+// probe's operation TrivexProbe reads a wave's limits or text, its exports
+// store recreation texts and load colour tables.
 #include "vorn/ModuleFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,76 +34,6 @@ protected:
     }
     std::unique_ptr<vorn::ZulModule> module;
 };
-
-TEST_F(ReadersTest, Colours) {
-    const struct {
-        const char* command;
-        double code, r, g, b, a;
-    } cases[] = {
-        {"TrivexProbe rgba {1,0,0}", 0, 1, 0, 0, 0.25},
-        {"TrivexProbe rgba {1,0,0,0.5}", 0, 1, 0, 0, 0.5},
-        {"TrivexProbe rgba {0.5,0.25,1}", 0, 0.5, 0.25, 1, 0.25},
-        {"TrivexProbe rgbaFree 1,0.5,0,1}", 0, 1, 0.5, 0, 1},
-        {"TrivexProbe rgba 1,0,0,1", 150, -1, -1, -1, 0.25},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(run(c.command), 0) << c.command;
-        EXPECT_EQ(numVar("probe_code"), c.code) << c.command;
-        EXPECT_EQ(numVar("probe_r"), c.r) << c.command;
-        EXPECT_EQ(numVar("probe_g"), c.g) << c.command;
-        EXPECT_EQ(numVar("probe_b"), c.b) << c.command;
-        EXPECT_EQ(numVar("probe_a"), c.a) << c.command;
-    }
-    // Without a brace, three numbers alone are not enough.
-    ASSERT_EQ(run("TrivexProbe rgbaFree 1,0.5,0"), 0);
-    EXPECT_NE(numVar("probe_code"), 0);
-}
-
-TEST_F(ReadersTest, ListValuesAreNumbersOrConstantNames) {
-    const struct {
-        const char* command;
-        double code;
-        const char* values;
-    } cases[] = {
-        {"TrivexProbe list {1,2.5,-3}", 0, "1;2.5;-3;"},
-        {"TrivexProbe list {GL_BLEND,gl_depth_test,4}", 0, "3042;2929;4;"},
-        {"TrivexProbe list {\"GLU_FILL\",2}", 0, "100012;2;"},
-        {"TrivexProbe list {1,GL_NOTHING,2}", 10032, "1;"},
-        {"TrivexProbe list {1,GL_LINES}", 0, "1;1;"},
-        {"TrivexProbe list {GL_CLIENT_ALL_ATTRIB_BITS}", 0, "4294967295;"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(run(c.command), 0) << c.command;
-        EXPECT_EQ(numVar("probe_code"), c.code) << c.command;
-        EXPECT_EQ(strVar("probe_values"), c.values) << c.command;
-    }
-}
-
-TEST_F(ReadersTest, SingleValue) {
-    const struct {
-        const char* command;
-        double code, value;
-    } cases[] = {
-        {"TrivexProbe single -2", 0, -2},
-        {"TrivexProbe single GL_LINES", 0, 1},
-        {"TrivexProbe single NoSuchName", 10032, -7},
-        {"TrivexProbe single", 0, -7},  // the end of the command: nothing read
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(run(c.command), 0) << c.command;
-        EXPECT_EQ(numVar("probe_code"), c.code) << c.command;
-        EXPECT_EQ(numVar("probe_value"), c.value) << c.command;
-    }
-}
-
-TEST_F(ReadersTest, ColourTableNames) {
-    ASSERT_EQ(run("TrivexProbe table Rainbow"), 0);
-    EXPECT_EQ(numVar("probe_code"), 0);
-    EXPECT_EQ(strVar("probe_table"), "Rainbow");
-    ASSERT_EQ(run("TrivexProbe table NoSuchTable"), 0);
-    EXPECT_EQ(numVar("probe_code"), 10044);
-    EXPECT_EQ(strVar("probe_table"), "unchanged");
-}
 
 TEST_F(ReadersTest, RecreationTextAsStringAndTextWave) {
     auto storeText = exported<int(const char*, const char*, int)>("ProbeStoreText");

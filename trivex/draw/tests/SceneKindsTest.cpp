@@ -1,15 +1,11 @@
-// Lights, fog, strings, matrices, free axis cues and textures as the scene
-// uses them: their property keywords read from a command line, their
-// recreation lines (values exact, user text escaped) and their duplicates.
+// Lights, fog, strings, matrices, free axis cues and textures inside the
+// probe: what a string's keywords leave of its compiled state and font
+// record, its limits, the kinds' duplicates and the waves they hold.
 #include "ItemsFixture.h"
 #include "LightFog.h"
-#include "Matrix4x4.h"
 #include "StringItem.h"
 #include "Texture.h"
 
-#include <GL/gl.h>
-
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -32,206 +28,30 @@ fieldReader field(std::function<double(Kind&)> read) {
     return [read](itemObject& item) { return read(static_cast<Kind&>(item)); };
 }
 
-TEST_F(SceneKindsTest, PropertyKeywordsAndTheirErrors) {
-    vorn::test::makeWave("pixels", {1, 2, 3}, NT_I8 | NT_UNSIGNED);
-    const fieldReader none;
-    const fieldReader lightType = field<light>([](light& l) { return l.lightType; });
-    const fieldReader positionW = field<light>([](light& l) { return l.position[3]; });
-    const fieldReader cutoff = field<light>([](light& l) { return l.spotCutoff; });
-    const fieldReader directionZ = field<light>([](light& l) { return l.spotDirection[2]; });
-    const fieldReader diffuseG = field<light>([](light& l) { return l.diffuse[1]; });
-    const fieldReader liveUpdate = field<light>([](light& l) { return l.liveUpdate; });
-    const fieldReader size = field<stringItem>([](stringItem& s) { return s.size; });
+// What a string's keyword leaves of its compiled state and font record,
+// which no recreation line shows; every kind's keywords and their codes
+// run through the module's own commands.
+TEST_F(SceneKindsTest, StringKeywordsAndTheCompiledState) {
     const fieldReader height = field<stringItem>([](stringItem& s) { return s.logFontHeight(); });
-    const fieldReader extrusion = field<stringItem>([](stringItem& s) { return s.extrusion; });
     const fieldReader listState = [](itemObject& i) { return i.listState; };
-    const fieldReader clipped = [](itemObject& i) { return i.clipped; };
-    const fieldReader shininess = [](itemObject& i) { return i.shininess; };
-    const fieldReader priority = field<texture>([](texture& t) { return t.priority; });
-    const fieldReader width = field<texture>([](texture& t) { return t.width; });
-    const fieldReader dataType = field<texture>([](texture& t) { return t.dataType; });
-    const fieldReader wrapS = field<texture>([](texture& t) { return t.wrapS; });
-    const fieldReader tPlane2 = field<texture>([](texture& t) { return t.tPlane[2]; });
-    const fieldReader tPlaneSet = field<texture>([](texture& t) { return t.tPlaneSet; });
-    const fieldReader hasWave = field<texture>([](texture& t) { return t.sourceWave != nullptr; });
     const struct {
         const char* command;
         int code;
         fieldReader read;
         double value;
     } cases[] = {
-        // The light: "=" or "," before the value, braces optional.
-        {"light position,1,2,3,1}", ERR_BAD_VALUE, none, 0},
-        {"light {NOSUCH,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"light {position,1,2,3,1}", 0, lightType, 2},
-        {"light {position={1,2,3,0.5}}", 0, positionW, 0.5},
-        {"light {position,1,2,3,0}", 0, lightType, 1},
-        {"light {CutOff=45}", 0, cutoff, 45},
-        {"light {direction,0,1,-0.5}", 0, directionZ, -0.5},
-        {"light {diffuse={0.5,0.25,0,1}}", 0, diffuseG, 0.25},
-        {"light {liveUpdate,1}", 0, liveUpdate, 1},
-        // A table keyword without a setting is accepted, not 10043.
-        {"light {property}", 0, none, 0},
-        // Fog, matrix and free axis cue read the four common keywords.
-        {"fog {CLIPPED,0}", 0, clipped, 0},
-        {"fog {DENSITY,2}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"matrix {MODE,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        {"freeAxesCue {CLIPPED,0}", 0, clipped, 0},
-        // The string.
         {"string {SIZE,20}", 0, height, -20},
         {"string {SIZE,20}", 0, listState, 2},
-        {"string {SIZE,-14.7}", 0, size, -14},
-        {"string {SIZE,40000}", ERR_OUT_OF_RANGE, size, 12},
         {"string {SIZE,NaN}", ERR_OUT_OF_RANGE, height, -12},
-        {"string {EXTRUDE,0.25}", 0, extrusion, 0.25f},
-        {"string {EXTRUDE,Inf}", ERR_OUT_OF_RANGE, extrusion, 0.1f},
         {"string {BEZIERSTEPS,5}", 0, listState, 0},
-        {"string {SHININESS,-1}", 0, shininess, 0},
-        {"string {SHININESS,GL_FRONT}", 0, shininess, GL_FRONT},
-        {"string {CLIPPED,1}", 0, clipped, 1},
         {"string {FONT,\"Courier New\"}", 0, listState, 2},
         {"string {FONT,\"A face name of thirty-two chars.\"}", ERR_NAME_TOO_LONG, listState, 0},
-        {"string {NOSUCH,1}", VORN_ERR_BAD_KEYWORD, none, 0},
-        // The texture.
-        {"texture {PRIORITY,1.5}", ERR_BAD_VALUE, priority, 1},
-        {"texture {PRIORITY,0}", 0, priority, 0},
-        {"texture {WIDTH,0}", 0, width, 64},
-        {"texture {WIDTH,16}", 0, width, 16},
-        {"texture {WRAPSMODE,GL_CLAMP}", 0, wrapS, GL_CLAMP},
-        {"texture {DATATYPE,6}", 0, dataType, GL_FLOAT},
-        {"texture {DATATYPE,GL_SHORT}", 0, dataType, GL_SHORT},
-        {"texture {DATATYPE,5126}", 0, dataType, GL_FLOAT},
-        {"texture {DATATYPE,-1}", 0, dataType, GL_UNSIGNED_BYTE},
-        {"texture {TCOORDINATES,0,0,2,0.5}", 0, tPlane2, 2},
-        {"texture {TCOORDINATES,0,0,2,0.5}", 0, tPlaneSet, 1},
-        {"texture {SRCWAVE,pixels}", 0, hasWave, 1},
-        {"texture {SRCWAVE,root:pixels}", 0, hasWave, 1},
-        {"texture {SRCWAVE,noSuchWave}", ERR_NO_WAVE, hasWave, 0},
-        {"texture {COLORTYPE,1}", VORN_ERR_BAD_KEYWORD, none, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(make(c.command), c.code);
-        if (c.read) {
-            EXPECT_EQ(c.read(*object()), c.value);
-        }
+        EXPECT_EQ(c.read(*object()), c.value);
     }
-}
-
-TEST_F(SceneKindsTest, APositionalLightStaysPositional) {
-    ASSERT_EQ(make("light {position,0,0,5,1}"), 0);
-    ASSERT_EQ(property("{position,0,0,1,0}"), 0);
-    EXPECT_EQ(as<light>().lightType, 2);
-    EXPECT_EQ(as<light>().position[2], 1);
-}
-
-TEST_F(SceneKindsTest, RecreationLines) {
-    const std::string p = "\tModifyTrivex light=probe0 property={";
-    const std::string m = "\tModifyTrivex ModifyObject=probe0 property={";
-    const struct {
-        const char* make;
-        std::vector<const char*> properties;
-        std::string lines;
-    } cases[] = {
-        {"light",
-         {},
-         "\tAppendToTrivex light=Directional,name=probe0;" + p + " position,0,0,1,0};" + p +
-             " direction,0,0,-1};" + p + " specular,1,1,1,1};"},
-        {"light",
-         {"{position,1,2,3,1}", "{Exponent=2.5}", "{CutOff=0.1}", "{linearAttenuation,0.3}",
-          "{liveUpdate,1}", "{ambient,0.2,0.2,0.2,1}", "{diffuse,1,0.5,1,1}"},
-         "\tAppendToTrivex light=Positional,name=probe0;" + p + " Exponent=2.5};" + p +
-             " CutOff=0.1};" + p + " linearAttenuation=0.3};" + p + " liveUpdate,1};" + p +
-             " position,1,2,3,1};" + p + " direction,0,0,-1};" + p + " ambient,0.2,0.2,0.2,1};" +
-             p + " specular,1,1,1,1};" + p + " diffuse,1,0.5,1,1};"},
-        {"fog",
-         {},
-         "\tAppendToTrivex fog=probe0;\tModifyTrivex fog=probe0  Mode=9729;"
-         "\tModifyTrivex fog=probe0  Density=1;\tModifyTrivex fog=probe0  Start=0;"
-         "\tModifyTrivex fog=probe0  End=1;\tModifyTrivex fog=probe0  Color={0.8,0.8,0.8,1};"},
-        {"string",
-         {},
-         "\tAppendToTrivex string=\"\",strFont=\"Arial\",name=probe0;" + m + " size,12};" + m +
-             " EXTRUDE,0.1};"},
-        {"string",
-         {"{STRING,\"x = 1/3\"}", "{SIZE,30}", "{EXTRUDE,0.3333333}", "{CLIPPED,1}"},
-         "\tAppendToTrivex string=\"x = 1/3\",strFont=\"Arial\",name=probe0;" + m + " size,30};" +
-             m + " EXTRUDE,0.3333333};\tModifyTrivex ModifyObject=probe0,property={CLIPPED,1};"},
-        {"texture",
-         {},
-         "\tAppendToTrivex texture=probe0;" + m + " WIDTH,64};" + m + " HEIGHT,64};"},
-        {"texture",
-         {"{DIM,GL_TEXTURE_1D}", "{DIRECTION,GL_T}", "{PRIORITY,0.3}", "{MINMODE,GL_NEAREST}",
-          "{DATATYPE,6}", "{DATAFORMAT,GL_RGBA}", "{SRCWAVE,root:pixels}",
-          "{SCOORDINATES,1,0,0,0.1}", "{CLIPPED,0}"},
-         "\tAppendToTrivex texture=probe0;" + m + " DIM,3552};" + m + " DIRECTION,8193};" + m +
-             " PRIORITY,0.3};" + m + " MINMODE,9728};" + m + " WIDTH,64};" + m + " HEIGHT,64};" +
-             m + " DATATYPE,5126};" + m + " DATAFORMAT,6408};" + m + " SRCWAVE,root:pixels};" + m +
-             " SCoordinates,1,0,0,0.1};" + m + " CLIPPED,0};"},
-        {"freeAxesCue", {}, "\tAppendToTrivex freeAxesCue={0,0,0,1},name=probe0;"},
-    };
-    vorn::test::makeWave("pixels", {1, 2, 3}, NT_I8 | NT_UNSIGNED);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.make);
-        ASSERT_EQ(make(c.make), 0);
-        for (const char* each : c.properties) ASSERT_EQ(property(each), 0) << each;
-        EXPECT_EQ(lines(object()), c.lines);
-    }
-}
-
-TEST_F(SceneKindsTest, ValuesAreWrittenExactly) {
-    // A value whose "%g" text reads back as another number.
-    const double third = 1.0 / 3;
-    ASSERT_EQ(make("freeAxesCue"), 0);
-    double* v = object()->vertices;
-    v[0] = third, v[1] = -1e-7, v[2] = 123456.789, v[3] = 0.5;
-    EXPECT_EQ(lines(object()),
-              "\tAppendToTrivex freeAxesCue={0.3333333333333333,-1e-07,123456.789,0.5},"
-              "name=probe0;");
-    ASSERT_EQ(make("light {CutOff=12.3456789}"), 0);
-    EXPECT_NE(lines(object()).find("CutOff=12.345679}"), std::string::npos) << lines(object());
-}
-
-TEST_F(SceneKindsTest, TheTextureDataTypeReadsBackAsWritten) {
-    for (const char* given : {"1", "6", "GL_INT", "5122"}) {
-        SCOPED_TRACE(given);
-        ASSERT_EQ(make(std::string("texture {DATATYPE,") + given + "}"), 0);
-        const int32_t parsed = as<texture>().dataType;
-        const std::string all = lines(object());
-        const size_t at = all.find("DATATYPE,");
-        if (parsed == GL_UNSIGNED_BYTE) {
-            EXPECT_EQ(at, std::string::npos);
-            continue;
-        }
-        ASSERT_NE(at, std::string::npos);
-        const std::string written = all.substr(at, all.find('}', at) - at);
-        ASSERT_EQ(make("texture {" + written + "}"), 0);
-        EXPECT_EQ(as<texture>().dataType, parsed) << written;
-    }
-}
-
-TEST_F(SceneKindsTest, StringTextAndFontAreEscapedAndReadBack) {
-    const std::string text = "say \"hi\"\\ C:\\tab\there";
-    const std::string font = "Odd \"Face\"";
-    ASSERT_EQ(make("string"), 0);
-    ASSERT_EQ(kindCall("text", text.c_str()), 0);
-    object()->setFontName(font.c_str());
-    const std::string all = lines(object());
-    const std::string head = "\tAppendToTrivex string=";
-    ASSERT_EQ(all.rfind(head, 0), 0u) << all;
-    // The two quoted texts of the creation line, as written.
-    const size_t fontAt = all.find(",strFont=");
-    const size_t nameAt = all.find(",name=probe0;");
-    ASSERT_NE(fontAt, std::string::npos);
-    ASSERT_NE(nameAt, std::string::npos);
-    const std::string quotedText = all.substr(head.size(), fontAt - head.size());
-    const std::string quotedFont = all.substr(fontAt + 9, nameAt - fontAt - 9);
-    EXPECT_EQ(quotedText, "\"say \\\"hi\\\"\\\\ C:\\\\tab\\there\"");
-    // Read back through the host's string reader, they are the texts again.
-    ASSERT_EQ(make("string {STRING," + quotedText + "}"), 0);
-    EXPECT_EQ(std::string(as<stringItem>().text), text);
-    ASSERT_EQ(property("{FONT," + quotedFont + "}"), 0);
-    EXPECT_EQ(std::string(as<stringItem>().fontName), font);
 }
 
 TEST_F(SceneKindsTest, StringLimits) {

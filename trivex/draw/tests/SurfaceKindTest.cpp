@@ -99,27 +99,4 @@ TEST_F(SurfaceKindTest, ADuplicateOwnsItsReferences) {
     exported<void(itemObject*)>("ProbeDelete")(copy);
 }
 
-// A colour wave that is not two- or three-dimensional with four columns or
-// layers, or no wave at all, is refused and leaves none.
-TEST_F(SurfaceKindTest, ColourWavesNeedFourComponents) {
-    runOk("Make/O/N=(3,4,4) layers4 = 1");
-    runOk("Make/O/N=(3,4) columns4 = 1");
-    runOk("Make/O/N=(3,3,3) cube = 1");
-    runOk("Make/O/N=12 flat = 1");
-    const struct {
-        const char* wave;
-        int code;
-    } cases[] = {{"layers4", 0},
-                 {"columns4", 0},
-                 {"cube", ERR_BAD_WAVE_SPEC},
-                 {"flat", ERR_BAD_WAVE_SPEC},
-                 {"noSuchWave", ERR_BAD_WAVE_SPEC}};
-    for (const auto& c : cases) {
-        ASSERT_EQ(make("surface {lineColorWave,layers4}"), 0);
-        EXPECT_EQ(property(std::string("{lineColorWave,") + c.wave + "}"), c.code) << c.wave;
-        auto& s = as<surface>();
-        EXPECT_EQ(s.lineColorWave != nullptr, c.code == 0) << c.wave;
-    }
-}
-
 }  // namespace

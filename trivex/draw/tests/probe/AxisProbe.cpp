@@ -56,11 +56,11 @@ extern "C" __declspec(dllexport) void ProbeSetVersion(int32_t version) {
 
 // An operation of the entry: "levelWave" and "labelWave" (the wave),
 // "compute", "revalidate", "changed", "copy" (from other), "hasLabel"
-// (value), "labelFont" (text), "draw", "drawText" (value: the first Euler
-// angle), "tickLabels" (the record's label drawing alone). The
+// (value), "draw", "drawText" (value: the first Euler angle),
+// "tickLabels" (the record's label drawing alone). The
 // operation's result; -1 for an operation without the record it needs.
 extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char* operation,
-                                                   const char* text, WaveHandle wave, double value,
+                                                   WaveHandle wave, double value,
                                                    const axisEntry* other) {
     const std::string op = operation;
     if (op == "levelWave") return entry->setTickLevelWave(wave);
@@ -81,7 +81,6 @@ extern "C" __declspec(dllexport) int ProbeAxisCall(axisEntry* entry, const char*
         drawAxisEntryText(*entry, &context);
         return 0;
     }
-    if (op == "labelFont") return entry->label ? entry->label->setFontName(text) : -1;
     if (!entry->tickRecord) return -1;
     trivex::axisRecord& record = *entry->tickRecord;
     if (op == "revalidate") {

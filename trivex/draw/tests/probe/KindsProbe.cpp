@@ -1,9 +1,8 @@
-// A test module that carries the command-line readers, the recreation
-// text and the item kinds of Trivex into the stand-in host: its old-style
-// operation TrivexProbe runs one reader, or one object's property parser,
-// on the rest of its command line and leaves what it read in variables;
+// A test module that carries the wave readers, the recreation text and
+// the item kinds of Trivex into the stand-in host: its old-style operation
+// TrivexProbe runs one wave reader, or one object's property parser, on
+// the rest of its command line and leaves what it read in variables;
 // its exports store recreation texts and hand out the probe's object.
-#include "ArgReaders.h"
 #include "BoxLimits.h"
 #include "ColorTables.h"
 #include "DrawObject.h"
@@ -19,7 +18,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -98,8 +96,7 @@ void store(const char* name, double value) {
     SetOrCreateNumVar(name, &value, 0);
 }
 
-// TrivexProbe rgba {r,g,b[,a]} | rgbaFree r,g,b,a} | list {v,v,...} | single v | table name
-//   | limits wave layout (the limits start at -777..777) | text wave row
+// TrivexProbe limits wave layout (the limits start at -777..777) | text wave row
 //   | item kind [property] (a new object, then its property parser on the
 //     rest) | property rest (the parser of the object made last)
 int runProbe() {
@@ -116,33 +113,6 @@ int runProbe() {
         if (!current) return ERR_UNKNOWN_OBJECT;
         if (PeekCmdChar() != 0 || !std::strcmp(kind, "property"))
             code = readObjectProperty(*current);
-    } else if (!std::strcmp(kind, "rgba") || !std::strcmp(kind, "rgbaFree")) {
-        float r = -1, g = -1, b = -1, a = 0.25f;
-        code = parseRGBA(&r, &g, &b, &a, std::strcmp(kind, "rgba") == 0);
-        store("probe_r", r);
-        store("probe_g", g);
-        store("probe_b", b);
-        store("probe_a", a);
-    } else if (!std::strcmp(kind, "list")) {
-        std::string values;
-        if (PeekCmdChar() == '{') TakeCmdChar();
-        for (int i = 0; i < 8 && PeekCmdChar() != 0; ++i) {
-            double v = -7;
-            code = parseListValue(&v, kListValueEnd);
-            if (code != 0) break;
-            char text[32];
-            std::snprintf(text, sizeof text, "%.10g;", v);
-            values += text;
-        }
-        SetOrCreateStrVar("probe_values", values.c_str(), 0);
-    } else if (!std::strcmp(kind, "single")) {
-        double v = -7;
-        code = parseConstantOrNumber(&v);
-        store("probe_value", v);
-    } else if (!std::strcmp(kind, "table")) {
-        char name[NAME_BUFFER_SIZE] = "unchanged";
-        code = parseColorTableName(name);
-        SetOrCreateStrVar("probe_table", name, 0);
     } else if (!std::strcmp(kind, "limits")) {
         waveRef ref;
         ref.wave = ParseCmdWave();

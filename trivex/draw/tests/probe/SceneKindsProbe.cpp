@@ -2,7 +2,6 @@
 // fog, strings, matrices, free axis cues, textures) and for the
 // outline-font cache: the calls of theirs that are no virtual operations,
 // and a font list of the probe's own.
-#include "BoxLimits.h"
 #include "ColorScale.h"
 #include "IsoSurface.h"
 #include "Item.h"
@@ -22,7 +21,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,7 +96,7 @@ int refusingBuilder(void* dc, uint32_t first, uint32_t count, uint32_t listBase,
 }  // namespace
 
 // The calls of the kinds that are no virtual operations: "disable" (a
-// light), "load" and "multiply" (a matrix), "text" (a string's text),
+// light), "multiply" (a matrix), "text" (a string's text),
 // "wave" (a matrix's or a texture's wave). 0 or the call's code.
 extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const char* operation,
                                                    const char* text, WaveHandle wave) {
@@ -109,9 +107,7 @@ extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const cha
     }
     if (object->kind == KIND_MATRIX) {
         auto* matrix = static_cast<matrix4x4*>(object);
-        if (op == "load")
-            loadMatrix(*matrix);
-        else if (op == "multiply")
+        if (op == "multiply")
             multiplyMatrix(*matrix);
         else if (op == "wave")
             return matrix->setWave(wave);
@@ -121,13 +117,6 @@ extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const cha
     }
     if (op == "text" && object->kind == KIND_STRING) {
         static_cast<stringItem*>(object)->setText(text);
-        return 0;
-    }
-    if (op == "update" && object->kind == KIND_COLOR_SCALE) {
-        // The scene's z range comes in the text: "zMin zMax".
-        boxLimits limits;
-        std::sscanf(text, "%lf %lf", &limits.data[4], &limits.data[5]);
-        static_cast<colorScale*>(object)->updateFromSource(limits);
         return 0;
     }
     if (op == "wave" && object->kind == KIND_TEXTURE) {
