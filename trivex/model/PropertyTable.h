@@ -110,8 +110,8 @@ struct propertyRow {
     // listNumbers value not given keeps. Null when the row writes nothing.
     void (*get)(const T& target, propertyValue& value);
     // The recreation line's text from after the object's name to its first
-    // value, e.g. " property={ size,"; the values and "}" follow. Null when
-    // the property has no line.
+    // value, e.g. " property={ size,"; the values follow, then a "}" for
+    // each "{" of the text. Null when the property has no line.
     const char* line = nullptr;
     valueFormat format = valueFormat::exactDouble;
     // Whether the object writes the line; null for always.
