@@ -9,7 +9,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -23,11 +22,10 @@ constexpr auto kVolumeGridCount =
 // hands to its callback; 0 or the first failure.
 template <class T, class ForEach>
 int readAndSet(const propertyRow<T>& row, ForEach forEach) {
+    // No one current value: a number the command leaves out stays NaN, and
+    // each target keeps its own.
     propertyValue value;
-    // A number the command leaves out stays NaN: each target keeps its own.
-    if (row.shape == valueShape::listNumbers)
-        for (double& number : value.numbers) number = std::nan("");
-    if (int err = readPropertyValue(row.shape, row.count, value)) return err;
+    if (int err = readNewValue(row.shape, row.count, false, value)) return err;
     return forEach([&row, &value](T& target) { return row.set(target, value); });
 }
 

@@ -148,15 +148,17 @@ int readTableProperty(itemObject& item, const propertySet& rows) {
     return 0;
 }
 
+int readNewValue(valueShape shape, int32_t count, bool hasCurrent, propertyValue& value) {
+    if (keepsUnreadNumbers(shape) && !hasCurrent && shape != valueShape::optionallyBracedNumbers)
+        for (double& number : value.numbers) number = std::nan("");
+    return readPropertyValue(shape, count, value);
+}
+
 int readRowValue(itemObject& item, const propertySet& rows, int32_t row) {
     propertyValue value;
-    // What a number not given keeps: the row's reader's; NaN without one,
-    // except for numbers in optional braces, which start from 0.
     const valueShape shape = rows.shape(row);
-    if (keepsUnreadNumbers(shape) && !rows.get(item, row, value) &&
-        shape != valueShape::optionallyBracedNumbers)
-        for (double& number : value.numbers) number = std::nan("");
-    if (int err = readPropertyValue(shape, rows.count(row), value)) return err;
+    const bool current = keepsUnreadNumbers(shape) && rows.get(item, row, value);
+    if (int err = readNewValue(shape, rows.count(row), current, value)) return err;
     return rows.set(item, row, value);
 }
 

@@ -25,6 +25,12 @@ constexpr bool keepsUnreadNumbers(valueShape shape) {
 // not given keeps. 0 or the reader's code.
 int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 
+// readPropertyValue for a new value of a row. When hasCurrent, value holds
+// the target's current value and the numbers the command does not give keep
+// it; otherwise they are NaN (0 for numbers in optional braces), so that a
+// setter can tell.
+int readNewValue(valueShape shape, int32_t count, bool hasCurrent, propertyValue& value);
+
 // One property command of the object through its kind's rows: an optional
 // "=", "{", a keyword of the rows, an optional "=", the value, and an
 // optional "}". 0, the reader's or the setter's code, or the keyword

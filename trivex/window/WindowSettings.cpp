@@ -251,8 +251,9 @@ const propertyRow<plotWindow>* windowSettings::find(int32_t keyword) {
 
 int windowSettings::read(const propertyRow<plotWindow>& row, plotWindow& window) {
     propertyValue value;
-    if (keepsUnreadNumbers(row.shape) && row.get) row.get(window, value);
-    if (int err = readPropertyValue(row.shape, row.count, value)) return err;
+    const bool current = keepsUnreadNumbers(row.shape) && row.get;
+    if (current) row.get(window, value);
+    if (int err = readNewValue(row.shape, row.count, current, value)) return err;
     return row.set(window, value);
 }
 
