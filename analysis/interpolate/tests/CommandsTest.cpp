@@ -367,8 +367,7 @@ TEST_F(InterpolateTest, FarSpacingsAndLargeValuesGiveFiniteResults) {
             runOk(std::string("Interpolate2/N=150/Y=far") + type + " g");
             const std::vector<double> far = waveValues("far");
             ASSERT_EQ(far.size(), ref.size());
-            for (size_t i = 0; i < far.size(); ++i)
-                ASSERT_NEAR(far[i], ref[i], 1e-9) << i;
+            for (size_t i = 0; i < far.size(); ++i) ASSERT_NEAR(far[i], ref[i], 1e-9) << i;
         }
     }
     // Values of both signs near the largest doubles.
