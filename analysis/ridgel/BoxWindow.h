@@ -211,7 +211,7 @@ private:
                 // step outside this loop.
                 lo_ = lo;
                 hi_ = hi;
-                Resum();
+                ResumWindow();
                 out[k] = Value();
                 return k + 1;
             }
@@ -229,7 +229,7 @@ private:
         if (!std::isfinite(x))
             CountNonFinite(x, +1);
         else if (scaled_)
-            AccumulateScaled(x, +1);
+            AccumulateScaled(x, +1, large_, sum_, compensation_);
         else
             Accumulate(x, sum_, compensation_);
     }
@@ -239,15 +239,16 @@ private:
         if (!std::isfinite(x))
             CountNonFinite(x, -1);
         else if (scaled_)
-            AccumulateScaled(-x, -1);
+            AccumulateScaled(-x, -1, large_, sum_, compensation_);
         else
             Accumulate(-x, sum_, compensation_);
     }
 
     // A finite value entering (change +1) or leaving (-1) the scaled sum.
-    [[gnu::noinline]] void AccumulateScaled(double x, int change) {
-        if (std::fabs(x) >= kLarge) large_ += change;
-        Accumulate(x * kScaleDown, sum_, compensation_);
+    [[gnu::always_inline]] static void AccumulateScaled(double x, int change, int64_t& large,
+                                                        double& sum, double& compensation) {
+        if (std::fabs(x) >= kLarge) large += change;
+        Accumulate(x * kScaleDown, sum, compensation);
     }
 
     [[gnu::always_inline]] void CountNonFinite(double x, int change) {
@@ -263,23 +264,22 @@ private:
         if (count_ <= 0) return EdgeValue(s_, lo_);
         if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0)
             return NonFiniteValue(nans_, positiveInfinities_, negativeInfinities_);
-        if (scaled_) return ScaledValue();
-        const double total = sum_ + compensation_;
-        if (std::isfinite(total)) return total / static_cast<double>(count_);
-        Resum();
-        return scaled_ ? ScaledValue() : (sum_ + compensation_) / static_cast<double>(count_);
+        if (!scaled_) {
+            const double total = sum_ + compensation_;
+            if (std::isfinite(total)) return total / static_cast<double>(count_);
+            ResumWindow();  // the sum overflowed
+        } else if (large_ == 0) {
+            ResumWindow();  // back to the unscaled sum
+        }
+        if (!scaled_) return (sum_ + compensation_) / static_cast<double>(count_);
+        return ScaledMean(sum_ + compensation_, count_);
     }
 
-    // The mean of a scaled window; back to the unscaled sum once no large
-    // value is left in it. The mean of finite values cannot exceed the
-    // largest of them: a scaled mean that rounds up past the largest
-    // double is that double.
-    [[gnu::noinline]] double ScaledValue() {
-        if (large_ == 0) {
-            Resum();
-            return (sum_ + compensation_) / static_cast<double>(count_);
-        }
-        const double mean = (sum_ + compensation_) / static_cast<double>(count_) * kScaleUp;
+    // The mean of a scaled window. The mean of finite values cannot exceed
+    // the largest of them: a mean that rounds up past the largest double is
+    // that double.
+    [[gnu::always_inline]] static double ScaledMean(double scaledSum, int64_t count) {
+        const double mean = scaledSum / static_cast<double>(count) * kScaleUp;
         if (std::isinf(mean)) return std::copysign(std::numeric_limits<double>::max(), mean);
         return mean;
     }
@@ -296,22 +296,31 @@ private:
 
     // Sums the finite points of the window afresh: scaled when any of them
     // is large, unscaled otherwise.
-    [[gnu::noinline]] void Resum() {
-        const int64_t first = lo_ < 0 ? 0 : lo_;
-        const int64_t last = hi_ > s_.n - 1 ? s_.n - 1 : hi_;
-        large_ = 0;
+    [[gnu::always_inline]] void ResumWindow() {
+        const Resummed r = Resum(s_, lo_, hi_);
+        sum_ = r.sum;
+        compensation_ = r.compensation;
+        large_ = r.large;
+        scaled_ = r.large > 0;
+    }
+    struct Resummed {
+        double sum, compensation;
+        int64_t large;
+    };
+    [[gnu::noinline]] static Resummed Resum(S s, int64_t lo, int64_t hi) {
+        const int64_t first = lo < 0 ? 0 : lo;
+        const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
+        Resummed r{0, 0, 0};
         for (int64_t i = first; i <= last; ++i) {
-            const double x = s_[i];
-            if (std::isfinite(x) && std::fabs(x) >= kLarge) ++large_;
+            const double x = s[i];
+            if (std::isfinite(x) && std::fabs(x) >= kLarge) ++r.large;
         }
-        scaled_ = large_ > 0;
-        const double scale = scaled_ ? kScaleDown : 1.0;
-        sum_ = 0;
-        compensation_ = 0;
+        const double scale = r.large > 0 ? kScaleDown : 1.0;
         for (int64_t i = first; i <= last; ++i) {
-            const double x = s_[i];
-            if (std::isfinite(x)) Accumulate(x * scale, sum_, compensation_);
+            const double x = s[i];
+            if (std::isfinite(x)) Accumulate(x * scale, r.sum, r.compensation);
         }
+        return r;
     }
 
     // A window without existing points: the value at the end it lies beyond.
