@@ -19,10 +19,10 @@
 //    value scaled down by 2^-64, and runs on scaled (where no sum of values
 //    can overflow) until the last value of 2^960 or more has left it; then
 //    it is summed afresh once more, unscaled. Each fresh sum costs a
-//    window's length, and one fresh sum needs a run of large values that
-//    has entered and left, so the cost stays linear in the points. Data
-//    whose sums never overflow never leave the unscaled sum, whose results
-//    these rules leave bit for bit as they are.
+//    window's length, and between two returns to the unscaled sum the
+//    window has moved by its whole length, so the cost stays linear in the
+//    points. Data whose sums never overflow stay on the unscaled sum, with
+//    the same results, bit for bit, as without these rules.
 //
 // Host-free: the module, the tests and the native benchmark share it.
 #pragma once
