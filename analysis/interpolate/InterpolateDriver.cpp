@@ -6,6 +6,7 @@
 #include "SplineMath.h"
 #include "WorkMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -223,28 +224,38 @@ void reportNodes(const InterpolationRun& run, int32_t inputCount, int32_t nodeCo
 }
 
 // Interpolates in the run's work (see NodeArrays), or in work of its own
-// when the run has none.
+// when the run has none, through the nodes scaled by powers of two (which
+// leaves the nodes scaled). Finite nodes and destination x that still give
+// a NaN are refused: a NaN is never handed back as a result.
 int interpolateByType(NodeArrays& nodes, int32_t nodeCount, int32_t type, bool natural,
                       double smoothing, int32_t m, const double* destX, double* destY) {
+    const NodeScale scale = ScaleNodes(nodes.x, nodes.y, nodes.sd, nodeCount);
+    int err = 0;
     switch (type) {
         case INTERP_LINEAR:
-            LinearInterpolate(nodeCount, nodes.x, nodes.y, destX, m, destY);
-            return 0;
+            LinearInterpolate(nodeCount, nodes.x, nodes.y, destX, m, destY, scale);
+            break;
         case INTERP_CUBIC_SPLINE:
             if (!nodes.work)
-                return CubicSplineInterpolate(natural, nodeCount, nodes.x, nodes.y, m, destX,
-                                              destY);
-            CubicSplineInterpolate(nodes.work, nodes.sd, natural, nodeCount, nodes.x, nodes.y, m,
-                                   destX, destY);
-            return 0;
+                err = CubicSplineInterpolate(natural, nodeCount, nodes.x, nodes.y, m, destX, destY,
+                                             scale);
+            else
+                CubicSplineInterpolate(nodes.work, nodes.sd, natural, nodeCount, nodes.x, nodes.y,
+                                       m, destX, destY, scale);
+            break;
         default:
             if (!nodes.work)
-                return SmoothingSplineInterpolate(smoothing, nodeCount, nodes.x, nodes.y, nodes.sd,
-                                                  m, destX, destY);
-            SmoothingSplineInterpolate(nodes.work, smoothing, nodeCount, nodes.x, nodes.y, nodes.sd,
-                                       m, destX, destY);
-            return 0;
+                err = SmoothingSplineInterpolate(smoothing, nodeCount, nodes.x, nodes.y, nodes.sd,
+                                                 m, destX, destY, nullptr, nullptr, scale);
+            else
+                SmoothingSplineInterpolate(nodes.work, smoothing, nodeCount, nodes.x, nodes.y,
+                                           nodes.sd, m, destX, destY, nullptr, nullptr, scale);
+            break;
     }
+    if (err) return err;
+    for (int32_t i = 0; i < m; ++i)
+        if (std::isnan(destY[i])) return ERR_NOT_COMPUTABLE;
+    return 0;
 }
 
 // The destination x values, ascending.
@@ -424,6 +435,9 @@ int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCou
             interpolateByType(nodes, nodeCount, type, (run->flags & RUN_NATURAL_ENDS) != 0,
                               run->smoothingFactor, m, destX, destY);
         if (err) {
+            // A wave made for the results keeps no half-formed contents.
+            if (xInWave) std::fill(xInWave, xInWave + m, 0.0);
+            if (yInWave) std::fill(yInWave, yInWave + m, 0.0);
             FreeDoubles(out);
             return err;
         }
@@ -511,7 +525,7 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     }
     if (run->extraNodeCount > 0)
         nodeCount = AppendExtraNodes(nodes.x, nodes.y, nodes.sd, nodeCount, run->extraNodeX,
-                                     run->extraNodeY, run->extraNodeCount);
+                                     run->extraNodeY, run->extraNodeCount, logMode);
     if (nodeCount < MinInputPoints(type)) return ERR_TOO_FEW_AFTER_AVERAGING;
 
     // Evenly spaced plus every node needs room for at least two even values

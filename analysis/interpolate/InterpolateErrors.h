@@ -37,6 +37,7 @@ enum InterpolateError : int {
     ERR_NO_STD_DEV_CONSTANT = 10036,
     ERR_STD_DEV_IS_DEST = 10037,
     ERR_BAD_STD_DEV_FLAG = 10038,
+    ERR_NOT_COMPUTABLE = 10039,  // the numbers are beyond what the computation can hold
 };
 
 // Codes of Vorn that the module returns itself.

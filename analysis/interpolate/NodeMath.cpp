@@ -15,6 +15,13 @@ bool isFinite(double v) {
     return std::isfinite(v);
 }
 
+// 1, or 0.5 when the distance from first to last overflows: the distance is
+// then taken at half size and what is formed from it doubled back, which no
+// finite pair can overflow; every other distance keeps its digits.
+double HalvingFor(double first, double last) {
+    return isFinite(last - first) ? 1.0 : 0.5;
+}
+
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -112,11 +119,12 @@ bool FindEndPoints(const double* x, const double* y, int32_t count, double* firs
 
 double AveragingBinWidth(const double* x, int32_t count, int32_t type, int32_t destXMode,
                          int32_t na, const double* overrideWidth) {
-    const double range = std::fabs(x[count - 1] - x[0]);
+    const double half = HalvingFor(x[0], x[count - 1]);
+    const double range = std::fabs(x[count - 1] * half - x[0] * half);
     double x0 = 0.0;
     if (type != INTERP_LINEAR && destXMode != DEST_X_LOG && destXMode != DEST_X_FROM_DEST)
-        x0 = range / count / 100.0;
-    double d = na > 1 ? range / na : 0.0;
+        x0 = range / count / 100.0 / half;
+    double d = na > 1 ? range / na / half : 0.0;
     if (x0 > d) d = x0;
     if (overrideWidth) d = *overrideWidth;
     return d;
@@ -130,19 +138,20 @@ double LogAveragingBinWidth(const double* x, int32_t count, int32_t na,
     return w;
 }
 
-void PreAverageNodes(double* x, double* y, double* sd, int32_t* countInOut, int32_t type,
-                     int32_t destXMode, int32_t na, const double* overrideWidth) {
+namespace {
+
+// Replaces runs of neighbouring nodes (sorted by x) by their means. The
+// first node opens a bin; belongs(i, binStart) tells whether node i joins
+// the open bin, whose first node's x is binStart. A node that does not
+// belong closes the open bin and opens the next, except the last node,
+// which then stays as it is. A closed bin of k > 1 members keeps only its
+// last entry, which takes the means of x, y and standard deviation; the
+// others are dropped. count is updated.
+template <typename Belongs>
+void MergeBins(double* x, double* y, double* sd, int32_t* countInOut, bool logMode,
+               Belongs belongs) {
     const int32_t count = *countInOut;
     if (count < 2) return;
-    const bool logMode = destXMode == DEST_X_LOG;
-    double d = 0.0, w = 0.0, upper = 0.0;
-    if (logMode) {
-        w = LogAveragingBinWidth(x, count, na, overrideWidth);
-        upper = std::pow(10.0, std::log10(x[0]) + w);
-    } else {
-        d = AveragingBinWidth(x, count, type, destXMode, na, overrideWidth);
-    }
-
     bool marked = false;
     int32_t binFirst = 0;
     double binStart = x[0];
@@ -159,16 +168,7 @@ void PreAverageNodes(double* x, double* y, double* sd, int32_t* countInOut, int3
     };
     for (int32_t i = 1; i < count; ++i) {
         const bool last = i == count - 1;
-        bool belongs;
-        if (!logMode) {
-            belongs = std::fabs(x[i] - binStart) <= d;
-        } else if (w == 0.0) {
-            belongs = x[i] == binStart;
-        } else {
-            belongs = last || x[i] < upper;
-            if (!belongs) upper = std::pow(10.0, std::log10(upper) + w);
-        }
-        if (belongs) {
+        if (belongs(i, binStart)) {
             sumX += x[i];
             sumY += y[i];
             sumSD += sd[i];
@@ -187,16 +187,44 @@ void PreAverageNodes(double* x, double* y, double* sd, int32_t* countInOut, int3
     if (marked) *countInOut = RemoveInvalidPoints(x, y, sd, count, logMode);
 }
 
+}  // namespace
+
+void PreAverageNodes(double* x, double* y, double* sd, int32_t* countInOut, int32_t type,
+                     int32_t destXMode, int32_t na, const double* overrideWidth) {
+    const int32_t count = *countInOut;
+    if (count < 2) return;
+    if (destXMode != DEST_X_LOG) {
+        const double d = AveragingBinWidth(x, count, type, destXMode, na, overrideWidth);
+        MergeBins(x, y, sd, countInOut, false,
+                  [&](int32_t i, double binStart) { return std::fabs(x[i] - binStart) <= d; });
+        return;
+    }
+    const double w = LogAveragingBinWidth(x, count, na, overrideWidth);
+    double upper = std::pow(10.0, std::log10(x[0]) + w);
+    MergeBins(x, y, sd, countInOut, true, [&](int32_t i, double binStart) {
+        if (w == 0.0) return x[i] == binStart;
+        if (i == count - 1 || x[i] < upper) return true;
+        upper = std::pow(10.0, std::log10(upper) + w);
+        return false;
+    });
+}
+
 int32_t AppendExtraNodes(double* x, double* y, double* sd, int32_t count, const double* extraX,
-                         const double* extraY, int32_t extraCount) {
+                         const double* extraY, int32_t extraCount, bool logMode) {
     for (int32_t i = 0; i < extraCount; ++i) {
         if (!isFinite(extraX[i]) || !isFinite(extraY[i])) continue;
+        if (logMode && !(extraX[i] > 0.0)) continue;
         x[count] = extraX[i];
         y[count] = extraY[i];
         sd[count] = 0.0;
         ++count;
     }
     HeapSortKeyed(count, x, y, sd);
+    // A node at an x that another node has already is merged with it, as
+    // data of equal x are: two nodes at one x leave the spline an interval
+    // of width 0.
+    MergeBins(x, y, sd, &count, logMode,
+              [&](int32_t i, double binStart) { return x[i] == binStart; });
     return count;
 }
 
@@ -208,22 +236,50 @@ void FillDefaultStdDev(const double* y, double* sd, int32_t count, double consta
             if (y[i] < lo) lo = y[i];
             if (y[i] > hi) hi = y[i];
         }
-        value = 0.05 * (hi - lo);
+        const double half = HalvingFor(lo, hi);
+        value = 0.05 * (hi * half - lo * half) / half;
     }
     for (int32_t i = 0; i < count; ++i) sd[i] = value;
 }
 
+namespace {
+
+// 2^-e for the exponent e of the largest magnitude among the values (1 when
+// all are 0), within the normal range.
+double ScaleFor(const double* v, int32_t count) {
+    double largest = 0.0;
+    for (int32_t i = 0; i < count; ++i) largest = std::fmax(largest, std::fabs(v[i]));
+    if (!(largest > 0.0) || !isFinite(largest)) return 1.0;
+    int e = std::ilogb(largest);
+    if (e > 1022) e = 1022;
+    if (e < -1022) e = -1022;
+    return std::ldexp(1.0, -e);
+}
+
+}  // namespace
+
+NodeScale ScaleNodes(double* x, double* y, double* sd, int32_t count) {
+    const double sx = ScaleFor(x, count), sy = ScaleFor(y, count);
+    for (int32_t i = 0; i < count; ++i) {
+        x[i] *= sx;
+        y[i] *= sy;
+        sd[i] *= sy;
+    }
+    return {sx, 1.0 / sy};
+}
+
 void LinearInterpolate(int32_t count, const double* x, const double* y, const double* destX,
-                       int32_t m, double* destY) {
+                       int32_t m, double* destY, const NodeScale& scale) {
     auto line = [&](int32_t i, double xv) {
-        return y[i] + (xv - x[i]) * (y[i + 1] - y[i]) / (x[i + 1] - x[i]);
+        return (y[i] + (xv - x[i]) * (y[i + 1] - y[i]) / (x[i + 1] - x[i])) * scale.fromNodeY;
     };
     int32_t j = 0;
     for (int32_t i = 0; i + 1 < count; ++i) {
-        for (; j < m && destX[j] < x[i + 1]; ++j) destY[j] = line(i, destX[j]);
+        for (; j < m && destX[j] * scale.toNodeX < x[i + 1]; ++j)
+            destY[j] = line(i, destX[j] * scale.toNodeX);
     }
     // At or beyond the last node (and any NaN left over): the last segment.
-    for (; j < m; ++j) destY[j] = line(count - 2, destX[j]);
+    for (; j < m; ++j) destY[j] = line(count - 2, destX[j] * scale.toNodeX);
 }
 
 void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t m, double* destX) {
@@ -238,8 +294,10 @@ void MakeComputedDestX(int32_t mode, int32_t count, const double* nodeX, int32_t
         return;
     }
     const int32_t k = mode == DEST_X_EVEN_PLUS ? m - count : m;
-    const double step = k > 1 ? (nodeX[count - 1] - nodeX[0]) / (k - 1) : 0.0;
-    for (int32_t i = 0; i < k; ++i) destX[i] = i * step + nodeX[0];
+    const double half = HalvingFor(nodeX[0], nodeX[count - 1]);
+    const double first = nodeX[0] * half;
+    const double step = k > 1 ? (nodeX[count - 1] * half - first) / (k - 1) : 0.0;
+    for (int32_t i = 0; i < k; ++i) destX[i] = (i * step + first) / half;
     if (mode == DEST_X_EVEN_PLUS) {
         for (int32_t i = 0; i < count; ++i) destX[k + i] = nodeX[i];
         HeapSortKeyed(m, destX, nullptr, nullptr);

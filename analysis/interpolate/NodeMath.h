@@ -37,20 +37,38 @@ double AveragingBinWidth(const double* x, int32_t count, int32_t type, int32_t d
 double LogAveragingBinWidth(const double* x, int32_t count, int32_t na,
                             const double* overrideWidth);
 
-// Adds the extra nodes whose x and y are both finite at the end of the
-// arrays with standard deviation 0, then sorts all nodes by x; returns the
-// new count.
+// Adds the extra nodes whose x and y are both finite (and, in log mode,
+// whose x is above 0) at the end of the arrays with standard deviation 0,
+// sorts all nodes by x, and merges nodes of equal x into their mean as
+// PreAverageNodes does; returns the new count.
 int32_t AppendExtraNodes(double* x, double* y, double* sd, int32_t count, const double* extraX,
-                         const double* extraY, int32_t extraCount);
+                         const double* extraY, int32_t extraCount, bool logMode);
 
 // Every standard deviation becomes the constant when it is not NaN, else
 // 5 % of the range of y.
 void FillDefaultStdDev(const double* y, double* sd, int32_t count, double constant);
 
+// The powers of two of ScaleNodes: an interpolation through scaled nodes
+// takes each destination x times toNodeX (the factor the nodes' x were
+// scaled by) and gives each value times fromNodeY (the inverse of the
+// factor their y were scaled by).
+struct NodeScale {
+    double toNodeX = 1.0;
+    double fromNodeY = 1.0;
+};
+
+// Scales the nodes' x, and their y with the standard deviations, by powers
+// of two that bring the largest magnitudes of each near 1, so that the
+// squares and products of the spline's systems neither overflow nor
+// underflow for any finite nodes that a double can space apart. A power of
+// two changes no digit: through nodes of ordinary size every result is the
+// same, bit for bit, as through the nodes unscaled.
+NodeScale ScaleNodes(double* x, double* y, double* sd, int32_t count);
+
 // Piecewise-linear interpolation through count >= 2 nodes at m ascending
 // destination x; values outside the nodes continue the end segments.
 void LinearInterpolate(int32_t count, const double* x, const double* y, const double* destX,
-                       int32_t m, double* destY);
+                       int32_t m, double* destY, const NodeScale& scale = {});
 
 // Destination x lists computed from the nodes:
 //   DEST_X_EVEN: m evenly spaced values from the first to the last node;

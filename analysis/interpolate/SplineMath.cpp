@@ -71,7 +71,8 @@ double EvalCubicSpline(const double* x, const double* y, const double* y2, int32
 }
 
 void CubicSplineInterpolate(double* y2, double* u, bool natural, int32_t n, const double* x,
-                            const double* y, int32_t m, const double* destX, double* destY) {
+                            const double* y, int32_t m, const double* destX, double* destY,
+                            const NodeScale& scale) {
     double yp1 = 0.0, ypn = 0.0;
     if (!natural) {
         yp1 = (y[1] - y[0]) / (x[1] - x[0]);
@@ -79,14 +80,15 @@ void CubicSplineInterpolate(double* y2, double* u, bool natural, int32_t n, cons
     }
     CubicSplineSecondDerivs(natural, x, y, n, yp1, ypn, y2, u);
     ResetSplineIntervalCache();
-    for (int32_t i = 0; i < m; ++i) destY[i] = EvalCubicSpline(x, y, y2, n, destX[i]);
+    for (int32_t i = 0; i < m; ++i)
+        destY[i] = EvalCubicSpline(x, y, y2, n, destX[i] * scale.toNodeX) * scale.fromNodeY;
 }
 
 int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
-                           const double* destX, double* destY) {
+                           const double* destX, double* destY, const NodeScale& scale) {
     double* work = AllocDoubles(2 * static_cast<std::size_t>(n));
     if (!work) return MATH_NO_MEMORY;
-    CubicSplineInterpolate(work, work + n, natural, n, x, y, m, destX, destY);
+    CubicSplineInterpolate(work, work + n, natural, n, x, y, m, destX, destY, scale);
     FreeDoubles(work);
     return MATH_OK;
 }
@@ -99,10 +101,10 @@ std::size_t SmoothingSplineWorkSize(int32_t n) {
 
 int SmoothingSplineInterpolate(double S, int32_t n, const double* x, const double* y,
                                const double* sd, int32_t m, const double* destX, double* destY,
-                               double* pOut, double* residualOut) {
+                               double* pOut, double* residualOut, const NodeScale& scale) {
     double* work = AllocDoubles(SmoothingSplineWorkSize(n));
     if (!work) return MATH_NO_MEMORY;
-    SmoothingSplineInterpolate(work, S, n, x, y, sd, m, destX, destY, pOut, residualOut);
+    SmoothingSplineInterpolate(work, S, n, x, y, sd, m, destX, destY, pOut, residualOut, scale);
     FreeDoubles(work);
     return MATH_OK;
 }
@@ -110,7 +112,7 @@ int SmoothingSplineInterpolate(double S, int32_t n, const double* x, const doubl
 void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double* xIn,
                                 const double* yIn, const double* sdIn, int32_t m,
                                 const double* destX, double* destY, double* pOut,
-                                double* residualOut) {
+                                double* residualOut, const NodeScale& scale) {
     const std::size_t len = static_cast<std::size_t>(n) + 2;
     std::memset(block, 0, SmoothingSplineWorkSize(n) * sizeof(double));
     double* a = block;
@@ -217,7 +219,7 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
     // Evaluation; the interval index only moves forward.
     int32_t j = 1;
     for (int32_t k = 0; k < m; ++k) {
-        const double xv = destX[k];
+        const double xv = destX[k] * scale.toNodeX;
         // A NaN leaves the index where it is.
         if (xv >= x[1]) {
             while (j < n && xv >= x[j + 1]) ++j;
@@ -232,7 +234,7 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
             const double dx = xv - x[n - 1];
             value = ((d[n - 1] * dx + c[n - 1]) * dx + b[n - 1]) * dx + a[n - 1];
         }
-        destY[k] = value;
+        destY[k] = value * scale.fromNodeY;
     }
 }
 

@@ -7,6 +7,8 @@
 // destination x values arrive in ascending order. Nothing here knows waves.
 #pragma once
 
+#include "NodeMath.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,12 +20,14 @@ enum { MATH_OK = 0, MATH_NO_MEMORY = 1 };
 // The cubic spline through n nodes (n >= 2), evaluated at m destination x.
 // natural: zero second derivative at both ends; otherwise the end slopes are
 // those of the first and the last segment.
+// scale: how destination x and values relate to nodes scaled by ScaleNodes.
 int CubicSplineInterpolate(bool natural, int32_t n, const double* x, const double* y, int32_t m,
-                           const double* destX, double* destY);
+                           const double* destX, double* destY, const NodeScale& scale = {});
 // The same in the caller's work arrays of n doubles each: y2 receives the
 // second derivatives, u is scratch. Cannot fail.
 void CubicSplineInterpolate(double* y2, double* u, bool natural, int32_t n, const double* x,
-                            const double* y, int32_t m, const double* destX, double* destY);
+                            const double* y, int32_t m, const double* destX, double* destY,
+                            const NodeScale& scale = {});
 
 // Second derivatives y2 of the cubic spline (tridiagonal system, forward
 // elimination and back substitution); u is n doubles of work. yp1 and ypn
@@ -41,16 +45,19 @@ int32_t SplineIntervalCache();
 // deviations sd, evaluated at m destination x. S is the smoothing factor
 // already multiplied by the node count; S = 0 gives the interpolating
 // natural spline. pOut (may be null) receives the final Newton parameter
-// and residualOut (may be null) the weighted residual sum at exit.
+// and residualOut (may be null) the weighted residual sum at exit; scale as
+// for the cubic spline.
 int SmoothingSplineInterpolate(double S, int32_t n, const double* x, const double* y,
                                const double* sd, int32_t m, const double* destX, double* destY,
-                               double* pOut = nullptr, double* residualOut = nullptr);
+                               double* pOut = nullptr, double* residualOut = nullptr,
+                               const NodeScale& scale = {});
 // The same in the caller's work block of SmoothingSplineWorkSize(n) doubles.
 // Cannot fail.
 std::size_t SmoothingSplineWorkSize(int32_t n);
 void SmoothingSplineInterpolate(double* work, double S, int32_t n, const double* x, const double* y,
                                 const double* sd, int32_t m, const double* destX, double* destY,
-                                double* pOut = nullptr, double* residualOut = nullptr);
+                                double* pOut = nullptr, double* residualOut = nullptr,
+                                const NodeScale& scale = {});
 
 // The value at xv of the polynomial of degree count - 1 through the points
 // (Neville's scheme), and the last correction as its error. More than 20

@@ -14,8 +14,15 @@
 //    infinite, and the windows after it are clean again;
 //  - the finite values are summed with Neumaier's compensation, so that a
 //    very large value leaves no rounding residue behind once it has left
-//    the window; should the finite sum overflow, it is formed afresh from
-//    the window until it fits again.
+//    the window;
+//  - should the finite sum overflow, the window is summed afresh once, each
+//    value scaled down by 2^-64, and runs on scaled (where no sum of values
+//    can overflow) until the last value of 2^960 or more has left it; then
+//    it is summed afresh once more, unscaled. Each fresh sum costs a
+//    window's length, and between two returns to the unscaled sum the
+//    window has moved by its whole length, so the cost stays linear in the
+//    points. Data whose sums never overflow stay on the unscaled sum, with
+//    the same results, bit for bit, as without these rules.
 //
 // Host-free: the module, the tests and the native benchmark share it.
 #pragma once
@@ -33,6 +40,14 @@ constexpr int64_t BoxPoints(int64_t boxWidth) {
     const int64_t magnitude = boxWidth < 0 ? -boxWidth : boxWidth;
     return 2 * (magnitude / 2) + 1;
 }
+
+// The scaled sum of a window whose unscaled sum overflowed: every finite
+// value is taken times kScaleDown, so that even 2^63 values of the largest
+// magnitude sum to less than the largest double; values of kLarge or more
+// keep the window scaled, and below it 2^63 values still sum unscaled.
+constexpr double kScaleDown = 0x1p-64;
+constexpr double kScaleUp = 0x1p64;
+constexpr double kLarge = 0x1p960;
 
 // Marks a series without a baseline.
 struct NoBase {};
@@ -120,6 +135,8 @@ private:
         nans_ = 0;
         positiveInfinities_ = 0;
         negativeInfinities_ = 0;
+        scaled_ = false;
+        large_ = 0;
     }
 
     // Neumaier's compensated addition: the rounding error of each addition
@@ -170,7 +187,8 @@ private:
     template <int D>
     [[gnu::always_inline]] int64_t InsideSteps(double* out, int64_t count) {
         const int64_t n = s_.n;
-        if (lo_ < 0 || hi_ > n - 1 || (nans_ | positiveInfinities_ | negativeInfinities_) != 0)
+        if (lo_ < 0 || hi_ > n - 1 || (nans_ | positiveInfinities_ | negativeInfinities_) != 0 ||
+            scaled_)
             return 0;
         // Steps until the entering point would lie past the data.
         const int64_t room = D > 0 ? n - 1 - hi_ : lo_;
@@ -188,14 +206,16 @@ private:
             lo += D;
             hi += D;
             const double total = sum + compensation;
-            if (std::isfinite(total)) {
-                out[k] = total / points;
-            } else {
-                const Resummed r = Resum(s, lo, hi, count_);
-                sum = r.sum;
-                compensation = r.compensation;
-                out[k] = r.mean;
+            if (!std::isfinite(total)) {
+                // The sum overflowed: the window goes on scaled, step by
+                // step outside this loop.
+                lo_ = lo;
+                hi_ = hi;
+                ResumWindow();
+                out[k] = Value();
+                return k + 1;
             }
+            out[k] = total / points;
         }
         lo_ = lo;
         hi_ = hi;
@@ -206,18 +226,29 @@ private:
 
     [[gnu::always_inline]] void Add(double x) {
         ++count_;
-        if (std::isfinite(x))
-            Accumulate(x, sum_, compensation_);
-        else
+        if (!std::isfinite(x))
             CountNonFinite(x, +1);
+        else if (scaled_)
+            AccumulateScaled(x, +1, large_, sum_, compensation_);
+        else
+            Accumulate(x, sum_, compensation_);
     }
 
     [[gnu::always_inline]] void Remove(double x) {
         --count_;
-        if (std::isfinite(x))
-            Accumulate(-x, sum_, compensation_);
-        else
+        if (!std::isfinite(x))
             CountNonFinite(x, -1);
+        else if (scaled_)
+            AccumulateScaled(-x, -1, large_, sum_, compensation_);
+        else
+            Accumulate(-x, sum_, compensation_);
+    }
+
+    // A finite value entering (change +1) or leaving (-1) the scaled sum.
+    [[gnu::always_inline]] static void AccumulateScaled(double x, int change, int64_t& large,
+                                                        double& sum, double& compensation) {
+        if (std::fabs(x) >= kLarge) large += change;
+        Accumulate(x * kScaleDown, sum, compensation);
     }
 
     [[gnu::always_inline]] void CountNonFinite(double x, int change) {
@@ -233,12 +264,24 @@ private:
         if (count_ <= 0) return EdgeValue(s_, lo_);
         if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0)
             return NonFiniteValue(nans_, positiveInfinities_, negativeInfinities_);
-        const double total = sum_ + compensation_;
-        if (std::isfinite(total)) return total / static_cast<double>(count_);
-        const Resummed r = Resum(s_, lo_, hi_, count_);
-        sum_ = r.sum;
-        compensation_ = r.compensation;
-        return r.mean;
+        if (!scaled_) {
+            const double total = sum_ + compensation_;
+            if (std::isfinite(total)) return total / static_cast<double>(count_);
+            ResumWindow();  // the sum overflowed
+        } else if (large_ == 0) {
+            ResumWindow();  // back to the unscaled sum
+        }
+        if (!scaled_) return (sum_ + compensation_) / static_cast<double>(count_);
+        return ScaledMean(sum_ + compensation_, count_);
+    }
+
+    // The mean of a scaled window. The mean of finite values cannot exceed
+    // the largest of them: a mean that rounds up past the largest double is
+    // that double.
+    [[gnu::always_inline]] static double ScaledMean(double scaledSum, int64_t count) {
+        const double mean = scaledSum / static_cast<double>(count) * kScaleUp;
+        if (std::isinf(mean)) return std::copysign(std::numeric_limits<double>::max(), mean);
+        return mean;
     }
 
     // A window holding a NaN, or infinities: NaN when it holds a NaN or
@@ -251,29 +294,33 @@ private:
         return -std::numeric_limits<double>::infinity();
     }
 
-    // The finite sum overflowed at some point: sums the window afresh. When
-    // the sum of the window itself does not fit, the mean is formed from the
-    // points divided by the count, which cannot overflow, and the running
-    // sum stays marked (infinite) for another fresh sum at the next step.
+    // Sums the finite points of the window afresh: scaled when any of them
+    // is large, unscaled otherwise.
+    [[gnu::always_inline]] void ResumWindow() {
+        const Resummed r = Resum(s_, lo_, hi_);
+        sum_ = r.sum;
+        compensation_ = r.compensation;
+        large_ = r.large;
+        scaled_ = r.large > 0;
+    }
     struct Resummed {
-        double mean, sum, compensation;
+        double sum, compensation;
+        int64_t large;
     };
-    [[gnu::noinline]] static Resummed Resum(S s, int64_t lo, int64_t hi, int64_t count) {
+    [[gnu::noinline]] static Resummed Resum(S s, int64_t lo, int64_t hi) {
         const int64_t first = lo < 0 ? 0 : lo;
         const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
-        double sum = 0, compensation = 0;
+        Resummed r{0, 0, 0};
         for (int64_t i = first; i <= last; ++i) {
             const double x = s[i];
-            if (std::isfinite(x)) Accumulate(x, sum, compensation);
+            if (std::isfinite(x) && std::fabs(x) >= kLarge) ++r.large;
         }
-        const double c = static_cast<double>(count);
-        if (std::isfinite(sum + compensation)) return {(sum + compensation) / c, sum, compensation};
-        double mean = 0, meanCompensation = 0;
+        const double scale = r.large > 0 ? kScaleDown : 1.0;
         for (int64_t i = first; i <= last; ++i) {
             const double x = s[i];
-            if (std::isfinite(x)) Accumulate(x / c, mean, meanCompensation);
+            if (std::isfinite(x)) Accumulate(x * scale, r.sum, r.compensation);
         }
-        return {mean + meanCompensation, std::numeric_limits<double>::infinity(), 0};
+        return r;
     }
 
     // A window without existing points: the value at the end it lies beyond.
@@ -287,6 +334,8 @@ private:
     double sum_ = 0, compensation_ = 0;
     int64_t count_ = 0;
     int64_t nans_ = 0, positiveInfinities_ = 0, negativeInfinities_ = 0;
+    bool scaled_ = false;  // the sum holds the values times kScaleDown
+    int64_t large_ = 0;    // values of kLarge or more in a scaled window
 };
 
 }  // namespace ridgel

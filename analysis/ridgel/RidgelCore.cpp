@@ -60,6 +60,19 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
 
 // ---- the peak search -------------------------------------------------------------
 
+// The test a * b <= 0 (opposite signs, or a zero), without the product's
+// underflow: two tiny numbers of one sign multiply to 0 but do not change
+// sign. As the product says, NaN or a zero times an infinity is no.
+[[gnu::always_inline]] inline bool SignsMeetOrCross(double a, double b) {
+    return a * b <= 0 && !((a > 0 && b > 0) || (a < 0 && b < 0));
+}
+
+// The test a * b < 0 (strictly opposite signs), without the product's
+// underflow.
+inline bool SignsCross(double a, double b) {
+    return (a < 0 && b > 0) || (a > 0 && b < 0);
+}
+
 // The test of one position of the walk in the direction g, from the
 // smoothed values m[0] .. m[5] at p - 2g .. p + 3g. The derivatives at
 // p - g, p and p + g are taken in the direction of the walk.
@@ -75,14 +88,25 @@ struct PeakTest {
         const double dc = g * (m[4] - m[2]);
         const bool level = anyLevel || (positive ? (m[2] >= minAmp && m[3] >= minAmp)
                                                  : (m[2] <= minAmp && m[3] <= minAmp));
-        return level && dc * db <= 0;
+        return level && SignsMeetOrCross(db, dc);
     }
 
     // For a candidate at p: the peak lies where the derivative's linear
     // interpolation is zero, confirmed by the curvature there (the second
     // differences at p and p + g, weighted by nearness). True, with the
     // fractional point, when it is a peak of the polarity.
-    bool Accepted(const double* m, int64_t p, double* point) const {
+    bool Accepted(const double* values, int64_t p, double* point) const {
+        // The second differences of values up to 2^1021 fit in a double;
+        // larger ones are taken an eighth of their size, which gives the
+        // same point and the same sign of the curvature.
+        double eighth[6];
+        const double* m = values;
+        if (std::fabs(values[0]) > kLargest || std::fabs(values[1]) > kLargest ||
+            std::fabs(values[2]) > kLargest || std::fabs(values[3]) > kLargest ||
+            std::fabs(values[4]) > kLargest || std::fabs(values[5]) > kLargest) {
+            for (int i = 0; i < 6; ++i) eighth[i] = values[i] * 0.125;
+            m = eighth;
+        }
         const double da = g * (m[2] - m[0]);
         const double db = g * (m[3] - m[1]);
         const double dc = g * (m[4] - m[2]);
@@ -99,15 +123,54 @@ struct PeakTest {
         }
         return positive ? e < 0 : e > 0;
     }
+
+    static constexpr double kLargest = 0x1p1021;
+};
+
+// Whether the series holds one value throughout a span of points, for
+// spans that only move in the direction g: over a walk each point is
+// compared with its neighbour at most once.
+template <int g, typename S>
+class FlatSpans {
+public:
+    explicit FlatSpans(const S& s) : s_(s) {}
+
+    bool Flat(int64_t first, int64_t last) {
+        const int64_t from = g > 0 ? first : last;  // the end the walk leaves behind
+        const int64_t to = g > 0 ? last : first;
+        // s_[from .. reach_] (in the walk's direction) holds one value.
+        if (!started_ || g * (from - reach_) > 0) {
+            reach_ = from;
+            started_ = true;
+        }
+        while (g * (to - reach_) > 0 && s_[reach_ + g] == s_[reach_]) reach_ += g;
+        return g * (to - reach_) <= 0;
+    }
+
+private:
+    S s_;
+    int64_t reach_ = 0;
+    bool started_ = false;
 };
 
 // The walk of the search in the direction g (+1 up from start, -1 down
 // from end), over a range already known to hold enough points.
+//
+// A peak is reported only inside the range asked for (within the wave): the
+// last position's interpolated zero may lie up to a point beyond it, where
+// the smoothed values past the wave's end repeat the last one. Nor is a
+// peak reported where every point under the six boxes holds one value:
+// the means of a constant over windows of different counts (at the wave's
+// ends) differ in their last bits, which is no curvature.
 template <int g, typename S>
 PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, AbortCheck abort) {
     PeakResult result;
     const int64_t w = BoxPoints(q.boxWidth);
+    const int64_t h = (w - 1) / 2;
     const PeakTest<g> test{q.minAmp, std::isnan(q.minAmp), q.positive};
+    const double lowest = static_cast<double>(std::max<int64_t>(q.start, 0));
+    const double highest = static_cast<double>(std::min<int64_t>(q.end, s.n - 1));
+    FlatSpans<g, S> flat(s);
 
     // The smoothed values are formed a block at a time, the window sliding
     // in a loop of its own. values[i] .. values[i + 5] are those from
@@ -138,10 +201,16 @@ PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, Abor
                 }
             }
             double point;
-            if (candidate < count && test.Accepted(values + candidate, p + g * candidate, &point)) {
-                result.found = true;
-                result.point = point;
-                return result;
+            const int64_t at = p + g * candidate;
+            if (candidate < count && test.Accepted(values + candidate, at, &point)) {
+                if (point < lowest || point > highest) return result;  // the walk's last position
+                const int64_t first = std::max<int64_t>(std::min(at - 2 * g, at + 3 * g) - h, 0);
+                const int64_t last = std::min(std::max(at - 2 * g, at + 3 * g) + h, s.n - 1);
+                if (!flat.Flat(first, last)) {
+                    result.found = true;
+                    result.point = point;
+                    return result;
+                }
             }
         }
         p += g * count;
@@ -206,7 +275,7 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
                     candidate = -1;
                     break;
                 }
-                if ((value - level) * (prev - level) < 0) {
+                if (SignsCross(value - level, prev - level)) {
                     candidate = at;
                     break;
                 }

@@ -118,6 +118,14 @@ def write_series(folder, rng, n, tag):
     out.append(('findapeak', big, {'data': series, 'level': 3, 'polarity': 1, 'box': 1,
                                    'expect': int(0.99 * m)}))
 
+    # Smoothing with a box of half the length (a fifth as many points), over
+    # ones and over 1e308, whose window sums overflow: the two take the same
+    # time.
+    k = n // 5
+    for name, value in (('ones', 1.0), ('1e308', 1e308)):
+        data = write_f64(folder, f'constant_{name}_{tag}.f64', np.full(k, value))
+        out.append((f'boxsmooth_{name}', label(k), {'data': data, 'box': k // 2 + 1}))
+
     # Voigt profile: x sorted over [-20, 20], shape (Lorentz to Gauss
     # width ratio) 1.
     vx = np.sort(rng.uniform(-20, 20, n))

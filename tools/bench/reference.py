@@ -247,7 +247,7 @@ def make_case(folder, case, fields, mode='fresh'):
             if values.shape != (m,) or not np.isfinite(values).all():
                 raise Failed('CubicSpline gave no finite values')
         return run, check, 'scipy CubicSpline(natural) build + evaluate'
-    if case == 'boxsmooth':
+    if case in ('boxsmooth', 'boxsmooth_ones', 'boxsmooth_1e308'):
         data = f64(folder, fields['data'])
         box = int(fields['box'])
 

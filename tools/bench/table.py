@@ -20,6 +20,8 @@ LABELS = {
     'spline': 'Interpolate2/T=2/E=2 natural spline',
     'boxsmooth': 'BoxSmooth 51',
     'findapeak': 'FindAPeak (box 1)',
+    'boxsmooth_ones': 'BoxSmooth half the length, ones',
+    'boxsmooth_1e308': 'BoxSmooth half the length, 1e308',
     'voigt_fit': 'Brevand VoigtFit, per point call',
     'voigt_peak': 'Tessom BRVXVoigtPeak, whole wave',
     'surface_draw': 'Trivex surface: compile and draw',

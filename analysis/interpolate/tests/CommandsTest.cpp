@@ -24,15 +24,18 @@ TEST_F(InterpolateTest, ResourcesAreThoseVornReads) {
     ASSERT_TRUE(r.info);
     EXPECT_EQ(r.info->words, (std::array<uint16_t, 5>{4, 0, 0, 0, 0}));
     // 38 texts; the two empty strings after them read as the list's end.
-    ASSERT_EQ(r.errorTexts.size(), 38u);
+    ASSERT_EQ(r.errorTexts.size(), 39u);
     const auto errors = vorn::rawResource(module->instance(), "STR#", 1100);
     ASSERT_TRUE(errors && errors->size() > 4);
     const std::string tail(errors->end() - 5, errors->end());
-    EXPECT_EQ(tail, std::string(">.\0\0\0", 5));
-    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 40);
+    EXPECT_EQ(tail, std::string("d.\0\0\0", 5));
+    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 41);
     EXPECT_EQ(r.errorTexts[0], "Number of points must be >= 2.");
     EXPECT_EQ(r.errorTexts[21], "Interpolate can not handle this wave\xD5s numeric type.");
     EXPECT_EQ(r.errorTexts[37], "Expected /S=(std dev constant) or /S=<stdDevWaveName>.");
+    EXPECT_EQ(r.errorTexts[38],
+              "The X, Y or standard deviation values are too large or too far apart to be "
+              "interpolated.");
 
     const auto zmi = vorn::rawResource(module->instance(), "ZMI1", 1100);
     ASSERT_TRUE(zmi);
@@ -277,10 +280,10 @@ TEST_F(InterpolateTest, SmoothingSplineRunsWithAConstantOrAWaveOfDeviations) {
     // Wrong length of the deviations: 10035.
     runOk("Make/O/N=99 sdShort = 0.05");
     EXPECT_EQ(run("Interpolate2/T=3/SWAV=sdShort noisy"), 10035);
-    // An explicit end node on a data point gives two nodes with equal x, and
-    // NaN in the smoothing spline's sums: the run still ends.
+    // An explicit end node on a data point is merged with it.
     runOk("Interpolate/T=3/J={(0,1)}/N=20/Y=d noisy");
     EXPECT_EQ(waveValues("d").size(), 20u);
+    for (double v : waveValues("d")) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST_F(InterpolateTest, CleaningAndPointCountErrors) {
@@ -309,6 +312,94 @@ TEST_F(InterpolateTest, EqualXAreAveragedIntoOneNode) {
     runOk("Interpolate2/T=1/N=5/Y=le/X=lx xe, ye");
     EXPECT_EQ(waveValues("lx"), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
     EXPECT_EQ(waveValues("le"), (std::vector<double>{0, 1, 2, 3, 4}));
+}
+
+// Explicit nodes join the nodes after equal x were merged; one at an x that
+// a node already has is merged with it the same way (the mean of their y),
+// where it left the spline an interval of width 0 and every value NaN.
+TEST_F(InterpolateTest, AnExplicitNodeAtAnXOfTheDataIsMergedWithIt) {
+    runOk("Make/O/D/N=10 y = p");
+    struct Case {
+        const char* command;
+        int32_t at;    // a point of the result (x = point)
+        double value;  // its value
+    };
+    const Case cases[] = {
+        {"Interpolate/T=2/N=10/J={(9,9)}/Y=fzy y", 7, 7},
+        {"Interpolate/T=2/E=1/N=10/J={(9,9),(0,0)}/Y=fzy y", 3, 3},
+        {"Interpolate/T=1/N=10/J={(9,9)}/Y=fzy y", 9, 9},
+        {"Interpolate/T=1/N=10/J={(4,5)}/Y=fzy y", 4, 4.5},
+        {"Interpolate/T=1/N=10/J={(4,5),(4,6)}/Y=fzy y", 4, 5},
+        {"Interpolate/T=3/N=10/J={(4,5)}/Y=fzy y", -1, 0},
+        {"Interpolate/T=3/N=10/J={(9,9)}/Y=fzy y", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        runOk(c.command);
+        const std::vector<double> out = waveValues("fzy");
+        ASSERT_EQ(out.size(), 10u);
+        for (double v : out) EXPECT_TRUE(std::isfinite(v));
+        if (c.at >= 0) {
+            EXPECT_NEAR(out[static_cast<size_t>(c.at)], c.value, 1e-12);
+        }
+    }
+    // In log spacing a node at x 0 or below is dropped, as such data are.
+    runOk("Make/O/D/N=10 ypos = p + 1");
+    runOk("SetScale/P x 1, 1, ypos");
+    runOk("Interpolate/T=2/I=2/N=10/J={(-1,0),(0,1)}/X=lx/Y=ly ypos");
+    for (double v : waveValues("ly")) EXPECT_TRUE(std::isfinite(v));
+    for (double v : waveValues("lx")) EXPECT_TRUE(std::isfinite(v));
+}
+
+// The nodes are scaled by powers of two before the spline is formed, so
+// that squares of spacings far from 1 neither overflow nor underflow: the
+// result is that of the same data at ordinary spacing, scaled.
+TEST_F(InterpolateTest, FarSpacingsAndLargeValuesGiveFiniteResults) {
+    runOk("Make/O/D/N=100 g = exp(-((p - 50) / 10)^2)");
+    for (const char* type : {"/T=1", "/T=2", "/T=2/E=1", "/T=3"}) {
+        SCOPED_TRACE(type);
+        runOk("SetScale/P x 0, 1, g");
+        runOk(std::string("Interpolate2/N=150/Y=ref") + type + " g");
+        const std::vector<double> ref = waveValues("ref");
+        for (const char* scale : {"1e200", "1e-200", "1e300"}) {
+            SCOPED_TRACE(scale);
+            runOk(std::string("SetScale/P x 0, ") + scale + ", g");
+            runOk(std::string("Interpolate2/N=150/Y=far") + type + " g");
+            const std::vector<double> far = waveValues("far");
+            ASSERT_EQ(far.size(), ref.size());
+            for (size_t i = 0; i < far.size(); ++i) ASSERT_NEAR(far[i], ref[i], 1e-9) << i;
+        }
+    }
+    // Values of both signs near the largest doubles.
+    runOk("Make/O/D/N=10 h = 1.7e308 * (2 * mod(p, 2) - 1)");
+    runOk("Interpolate2/T=1/N=19/Y=hl h");
+    const std::vector<double> hl = waveValues("hl");
+    for (size_t i = 0; i < hl.size(); ++i)
+        EXPECT_EQ(hl[i], i % 2 ? 0 : (i % 4 ? 1.7e308 : -1.7e308)) << i;
+    for (const char* type : {"/T=2", "/T=3"}) {
+        runOk(std::string("Interpolate2/N=19/Y=hs") + type + " h");
+        for (double v : waveValues("hs")) EXPECT_TRUE(std::isfinite(v)) << type;
+    }
+}
+
+// Deviations so large beside the data that the smoothing spline's system
+// cannot be held in doubles: refused, where the spline was NaN.
+TEST_F(InterpolateTest, DeviationsBeyondWhatTheSystemHoldsAreRefused) {
+    runOk("Make/O/D/N=100 g = exp(-((p - 50) / 10)^2)");
+    runOk("Make/O/D/N=100 sd = 1e160");
+    for (const char* command :
+         {"Interpolate2/T=3/S=1e160/N=100/Y=s g", "Interpolate2/T=3/SWAV=sd/N=100/Y=s g",
+          "Interpolate/T=3/S=sd/N=100/Y=s g"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run(command), 10039);
+        for (double v : waveValues("s")) EXPECT_FALSE(std::isnan(v));
+    }
+    EXPECT_EQ(module->errorText(10039),
+              "The X, Y or standard deviation values are too large or too far apart to be "
+              "interpolated.");
+    // Large deviations that the system holds give the smoothed curve.
+    runOk("Interpolate2/T=3/S=1e100/N=100/Y=s g");
+    for (double v : waveValues("s")) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST_F(InterpolateTest, LogSpacingNeedsAnXDestinationAndEvenPlusFallsBack) {

@@ -228,7 +228,7 @@ TEST(PreAverageNodes, LogBinsSpanEqualDecades) {
 TEST(AppendExtraNodes, AddsFiniteNodesAndSorts) {
     std::vector<double> x = {1, 2, 3, 0, 0, 0}, y = {10, 20, 30, 0, 0, 0}, sd = {1, 1, 1, 9, 9, 9};
     const double ex[] = {2.5, kNaN, -1}, ey[] = {25, 0, -10};
-    const int32_t count = AppendExtraNodes(x.data(), y.data(), sd.data(), 3, ex, ey, 3);
+    const int32_t count = AppendExtraNodes(x.data(), y.data(), sd.data(), 3, ex, ey, 3, false);
     ASSERT_EQ(count, 5);
     EXPECT_EQ(std::vector<double>(x.begin(), x.begin() + 5),
               (std::vector<double>{-1, 1, 2, 2.5, 3}));

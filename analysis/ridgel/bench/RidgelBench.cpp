@@ -1,8 +1,10 @@
 // Times of Ridgel's operations, in-process through the stand-in host:
-// BoxSmooth 51 into an existing wave of the same length, and FindAPeak over a
-// long noisy series whose only peak above the level stands near its end, so
-// that the search walks nearly every point. Reports; asserts nothing beyond
-// a check that the peak search found that peak.
+// BoxSmooth 51 into an existing wave of the same length; BoxSmooth with a box
+// of half the length over ones and over 1e308 (whose window sums overflow),
+// which should take the same time; and FindAPeak over a long noisy series
+// whose only peak above the level stands near its end, so that the search
+// walks nearly every point. Reports; asserts nothing beyond a check that the
+// peak search found that peak.
 //   ridgel_bench.exe FOLDER RUNS
 #include "HostBench.h"
 
@@ -15,13 +17,14 @@ int main(int argc, char** argv) {
     if (!hostbench::parseOptions(argc, argv, &options)) return 2;
     const auto module = hostbench::loadModule("ridgel.zul");
     if (!module) return 1;
-    for (const hostbench::Case& c : hostbench::readManifest(options, {"boxsmooth", "findapeak"})) {
+    for (const hostbench::Case& c : hostbench::readManifest(
+             options, {"boxsmooth", "boxsmooth_ones", "boxsmooth_1e308", "findapeak"})) {
         if (!hostbench::waveFromFile("series", hostbench::inputPath(options, c.field("data")))) {
             std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
                         c.field("data").c_str());
             continue;
         }
-        if (c.name == "boxsmooth") {
+        if (c.name != "findapeak") {
             // The destination exists with one point; the warm-up run gives
             // it the source's length, which the timed runs keep.
             hostbench::waveOf("smoothed", {0.0});

@@ -142,6 +142,63 @@ TEST(BoxWindowTest, LargeValuesLeaveNoResidueBehind) {
     }
 }
 
+// A series that counts the points the window reads.
+struct CountedSeries {
+    const double* data;
+    int64_t n;
+    int64_t* reads;
+    double operator[](int64_t i) const {
+        ++*reads;
+        return data[i];
+    }
+};
+
+// Once a running sum has overflowed, the window still reads each point a
+// bounded number of times however wide it is: sliding 20,000 points of
+// 1e308 (and runs of them among ordinary values) through a window of
+// 10,001 costs a few reads per point, not a window's length per step.
+TEST(BoxWindowTest, AnOverflowedSumKeepsTheCostLinear) {
+    const int64_t n = 20000, w = 10001;
+    struct Case {
+        const char* what;
+        double (*value)(int64_t);
+    };
+    const Case cases[] = {
+        {"all 1e308", [](int64_t) { return 1e308; }},
+        {"alternating signs", [](int64_t i) { return i % 2 ? 1e308 : -1.7e308; }},
+        {"runs among ordinary values",
+         [](int64_t i) { return (i / 3000) % 2 ? 1e308 : static_cast<double>(i % 7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> v(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = c.value(i);
+        int64_t reads = 0;
+        const CountedSeries s{v.data(), n, &reads};
+        BoxWindow<CountedSeries> window(s);
+        std::vector<double> means(static_cast<size_t>(n));
+        means[0] = window.CentreAt(0, w);
+        for (int64_t k = 1; k < n; ++k) means[static_cast<size_t>(k)] = window.Step(+1);
+        EXPECT_LT(reads, 12 * n) << "stepping";
+        for (double m : means) ASSERT_TRUE(std::isfinite(m));
+
+        reads = 0;
+        BoxWindow<CountedSeries> walk(s);
+        std::vector<double> walked(static_cast<size_t>(n));
+        walked[0] = walk.CentreAt(0, w);
+        walk.Steps<+1>(walked.data() + 1, n - 1);
+        EXPECT_LT(reads, 12 * n) << "a walk's steps";
+        for (int64_t k = 0; k < n; ++k)
+            ASSERT_EQ(walked[static_cast<size_t>(k)], means[static_cast<size_t>(k)]) << k;
+    }
+    // The means themselves: a window of 1e308 only is 1e308.
+    std::vector<double> all(101, 1e308);
+    const Series<double, NoBase> s{all.data(), nullptr, 101};
+    BoxWindow<Series<double, NoBase>> window(s);
+    EXPECT_TRUE(near(window.CentreAt(50, 101), 1e308, 1e-15));
+    for (int k = 51; k < 101; ++k) EXPECT_TRUE(near(window.Step(+1), 1e308, 1e-15)) << k;
+}
+
 TEST(SmoothSeriesTest, InPlaceEqualsSmoothingIntoAnotherArray) {
     const int64_t boxes[] = {1, 2, 3, 6, 25, 199, 200, 1000000000};
     for (int64_t box : boxes) {

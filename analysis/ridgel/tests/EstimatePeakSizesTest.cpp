@@ -67,6 +67,25 @@ TEST_F(EstimatePeakSizesTest, GaussianEdgesAreTheFirstPointsBelowTheLevel) {
 // With a wider box the amplitude is the box average at the centre and the
 // edges are where the box averages cross the level, found here by summing
 // each window directly.
+// The level crossing is read from the signs: the product of two tiny
+// differences underflowed to 0, and the edges of a peak of 1e-170 were
+// never found.
+TEST_F(EstimatePeakSizesTest, TinyPeaksHaveTheEdgesOfTheirShape) {
+    makeWave("ctr", {50});
+    makeWave("amp", {0});
+    makeWave("wid", {0});
+    makeWave("edg", {0, 0});
+    runOk("Make/O/D/N=101 g = exp(-((p - 50) / 6)^2)");
+    runOk("EstimatePeakSizes/E=edg 50, 1000, 1, 1, ctr, g, amp, wid");
+    const std::vector<double> edges = waveValues("edg");
+    for (const char* height : {"1e-170", "1e-250", "1e-300"}) {
+        SCOPED_TRACE(height);
+        runOk(std::string("Make/O/D/N=101 g = ") + height + " * exp(-((p - 50) / 6)^2)");
+        runOk("EstimatePeakSizes/E=edg 50, 1000, 1, 1, ctr, g, amp, wid");
+        expectValues("edg", edges);
+    }
+}
+
 TEST_F(EstimatePeakSizesTest, BoxAveragedGaussianWithBaseline) {
     for (int box : {3, 4, 9}) {
         SCOPED_TRACE(box);

@@ -121,6 +121,96 @@ TEST_F(FindAPeakTest, NoPeakLeavesTheNotFoundOutputs) {
     }
 }
 
+// The last position of a walk interpolates the derivative's zero up to a
+// point beyond it; past the wave's end the smoothed values repeat the last
+// one, so a ramp "peaked" one point past its end.
+TEST_F(FindAPeakTest, APeakIsReportedOnlyInsideTheSearchedRange) {
+    struct Case {
+        const char* make;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Make/O/D/N=10 src = p", "FindAPeak 0.5, 1, 1, src"},
+        {"Make/O/D/N=10 src = 10 - p", "FindAPeak 100, 2, 1, src"},
+        {"Make/O/D/N=10 src = p", "FindAPeak NaN, 1, 3, src"},
+        {"Make/O/D/N=40 src = p", "FindAPeak NaN, 1, 1, src[5, 20]"},
+        {"Make/O/D/N=40 src = -p", "FindAPeak NaN, 1, 1, src[20, 5]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.make) + " / " + c.command);
+        runOk(c.make);
+        runOk(c.command);
+        expectNotFound(0, 1);
+    }
+    // A vertex inside the range, near its end, is still found.
+    runOk("Make/O/D/N=10 src = -((p - 7.6)^2)");
+    runOk("FindAPeak NaN, 1, 1, src");
+    EXPECT_EQ(numVar("V_Flag"), 0);
+    EXPECT_TRUE(near(numVar("V_peakP"), 7.6, 1e-12));
+}
+
+// The sign test of the derivatives is read from their signs: their product
+// underflowed to 0 for data below about 1e-162, which made every position a
+// candidate.
+TEST_F(FindAPeakTest, TinyDataFindTheirPeak) {
+    for (const char* height : {"1e-150", "1e-170", "1e-250", "1e-300", "1e-310", "1e-318"}) {
+        SCOPED_TRACE(height);
+        runOk(std::string("Make/O/D/N=100 src = ") + height + " * exp(-((p - 50) / 8)^2)");
+        runOk("FindAPeak 0, 1, 1, src");
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_TRUE(near(numVar("V_peakP"), 50, 0.5));
+    }
+}
+
+// Near the largest doubles the differences of the smoothed values overflow;
+// the peak is found where it is found in the same shape at ordinary size.
+TEST_F(FindAPeakTest, DataNearTheLargestDoublesFindTheirPeak) {
+    const std::string shape = "(2 * exp(-((p - 50.3) / 1.2)^2) - 1)";
+    for (const char* command : {"FindAPeak NaN, 1, 1, src", "FindAPeak NaN, 1, 2, src",
+                                "FindAPeak 0, 1, 1, src[99, 0]"}) {
+        SCOPED_TRACE(command);
+        runOk("Make/O/D/N=100 src = 1.7 * " + shape);
+        runOk(command);
+        ASSERT_EQ(numVar("V_Flag"), 0);
+        const double ordinary = numVar("V_peakP");
+        runOk("Make/O/D/N=100 src = 1.7e308 * " + shape);
+        runOk(command);
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_TRUE(near(numVar("V_peakP"), ordinary, 1e-12));
+    }
+}
+
+// Means of a constant over windows of different counts (at the wave's
+// ends) differ in their last bits; that is no curvature.
+TEST_F(FindAPeakTest, AConstantWaveOrStretchHasNoPeak) {
+    struct Case {
+        const char* make;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Make/O/D/N=1000 src = 0.1", "FindAPeak NaN, 1, 5, src"},
+        {"Make/O/D/N=1000 src = 0.1", "FindAPeak NaN, 2, 5, src"},
+        {"Make/O/D/N=1000 src = 3.3", "FindAPeak NaN, 1, 101, src"},
+        {"Make/O/D/N=1000 src = 3.3", "FindAPeak NaN, 2, 101, src[999, 0]"},
+        {"Make/O/N=1000 src = 0.7", "FindAPeak NaN, 1, 9, src"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.make) + " / " + c.command);
+        runOk(c.make);
+        runOk(c.command);
+        expectNotFound(0, 1);
+    }
+    // A constant stretch at either end, a peak between: the peak.
+    runOk("Make/O/D/N=1000 src = 0.1 + (p > 300) * (p < 700) * exp(-((p - 500.25) / 40)^2)");
+    for (const char* command :
+         {"FindAPeak NaN, 1, 101, src", "FindAPeak NaN, 1, 101, src[999, 0]"}) {
+        SCOPED_TRACE(command);
+        runOk(command);
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_TRUE(near(numVar("V_peakP"), 500.25, 0.5));
+    }
+}
+
 TEST_F(FindAPeakTest, RangesOfFewerThanFourPointsAreRefused) {
     runOk("Make/O/D/N=20 src = -((p - 10.3)^2)");
     runOk("SetScale/P x 1, 2, \"\", src");

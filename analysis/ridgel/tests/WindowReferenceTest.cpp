@@ -3,7 +3,8 @@
 // tested at every step, the search testing each value as it is formed), over
 // random data with NaN, infinities and values that overflow a running sum:
 // every value must agree bit for bit, and the search must ask its abort test
-// at the same positions.
+// at the same positions. A window whose sum overflows goes on with the
+// values scaled down by 2^-64 until no value of 2^960 or more is left in it.
 #include "RidgelFixture.h"
 
 #include "BoxWindow.h"
@@ -61,7 +62,8 @@ public:
 private:
     void Clear() {
         sum_ = compensation_ = 0;
-        count_ = nans_ = positiveInfinities_ = negativeInfinities_ = 0;
+        count_ = nans_ = positiveInfinities_ = negativeInfinities_ = large_ = 0;
+        scaled_ = false;
     }
     static void Accumulate(double x, double& sum, double& compensation) {
         const double t = sum + x;
@@ -71,19 +73,31 @@ private:
             compensation += (x - t) + sum;
         sum = t;
     }
-    void Add(double x) {
-        ++count_;
-        if (std::isfinite(x))
-            Accumulate(x, sum_, compensation_);
-        else
-            CountNonFinite(x, +1);
+    void Add(double x) { Change(x, +1); }
+    void Remove(double x) { Change(x, -1); }
+    void Change(double x, int change) {
+        count_ += change;
+        if (!std::isfinite(x)) {
+            CountNonFinite(x, change);
+        } else if (scaled_) {
+            if (std::fabs(x) >= 0x1p960) large_ += change;
+            Accumulate(change * x * 0x1p-64, sum_, compensation_);
+        } else {
+            Accumulate(change * x, sum_, compensation_);
+        }
     }
-    void Remove(double x) {
-        --count_;
-        if (std::isfinite(x))
-            Accumulate(-x, sum_, compensation_);
-        else
-            CountNonFinite(x, -1);
+    // Sums the window afresh, scaled when it holds a value of 2^960 or more.
+    void Resum() {
+        const int64_t first = lo_ < 0 ? 0 : lo_;
+        const int64_t last = hi_ > s_.n - 1 ? s_.n - 1 : hi_;
+        large_ = 0;
+        for (int64_t i = first; i <= last; ++i)
+            if (std::isfinite(s_[i]) && std::fabs(s_[i]) >= 0x1p960) ++large_;
+        scaled_ = large_ > 0;
+        sum_ = compensation_ = 0;
+        for (int64_t i = first; i <= last; ++i)
+            if (std::isfinite(s_[i]))
+                Accumulate(s_[i] * (scaled_ ? 0x1p-64 : 1.0), sum_, compensation_);
     }
     void CountNonFinite(double x, int change) {
         if (std::isnan(x))
@@ -102,33 +116,20 @@ private:
             return std::numeric_limits<double>::quiet_NaN();
         if (positiveInfinities_ > 0) return std::numeric_limits<double>::infinity();
         if (negativeInfinities_ > 0) return -std::numeric_limits<double>::infinity();
-        const double total = sum_ + compensation_;
-        if (std::isfinite(total)) return total / static_cast<double>(count_);
-        // The overflowed sum formed afresh; the mean of the points divided
-        // by the count when even that does not fit.
-        const int64_t first = lo_ < 0 ? 0 : lo_;
-        const int64_t last = hi_ > s_.n - 1 ? s_.n - 1 : hi_;
-        double sum = 0, compensation = 0;
-        for (int64_t i = first; i <= last; ++i)
-            if (std::isfinite(s_[i])) Accumulate(s_[i], sum, compensation);
         const double c = static_cast<double>(count_);
-        if (std::isfinite(sum + compensation)) {
-            sum_ = sum;
-            compensation_ = compensation;
-            return (sum + compensation) / c;
-        }
-        double mean = 0, meanCompensation = 0;
-        for (int64_t i = first; i <= last; ++i)
-            if (std::isfinite(s_[i])) Accumulate(s_[i] / c, mean, meanCompensation);
-        sum_ = std::numeric_limits<double>::infinity();
-        compensation_ = 0;
-        return mean + meanCompensation;
+        if (!scaled_ && std::isfinite(sum_ + compensation_)) return (sum_ + compensation_) / c;
+        if (!scaled_ || large_ == 0) Resum();
+        if (!scaled_) return (sum_ + compensation_) / c;
+        const double mean = (sum_ + compensation_) / c * 0x1p64;
+        return std::isinf(mean) ? std::copysign(std::numeric_limits<double>::max(), mean) : mean;
     }
 
     S s_;
     int64_t lo_ = 0, hi_ = -1;
     double sum_ = 0, compensation_ = 0;
     int64_t count_ = 0, nans_ = 0, positiveInfinities_ = 0, negativeInfinities_ = 0;
+    int64_t large_ = 0;
+    bool scaled_ = false;
 };
 
 template <typename S>
@@ -144,20 +145,30 @@ ridgel::PeakResult ReferenceSearch(const S& s, const ridgel::PeakQuery& q,
     const int g = q.step < 0 ? -1 : +1;
     int64_t p = g > 0 ? start : end;
     ReferenceWindow<S> window(s);
-    const double m0 = window.CentreAt(p - 2 * g, BoxPoints(q.boxWidth));
-    const double m1 = window.Step(g);
-    double m2 = window.Step(g), m3 = window.Step(g), m4 = window.Step(g);
-    double da = g * (m2 - m0), db = g * (m3 - m1), dc = g * (m4 - m2);
+    // v[0] .. v[5]: the smoothed values at p - 2g .. p + 3g.
+    double v[6];
+    v[0] = window.CentreAt(p - 2 * g, BoxPoints(q.boxWidth));
+    for (int i = 1; i < 5; ++i) v[i] = window.Step(g);
     const bool anyLevel = std::isnan(q.minAmp);
     for (int64_t left = end - start + 1; left > 0; --left) {
-        const double m5 = window.Step(g);
+        v[5] = window.Step(g);
         if (abort()) {
             result.code = ridgel::ERR_ABORTED;
             return result;
         }
-        const bool level = anyLevel || (q.positive ? (m2 >= q.minAmp && m3 >= q.minAmp)
-                                                   : (m2 <= q.minAmp && m3 <= q.minAmp));
-        if (level && dc * db <= 0) {
+        const bool level = anyLevel || (q.positive ? (v[2] >= q.minAmp && v[3] >= q.minAmp)
+                                                   : (v[2] <= q.minAmp && v[3] <= q.minAmp));
+        double db = g * (v[3] - v[1]), dc = g * (v[4] - v[2]);
+        const bool sameSign = (db > 0 && dc > 0) || (db < 0 && dc < 0);
+        if (level && dc * db <= 0 && !sameSign) {
+            // Values beyond 2^1021 are taken an eighth of their size.
+            double m[6];
+            bool large = false;
+            for (double x : v) large = large || std::fabs(x) > 0x1p1021;
+            for (int i = 0; i < 6; ++i) m[i] = large ? v[i] * 0.125 : v[i];
+            const double da = g * (m[2] - m[0]);
+            db = g * (m[3] - m[1]);
+            dc = g * (m[4] - m[2]);
             const double e0 = g * (dc - da);
             double point, e;
             if (db == 0) {
@@ -165,22 +176,29 @@ ridgel::PeakResult ReferenceSearch(const S& s, const ridgel::PeakQuery& q,
                 e = e0;
             } else {
                 point = static_cast<double>(p) + g * db / (db - dc);
-                const double e1 = g * (g * (m5 - m3) - db);
+                const double e1 = g * (g * (m[5] - m[3]) - db);
                 e = std::fabs(point - static_cast<double>(p)) * e1 +
                     std::fabs(static_cast<double>(p + g) - point) * e0;
             }
             if (q.positive ? e < 0 : e > 0) {
-                result.found = true;
-                result.point = point;
-                return result;
+                // Only inside the range asked for, and not where all the
+                // points under the six boxes hold one value.
+                if (point < std::max<int64_t>(q.start, 0) ||
+                    point > std::min<int64_t>(q.end, s.n - 1))
+                    return result;
+                const int64_t h = (BoxPoints(q.boxWidth) - 1) / 2;
+                const int64_t first = std::max<int64_t>(std::min(p - 2 * g, p + 3 * g) - h, 0);
+                const int64_t last = std::min(std::max(p - 2 * g, p + 3 * g) + h, s.n - 1);
+                bool flat = true;
+                for (int64_t i = first; i < last; ++i) flat = flat && s[i] == s[i + 1];
+                if (!flat) {
+                    result.found = true;
+                    result.point = point;
+                    return result;
+                }
             }
         }
-        m2 = m3;
-        m3 = m4;
-        m4 = m5;
-        da = db;
-        db = dc;
-        dc = g * (m4 - m2);
+        for (int i = 0; i < 5; ++i) v[i] = v[i + 1];
         p += g;
     }
     return result;
