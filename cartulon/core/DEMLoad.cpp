@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace cartulon {
@@ -587,15 +588,23 @@ int DEMLoad::ReadElevations(const ProfileStart& start, double* column) {
 
 int DEMLoad::ReadProfiles() {
     // A profile is a column of the grid: its elevations go into one column,
-    // void below and above them. The columns go into the wave kColumnsAtOnce
-    // at a time, a row of the wave at a time: one column alone would visit a
-    // cell in every row of the wave's memory.
+    // void below and above them. The columns go into the wave up to
+    // kColumnsAtOnce at a time, a row of the wave at a time: one column alone
+    // would visit a cell in every row of the wave's memory. They wait in one
+    // of Vorn's pointer blocks, no wider than the grid, so that a narrow,
+    // tall grid needs no more than a double for each of its cells.
     constexpr int32_t kColumnsAtOnce = 64;
-    std::vector<double> columns(static_cast<size_t>(rowCount) * kColumnsAtOnce);
+    const int32_t width = std::min(columnCount, kColumnsAtOnce);
+    const int64_t bytes = static_cast<int64_t>(rowCount) * width * int64_t{sizeof(double)};
+    if (rowCount < 1 || bytes > INT32_MAX) return VORN_ERR_NOMEM;
+    const std::unique_ptr<double, void (*)(double*)> columns(
+        static_cast<double*>(NewPtr(static_cast<int32_t>(bytes))),
+        [](double* block) { DisposePtr(block); });
+    if (!columns) return VORN_ERR_NOMEM;
     int32_t held = 0;  // columns read and not yet stored, from profile i - held on
     const auto store = [&](int32_t next) {
         const int32_t first = next - held;
-        const int err = demWave->SetColumns(first, held, columns.data());
+        const int err = demWave->SetColumns(first, held, columns.get());
         held = 0;
         if (err && !quiet) {
             char line[120];
@@ -624,7 +633,7 @@ int DEMLoad::ReadProfiles() {
             return ERR_DEM_PROFILE_OUTSIDE;
         }
         // Rows from the south, upwards.
-        double* column = columns.data() + static_cast<size_t>(held) * rowCount;
+        double* column = columns.get() + static_cast<size_t>(held) * rowCount;
         std::fill(column, column + start.firstRow, kNaN);
         if (int err = ReadElevations(start, column)) {
             // The profiles before this one are in the wave, as each went in
@@ -636,7 +645,7 @@ int DEMLoad::ReadProfiles() {
         ++held;
         // An abort keeps the profiles read so far in the wave.
         const bool abort = SpinProcess() != 0;
-        if (held == kColumnsAtOnce || abort || i == columnCount - 1) {
+        if (held == width || abort || i == columnCount - 1) {
             if (int err = store(i + 1)) return err;
         }
         if (abort) return ERR_USER_ABORT;

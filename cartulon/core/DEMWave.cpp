@@ -44,18 +44,6 @@ void Scatter(const unsigned char* from, int32_t count, char* to, int64_t first, 
         std::memcpy(cell, from + static_cast<size_t>(k) * sizeof(T), sizeof(T));
 }
 
-// The element at index of each of count runs of length elements of the
-// size of T, one run after the other in from, side by side into to from
-// its element first on.
-template <typename T>
-void Gather(const unsigned char* from, int32_t index, int32_t length, int32_t count, char* to,
-            int64_t first) {
-    const unsigned char* element = from + static_cast<size_t>(index) * sizeof(T);
-    char* cell = to + first * static_cast<int64_t>(sizeof(T));
-    for (int32_t k = 0; k < count; ++k, element += static_cast<size_t>(length) * sizeof(T))
-        std::memcpy(cell + static_cast<size_t>(k) * sizeof(T), element, sizeof(T));
-}
-
 }  // namespace
 
 double PositiveInfinity() {
@@ -197,32 +185,23 @@ int DEMWave::SetColumns(int32_t column, int32_t columns, const double* values) {
         return 0;
     }
     if (!wave) return -1;
-    // Each column is converted to the wave's number type in one run; then a
-    // row of the wave, which holds the grid's columns side by side, takes
-    // the columns' cells of that row together.
+    // A row of the wave holds the grid's columns side by side: it takes the
+    // columns' cells of that row together, converted straight into the
+    // wave's number type, so that nothing the size of a column is needed
+    // besides the columns themselves.
     int32_t size = 0, kind = 0, isComplex = 0;
     if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
-    typed.resize(static_cast<size_t>(columns) * rowCount * size);
-    voided.resize(static_cast<size_t>(rowCount));
-    for (int32_t k = 0; k < columns; ++k) {
-        const double* cell = values + static_cast<int64_t>(k) * rowCount;
-        for (int32_t j = 0; j < rowCount; ++j)
-            voided[j] = std::isnan(cell[j]) ? voidValue : cell[j];
-        if (ConvertBetweenNumTypes(voided.data(),
-                                   typed.data() + static_cast<size_t>(k) * rowCount * size,
-                                   rowCount, NT_FP64, numType) == NUMCONVERT_INVALID)
-            return VORN_ERR_NO_SUCH_NUMTYPE;
-    }
+    voided.resize(static_cast<size_t>(columns));
     char* data = static_cast<char*>(GetWaveDataPtr(wave));
     for (int32_t south = 0; south < rowCount; ++south) {
+        const double* cell = values + south;
+        for (int32_t k = 0; k < columns; ++k, cell += rowCount)
+            voided[k] = std::isnan(*cell) ? voidValue : *cell;
         const int32_t waveRow = flipVertical ? rowCount - 1 - south : south;
         const int64_t first = column + static_cast<int64_t>(waveRow) * columnCount;
-        switch (size) {
-            case 1: Gather<uint8_t>(typed.data(), south, rowCount, columns, data, first); break;
-            case 2: Gather<uint16_t>(typed.data(), south, rowCount, columns, data, first); break;
-            case 4: Gather<uint32_t>(typed.data(), south, rowCount, columns, data, first); break;
-            default: Gather<uint64_t>(typed.data(), south, rowCount, columns, data, first); break;
-        }
+        if (ConvertBetweenNumTypes(voided.data(), data + first * size, columns, NT_FP64, numType) ==
+            NUMCONVERT_INVALID)
+            return VORN_ERR_NO_SUCH_NUMTYPE;
     }
     return 0;
 }

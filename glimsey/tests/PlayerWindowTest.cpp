@@ -342,6 +342,96 @@ TEST_F(PlayerWindowTest, GrabSeriesPastTheEnd) {
     }
 }
 
+// ---- a damaged movie file ----
+
+uint32_t Be32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+
+void PutBe32(std::string* b, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) (*b)[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+// Where the body of the first atom at a path of atom types begins (the
+// movie's atoms nest moov, trak, mdia, minf, stbl ...); 0 when there is none.
+size_t AtomBody(const std::string& b, std::vector<std::string> path, size_t from = 0,
+                size_t to = std::string::npos) {
+    if (to == std::string::npos) to = b.size();
+    while (!path.empty() && from + 8 <= to) {
+        const size_t size = Be32(b, from);
+        if (size < 8 || size > to - from) return 0;
+        if (b.compare(from + 4, 4, path.front()) == 0) {
+            if (path.size() == 1) return from + 8;
+            path.erase(path.begin());
+            return AtomBody(b, path, from + 8, from + size);
+        }
+        from += size;
+    }
+    return 0;
+}
+
+// Movies damaged as found in the wild: each of eight frames lasts
+// 0xFFFFFFFF units of its media (12 a second), and the track shows all of
+// it, with no edit list or with an edit of 0x80000000 seconds. Stepping
+// reaches frames far past what a 32-bit movie time holds; a grab of a
+// series from frame 1 hands no frame again and again but ends as at the
+// movie's end.
+TEST_F(PlayerWindowTest, GrabSeriesOfADamagedMovieEndsAsAtTheEnd) {
+    MovieSpec spec;
+    spec.frames = 8;
+    const std::string whole = ReadFileBytes(WriteMovie(OutFolder() + "whole.mov", spec));
+    const size_t mvhd = AtomBody(whole, {"moov", "mvhd"});
+    const size_t edts = AtomBody(whole, {"moov", "trak", "edts"});
+    const size_t elst = AtomBody(whole, {"moov", "trak", "edts", "elst"});
+    const size_t stts = AtomBody(whole, {"moov", "trak", "mdia", "minf", "stbl", "stts"});
+    ASSERT_TRUE(mvhd && edts && elst && stts);
+    ASSERT_EQ(Be32(whole, stts + 4), 1u) << "one run of frames";
+    ASSERT_EQ(Be32(whole, elst + 4), 1u) << "one edit";
+
+    struct Case {
+        const char* name;
+        void (*damage)(std::string& bytes, size_t mvhd, size_t edts, size_t elst);
+    };
+    const Case cases[] = {
+        {"no edit list",
+         [](std::string& b, size_t, size_t edts, size_t) { b.replace(edts - 4, 4, "free"); }},
+        {"an edit of 0x80000000 seconds",
+         [](std::string& b, size_t mvhd, size_t, size_t elst) {
+             PutBe32(&b, mvhd + 12, 1);  // the movie's time scale
+             PutBe32(&b, elst + 8, 0x80000000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = whole;
+        PutBe32(&bytes, stts + 12, 0xFFFFFFFF);
+        c.damage(bytes, mvhd, edts, elst);
+        WriteFileBytes(OutFolder() + "damaged.mov", bytes);
+        ASSERT_EQ(Play(OutFolder() + "damaged.mov"), GLM_OK);
+        ASSERT_GT(PositionAtFrame(1), 0x7FFFFFFF / 600.0) << "frame 1 starts past 2^31 units";
+
+        Grabs().clear();
+        MovieActionBlock grab{};
+        grab.doGoToFrame = 1;
+        grab.frameNumber = 1;
+        grab.doGrab = 1;
+        grab.grabCount = 1000;
+        EXPECT_EQ(Act(grab, RecordGrabOne, RecordGrabMany), invalidTime);
+        ASSERT_EQ(Grabs().size(), 1u) << "the announcement, and no frame of another time";
+        EXPECT_EQ(Grabs()[0].index, -1000);
+
+        // From the beginning: frame 0, then the end.
+        Grabs().clear();
+        grab.frameNumber = 0;
+        EXPECT_EQ(Act(grab, RecordGrabOne, RecordGrabMany), invalidTime);
+        ASSERT_EQ(Grabs().size(), 2u);
+        EXPECT_EQ(Grabs()[1].colour, FrameColour(0));
+        glm.QT_ZapAllMovies(Client());
+    }
+}
+
 // The Edit menu's commands reach the controller: a selection made on the
 // bar is copied, cut, undone, pasted and cleared.
 TEST_F(PlayerWindowTest, EditCommands) {

@@ -226,7 +226,8 @@ void SetMovieTimeValue(Movie movie, TimeValue t) {
 
 // The next (or, at a negative rate, the previous) time after t at which a
 // track of the given media types starts a new sample: for video every
-// frame, for sound the start of each edit.
+// frame, for sound the start of each edit; -1 when there is none that a
+// TimeValue can hold.
 void GetMovieNextInterestingTime(Movie movie, int16_t flags, int16_t mediaTypeCount,
                                  const OSType* mediaTypes, TimeValue t, Fixed rate, TimeValue* next,
                                  TimeValue* duration) {
@@ -255,7 +256,10 @@ void GetMovieNextInterestingTime(Movie movie, int16_t flags, int16_t mediaTypeCo
                                  : std::lower_bound(times.begin(), times.end(), int64_t{t});
             if (before != times.begin()) at = before - 1;
         }
-        if (at != times.end()) found = *at;
+        // A time past what a TimeValue holds is none the caller can go to:
+        // cut down to the largest TimeValue it would be no later than t.
+        // For the caller the movie ends there, as after its last frame.
+        if (at != times.end() && *at <= std::numeric_limits<TimeValue>::max()) found = *at;
         *next = clampTime(found);
         if (duration) {
             const int64_t following = found < 0 ? found : (at + 1 != times.end() ? *(at + 1) : end);

@@ -26,6 +26,8 @@ struct Manager {
     std::vector<std::string> misuses;
     std::unordered_map<HostHandle, int32_t> failingResizes;
     int32_t failingNewHandles = -1;  // new handles of at least this size fail
+    size_t liveBytes = 0;            // of every live handle and pointer block
+    size_t peakBytes = 0;            // the most liveBytes held since the last reset
 };
 
 Manager& manager() {
@@ -38,6 +40,15 @@ thread_local int32_t lastErr = ERR_NONE;
 char* allocate(int32_t size) {
     // Zero-filled, and never a null block for size 0.
     return static_cast<char*>(std::calloc(size > 0 ? static_cast<size_t>(size) : 1, 1));
+}
+
+// Under m.lock: a block of size bytes is made or released.
+void gained(Manager& m, int32_t size) {
+    m.liveBytes += static_cast<size_t>(size);
+    if (m.liveBytes > m.peakBytes) m.peakBytes = m.liveBytes;
+}
+void lost(Manager& m, int32_t size) {
+    m.liveBytes -= static_cast<size_t>(size);
 }
 
 void misuse(Manager& m, const char* what, const void* p) {
@@ -71,6 +82,7 @@ HostHandle newHandle(int32_t size) {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     m.handles.emplace(master, Block{size, 0});
+    gained(m, size);
     lastErr = ERR_NONE;
     return master;
 }
@@ -88,6 +100,7 @@ void disposeHandle(HostHandle h) {
         lastErr = ERR_BAD_HANDLE;
         return;
     }
+    lost(m, it->second.size);
     m.handles.erase(it);
     m.failingResizes.erase(h);
     std::free(*h);
@@ -129,6 +142,8 @@ void setHandleSize(HostHandle h, int32_t size) {
             lastErr = ERR_FULL;
             return;
         }
+        lost(m, block.size);
+        gained(m, size);
         block.size = size;
         lastErr = ERR_NONE;
         return;
@@ -143,6 +158,9 @@ void setHandleSize(HostHandle h, int32_t size) {
     std::memset(*h, 0xDD, static_cast<size_t>(block.size));
     std::free(*h);
     *h = moved;
+    // Both blocks were held while the contents moved.
+    gained(m, size);
+    lost(m, block.size);
     block.size = size;
     lastErr = ERR_NONE;
 }
@@ -195,6 +213,7 @@ void* newPtr(int32_t size) {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     m.pointers.emplace(p, size);
+    gained(m, size);
     lastErr = ERR_NONE;
     return p;
 }
@@ -210,6 +229,7 @@ void disposePtr(void* p) {
         return;
     }
     std::free(p);
+    lost(m, it->second);
     m.pointers.erase(it);
     lastErr = ERR_NONE;
 }
@@ -277,6 +297,24 @@ std::vector<std::string> misuses() {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     return m.misuses;
+}
+
+size_t liveBytes() {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    return m.liveBytes;
+}
+
+size_t peakLiveBytes() {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    return m.peakBytes;
+}
+
+void resetPeakLiveBytes() {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    m.peakBytes = m.liveBytes;
 }
 
 void failResizesOf(HostHandle h, int32_t minSize) {

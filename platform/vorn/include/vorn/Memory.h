@@ -48,6 +48,13 @@ Ledger ledger();
 // Descriptions of every misuse seen, oldest first.
 std::vector<std::string> misuses();
 
+// The bytes that live handles and pointer blocks hold together, and the
+// most they held since resetPeakLiveBytes (tests: what a command needed at
+// its peak, beyond what it leaves).
+size_t liveBytes();
+size_t peakLiveBytes();
+void resetPeakLiveBytes();
+
 // Test settings: every resize of h to at least minSize fails (until cleared).
 void failResizesOf(HostHandle h, int32_t minSize);
 // Every new handle of at least minSize bytes fails (until cleared).
