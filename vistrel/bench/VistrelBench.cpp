@@ -2,7 +2,8 @@
 //   vistrel_open, vistrel_close   CreateBrowser and ModifyBrowser CLOSE with
 //                                 the waves in a collapsed folder root:big;
 //   vistrel_select                ModifyBrowser SELECTLIST of the folder's
-//                                 first 1,000 waves, in a browser just opened;
+//                                 first 1,000 waves, in a browser just opened
+//                                 with the folder expanded;
 //   vistrel_expand                ModifyBrowser EXPAND of the folder's row,
 //                                 so that all its waves become rows;
 //   vistrel_string                a long string variable selected with the
@@ -112,7 +113,12 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
     } else if (c.name == "vistrel_select") {
         const auto selected = static_cast<int32_t>(c.number("select"));
         const std::string command = selectList(selected);
-        const auto open = [] { return openBrowser(false); };
+        // Expanded, so that GetBrowserSelection counts the selected rows.
+        const auto open = [] {
+            std::string problem = openBrowser(false);
+            if (problem.empty()) problem = run("ModifyBrowser EXPAND=1");
+            return problem;
+        };
         hostbench::timeCase(
             c, options, [command] { return run(command); },
             [selected] {
