@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Speed of the modules as they ship, side by side with the reference tools
 # on the same input, in one run:
-#   bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex ...]   (default: all)
+#   bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex|vistrel ...]   (default: all)
 #
 # 1. Installs what it needs (the build's packages through setup.sh, and
 #    Debian's GDAL, SciPy, NumPy, scikit-image and VTK for Python 3).
@@ -36,7 +36,7 @@ INPUTS="$OUT/inputs"
 RUNS="${BENCH_RUNS:-7}"
 PYTHON=/usr/bin/python3
 
-ALL=(cartulon interpolate ridgel fitfuncs trivex)
+ALL=(cartulon interpolate ridgel fitfuncs trivex vistrel)
 MODULES=("$@")
 ((${#MODULES[@]})) || MODULES=("${ALL[@]}")
 for m in "${MODULES[@]}"; do

@@ -153,19 +153,26 @@ constexpr double kBudgetSeconds = 40;
 // Times a case: a warm-up run that also checks the result (`check`, which
 // says what is wrong or nothing), then the timed runs; prints the case's
 // line. The number of runs comes down for a slow case so that the runs
-// together stay within the budget.
+// together stay within the budget. `before` and `after`, where given, run
+// untimed around each run (the warm-up's too): what a run needs set up
+// afresh, and what it leaves to be undone.
 inline void timeCase(
     const Case& c, const Options& options, const Run& run,
-    const Run& check = [] { return std::string(); }) {
+    const Run& check = [] { return std::string(); }, const Run& before = nullptr,
+    const Run& after = nullptr) {
     using clock = std::chrono::steady_clock;
     auto fail = [&c](const std::string& what) {
         std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
         std::fflush(stdout);
     };
+    const auto untimed = [](const Run& step) { return step ? step() : std::string(); };
+    std::string problem = untimed(before);
+    if (!problem.empty()) return fail(problem);
     const auto w0 = clock::now();
-    std::string problem = run();
+    problem = run();
     const double warm = std::chrono::duration<double>(clock::now() - w0).count();
     if (problem.empty()) problem = check();
+    if (problem.empty()) problem = untimed(after);
     if (!problem.empty()) return fail(problem);
 
     int runs = options.runs;
@@ -173,9 +180,12 @@ inline void timeCase(
         runs = std::max(3, static_cast<int>(kBudgetSeconds / std::max(warm, 1e-9)));
     std::vector<double> seconds;
     for (int i = 0; i < runs; ++i) {
+        problem = untimed(before);
+        if (!problem.empty()) return fail(problem);
         const auto t0 = clock::now();
         problem = run();
         seconds.push_back(std::chrono::duration<double>(clock::now() - t0).count());
+        if (problem.empty()) problem = untimed(after);
         if (!problem.empty()) return fail(problem);
     }
     std::sort(seconds.begin(), seconds.end());

@@ -183,6 +183,15 @@ def main():
         for case in ('surface_draw', 'surface_redraw'):
             cases.append((case, f'{side} x {side}', dict({'rows': side, 'columns': side}, **WINDOW)))
     cases += write_volumes(folder)
+    # Vistrel makes its waves and strings itself: the waves in one collapsed
+    # folder, and a long string of digits or of words.
+    for n in (1_000, 10_000, 100_000):
+        for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
+                     'vistrel_expand'):
+            cases.append((case, f'{n} waves', {'waves': n, 'select': 1000}))
+    for spaces, tag in ((0, 'digits'), (1, 'words')):
+        for case in ('vistrel_string', 'vistrel_unrelated_change'):
+            cases.append((case, f'40960 chars, {tag}', {'chars': 40960, 'spaces': spaces}))
     with open(os.path.join(folder, 'manifest.tsv'), 'w') as f:
         for case, size, fields in cases:
             f.write('\t'.join([case, size] + [f'{k}={v}' for k, v in fields.items()]) + '\n')

@@ -86,6 +86,9 @@ NO_REFERENCE = {
     'surface_draw': 'no reference: no tool but VTK draws a surface through OpenGL',
     'surface_redraw': 'no reference: no tool but VTK draws a surface through OpenGL',
     'iso_redraw_tetra': 'no reference: no tool but VTK draws an isosurface through OpenGL',
+    **{case: 'no reference: the data browser is a window of Vorn'
+       for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
+                    'vistrel_expand', 'vistrel_string', 'vistrel_unrelated_change')},
 }
 
 # The isosurface cases that extract only (no drawing).

@@ -33,6 +33,13 @@ LABELS = {
     'iso_draw_tetra': 'Trivex isoSurface compile and draw, tetrahedra',
     'iso_redraw_tetra': 'Trivex isoSurface draw, tetrahedra',
     'iso_draw_cubes': 'Trivex isoSurface compile and draw, cubes',
+    'vistrel_make_waves': 'Vistrel: the stand-in makes the waves',
+    'vistrel_open': 'Vistrel CreateBrowser, waves in a collapsed folder',
+    'vistrel_close': 'Vistrel ModifyBrowser CLOSE',
+    'vistrel_select': 'Vistrel SELECTLIST of 1,000 waves',
+    'vistrel_expand': 'Vistrel ModifyBrowser EXPAND of the folder',
+    'vistrel_string': 'Vistrel info pane: a long string selected',
+    'vistrel_unrelated_change': 'Vistrel info pane: Make/O junk while it is shown',
 }
 
 

@@ -70,6 +70,11 @@ std::string infoPane::wholeText() const {
 }
 
 void infoPane::clearText() {
+    if (gathering_) {
+        gathered_.clear();
+        return;
+    }
+    forgetShownPieces();
     if (!editWindow) return;
     SendMessageA(editWindow, EM_SETSEL, 0, -1);
     SendMessageA(editWindow, WM_CLEAR, 0, 0);
@@ -78,19 +83,51 @@ void infoPane::clearText() {
 void infoPane::setText(const char* text) {
     clearText();
     placeButtons();
-    if (text && *text) SendMessageA(editWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    if (!text || !*text) return;
+    if (gathering_)
+        gathered_.push_back({INSERT_VALUE, text});
+    else
+        SendMessageA(editWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void infoPane::forgetShownPieces() {
+    shownPieces_.clear();
+    shownLength_ = -1;
 }
 
 // Inserts at the caret with the kind's format set first: labels bold and
 // protected, values plain and protected, note text plain with the
 // protection of the insertion point and every lone carriage return written
-// as a line break.
+// as a line break. The text ends at its first NUL. While draw rebuilds, the
+// piece is gathered instead.
 void infoPane::insertText(const char* text, int32_t length, int kind) {
-    if (!editWindow || !text) return;
-    std::string copy(text, length > 0 ? static_cast<size_t>(length) : std::strlen(text));
+    if (!text) return;
+    textPiece piece{
+        kind, std::string(text, length > 0 ? static_cast<size_t>(length) : std::strlen(text))};
+    piece.text.resize(std::strlen(piece.text.c_str()));
+    if (kind == INSERT_NOTE) {
+        std::string lines;
+        lines.reserve(piece.text.size());
+        for (size_t i = 0; i < piece.text.size(); ++i) {
+            lines += piece.text[i];
+            if (piece.text[i] == '\r' && (i + 1 >= piece.text.size() || piece.text[i + 1] != '\n'))
+                lines += '\n';
+        }
+        piece.text.swap(lines);
+    }
+    if (gathering_) {
+        gathered_.push_back(std::move(piece));
+        return;
+    }
+    forgetShownPieces();
+    writePiece(piece);
+}
+
+void infoPane::writePiece(const textPiece& piece) {
+    if (!editWindow) return;
     CHARFORMATA format{};
     format.cbSize = sizeof format;
-    switch (kind) {
+    switch (piece.kind) {
         case INSERT_LABEL:
             // A label also drops a colour left at the insertion point by an edit.
             format.dwMask = CFM_BOLD | CFM_PROTECTED | CFM_COLOR;
@@ -100,20 +137,112 @@ void infoPane::insertText(const char* text, int32_t length, int kind) {
             format.dwMask = CFM_BOLD | CFM_PROTECTED;
             format.dwEffects = CFE_PROTECTED;
             break;
-        default: {
-            format.dwMask = CFM_BOLD;
-            std::string lines;
-            lines.reserve(copy.size());
-            for (size_t i = 0; i < copy.size(); ++i) {
-                lines += copy[i];
-                if (copy[i] == '\r' && (i + 1 >= copy.size() || copy[i + 1] != '\n')) lines += '\n';
-            }
-            copy.swap(lines);
-            break;
-        }
+        default: format.dwMask = CFM_BOLD; break;
     }
     SendMessageA(editWindow, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    SendMessageA(editWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(copy.c_str()));
+    SendMessageA(editWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.text.c_str()));
+}
+
+namespace {
+
+// Pieces longer than this go into the control in runs of this length.
+constexpr size_t kRunLength = 256;
+
+struct rtfSource {
+    const std::string* text;
+    size_t at;
+};
+
+DWORD CALLBACK readRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* got) {
+    auto* source = reinterpret_cast<rtfSource*>(cookie);
+    const size_t n = std::min(static_cast<size_t>(size), source->text->size() - source->at);
+    std::memcpy(buffer, source->text->data() + source->at, n);
+    source->at += n;
+    *got = static_cast<LONG>(n);
+    return 0;
+}
+
+// The characters of a piece in RTF: line ends as paragraph marks, the
+// characters RTF reserves and those outside printable ASCII escaped.
+void appendRtfText(std::string& rtf, const std::string& text, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < to && text[i + 1] == '\n') ++i;
+            rtf += "\\par\n";
+        } else if (c == '\\' || c == '{' || c == '}') {
+            rtf += '\\';
+            rtf += static_cast<char>(c);
+        } else if (c == '\t') {
+            rtf += "\\tab ";
+        } else if (c < 0x20 || c >= 0x80) {
+            rtf += formatted("\\'%02x", c);
+        } else {
+            rtf += static_cast<char>(c);
+        }
+    }
+}
+
+}  // namespace
+
+// The pieces as one RTF stream: the control lays the text out once. A long
+// piece goes in runs whose colour alternates between the automatic colour
+// and its equal, the window-text colour, so that the control never holds
+// one long run (Wine's rich edit shapes the rest of a run again for every
+// line it wraps, which makes a long run cost the square of its length).
+void infoPane::streamPieces(const std::vector<textPiece>& pieces) {
+    CHARFORMATA base{};
+    base.cbSize = sizeof base;
+    SendMessageA(editWindow, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&base));
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    std::string rtf = formatted(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil %s;}}{\\colortbl;\\red%d\\green%d\\blue%d;}"
+        "\\f0\\fs%ld\\cf0 ",
+        base.szFaceName, GetRValue(ink), GetGValue(ink), GetBValue(ink),
+        static_cast<long>(base.yHeight / 10));
+    for (const textPiece& piece : pieces) {
+        if (piece.kind == INSERT_LABEL)
+            rtf += "\\b\\protect\\cf0 ";
+        else if (piece.kind == INSERT_VALUE)
+            rtf += "\\b0\\protect ";
+        else
+            rtf += "\\b0 ";
+        if (piece.text.size() <= kRunLength) {
+            appendRtfText(rtf, piece.text, 0, piece.text.size());
+            continue;
+        }
+        for (size_t at = 0; at < piece.text.size(); at += kRunLength) {
+            rtf += (at / kRunLength) % 2 ? "\\cf1 " : "\\cf0 ";
+            appendRtfText(rtf, piece.text, at, std::min(piece.text.size(), at + kRunLength));
+        }
+        rtf += "\\cf0 ";
+    }
+    rtf += "}";
+    rtfSource source{&rtf, 0};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, readRtf};
+    SendMessageA(editWindow, EM_STREAMIN, SF_RTF | SFF_SELECTION,
+                 reinterpret_cast<LPARAM>(&stream));
+}
+
+bool infoPane::showGathered() {
+    if (!editWindow) return false;
+    if (gathered_ == shownPieces_ && shownLength_ == textLength() &&
+        !SendMessageA(editWindow, EM_GETMODIFY, 0, 0))
+        return false;
+    SendMessageA(editWindow, EM_SETSEL, 0, -1);
+    SendMessageA(editWindow, WM_CLEAR, 0, 0);
+    const bool longPiece = std::any_of(gathered_.begin(), gathered_.end(), [](const textPiece& p) {
+        return p.text.size() > kRunLength;
+    });
+    if (longPiece)
+        streamPieces(gathered_);
+    else
+        for (const textPiece& piece : gathered_) writePiece(piece);
+    shownPieces_ = std::move(gathered_);
+    gathered_.clear();
+    shownLength_ = textLength();
+    SendMessageA(editWindow, EM_SETMODIFY, FALSE, 0);
+    return true;
 }
 
 void infoPane::appendLabel(const char* text, int32_t length) {
@@ -349,8 +478,11 @@ void infoPane::refreshString() {
 void infoPane::draw() {
     if (!visible || !editWindow || drawing_) return;
     drawing_ = true;
+    bool unchanged = false;
     if (refreshState != 0 && object.fillError == 0) {
         bool filled = true;
+        gathering_ = true;
+        gathered_.clear();
         const int32_t n =
             owner ? owner->countSelected(&selectionWaves, &selectionVariables, &selectionStrings)
                   : 0;
@@ -396,9 +528,14 @@ void infoPane::draw() {
             }
             refreshState = 0;
         }
+        gathering_ = false;
+        if (filled) unchanged = !showGathered();
+        gathered_.clear();
     }
-    InvalidateRect(editWindow, nullptr, FALSE);
-    SendMessageA(editWindow, WM_VSCROLL, SB_TOP, 0);
+    if (!unchanged) {
+        InvalidateRect(editWindow, nullptr, FALSE);
+        SendMessageA(editWindow, WM_VSCROLL, SB_TOP, 0);
+    }
     drawing_ = false;
 }
 

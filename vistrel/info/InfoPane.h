@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vistrel {
 
@@ -182,6 +183,22 @@ private:
     // (its first or second character bold); 0 for none.
     int32_t labelSearch(const std::string& all, const char* text, int32_t from) const;
     void insertText(const char* text, int32_t length, int kind);
+    // One piece of the text as a rebuild writes it: its kind (label, value
+    // or note text) and its characters, lone carriage returns of note text
+    // already written as line breaks.
+    struct textPiece {
+        int kind;
+        std::string text;
+        bool operator==(const textPiece& other) const {
+            return kind == other.kind && text == other.text;
+        }
+    };
+    void writePiece(const textPiece& piece);
+    void streamPieces(const std::vector<textPiece>& pieces);
+    // Puts the gathered pieces into the control unless it shows them
+    // already; whether it wrote them.
+    bool showGathered();
+    void forgetShownPieces();
     int32_t caretIndex() const;
     int32_t editIndex(int32_t code) const;
     void markFirstChange(int32_t index);
@@ -194,6 +211,14 @@ private:
     // A draw inside a draw (statistics shown as they come) leaves the text
     // to the outer one.
     bool drawing_ = false;
+    // While draw rebuilds, the text's pieces gather here and go to the
+    // control together, and only when they differ from the pieces it shows
+    // (a change of the host's data that does not touch the described object
+    // leaves the text, its scroll position and its layout alone).
+    bool gathering_ = false;
+    std::vector<textPiece> gathered_;
+    std::vector<textPiece> shownPieces_;
+    int32_t shownLength_ = -1;  // the control's length when it showed them
 };
 
 // A printf-style text of at most 511 characters.

@@ -90,10 +90,7 @@ int vornObjectBrowser::controlCommand(int32_t id) {
             (id == CTL_SHOW_WAVES       ? showWaves
              : id == CTL_SHOW_VARIABLES ? showVariables
                                         : showStrings) = on;
-            settingsChanged = 1;
-            if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
-            if (experimentList)
-                experimentList->setShownKinds(showWaves, showVariables, showStrings);
+            applyShowFilters();
             return 0;
         }
         case CTL_EXEC_CMD: execCmdButton(); return 0;

@@ -677,13 +677,18 @@ void vornObjectBrowser::runExitCommand() {
     if (exitCommand[0]) ZULCommand2(exitCommand, 1, 1);
 }
 
-// The show filters after a change: the lists and the check boxes follow.
+// The show filters after a change: the lists and the check boxes follow,
+// and so do the buttons and the panes, which act on and describe only the
+// selected objects that are shown.
 void vornObjectBrowser::applyShowFilters() {
     if (objectList) objectList->setShownKinds(showWaves, showVariables, showStrings);
     if (experimentList) experimentList->setShownKinds(showWaves, showVariables, showStrings);
     if (objectTree) InvalidateRect(objectTree, nullptr, TRUE);
     applyFilters();
     settingsChanged = 1;
+    enableButtons();
+    showSelectionInPanes();
+    showExperimentSelectionInPanes();
 }
 
 // The object list scrolls so that the row is its top row.

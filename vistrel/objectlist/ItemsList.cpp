@@ -90,8 +90,6 @@ itemsList::itemsList(paneOwner* owningBrowser, HINSTANCE module)
 itemsList::~itemsList() {
     delete marker;
     marker = nullptr;
-    if (expandedFolders) DisposePtr(expandedFolders);
-    expandedFolders = nullptr;
     clearQueryCache();
 }
 
@@ -286,8 +284,7 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
     }
     if (addChildCopy(node, row) != 0) return -1;
     if (!isFolder) return 0;
-    treeNode* made = node->firstChild;
-    while (made->next) made = made->next;
+    treeNode* made = node->lastChild;
     HTREEITEM savedParent = fillParent;
     fillParent = row.treeItem;
     const int err = fillFolder(child, made, row.depth);
@@ -407,9 +404,7 @@ int itemsList::showDisplayedFolder(FolderHandle folder) {
     int32_t count = 0;
     buildFrom(folder ? folder : root, &count);
     reexpand();
-    if (expandedFolders) DisposePtr(expandedFolders);
-    expandedFolders = nullptr;
-    expandedCount = 0;
+    forgetExpanded();
     syncTopRow();
     placeMarker(1);
     draw();
@@ -504,9 +499,7 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
         }
         syncTopRow();
     }
-    if (expandedFolders) DisposePtr(expandedFolders);
-    expandedFolders = nullptr;
-    expandedCount = 0;
+    forgetExpanded();
     return err;
 }
 
@@ -550,15 +543,19 @@ void itemsList::expandAll(int32_t collapse) {
     activate();
 }
 
-int itemsList::rememberExpanded() {
-    if (expandedFolders) DisposePtr(expandedFolders);
-    expandedFolders = nullptr;
+void itemsList::forgetExpanded() {
+    expandedFolders.Reset();
     expandedCount = 0;
+}
+
+int itemsList::rememberExpanded() {
+    forgetExpanded();
     const auto items = static_cast<int32_t>(SendMessageA(treeWindow, TVM_GETCOUNT, 0, 0));
     const int32_t slots = std::max(items, 0) + 1;
-    expandedFolders = static_cast<int32_t*>(NewPtr(slots * static_cast<int32_t>(sizeof(int32_t))));
+    expandedFolders.Reset(
+        static_cast<int32_t*>(NewPtr(slots * static_cast<int32_t>(sizeof(int32_t)))));
     if (!expandedFolders) return -1;
-    std::memset(expandedFolders, 0, static_cast<size_t>(slots) * sizeof(int32_t));
+    std::memset(expandedFolders.Get(), 0, static_cast<size_t>(slots) * sizeof(int32_t));
     if (!rootNode) return 0;
     for (treeNode* n = rootNode->firstChild; n; n = stepAfter(rootNode, n, hasChildren(n)))
         if (n->data.nodeKind == NODE_FOLDER_EXPANDED && expandedCount + 1 < slots)
@@ -570,8 +567,8 @@ void itemsList::reexpand() {
     if (!expandedFolders || !rootNode) return;
     for (treeNode* n = rootNode->firstChild; n; n = stepAfter(rootNode, n, hasChildren(n))) {
         if (n->data.nodeKind != NODE_FOLDER) continue;
-        int32_t* end = expandedFolders + expandedCount + 1;
-        if (std::find(expandedFolders + 1, end, n->data.folderID) == end) continue;
+        int32_t* end = expandedFolders.Get() + expandedCount + 1;
+        if (std::find(expandedFolders.Get() + 1, end, n->data.folderID) == end) continue;
         n->data.nodeKind = NODE_FOLDER_EXPANDED;
         expandItem(treeWindow, n->data.treeItem);
         syncTopRowFromTree();
@@ -601,9 +598,7 @@ int itemsList::saveExpandedFolders() {
         const int32_t indices[4] = {point++, 0, 0, 0};
         err = SetTextWavePoint(wave, indices, text.Get());
     }
-    if (expandedFolders) DisposePtr(expandedFolders);
-    expandedFolders = nullptr;
-    expandedCount = 0;
+    forgetExpanded();
     return err;
 }
 

@@ -143,8 +143,11 @@ public:
     void setShownKinds(int32_t waves, int32_t variables, int32_t strings);
     void expandRow(int32_t row, int32_t collapse);
     void expandAll(int32_t collapse);
+    // Notes the expanded folders (-1 when memory runs out), expands them
+    // again after a rebuild, and drops the note.
     int rememberExpanded();
     void reexpand();
+    void forgetExpanded();
     // The wave DB_FolderReference with the full paths of the expanded
     // folders. 0 or the host's error.
     int saveExpandedFolders();
@@ -245,7 +248,9 @@ public:
     int32_t showWaves = 0;
     int32_t showVariables = 0;
     int32_t showStrings = 0;
-    int32_t* expandedFolders = nullptr;
+    // The folder IDs that rememberExpanded noted (entry 0 unused), held
+    // until forgetExpanded.
+    OwnedPtr<int32_t> expandedFolders;
     int32_t expandedCount = 0;
     FolderHandle lastCurrentFolder = nullptr;
     // The name-editing state.

@@ -81,28 +81,16 @@ void pointerStack::clearStack() {
 
 // ---- node tree --------------------------------------------------------------------
 
-void insertNodeAfter(treeNode* node, treeNode* anchor) {
-    if (!node || !anchor) return;
-    node->previous = anchor;
-    node->next = anchor->next;
-    if (anchor->next) anchor->next->previous = node;
-    anchor->next = node;
-    node->data.parent = anchor->data.parent;
-}
-
 void appendChildNode(treeNode* node, treeNode* parent) {
     if (!node || !parent) return;
     node->data.parent = parent;
     node->next = nullptr;
-    if (!parent->firstChild) {
-        node->previous = nullptr;
+    node->previous = parent->lastChild;
+    if (parent->lastChild)
+        parent->lastChild->next = node;
+    else
         parent->firstChild = node;
-        return;
-    }
-    treeNode* last = parent->firstChild;
-    while (last->next) last = last->next;
-    last->next = node;
-    node->previous = last;
+    parent->lastChild = node;
 }
 
 int addChildCopy(treeNode* parent, const nodeRecord& record) {
@@ -116,25 +104,15 @@ int addChildCopy(treeNode* parent, const nodeRecord& record) {
 }
 
 void freeChildren(treeNode* node) {
-    if (!node || !node->firstChild) return;
-    treeNode* last = node->firstChild;
-    while (last->next) last = last->next;
+    if (!node) return;
+    treeNode* last = node->lastChild;
     while (last) {
         treeNode* before = last->previous;
         freeChildren(last);
         delete last;
         last = before;
     }
-    node->firstChild = nullptr;
-}
-
-void destroyNode(treeNode* node, treeNode** firstOfSiblings) {
-    if (!node) return;
-    freeChildren(node);
-    if (node->previous) node->previous->next = node->next;
-    if (node->next) node->next->previous = node->previous;
-    if (firstOfSiblings && *firstOfSiblings == node) *firstOfSiblings = node->next;
-    node->next = node->previous = nullptr;
+    node->firstChild = node->lastChild = nullptr;
 }
 
 // ---- selection text ------------------------------------------------------------------

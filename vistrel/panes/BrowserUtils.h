@@ -132,10 +132,11 @@ struct treeNode {
     treeNode* next = nullptr;
     treeNode* previous = nullptr;
     treeNode* firstChild = nullptr;
+    // The last of the children, so that a folder of many rows is filled
+    // in time proportional to its rows.
+    treeNode* lastChild = nullptr;
 };
 
-// Links node right after anchor among anchor's siblings (null anchor: nothing).
-void insertNodeAfter(treeNode* node, treeNode* anchor);
 // Makes node the last child of parent.
 void appendChildNode(treeNode* node, treeNode* parent);
 // A new node holding a copy of the record, with its links cleared, as the
@@ -143,8 +144,6 @@ void appendChildNode(treeNode* node, treeNode* parent);
 int addChildCopy(treeNode* parent, const nodeRecord& record);
 // Frees the node's children (last first, each with its own children first).
 void freeChildren(treeNode* node);
-// freeChildren, then unlinks the node from its siblings (the caller owns it).
-void destroyNode(treeNode* node, treeNode** firstOfSiblings);
 
 // ---- the selection text -------------------------------------------------------------
 enum itemSeparator : int32_t { SEPARATOR_NONE = 0, SEPARATOR_SEMICOLON = 1, SEPARATOR_COMMA = 2 };

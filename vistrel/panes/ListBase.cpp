@@ -208,7 +208,7 @@ int32_t listBase::countSelected(int32_t* waves, int32_t* variables, int32_t* str
     nodeWalk w(*this, true);
     for (; w.node(); w.advance()) {
         const nodeRecord& d = w.node()->data;
-        if (!d.isSelected()) continue;
+        if (!d.isSelected() || !isShownKind(d.nodeKind)) continue;
         ++total;
         if (d.nodeKind == NODE_WAVE) ++w1;
         if (d.nodeKind == NODE_VARIABLE) ++v;

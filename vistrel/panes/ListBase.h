@@ -192,8 +192,10 @@ public:
     // The first node (also inside collapsed folders) whose folder ID
     // matches; a folder's own row comes before its contents.
     treeNode* findNodeByFolder(int32_t folderId) const;
-    // Selected nodes, collapsed folders' contents included; the counters
-    // (where given) count waves, variables and strings.
+    // Selected nodes of shown kinds, collapsed folders' contents included;
+    // the counters (where given) count waves, variables and strings. A
+    // selected node that a show filter hides is not counted: what is hidden
+    // is not acted on.
     int32_t countSelected(int32_t* waves = nullptr, int32_t* variables = nullptr,
                           int32_t* strings = nullptr) const;
     // The first selected node of a shown kind in display order: its row, a

@@ -180,5 +180,55 @@ TEST_F(InfoStatsTest, ATextWaveTurnsTheSwitchOff) {
     EXPECT_EQ(text().rfind("Wave: t\r\nType: TEXT", 0), 0u) << text();
 }
 
+// A selected wave that a show filter hides is not acted on: the panes stop
+// describing it, the buttons that act on the selection turn off, Delete
+// asks nothing and deletes nothing, and GetBrowserSelection skips it; shown
+// again, it is the selection again. The filter is changed by the command
+// and by the check box.
+TEST_F(InfoPaneTest, ASelectionHiddenByAShowFilterIsNotActedOn) {
+    constexpr int kExecCmd = 16, kDelete = 18, kSaveCopy = 40, kShowWaves = 11, kPlot = 34;
+    const auto plotSays = [] {
+        SendMessageA(item(kPlot), WM_PAINT, 0, 0);
+        char said[128] = "";
+        GetWindowTextA(item(kPlot), said, sizeof said);
+        return std::string(said);
+    };
+    const std::function<void(bool)> byCommand = [](bool on) {
+        runOk(std::string("ModifyBrowser SHOWWAVES=") + (on ? "1" : "0"));
+    };
+    const std::function<void(bool)> byCheckBox = [](bool on) {
+        CheckDlgButton(browser(), kShowWaves, on ? BST_CHECKED : BST_UNCHECKED);
+        pressButton(kShowWaves);
+    };
+    for (const auto& setShown : {byCommand, byCheckBox}) {
+        freshHost();
+        makeWave("w1", {1, 2, 3});
+        ASSERT_TRUE(openWithInfo());
+        if (!shown(item(kPlot))) pressButton(31);  // Plot
+        select("root:w1;");
+        ASSERT_EQ(text().rfind("Wave: w1", 0), 0u) << text();
+        ASSERT_EQ(plotSays(), "");
+        ASSERT_TRUE(IsWindowEnabled(item(kDelete)));
+
+        setShown(false);
+        settle();
+        EXPECT_EQ(ObjectListTest::selection(0), "");
+        EXPECT_EQ(text(), "");
+        EXPECT_EQ(plotSays(), "Select a wave icon to see a plot");
+        for (int id : {kExecCmd, kDelete, kSaveCopy}) EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
+        const size_t seen = vorn::seenDialogs().size();
+        pressButton(kDelete);
+        settle();
+        EXPECT_EQ(vorn::seenDialogs().size(), seen);
+        EXPECT_NE(findWave("w1"), nullptr);
+
+        setShown(true);
+        settle();
+        EXPECT_EQ(ObjectListTest::selection(0), "root:w1");
+        EXPECT_EQ(text().rfind("Wave: w1", 0), 0u) << text();
+        EXPECT_TRUE(IsWindowEnabled(item(kDelete)));
+    }
+}
+
 }  // namespace
 }  // namespace vistreltest

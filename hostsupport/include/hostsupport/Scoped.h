@@ -1,7 +1,7 @@
 // Scoped owners of the things a plug-in borrows from Vorn for the length of
-// a call: the current data folder, a Vorn memory handle, and a handle's
-// locked state. Each gives back what it holds on every path out of its
-// scope, so an early return or an error never leaves Vorn changed.
+// a call: the current data folder, a Vorn memory handle or pointer block, and a
+// handle's locked state. Each gives back what it holds on every path out of
+// its scope, so an early return or an error never leaves Vorn changed.
 //
 // Included by ZULHost.h after the routines it uses.
 #pragma once
@@ -71,6 +71,32 @@ public:
 
 private:
     HostHandle h_ = nullptr;
+};
+
+// A block of Vorn's pointer memory (NewPtr) that is disposed of when the
+// scope ends, or when another block (or none) takes its place.
+//   OwnedPtr<int32_t> ids;
+//   ids.Reset(static_cast<int32_t*>(NewPtr(n * sizeof(int32_t))));
+//   if (!ids) return -1;
+template <typename T>
+class OwnedPtr {
+public:
+    OwnedPtr() = default;
+    ~OwnedPtr() { Reset(); }
+    OwnedPtr(const OwnedPtr&) = delete;
+    OwnedPtr& operator=(const OwnedPtr&) = delete;
+
+    T* Get() const { return p_; }
+    T& operator[](size_t i) const { return p_[i]; }
+    explicit operator bool() const { return p_ != nullptr; }
+    // Disposes of the held block and holds another (or none).
+    void Reset(T* p = nullptr) {
+        if (p_ && p_ != p) DisposePtr(p_);
+        p_ = p;
+    }
+
+private:
+    T* p_ = nullptr;
 };
 
 #if ZUL_OLD_LEVEL

@@ -496,5 +496,28 @@ TEST_F(ExperimentTest, FolderButtonTakesAFolderWithItsOwnName) {
         << vorn::history();
 }
 
+// A selected wave of the file that a show filter hides leaves both of the
+// file's panes, as the object list's selection leaves the browser's.
+TEST_F(ExperimentTest, AHiddenSelectionLeavesTheFilesPanes) {
+    ASSERT_TRUE(openWithInfo());
+    browseFixture();
+    pressButton(31);  // Plot
+    settle();
+    pressRow("w0");
+    HWND plot = item(kExperimentPlot);
+    const auto plotSays = [plot] {
+        SendMessageA(plot, WM_PAINT, 0, 0);
+        char said[128] = "";
+        GetWindowTextA(plot, said, sizeof said);
+        return std::string(said);
+    };
+    ASSERT_NE(exptText().find("Wave: w0"), std::string::npos) << exptText();
+    ASSERT_EQ(plotSays(), "");
+    runOk("ModifyBrowser SHOWWAVES=0");
+    settle();
+    EXPECT_EQ(exptText(), "");
+    EXPECT_EQ(plotSays(), "Select a wave icon to see a plot");
+}
+
 }  // namespace
 }  // namespace vistreltest

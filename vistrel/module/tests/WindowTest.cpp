@@ -2,7 +2,10 @@
 // out from its template, in Vorn's menus, its messages and its limits.
 #include "VistrelFixture.h"
 
+#include "vorn/Memory.h"
+
 #include <set>
+#include <vector>
 
 namespace vistreltest {
 namespace {
@@ -176,6 +179,46 @@ TEST_F(VistrelTest, HelpAndCloseButtonsReachVorn) {
     EXPECT_EQ(stored().bytes.size(), kRecordSize);
     // A closed browser opens again.
     EXPECT_TRUE(openFromMenu());
+}
+
+// What the browser takes it gives back when it closes: Vorn's memory
+// blocks and the windows are the same after many cycles of CreateBrowser
+// and ModifyBrowser CLOSE as after the first.
+TEST_F(VistrelTest, OpeningAndClosingKeepsNothing) {
+    makeWave("a", std::vector<double>(100, 1.0));
+    const auto windows = [] {
+        int n = 0;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM count) {
+                ++*reinterpret_cast<int*>(count);
+                EnumChildWindows(
+                    w, [](HWND, LPARAM c) { return ++*reinterpret_cast<int*>(c), TRUE; }, count);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&n));
+        return n;
+    };
+    struct Taken {
+        size_t handles, pointers;
+        int windows;
+    };
+    const auto taken = [&] {
+        const vorn::memory::Ledger l = vorn::memory::ledger();
+        return Taken{l.handles, l.pointers, windows()};
+    };
+    const auto cycle = [this] {
+        runOk("CreateBrowser");
+        idle();
+        runOk("ModifyBrowser CLOSE");
+    };
+    cycle();
+    const Taken before = taken();
+    for (int i = 0; i < 20; ++i) cycle();
+    const Taken after = taken();
+    EXPECT_EQ(after.handles, before.handles);
+    EXPECT_EQ(after.pointers, before.pointers);
+    EXPECT_EQ(after.windows, before.windows);
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+// Times of the data browser, in-process through the stand-in host:
+//   vistrel_open, vistrel_close   CreateBrowser and ModifyBrowser CLOSE with
+//                                 the waves in a collapsed folder root:big;
+//   vistrel_select                ModifyBrowser SELECTLIST of the folder's
+//                                 first 1,000 waves, in a browser just opened
+//                                 with the folder expanded;
+//   vistrel_expand                ModifyBrowser EXPAND of the folder's row,
+//                                 so that all its waves become rows;
+//   vistrel_string                a long string variable selected with the
+//                                 info pane shown, until the pane shows it;
+//   vistrel_unrelated_change      Make/O/N=5 junk while that string is shown,
+//                                 until the browser has taken the change in;
+//   vistrel_make_waves            the stand-in's own part: making the
+//                                 folder's waves (one run).
+// Reports; asserts nothing beyond checks that each run did its work.
+//   vistrel_bench.exe FOLDER RUNS
+#include "HostBench.h"
+
+#include <richedit.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr int kIdleMessage = 2;
+constexpr int kInfoPane = 32;
+
+// The module whose idle messages the runs send.
+vorn::ZulModule* browserModule = nullptr;
+
+std::string run(const std::string& command) {
+    return hostbench::commandRun(command)();
+}
+
+// Idle messages, as Vorn sends them while it waits for the user.
+void idle(int times = 3) {
+    for (int i = 0; i < times; ++i) browserModule->sendMessage(kIdleMessage);
+}
+
+HWND browserWindow() {
+    return FindWindowExA(static_cast<HWND>(vorn::clientWindow()), nullptr, "QV_BrowserWindow",
+                         nullptr);
+}
+
+// The browser open on the root, its rows built; with info the info pane is
+// shown.
+std::string openBrowser(bool info) {
+    std::string problem = run("CreateBrowser");
+    if (problem.empty() && info) problem = run("ModifyBrowser SHOWINFO=1");
+    idle();
+    if (problem.empty() && !browserWindow()) problem = "no browser window";
+    return problem;
+}
+
+std::string closeBrowser() {
+    std::string problem = run("ModifyBrowser CLOSE");
+    if (problem.empty() && browserWindow()) problem = "the browser is still open";
+    return problem;
+}
+
+int32_t infoTextLength() {
+    HWND pane = GetDlgItem(browserWindow(), kInfoPane);
+    return pane ? static_cast<int32_t>(SendMessageA(pane, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+// The folder root:big with n waves of four points, w0 to w<n-1>; the time
+// the stand-in took is printed as its own row.
+bool makeFolder(const hostbench::Case& c, int32_t n) {
+    vorn::data::Folder* big = nullptr;
+    if (vorn::data::createFolder(vorn::data::root(), "big", &big) || !big) return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < n; ++i)
+        if (vorn::data::createWave(*big, "w" + std::to_string(i), 4, {4, 0, 0, 0}, false, nullptr))
+            return false;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("vistrel_make_waves\t%s\t%.6f\t1\n", c.size.c_str(), seconds);
+    std::fflush(stdout);
+    return true;
+}
+
+// The folder's first n waves, as SELECTLIST takes them.
+std::string selectList(int32_t n) {
+    std::string list;
+    for (int32_t i = 0; i < n; ++i) list += "root:big:w" + std::to_string(i) + ";";
+    return "ModifyBrowser SELECTLIST=\"" + list + "\"";
+}
+
+// A string variable s of the case's length: digits, or words of five
+// letters and a blank.
+bool makeString(const hostbench::Case& c) {
+    const auto n = static_cast<size_t>(c.number("chars"));
+    std::string text(n, 'x');
+    for (size_t i = 0; i < n; ++i)
+        text[i] = c.field("spaces") == "1" && i % 6 == 5 ? ' ' : static_cast<char>('0' + i % 10);
+    vorn::data::StrVar* s = nullptr;
+    if (vorn::data::createStrVar(vorn::data::root(), "s", &s) || !s) return false;
+    vorn::data::setStrVarText(*s, text);
+    return true;
+}
+
+void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options) {
+    const auto waves = static_cast<int32_t>(c.number("waves"));
+    if (c.name == "vistrel_open") {
+        const auto open = [] { return openBrowser(false); };
+        hostbench::timeCase(
+            c, options, open, [] { return std::string(); }, nullptr, closeBrowser);
+    } else if (c.name == "vistrel_close") {
+        const auto open = [] { return openBrowser(false); };
+        hostbench::timeCase(
+            c, options, closeBrowser, [] { return std::string(); }, open);
+    } else if (c.name == "vistrel_select") {
+        const auto selected = static_cast<int32_t>(c.number("select"));
+        const std::string command = selectList(selected);
+        // Expanded, so that GetBrowserSelection counts the selected rows.
+        const auto open = [] {
+            std::string problem = openBrowser(false);
+            if (problem.empty()) problem = run("ModifyBrowser EXPAND=1");
+            return problem;
+        };
+        hostbench::timeCase(
+            c, options, [command] { return run(command); },
+            [selected] {
+                const std::string last = "root:big:w" + std::to_string(selected - 1);
+                vorn::clearHistory();
+                if (vorn::executeCommand(
+                        "Print GetBrowserSelection(" + std::to_string(selected - 1) + ")", false) ||
+                    vorn::history().find(last) == std::string::npos)
+                    return "the selection does not end with " + last;
+                return std::string();
+            },
+            open, closeBrowser);
+    } else if (c.name == "vistrel_expand") {
+        const auto open = [] { return openBrowser(false); };
+        hostbench::timeCase(
+            c, options,
+            [] {
+                std::string problem = run("ModifyBrowser EXPAND=1");
+                idle(1);
+                return problem;
+            },
+            [waves] {
+                vorn::clearHistory();
+                vorn::executeCommand(
+                    "Print GetBrowserLine(\"root:big:w" + std::to_string(waves - 1) + "\")", false);
+                const std::string row = std::to_string(waves + 1);
+                if (vorn::history().find(row) == std::string::npos)
+                    return "the last wave is not on row " + row + ": " + vorn::history();
+                return std::string();
+            },
+            open, closeBrowser);
+    }
+}
+
+void timeStringCases(const hostbench::Case& c, const hostbench::Options& options) {
+    const auto chars = static_cast<int32_t>(c.number("chars"));
+    const auto described = [chars] {
+        // "String: s", the size line, the value's first 32,000 characters.
+        return infoTextLength() > std::min(chars, 32000) ? std::string()
+                                                         : "the info pane does not show s";
+    };
+    if (c.name == "vistrel_string") {
+        hostbench::timeCase(
+            c, options,
+            [] {
+                std::string problem = run("ModifyBrowser SELECTLIST=\"root:s;\"");
+                idle();
+                return problem;
+            },
+            described, [] { return openBrowser(true); }, closeBrowser);
+    } else if (c.name == "vistrel_unrelated_change") {
+        hostbench::timeCase(
+            c, options,
+            [] {
+                std::string problem = run("Make/O/N=5 junk");
+                idle();
+                return problem;
+            },
+            described,
+            [] {
+                std::string problem = openBrowser(true);
+                if (problem.empty()) problem = run("ModifyBrowser SELECTLIST=\"root:s;\"");
+                idle();
+                return problem;
+            },
+            closeBrowser);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hostbench::Options options;
+    if (!hostbench::parseOptions(argc, argv, &options)) return 2;
+    const auto module = hostbench::loadModule("vistrel.zul");
+    if (!module) return 1;
+    browserModule = module.get();
+    // The cases of one size share its folder, made once.
+    std::string madeFor;
+    for (const hostbench::Case& c : hostbench::readManifest(
+             options, {"vistrel_open", "vistrel_close", "vistrel_select", "vistrel_expand",
+                       "vistrel_string", "vistrel_unrelated_change"})) {
+        if (!c.field("waves").empty()) {
+            if (madeFor != c.size) {
+                vorn::data::resetData();
+                madeFor = c.size;
+                if (!makeFolder(c, static_cast<int32_t>(c.number("waves")))) {
+                    std::printf("%s\t%s\terror\tcannot make the waves\n", c.name.c_str(),
+                                c.size.c_str());
+                    continue;
+                }
+            }
+            timeFolderCases(c, options);
+        } else {
+            vorn::data::resetData();
+            madeFor.clear();
+            if (!makeString(c)) {
+                std::printf("%s\t%s\terror\tcannot make the string\n", c.name.c_str(),
+                            c.size.c_str());
+                continue;
+            }
+            timeStringCases(c, options);
+        }
+    }
+    return 0;
+}
