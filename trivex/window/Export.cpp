@@ -21,6 +21,13 @@ namespace {
 
 constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_STEREO_DONTCARE;
 constexpr GLint kFeedbackStep = 0x100000;
+// gl2ps orders the primitives back to front by their depth. Its BSP tree
+// would split them along each other's planes instead: on a curved surface
+// that multiplies them (a 50 x 50 surface in box axes: 4,800 primitives
+// in, 126,000 out) and grows as the square of their number (a 200 x 200
+// surface took nine minutes), while the depth order differs from it only
+// where primitives overlap on the page.
+constexpr GLint kDepthSort = GL2PS_SIMPLE_SORT;
 // gl2ps's buffer grows a mebi-float at a time; past this a scene is
 // treated as too large for memory rather than retried without end.
 constexpr int kMaxFeedbackSteps = 64;
@@ -457,7 +464,7 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         size += kFeedbackStep;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        state = gl2psBeginPage("EPS", "QV Trivex", viewport, format, GL2PS_BSP_SORT,
+        state = gl2psBeginPage("EPS", "QV Trivex", viewport, format, kDepthSort,
                                GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
                                nullptr, 0, 0, 0, size, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
