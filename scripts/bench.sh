@@ -57,7 +57,7 @@ mkdir -p "$OUT"
 # The benchmark programs of a module word.
 programs() {
   case "$1" in
-    trivex) echo trivex_bench trivex_iso_bench ;;
+    trivex) echo trivex_bench trivex_iso_bench trivex_export_bench ;;
     *) echo "${1}_bench" ;;
   esac
 }

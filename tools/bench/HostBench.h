@@ -5,7 +5,7 @@
 //
 // Each benchmark program is run as  NAME.exe FOLDER RUNS  and prints one
 // line per case and size, fields separated by tabs:
-//   case  size  median-seconds  runs
+//   case  size  median-seconds  runs  [peak_mb=MB]
 // or, when the case failed,
 //   case  size  error  what-failed
 // Header-only: each benchmark program links the stand-in host whole.
@@ -150,16 +150,20 @@ using Run = std::function<std::string()>;
 // case makes fewer runs, never fewer than three.
 constexpr double kBudgetSeconds = 40;
 
+// A figure read after a case's runs (the peak memory), or none.
+using Measure = std::function<double()>;
+
 // Times a case: a warm-up run that also checks the result (`check`, which
 // says what is wrong or nothing), then the timed runs; prints the case's
-// line. The number of runs comes down for a slow case so that the runs
-// together stay within the budget. `before` and `after`, where given, run
-// untimed around each run (the warm-up's too): what a run needs set up
-// afresh, and what it leaves to be undone.
+// line, with the peak memory in MB that `peakMB` reads after the runs as a
+// fifth field "peak_mb=" when it is given. The number of runs comes down for
+// a slow case so that the runs together stay within the budget. `before` and
+// `after`, where given, run untimed around each run (the warm-up's too): what
+// a run needs set up afresh, and what it leaves to be undone.
 inline void timeCase(
     const Case& c, const Options& options, const Run& run,
     const Run& check = [] { return std::string(); }, const Run& before = nullptr,
-    const Run& after = nullptr) {
+    const Run& after = nullptr, const Measure& peakMB = Measure()) {
     using clock = std::chrono::steady_clock;
     auto fail = [&c](const std::string& what) {
         std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
@@ -191,7 +195,9 @@ inline void timeCase(
     std::sort(seconds.begin(), seconds.end());
     const size_t n = seconds.size();
     const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    std::printf("%s\t%s\t%.6f\t%d\n", c.name.c_str(), c.size.c_str(), median, runs);
+    std::printf("%s\t%s\t%.6f\t%d", c.name.c_str(), c.size.c_str(), median, runs);
+    if (peakMB) std::printf("\tpeak_mb=%.0f", peakMB());
+    std::printf("\n");
     std::fflush(stdout);
 }
 

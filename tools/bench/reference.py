@@ -28,6 +28,7 @@ import math
 import os
 import statistics
 import subprocess
+import tempfile
 import sys
 import time
 
@@ -89,6 +90,9 @@ NO_REFERENCE = {
     **{case: 'no reference: the data browser is a window of Vorn'
        for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
                     'vistrel_expand', 'vistrel_string', 'vistrel_unrelated_change')},
+    'export_pdf': 'no reference: no tool but VTK exports an OpenGL scene as PDF',
+    'export_eps': 'no reference: no tool but VTK exports an OpenGL scene as EPS',
+    'scatter_sphere': 'no reference: no tool but VTK draws sphere glyphs through OpenGL',
 }
 
 # The isosurface cases that extract only (no drawing).
@@ -217,11 +221,122 @@ def vtk_render(folder, case, fields):
                         f'{window.GetRenderingBackend() if hasattr(window, "GetRenderingBackend") else "OpenGL"}')
 
 
+def vtk_export(case, fields):
+    """VTK on the scenes of Trivex's export rows, off-screen at the window's
+    size: the surface (as a grid of triangles coloured by a table, with
+    cube axes) written as PDF or EPS by vtkGL2PSExporter, which sorts the
+    primitives by depth (its default, gl2ps's simple sort); or the scatter
+    of sphere glyphs (10 x 10 facets, as Trivex's markers) made, uploaded
+    and drawn."""
+    import vtk
+    from vtk.util import numpy_support
+    width, height = int(fields['width']), int(fields['height'])
+    vtk.vtkSMPTools.Initialize(1)
+    renderer = vtk.vtkRenderer()
+    renderer.SetBackground(1, 1, 1)
+    window = vtk.vtkRenderWindow()
+    window.SetOffScreenRendering(1)
+    window.SetSize(width, height)
+    window.AddRenderer(renderer)
+    if case == 'scatter_sphere':
+        n = int(fields['points'])
+        q = np.arange(3, dtype=np.float64)
+        p = np.arange(n, dtype=np.float64)[:, None]
+        xyz = np.mod(p * 0.6180339 * (q + 1.37), 1)
+        points = vtk.vtkPoints()
+        points.SetData(numpy_support.numpy_to_vtk(xyz, deep=True))
+        cloud = vtk.vtkPolyData()
+        cloud.SetPoints(points)
+        sphere = vtk.vtkSphereSource()
+        sphere.SetRadius(0.005)
+        sphere.SetThetaResolution(10)
+        sphere.SetPhiResolution(10)
+        mapper = vtk.vtkGlyph3DMapper()
+        mapper.SetInputData(cloud)
+        mapper.SetSourceConnection(sphere.GetOutputPort())
+        actor = vtk.vtkActor()
+        actor.SetMapper(mapper)
+        renderer.AddActor(actor)
+        renderer.ResetCamera()
+
+        def run():
+            cloud.Modified()
+            window.Render()
+            window.WaitForCompletion()
+            return window
+
+        def check(_):
+            if mapper.GetInput() is None or mapper.GetInput().GetNumberOfPoints() != n:
+                raise Failed('VTK drew no glyphs')
+        return run, check, (f'VTK off-screen render of {n} sphere glyphs (vtkGlyph3DMapper, '
+                            f'10 x 10 facets; made, uploaded and drawn) at {width} x {height}')
+    n = int(fields['rows'])
+    p, q = np.meshgrid(np.arange(n, dtype=np.float64), np.arange(n, dtype=np.float64),
+                       indexing='ij')
+    z = (np.sin(p / 25) * np.cos(q / 25)).T.ravel()
+    plane = vtk.vtkPlaneSource()
+    plane.SetResolution(n - 1, n - 1)
+    plane.SetOrigin(0, 0, 0)
+    plane.SetPoint1(n - 1, 0, 0)
+    plane.SetPoint2(0, n - 1, 0)
+    triangles = vtk.vtkTriangleFilter()
+    triangles.SetInputConnection(plane.GetOutputPort())
+    triangles.Update()
+    grid = triangles.GetOutput()
+    points = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
+    points[:, 2] = z * n / 2
+    grid.GetPointData().SetScalars(numpy_support.numpy_to_vtk(z, deep=True))
+    mapper = vtk.vtkPolyDataMapper()
+    mapper.SetInputData(grid)
+    mapper.SetScalarRange(-1, 1)
+    actor = vtk.vtkActor()
+    actor.SetMapper(mapper)
+    renderer.AddActor(actor)
+    axes = vtk.vtkCubeAxesActor()
+    axes.SetBounds(grid.GetBounds())
+    axes.SetCamera(renderer.GetActiveCamera())
+    renderer.AddActor(axes)
+    renderer.ResetCamera()
+    camera = renderer.GetActiveCamera()
+    camera.Azimuth(-60)
+    camera.Elevation(20)
+    camera.Roll(-30)
+    window.Render()
+    pdf = case == 'export_pdf'
+    prefix = os.path.join(tempfile.mkdtemp(), 'surface')
+    exporter = vtk.vtkGL2PSExporter()
+    exporter.SetRenderWindow(window)
+    exporter.SetFilePrefix(prefix)
+    exporter.SetFileFormatToPDF() if pdf else exporter.SetFileFormatToEPS()
+    exporter.CompressOff()
+    exporter.SetSortToSimple()
+    path = prefix + ('.pdf' if pdf else '.eps')
+
+    def run():
+        if os.path.exists(path):
+            os.remove(path)
+        exporter.Write()
+        return path
+
+    def check(written):
+        if not os.path.exists(written) or os.path.getsize(written) < 1000:
+            raise Failed('vtkGL2PSExporter wrote no file')
+    return run, check, (f'VTK vtkGL2PSExporter ({"PDF" if pdf else "EPS"}, simple depth sort, '
+                        f'uncompressed) of a {n} x {n} triangle grid with cube axes at '
+                        f'{width} x {height}')
+
+
+# The export rows: VTK is their one reference.
+EXPORTS = ('export_pdf', 'export_eps', 'scatter_sphere')
+
+
 def make_case(folder, case, fields, mode='fresh'):
     """The run and the check of a case: run() does the work once and gives
     its result, check(result) raises Failed when the result is wrong."""
     if mode == 'vtk' and case in DRAWS:
         return vtk_render(folder, case, fields)
+    if mode == 'vtk' and case in EXPORTS:
+        return vtk_export(case, fields)
     if mode in ('vtk', 'vtk_mc') and case in ISO_EXTRACT:
         return vtk_extract(folder, fields, mode == 'vtk')
     if case in NO_REFERENCE:
@@ -317,7 +432,7 @@ ONE_THREAD = {'OPENBLAS_NUM_THREADS': '1', 'OMP_NUM_THREADS': '1', 'VTK_SMP_MAX_
 def vtk_modes(case):
     if case in ISO_EXTRACT:
         return ['vtk', 'vtk_mc']
-    if case in DRAWS:
+    if case in DRAWS or case in EXPORTS:
         return ['vtk']
     return []
 

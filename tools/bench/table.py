@@ -40,6 +40,9 @@ LABELS = {
     'vistrel_expand': 'Vistrel ModifyBrowser EXPAND of the folder',
     'vistrel_string': 'Vistrel info pane: a long string selected',
     'vistrel_unrelated_change': 'Vistrel info pane: Make/O junk while it is shown',
+    'export_pdf': 'Trivex PDF export, surface in box axes',
+    'export_eps': 'Trivex EPS export, surface in box axes',
+    'scatter_sphere': 'Trivex sphere scatter, BMP export',
 }
 
 
@@ -70,6 +73,14 @@ def no_reference(row):
     return bool(row) and row[0] == 'error' and len(row) > 1 and row[1].startswith('no reference')
 
 
+def peak_mb(row):
+    """Our peak memory in MB, when the row reports it."""
+    for field in row or []:
+        if field.startswith('peak_mb='):
+            return float(field[len('peak_mb='):])
+    return None
+
+
 def fmt(value, digits):
     return '-' if value is None else f'{value:.{digits}f}'
 
@@ -89,7 +100,7 @@ def main():
         if case not in cases:
             cases.append(case)
     header = ['case', 'size', 'ours (s)', 'ref (s)', 'ours/ref', 'ref reused (s)',
-              'ours/reused', 'VTK (s)', 'ours/VTK', 'VTK MC (s)', 'ours x4', 'ref x4']
+              'ours/reused', 'VTK (s)', 'ours/VTK', 'VTK MC (s)', 'ours x4', 'ref x4', 'peak MB']
     rows, notes, references = [], [], {}
     for case in cases:
         label = LABELS.get(case, case)
@@ -109,7 +120,8 @@ def main():
             none = no_reference(ref.get((case, size, 'fresh')))
             rows.append([label, size, fmt(o, 4), 'no tool' if none else fmt(r, 4),
                          fmt(ratio(o, r), 2), fmt(w, 4), fmt(ratio(o, w), 2), fmt(v, 4),
-                         fmt(ratio(o, v), 2), fmt(mc, 4), fmt(growth, 2), fmt(ref_growth, 2)])
+                         fmt(ratio(o, v), 2), fmt(mc, 4), fmt(growth, 2), fmt(ref_growth, 2),
+                         fmt(peak_mb(ours.get((case, size))), 0)])
             for side, row in (('ours', ours.get((case, size))),
                               ('reference', ref.get((case, size, 'fresh')))):
                 if row is None:
@@ -138,7 +150,8 @@ def main():
     print('default, new memory on every call; "ref reused": the C library keeps freed')
     print('memory for the next call. "VTK": vtkFlyingEdges3D for the extractions, an')
     print('off-screen VTK render at the window\'s size for the drawing rows; "VTK MC":')
-    print('vtkMarchingCubes. "x4": a time over the time at a quarter of the size.')
+    print('vtkMarchingCubes. "x4": a time over the time at the size before it (a quarter')
+    print('of it; a tenth for the scatters). "peak MB": our peak resident memory in the case.')
     for (case, _size, _mode), row in ref.items():
         if no_reference(row):
             references[LABELS.get(case, case)] = row[1]

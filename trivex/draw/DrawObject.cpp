@@ -128,6 +128,10 @@ int compileObjectExtraList(itemObject& object, uint32_t listName) {
             return compileVoxelCubeList(*item, listName);
         }
     }
+    if (object.kind == KIND_SCATTER) {
+        if (auto* item = dynamic_cast<scatter*>(&object))
+            return compileScatterMarkerList(*item, listName);
+    }
     if (selfDrawing* own = selfDrawingOf(object)) return own->compileExtraList(listName);
     return 0;
 }

@@ -24,8 +24,8 @@ void drawObjectText(itemObject& object, drawContext* context);
 // draws it, and its text unless skipText is set.
 void compileObject(itemObject& object, int32_t position, attributeApplier* display, int skipText,
                    drawContext* context);
-// A voxelgram compiles its cube into the given list; 1 when it used it, 0
-// for every other kind.
+// A voxelgram compiles its cube, a scatter of one marker shape that marker,
+// into the given list; 1 when it used it, 0 otherwise.
 int compileObjectExtraList(itemObject& object, uint32_t listName);
 // The quadric of a sphere, cylinder or disk, made when there is none (null
 // for other kinds and when GLU cannot make one).

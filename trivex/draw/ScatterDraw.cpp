@@ -1,6 +1,9 @@
 // Drawing a scatter: one marker per row of its wave, in the normal pass
 // (recorded in the object's compiled list) and, for text markers, in the
-// text pass that runs at every redraw.
+// text pass that runs at every redraw. In the compiled list a marker of the
+// scatter's one shape is a call of a list that holds it once, so the list
+// grows by a few bytes per marker, not by the marker's geometry; point
+// markers of one size are one run of points.
 #include "ScatterDraw.h"
 
 #include "AxesDraw.h"
@@ -75,9 +78,51 @@ struct drawState {
     bool reportedMissingText = false;
     bool reportedBadText = false;
     bool reportedMissingInverse = false;
+    // A compiled marker of the scatter's shape, called in place of drawing
+    // each marker anew; 0 when there is none.
+    GLuint markerList = 0;
 };
 
+// The shapes whose markers a compiled list can hold: every marker the same
+// geometry, drawn without a draw context.
+bool listableShape(int32_t code) {
+    switch (code) {
+        case MARKER_SPHERE:
+        case MARKER_CYLINDER:
+        case MARKER_DISK:
+        case MARKER_BOX:
+        case MARKER_CONE:
+        case MARKER_DOUBLE_CONE:
+        case MARKER_CONE_AND_DISK:
+        case MARKER_RING:
+        case MARKER_DOUBLE_RINGS:
+        case MARKER_SPHERE_SHELL:
+        case MARKER_CYLINDER_SHELL:
+        case MARKER_CONE_SHELL: return true;
+        default: return false;
+    }
+}
+
+// Every marker of the scatter is `shape` (no type wave chooses among
+// shapes), and that shape's geometry is the same at every row: the quadric
+// state a marker leaves behind is the state the next one starts from.
+bool sharesOneMarker(const scatter& item) {
+    return item.markerType != 1 && listableShape(item.shape);
+}
+
+// Point markers of one size, without drop lines or the crystal's inverse
+// matrix (neither moves a point at the marker's origin, but they cannot be
+// issued between glBegin and glEnd): all of them go into one run of
+// points, each at its place in its colour.
+bool drawsOnePointRun(const scatter& item, const drawContext* context) {
+    const bool oneShape = item.markerType != 1 && item.shape == MARKER_POINT;
+    const bool oneSize = item.sizeType == 0;
+    const bool crystal = context && context->crystal == 1;
+    return oneShape && oneSize && item.dropLines == 0 && !crystal;
+}
+
 int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context);
+bool sharesOneMarker(const scatter& item);
 void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
                 drawContext* context);
 void drawDropLines(const scatter& item, double x, double y, double z);
@@ -92,6 +137,16 @@ void drawScatter(scatter& item, int32_t pass, drawContext* context) {
     if (item.drawing) return;
     item.drawing = 1;
     drawState state;
+    // The marker list serves only the compile it was made for, and only
+    // there: a direct draw (picking, the export's feedback pass) draws each
+    // marker itself.
+    const int32_t markerList = item.markerList;
+    item.markerList = -1;
+    GLint compiling = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (compiling != 0 && markerList != -1 && pass == 0 && sharesOneMarker(item) &&
+        glIsList(static_cast<GLuint>(markerList)))
+        state.markerList = static_cast<GLuint>(markerList);
     glPushMatrix();
     int err = 0;
     try {
@@ -173,6 +228,19 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         if (!glIsList(item.textFontList)) ZULHistoryNotice("Missing specified font list\r");
     }
 
+    // One run of points is one glBegin and glEnd; it ends on every way out.
+    const bool pointRun = pass == 0 && drawsOnePointRun(item, context);
+    struct pointRunEnd {
+        bool open;
+        ~pointRunEnd() {
+            if (open) glEnd();
+        }
+    } runEnd{pointRun};
+    if (pointRun) {
+        glPointSize(static_cast<float>(item.size));
+        glBegin(GL_POINTS);
+    }
+
     const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
     for (int32_t i = 0; i < rows; ++i) {
         if (i % kAbortCheckRows == 0 && checkAbort(abortOff)) return kDrawAborted;
@@ -191,7 +259,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         }
         if (std::isnan(x) || std::isnan(y) || std::isnan(z)) continue;
 
-        glPushMatrix();
+        if (!pointRun) glPushMatrix();
         switch (item.scatterColorType) {
             case SCATTER_COLOR_WAVE: {
                 float r, g, b, a;
@@ -207,6 +275,10 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
                                 static_cast<float>(z), item.colorTable.get());
                 break;
             default: break;
+        }
+        if (pointRun) {
+            glVertex3d(x, y, z);
+            continue;
         }
         glTranslated(x, y, z);
         // With the window's crystal setting each marker is turned back by
@@ -278,6 +350,10 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
                               code != MARKER_OBJECT && code != MARKER_TEXT &&
                               code != MARKER_PENDING_OBJECT;
     if (quadricShape && !q) return;
+    if (state.markerList != 0 && code == item.shape) {
+        glCallList(state.markerList);
+        return;
+    }
     switch (code) {
         case MARKER_POINT:
             glBegin(GL_POINTS);
@@ -420,6 +496,22 @@ void drawScatterText(scatter& item, drawContext* context) {
 
 void drawScatterObject(scatter& item, drawContext* context) {
     drawScatter(item, 0, context);
+}
+
+int compileScatterMarkerList(scatter& item, uint32_t listName) {
+    item.markerList = -1;
+    if (!sharesOneMarker(item)) return 0;
+    // A fresh quadric and box, as the draw's own: the list holds exactly
+    // the marker that the draw would make at every row.
+    drawState state;
+    state.quadric.reset(gluNewQuadric());
+    state.boxMarker.reset(new (std::nothrow) box);
+    if (!state.quadric || !state.boxMarker) return 0;
+    glNewList(listName, GL_COMPILE);
+    drawMarker(item, state, item.shape, "", 0, nullptr);
+    glEndList();
+    item.markerList = static_cast<int32_t>(listName);
+    return 1;
 }
 
 void releaseScatterResources(scatter& item) {

@@ -16,6 +16,10 @@ void drawScatterObject(scatter& item, drawContext* context);
 // The text markers, drawn without a context: the text pass never resolves
 // a pending marker name.
 void drawScatterText(scatter& item, drawContext* context);
+// Compiles one marker of the scatter's shape into the list, when every
+// marker is that shape and a list can hold it; the scatter's next compile
+// then calls it at each row. 1 when the list was used, else 0.
+int compileScatterMarkerList(scatter& item, uint32_t listName);
 // The marker object's own resources.
 void releaseScatterResources(scatter& item);
 

@@ -147,6 +147,10 @@ public:
     // Set while the scatter draws, so that a marker that leads back here
     // is not drawn inside itself.
     int32_t drawing = 0;
+    // The GL list of one marker of `shape`, compiled by the display list
+    // just before it compiles the scatter; that compile calls it at every
+    // marker and lets it go (-1), so that a stale name is never called.
+    int32_t markerList = -1;
 };
 
 }  // namespace trivex

@@ -198,6 +198,53 @@ TEST_F(ExportTest, CommandErrors) {
     }
 }
 
+// EPS and PDF take the file that AS names wherever AS stands in the
+// command; the file holds the vector picture (never a bitmap under the
+// vector file's name), and its title is the file's name.
+TEST_F(ExportTest, VectorFileIsNamedByAsBeforeOrAfterIt) {
+    const struct {
+        const char* name;
+        const char* keyword;
+        bool asFirst;
+        const char* start;
+        const char* title;
+    } cases[] = {
+        {"trivex-order-1.pdf", "PDF", true, "%PDF", "/Title (trivex-order-1.pdf)"},
+        {"trivex-order-2.pdf", "PDF", false, "%PDF", "/Title (trivex-order-2.pdf)"},
+        {"trivex-order-3.eps", "EPS", false, "%!PS", "%%Title: trivex-order-3.eps"},
+    };
+    vorn::clearDialogScript();
+    for (const auto& c : cases) {
+        const std::string path = vorn::executableFolder() + c.name;
+        std::remove(path.c_str());
+        const std::string as = "AS=" + quoted(path);
+        const std::string command = c.asFirst
+                                        ? "ExportTrivex " + as + ", " + c.keyword
+                                        : std::string("ExportTrivex ") + c.keyword + ", " + as;
+        EXPECT_EQ(run(command), 0) << command << "\n" << vorn::history();
+        const std::string file = readFile(path);
+        EXPECT_EQ(file.substr(0, 4), c.start) << command;
+        EXPECT_NE(file.find(c.title), std::string::npos) << command;
+    }
+    // No save dialog was needed for any of them.
+    EXPECT_TRUE(vorn::seenDialogs().empty());
+}
+
+// An AS that names a vector file still leaves the other AS of the command
+// their bitmaps, and a keyword that cannot be read does nothing at all.
+TEST_F(ExportTest, OtherNamesOfTheCommandStayBitmaps) {
+    const std::string bmp = vorn::executableFolder() + "trivex-beside.bmp";
+    const std::string pdf = vorn::executableFolder() + "trivex-beside.pdf";
+    std::remove(bmp.c_str());
+    std::remove(pdf.c_str());
+    runOk("ExportTrivex PDF, AS=" + quoted(pdf) + ", AS=" + quoted(bmp));
+    EXPECT_EQ(readFile(bmp).substr(0, 2), "BM");
+    EXPECT_EQ(readFile(pdf).substr(0, 4), "%PDF");
+    std::remove(bmp.c_str());
+    EXPECT_EQ(run("ExportTrivex AS=" + quoted(bmp) + ", NOSUCH"), 83);
+    EXPECT_TRUE(readFile(bmp).empty()) << "a command that cannot be read wrote its file";
+}
+
 // The bitmap header of the DIB on the clipboard, and whether the block
 // holds the header and all its pixels.
 struct clipboardDib {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -330,6 +332,46 @@ TEST_F(ScatterTest, RemovedMarkerObjectClearsTheReference) {
     EXPECT_EQ(written[1], " markerType,2}");
     EXPECT_EQ(written[4], " Shape,7}");
     for (const std::string& line : written) EXPECT_EQ(line.find("objectName"), std::string::npos);
+}
+
+// The memory this process holds for itself, in MB.
+double privateMB() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<double>(counters.PagefileUsage) / (1 << 20);
+}
+
+// Sphere markers in the compiled list call one compiled sphere: the
+// memory the list commits grows by far less than a sphere's 200 triangles
+// per marker (about 21 KB each here when every marker was recorded whole,
+// about 4 KB now), and the list draws the very pixels that drawing each
+// sphere directly draws.
+TEST_F(ScatterTest, SphereMarkersShareOneCompiledMarker) {
+    runOk("NewTrivex/N=M");
+    HWND w = windowNamed("M");
+    ASSERT_TRUE(w);
+    // The window and its GL drawn once with one marker; then the scatter
+    // takes its many rows.
+    runOk("Make/O/N=(1,3) xyz = 0.5");
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    int width = 0, height = 0;
+    readBack(w, width, height);
+    const double before = privateMB();
+    ASSERT_GT(before, 0) << "no memory figure";
+    constexpr int kMarkers = 20000;
+    runOk("Make/O/N=(" + std::to_string(kMarkers) + ",3) xyz = mod(p*0.6180339*(q+1.37),1)");
+    runOk("ModifyTrivex ModifyObject=sc property={SIZE,0.2}");
+    const std::vector<unsigned char> compiled = readBack(w, width, height);
+    const double grown = privateMB() - before;
+    EXPECT_LT(grown, kMarkers * 8192.0 / (1 << 20)) << "MB for " << kMarkers << " markers";
+    runOk("ModifyTrivex listMode=0");
+    const std::vector<unsigned char> direct = readBack(w, width, height);
+    ASSERT_EQ(compiled.size(), direct.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < compiled.size(); ++i) differ += compiled[i] != direct[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(darkPixels(compiled), 1000);
 }
 
 // A point marker of each composition, one at a time, is drawn where the

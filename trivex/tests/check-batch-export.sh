@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Exports through the real vorn.exe --batch, as a user runs it: a sphere as
 # BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, the
-# same with large tick labels, and a scatter of text markers, as BMP, EPS
-# and PDF.
+# same with large tick labels, a scatter of text markers, as BMP, EPS
+# and PDF, and a surface whose feedback outgrows the first buffer, as BMP
+# and PDF; and a PDF without a file, whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -53,6 +54,14 @@ ModifyTrivex ModifyObject=sc property={SIZE,0.9}
 ExportTrivex/P=out AS="markers.bmp"
 ExportTrivex/P=out AS="markers.eps" EPS
 ExportTrivex/P=out AS="markers.pdf" PDF
+Make/O/N=(160,160) dense = sin(p/25)*cos(q/25)
+NewTrivex/N=t4/W=(40,40,340,340)
+AppendToTrivex/D surface=dense
+AppendToTrivex/D axes=boxAxes
+ModifyTrivex EULER={-60,20,-30}
+ExportTrivex/P=out AS="dense.bmp"
+ExportTrivex/P=out PDF, AS="dense.pdf"
+ExportTrivex PDF
 Print "batch export done"
 EOF
 
@@ -66,8 +75,15 @@ if [ "$status" != 0 ] || ! grep -q "batch export done" "$work/history.txt"; then
   echo "vorn.exe --batch failed ($status):"; cat "$work/history.txt"; exit 1
 fi
 
+# A vector export without a file asks for one; no one answers in a batch
+# run, and the history says so instead of blaming a user.
+if grep -q "Cancelled by the user" "$work/history.txt" ||
+  ! grep -q 'the dialog "Select output file" needs an answer' "$work/history.txt"; then
+  echo "the unanswered file dialog is not reported:"; cat "$work/history.txt"; exit 1
+fi
+
 # Each picture at 72 dots per inch: one pixel per point, as the window's.
-for file in sphere.eps sphere.pdf surface.pdf; do
+for file in sphere.eps sphere.pdf surface.pdf dense.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
@@ -188,6 +204,30 @@ for name in ('surface.pdf',):
     print(f'{name}: {coloured} coloured pixels')
     if coloured < 5000:
         failures.append(f'{name}: the surface is missing')
+# A surface of more triangles than the first feedback buffer holds (2 x 159
+# x 159 of 23 floats each, past 1 MiB floats), named by an AS after PDF: the
+# page shows the window's picture, white at its corners and in the
+# surface's colours around its centre.
+window = bmp(work + '/dense.bmp')
+page = ppm(work + '/dense.pdf.ppm')
+h, w = len(window), len(window[0])
+print(f'dense.pdf: {len(page[0])}x{len(page)}')
+if (len(page[0]), len(page)) != (w, h):
+    failures.append('dense.pdf: page size differs from the window')
+else:
+    for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+        if page[y][x] != (255, 255, 255) or window[y][x] != (255, 255, 255):
+            failures.append(f'dense.pdf: corner {x},{y} is not white')
+    def mean(rows, cx, cy, r=4):
+        block = [rows[y][x] for y in range(cy - r, cy + r + 1) for x in range(cx - r, cx + r + 1)]
+        return tuple(sum(p[i] for p in block) / len(block) for i in range(3))
+    near = mean(window, w // 2, h // 2)
+    drawn = mean(page, w // 2, h // 2)
+    print(f'dense centre: window {tuple(round(v) for v in near)}, page {tuple(round(v) for v in drawn)}')
+    if max(near) - min(near) < 60:
+        failures.append('dense.bmp: the centre shows no surface colour')
+    if max(abs(a - b) for a, b in zip(near, drawn)) > 24:
+        failures.append('dense.pdf: the centre differs from the window picture')
 # Each picture with the fewest holes of letters its window must show: those
 # of the tick labels' digits, and of "08" and "B6" as markers (each hole at
 # least three pixels across: five of the six at this size).

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace trivex {
@@ -21,6 +22,13 @@ namespace {
 
 constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_STEREO_DONTCARE;
 constexpr GLint kFeedbackStep = 0x100000;
+// gl2ps orders the primitives back to front by their depth. Its BSP tree
+// would split them along each other's planes instead: on a curved surface
+// that multiplies them (a 50 x 50 surface in box axes: 4,800 primitives
+// in, 126,000 out) and grows as the square of their number (a 200 x 200
+// surface took nine minutes), while the depth order differs from it only
+// where primitives overlap on the page.
+constexpr GLint kDepthSort = GL2PS_SIMPLE_SORT;
 // gl2ps's buffer grows a mebi-float at a time; past this a scene is
 // treated as too large for memory rather than retried without end.
 constexpr int kMaxFeedbackSteps = 64;
@@ -445,6 +453,13 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     // the export here.
     FILE* stream = nullptr;
     if (int err = OpenFileStream(fullPath, 1, &stream)) return err;
+    // The document's title, which viewers show, is the file's name; gl2ps
+    // writes it into a PDF string as it stands, so a parenthesis (which
+    // could end that string) or a backslash becomes a blank.
+    char title[FILE_PATH_BUFFER_SIZE] = "";
+    if (ExtractFileLeaf(fullPath, title) != 0) title[0] = '\0';
+    for (char* c = title; *c; ++c)
+        if (*c == '(' || *c == ')' || *c == '\\') *c = ' ';
     GLint size = 0;
     GLint state = GL2PS_OVERFLOW;
     for (int step = 0; state == GL2PS_OVERFLOW && step < kMaxFeedbackSteps; ++step) {
@@ -457,7 +472,7 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         size += kFeedbackStep;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        state = gl2psBeginPage("EPS", "QV Trivex", viewport, format, GL2PS_BSP_SORT,
+        state = gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort,
                                GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
                                nullptr, 0, 0, 0, size, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
@@ -479,44 +494,94 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     return closed;
 }
 
-int plotWindow::exportScene(int32_t flags, const char* pathName) {
-    bool noKeywordYet = true;
+namespace {
+
+// One keyword of ExportTrivex as read, with the name that follows AS.
+struct exportStep {
+    int32_t keyword = -1;
+    std::string name;
+    // AS: the name of an image wave (after WAVE), not of a file.
     bool toWave = false;
-    char fileName[TEXT_BUFFER_SIZE] = "";
-    int result = 0;
-    while (result == 0) {
+    // AS: the file of an EPS or PDF keyword, written by that keyword only.
+    bool namesVectorFile = false;
+    // EPS, PDF: the step of the AS that names the file, or -1.
+    int fileStep = -1;
+};
+
+// Reads the command's keywords, up to its end, into steps; 0, or the code
+// of the first that cannot be read (then nothing of the command is done).
+int readExportSteps(std::vector<exportStep>& steps) {
+    bool toWave = false;
+    for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
         int32_t keyword = -1;
         const int read = ParseCmdKeyword(kExportKeywords, &keyword);
-        if (read == CMD_AT_END) break;
-        if (read) {
-            result = read;
-            break;
+        if (read == CMD_AT_END) return 0;
+        if (read) return read;
+        if (keyword < KW_AS || keyword > KW_PDF) return ERR_BAD_COMMAND;
+        exportStep step;
+        step.keyword = keyword;
+        if (keyword == KW_WAVE) {
+            toWave = true;
+            continue;
         }
-        switch (keyword) {
+        if (keyword == KW_AS) {
+            if (PeekCmdChar() == '=') TakeCmdChar();
+            char name[TEXT_BUFFER_SIZE] = "";
+            if (int err = ParseCmdString(name)) return err;
+            step.name = name;
+            step.toWave = toWave;
+            toWave = false;
+        }
+        steps.push_back(std::move(step));
+    }
+}
+
+// Each EPS or PDF takes the file of the last AS before it in the command,
+// or, when none came before, of the first AS after it: the order of the
+// keywords does not decide whether the file is named. That AS then names
+// the vector file only; no bitmap is written under its name.
+void pairVectorFiles(std::vector<exportStep>& steps) {
+    const int count = static_cast<int>(steps.size());
+    auto isFileName = [&steps](int i) { return steps[i].keyword == KW_AS && !steps[i].toWave; };
+    for (int k = 0; k < count; ++k) {
+        if (steps[k].keyword != KW_EPS && steps[k].keyword != KW_PDF) continue;
+        int file = -1;
+        for (int i = k - 1; i >= 0 && file < 0; --i)
+            if (isFileName(i)) file = i;
+        for (int i = k + 1; i < count && file < 0; ++i)
+            if (isFileName(i)) file = i;
+        steps[k].fileStep = file;
+        if (file >= 0) steps[file].namesVectorFile = true;
+    }
+}
+
+}  // namespace
+
+int plotWindow::exportScene(int32_t flags, const char* pathName) {
+    std::vector<exportStep> steps;
+    int result = readExportSteps(steps);
+    if (result == 0) pairVectorFiles(steps);
+    bool noKeywordYet = true;
+    for (size_t i = 0; result == 0 && i < steps.size(); ++i) {
+        const exportStep& step = steps[i];
+        noKeywordYet = false;
+        switch (step.keyword) {
             case KW_AS:
-                noKeywordYet = false;
-                if (PeekCmdChar() == '=') TakeCmdChar();
-                if ((result = ParseCmdString(fileName)) != 0) break;
-                result =
-                    toWave ? captureToWave(fileName) : saveBitmapFile(flags, pathName, fileName);
-                toWave = false;
+                if (step.toWave)
+                    result = captureToWave(step.name.c_str());
+                else if (!step.namesVectorFile)
+                    result = saveBitmapFile(flags, pathName, step.name.c_str());
                 break;
-            case KW_WAVE: toWave = true; break;
-            case KW_PRINT:
-                noKeywordYet = false;
-                printImage(1);
-                break;
-            case KW_CLIP:
-                noKeywordYet = false;
-                result = copyImageToClipboard();
-                break;
+            case KW_PRINT: printImage(1); break;
+            case KW_CLIP: result = copyImageToClipboard(); break;
             case KW_EPS:
-            case KW_PDF:
-                noKeywordYet = false;
-                result = exportVector(keyword == KW_EPS ? GL2PS_EPS : GL2PS_PDF, flags, pathName,
-                                      fileName);
+            case KW_PDF: {
+                const char* file = step.fileStep >= 0 ? steps[step.fileStep].name.c_str() : "";
+                result = exportVector(step.keyword == KW_EPS ? GL2PS_EPS : GL2PS_PDF, flags,
+                                      pathName, file);
                 break;
+            }
             default: result = ERR_BAD_COMMAND; break;
         }
     }

@@ -105,6 +105,21 @@ void loadModules(const Options& o, std::vector<std::unique_ptr<vorn::ZulModule>>
     }
 }
 
+// The text of a script line's error. No one answers a dialog in a batch
+// run: a dialog that the script has no answer for is cancelled, and the
+// command that it ends says which dialog went unanswered rather than that
+// a user cancelled it.
+std::string batchErrorText(int err, size_t dialogsBefore) {
+    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+    if (err == VORN_ERR_CANCELLED)
+        for (size_t i = dialogsBefore; i < seen.size(); ++i)
+            if (!seen[i].scripted)
+                return "the dialog \"" + seen[i].title +
+                       "\" needs an answer, and a batch run has no one to give it (it was "
+                       "cancelled).";
+    return vorn::commandErrorText(err);
+}
+
 bool runScript(const std::string& file, bool stopOnError) {
     std::ifstream in(file);
     if (!in) {
@@ -116,9 +131,10 @@ bool runScript(const std::string& file, bool stopOnError) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
+        const size_t dialogsBefore = vorn::seenDialogs().size();
         const int err = vorn::executeCommand(line.substr(start), true);
         if (err) {
-            vorn::appendHistory("  Error: " + vorn::commandErrorText(err) + "\r");
+            vorn::appendHistory("  Error: " + batchErrorText(err, dialogsBefore) + "\r");
             if (stopOnError) return false;
         }
     }
