@@ -105,6 +105,16 @@ void loadModules(const Options& o, std::vector<std::unique_ptr<vorn::ZulModule>>
     }
 }
 
+// No one answers a modal window in a script: each one that a command line
+// opened was cancelled, and the history says so after the line.
+void noteCancelledWindows(size_t& noted) {
+    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+    for (; noted < seen.size(); ++noted)
+        if (!seen[noted].scripted)
+            vorn::appendHistory("  Cancelled the window \"" + seen[noted].title +
+                                "\": no one answers it in a batch run.\r");
+}
+
 bool runScript(const std::string& file, bool stopOnError) {
     std::ifstream in(file);
     if (!in) {
@@ -112,11 +122,13 @@ bool runScript(const std::string& file, bool stopOnError) {
         return false;
     }
     std::string line;
+    size_t noted = 0;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
         const int err = vorn::executeCommand(line.substr(start), true);
+        noteCancelledWindows(noted);
         if (err) {
             vorn::appendHistory("  Error: " + vorn::commandErrorText(err) + "\r");
             if (stopOnError) return false;
@@ -181,7 +193,7 @@ int main(int argc, char** argv) {
     } else {
         status = runInteractive(modules);
     }
-    modules.clear();  // each module gets its cleanup message
+    vorn::quitApplication(modules);
     if (!options.batchFile.empty()) printHistory();
     return status;
 }
