@@ -78,7 +78,7 @@ fi
 # A vector export without a file asks for one; no one answers in a batch
 # run, and the history says so instead of blaming a user.
 if grep -q "Cancelled by the user" "$work/history.txt" ||
-  ! grep -q 'the dialog "Select output file" needs an answer' "$work/history.txt"; then
+  ! grep -q 'Cancelled the window "Select output file": no one answers it in a batch run' "$work/history.txt"; then
   echo "the unanswered file dialog is not reported:"; cat "$work/history.txt"; exit 1
 fi
 

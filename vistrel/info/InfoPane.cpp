@@ -317,7 +317,9 @@ void infoPane::invalidateButtons() {
 
 void infoPane::resize(int32_t dx, int32_t dy) {
     if (editPending) invalidateButtons();
-    RECT r = rect;
+    // From where the control stands: the browser places it when it shows the
+    // pane, and the splitter moves its top.
+    RECT r = windowRectIn(editWindow, GetParent(editWindow));
     if (resizeMode == RESIZE_BOTH || resizeMode == RESIZE_WIDTH) r.right += dx;
     if (resizeMode == RESIZE_BOTH || resizeMode == RESIZE_HEIGHT) OffsetRect(&r, 0, dy);
     if (!IsRectEmpty(&r)) {

@@ -150,8 +150,10 @@ public:
     void finishOpening();
 
     // ---- what the operations ask of the browser ----------------------------------
-    // Runs exitCommand, when there is one, with echo.
-    void runExitCommand();
+    // Runs exitCommand, when there is one, with echo; a close or an exit
+    // command issued from inside it does not run it again. false when the
+    // command closed this browser: the object is gone then.
+    bool runExitCommand();
     // The lists and check boxes follow the show filters.
     void applyShowFilters();
     // The object list scrolls so that the row is its top row.
@@ -197,8 +199,13 @@ public:
     void restoreStoredPanes();
     // The splitter's and the shown panes' rectangles into the stored ones.
     void takePaneGeometry();
-    // The modal form's window reaches below its prompt, Cancel and OK.
-    void fitModalControls();
+    // Whether the window and its object list still exist: Vorn may have
+    // destroyed them (with its frame) before the browser closes.
+    bool windowAlive() const;
+    // The modal form's prompt, Cancel and OK in a row along the window's
+    // bottom, below every pane; nothing for the browser window.
+    void placeModalControls();
+    int32_t modalRowHeight() const;
     // The lowest user button fixes where the panes start.
     void relayoutButtons();
     void growWindow(int32_t dy);
@@ -357,6 +364,8 @@ private:
 
     openArguments args_;
     bool resizing_ = false;
+    // The modal browser is ending (OK or Cancel).
+    bool finishingModal_ = false;
 };
 
 // The subclass procedure of the browser's tree views.

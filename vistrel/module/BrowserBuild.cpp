@@ -94,7 +94,7 @@ genBrowser::~genBrowser() {
         delete rootPane;
         rootPane = nullptr;
     }
-    if (window && !isModal)
+    if (window && !isModal && IsWindow(window))
         SendMessageA(static_cast<HWND>(GetHostClientWindow()), WM_MDIDESTROY,
                      reinterpret_cast<WPARAM>(window), 0);
     window = nullptr;
@@ -510,6 +510,7 @@ int openBrowser(const openArguments& args) {
     try {
         browser = new vornObjectBrowser(args);
         m.theBrowser = browser;
+        ++m.browserSerial;
         browser->folderHistory = new folderPath;
         browser->folderHistory->resetPath();
         if (browser->buildWindow() != 0) return abandonBrowser(browser);

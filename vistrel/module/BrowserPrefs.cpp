@@ -98,6 +98,9 @@ void vornObjectBrowser::saveGeometry() {
         p.windowLeft = p.windowTop = 0;
         return;
     }
+    // A window destroyed under the browser has nothing left to measure: the
+    // record keeps the geometry it last had.
+    if (!windowAlive()) return;
     HWND client = static_cast<HWND>(GetHostClientWindow());
     POINT clientOrigin{0, 0};
     MapWindowPoints(client, nullptr, &clientOrigin, 1);
@@ -138,7 +141,7 @@ int vornObjectBrowser::savePreferences() {
     p.version = kPrefsVersion;
     p.wasOpen = 1;
     copyText(p.fontStyle, fontStyle);
-    if (rememberGeometry) {
+    if (rememberGeometry && windowAlive()) {
         takePaneGeometry();
         p.savedSplitterRect = storedSplitterRect;
         if (infoShown) p.savedInfoRect = storedInfoRect;

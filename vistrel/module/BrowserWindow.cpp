@@ -252,6 +252,12 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
                 objectList->moveTree(origin.x, origin.y, change.dx, change.dy);
                 if (experimentList)
                     experimentList->moveTree(origin.x, origin.y, change.dx, change.dy);
+                // A plot pane below a list (no info pane between) placed itself
+                // during the broadcast, before the list moved: it follows
+                // the list's new bottom and right edge now.
+                for (myPane* pane : {plotPane, experimentPlotPane})
+                    if (pane && pane->visible)
+                        static_cast<vistrel::plotPane*>(pane)->fitToLayout(0);
             }
             if (HWND edit = GetDlgItem(window, CTL_FOLDER_TEXT); edit && objectTree) {
                 RECT e = windowRectIn(edit, window);
@@ -261,6 +267,7 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
             }
             GetClientRect(window, &clientRect);
             GetWindowRect(window, &windowRect);
+            placeModalControls();
             return 0;
         }
         case MSG_MINIMUM_SIZE:
@@ -440,6 +447,14 @@ void vornObjectBrowser::sizeChanged(HWND w, WPARAM kind, int32_t width, int32_t 
         }
         resizeBy(rectWidth(outer) + change.dx - (width - rectWidth(clientRect)),
                  rectHeight(outer) + change.dy - (height - rectHeight(clientRect)));
+        // The panes follow the size that the window was allowed.
+        RECT allowed{};
+        GetClientRect(w, &allowed);
+        resizing_ = true;
+        handleBrowserMessage(MSG_SIZE_CHANGED, reinterpret_cast<ZULItem>(w),
+                             static_cast<ZULItem>(MAKELONG(allowed.right, allowed.bottom)), 0);
+        resizing_ = false;
+        GetClientRect(w, &clientRect);
         return;
     }
     resizeBy(width < kMinimumClientWidth ? minWindowWidth : rectWidth(outer),

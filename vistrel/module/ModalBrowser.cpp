@@ -91,7 +91,7 @@ void vornObjectBrowser::startModal() {
         if (HWND c = GetDlgItem(window, id)) ShowWindow(c, SW_HIDE);
     for (int id : {CTL_MODAL_CANCEL, CTL_MODAL_OK})
         if (HWND c = GetDlgItem(window, id)) ShowWindow(c, SW_SHOW);
-    if (!infoShown && !plotShown) fitModalControls();
+    fitWindowBottom();
     if (HWND toggle = GetDlgItem(window, CTL_STATS_TOGGLE))
         SendMessageA(toggle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(statsOffBitmap));
     showFolder(folderHistory ? folderHistory->head()->folder : nullptr);
@@ -126,6 +126,10 @@ void vornObjectBrowser::endModal() {
 // OK: V_Flag 1, then the command on the selection, the exit command, or the
 // selection's full paths in S_BrowserList. Cancel: V_Flag 0.
 void vornObjectBrowser::finishModal(bool accepted) {
+    // Once: a close that OK's own commands issue does not end the run again
+    // (as Cancel).
+    if (finishingModal_) return;
+    finishingModal_ = true;
     setResultFlag(accepted ? 1 : 0);
     if (accepted) {
         if (command1[0]) {

@@ -31,6 +31,12 @@ struct moduleState {
     int32_t browserInFront = 0;
     HINSTANCE moduleHandle = nullptr;
     userButton userButtons[kUserButtons];
+    // The exit command is running: a close or an exit command that it
+    // issues itself does not run it again.
+    int32_t exitCommandRunning = 0;
+    // Counts the browsers opened, so that code that ran a command line can
+    // tell whether the browser it holds is still the open one.
+    uint32_t browserSerial = 0;
 };
 
 moduleState& module();

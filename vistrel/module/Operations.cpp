@@ -191,13 +191,10 @@ bool takesValue(int32_t k) {
 // A string value into a buffer of the given size (cut to fit), then one
 // optional ",".
 int parseText(char* out, size_t size) {
-    OwnedHandle text(ParseCmdStringHandle());
-    if (!text) return VORN_ERR_NOMEM;
-    const int32_t length = GetHandleSize(text.Get());
-    const size_t n =
-        length > 0 ? (static_cast<size_t>(length) < size ? static_cast<size_t>(length) : size - 1)
-                   : 0;
-    if (n) std::memcpy(out, *text.Get(), n);
+    std::string text;
+    if (int err = readTextValue(text)) return err;
+    const size_t n = text.size() < size ? text.size() : size - 1;
+    std::memcpy(out, text.data(), n);
     out[n] = '\0';
     if (PeekCmdChar() == ',') TakeCmdChar();
     return 0;
@@ -526,11 +523,9 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
             return 0;
         }
         case MK_SETDATAFOLDER: {
-            OwnedHandle path(ParseCmdStringHandle());
-            if (!path) return VORN_ERR_NOMEM;
+            std::string text;
+            if (int err = readTextValue(text)) return err;
             if (PeekCmdChar() == ',') TakeCmdChar();
-            const int32_t length = GetHandleSize(path.Get());
-            std::string text(length > 0 ? *path.Get() : "", length > 0 ? length : 0);
             FolderHandle root = nullptr, folder = nullptr;
             if (GetRootFolder(nullptr, &root) == 0 &&
                 FindFolderByPath(root, text.c_str(), &folder) == 0 && folder)
@@ -562,15 +557,15 @@ int modifyValue(vornObjectBrowser& b, int32_t k, pendingActions& p) {
     }
 }
 
-// A keyword without a value. 0, or 1 when it closed the browser.
+// A keyword without a value. 0, or 1 when the browser was closed (by CLOSE
+// or by the exit command that ran): nothing more is read.
 int modifyAction(vornObjectBrowser& b, int32_t k) {
     switch (k) {
         case MK_EXECUTECMD: return 0;  // pending; the caller notes it
         case MK_CLOSE:
-            b.runExitCommand();
-            closeBrowser();
+            if (b.runExitCommand()) closeBrowser();
             return 1;
-        case MK_EXECUTEEXITCMD: b.runExitCommand(); return 0;
+        case MK_EXECUTEEXITCMD: return b.runExitCommand() ? 0 : 1;
         case MK_HELP:
             for (int i = 0; kModifyKeywords[i][0]; ++i) {
                 char line[64];
@@ -629,6 +624,26 @@ int modifyBrowser(vornObjectBrowser& b) {
 
 }  // namespace
 
+int readTextValue(std::string& text) {
+    text.clear();
+    // A number where a text is expected: the string reader that reports
+    // why it refuses a value reads it, and its error is the answer.
+    if (PeekCmdChar() == CMD_NUMBER_NEXT) {
+        char buffer[TEXT_BUFFER_SIZE] = "";
+        if (int err = ParseCmdString(buffer)) return err;
+        text = buffer;
+        return 0;
+    }
+    OwnedHandle value(ParseCmdStringHandle());
+    if (!value) {
+        if (MemError() != 0) return VORN_ERR_NOMEM;
+        return ERR_BAD_STRING;
+    }
+    const int32_t length = GetHandleSize(value.Get());
+    if (length > 0) text.assign(*value.Get(), static_cast<size_t>(length));
+    return 0;
+}
+
 int checkCommandString(const char* text, int32_t oneSubstitution) {
     if (!text) return 0;
     if (std::strstr(text, "printf")) return ERR_BAD_COMMAND_TEXT;
@@ -673,8 +688,18 @@ int runBrowserOperation(int32_t index) {
 
 // ---- what the keywords ask of the browser ---------------------------------------------------
 
-void vornObjectBrowser::runExitCommand() {
-    if (exitCommand[0]) ZULCommand2(exitCommand, 1, 1);
+bool vornObjectBrowser::runExitCommand() {
+    moduleState& m = module();
+    if (!exitCommand[0] || m.exitCommandRunning) return true;
+    // The command may close this browser (and even open another one): it
+    // runs from a copy, and nothing of the object is touched afterwards.
+    char command[kCommandTextSize];
+    copyText(command, exitCommand, sizeof command);
+    const uint32_t serial = m.browserSerial;
+    m.exitCommandRunning = 1;
+    ZULCommand2(command, 1, 1);
+    m.exitCommandRunning = 0;
+    return m.theBrowser && m.browserSerial == serial;
 }
 
 // The show filters after a change: the lists and the check boxes follow,

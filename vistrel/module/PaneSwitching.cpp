@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -96,6 +97,7 @@ void vornObjectBrowser::toggleInfo() {
     if (infoShown) {
         const int32_t top = paneAreaTop();
         moveTo(info, list.left, top, list.right, top + height);
+        if (infoPane) infoPane->setRect(controlRect(CTL_INFO_PANE));
         if (splitter) {
             // While a file is browsed the bar spans both trees.
             const RECT s = controlRect(CTL_SPLITTER);
@@ -104,6 +106,7 @@ void vornObjectBrowser::toggleInfo() {
                                       : list.right;
             moveTo(splitter, list.left, top - kSplitterGap, right,
                    top - kSplitterGap + rectHeight(s));
+            if (splitterPane) splitterPane->setRect(controlRect(CTL_SPLITTER));
         }
     }
     ShowWindow(info, infoShown ? SW_SHOW : SW_HIDE);
@@ -202,18 +205,45 @@ void vornObjectBrowser::restoreStoredPanes() {
     }
 }
 
-// The modal form's prompt and its Cancel and OK buttons stand below the
-// object list: the window reaches 10 pixels below them, the list keeping
-// its size.
-void vornObjectBrowser::fitModalControls() {
-    int32_t bottom = 0;
-    for (int32_t id : {CTL_PROMPT, CTL_MODAL_CANCEL, CTL_MODAL_OK})
-        bottom = std::max<int32_t>(bottom, controlRect(id).bottom);
+// The modal form's prompt, Cancel and OK: one row 10 pixels above the
+// client's bottom (below every pane, fitWindowBottom makes room for it),
+// OK at the object list's right edge with Cancel beside it, and the prompt
+// reaching from its own left edge to Cancel.
+void vornObjectBrowser::placeModalControls() {
+    if (!isModal) return;
+    HWND prompt = GetDlgItem(window, CTL_PROMPT);
+    HWND cancel = GetDlgItem(window, CTL_MODAL_CANCEL);
+    HWND ok = GetDlgItem(window, CTL_MODAL_OK);
+    if (!prompt || !cancel || !ok) return;
+    const RECT p = controlRect(CTL_PROMPT), c = controlRect(CTL_MODAL_CANCEL),
+               o = controlRect(CTL_MODAL_OK);
     RECT client{};
     GetClientRect(window, &client);
-    if (bottom + kPlotMargin <= client.bottom) return;
-    heldPanes held{objectList, splitterPane, infoPane, plotPane};
-    growWindow(bottom + kPlotMargin - client.bottom);
+    const int32_t dy = client.bottom - kPlotMargin - std::max({p.bottom, c.bottom, o.bottom});
+    const int32_t dx = controlRect(CTL_OBJECT_TREE).right - o.right;
+    const int32_t promptGap = c.left - p.right;
+    const auto place = [this](HWND w, int32_t id, const RECT& r) {
+        moveTo(w, r.left, r.top, r.right, r.bottom);
+        if (myPane* pane = rootPane ? rootPane->findPane(id) : nullptr) pane->setRect(r);
+    };
+    place(ok, CTL_MODAL_OK, RECT{o.left + dx, o.top + dy, o.right + dx, o.bottom + dy});
+    place(cancel, CTL_MODAL_CANCEL, RECT{c.left + dx, c.top + dy, c.right + dx, c.bottom + dy});
+    place(prompt, CTL_PROMPT, RECT{p.left, p.top + dy, c.left + dx - promptGap, p.bottom + dy});
+}
+
+// The height of the modal form's row of prompt, Cancel and OK.
+int32_t vornObjectBrowser::modalRowHeight() const {
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (int32_t id : {CTL_PROMPT, CTL_MODAL_CANCEL, CTL_MODAL_OK}) {
+        const RECT r = controlRect(id);
+        top = std::min<int32_t>(top, r.top);
+        bottom = std::max<int32_t>(bottom, r.bottom);
+    }
+    return bottom > top ? bottom - top : 0;
+}
+
+bool vornObjectBrowser::windowAlive() const {
+    return window && IsWindow(window) && objectTree && IsWindow(objectTree);
 }
 
 // The splitter's and the shown panes' rectangles as they stand, for the
@@ -234,16 +264,22 @@ void vornObjectBrowser::hideInfoIfSqueezed(int32_t y) {
     CheckDlgButton(window, CTL_SHOW_INFO, BST_UNCHECKED);
 }
 
-// The client bottom 20 pixels below the lowest shown pane, else the list.
+// The client bottom 20 pixels below the lowest shown pane, else the list;
+// the modal form's row of prompt and buttons comes below that one, 10
+// pixels from it and from the bottom.
 void vornObjectBrowser::fitWindowBottom() {
     int32_t reference = controlRect(CTL_OBJECT_TREE).bottom;
     if (plotShown && GetDlgItem(window, CTL_PLOT_PANE))
         reference = controlRect(CTL_PLOT_PANE).bottom;
     else if (infoShown && GetDlgItem(window, CTL_INFO_PANE))
         reference = controlRect(CTL_INFO_PANE).bottom;
-    heldPanes held{objectList,     splitterPane,       infoPane,          plotPane,
-                   experimentList, experimentInfoPane, experimentPlotPane};
-    growWindow(reference + kPaneGap - clientRect.bottom);
+    const int32_t below = isModal ? kPlotMargin + modalRowHeight() + kPlotMargin : kPaneGap;
+    {
+        heldPanes held{objectList,     splitterPane,       infoPane,          plotPane,
+                       experimentList, experimentInfoPane, experimentPlotPane};
+        growWindow(reference + below - clientRect.bottom);
+    }
+    placeModalControls();
 }
 
 void vornObjectBrowser::fitListHeight() {

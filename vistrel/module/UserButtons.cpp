@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vistrel {
 namespace {
@@ -155,12 +156,9 @@ int vornObjectBrowser::parseUserButton(bool append) {
     takeComma();
     char command[kCommandTextSize] = "";
     {
-        OwnedHandle text(ParseCmdStringHandle());
-        if (!text) return VORN_ERR_NOMEM;
-        const int32_t n = GetHandleSize(text.Get());
-        const int32_t kept = n < static_cast<int32_t>(sizeof command) - 1 ? n : sizeof command - 1;
-        if (kept > 0) std::memcpy(command, *text.Get(), static_cast<size_t>(kept));
-        command[kept > 0 ? kept : 0] = '\0';
+        std::string text;
+        if (int err = readTextValue(text)) return err;
+        std::snprintf(command, sizeof command, "%s", text.c_str());
     }
     takeComma();
     int32_t keep = 0;

@@ -123,11 +123,20 @@ int itemsList::beginEditAt(int32_t x, int32_t y) {
     hit.pt = POINT{x, y};
     SendMessageA(treeWindow, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     if (!hit.hItem || !(hit.flags & TVHT_ONITEMLABEL)) return 0;
-    editControl = reinterpret_cast<HWND>(
-        SendMessageA(treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(hit.hItem)));
-    editedItem = hit.hItem;
+    editLabel(hit.hItem);
     editing = 1;
     return 0;
+}
+
+void itemsList::editLabel(HTREEITEM item) {
+    // While an edit box is open the tree view draws no text for its caret
+    // item, which it takes for the edited one: the edited row becomes the
+    // caret item (the browser's own selection stays; the notification of
+    // the change clears the tree view's mark).
+    SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    editControl = reinterpret_cast<HWND>(
+        SendMessageA(treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));
+    editedItem = item;
 }
 
 void itemsList::labelEditBegins(const char* text, HTREEITEM item) {
@@ -205,9 +214,7 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
     // The host refused the name: the old name comes back and the user may
     // correct the new one.
     setLabel(treeWindow, node->data.treeItem, oldName);
-    editControl = reinterpret_cast<HWND>(
-        SendMessageA(treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(node->data.treeItem)));
-    editedItem = node->data.treeItem;
+    editLabel(node->data.treeItem);
 }
 
 void itemsList::undoNameEdit() {
@@ -215,9 +222,7 @@ void itemsList::undoNameEdit() {
     const std::string label = savedLabel;
     HTREEITEM item = savedLabelItem;
     endEditing(label.c_str(), item);
-    editControl = reinterpret_cast<HWND>(
-        SendMessageA(treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));
-    editedItem = item;
+    editLabel(item);
     editing = 1;
 }
 

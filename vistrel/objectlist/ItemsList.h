@@ -216,6 +216,8 @@ public:
     void endEditing(const char* text, HTREEITEM item) override;
     // Vorn's Undo while a name is edited: the label as it was.
     void undoNameEdit();
+    // Opens the edit box over the row's name.
+    void editLabel(HTREEITEM item);
     void trackDropTarget(int32_t x, int32_t y, dropState* state, int32_t phase,
                          int32_t inParent) override;
     void dropOn(int32_t row) override;

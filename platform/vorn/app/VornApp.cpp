@@ -105,18 +105,26 @@ void loadModules(const Options& o, std::vector<std::unique_ptr<vorn::ZulModule>>
     }
 }
 
-// The text of a script line's error. No one answers a dialog in a batch
-// run: a dialog that the script has no answer for is cancelled, and the
-// command that it ends says which dialog went unanswered rather than that
-// a user cancelled it.
-std::string batchErrorText(int err, size_t dialogsBefore) {
+// No one answers a modal window in a script: each one that a command line
+// opened was cancelled, and the history says so after the line. True when
+// the line opened such a window.
+bool noteCancelledWindows(size_t& noted) {
     const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
-    if (err == VORN_ERR_CANCELLED)
-        for (size_t i = dialogsBefore; i < seen.size(); ++i)
-            if (!seen[i].scripted)
-                return "the dialog \"" + seen[i].title +
-                       "\" needs an answer, and a batch run has no one to give it (it was "
-                       "cancelled).";
+    bool cancelled = false;
+    for (; noted < seen.size(); ++noted)
+        if (!seen[noted].scripted) {
+            vorn::appendHistory("  Cancelled the window \"" + seen[noted].title +
+                                "\": no one answers it in a batch run.\r");
+            cancelled = true;
+        }
+    return cancelled;
+}
+
+// The text of a script line's error: a command that ends because the batch
+// run cancelled its window was not cancelled by a user.
+std::string batchErrorText(int err, bool windowCancelled) {
+    if (err == VORN_ERR_CANCELLED && windowCancelled)
+        return "the command needs an answer that a batch run cannot give.";
     return vorn::commandErrorText(err);
 }
 
@@ -127,14 +135,15 @@ bool runScript(const std::string& file, bool stopOnError) {
         return false;
     }
     std::string line;
+    size_t noted = 0;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
-        const size_t dialogsBefore = vorn::seenDialogs().size();
         const int err = vorn::executeCommand(line.substr(start), true);
+        const bool windowCancelled = noteCancelledWindows(noted);
         if (err) {
-            vorn::appendHistory("  Error: " + batchErrorText(err, dialogsBefore) + "\r");
+            vorn::appendHistory("  Error: " + batchErrorText(err, windowCancelled) + "\r");
             if (stopOnError) return false;
         }
     }
@@ -197,7 +206,7 @@ int main(int argc, char** argv) {
     } else {
         status = runInteractive(modules);
     }
-    modules.clear();  // each module gets its cleanup message
+    vorn::quitApplication(modules);
     if (!options.batchFile.empty()) printHistory();
     return status;
 }

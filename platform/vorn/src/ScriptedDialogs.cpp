@@ -180,6 +180,9 @@ void answer(HWND w, bool again = false) {
     {
         std::lock_guard guard(s.lock);
         if (s.answered.count(w) != static_cast<size_t>(again)) return;
+        // A plain window has no buttons of its own that refuse a value: one
+        // that its scripted answer left open stays for the test to end.
+        if (again && modalWindow && s.answers.empty()) return;
         s.answered.insert(w);
         if (!s.answers.empty()) {
             a = s.answers.front();
@@ -204,6 +207,10 @@ void answer(HWND w, bool again = false) {
     }
     if (a)
         apply(w, *a);
+    else if (modalWindow)
+        // A plain window has no Cancel of a known id: it is closed as its
+        // close box closes it.
+        PostMessageA(w, WM_CLOSE, 0, 0);
     else
         PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }

@@ -5,12 +5,15 @@
 // Tests use the frame hidden and without the panes; the client then fills
 // the frame.
 #include "vorn/Host.h"
+#include "vorn/Module.h"
 
 #include "Frame.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -30,6 +33,8 @@ HWND historyPane = nullptr;
 HWND commandLine = nullptr;
 WNDPROC editProc = nullptr;
 std::string shownHistory;
+// The frame is being destroyed at the end of a quit.
+bool quitting = false;
 
 void layout() {
     if (!frameHandle || !client) return;
@@ -144,7 +149,11 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 return 0;
             }
             break;
-        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_CLOSE:
+            // Quitting: the message loop ends, and the frame waits for the
+            // modules to clean up (quitApplication).
+            PostQuitMessage(0);
+            return 0;
         case WM_DESTROY:
             // The menu bar outlives the frame: the modules' menus are in it.
             SetMenu(window, nullptr);
@@ -154,7 +163,9 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             commandLine = nullptr;
             frameHandle = nullptr;
             shownHistory.clear();
-            PostQuitMessage(0);
+            // Destroyed by anything but the quit itself, the application
+            // has nothing left to run.
+            if (!quitting) PostQuitMessage(0);
             return 0;
         default: break;
     }
@@ -214,6 +225,14 @@ void* openApplicationFrame() {
     UpdateWindow(frameHandle);
     SetFocus(commandLine);
     return frameHandle;
+}
+
+void quitApplication(std::vector<std::unique_ptr<ZulModule>>& modules) {
+    modules.clear();
+    if (!frameHandle) return;
+    quitting = true;
+    DestroyWindow(frameHandle);
+    quitting = false;
 }
 
 namespace frame {

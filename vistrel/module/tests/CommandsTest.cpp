@@ -3,6 +3,7 @@
 #include "ObjectListFixture.h"
 
 #include "vorn/Data.h"
+#include "vorn/LanguageErrors.h"
 #include "vorn/PopupMenus.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,71 @@ TEST_F(CommandsTest, ModifyBrowserStoresChecksAndRefusesItsKeywords) {
     EXPECT_FALSE(browser());
     ASSERT_TRUE(openFromMenu());
     EXPECT_EQ(IsDlgButtonChecked(browser(), 11), BST_CHECKED);
+}
+
+TEST_F(CommandsTest, AnExitCommandRunsOncePerCloseAlsoWhenItClosesTheBrowser) {
+    // The exit command counts its runs, then closes the browser or runs
+    // itself again from inside; the keywords after an exit command that
+    // closed the browser are not read.
+    const struct {
+        const char* inside;
+        const char* keywords;
+        bool stillOpen;
+    } cases[] = {
+        {"ModifyBrowser CLOSE", "CLOSE", false},
+        {"ModifyBrowser EXECUTEEXITCMD", "CLOSE", false},
+        {"ModifyBrowser EXECUTEEXITCMD", "EXECUTEEXITCMD", true},
+        {"ModifyBrowser CLOSE", "EXECUTEEXITCMD, SHOWWAVES=0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.inside) + " from " + c.keywords);
+        runOk("Variable/G exits = 0");
+        openBrowser();
+        ASSERT_EQ(modify(std::string("EXITCOMMAND=\"exits = exits + 1; ") + c.inside + "\""), 0);
+        vorn::clearHistory();
+        EXPECT_EQ(modify(c.keywords), 0);
+        EXPECT_EQ(numVar("exits"), 1) << vorn::history();
+        EXPECT_EQ(browser() != nullptr, c.stillOpen);
+        if (c.stillOpen) {
+            // Its close runs the command once more.
+            ASSERT_EQ(modify("CLOSE"), 0);
+            EXPECT_EQ(numVar("exits"), 2);
+            EXPECT_FALSE(browser());
+        }
+        // The next browser knows no exit command, and SHOWWAVES after the
+        // closing did nothing.
+        runOk("exits = 0");
+        ASSERT_TRUE(openFromMenu());
+        EXPECT_EQ(IsDlgButtonChecked(browser(), 11), BST_CHECKED);
+        ASSERT_EQ(modify("CLOSE"), 0);
+        EXPECT_EQ(numVar("exits"), 0);
+    }
+}
+
+TEST_F(CommandsTest, ANumberWhereATextIsExpectedGetsTheStringReadersOwnError) {
+    makeWave("w", {1});
+    openBrowser();
+    const struct {
+        const char* command;
+        int err;
+    } cases[] = {
+        {"CreateBrowser COMMAND1=123", vorn::lang::ERR_EXPECTED_STRING},
+        {"CreateBrowser PROMPT=7", vorn::lang::ERR_EXPECTED_STRING},
+        {"ModifyBrowser FIND=5", vorn::lang::ERR_EXPECTED_STRING},
+        {"ModifyBrowser SETDATAFOLDER=123", vorn::lang::ERR_EXPECTED_STRING},
+        {"ModifyBrowser EXITCOMMAND=2", vorn::lang::ERR_EXPECTED_STRING},
+        {"ModifyBrowser APPENDUSERBUTTON={\"seven\",123}", vorn::lang::ERR_EXPECTED_STRING},
+        // A name that holds no text: the module's own "Bad string".
+        {"ModifyBrowser FIND=w", 10002},
+        {"ModifyBrowser APPENDUSERBUTTON={\"seven\",w}", 10002},
+    };
+    for (const auto& c : cases) {
+        const int err = run(c.command);
+        EXPECT_EQ(err, c.err) << c.command << ": " << vorn::commandErrorText(err);
+    }
+    // Nothing of them was kept: no button, the browser as it was.
+    EXPECT_FALSE(IsWindowVisible(item(42)));
+    ASSERT_TRUE(browser());
 }
 
 TEST_F(CommandsTest, SelectListTakesOnlyItemsEndedBySemicolons) {

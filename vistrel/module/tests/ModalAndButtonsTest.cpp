@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +124,41 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserReportsWhatWasPicked) {
     }
 }
 
+TEST_F(ModalAndButtonsTest, AModalBrowserThatNoOneAnswersIsCancelled) {
+    makeWave("wave1", {1});
+    runOk("NewDataFolder/O/S out");
+    // Should the window stay up, the test ends it itself after a while.
+    static bool rescued;
+    rescued = false;
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (HWND w = DuringModal::modalWindow()) {
+            rescued = true;
+            SendMessageA(w, WM_COMMAND, 27, 0);
+        }
+    });
+    ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\""), 0);
+    KillTimer(nullptr, watchdog);
+    EXPECT_FALSE(rescued) << "the window stayed up";
+    EXPECT_EQ(numVar("V_Flag"), 0);
+    EXPECT_EQ(strVar("S_BrowserList"), "");
+    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "VORN Vistrel");
+    EXPECT_FALSE(seen[0].scripted);
+    EXPECT_TRUE(IsWindowEnabled(static_cast<HWND>(vorn::frameWindow())));
+}
+
+TEST_F(ModalAndButtonsTest, OkRunsTheExitCommandOnceAlsoWhenItClosesTheBrowser) {
+    runOk("Variable/G exits = 0");
+    vorn::scriptDialogAnswer({.button = 28});
+    ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\", "
+                  "EXITCOMMAND=\"exits = exits + 1; ModifyBrowser CLOSE\""),
+              0);
+    EXPECT_EQ(numVar("exits"), 1);
+    EXPECT_EQ(numVar("V_Flag"), 1) << "OK stays OK";
+    EXPECT_FALSE(DuringModal::modalWindow());
+}
+
 TEST_F(ModalAndButtonsTest, ClosingTheModalWindowEndsItAsCancelDoes) {
     makeWave("wave1", {1});
     runOk("NewDataFolder/O/S out");
@@ -189,6 +226,155 @@ TEST_F(ModalAndButtonsTest, TheModalFormShowsItsPromptAndButtonsWhole) {
     });
     ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\""), 0);
     EXPECT_EQ(inside, (std::vector<int>{26, 27, 28}));
+}
+
+// What is wrong with the modal form's prompt (26), Cancel (27) and OK (28):
+// each must be shown, inside the client area, and covered by no other
+// shown control of the panes (the list 15, the info pane 32, the splitter
+// 33, the plot pane 34) nor by one another.
+std::vector<std::string> modalRowFaults(HWND w) {
+    std::vector<std::string> faults;
+    RECT client{};
+    GetClientRect(w, &client);
+    const auto rectOf = [w](int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(w, id), &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const auto visible = [w](int id) {
+        return (GetWindowLongA(GetDlgItem(w, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    for (int id : {26, 27, 28}) {
+        const std::string name = std::to_string(id);
+        if (!visible(id)) faults.push_back(name + " hidden");
+        const RECT r = rectOf(id);
+        if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom ||
+            r.right - r.left < 20)
+            faults.push_back(name + " cut off");
+        for (int other : {15, 32, 33, 34, 26, 27, 28}) {
+            RECT common{};
+            const RECT o = rectOf(other);
+            if (other != id && visible(other) && IntersectRect(&common, &r, &o))
+                faults.push_back(name + " covered by " + std::to_string(other));
+        }
+    }
+    return faults;
+}
+
+TEST_F(ModalAndButtonsTest, TheModalFormsPromptAndButtonsStayWholeWithEveryPane) {
+    constexpr size_t kRememberGeometry = 12, kListHeight = 16, kWindowRect = 24, kListRect = 40,
+                     kAverageCharWidth = 136, kInfoShown = 164, kPlotShown = 168,
+                     kSplitterRect = 172, kInfoRect = 188, kPlotRect = 204;
+    makeWave("w", {1, 2, 3});
+    const auto setRect = [](Record& r, size_t offset, std::array<int32_t, 4> v) {
+        for (size_t i = 0; i < 4; ++i) r.set(offset + 4 * i, v[i]);
+    };
+    for (const bool remembered : {false, true})
+        for (const bool info : {false, true})
+            for (const bool plot : {false, true}) {
+                SCOPED_TRACE(std::string(remembered ? "remembered list, " : "") +
+                             (info ? "info " : "no info ") + (plot ? "plot" : "no plot"));
+                Record r = recordWith({{kInfoShown, info}, {kPlotShown, plot}});
+                if (remembered) {
+                    // A list taller than the layout's, reaching where the
+                    // prompt row stands in it.
+                    r.set(kRememberGeometry, 1);
+                    r.set(kAverageCharWidth, averageCharWidth());
+                    r.set(kListHeight, 440);
+                    setRect(r, kWindowRect, {20, 20, 440, 640});
+                    setRect(r, kListRect, {129, 83, 392, 523});
+                    setRect(r, kSplitterRect, {10, 533, 392, 540});
+                    setRect(r, kInfoRect, {10, 546, 392, 636});
+                    setRect(r, kPlotRect, {10, 646, 392, 766});
+                }
+                restartWith(r);
+                std::vector<std::string> opened, grown, shrunk;
+                bool panesShown = false;
+                vorn::clearDialogScript();
+                vorn::scriptDialogAnswer(pressNothing());
+                DuringModal during([&](HWND w) {
+                    panesShown =
+                        shown(GetDlgItem(w, 32)) == info && shown(GetDlgItem(w, 34)) == plot;
+                    opened = modalRowFaults(w);
+                    RECT place{};
+                    GetWindowRect(w, &place);
+                    MoveWindow(w, place.left, place.top, place.right - place.left + 60,
+                               place.bottom - place.top + 80, TRUE);
+                    grown = modalRowFaults(w);
+                    // As narrow as the window may be, and up to 150 pixels
+                    // lower than at first (the list gives up what it may),
+                    // not below the smallest client height.
+                    RECT outer{}, inner{};
+                    GetWindowRect(w, &outer);
+                    GetClientRect(w, &inner);
+                    const int frameHeight = (outer.bottom - outer.top) - inner.bottom;
+                    const int lower =
+                        std::min<int>(150, place.bottom - place.top - frameHeight - 300);
+                    MoveWindow(w, place.left, place.top,
+                               270 + (outer.right - outer.left) - inner.right,
+                               place.bottom - place.top - lower, TRUE);
+                    shrunk = modalRowFaults(w);
+                    SendMessageA(w, WM_COMMAND, 27, 0);
+                });
+                ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick the waves to plot\""), 0);
+                EXPECT_TRUE(panesShown);
+                EXPECT_EQ(opened, std::vector<std::string>{});
+                EXPECT_EQ(grown, std::vector<std::string>{}) << "after growing";
+                EXPECT_EQ(shrunk, std::vector<std::string>{}) << "after shrinking";
+            }
+}
+
+TEST_F(ModalAndButtonsTest, ThePanesKeepTheirPlacesWhenTheWindowIsResized) {
+    const struct { bool info, plot; } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.info ? "info " : "") + (c.plot ? "plot" : ""));
+        openBrowser();
+        if (c.info) {
+            ASSERT_EQ(modify("SHOWINFO=1"), 0);
+        }
+        if (c.plot) {
+            ASSERT_EQ(modify("SHOWPLOT=1"), 0);
+        }
+        const RECT list = clientRectOf(item(15));
+        const RECT info = clientRectOf(item(32));
+        const RECT plot = clientRectOf(item(34));
+        // Below the list, at its left and right edges.
+        const RECT& first = c.info ? info : plot;
+        EXPECT_EQ(first.left, list.left);
+        EXPECT_EQ(first.right, list.right);
+        EXPECT_GT(first.top, list.bottom);
+        // The window grows by 40 by 30 pixels: the list takes both, the
+        // panes below it move down and widen, keeping their heights.
+        RECT w{};
+        GetWindowRect(browser(), &w);
+        MapWindowPoints(nullptr, GetParent(browser()), reinterpret_cast<POINT*>(&w), 2);
+        MoveWindow(browser(), w.left, w.top, w.right - w.left + 40, w.bottom - w.top + 30, TRUE);
+        const RECT listGrown = clientRectOf(item(15));
+        EXPECT_EQ(listGrown.bottom, list.bottom + 30);
+        EXPECT_EQ(listGrown.right, list.right + 40);
+        for (int id : {32, 34}) {
+            if (id == 32 ? !c.info : !c.plot) continue;
+            const RECT was = id == 32 ? info : plot;
+            const RECT now = clientRectOf(item(id));
+            EXPECT_EQ(now.left, was.left) << id;
+            EXPECT_EQ(now.top, was.top + 30) << id;
+            EXPECT_EQ(now.right, was.right + 40) << id;
+            EXPECT_EQ(now.bottom - now.top, was.bottom - was.top) << id;
+        }
+        if (c.info) {
+            EXPECT_LE(clientRectOf(item(33)).bottom, clientRectOf(item(32)).top);
+        }
+        // And back: everything where it was.
+        MoveWindow(browser(), w.left, w.top, w.right - w.left, w.bottom - w.top, TRUE);
+        for (int id : {15, 32, 34}) {
+            if ((id == 32 && !c.info) || (id == 34 && !c.plot)) continue;
+            const RECT back = clientRectOf(item(id));
+            const RECT& was = id == 15 ? list : id == 32 ? info : plot;
+            EXPECT_TRUE(EqualRect(&back, &was)) << id;
+        }
+        ASSERT_EQ(modify("CLOSE"), 0);
+    }
 }
 
 TEST_F(ModalAndButtonsTest, TheModalBrowsersShowKeywordsSetTheShownKinds) {

@@ -3,6 +3,10 @@
 #include "VistrelFixture.h"
 
 #include "vorn/Memory.h"
+#include "vorn/Module.h"
+
+#include <memory>
+#include <vector>
 
 namespace vistreltest {
 namespace {
@@ -140,6 +144,94 @@ TEST_F(VistrelTest, ABlockTooShortForTheWasOpenWordIsNotReadOrWrittenPastItsEnd)
     EXPECT_EQ(vorn::memory::ledger().misuses, misusesBefore);
     vorn::setCallbackService(162, {});
     vorn::setCallbackService(161, {});
+}
+
+// The browser's window in the MDI client's coordinates.
+RECT placeOf(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Ticks "Remember Browser window size and position." in the preferences
+// dialog; its OK stores the record.
+void rememberGeometry(HWND browserWindow) {
+    vorn::DialogAnswer remember;
+    remember.checks = {{10, true}};
+    vorn::scriptDialogAnswer(remember);
+    SendMessageA(browserWindow, WM_COMMAND, 17, 0);
+}
+
+// The words of the record that hold the geometry: Remember, the list height,
+// the window and list rectangles, the font metrics, the window's corner,
+// the splitter's and panes' rectangles and the screen position.
+std::vector<int32_t> geometryWords(const Record& r) {
+    std::vector<int32_t> words;
+    for (size_t offset = 12; offset < 56; offset += 4)
+        if (offset != 20) words.push_back(r.word(offset));
+    words.push_back(r.word(136));
+    for (size_t offset = 156; offset < 220; offset += 4)
+        if (offset != 164 && offset != 168) words.push_back(r.word(offset));
+    words.push_back(r.word(376));
+    words.push_back(r.word(380));
+    return words;
+}
+
+TEST_F(VistrelTest, QuittingVornWithRememberOnBringsTheBrowserBackAsItWas) {
+    HWND w = openFromMenu();
+    ASSERT_TRUE(w);
+    rememberGeometry(w);
+    ASSERT_EQ(stored().word(12), 1);
+    // The user moves the window and makes it larger, then quits Vorn.
+    const RECT before = placeOf(w);
+    MoveWindow(w, before.left + 30, before.top + 20, before.right - before.left + 40,
+               before.bottom - before.top + 60, TRUE);
+    const RECT placed = placeOf(w);
+    const RECT list = clientRectOf(item(15));
+    ASSERT_TRUE(vorn::chooseHostMenuItem(vorn::HOST_MENU_FILE, 4));
+    pump(50);
+    std::vector<std::unique_ptr<vorn::ZulModule>> modules;
+    modules.push_back(std::move(module));
+    vorn::quitApplication(modules);
+    EXPECT_EQ(stored().word(12), 1);
+    EXPECT_EQ(stored().word(20), 1);
+
+    // The next start opens it at its first idle moment where it was, with
+    // its list as large, and still remembering.
+    loadAgain();
+    idle();
+    ASSERT_TRUE(browser());
+    const RECT again = placeOf(browser());
+    EXPECT_EQ(again.left, placed.left);
+    EXPECT_EQ(again.top, placed.top);
+    EXPECT_EQ(again.bottom, placed.bottom);
+    const RECT listAgain = clientRectOf(item(15));
+    EXPECT_EQ(listAgain.top, list.top);
+    EXPECT_EQ(listAgain.bottom, list.bottom);
+    EXPECT_EQ(listAgain.right - listAgain.left, list.right - list.left);
+    EXPECT_TRUE(vorn::history().find("Offsetting position") == std::string::npos)
+        << vorn::history();
+    module->sendMessage(MSG_CLOSE, {reinterpret_cast<ZULItem>(browser())});
+    EXPECT_EQ(stored().word(12), 1);
+}
+
+TEST_F(VistrelTest, AWindowDestroyedBeforeTheCleanupLeavesTheLastGoodGeometry) {
+    HWND w = openFromMenu();
+    ASSERT_TRUE(w);
+    SendMessageA(w, WM_COMMAND, MAKEWPARAM(30, BN_CLICKED), reinterpret_cast<LPARAM>(item(30)));
+    rememberGeometry(w);
+    const Record good = stored();
+    ASSERT_EQ(good.word(12), 1);
+    ASSERT_GT(good.word(16), 0);
+    // Vorn destroys the window (with its frame) before the cleanup message.
+    SendMessageA(GetParent(w), WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+    ASSERT_FALSE(IsWindow(w));
+    EXPECT_EQ(module->sendMessage(MSG_CLEANUP), 0);
+    const Record saved = stored();
+    EXPECT_EQ(geometryWords(saved), geometryWords(good));
+    EXPECT_EQ(saved.word(164), 1) << "the info pane was shown";
+    EXPECT_EQ(saved.word(20), 1);
 }
 
 }  // namespace

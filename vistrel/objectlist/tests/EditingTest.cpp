@@ -46,6 +46,39 @@ TEST_F(EditingTest, ANameTooLongIsCutToThirtyOneCharacters) {
     EXPECT_EQ(findWave(std::string(31, 'n'))->name, std::string(31, 'N'));
 }
 
+TEST_F(EditingTest, TheRootRowKeepsItsLabelWhileANameIsEdited) {
+    makeWave("a", {1});
+    openBrowser();
+    ShownFrame shown;
+    // The dark pixels of the root row's label as the control draws it.
+    const auto rootLabelInk = [] {
+        RedrawWindow(tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const RECT r = textRect(0);
+        const Pixels pixels(tree());
+        int dark = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF c = pixels.at(x, y);
+                dark += c != CLR_INVALID && GetRValue(c) < 100 && GetGValue(c) < 100 &&
+                        GetBValue(c) < 100;
+            }
+        return dark;
+    };
+    const int before = rootLabelInk();
+    ASSERT_GT(before, 10);
+    ObjectListTest::click(rowOf("a"));
+    ObjectListTest::click(rowOf("a"));
+    vorn::advanceClock(120);
+    idle();
+    ASSERT_TRUE(SendMessageA(tree(), TVM_GETEDITCONTROL, 0, 0));
+    EXPECT_EQ(rootLabelInk(), before);
+    EXPECT_EQ(markedRows(), std::vector<int>{1}) << "the browser's selection stays";
+    SendMessageA(tree(), TVM_ENDEDITLABELNOW, TRUE, 0);
+    vorn::useRealClock();
+    idle();
+    EXPECT_TRUE(findWave("a"));
+}
+
 TEST_F(EditingTest, DropsThatCannotWorkAreRefused) {
     makeWave("a", {1});
     runOk("NewDataFolder/O/S A");

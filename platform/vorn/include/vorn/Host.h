@@ -192,7 +192,8 @@ struct SeenDialog {
 };
 // Starts answering on the calling thread: from now on every modal window of
 // that thread takes the next scripted answer, or is cancelled (and noted)
-// when the script is empty. A worker thread that may show windows calls it
+// when the script is empty: a dialog by its Cancel button (IDCANCEL), a
+// plain window that runs its own modal loop as its close box closes it. A worker thread that may show windows calls it
 // for itself, and stops before it ends.
 void answerDialogsFromScript();
 void stopAnsweringDialogsOnThisThread();
@@ -301,6 +302,12 @@ void* frontPluginWindow();
 
 // vorn.exe: gives the frame its history pane and command line and shows it.
 void* openApplicationFrame();
+// Quitting (File > Quit, the frame's close box) ends the application's
+// message loop and leaves the frame and every window in it standing. Vorn
+// then quits in this order: each module gets its cleanup message (and is
+// unloaded) while its windows still exist, so that it can close them and
+// store what it measures of them; the frame goes last.
+void quitApplication(std::vector<std::unique_ptr<ZulModule>>& modules);
 
 // ---- the messages of plug-in windows ------------------------------------------
 // Plug-in window procedures hand every message to HandleZULWinMessage
