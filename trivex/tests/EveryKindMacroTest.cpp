@@ -637,9 +637,10 @@ TEST_F(EveryKindMacroTest, DuplicateOfEveryObjectWritesTheSourcesLines) {
         ASSERT_LT(first, head) << "no source writes " << copyLines[0];
         const std::vector<std::string> sourceLines = block(before, first, head);
         std::string want, got;
-        for (const std::string& l : sourceLines) want += l + "\n";
-        for (const std::string& l : copyLines) got += l + "\n";
-        EXPECT_EQ(got, want) << "the copy " << copies[i] << " of " << sources[i];
+        for (const std::string& l : sourceLines) want += l + "\r";
+        for (const std::string& l : copyLines) got += l + "\r";
+        EXPECT_TRUE(got == want) << "the copy " << copies[i] << " of " << sources[i] << ", "
+                                 << firstDifference(want, got);
     }
     EXPECT_EQ(at, inserted.size());
 }
