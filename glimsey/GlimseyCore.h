@@ -7,6 +7,8 @@
 
 #include "quicktime/QuickTime.h"
 
+#include <hostsupport/NumberTypes.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,18 +65,7 @@ struct VideoTiming {
 };
 VideoTiming TimingOfRate(Fixed frameRate);
 
-// ---- Vorn's number types --------------------------------------------------------
-
-enum NumberType : int32_t {
-    NT_FP32 = 2,
-    NT_FP64 = 4,
-    NT_I8 = 8,
-    NT_I16 = 16,
-    NT_I32 = 32,
-    NT_U8 = 72,
-    NT_U16 = 80,
-    NT_U32 = 96,
-};
+// ---- Vorn's number types (hostsupport/NumberTypes.h) ----------------------------
 
 // Whether QTsaveImageFile can write data of that type.
 bool IsImageNumberType(int32_t numberType);

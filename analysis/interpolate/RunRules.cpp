@@ -2,6 +2,8 @@
 
 #include "InterpolateErrors.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -24,17 +26,17 @@ int CheckSmoothingFactor(double f) {
 }
 
 int CheckSourceNumType(int32_t numType) {
-    if (numType & 1) return ERR_COMPLEX_WAVE;
+    if (numType & NT_CMPLX) return ERR_COMPLEX_WAVE;
     switch (numType) {
-        case 0: return VORN_TEXT_WAVE;
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 32:
-        case 72:
-        case 80:
-        case 96: return 0;
+        case NT_TEXT: return VORN_TEXT_WAVE;
+        case NT_FP32:
+        case NT_FP64:
+        case NT_I8:
+        case NT_I16:
+        case NT_I32:
+        case NT_U8:
+        case NT_U16:
+        case NT_U32: return 0;
         default: return ERR_BAD_NUMBER_TYPE;
     }
 }

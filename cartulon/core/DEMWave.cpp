@@ -3,6 +3,8 @@
 #include "CartulonErrors.h"
 #include "GISHelpers.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,17 +67,17 @@ DEMWave::DEMWave(const std::string& name_, int32_t rows, int32_t columns, int32_
       extentMinY(PositiveInfinity()),
       extentMaxY(-PositiveInfinity()) {
     switch (numType) {
-        case 2:
-        case 4: voidValue = kNaN; break;
-        case 16: voidValue = 36863.0; break;
-        case 32: voidValue = 2415919103.0; break;
+        case NT_FP32:
+        case NT_FP64: voidValue = kNaN; break;
+        case NT_I16: voidValue = 36863.0; break;
+        case NT_I32: voidValue = 2415919103.0; break;
         default: {
             char line[80];
             std::snprintf(line, sizeof line, "DEMWave: got unexpected wave type: %d\r",
                           static_cast<int>(numType));
             ZULHistoryNotice(line);
             voidValue = kNaN;
-            numType = 2;
+            numType = NT_FP32;
         }
     }
     if (native && target) {

@@ -2,6 +2,8 @@
 
 #include "CartulonErrors.h"
 
+#include "hostsupport/NumberTypes.h"
+
 namespace cartulon {
 
 int ElevationLoad::CheckWaveType() {
@@ -18,7 +20,7 @@ void HistoryLine(const std::string& text) {
 }
 
 int ElevationLoad::ParseParams(const LoadOperationParams* p) {
-    SetNumType(2);
+    SetNumType(NT_FP32);
     if (p->lPresent) {
         fillValue = p->fillNum;
         hasFillValue = true;

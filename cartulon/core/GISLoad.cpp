@@ -3,6 +3,8 @@
 #include "CartulonErrors.h"
 #include "GISHelpers.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +35,7 @@ int GISLoad::WrongFileError() {
 int GISLoad::ParseParams(const LoadOperationParams* p) {
     if (p->aPresent && p->aNameSet)
         baseName = std::string(p->aBaseName, strnlen(p->aBaseName, NAME_BUFFER_SIZE));
-    if (p->dPresent) numType = 4;
+    if (p->dPresent) numType = NT_FP64;
     if (p->fPresent) {
         useDataFolder = true;
         if (p->fNameSet) {

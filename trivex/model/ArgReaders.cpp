@@ -5,7 +5,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace trivex {
@@ -93,13 +92,6 @@ int parseDouble(double* value) {
     return err;
 }
 
-int parseFloat(float* value) {
-    double v = *value;
-    const int err = parseListValue(&v, kListValueEnd);
-    if (err == 0) *value = static_cast<float>(v);
-    return err;
-}
-
 int parseInt(int32_t* value) {
     double v = *value;
     const int err = parseListValue(&v, kListValueEnd);
@@ -110,52 +102,6 @@ int parseInt(int32_t* value) {
 int parseDoubles(double* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         if (int err = parseDouble(&values[i])) return err;
-    return 0;
-}
-
-namespace {
-
-// A number read as parseDouble that stays NaN when the command gives none.
-int parseOptional(double* value) {
-    *value = std::nan("");
-    return parseDouble(value);
-}
-
-}  // namespace
-
-int parseNonNegative(int32_t* field) {
-    double value;
-    if (int err = parseOptional(&value)) return err;
-    if (value >= 0) *field = TruncateToInt32(value);
-    return 0;
-}
-
-int parseNonNegative(float* field) {
-    double value;
-    if (int err = parseOptional(&value)) return err;
-    if (value >= 0) *field = static_cast<float>(value);
-    return 0;
-}
-
-int parseNonNegative(double* field) {
-    double value;
-    if (int err = parseOptional(&value)) return err;
-    if (value >= 0) *field = value;
-    return 0;
-}
-
-int parseFlag(int32_t* field, flagRule rule) {
-    double value;
-    if (int err = parseOptional(&value)) return err;
-    if (std::isnan(value)) return 0;
-    *field = (rule == flagRule::nonZero ? value != 0 : value > 0) ? 1 : 0;
-    return 0;
-}
-
-int parseLimitColor(double* limit, float color[4]) {
-    if (int err = parseDouble(limit)) return err;
-    for (int i = 0; i < 4; ++i)
-        if (int err = parseFloat(&color[i])) return err;
     return 0;
 }
 

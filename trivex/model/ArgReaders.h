@@ -33,33 +33,14 @@ int parseConstantOrNumber(double* value);
 // was and gives ERR_UNKNOWN_GL_CONSTANT.
 int parseListValue(double* value, int32_t endOption);
 
-// parseListValue with kListValueEnd, into a double, a float or an integer
+// parseListValue with kListValueEnd, into a double or an integer
 // (truncated towards zero); the output changes only when a value was read.
 int parseDouble(double* value);
-int parseFloat(float* value);
 int parseInt(int32_t* value);
 
 // count values as parseDouble, one after another; those the command does
 // not give keep what values held.
 int parseDoubles(double* values, int32_t count);
-
-// A number stored only when it is 0 or more: into an integer truncated
-// towards zero, a float or a double. A command that gives no number leaves
-// the field alone.
-int parseNonNegative(int32_t* field);
-int parseNonNegative(float* field);
-int parseNonNegative(double* field);
-
-// Which numbers set a flag (to 1; the others clear it to 0).
-enum class flagRule { positive, nonZero };
-
-// A flag from a number by rule; a command that gives no number leaves the
-// flag alone.
-int parseFlag(int32_t* field, flagRule rule);
-
-// A colour-table user limit and the RGBA colour used beyond it, each
-// stored as it is read.
-int parseLimitColor(double* limit, float color[4]);
 
 // Consumes the next character when it is ",": the separator that may stand
 // before a name or a wave in a value list.

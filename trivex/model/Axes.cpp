@@ -1,7 +1,7 @@
 // The axes object: its families of entries, the copy, the fit to the
-// scene's limits, the fonts its entries draw with, and its drawing
-// (entries, faces of the box, volume grids). Its property commands and
-// recreation lines go through the rows of AxesProperties.h.
+// scene's limits and the fonts its entries draw with. Its property commands
+// and recreation lines go through the rows of AxesProperties.h; its drawing
+// (entries, faces of the box, volume grids) is in AxesDraw.cpp.
 #include "Axes.h"
 
 #include "BoxLimits.h"
@@ -97,6 +97,9 @@ int axes::assign(const axes& other) {
     }
     axisMode = other.axisMode;
     for (int32_t f = 0; f < kFaceCount; ++f) planes[f] = other.planes[f];
+    for (int32_t g = 0; g < 3; ++g) volumeGridRecords[g] = other.volumeGridRecords[g];
+    volumeGrids = other.volumeGrids;
+    clipped = other.clipped;
     extrude = other.extrude;
     lastDialogTab = other.lastDialogTab;
     return 0;

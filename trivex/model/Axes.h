@@ -36,8 +36,8 @@ constexpr int32_t kBoxEntries = 12;
 class axes : public itemObject, public outlineTextUser {
 public:
     axes();
-    // Entries, faces, axis mode and extrusion of the source; no volume grids.
-    // Throws the integer code of a failed assignment.
+    // Every setting of the source (assign), with entries of its own;
+    // incomplete when the assignment fails.
     axes(const axes& source);
     ~axes() override;
 
@@ -60,8 +60,8 @@ public:
     // A new set of entries for the family (kAxisFamilyBox, kAxisFamilyTriplet
     // or kAxisFamilyCustom): 0, ERR_UNKNOWN_AXES_TYPE, or ERR_NOMEM.
     int setAxesType(int32_t newFamily);
-    // Takes the other item's entries and settings (volume grids and clipped
-    // excepted): 0 or the first failure.
+    // Takes the other item's entries and settings, its volume grids and
+    // clipping too: 0 or the first failure.
     int assign(const axes& other);
     // Places every entry on the limits and computes its ticks; automatic
     // ticks widen the limits to their first and last tick.

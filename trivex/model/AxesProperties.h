@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Axes.h"
+#include "FieldRows.h"
 #include "NameRules.h"
 #include "PropertyTable.h"
 #include "SmallRoutines.h"
@@ -30,57 +31,6 @@
 
 namespace trivex {
 namespace axesRows {
-
-// ---- setters and getters shared by the rows: a field named by its member
-// pointer, stored as its type takes a number ----
-
-// Whether a listNumbers value was given: one that the command left out is
-// NaN, and the setting then stays.
-inline bool given(const propertyValue& value) {
-    return !std::isnan(value.numbers[0]);
-}
-
-template <class Field>
-void storeNumber(Field& field, double number) {
-    if constexpr (std::is_integral_v<Field>)
-        field = static_cast<Field>(TruncateToInt32(number));
-    else
-        field = static_cast<Field>(number);
-}
-
-// A number the command must give (plainNumbers, color).
-template <auto field, class T>
-int setNumber(T& target, const propertyValue& value) {
-    storeNumber(target.*field, value.numbers[0]);
-    return 0;
-}
-
-// A number the command may leave out (listNumbers).
-template <auto field, class T>
-int setGivenNumber(T& target, const propertyValue& value) {
-    if (given(value)) storeNumber(target.*field, value.numbers[0]);
-    return 0;
-}
-
-template <auto field, class T>
-void getNumber(const T& target, propertyValue& value) {
-    value = oneNumber(static_cast<double>(target.*field));
-}
-
-// Every element of an array field.
-template <auto field, class T>
-int setNumbers(T& target, const propertyValue& value) {
-    auto& numbers = target.*field;
-    for (std::size_t i = 0; i < std::size(numbers); ++i) storeNumber(numbers[i], value.numbers[i]);
-    return 0;
-}
-
-template <auto field, class T>
-void getNumbers(const T& target, propertyValue& value) {
-    const auto& numbers = target.*field;
-    for (std::size_t i = 0; i < std::size(numbers); ++i) value.numbers[i] = numbers[i];
-    value.count = static_cast<int32_t>(std::size(numbers));
-}
 
 // The label's field through its axis: an axis without a label passes the
 // value over, and gives the label's default.

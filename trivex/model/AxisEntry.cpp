@@ -35,7 +35,7 @@ int axisRecord::setTickWaves(WaveHandle level, WaveHandle label) {
     if (!level || !label) return ERR_NO_WAVE;
     const int numType = GetWaveNumType(level);
     if (numType & NT_CMPLX) return ERR_TICK_VALUES_REAL;
-    if (numType == 0) return ERR_TICK_VALUES_TEXT;
+    if (numType == NT_TEXT) return ERR_TICK_VALUES_TEXT;
 
     int32_t dims = 0;
     int32_t sizes[WAVE_SIZE_ARRAY_LENGTH] = {};
@@ -141,6 +141,10 @@ int axisEntry::copyFrom(const axisEntry& other) {
 
     axisType = other.axisType;
     reserved1 = other.reserved1;
+    visible = other.visible;
+    std::memcpy(fontName, other.fontName, sizeof fontName);
+    highTrip = other.highTrip;
+    lowTrip = other.lowTrip;
     axisScalingMode = other.axisScalingMode;
     std::memcpy(axisColor, other.axisColor, sizeof axisColor);
     // Every component of the range arrives, whatever the values: the range

@@ -1,6 +1,7 @@
 // The axis entry that axes items and colour scales hold: the placement and
 // tick computation of Ticks.h with the settings of the axis line, the tick
-// labels and the axis label, the tick waves, the drawing and the texts.
+// labels and the axis label, and the tick waves. Its drawing and texts are
+// the drawing's (AxisEntryDraw.cpp, AxisText.cpp).
 #pragma once
 
 #include "Ticks.h"

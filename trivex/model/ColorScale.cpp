@@ -4,6 +4,7 @@
 #include "ColorTables.h"
 #include "CtabScalingRows.h"
 #include "ExactNumber.h"
+#include "FieldRows.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "PropertyTable.h"
@@ -310,11 +311,6 @@ int setTriple(colorScale& item, float field[3], const propertyValue& value) {
     return placed(item);
 }
 
-void getFloats(const float* field, int32_t count, propertyValue& value) {
-    value.count = count;
-    for (int32_t i = 0; i < count; ++i) value.numbers[i] = field[i];
-}
-
 using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, placed>;
 
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
@@ -327,14 +323,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          item.mode = mode;
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.mode); },
-     " property={ Mode,", valueFormat::integer},
+     getNumber<&colorScale::mode>, " property={ Mode,", valueFormat::integer},
     {"DRAWAXIS", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          return setFlagValue(item, item.drawAxis, value.numbers[0]);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.drawAxis); },
-     " property={ drawAxis,", valueFormat::integer,
+     getNumber<&colorScale::drawAxis>, " property={ drawAxis,", valueFormat::integer,
      [](const colorScale& item) { return item.drawAxis != 1; }},
     // Written for every colour scale, as stored macros have it.
     {"WIDTH", valueShape::listNumbers, 1,
@@ -343,45 +337,39 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          item.width = static_cast<float>(value.numbers[0]);
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.width); },
-     " property={ width,", valueFormat::exactFloat},
+     getNumber<&colorScale::width>, " property={ width,", valueFormat::exactFloat},
     {"ALPHA", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          if (!(value.numbers[0] >= 0 && value.numbers[0] <= 1)) return ERR_OUT_OF_RANGE;
          item.alpha = static_cast<float>(value.numbers[0]);
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.alpha); },
-     " property={ alpha,", valueFormat::exactFloat,
+     getNumber<&colorScale::alpha>, " property={ alpha,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.alpha != 1; }},
     {"DRAWFRAME", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          return setFlagValue(item, item.drawFrame, value.numbers[0]);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.drawFrame); },
-     " property={ drawFrame,", valueFormat::integer,
+     getNumber<&colorScale::drawFrame>, " property={ drawFrame,", valueFormat::integer,
      [](const colorScale& item) { return item.drawFrame != 1; }},
     {"COLORTABLE", valueShape::colorTableName, 0,
      [](colorScale& item, const propertyValue& value) -> int {
          if (int err = item.setColorTable(value.text.c_str())) return err;
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { value.text = item.colorTable; },
-     " property={ colorTable,", valueFormat::plainText,
+     getText<&colorScale::colorTable>, " property={ colorTable,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode != 2 && item.colorTable[0]; }},
     {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          return setNonNegative(item, item.frameLineWidth, value.numbers[0]);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.frameLineWidth); },
-     " property={ frameLineWidth,", valueFormat::exactFloat,
+     getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.frameLineWidth != 1; }},
     {"OFFSET", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
          return setTriple(item, item.offset, value);
      },
-     [](const colorScale& item, propertyValue& value) { getFloats(item.offset, 3, value); },
-     " property={ offset,", valueFormat::exactFloat,
+     getNumbers<&colorScale::offset>, " property={ offset,", valueFormat::exactFloat,
      [](const colorScale& item) {
          return item.offset[0] != 0 || item.offset[1] != 0 || item.offset[2] != 0;
      }},
@@ -389,8 +377,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](colorScale& item, const propertyValue& value) -> int {
          return setTriple(item, item.rotation, value);
      },
-     [](const colorScale& item, propertyValue& value) { getFloats(item.rotation, 3, value); },
-     " property={ rotation,", valueFormat::exactFloat,
+     getNumbers<&colorScale::rotation>, " property={ rotation,", valueFormat::exactFloat,
      [](const colorScale& item) {
          return item.rotation[0] != 0 || item.rotation[1] != 0 || item.rotation[2] != 0;
      }},
@@ -401,8 +388,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          item.mode = 2;
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { value.text = item.dependsOn; },
-     " property={ dependsOn,", valueFormat::plainText,
+     getText<&colorScale::dependsOn>, " property={ dependsOn,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode == 2 && item.dependsOn[0]; }},
     {"INVERSECTAB", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
@@ -427,14 +413,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          for (int i = 0; i < 6; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { getFloats(item.position, 6, value); },
-     " property={ position,", valueFormat::exactFloat},
+     getNumbers<&colorScale::position>, " property={ position,", valueFormat::exactFloat},
     {"SCALE", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
          return setTriple(item, item.scale, value);
      },
-     [](const colorScale& item, propertyValue& value) { getFloats(item.scale, 3, value); },
-     " property={ scale,", valueFormat::exactFloat,
+     getNumbers<&colorScale::scale>, " property={ scale,", valueFormat::exactFloat,
      [](const colorScale& item) {
          return item.scale[0] != 1 || item.scale[1] != 1 || item.scale[2] != 1;
      }},
@@ -461,14 +445,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          item.tickLength = static_cast<float>(value.numbers[0]);
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.tickLength); },
-     " property={ tickLength,", valueFormat::exactFloat},
+     getNumber<&colorScale::tickLength>, " property={ tickLength,", valueFormat::exactFloat},
     {"EXTRUDE", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          return setNonNegative(item, item.extrude, value.numbers[0]);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.extrude); },
-     " property={ extrude,", valueFormat::exactFloat},
+     getNumber<&colorScale::extrude>, " property={ extrude,", valueFormat::exactFloat},
     {"AXISRGB", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
          for (int i = 0; i < 3; ++i)
@@ -476,14 +458,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          for (int i = 0; i < 3; ++i) item.axisColor[i] = static_cast<float>(value.numbers[i]);
          return placed(item);
      },
-     [](const colorScale& item, propertyValue& value) { getFloats(item.axisColor, 3, value); },
-     " property={ axisRGB,", valueFormat::exactFloat},
+     getNumbers<&colorScale::axisColor>, " property={ axisRGB,", valueFormat::exactFloat},
     {"FONTSCALE", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          return setNonNegative(item, item.fontScale, value.numbers[0]);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.fontScale); },
-     " property={ fontScale,", valueFormat::exactFloat,
+     getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.fontScale != 2; }},
     // A wave of RGB or RGBA rows; the scale then shows its colours.
     {"COLORWAVE", valueShape::waveOrNone, 0,
@@ -502,12 +482,10 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](colorScale& item, const propertyValue& value) -> int {
          return setNonNegative(item, item.depth, value.numbers[0]);
      },
-     [](const colorScale& item, propertyValue& value) { value = oneNumber(item.depth); },
-     " property={ depth,", valueFormat::exactFloat,
+     getNumber<&colorScale::depth>, " property={ depth,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.depth > 0; }},
     inheritedRow<colorScale, baseRow::clipped, placed>(
-        [](const colorScale& item, propertyValue& value) { value = oneNumber(item.clipped); },
-        " property={ CLIPPED,", valueFormat::integer,
+        getNumber<&colorScale::clipped>, " property={ CLIPPED,", valueFormat::integer,
         [](const colorScale& item) { return item.clipped == 1; }),
     inheritedRow<colorScale, baseRow::calcNormals, placed>(),
     inheritedRow<colorScale, baseRow::colorMaterialFront, placed>(),

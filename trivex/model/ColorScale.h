@@ -21,8 +21,8 @@ public:
     // The defaults: "Rainbow", mode 1, a strip 0.1 wide from (0, 0, -1) to
     // (0, 0, 1), ticks 0 to 5.
     colorScale();
-    // Every setting of the source with colours and an axis of its own.
-    // Throws the integer code ERR_NOMEM when they cannot be had.
+    // Every setting of the source with colours and an axis of its own;
+    // incomplete when they cannot be had.
     colorScale(const colorScale& source);
     ~colorScale() override;
 

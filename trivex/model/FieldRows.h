@@ -1,13 +1,15 @@
-// Setters and readers of plain fields for the property rows of kind T:
-// each is instantiated for one field, a member pointer of T or of its base,
-// and stands in a row as it is:
+// Setters, readers and line conditions of plain fields for property rows:
+// each is instantiated for one field, a member pointer of the row's type or
+// of a base of it, and stands in a row as it is; the row's type is deduced
+// from the row:
 //
-//     using field = fieldRows<scatter>;
-//     {"SHAPE", valueShape::listNumbers, 1, field::count<&scatter::shape>,
-//      field::number<&scatter::shape>, " property={ Shape,", valueFormat::integer},
+//     {"SHAPE", valueShape::listNumbers, 1, setCount<&scatter::shape>,
+//      getNumber<&scatter::shape>, " property={ Shape,", valueFormat::integer},
 //
-// The setters take the value of a listNumbers row; a number the command
-// does not give is the reader's (the field's own) or, without a reader, NaN.
+// A number is stored as the field's type takes it: truncated towards zero
+// into an integer field, rounded into a float. The setters of listNumbers
+// rows take a number the command does not give as NaN (or as the reader's,
+// the field's own), and leave the field alone then.
 //
 // Host-free.
 #pragma once
@@ -18,73 +20,109 @@
 #include <hostsupport/NumConvert.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace trivex {
 
-template <class T>
-struct fieldRows {
-    // A count or a code, truncated towards zero: a negative one (and NaN)
-    // leaves the field alone.
-    template <auto Field>
-    static int count(T& item, const propertyValue& value) {
-        const int32_t number = TruncateToInt32(value.numbers[0]);
-        if (number >= 0) item.*Field = number;
-        return 0;
-    }
+// Whether a listNumbers value was given: one that the command left out is
+// NaN.
+inline bool given(const propertyValue& value) {
+    return !std::isnan(value.numbers[0]);
+}
 
-    // A number of 0 or more, into an integer field truncated towards zero;
-    // any other leaves the field alone.
-    template <auto Field>
-    static int nonNegative(T& item, const propertyValue& value) {
-        const double number = value.numbers[0];
-        if (!(number >= 0)) return 0;
-        if constexpr (std::is_integral_v<std::remove_reference_t<decltype(item.*Field)>>)
-            item.*Field = TruncateToInt32(number);
-        else
-            item.*Field = number;
-        return 0;
-    }
+template <class Field>
+void storeNumber(Field& field, double number) {
+    if constexpr (std::is_integral_v<Field>)
+        field = static_cast<Field>(TruncateToInt32(number));
+    else
+        field = static_cast<Field>(number);
+}
 
-    // A flag that any number but 0 sets and 0 clears.
-    template <auto Field>
-    static int nonZeroFlag(T& item, const propertyValue& value) {
-        if (!std::isnan(value.numbers[0])) item.*Field = value.numbers[0] != 0 ? 1 : 0;
-        return 0;
-    }
+// A number the command must give (plainNumbers, color).
+template <auto Field, class T>
+int setNumber(T& item, const propertyValue& value) {
+    storeNumber(item.*Field, value.numbers[0]);
+    return 0;
+}
 
-    template <auto Field>
-    static void number(const T& item, propertyValue& value) {
-        value = oneNumber(item.*Field);
-    }
+// A number the command may leave out (listNumbers).
+template <auto Field, class T>
+int setGivenNumber(T& item, const propertyValue& value) {
+    if (given(value)) storeNumber(item.*Field, value.numbers[0]);
+    return 0;
+}
 
-    template <auto Field>
-    static void text(const T& item, propertyValue& value) {
-        value.text = item.*Field;
-    }
+// A number of at least Bound; any other (NaN too) leaves the field.
+template <auto Field, int32_t Bound, class T>
+int setNumberAtLeast(T& item, const propertyValue& value) {
+    if (value.numbers[0] >= Bound) storeNumber(item.*Field, value.numbers[0]);
+    return 0;
+}
 
-    // The name of a colour table (Name) whose loaded colours (Colors) are
-    // dropped, to be loaded again from the new table.
-    template <auto Name, auto Colors>
-    static int colorTable(T& item, const propertyValue& value) {
-        copyName(item.*Name, value.text.c_str());
-        (item.*Colors).reset();
-        return 0;
-    }
+// A count or a code, truncated towards zero: a negative one (and NaN)
+// leaves the field alone.
+template <auto Field, class T>
+int setCount(T& item, const propertyValue& value) {
+    const int32_t number = TruncateToInt32(value.numbers[0]);
+    if (number >= 0) item.*Field = number;
+    return 0;
+}
 
-    // The four components of an RGBA colour held in doubles.
-    template <auto Field>
-    static int setRGBA(T& item, const propertyValue& value) {
-        for (int i = 0; i < 4; ++i) (item.*Field)[i] = value.numbers[i];
-        return 0;
-    }
+// A flag that any number but 0 sets and 0 clears.
+template <auto Field, class T>
+int setNonZeroFlag(T& item, const propertyValue& value) {
+    if (given(value)) item.*Field = value.numbers[0] != 0 ? 1 : 0;
+    return 0;
+}
 
-    template <auto Field>
-    static void rgba(const T& item, propertyValue& value) {
-        value.count = 4;
-        for (int i = 0; i < 4; ++i) value.numbers[i] = (item.*Field)[i];
-    }
-};
+// A flag that a number above 0 sets and any other clears.
+template <auto Field, class T>
+int setPositiveFlag(T& item, const propertyValue& value) {
+    if (given(value)) item.*Field = value.numbers[0] > 0 ? 1 : 0;
+    return 0;
+}
+
+template <auto Field, class T>
+void getNumber(const T& item, propertyValue& value) {
+    value = oneNumber(static_cast<double>(item.*Field));
+}
+
+// Every element of an array field, each stored as the field takes it.
+template <auto Field, class T>
+int setNumbers(T& item, const propertyValue& value) {
+    auto& numbers = item.*Field;
+    for (std::size_t i = 0; i < std::size(numbers); ++i) storeNumber(numbers[i], value.numbers[i]);
+    return 0;
+}
+
+template <auto Field, class T>
+void getNumbers(const T& item, propertyValue& value) {
+    const auto& numbers = item.*Field;
+    for (std::size_t i = 0; i < std::size(numbers); ++i) value.numbers[i] = numbers[i];
+    value.count = static_cast<int32_t>(std::size(numbers));
+}
+
+template <auto Field, class T>
+void getText(const T& item, propertyValue& value) {
+    value.text = item.*Field;
+}
+
+// The name of a colour table (Name) whose loaded colours (Colors) are
+// dropped, to be loaded again from the new table.
+template <auto Name, auto Colors, class T>
+int setColorTable(T& item, const propertyValue& value) {
+    copyName(item.*Name, value.text.c_str());
+    (item.*Colors).reset();
+    return 0;
+}
+
+// A row's condition for its line: the field differs from its default.
+template <auto Field, auto Default, class T>
+bool differs(const T& item) {
+    return item.*Field != Default;
+}
 
 }  // namespace trivex

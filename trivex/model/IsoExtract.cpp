@@ -2,6 +2,8 @@
 
 #include "TrivexErrors.h"
 
+#include <hostsupport/NumberTypes.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -325,9 +327,9 @@ int extractIsoSurface(const sampleGrid& grid, const isoRequest& request, isoMesh
         if (!grid.data || !grid.getter || grid.dimSizes[0] < 2 || grid.dimSizes[1] < 2 ||
             grid.dimSizes[2] < 2)
             return 0;
-        if (grid.numType == 2 && grid.stride == 4)
+        if (grid.numType == NT_FP32 && grid.stride == 4)
             return extractWith(grid, plainElements<float>{}, request, mesh);
-        if (grid.numType == 4 && grid.stride == 8)
+        if (grid.numType == NT_FP64 && grid.stride == 8)
             return extractWith(grid, plainElements<double>{}, request, mesh);
         return extractWith(grid, readerElements{grid.getter, grid.stride}, request, mesh);
     } catch (const std::bad_alloc&) {

@@ -112,65 +112,16 @@ int saveWaveName(const std::string& text, char (&waveName)[NAME_BUFFER_SIZE]) {
 
 // Every line but the colours' is written for each isosurface.
 constexpr propertyRow<isoSurface> kIsoRows[] = {
-    {"SURFACECOLORTYPE", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.surfaceColorType, value.numbers[0], 0);
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.surfaceColorType); },
-     " property={ surfaceColorType,", valueFormat::integer},
-    {"LINECOLORTYPE", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.lineColorType, value.numbers[0], 0);
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineColorType); },
-     " property={ lineColorType,", valueFormat::integer},
-    {"LINEWIDTHTYPE", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.lineWidthType, value.numbers[0], 0);
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineWidthType); },
-     " property={ lineWidthType,", valueFormat::integer},
-    {"FILLMODE", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setIntAtLeast(item.fillMode, value.numbers[0], 0);
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.fillMode); },
-     " property={ fillMode,", valueFormat::integer},
-    {"LINEWIDTH", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
-         return 0;
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
-     " property={ lineWidth,", valueFormat::exactDouble},
-    {"ISOVALUE", valueShape::listNumbers, 1,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         item.isoValue = value.numbers[0];
-         return 0;
-     },
-     [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.isoValue); },
-     " property={ isoValue,", valueFormat::exactDouble},
-    {"FRONTCOLOR", valueShape::listNumbers, 4,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setColor(item.frontColor, value);
-     },
-     [](const isoSurface& item, propertyValue& value) { getColor(item.frontColor, value); },
-     " property={ frontColor,", valueFormat::exactDouble,
-     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
-    {"BACKCOLOR", valueShape::listNumbers, 4,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setColor(item.backColor, value);
-     },
-     [](const isoSurface& item, propertyValue& value) { getColor(item.backColor, value); },
-     " property={ backColor,", valueFormat::exactDouble,
-     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
-    {"LINECOLOR", valueShape::listNumbers, 4,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setColor(item.lineColor, value);
-     },
-     [](const isoSurface& item, propertyValue& value) { getColor(item.lineColor, value); },
-     " property={ lineColor,", valueFormat::exactDouble,
-     [](const isoSurface& item) { return item.lineColorType == COLOR_TYPE_CONSTANT; }},
+    sharedRow<isoSurface, surfaceRow::surfaceColorType>(),
+    sharedRow<isoSurface, surfaceRow::lineColorType>(),
+    sharedRow<isoSurface, surfaceRow::lineWidthType>(),
+    sharedRow<isoSurface, surfaceRow::fillMode>(),
+    sharedRow<isoSurface, surfaceRow::lineWidth>(),
+    {"ISOVALUE", valueShape::listNumbers, 1, setNumber<&isoSurface::isoValue>,
+     getNumber<&isoSurface::isoValue>, " property={ isoValue,", valueFormat::exactDouble},
+    sharedRow<isoSurface, surfaceRow::frontColor>(),
+    sharedRow<isoSurface, surfaceRow::backColor>(),
+    sharedRow<isoSurface, surfaceRow::lineColor>(),
     // A volume of colours, or a matrix of them.
     {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
      [](isoSurface& item, const propertyValue& value) -> int {
@@ -192,21 +143,8 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
          return item.lineColorType == COLOR_TYPE_WAVE && item.lineColorWave &&
                 item.lineColorWave->wave;
      }},
-    {"SURFACECTAB", valueShape::colorTableName, 0,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setColorTableName(item.surfaceCTab, value.text, item.surfaceColors,
-                                  item.surfaceColorCount);
-     },
-     [](const isoSurface& item, propertyValue& value) { value.text = item.surfaceCTab; },
-     " property={ surfaceCTab,", valueFormat::plainText,
-     [](const isoSurface& item) { return item.surfaceColorType == COLOR_TYPE_TABLE; }},
-    {"LINECTAB", valueShape::colorTableName, 0,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         return setColorTableName(item.lineCTab, value.text, item.lineColors, item.lineColorCount);
-     },
-     [](const isoSurface& item, propertyValue& value) { value.text = item.lineCTab; },
-     " property={ lineCTab,", valueFormat::plainText,
-     [](const isoSurface& item) { return item.lineColorType == COLOR_TYPE_TABLE; }},
+    sharedRow<isoSurface, surfaceRow::surfaceCTab>(),
+    sharedRow<isoSurface, surfaceRow::lineCTab>(),
     // Any method but the tetrahedra is written as the cubes.
     {"USECUBE", valueShape::listNumbers, 1,
      [](isoSurface& item, const propertyValue& value) -> int {
@@ -219,10 +157,7 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
      },
      " property={ useCube,", valueFormat::plainText,
      [](const isoSurface& item) { return item.useCube != 0; }},
-    inheritedRow<isoSurface, baseRow::clipped>(
-        [](const isoSurface& item, propertyValue& value) { value = oneNumber(item.clipped); },
-        " property={ CLIPPED,", valueFormat::integer,
-        [](const isoSurface& item) { return !item.clipped; }),
+    sharedRow<isoSurface, surfaceRow::clipped>(),
     inheritedRow<isoSurface, baseRow::calcNormals>(),
     inheritedRow<isoSurface, baseRow::colorMaterialFront>(),
     inheritedRow<isoSurface, baseRow::colorMaterialBack>(),

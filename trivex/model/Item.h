@@ -11,6 +11,7 @@
 // the plug-in installs.
 #pragma once
 
+#include "FieldRows.h"
 #include "LinkedList.h"
 #include "PropertyTable.h"
 #include "SceneScaling.h"
@@ -244,19 +245,6 @@ protected:
 // base's.
 namespace baseRow {
 
-// The flag is 1 for a number above 0 and 0 for any other; a number not
-// given (NaN) leaves it alone.
-inline int setFlag(int32_t& field, const propertyValue& value) {
-    const double number = value.numbers[0];
-    if (number == number) field = number > 0 ? 1 : 0;
-    return 0;
-}
-// A number of 0 or more, truncated; any other (NaN too) leaves the field.
-inline int setNonNegative(int32_t& field, const propertyValue& value) {
-    if (value.numbers[0] >= 0) field = TruncateToInt32(value.numbers[0]);
-    return 0;
-}
-
 // The lines of the settings that every kind may have begin with this
 // command, the texture lines with kModifyObjectCommand.
 inline constexpr char kCommonCommand[] = "modifyObject=";
@@ -272,10 +260,10 @@ inline constexpr propertyRow<itemObject> textureType{
         item.textureType = TruncateToInt32(type);
         return 0;
     },
-    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.textureType); },
+    getNumber<&itemObject::textureType>,
     " property={ textureType,",
     valueFormat::integer,
-    [](const itemObject& item) { return item.textureType != 0; }};
+    differs<&itemObject::textureType, 0>};
 // The wave of texture coordinate pairs (single precision).
 inline constexpr propertyRow<itemObject> textureCoordWave{
     "TEXTURECWAVE",
@@ -290,19 +278,18 @@ inline constexpr propertyRow<itemObject> textureCoordWave{
     " property={ textureCWave,",
     valueFormat::wavePath,
     [](const itemObject& item) { return item.textureType == 2 && item.textureCoordWave; }};
+// A number above 0 sets the flag, any other clears it; written as 1.
 inline constexpr propertyRow<itemObject> calcNormals{
     "CALCNORMALS",
     valueShape::listNumbers,
     1,
-    [](itemObject& item, const propertyValue& value) -> int {
-        return setFlag(item.calcNormals, value);
-    },
+    setPositiveFlag<&itemObject::calcNormals>,
     [](const itemObject& item, propertyValue& value) {
         value = oneNumber(item.calcNormals ? 1 : 0);
     },
     " property={calcNormals,",
     valueFormat::integer,
-    [](const itemObject& item) { return item.calcNormals != 0; },
+    differs<&itemObject::calcNormals, 0>,
     kCommonCommand};
 // The GL material parameters that follow the current colour (front and
 // back faces); 0 for GL's own.
@@ -310,36 +297,28 @@ inline constexpr propertyRow<itemObject> colorMaterialFront{
     "COLORMATERIALFRONT",
     valueShape::listNumbers,
     1,
-    [](itemObject& item, const propertyValue& value) -> int {
-        return setNonNegative(item.colorMaterialFront, value);
-    },
-    [](const itemObject& item, propertyValue& value) {
-        value = oneNumber(item.colorMaterialFront);
-    },
+    setNumberAtLeast<&itemObject::colorMaterialFront, 0>,
+    getNumber<&itemObject::colorMaterialFront>,
     " property={colorMaterialFront,",
     valueFormat::integer,
-    [](const itemObject& item) { return item.colorMaterialFront != 0; },
+    differs<&itemObject::colorMaterialFront, 0>,
     kCommonCommand};
 inline constexpr propertyRow<itemObject> colorMaterialBack{
     "COLORMATERIALBACK",
     valueShape::listNumbers,
     1,
-    [](itemObject& item, const propertyValue& value) -> int {
-        return setNonNegative(item.colorMaterialBack, value);
-    },
-    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.colorMaterialBack); },
+    setNumberAtLeast<&itemObject::colorMaterialBack, 0>,
+    getNumber<&itemObject::colorMaterialBack>,
     " property={colorMaterialBack,",
     valueFormat::integer,
-    [](const itemObject& item) { return item.colorMaterialBack != 0; },
+    differs<&itemObject::colorMaterialBack, 0>,
     kCommonCommand};
 inline constexpr propertyRow<itemObject> shininess{
     "SHININESS",
     valueShape::listNumbers,
     1,
-    [](itemObject& item, const propertyValue& value) -> int {
-        return setNonNegative(item.shininess, value);
-    },
-    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.shininess); },
+    setNumberAtLeast<&itemObject::shininess, 0>,
+    getNumber<&itemObject::shininess>,
     " property={shininess,",
     valueFormat::integer,
     [](const itemObject& item) { return item.shininess > 0; },
@@ -349,10 +328,8 @@ inline constexpr propertyRow<itemObject> clipped{
     "CLIPPED",
     valueShape::listNumbers,
     1,
-    [](itemObject& item, const propertyValue& value) -> int {
-        return setFlag(item.clipped, value);
-    },
-    [](const itemObject& item, propertyValue& value) { value = oneNumber(item.clipped); },
+    setPositiveFlag<&itemObject::clipped>,
+    getNumber<&itemObject::clipped>,
     " property={Clipped,",
     valueFormat::integer,
     [](const itemObject& item) { return item.clipped == 0; },

@@ -1,6 +1,7 @@
 #include "LightFog.h"
 
 #include "ArgReaders.h"
+#include "FieldRows.h"
 #include "ObjectKinds.h"
 #include "PropertyCommands.h"
 #include "PropertyTable.h"
@@ -9,7 +10,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <cstdio>
 #include <string_view>
 
 namespace trivex {
@@ -23,88 +23,54 @@ bool colorEquals(const float color[4], float r, float g, float b, float a) {
 // The command of the light's lines.
 constexpr char kLightCommand[] = "light=";
 
-// A single-precision setting, written where it differs from its default.
-template <float light::*Field>
-constexpr propertyRow<light> singleRow(const char* keyword, const char* line,
-                                       bool (*written)(const light&)) {
-    return {keyword,
-            valueShape::plainNumbers,
-            1,
-            [](light& item, const propertyValue& value) -> int {
-                item.*Field = static_cast<float>(value.numbers[0]);
-                return 0;
-            },
-            [](const light& item, propertyValue& value) { value = oneNumber(item.*Field); },
-            line,
-            valueFormat::exactFloat,
-            written,
-            kLightCommand};
-}
-
-// The position, the spot direction or a colour: count numbers with or
-// without braces around them, each not given keeping its own.
-template <int32_t Count, float (light::*Field)[Count]>
-constexpr propertyRow<light> vectorRow(const char* keyword, const char* line,
-                                       bool (*written)(const light&)) {
-    return {keyword,
-            valueShape::optionallyBracedNumbers,
-            Count,
-            [](light& item, const propertyValue& value) -> int {
-                for (int32_t i = 0; i < Count; ++i)
-                    (item.*Field)[i] = static_cast<float>(value.numbers[i]);
-                return 0;
-            },
-            [](const light& item, propertyValue& value) {
-                value.count = Count;
-                for (int32_t i = 0; i < Count; ++i) value.numbers[i] = (item.*Field)[i];
-            },
-            line,
-            valueFormat::exactFloat,
-            written,
-            kLightCommand};
-}
-
+// The position, the spot direction and the colours are count numbers with
+// or without braces around them, each not given keeping its own.
 constexpr propertyRow<light> kLightRows[] = {
-    singleRow<&light::spotExponent>(
-        "EXPONENT", " property={ Exponent=", [](const light& l) { return l.spotExponent != 0; }),
-    singleRow<&light::spotCutoff>(
-        "CUTOFF", " property={ CutOff=", [](const light& l) { return l.spotCutoff != 180; }),
-    singleRow<&light::constAttenuation>("CONSTATTENUATION", " property={ constAttenuation=",
-                                        [](const light& l) { return l.constAttenuation != 1; }),
-    singleRow<&light::linearAttenuation>("LINEARATTENUATION", " property={ linearAttenuation=",
-                                         [](const light& l) { return l.linearAttenuation != 0; }),
-    singleRow<&light::quadraticAttenuation>(
-        "QUADRATICATTENUATION", " property={ quadraticAttenuation=",
-        [](const light& l) { return l.quadraticAttenuation != 0; }),
+    {"EXPONENT", valueShape::plainNumbers, 1, setNumber<&light::spotExponent>,
+     getNumber<&light::spotExponent>, " property={ Exponent=", valueFormat::exactFloat,
+     differs<&light::spotExponent, 0.0f>, kLightCommand},
+    {"CUTOFF", valueShape::plainNumbers, 1, setNumber<&light::spotCutoff>,
+     getNumber<&light::spotCutoff>, " property={ CutOff=", valueFormat::exactFloat,
+     differs<&light::spotCutoff, 180.0f>, kLightCommand},
+    {"CONSTATTENUATION", valueShape::plainNumbers, 1, setNumber<&light::constAttenuation>,
+     getNumber<&light::constAttenuation>, " property={ constAttenuation=", valueFormat::exactFloat,
+     differs<&light::constAttenuation, 1.0f>, kLightCommand},
+    {"LINEARATTENUATION", valueShape::plainNumbers, 1, setNumber<&light::linearAttenuation>,
+     getNumber<&light::linearAttenuation>, " property={ linearAttenuation=",
+     valueFormat::exactFloat, differs<&light::linearAttenuation, 0.0f>, kLightCommand},
+    {"QUADRATICATTENUATION", valueShape::plainNumbers, 1, setNumber<&light::quadraticAttenuation>,
+     getNumber<&light::quadraticAttenuation>, " property={ quadraticAttenuation=",
+     valueFormat::exactFloat, differs<&light::quadraticAttenuation, 0.0f>, kLightCommand},
     {"LIVEUPDATE", valueShape::plainNumbers, 1,
      [](light& item, const propertyValue& value) -> int {
          item.liveUpdate = value.numbers[0] > 0 ? 1 : 0;
          return 0;
      },
      [](const light& item, propertyValue& value) { value = oneNumber(item.liveUpdate ? 1 : 0); },
-     " property={ liveUpdate,", valueFormat::integer,
-     [](const light& item) { return item.liveUpdate != 0; }, kLightCommand},
+     " property={ liveUpdate,", valueFormat::integer, differs<&light::liveUpdate, 0>,
+     kLightCommand},
     // A w other than 0 makes the light positional; a w of 0 leaves a
     // positional light positional.
     {"POSITION", valueShape::optionallyBracedNumbers, 4,
      [](light& item, const propertyValue& value) -> int {
-         for (int i = 0; i < 4; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
+         setNumbers<&light::position>(item, value);
          if (item.position[3] != 0) item.lightType = 2;
          return 0;
      },
-     [](const light& item, propertyValue& value) {
-         value.count = 4;
-         for (int i = 0; i < 4; ++i) value.numbers[i] = item.position[i];
-     },
-     " property={ position,", valueFormat::exactFloat, nullptr, kLightCommand},
-    vectorRow<3, &light::spotDirection>("DIRECTION", " property={ direction,", nullptr),
-    vectorRow<4, &light::ambient>(
-        "AMBIENT", " property={ ambient,",
-        [](const light& l) { return !colorEquals(l.ambient, 0, 0, 0, 1); }),
-    vectorRow<4, &light::specular>("SPECULAR", " property={ specular,", nullptr),
-    vectorRow<4, &light::diffuse>(
-        "DIFFUSE", " property={ diffuse,",
-        [](const light& l) { return !colorEquals(l.diffuse, 1, 1, 1, 1); }),
+     getNumbers<&light::position>, " property={ position,", valueFormat::exactFloat, nullptr,
+     kLightCommand},
+    {"DIRECTION", valueShape::optionallyBracedNumbers, 3, setNumbers<&light::spotDirection>,
+     getNumbers<&light::spotDirection>, " property={ direction,", valueFormat::exactFloat, nullptr,
+     kLightCommand},
+    {"AMBIENT", valueShape::optionallyBracedNumbers, 4, setNumbers<&light::ambient>,
+     getNumbers<&light::ambient>, " property={ ambient,", valueFormat::exactFloat,
+     [](const light& l) { return !colorEquals(l.ambient, 0, 0, 0, 1); }, kLightCommand},
+    {"SPECULAR", valueShape::optionallyBracedNumbers, 4, setNumbers<&light::specular>,
+     getNumbers<&light::specular>, " property={ specular,", valueFormat::exactFloat, nullptr,
+     kLightCommand},
+    {"DIFFUSE", valueShape::optionallyBracedNumbers, 4, setNumbers<&light::diffuse>,
+     getNumbers<&light::diffuse>, " property={ diffuse,", valueFormat::exactFloat,
+     [](const light& l) { return !colorEquals(l.diffuse, 1, 1, 1, 1); }, kLightCommand},
     {"PROPERTY", valueShape::plainNumbers, 0, [](light&, const propertyValue&) { return 0; },
      nullptr},
 };
@@ -113,6 +79,27 @@ static_assert(std::string_view(kLightRows[LIGHT_PROPERTY].keyword) == "PROPERTY"
                   std::string_view(kLightRows[LIGHT_DIFFUSE].keyword) == "DIFFUSE" &&
                   std::string_view(kLightRows[LIGHT_LIVEUPDATE].keyword) == "LIVEUPDATE",
               "the light's keyword numbers are its rows");
+
+// ---- the fog's rows: "\tModifyTrivex fog=NAME  Mode=9729" and so on, two
+// blanks after the name ----
+
+// The command of the fog's lines.
+constexpr char kFogCommand[] = "fog=";
+
+constexpr propertyRow<fog> kFogRows[] = {
+    {"MODE", valueShape::plainNumbers, 1, setNumber<&fog::fogMode>, getNumber<&fog::fogMode>,
+     "  Mode=", valueFormat::integer, nullptr, kFogCommand},
+    {"DENSITY", valueShape::plainNumbers, 1, setNumber<&fog::fogDensity>,
+     getNumber<&fog::fogDensity>, "  Density=", valueFormat::exactFloat, nullptr, kFogCommand},
+    {"START", valueShape::plainNumbers, 1, setNumber<&fog::fogStart>, getNumber<&fog::fogStart>,
+     "  Start=", valueFormat::exactFloat, nullptr, kFogCommand},
+    {"END", valueShape::plainNumbers, 1, setNumber<&fog::fogEnd>, getNumber<&fog::fogEnd>,
+     "  End=", valueFormat::exactFloat, nullptr, kFogCommand},
+    // "{r,g,b}" keeps the alpha.
+    {"COLOR", valueShape::rgbaColor, 4, setNumbers<&fog::fogColor>, getNumbers<&fog::fogColor>,
+     "  Color={", valueFormat::exactFloat, nullptr, kFogCommand},
+};
+constexpr propertyTable kFogProperties(kFogRows);
 
 }  // namespace
 
@@ -152,21 +139,13 @@ fog::fog() {
 
 fog::~fog() = default;
 
+const propertySet& fogProperties() {
+    return kFogProperties;
+}
+
 int fog::writeRecreation(recreationText& text) {
     if (int err = text.appendLineFormatted("\tAppendToTrivex fog=%s", name)) return err;
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "\tModifyTrivex fog=%s ", name);
-    if (int err = text.appendLineFormatted("%s Mode=%d", prefix, fogMode)) return err;
-    const struct {
-        const char* format;
-        float value;
-    } values[] = {{"%s Density=%s", fogDensity}, {"%s Start=%s", fogStart}, {"%s End=%s", fogEnd}};
-    for (const auto& v : values)
-        if (int err = text.appendLineFormatted(v.format, prefix, exactFloat(v.value).text))
-            return err;
-    return text.appendLineFormatted("%s Color={%s,%s,%s,%s}", prefix, exactFloat(fogColor[0]).text,
-                                    exactFloat(fogColor[1]).text, exactFloat(fogColor[2]).text,
-                                    exactFloat(fogColor[3]).text);
+    return writeRowLines(text, *this, kFogProperties, name);
 }
 
 }  // namespace trivex

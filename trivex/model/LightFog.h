@@ -1,6 +1,7 @@
-// The two kinds that set GL state instead of drawing geometry: a light,
-// which configures one of the scene's eight GL lights where the display
-// list reaches it, and fog.
+// The two kinds that hold settings of the scene instead of geometry: a
+// light, one of the scene's eight lights with its colours, position, spot
+// and attenuation, and fog with its mode, range and colour. What the
+// drawing makes of them is in LightFogDraw.cpp.
 #pragma once
 
 #include "Item.h"
@@ -78,6 +79,11 @@ public:
     float quadraticAttenuation = 0;
 };
 
+// The fog's rows, in the order of its recreation lines: ModifyTrivex's fog
+// item reads them (fog=NAME KEYWORD=value ...) and its lines write them
+// back. The fog's property command keeps the rows every kind has.
+const propertySet& fogProperties();
+
 class fog : public itemObject {
 public:
     fog();
@@ -86,8 +92,7 @@ public:
 
     void getBounds(boxLimits& limits) override { (void)limits; }
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(fog)); }
-    // The creation line and the lines of the fog command (ModifyTrivex
-    // fog=, read by the scene), which are not property lines.
+    // The creation line, then the lines of fogProperties' rows.
     int writeRecreation(recreationText& text) override;
 
     int32_t fogMode = 9729;  // GL_LINEAR

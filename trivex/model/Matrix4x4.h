@@ -1,7 +1,6 @@
-// Two placing kinds: a 4x4 matrix taken from a 16-point wave, loaded as
-// the current GL matrix where it is drawn and used by the display list's
-// matrix operations; and a free axis cue, the three labelled unit axes
-// placed and scaled anywhere in the scene.
+// Two placing kinds: a 4x4 matrix taken from a 16-point wave, which the
+// display list's matrix operations use; and a free axis cue, the three
+// labelled unit axes placed and scaled anywhere in the scene.
 #pragma once
 
 #include "Item.h"

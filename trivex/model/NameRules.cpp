@@ -1,5 +1,7 @@
 #include "NameRules.h"
 
+#include <hostsupport/NumberTypes.h>
+
 #include <cstring>
 #include <new>
 
@@ -52,15 +54,15 @@ void lowerCaseInPlace(char* text) {
 
 int32_t elementSize(int32_t numberType) {
     int32_t size = 0;
-    switch (numberType & ~0x41) {
-        case 2: size = 4; break;
-        case 4: size = 8; break;
-        case 8: size = 1; break;
-        case 16: size = 2; break;
-        case 32: size = 4; break;
+    switch (numberType & ~(NT_CMPLX | NT_UNSIGNED)) {
+        case NT_FP32: size = 4; break;
+        case NT_FP64: size = 8; break;
+        case NT_I8: size = 1; break;
+        case NT_I16: size = 2; break;
+        case NT_I32: size = 4; break;
         default: return 0;
     }
-    return (numberType & 1) ? 2 * size : size;
+    return (numberType & NT_CMPLX) ? 2 * size : size;
 }
 
 void copyName(char* buffer, const char* text, size_t max) {

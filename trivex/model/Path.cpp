@@ -83,20 +83,19 @@ int32_t path::otherWavesChanged() const {
 
 namespace {
 
-using field = fieldRows<path>;
 using pathScaling = ctabScalingRows<path, &path::pathScaling>;
 
 // In the order of the recreation lines.
 constexpr propertyRow<path> kPathRows[] = {
-    {"PATHCOLORTYPE", valueShape::listNumbers, 1, field::count<&path::pathColorType>,
-     field::number<&path::pathColorType>, " property={ pathColorType,", valueFormat::integer},
-    {"LINEWIDTHTYPE", valueShape::listNumbers, 1, field::count<&path::lineWidthType>,
-     field::number<&path::lineWidthType>, " property={ lineWidthType,", valueFormat::integer},
-    {"LINEWIDTH", valueShape::listNumbers, 1, field::nonNegative<&path::lineWidth>,
-     field::number<&path::lineWidth>, " property={ lineWidth,", valueFormat::exactDouble,
+    {"PATHCOLORTYPE", valueShape::listNumbers, 1, setCount<&path::pathColorType>,
+     getNumber<&path::pathColorType>, " property={ pathColorType,", valueFormat::integer},
+    {"LINEWIDTHTYPE", valueShape::listNumbers, 1, setCount<&path::lineWidthType>,
+     getNumber<&path::lineWidthType>, " property={ lineWidthType,", valueFormat::integer},
+    {"LINEWIDTH", valueShape::listNumbers, 1, setNumberAtLeast<&path::lineWidth, 0>,
+     getNumber<&path::lineWidth>, " property={ lineWidth,", valueFormat::exactDouble,
      [](const path& item) { return item.lineWidth != 1; }},
-    {"PATHCOLOR", valueShape::listNumbers, 4, field::setRGBA<&path::pathColor>,
-     field::rgba<&path::pathColor>, " property={ pathColor,", valueFormat::exactDouble,
+    {"PATHCOLOR", valueShape::listNumbers, 4, setNumbers<&path::pathColor>,
+     getNumbers<&path::pathColor>, " property={ pathColor,", valueFormat::exactDouble,
      [](const path& item) { return item.pathColorType == PATH_COLOR_FIXED; }},
     {"PATHCOLORWAVE", valueShape::waveOrNone, 0,
      [](path& item, const propertyValue& value) -> int {
@@ -113,19 +112,18 @@ constexpr propertyRow<path> kPathRows[] = {
      },
      " property={ pathColorWave,", valueFormat::wavePath,
      [](const path& item) { return item.pathColorType == PATH_COLOR_WAVE && item.pathColorWave; }},
-    {"PATHCTAB", valueShape::colorTableName, 0,
-     field::colorTable<&path::pathCTab, &path::colorTable>, field::text<&path::pathCTab>,
-     " property={ pathCTab,", valueFormat::plainText,
+    {"PATHCTAB", valueShape::colorTableName, 0, setColorTable<&path::pathCTab, &path::colorTable>,
+     getText<&path::pathCTab>, " property={ pathCTab,", valueFormat::plainText,
      [](const path& item) { return item.pathColorType == PATH_COLOR_TABLE; }},
     pathScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
     pathScaling::flags("CTABSCALING", " property={ CTABScaling,"),
     pathScaling::minimum("MINRGBA", " property={ MinRGBA,"),
     pathScaling::maximum("MAXRGBA", " property={ MaxRGBA,"),
     pathScaling::alpha("CTABALPHA", " property={ CTABAlpha,"),
-    {"QUATERNARY", valueShape::listNumbers, 1, field::nonZeroFlag<&path::quaternary>,
-     field::number<&path::quaternary>, " property={ quaternary,", valueFormat::integer,
+    {"QUATERNARY", valueShape::listNumbers, 1, setNonZeroFlag<&path::quaternary>,
+     getNumber<&path::quaternary>, " property={ quaternary,", valueFormat::integer,
      [](const path& item) { return item.quaternary != 0; }},
-    inheritedRow<path, baseRow::clipped>(field::number<&path::clipped>, " property={ CLIPPED,",
+    inheritedRow<path, baseRow::clipped>(getNumber<&path::clipped>, " property={ CLIPPED,",
                                          valueFormat::integer,
                                          [](const path& item) { return item.clipped == 0; }),
     // Settings that the object's common lines write.

@@ -27,8 +27,7 @@ class path : public itemObject {
 public:
     path();
     // Every setting of the source, with a colour-wave reference and loaded
-    // colours of its own. Throws the integer code ERR_NOMEM when they
-    // cannot be had.
+    // colours of its own; incomplete when they cannot be had.
     path(const path& source);
     ~path() override;
 

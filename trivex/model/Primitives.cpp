@@ -4,6 +4,7 @@
 #include "CubeFaces.h"
 #include "BoxLimits.h"
 #include "ExactNumber.h"
+#include "FieldRows.h"
 #include "Normals.h"
 #include "PropertyTable.h"
 #include "RecreationText.h"
@@ -45,26 +46,13 @@ void getFloats(const float* numbers, int32_t count, propertyValue& value) {
     for (int32_t i = 0; i < count; ++i) value.numbers[i] = numbers[i];
 }
 
-// A number of 0 or more into a float; any other (NaN too) leaves it.
-int setNonNegative(float& field, const propertyValue& value) {
-    if (value.numbers[0] >= 0) field = static_cast<float>(value.numbers[0]);
-    return 0;
-}
-
-// Every number but NaN into a float.
-int setAnyNumber(float& field, const propertyValue& value) {
-    if (!std::isnan(value.numbers[0])) field = static_cast<float>(value.numbers[0]);
-    return 0;
-}
-
 // The kind's own "CLIPPED,0" line, written besides the one every object
 // writes; the property itself is the base's.
 template <class Kind>
 constexpr propertyRow<Kind> clippedWithLine() {
-    return inheritedRow<Kind, baseRow::clipped>(
-        [](const Kind& item, propertyValue& value) { value = oneNumber(item.clipped); },
-        " property={ CLIPPED,", valueFormat::integer,
-        [](const Kind& item) { return item.clipped == 0; });
+    return inheritedRow<Kind, baseRow::clipped>(getNumber<&Kind::clipped>, " property={ CLIPPED,",
+                                                valueFormat::integer,
+                                                [](const Kind& item) { return item.clipped == 0; });
 }
 
 // The shared keywords of the line, triangle, quad and box that are the
@@ -121,8 +109,7 @@ constexpr propertyRow<cornerObject> kCornerRows[] = {
          item.colorType = static_cast<int32_t>(type);
          return 0;
      },
-     [](const cornerObject& item, propertyValue& value) { value = oneNumber(item.colorType); },
-     " property={ COLORTYPE,", valueFormat::integer,
+     getNumber<&cornerObject::colorType>, " property={ COLORTYPE,", valueFormat::integer,
      [](const cornerObject& item) { return item.colorType != 0; }},
     colorValueRow<0>(),
     colorValueRow<1>(),
@@ -207,14 +194,8 @@ constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
     tetrahedronVertexRow<1>("VERTEX1", " property={ vertex1,"),
     tetrahedronVertexRow<2>("VERTEX2", " property={ vertex2,"),
     tetrahedronVertexRow<3>("VERTEX3", " property={ vertex3,"),
-    {"STYLE", valueShape::listNumbers, 1,
-     [](tetrahedron& item, const propertyValue& value) -> int {
-         const int32_t style = TruncateToInt32(value.numbers[0]);
-         if (style >= 0) item.style = style;
-         return 0;
-     },
-     [](const tetrahedron& item, propertyValue& value) { value = oneNumber(item.style); },
-     " property={ style,", valueFormat::integer},
+    {"STYLE", valueShape::listNumbers, 1, setCount<&tetrahedron::style>,
+     getNumber<&tetrahedron::style>, " property={ style,", valueFormat::integer},
     // A radius below 0 (or not given) stops the keyword; the radii before
     // it stay.
     {"RADII", valueShape::optionalNumbers, 4,
@@ -225,8 +206,7 @@ constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
          }
          return 0;
      },
-     [](const tetrahedron& item, propertyValue& value) { getFloats(item.radii, 4, value); },
-     " property={ radii,", valueFormat::exactFloat,
+     getNumbers<&tetrahedron::radii>, " property={ radii,", valueFormat::exactFloat,
      [](const tetrahedron& item) { return (item.style & TETRA_SPHERES) != 0; }},
     tetrahedronColorRow<0>("RGBA0", " property={ RGBA0,"),
     tetrahedronColorRow<1>("RGBA1", " property={ RGBA1,"),
@@ -236,26 +216,12 @@ constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
      [](tetrahedron& item, const propertyValue& value) -> int {
          return setColorComponents(item.wireColor, value);
      },
-     [](const tetrahedron& item, propertyValue& value) { getFloats(item.wireColor, 4, value); },
-     " property={ wireRGBA,", valueFormat::exactFloat,
+     getNumbers<&tetrahedron::wireColor>, " property={ wireRGBA,", valueFormat::exactFloat,
      [](const tetrahedron& item) { return colorIsSet(item.wireColor); }},
     clippedWithLine<tetrahedron>(),
     inheritedRow<tetrahedron, baseRow::calcNormals>(),
 };
 constexpr propertyTable kTetrahedronProperties(kTetrahedronRows);
-
-// A single-precision number of the wedge, written always.
-template <float pieWedge::*Field, int (*Set)(float&, const propertyValue&)>
-constexpr propertyRow<pieWedge> wedgeNumberRow(const char* keyword, const char* line) {
-    return {
-        keyword,
-        valueShape::listNumbers,
-        1,
-        [](pieWedge& item, const propertyValue& value) -> int { return Set(item.*Field, value); },
-        [](const pieWedge& item, propertyValue& value) { value = oneNumber(item.*Field); },
-        line,
-        valueFormat::exactFloat};
-}
 
 // The top or the sides colour.
 template <float (pieWedge::*Field)[4]>
@@ -274,39 +240,29 @@ constexpr propertyRow<pieWedge> wedgeColorRow(const char* keyword, const char* l
 }
 
 constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
-    wedgeNumberRow<&pieWedge::rMin, setNonNegative>("RMIN", " property={ rMin,"),
-    wedgeNumberRow<&pieWedge::rMax, setNonNegative>("RMAX", " property={ rMax,"),
-    wedgeNumberRow<&pieWedge::zMin, setAnyNumber>("ZMIN", " property={ zMin,"),
-    wedgeNumberRow<&pieWedge::zMax, setAnyNumber>("ZMAX", " property={ zMax,"),
-    wedgeNumberRow<&pieWedge::startAngle, setNonNegative>("STARTANGLE", " property={ startAngle,"),
-    wedgeNumberRow<&pieWedge::endAngle, setNonNegative>("ENDANGLE", " property={ endAngle,"),
-    {"COLORMODE", valueShape::listNumbers, 1,
-     [](pieWedge& item, const propertyValue& value) -> int {
-         item.colorMode = TruncateToInt32(value.numbers[0]);
-         return 0;
-     },
-     [](const pieWedge& item, propertyValue& value) { value = oneNumber(item.colorMode); },
-     " property={ colorMode,", valueFormat::integer},
+    {"RMIN", valueShape::listNumbers, 1, setNumberAtLeast<&pieWedge::rMin, 0>,
+     getNumber<&pieWedge::rMin>, " property={ rMin,", valueFormat::exactFloat},
+    {"RMAX", valueShape::listNumbers, 1, setNumberAtLeast<&pieWedge::rMax, 0>,
+     getNumber<&pieWedge::rMax>, " property={ rMax,", valueFormat::exactFloat},
+    {"ZMIN", valueShape::listNumbers, 1, setGivenNumber<&pieWedge::zMin>,
+     getNumber<&pieWedge::zMin>, " property={ zMin,", valueFormat::exactFloat},
+    {"ZMAX", valueShape::listNumbers, 1, setGivenNumber<&pieWedge::zMax>,
+     getNumber<&pieWedge::zMax>, " property={ zMax,", valueFormat::exactFloat},
+    {"STARTANGLE", valueShape::listNumbers, 1, setNumberAtLeast<&pieWedge::startAngle, 0>,
+     getNumber<&pieWedge::startAngle>, " property={ startAngle,", valueFormat::exactFloat},
+    {"ENDANGLE", valueShape::listNumbers, 1, setNumberAtLeast<&pieWedge::endAngle, 0>,
+     getNumber<&pieWedge::endAngle>, " property={ endAngle,", valueFormat::exactFloat},
+    {"COLORMODE", valueShape::listNumbers, 1, setNumber<&pieWedge::colorMode>,
+     getNumber<&pieWedge::colorMode>, " property={ colorMode,", valueFormat::integer},
     wedgeColorRow<&pieWedge::topColor>(
         "TOPRGBA", " property={ topRGBA,",
         [](const pieWedge& item) { return item.colorMode == 1 || item.colorMode == 2; }),
     wedgeColorRow<&pieWedge::sidesColor>("SIDESRGBA", " property={ sidesRGBA,",
                                          [](const pieWedge& item) { return item.colorMode == 2; }),
-    {"SLICES", valueShape::listNumbers, 1,
-     [](pieWedge& item, const propertyValue& value) -> int {
-         const int32_t count = TruncateToInt32(value.numbers[0]);
-         if (count >= 0) item.slices = count;
-         return 0;
-     },
-     [](const pieWedge& item, propertyValue& value) { value = oneNumber(item.slices); },
-     " property={ slices,", valueFormat::integer},
-    {"TRANSLATE", valueShape::listNumbers, 3,
-     [](pieWedge& item, const propertyValue& value) -> int {
-         for (int i = 0; i < 3; ++i) item.translation[i] = static_cast<float>(value.numbers[i]);
-         return 0;
-     },
-     [](const pieWedge& item, propertyValue& value) { getFloats(item.translation, 3, value); },
-     " property={ translate,", valueFormat::exactFloat},
+    {"SLICES", valueShape::listNumbers, 1, setCount<&pieWedge::slices>,
+     getNumber<&pieWedge::slices>, " property={ slices,", valueFormat::integer},
+    {"TRANSLATE", valueShape::listNumbers, 3, setNumbers<&pieWedge::translation>,
+     getNumbers<&pieWedge::translation>, " property={ translate,", valueFormat::exactFloat},
     clippedWithLine<pieWedge>(),
     // The wedge reads its flag as a whole number, and a command without
     // one clears it: its own row, not the base's.

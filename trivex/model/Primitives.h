@@ -17,7 +17,7 @@ int usesTextureWave(const itemObject& item, WaveHandle wave);
 class cornerObject : public itemObject {
 public:
     explicit cornerObject(int32_t corners);
-    // Throws ERR_NOMEM as the base does.
+    // Incomplete as the base's copy is.
     cornerObject(const cornerObject& source) = default;
 
     const propertySet& properties() const override;

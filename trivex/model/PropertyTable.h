@@ -245,6 +245,30 @@ constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&
             written};
 }
 
+// A row of a base class's table (Row, a propertyRow<Base>) taken whole into
+// the table of Kind, derived from Base: keyword, value, setter, reader and
+// line, so that the kinds that share a property and its line declare it
+// once. The line is written as Row's condition says, or as written says
+// when it is given. Taken is as for inheritedRow.
+template <class F>
+constexpr bool isGiven(F function) {
+    return function != nullptr;
+}
+template <class Kind, const auto& Row, int (*Taken)(Kind&) = nullptr>
+constexpr propertyRow<Kind> sharedRow(bool (*written)(const Kind&) = nullptr) {
+    propertyRow<Kind> row = inheritedRow<Kind, Row, Taken>();
+    if (isGiven(Row.get))
+        row.get = [](const Kind& target, propertyValue& value) { Row.get(target, value); };
+    row.line = Row.line;
+    row.format = Row.format;
+    row.written = written;
+    if (!written && isGiven(Row.written))
+        row.written = [](const Kind& target) -> bool { return Row.written(target); };
+    row.command = Row.command;
+    row.lineForEachTarget = Row.lineForEachTarget;
+    return row;
+}
+
 // A keyword that the kind's table lists (it shares its keywords with other
 // kinds) without having the property: the command reads nothing more and
 // answers code.

@@ -1,6 +1,7 @@
 #include "Quadrics.h"
 
 #include "BoxLimits.h"
+#include "FieldRows.h"
 #include "PropertyTable.h"
 #include "TrivexErrors.h"
 
@@ -15,37 +16,17 @@ namespace {
 // property is known but answers ERR_UNKNOWN_PROPERTY. A value not given,
 // and a negative one where the field takes 0 or more, leaves the field.
 
-int setNonNegative(double& field, const propertyValue& value) {
-    if (value.numbers[0] >= 0) field = value.numbers[0];
-    return 0;
-}
-
-int setAnyNumber(double& field, const propertyValue& value) {
-    if (!std::isnan(value.numbers[0])) field = value.numbers[0];
-    return 0;
-}
-
-// A size or an angle of the kind.
-template <class Kind, double Kind::*Field, int (*Set)(double&, const propertyValue&)>
+// A size or an angle of the kind, stored by Set.
+template <class Kind, int (*Set)(Kind&, const propertyValue&)>
 constexpr propertyRow<Kind> realRow(const char* keyword) {
-    return {keyword, valueShape::listNumbers, 1,
-            [](Kind& item, const propertyValue& value) -> int { return Set(item.*Field, value); },
-            nullptr};
+    return {keyword, valueShape::listNumbers, 1, Set, nullptr};
 }
 
 // The subdivisions, in every kind.
 inline constexpr propertyRow<quadricObject> kSlicesRow{
-    "SLICES", valueShape::listNumbers, 1,
-    [](quadricObject& item, const propertyValue& value) -> int {
-        return baseRow::setNonNegative(item.slices, value);
-    },
-    nullptr};
+    "SLICES", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::slices, 0>, nullptr};
 inline constexpr propertyRow<quadricObject> kStacksRow{
-    "STACKS", valueShape::listNumbers, 1,
-    [](quadricObject& item, const propertyValue& value) -> int {
-        return baseRow::setNonNegative(item.stacks, value);
-    },
-    nullptr};
+    "STACKS", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::stacks, 0>, nullptr};
 
 // Whether the quadric applies its material: every kind writes the line of
 // a 0; only the sphere reads the keyword.
@@ -60,7 +41,7 @@ constexpr propertyRow<Kind> colorTypeRow() {
                     item.colorType = TruncateToInt32(value.numbers[0]);
                 return 0;
             },
-            [](const Kind& item, propertyValue& value) { value = oneNumber(item.colorType); },
+            getNumber<&Kind::colorType>,
             ",property={colorType,",
             valueFormat::integer,
             [](const Kind& item) { return item.colorType == 0; },
@@ -74,7 +55,7 @@ constexpr propertyRow<Kind> absent(const char* keyword) {
 
 constexpr propertyRow<sphere> kSphereRows[] = {
     colorTypeRow<sphere, true>(),
-    realRow<sphere, &sphere::radius, setNonNegative>("RADIUS"),
+    realRow<sphere, setNumberAtLeast<&sphere::radius, 0>>("RADIUS"),
     inheritedRow<sphere, baseRow::clipped>(),
     inheritedRow<sphere, kSlicesRow>(),
     inheritedRow<sphere, kStacksRow>(),
@@ -93,9 +74,9 @@ constexpr propertyTable kSphereProperties(kSphereRows);
 
 constexpr propertyRow<cylinder> kCylinderRows[] = {
     colorTypeRow<cylinder, false>(),
-    realRow<cylinder, &cylinder::baseRadius, setNonNegative>("BASERADIUS"),
-    realRow<cylinder, &cylinder::topRadius, setNonNegative>("TOPRADIUS"),
-    realRow<cylinder, &cylinder::height, setNonNegative>("HEIGHT"),
+    realRow<cylinder, setNumberAtLeast<&cylinder::baseRadius, 0>>("BASERADIUS"),
+    realRow<cylinder, setNumberAtLeast<&cylinder::topRadius, 0>>("TOPRADIUS"),
+    realRow<cylinder, setNumberAtLeast<&cylinder::height, 0>>("HEIGHT"),
     inheritedRow<cylinder, kSlicesRow>(),
     inheritedRow<cylinder, kStacksRow>(),
     inheritedRow<cylinder, baseRow::colorMaterialFront>(),
@@ -112,10 +93,10 @@ constexpr propertyTable kCylinderProperties(kCylinderRows);
 
 constexpr propertyRow<disk> kDiskRows[] = {
     colorTypeRow<disk, false>(),
-    realRow<disk, &disk::innerRadius, setNonNegative>("INNERRADIUS"),
-    realRow<disk, &disk::outerRadius, setNonNegative>("OUTERRADIUS"),
-    realRow<disk, &disk::startAngle, setAnyNumber>("STARTANGLE"),
-    realRow<disk, &disk::sweepAngle, setAnyNumber>("SWEEPANGLE"),
+    realRow<disk, setNumberAtLeast<&disk::innerRadius, 0>>("INNERRADIUS"),
+    realRow<disk, setNumberAtLeast<&disk::outerRadius, 0>>("OUTERRADIUS"),
+    realRow<disk, setGivenNumber<&disk::startAngle>>("STARTANGLE"),
+    realRow<disk, setGivenNumber<&disk::sweepAngle>>("SWEEPANGLE"),
     inheritedRow<disk, kSlicesRow>(),
     inheritedRow<disk, kStacksRow>(),
     inheritedRow<disk, baseRow::colorMaterialFront>(),

@@ -1,7 +1,7 @@
-// The kinds drawn with GLU quadrics: the sphere, the cylinder and the disk.
-// The quadric is made when something asks for it (an attribute applied to
-// the object while it compiles) and deleted at the end of the next draw,
-// so quadric attributes reach only the object they are applied to.
+// The quadric kinds: the sphere, the cylinder and the disk, with their
+// sizes and subdivisions. The drawing (QuadricsDraw.cpp) makes a quadric
+// for the object when something asks for it and deletes it after the next
+// draw, so quadric attributes reach only the object they are applied to.
 #pragma once
 
 #include "Item.h"

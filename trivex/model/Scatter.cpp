@@ -140,26 +140,24 @@ void getWave(const scatter& item, propertyValue& value) {
     value.wave = item.*Field ? (item.*Field)->wave : nullptr;
 }
 
-using field = fieldRows<scatter>;
 using markerScaling = ctabScalingRows<scatter, &scatter::markerScaling>;
 
 // In the order of the recreation lines.
 constexpr propertyRow<scatter> kScatterRows[] = {
-    {"SCATTERCOLORTYPE", valueShape::listNumbers, 1, field::count<&scatter::scatterColorType>,
-     field::number<&scatter::scatterColorType>, " property={ scatterColorType,",
-     valueFormat::integer},
-    {"MARKERTYPE", valueShape::listNumbers, 1, field::count<&scatter::markerType>,
-     field::number<&scatter::markerType>, " property={ markerType,", valueFormat::integer},
-    {"SIZETYPE", valueShape::listNumbers, 1, field::count<&scatter::sizeType>,
-     field::number<&scatter::sizeType>, " property={ sizeType,", valueFormat::integer},
-    {"ROTATIONTYPE", valueShape::listNumbers, 1, field::count<&scatter::rotationType>,
-     field::number<&scatter::rotationType>, " property={ rotationType,", valueFormat::integer},
-    {"SHAPE", valueShape::listNumbers, 1, field::count<&scatter::shape>,
-     field::number<&scatter::shape>, " property={ Shape,", valueFormat::integer},
-    {"SIZE", valueShape::listNumbers, 1, field::nonNegative<&scatter::size>,
-     field::number<&scatter::size>, " property={ size,"},
-    {"COLOR", valueShape::listNumbers, 4, field::setRGBA<&scatter::color>,
-     field::rgba<&scatter::color>, " property={ color,", valueFormat::exactDouble,
+    {"SCATTERCOLORTYPE", valueShape::listNumbers, 1, setCount<&scatter::scatterColorType>,
+     getNumber<&scatter::scatterColorType>, " property={ scatterColorType,", valueFormat::integer},
+    {"MARKERTYPE", valueShape::listNumbers, 1, setCount<&scatter::markerType>,
+     getNumber<&scatter::markerType>, " property={ markerType,", valueFormat::integer},
+    {"SIZETYPE", valueShape::listNumbers, 1, setCount<&scatter::sizeType>,
+     getNumber<&scatter::sizeType>, " property={ sizeType,", valueFormat::integer},
+    {"ROTATIONTYPE", valueShape::listNumbers, 1, setCount<&scatter::rotationType>,
+     getNumber<&scatter::rotationType>, " property={ rotationType,", valueFormat::integer},
+    {"SHAPE", valueShape::listNumbers, 1, setCount<&scatter::shape>, getNumber<&scatter::shape>,
+     " property={ Shape,", valueFormat::integer},
+    {"SIZE", valueShape::listNumbers, 1, setNumberAtLeast<&scatter::size, 0>,
+     getNumber<&scatter::size>, " property={ size,"},
+    {"COLOR", valueShape::listNumbers, 4, setNumbers<&scatter::color>, getNumbers<&scatter::color>,
+     " property={ color,", valueFormat::exactDouble,
      [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_FIXED; }},
     {"TYPEWAVE", valueShape::waveOrNone, 0, setWave<&scatter::typeWave, 1, 0>,
      getWave<&scatter::typeWave>, " property={ typeWave,", valueFormat::wavePath,
@@ -176,8 +174,8 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      getWave<&scatter::sizeWave>, " property={ sizeWave,", valueFormat::wavePath,
      [](const scatter& item) { return item.sizeType == 1 && item.sizeWave; }},
     {"MARKERCTAB", valueShape::colorTableName, 0,
-     field::colorTable<&scatter::markerCTab, &scatter::colorTable>,
-     field::text<&scatter::markerCTab>, " property={ markerCTab,", valueFormat::plainText,
+     setColorTable<&scatter::markerCTab, &scatter::colorTable>, getText<&scatter::markerCTab>,
+     " property={ markerCTab,", valueFormat::plainText,
      [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_TABLE; }},
     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
     markerScaling::alpha("CTABALPHA", " property={ CTABALPHA,"),
@@ -195,7 +193,7 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      [](scatter& item, const propertyValue& value) -> int {
          if (int err = setWave<&scatter::textWave, 0, 0>(item, value)) return err;
          // The markers' texts: a numeric wave is refused.
-         if (GetWaveNumType(item.textWave->wave) != 0) {
+         if (GetWaveNumType(item.textWave->wave) != NT_TEXT) {
              item.textWave.reset();
              return ERR_BAD_WAVE_SPEC;
          }
@@ -205,26 +203,26 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      [](const scatter& item) {
          return item.shape == MARKER_TEXT && item.textWave && item.textWave->wave;
      }},
-    {"DROPLINES", valueShape::listNumbers, 1, field::count<&scatter::dropLines>,
-     field::number<&scatter::dropLines>, " property={ DropLines,", valueFormat::integer,
+    {"DROPLINES", valueShape::listNumbers, 1, setCount<&scatter::dropLines>,
+     getNumber<&scatter::dropLines>, " property={ DropLines,", valueFormat::integer,
      [](const scatter& item) { return item.dropLines != 0; }},
-    {"DROPLINECOLORTYPE", valueShape::listNumbers, 1, field::count<&scatter::dropLineColorType>,
-     field::number<&scatter::dropLineColorType>, " property={ DropLineColorType,",
-     valueFormat::integer, [](const scatter& item) { return item.dropLineColorType != 0; }},
-    {"DROPLINERGBA", valueShape::listNumbers, 4, field::setRGBA<&scatter::dropLineRGBA>,
-     field::rgba<&scatter::dropLineRGBA>, " property={ dropLineRGBA,", valueFormat::exactDouble,
+    {"DROPLINECOLORTYPE", valueShape::listNumbers, 1, setCount<&scatter::dropLineColorType>,
+     getNumber<&scatter::dropLineColorType>, " property={ DropLineColorType,", valueFormat::integer,
      [](const scatter& item) { return item.dropLineColorType != 0; }},
-    {"DROPLINEWIDTH", valueShape::listNumbers, 1, field::nonNegative<&scatter::dropLineWidth>,
-     field::number<&scatter::dropLineWidth>, " property={ DropLineWidth,", valueFormat::exactDouble,
+    {"DROPLINERGBA", valueShape::listNumbers, 4, setNumbers<&scatter::dropLineRGBA>,
+     getNumbers<&scatter::dropLineRGBA>, " property={ dropLineRGBA,", valueFormat::exactDouble,
+     [](const scatter& item) { return item.dropLineColorType != 0; }},
+    {"DROPLINEWIDTH", valueShape::listNumbers, 1, setNumberAtLeast<&scatter::dropLineWidth, 0>,
+     getNumber<&scatter::dropLineWidth>, " property={ DropLineWidth,", valueFormat::exactDouble,
      [](const scatter& item) { return item.dropLineWidth != 1; }},
-    {"ROTATEFIRST", valueShape::listNumbers, 1, field::nonZeroFlag<&scatter::rotateFirst>,
-     field::number<&scatter::rotateFirst>, " property={ RotateFirst,", valueFormat::integer,
+    {"ROTATEFIRST", valueShape::listNumbers, 1, setNonZeroFlag<&scatter::rotateFirst>,
+     getNumber<&scatter::rotateFirst>, " property={ RotateFirst,", valueFormat::integer,
      [](const scatter& item) { return item.rotateFirst != 0; }},
-    {"QUATERNARY", valueShape::listNumbers, 1, field::nonZeroFlag<&scatter::quaternary>,
-     field::number<&scatter::quaternary>, " property={ quaternary,", valueFormat::integer,
+    {"QUATERNARY", valueShape::listNumbers, 1, setNonZeroFlag<&scatter::quaternary>,
+     getNumber<&scatter::quaternary>, " property={ quaternary,", valueFormat::integer,
      [](const scatter& item) { return item.quaternary != 0; }},
-    inheritedRow<scatter, baseRow::clipped>(field::number<&scatter::clipped>,
-                                            " property={ CLIPPED,", valueFormat::integer,
+    inheritedRow<scatter, baseRow::clipped>(getNumber<&scatter::clipped>, " property={ CLIPPED,",
+                                            valueFormat::integer,
                                             [](const scatter& item) { return item.clipped == 0; }),
     // The material settings every object writes among its common lines.
     inheritedRow<scatter, baseRow::colorMaterialFront>(),

@@ -71,7 +71,7 @@ public:
     scatter();
     // Every setting of the source, with wave references, a pending marker
     // name and a loaded colour table of its own; the marker object is
-    // shared. Throws the integer code ERR_NOMEM when they cannot be had.
+    // shared; incomplete when they cannot be had.
     scatter(const scatter& source);
     ~scatter() override;
 

@@ -1,6 +1,7 @@
 #include "StringItem.h"
 
 #include "ArgReaders.h"
+#include "FieldRows.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "PropertyTable.h"
@@ -85,8 +86,7 @@ constexpr propertyRow<stringItem> kStringRows[] = {
          item.extrusion = static_cast<float>(extrusion);
          return remakeOutlines(item);
      },
-     [](const stringItem& item, propertyValue& value) { value = oneNumber(item.extrusion); },
-     " property={ EXTRUDE,", valueFormat::exactFloat},
+     getNumber<&stringItem::extrusion>, " property={ EXTRUDE,", valueFormat::exactFloat},
     // Outline glyphs have no steps to set: a value given is passed over.
     {"BEZIERSTEPS", valueShape::ignoredNumber, 0,
      [](stringItem&, const propertyValue&) { return 0; }, nullptr},
@@ -105,8 +105,7 @@ constexpr propertyRow<stringItem> kStringRows[] = {
          item.clipped = value.numbers[0] > 0 ? 1 : 0;
          return 0;
      },
-     [](const stringItem& item, propertyValue& value) { value = oneNumber(item.clipped); },
-     ",property={CLIPPED,", valueFormat::integer,
+     getNumber<&stringItem::clipped>, ",property={CLIPPED,", valueFormat::integer,
      [](const stringItem& item) { return item.clipped == 1; }},
 };
 constexpr propertyTable kStringProperties(kStringRows);

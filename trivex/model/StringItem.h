@@ -1,6 +1,6 @@
-// A text drawn as extruded outline glyphs from the window's outline-font
-// cache: one GL display list per character, in the block of 128 that the
-// cache built for the string's face, height and extrusion.
+// A text drawn as extruded outline glyphs: the text, its face, size,
+// extrusion and style, and the metrics and the block of glyphs that the
+// window's outline-font cache gives it for that face, height and extrusion.
 #pragma once
 
 #include "Item.h"

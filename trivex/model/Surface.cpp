@@ -29,21 +29,6 @@ bool wavePathKnown(const waveRef* ref) {
 
 }  // namespace
 
-int setIntAtLeast(int32_t& field, double value, int32_t bound) {
-    if (value >= bound) field = TruncateToInt32(value);
-    return 0;
-}
-
-int setColor(double color[4], const propertyValue& value) {
-    for (int i = 0; i < 4; ++i) color[i] = value.numbers[i];
-    return 0;
-}
-
-void getColor(const double color[4], propertyValue& value) {
-    value.count = 4;
-    for (int i = 0; i < 4; ++i) value.numbers[i] = color[i];
-}
-
 int setColorWave(std::unique_ptr<struct waveRef>& ref, WaveHandle wave, int32_t dims,
                  int32_t lastSize, int32_t altDims, int32_t altLastSize) {
     ref = makeWaveReference(wave, dims, lastSize, altDims, altLastSize);
@@ -70,11 +55,6 @@ int32_t limitsLayoutOf(int32_t sourceMode) {
 int32_t reloadLayoutOf(const itemObject* object) {
     if (object->kind != KIND_SURFACE) return kLayoutByShape;
     return limitsLayoutOf(static_cast<const surface*>(object)->srcMode);
-}
-
-std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
-                                            int32_t altLastSize) {
-    return makeWaveReference(ParseCmdWave(), dims, lastSize, altDims, altLastSize);
 }
 
 std::unique_ptr<waveRef> makeWaveReference(WaveHandle wave, int32_t dims, int32_t lastSize,
@@ -187,58 +167,28 @@ int surfaceChanged(surface& item) {
     return changed(item, 0);
 }
 
-// A flag from a number by rule; NaN leaves it.
-int setFlag(int32_t& field, double value, flagRule rule) {
-    if (!std::isnan(value)) field = (rule == flagRule::nonZero ? value != 0 : value > 0) ? 1 : 0;
-    return 0;
-}
-
-// The value of a flag whose line writes a fixed text.
-void fixedLine(propertyValue& value, double current, const char* text) {
-    value = oneNumber(current);
-    value.text = text;
+// A setter of the surface's own, then the mark that its data changed.
+template <int (*Set)(surface&, const propertyValue&)>
+int surfaceSetter(surface& item, const propertyValue& value) {
+    return changed(item, Set(item, value));
 }
 
 using surfaceScalingRows = ctabScalingRows<surface, &surface::surfaceScaling, surfaceChanged>;
 using lineScalingRows = ctabScalingRows<surface, &surface::lineScaling, surfaceChanged>;
 
+// A row the surface shares with the kinds derived from it; its value
+// counts as changed data.
+template <const auto& Row>
+constexpr propertyRow<surface> shared(bool (*written)(const surface&) = nullptr) {
+    return sharedRow<surface, Row, surfaceChanged>(written);
+}
+
 constexpr propertyRow<surface> kSurfaceRows[] = {
-    {"SURFACECOLORTYPE", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.surfaceColorType, value.numbers[0], 0));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.surfaceColorType); },
-     " property={ surfaceColorType,", valueFormat::integer,
-     [](const surface& item) { return item.surfaceColorType != COLOR_TYPE_TABLE; }},
-    {"LINECOLORTYPE", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.lineColorType, value.numbers[0], 0));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.lineColorType); },
-     " property={ lineColorType,", valueFormat::integer,
-     [](const surface& item) { return item.lineColorType != COLOR_TYPE_NONE; }},
-    {"LINEWIDTHTYPE", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.lineWidthType, value.numbers[0], 0));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.lineWidthType); },
-     " property={ lineWidthType,", valueFormat::integer,
-     [](const surface& item) { return item.lineWidthType != 0; }},
-    {"FILLMODE", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.fillMode, value.numbers[0], 0));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.fillMode); },
-     " property={ fillMode,", valueFormat::integer,
-     [](const surface& item) { return item.fillMode != FILL_SURFACE; }},
-    {"LINEWIDTH", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
-         return changed(item, 0);
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
-     " property={ lineWidth,", valueFormat::exactDouble,
-     [](const surface& item) { return item.lineWidth != 1; }},
+    shared<surfaceRow::surfaceColorType>(differs<&surface::surfaceColorType, COLOR_TYPE_TABLE>),
+    shared<surfaceRow::lineColorType>(differs<&surface::lineColorType, COLOR_TYPE_NONE>),
+    shared<surfaceRow::lineWidthType>(differs<&surface::lineWidthType, 0>),
+    shared<surfaceRow::fillMode>(differs<&surface::fillMode, FILL_SURFACE>),
+    shared<surfaceRow::lineWidth>(differs<&surface::lineWidth, 1.0>),
     {"SRCMODE", valueShape::listNumbers, 1,
      [](surface& item, const propertyValue& value) -> int {
          if (std::isnan(value.numbers[0])) return changed(item, 0);
@@ -247,29 +197,10 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
              return changed(item, computeWaveLimits(item.waveRef, limitsLayoutOf(item.srcMode)));
          return changed(item, 0);
      },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.srcMode); },
-     " property={ srcMode,", valueFormat::integer},
-    {"FRONTCOLOR", valueShape::listNumbers, 4,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColor(item.frontColor, value));
-     },
-     [](const surface& item, propertyValue& value) { getColor(item.frontColor, value); },
-     " property={ frontColor,", valueFormat::exactDouble,
-     [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
-    {"BACKCOLOR", valueShape::listNumbers, 4,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColor(item.backColor, value));
-     },
-     [](const surface& item, propertyValue& value) { getColor(item.backColor, value); },
-     " property={ backColor,", valueFormat::exactDouble,
-     [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_CONSTANT; }},
-    {"LINECOLOR", valueShape::listNumbers, 4,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColor(item.lineColor, value));
-     },
-     [](const surface& item, propertyValue& value) { getColor(item.lineColor, value); },
-     " property={ lineColor,", valueFormat::exactDouble,
-     [](const surface& item) { return item.lineColorType == COLOR_TYPE_CONSTANT; }},
+     getNumber<&surface::srcMode>, " property={ srcMode,", valueFormat::integer},
+    shared<surfaceRow::frontColor>(),
+    shared<surfaceRow::backColor>(),
+    shared<surfaceRow::lineColor>(),
     {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
      [](surface& item, const propertyValue& value) -> int {
          return changed(item, setColorWave(item.surfaceColorWave, value.wave, 2, 4, 3, 4));
@@ -289,63 +220,19 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
      [](const surface& item) {
          return item.lineColorType == COLOR_TYPE_WAVE && wavePathKnown(item.lineColorWave.get());
      }},
-    {"SURFACECTAB", valueShape::colorTableName, 0,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColorTableName(item.surfaceCTab, value.text, item.surfaceColors,
-                                                item.surfaceColorCount));
-     },
-     [](const surface& item, propertyValue& value) { value.text = item.surfaceCTab; },
-     " property={ surfaceCTab,", valueFormat::plainText,
-     [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_TABLE; }},
-    {"LINECTAB", valueShape::colorTableName, 0,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColorTableName(item.lineCTab, value.text, item.lineColors,
-                                                item.lineColorCount));
-     },
-     [](const surface& item, propertyValue& value) { value.text = item.lineCTab; },
-     " property={ lineCTab,", valueFormat::plainText,
-     [](const surface& item) { return item.lineColorType == COLOR_TYPE_TABLE; }},
-    {"PLANE", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.plane, value.numbers[0], 0));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.plane); },
-     " property={ plane,", valueFormat::integer,
+    shared<surfaceRow::surfaceCTab>(),
+    shared<surfaceRow::lineCTab>(),
+    {"PLANE", valueShape::listNumbers, 1, surfaceSetter<setNumberAtLeast<&surface::plane, 0>>,
+     getNumber<&surface::plane>, " property={ plane,", valueFormat::integer,
      [](const surface& item) { return item.plane > 0; }},
-    {"INVERSESURFACECTAB", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item,
-                        setFlag(item.surfaceScaling.inverse, value.numbers[0], flagRule::nonZero));
-     },
-     [](const surface& item, propertyValue& value) {
-         fixedLine(value, item.surfaceScaling.inverse, "1");
-     },
-     " property={ inverseSurfaceCTAB,", valueFormat::plainText,
-     [](const surface& item) { return item.surfaceScaling.inverse != 0; }},
-    {"INVERSELINECTAB", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item,
-                        setFlag(item.lineScaling.inverse, value.numbers[0], flagRule::nonZero));
-     },
-     [](const surface& item, propertyValue& value) {
-         fixedLine(value, item.lineScaling.inverse, "1");
-     },
-     " property={ inverseLineCTAB,", valueFormat::plainText,
-     [](const surface& item) { return item.lineScaling.inverse != 0; }},
-    {"XSTEP", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.xStep, value.numbers[0], 1));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.xStep); },
-     " property={ xStep,", valueFormat::integer,
-     [](const surface& item) { return item.xStep != 1; }},
-    {"YSTEP", valueShape::listNumbers, 1,
-     [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setIntAtLeast(item.yStep, value.numbers[0], 1));
-     },
-     [](const surface& item, propertyValue& value) { value = oneNumber(item.yStep); },
-     " property={ yStep,", valueFormat::integer,
-     [](const surface& item) { return item.yStep != 1; }},
+    surfaceScalingRows::inverse("INVERSESURFACECTAB", " property={ inverseSurfaceCTAB,"),
+    lineScalingRows::inverse("INVERSELINECTAB", " property={ inverseLineCTAB,"),
+    {"XSTEP", valueShape::listNumbers, 1, surfaceSetter<setNumberAtLeast<&surface::xStep, 1>>,
+     getNumber<&surface::xStep>, " property={ xStep,", valueFormat::integer,
+     differs<&surface::xStep, 1>},
+    {"YSTEP", valueShape::listNumbers, 1, surfaceSetter<setNumberAtLeast<&surface::yStep, 1>>,
+     getNumber<&surface::yStep>, " property={ yStep,", valueFormat::integer,
+     differs<&surface::yStep, 1>},
     surfaceScalingRows::flags("SURFACECTABSCALING", " property={ SurfaceCTABScaling,"),
     surfaceScalingRows::minimum("SURFACEMINRGBA", " property={ surfaceMinRGBA,"),
     surfaceScalingRows::maximum("SURFACEMAXRGBA", " property={ surfaceMaxRGBA,"),
@@ -354,10 +241,7 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
     lineScalingRows::minimum("LINEMINRGBA", " property={ lineMinRGBA,"),
     lineScalingRows::maximum("LINEMAXRGBA", " property={ lineMaxRGBA,"),
     lineScalingRows::alpha("LINECTABALPHA", " property={ lineCTABAlpha,"),
-    inheritedRow<surface, baseRow::clipped, surfaceChanged>(
-        [](const surface& item, propertyValue& value) { value = oneNumber(item.clipped); },
-        " property={ CLIPPED,", valueFormat::integer,
-        [](const surface& item) { return !item.clipped; }),
+    shared<surfaceRow::clipped>(),
     // The texture lines are those of the base's rows, which follow the
     // surface's own lines.
     {"TEXTURETYPE", valueShape::listNumbers, 1,

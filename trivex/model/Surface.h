@@ -4,6 +4,7 @@
 // isosurface and the voxelgram derive from it.
 #pragma once
 
+#include "FieldRows.h"
 #include "Item.h"
 #include "PropertyTable.h"
 #include "WaveRef.h"
@@ -56,8 +57,7 @@ class surface : public itemObject {
 public:
     surface();
     // Every setting of the source, with colour-wave references of its own
-    // and no loaded colours. Throws the integer code ERR_NOMEM when they
-    // cannot be had.
+    // and no loaded colours; incomplete when they cannot be had.
     surface(const surface& source);
     ~surface() override;
 
@@ -106,11 +106,6 @@ public:
 
 // Setters and readers of property rows that the surface and the kinds
 // derived from it share; each setter answers 0 or a code.
-// A number stored truncated when it is at least `bound` (NaN never is).
-int setIntAtLeast(int32_t& field, double value, int32_t bound);
-// The four components of a colour, and the colour as a row's value.
-int setColor(double color[4], const propertyValue& value);
-void getColor(const double color[4], propertyValue& value);
 // A colour wave of the given shape (see makeWaveReference): the old
 // reference goes in any case; a refused wave, or none, leaves none and
 // gives ERR_BAD_WAVE_SPEC.
@@ -128,9 +123,109 @@ int setColorTableName(char (&name)[32], const std::string& text, std::unique_ptr
 // failure, and for no wave.
 std::unique_ptr<waveRef> makeWaveReference(WaveHandle wave, int32_t dims, int32_t lastSize,
                                            int32_t altDims, int32_t altLastSize);
-// Reads a wave name from the command and makes a reference to it as
-// makeWaveReference does.
-std::unique_ptr<waveRef> parseWaveReference(int32_t dims, int32_t lastSize, int32_t altDims,
-                                            int32_t altLastSize);
+
+// The rows that the surface and the kinds derived from it share: keyword,
+// value, setter, reader and line, and the condition of the line where the
+// kinds agree on it. Each kind takes them into its table with sharedRow,
+// with its own condition where it has one and what it redoes whenever one
+// of them is set.
+namespace surfaceRow {
+
+inline constexpr propertyRow<surface> surfaceColorType{
+    "SURFACECOLORTYPE",
+    valueShape::listNumbers,
+    1,
+    setNumberAtLeast<&surface::surfaceColorType, 0>,
+    getNumber<&surface::surfaceColorType>,
+    " property={ surfaceColorType,",
+    valueFormat::integer};
+inline constexpr propertyRow<surface> lineColorType{"LINECOLORTYPE",
+                                                    valueShape::listNumbers,
+                                                    1,
+                                                    setNumberAtLeast<&surface::lineColorType, 0>,
+                                                    getNumber<&surface::lineColorType>,
+                                                    " property={ lineColorType,",
+                                                    valueFormat::integer};
+inline constexpr propertyRow<surface> lineWidthType{"LINEWIDTHTYPE",
+                                                    valueShape::listNumbers,
+                                                    1,
+                                                    setNumberAtLeast<&surface::lineWidthType, 0>,
+                                                    getNumber<&surface::lineWidthType>,
+                                                    " property={ lineWidthType,",
+                                                    valueFormat::integer};
+inline constexpr propertyRow<surface> fillMode{"FILLMODE",
+                                               valueShape::listNumbers,
+                                               1,
+                                               setNumberAtLeast<&surface::fillMode, 0>,
+                                               getNumber<&surface::fillMode>,
+                                               " property={ fillMode,",
+                                               valueFormat::integer};
+inline constexpr propertyRow<surface> lineWidth{"LINEWIDTH",
+                                                valueShape::listNumbers,
+                                                1,
+                                                setNumberAtLeast<&surface::lineWidth, 0>,
+                                                getNumber<&surface::lineWidth>,
+                                                " property={ lineWidth,",
+                                                valueFormat::exactDouble};
+
+inline bool constantSurfaceColor(const surface& item) {
+    return item.surfaceColorType == COLOR_TYPE_CONSTANT;
+}
+inline constexpr propertyRow<surface> frontColor{"FRONTCOLOR",
+                                                 valueShape::listNumbers,
+                                                 4,
+                                                 setNumbers<&surface::frontColor>,
+                                                 getNumbers<&surface::frontColor>,
+                                                 " property={ frontColor,",
+                                                 valueFormat::exactDouble,
+                                                 constantSurfaceColor};
+inline constexpr propertyRow<surface> backColor{"BACKCOLOR",
+                                                valueShape::listNumbers,
+                                                4,
+                                                setNumbers<&surface::backColor>,
+                                                getNumbers<&surface::backColor>,
+                                                " property={ backColor,",
+                                                valueFormat::exactDouble,
+                                                constantSurfaceColor};
+inline constexpr propertyRow<surface> lineColor{
+    "LINECOLOR",
+    valueShape::listNumbers,
+    4,
+    setNumbers<&surface::lineColor>,
+    getNumbers<&surface::lineColor>,
+    " property={ lineColor,",
+    valueFormat::exactDouble,
+    [](const surface& item) { return item.lineColorType == COLOR_TYPE_CONSTANT; }};
+
+inline constexpr propertyRow<surface> surfaceCTab{
+    "SURFACECTAB",
+    valueShape::colorTableName,
+    0,
+    [](surface& item, const propertyValue& value) -> int {
+        return setColorTableName(item.surfaceCTab, value.text, item.surfaceColors,
+                                 item.surfaceColorCount);
+    },
+    getText<&surface::surfaceCTab>,
+    " property={ surfaceCTab,",
+    valueFormat::plainText,
+    [](const surface& item) { return item.surfaceColorType == COLOR_TYPE_TABLE; }};
+inline constexpr propertyRow<surface> lineCTab{
+    "LINECTAB",
+    valueShape::colorTableName,
+    0,
+    [](surface& item, const propertyValue& value) -> int {
+        return setColorTableName(item.lineCTab, value.text, item.lineColors, item.lineColorCount);
+    },
+    getText<&surface::lineCTab>,
+    " property={ lineCTab,",
+    valueFormat::plainText,
+    [](const surface& item) { return item.lineColorType == COLOR_TYPE_TABLE; }};
+
+// Clipping, written for an unclipped object after the kind's own lines.
+inline constexpr propertyRow<surface> clipped = inheritedRow<surface, baseRow::clipped>(
+    getNumber<&surface::clipped>, " property={ CLIPPED,", valueFormat::integer,
+    [](const surface& item) { return item.clipped == 0; });
+
+}  // namespace surfaceRow
 
 }  // namespace trivex

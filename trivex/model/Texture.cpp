@@ -1,5 +1,6 @@
 #include "Texture.h"
 
+#include "FieldRows.h"
 #include "GLValues.h"
 #include "ObjectKinds.h"
 #include "PropertyTable.h"
@@ -175,8 +176,7 @@ constexpr propertyRow<texture> kTextureRows[] = {
          item.priority = static_cast<float>(priority);
          return 0;
      },
-     [](const texture& item, propertyValue& value) { value = oneNumber(item.priority); },
-     " property={ PRIORITY,", valueFormat::exactFloat,
+     getNumber<&texture::priority>, " property={ PRIORITY,", valueFormat::exactFloat,
      [](const texture& item) { return item.priority != 1; }},
     settingRow<&texture::wrapS, GLV_REPEAT>("WRAPSMODE", " property={ WRAPSMODE,"),
     settingRow<&texture::wrapT, GLV_REPEAT>("WRAPTMODE", " property={ WRAPTMODE,"),
@@ -192,8 +192,7 @@ constexpr propertyRow<texture> kTextureRows[] = {
          if (value.numbers[0] >= 0) item.dataType = dataTypeFromValue(value.numbers[0]);
          return 0;
      },
-     [](const texture& item, propertyValue& value) { value = oneNumber(item.dataType); },
-     " property={ DATATYPE,", valueFormat::integer,
+     getNumber<&texture::dataType>, " property={ DATATYPE,", valueFormat::integer,
      [](const texture& item) { return item.dataType != GLV_UNSIGNED_BYTE; }},
     settingRow<&texture::dataFormat, GLV_RGB>("DATAFORMAT", " property={ DATAFORMAT,"),
     {"SRCWAVE", valueShape::folderWave, 0,
@@ -208,10 +207,9 @@ constexpr propertyRow<texture> kTextureRows[] = {
     planeRow<&texture::sPlane, &texture::sPlaneSet>("SCOORDINATES", " property={ SCoordinates,"),
     planeRow<&texture::tPlane, &texture::tPlaneSet>("TCOORDINATES", " property={ TCoordinates,"),
     planeRow<&texture::rPlane, &texture::rPlaneSet>("RCOORDINATES", " property={ RCoordinates,"),
-    inheritedRow<texture, baseRow::clipped>(
-        [](const texture& item, propertyValue& value) { value = oneNumber(item.clipped); },
-        " property={ CLIPPED,", valueFormat::integer,
-        [](const texture& item) { return item.clipped == 0; }),
+    inheritedRow<texture, baseRow::clipped>(getNumber<&texture::clipped>, " property={ CLIPPED,",
+                                            valueFormat::integer,
+                                            [](const texture& item) { return item.clipped == 0; }),
 };
 constexpr propertyTable kTextureProperties(kTextureRows);
 

@@ -1,8 +1,8 @@
-// A texture: where the display list reaches it, it creates or reuses a GL
-// texture object, sets its parameters and coordinate generation, enables
-// one- or two-dimensional texturing and uploads the pixel data of a wave.
-// Objects drawn after it are textured until the display list turns
-// texturing off.
+// A texture: the pixel data of a wave with the settings of a one- or
+// two-dimensional texture (target, wrapping, filters, environment mode,
+// coordinate generation and its planes), which the objects drawn after it
+// take. The drawing (TextureDraw.cpp) makes the texture and uploads the
+// data.
 #pragma once
 
 #include "Item.h"

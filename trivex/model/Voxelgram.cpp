@@ -103,12 +103,6 @@ constexpr propertyRow<voxelgram> levelLine() {
             [](const voxelgram& item) { return Level < item.levelCount; }};
 }
 
-// A number that is given, truncated.
-int setInteger(int32_t& field, double value) {
-    if (!std::isnan(value)) field = TruncateToInt32(value);
-    return 0;
-}
-
 constexpr propertyRow<voxelgram> kVoxelRows[] = {
     // A command's keyword reaches the first row of that keyword: this one,
     // which reads the level the command names. The five after it write one
@@ -119,42 +113,19 @@ constexpr propertyRow<voxelgram> kVoxelRows[] = {
     levelLine<2>(),
     levelLine<3>(),
     levelLine<4>(),
-    {"MODE", valueShape::listNumbers, 1,
-     [](voxelgram& item, const propertyValue& value) -> int {
-         return setInteger(item.mode, value.numbers[0]);
-     },
-     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.mode); },
-     " property={ mode,", valueFormat::integer},
-    {"TOLERANCE", valueShape::listNumbers, 1,
-     [](voxelgram& item, const propertyValue& value) -> int {
-         if (value.numbers[0] >= 0) item.tolerance = value.numbers[0];
-         return 0;
-     },
-     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.tolerance); },
-     " property={ tolerance,", valueFormat::exactDouble,
-     [](const voxelgram& item) { return item.tolerance != 0.00001; }},
-    {"POINTSIZE", valueShape::listNumbers, 1,
-     [](voxelgram& item, const propertyValue& value) -> int {
-         if (value.numbers[0] >= 0) item.lineWidth = value.numbers[0];
-         return 0;
-     },
-     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.lineWidth); },
-     " property={ pointSize,", valueFormat::exactDouble,
-     [](const voxelgram& item) { return item.lineWidth != 1; }},
-    {"CALCNORMALS", valueShape::listNumbers, 1,
-     [](voxelgram& item, const propertyValue& value) -> int {
-         return setInteger(item.calcNormals, value.numbers[0]);
-     },
-     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.calcNormals); },
-     " property={ calcNormals,", valueFormat::integer,
-     [](const voxelgram& item) { return item.calcNormals != 0; }},
-    {"CLIPPED", valueShape::listNumbers, 1,
-     [](voxelgram& item, const propertyValue& value) -> int {
-         if (!std::isnan(value.numbers[0])) item.clipped = value.numbers[0] > 0;
-         return 0;
-     },
-     [](const voxelgram& item, propertyValue& value) { value = oneNumber(item.clipped); },
-     " property={ CLIPPED,", valueFormat::integer,
+    {"MODE", valueShape::listNumbers, 1, setGivenNumber<&voxelgram::mode>,
+     getNumber<&voxelgram::mode>, " property={ mode,", valueFormat::integer},
+    {"TOLERANCE", valueShape::listNumbers, 1, setNumberAtLeast<&voxelgram::tolerance, 0>,
+     getNumber<&voxelgram::tolerance>, " property={ tolerance,", valueFormat::exactDouble,
+     differs<&voxelgram::tolerance, 0.00001>},
+    {"POINTSIZE", valueShape::listNumbers, 1, setNumberAtLeast<&voxelgram::lineWidth, 0>,
+     getNumber<&voxelgram::lineWidth>, " property={ pointSize,", valueFormat::exactDouble,
+     differs<&voxelgram::lineWidth, 1.0>},
+    {"CALCNORMALS", valueShape::listNumbers, 1, setGivenNumber<&voxelgram::calcNormals>,
+     getNumber<&voxelgram::calcNormals>, " property={ calcNormals,", valueFormat::integer,
+     differs<&voxelgram::calcNormals, 0>},
+    {"CLIPPED", valueShape::listNumbers, 1, setPositiveFlag<&voxelgram::clipped>,
+     getNumber<&voxelgram::clipped>, " property={ CLIPPED,", valueFormat::integer,
      [](const voxelgram& item) { return item.clipped == 0; }},
 };
 constexpr propertyTable kVoxelProperties(kVoxelRows);

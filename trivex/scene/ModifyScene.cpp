@@ -8,6 +8,7 @@
 #include "LightFog.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
+#include "PropertyCommands.h"
 #include "SceneCommands.h"
 #include "TrivexErrors.h"
 
@@ -250,38 +251,15 @@ int trivexBase::parseFog() {
     if (int err = ParseCmdName(fogName)) return err;
     itemObject* object = objects->findByName(fogName);
     if (!object || object->kind != KIND_FOG) return ERR_UNKNOWN_OBJECT;
-    auto* f = static_cast<fog*>(object);
-    enum { FOG_MODE, FOG_DENSITY, FOG_START, FOG_END, FOG_COLOR };
-    static const char* const keywords[] = {"MODE", "DENSITY", "START", "END", "COLOR", ""};
+    const propertySet& rows = fogProperties();
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
         int32_t keyword = -1;
-        const int read = ParseCmdKeyword(keywords, &keyword);
+        const int read = ParseCmdKeyword(rows.keywords(), &keyword);
         if (read == CMD_AT_END) break;
         if (read) return read;
         skipEqualSign();
-        double v = 0;
-        int err = 0;
-        switch (keyword) {
-            case FOG_MODE:
-                if ((err = ParseCmdNumber(&v)) == 0) f->fogMode = TruncateToInt32(v);
-                break;
-            case FOG_DENSITY:
-            case FOG_START:
-            case FOG_END: {
-                float* const field = keyword == FOG_DENSITY ? &f->fogDensity
-                                     : keyword == FOG_START ? &f->fogStart
-                                                            : &f->fogEnd;
-                if ((err = ParseCmdNumber(&v)) == 0) *field = static_cast<float>(v);
-                break;
-            }
-            case FOG_COLOR:
-                err = parseRGBA(&f->fogColor[0], &f->fogColor[1], &f->fogColor[2], &f->fogColor[3],
-                                true);
-                break;
-            default: break;
-        }
-        if (err) return err;
+        if (int err = readRowValue(*object, rows, keyword)) return err;
     }
     if (!recordingMacro) recompile();
     return 0;

@@ -7,10 +7,19 @@
 // environment variable TRIVEX_WRITE_GOLDEN=1: it then writes the window's
 // macro into the file instead of comparing (and fails, so that such a run is
 // never taken for a pass); look at the file's difference and commit it.
+//
+// The same scene also holds the duplicates: each object that Vorn's
+// Duplicate command copies writes the lines of its source.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -513,6 +522,127 @@ TEST_F(EveryKindMacroTest, ReplayedMacroRebuildsTheSameWindow) {
     ASSERT_TRUE(windowNamed("EveryKind"));
     const std::string after = windowMacro("EveryKind");
     EXPECT_TRUE(after == before) << firstDifference(before, after);
+}
+
+// Vorn's Duplicate command (message 536) on each object of the scene, as
+// the info window's selection: every copy writes its source's lines, under
+// its own name. An object kind whose copy leaves out a setting that a
+// line writes fails here.
+TEST_F(EveryKindMacroTest, DuplicateOfEveryObjectWritesTheSourcesLines) {
+    constexpr int kObjectPane = 11;
+    constexpr int kMessageDuplicate = 536;
+    buildScene();
+    ASSERT_FALSE(HasFatalFailure());
+    HWND info = FindWindowExA(static_cast<HWND>(vorn::clientWindow()), nullptr, "QV_TrivexInfo",
+                              "EveryKind Info");
+    ASSERT_TRUE(info);
+    HWND pane = GetDlgItem(info, kObjectPane);
+    ASSERT_TRUE(pane);
+    auto nextRow = [pane](HTREEITEM row, UINT how) {
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageA(pane, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(row)));
+    };
+    auto rowText = [pane](HTREEITEM row) {
+        char buffer[64] = "";
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = row;
+        item.pszText = buffer;
+        item.cchTextMax = sizeof buffer;
+        SendMessageA(pane, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        return std::string(buffer);
+    };
+    // The scene's objects, but the group, which is not copied.
+    std::vector<std::string> sources;
+    for (HTREEITEM r = nextRow(nullptr, TVGN_ROOT); r; r = nextRow(r, TVGN_NEXT))
+        if (rowText(r) != "inner") sources.push_back(rowText(r));
+    const std::string names = objectNames();
+    ASSERT_EQ(sources.size() + 1, static_cast<size_t>(std::count(names.begin(), names.end(), ';')))
+        << names;
+
+    const std::string macroBefore = windowMacro("EveryKind");
+    const std::vector<std::string> before = lines(macroBefore);
+    const std::string namesBefore = objectNames();
+    for (const std::string& source : sources) {
+        HTREEITEM r = nextRow(nullptr, TVGN_ROOT);
+        while (r && rowText(r) != source) r = nextRow(r, TVGN_NEXT);
+        ASSERT_TRUE(r) << source;
+        SendMessageA(pane, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(r));
+        BringWindowToTop(info);
+        module->sendMessage(kMessageDuplicate, {reinterpret_cast<ZULItem>(info)});
+    }
+    // The plot window in front again, as the macro was written before.
+    runOk("ModifyTrivex bringToFront");
+    const std::string macroAfter = windowMacro("EveryKind");
+    const std::vector<std::string> after = lines(macroAfter);
+
+    // The copies' names, in the order they were made.
+    const std::string namesAfter = objectNames();
+    ASSERT_EQ(namesAfter.compare(0, namesBefore.size(), namesBefore), 0) << namesAfter;
+    std::vector<std::string> copies;
+    for (size_t at = namesBefore.size(), end; (end = namesAfter.find(';', at)) != std::string::npos;
+         at = end + 1)
+        copies.push_back(namesAfter.substr(at, end - at));
+    ASSERT_EQ(copies.size(), sources.size()) << namesAfter;
+
+    // The copies' lines stand together where the object list ends: the
+    // macro is the one before with them inserted.
+    size_t head = 0;
+    while (head < before.size() && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    ASSERT_EQ(head + tail, before.size()) << firstDifference(macroBefore, macroAfter);
+    const std::vector<std::string> inserted(after.begin() + static_cast<ptrdiff_t>(head),
+                                            after.end() - static_cast<ptrdiff_t>(tail));
+
+    // Each copy's lines, from its creation line to the next object's, with
+    // its name made the source's, are the source's lines.
+    auto isCreationLine = [](const std::string& line) {
+        return line.rfind("\tAppendToTrivex ", 0) == 0;
+    };
+    auto block = [&](const std::vector<std::string>& all, size_t first, size_t end) {
+        size_t last = first + 1;
+        while (last < end && !isCreationLine(all[last])) ++last;
+        return std::vector<std::string>(all.begin() + static_cast<ptrdiff_t>(first),
+                                        all.begin() + static_cast<ptrdiff_t>(last));
+    };
+    auto renamed = [](std::string line, const std::string& from, const std::string& to) {
+        auto isNameChar = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        };
+        for (size_t at = 0; (at = line.find(from, at)) != std::string::npos;) {
+            const bool whole =
+                (at == 0 || !isNameChar(line[at - 1])) &&
+                (at + from.size() == line.size() || !isNameChar(line[at + from.size()]));
+            if (whole) {
+                line.replace(at, from.size(), to);
+                at += to.size();
+            } else {
+                at += from.size();
+            }
+        }
+        return line;
+    };
+    size_t at = 0;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        ASSERT_LT(at, inserted.size()) << copies[i];
+        ASSERT_TRUE(isCreationLine(inserted[at])) << inserted[at];
+        std::vector<std::string> copyLines = block(inserted, at, inserted.size());
+        at += copyLines.size();
+        for (std::string& line : copyLines) line = renamed(line, copies[i], sources[i]);
+        size_t first = 0;
+        while (first < head && before[first] != copyLines[0]) ++first;
+        ASSERT_LT(first, head) << "no source writes " << copyLines[0];
+        const std::vector<std::string> sourceLines = block(before, first, head);
+        std::string want, got;
+        for (const std::string& l : sourceLines) want += l + "\r";
+        for (const std::string& l : copyLines) got += l + "\r";
+        EXPECT_TRUE(got == want) << "the copy " << copies[i] << " of " << sources[i] << ", "
+                                 << firstDifference(want, got);
+    }
+    EXPECT_EQ(at, inserted.size());
 }
 
 }  // namespace

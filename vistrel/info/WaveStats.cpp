@@ -1,5 +1,7 @@
 #include "WaveStats.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,28 +17,28 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // code that is not a number.
 bool elementAt(const void* data, int32_t type, int64_t i, double* value) {
     switch (type) {
-        case 2: *value = static_cast<const float*>(data)[i]; return true;
-        case 4: *value = static_cast<const double*>(data)[i]; return true;
-        case 8: *value = static_cast<const int8_t*>(data)[i]; return true;
-        case 16: *value = static_cast<const int16_t*>(data)[i]; return true;
-        case 32: *value = static_cast<const int32_t*>(data)[i]; return true;
-        case 72: *value = static_cast<const uint8_t*>(data)[i]; return true;
-        case 80: *value = static_cast<const uint16_t*>(data)[i]; return true;
-        case 96: *value = static_cast<const uint32_t*>(data)[i]; return true;
+        case NT_FP32: *value = static_cast<const float*>(data)[i]; return true;
+        case NT_FP64: *value = static_cast<const double*>(data)[i]; return true;
+        case NT_I8: *value = static_cast<const int8_t*>(data)[i]; return true;
+        case NT_I16: *value = static_cast<const int16_t*>(data)[i]; return true;
+        case NT_I32: *value = static_cast<const int32_t*>(data)[i]; return true;
+        case NT_U8: *value = static_cast<const uint8_t*>(data)[i]; return true;
+        case NT_U16: *value = static_cast<const uint16_t*>(data)[i]; return true;
+        case NT_U32: *value = static_cast<const uint32_t*>(data)[i]; return true;
         default: return false;
     }
 }
 
 bool readableType(int32_t type) {
     switch (type) {
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 32:
-        case 72:
-        case 80:
-        case 96: return true;
+        case NT_FP32:
+        case NT_FP64:
+        case NT_I8:
+        case NT_I16:
+        case NT_I32:
+        case NT_U8:
+        case NT_U16:
+        case NT_U32: return true;
         default: return false;
     }
 }

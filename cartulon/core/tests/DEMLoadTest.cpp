@@ -5,6 +5,8 @@
 
 #include "CartulonErrors.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,7 +61,7 @@ TEST_F(DEMLoadTest, LoadsExactValuesScalingAndOutputs) {
 
     vorn::data::Wave* w = findWave("DEMWave");
     ASSERT_TRUE(w);
-    EXPECT_EQ(vorn::waveNumType(w->handle), 2);
+    EXPECT_EQ(vorn::waveNumType(w->handle), NT_FP32);
     EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
     const auto g = expectedGrid(s, 4);
     const std::vector<double> v = waveValues(w);

@@ -6,6 +6,8 @@
 
 #include "CartulonErrors.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <windows.h>
 #include <psapi.h>
 
@@ -40,7 +42,7 @@ TEST_F(SDTSDEMLoadTest, LoadsCellsSpecialValuesNoteAndScaling) {
 
     vorn::data::Wave* w = findWave("DEMWave");
     ASSERT_TRUE(w);
-    EXPECT_EQ(vorn::waveNumType(w->handle), 2);
+    EXPECT_EQ(vorn::waveNumType(w->handle), NT_FP32);
     EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
     // Index column + 3 * (row counted from the south); the file's first row
     // is the northern one. The surplus cell of that row is dropped, not
@@ -307,7 +309,7 @@ TEST_F(SDTSDEMLoadTest, NumberTypesAndTheFillNumber) {
     EXPECT_NE(vorn::history().find("DEMWave: got unexpected wave type: 0\r"), std::string::npos)
         << vorn::history();
     ASSERT_TRUE(findWave("DEMWave"));
-    EXPECT_EQ(vorn::waveNumType(findWave("DEMWave")->handle), 2);
+    EXPECT_EQ(vorn::waveNumType(findWave("DEMWave")->handle), NT_FP32);
 }
 
 // /W names the wave (and with /F the output folder) from the IDEN title

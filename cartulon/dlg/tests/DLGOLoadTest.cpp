@@ -6,6 +6,8 @@
 #include "CartulonErrors.h"
 #include "DlgGenerator.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,7 +69,7 @@ TEST_F(DLGOLoadTest, LoadsNodesAreasAndLinesWithTitleNames) {
         }
         vorn::data::Wave* w = findWave(base + "LI1_Y");
         ASSERT_TRUE(w);
-        EXPECT_EQ(vorn::waveNumType(w->handle), 4);
+        EXPECT_EQ(vorn::waveNumType(w->handle), NT_FP64);
         const std::string n = waveNote(w);
         EXPECT_EQ(n.rfind(std::string("SAMPLE QUAD") + std::string(29, ' ') + "\r", 0), 0u) << n;
         for (const char* line :
@@ -91,7 +93,7 @@ TEST_F(DLGOLoadTest, SinglePrecisionByDefault) {
     ASSERT_EQ(loadDlg(dlggen::sampleDlg(), "/A=s"), 0) << vorn::history();
     vorn::data::Wave* w = findWave("sNO_Y");
     ASSERT_TRUE(w);
-    EXPECT_EQ(vorn::waveNumType(w->handle), 2);
+    EXPECT_EQ(vorn::waveNumType(w->handle), NT_FP32);
     EXPECT_EQ(waveValues(w)[1], static_cast<double>(3880500.25f));
     EXPECT_TRUE(findWave("sLI2_X"));
     EXPECT_EQ(vorn::wavePoints(findWave("sLI2_X")->handle), 0) << "a line with no pairs";

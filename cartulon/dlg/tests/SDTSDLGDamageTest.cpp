@@ -9,6 +9,8 @@
 #include "CartulonErrors.h"
 #include "SdtsDlgGenerator.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -204,7 +206,7 @@ protected:
             WaveContent c;
             c.name = w->name;
             c.note = waveNote(w.get());
-            c.text = vorn::waveNumType(w->handle) == 0;  // text
+            c.text = vorn::waveNumType(w->handle) == NT_TEXT;  // text
             if (c.text) {
                 const int32_t n = vorn::wavePoints(w->handle);
                 const char* data = vorn::waveData(w->handle);

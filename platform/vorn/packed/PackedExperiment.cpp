@@ -1,5 +1,7 @@
 #include "vorn/PackedExperiment.h"
 
+#include "hostsupport/NumberTypes.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -198,39 +200,39 @@ constexpr TypeName kTypes[] = {
 // Stores a value as one part of a point, by the element type: integers
 // truncate toward zero.
 void storeValue(int32_t numType, unsigned char* at, double v) {
-    switch (numType & ~1) {
-        case 0x02: {
+    switch (numType & ~NT_CMPLX) {
+        case NT_FP32: {
             const auto f = static_cast<float>(v);
             std::memcpy(at, &f, 4);
             break;
         }
-        case 0x04: std::memcpy(at, &v, 8); break;
-        case 0x08: {
+        case NT_FP64: std::memcpy(at, &v, 8); break;
+        case NT_I8: {
             const auto i = static_cast<int8_t>(static_cast<int64_t>(v));
             std::memcpy(at, &i, 1);
             break;
         }
-        case 0x48: {
+        case NT_U8: {
             const auto i = static_cast<uint8_t>(static_cast<int64_t>(v));
             std::memcpy(at, &i, 1);
             break;
         }
-        case 0x10: {
+        case NT_I16: {
             const auto i = static_cast<int16_t>(static_cast<int64_t>(v));
             std::memcpy(at, &i, 2);
             break;
         }
-        case 0x50: {
+        case NT_U16: {
             const auto i = static_cast<uint16_t>(static_cast<int64_t>(v));
             std::memcpy(at, &i, 2);
             break;
         }
-        case 0x20: {
+        case NT_I32: {
             const auto i = static_cast<int32_t>(static_cast<int64_t>(v));
             std::memcpy(at, &i, 4);
             break;
         }
-        case 0x60: {
+        case NT_U32: {
             const auto i = static_cast<uint32_t>(static_cast<int64_t>(v));
             std::memcpy(at, &i, 4);
             break;
@@ -314,7 +316,7 @@ bool parseLine(const std::string& line, std::vector<Folder*>& stack, LastWave& l
         if (points < 0 || points * element > (int64_t{1} << 30))
             return error = "wave too large", false;
         o.data.assign(static_cast<size_t>(points * element), 0);
-        const bool complex = (o.numType & 1) != 0;
+        const bool complex = (o.numType & NT_CMPLX) != 0;
         const int32_t part = complex ? element / 2 : element;
         if (i < words.size()) {
             // Explicit values: one per point, or real and imaginary parts.
@@ -385,18 +387,18 @@ bool parseLine(const std::string& line, std::vector<Folder*>& stack, LastWave& l
 
 int32_t elementSize(int32_t numType) {
     int32_t size = 0;
-    switch (numType & ~1) {
-        case 0x02: size = 4; break;
-        case 0x04: size = 8; break;
-        case 0x08:
-        case 0x48: size = 1; break;
-        case 0x10:
-        case 0x50: size = 2; break;
-        case 0x20:
-        case 0x60: size = 4; break;
+    switch (numType & ~NT_CMPLX) {
+        case NT_FP32: size = 4; break;
+        case NT_FP64: size = 8; break;
+        case NT_I8:
+        case NT_U8: size = 1; break;
+        case NT_I16:
+        case NT_U16: size = 2; break;
+        case NT_I32:
+        case NT_U32: size = 4; break;
         default: return 0;
     }
-    return (numType & 1) ? 2 * size : size;
+    return (numType & NT_CMPLX) ? 2 * size : size;
 }
 
 int64_t pointCount(const std::array<int32_t, 4>& sizes) {

@@ -1,5 +1,6 @@
 #include "vorn/Data.h"
 
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Memory.h"
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
@@ -53,7 +54,7 @@ void forgetFolder(Folder& f) {
 
 void disposeWaveData(Wave& w) {
     if (!w.handle) return;
-    if (waveNumType(w.handle) == 0) {
+    if (waveNumType(w.handle) == NT_TEXT) {
         // A text wave holds one text handle per point.
         const int32_t n = wavePoints(w.handle);
         for (int32_t i = 0; i < n; ++i) {
@@ -120,7 +121,7 @@ bool objectNameTaken(Folder& f, const std::string& name) {
 WaveHandle copyWaveHandle(WaveHandle h) {
     const int32_t size = memory::handleSize(h);
     WaveHandle copy = memory::handleFromBytes(*h, static_cast<size_t>(size));
-    if (copy && waveNumType(copy) == 0) {
+    if (copy && waveNumType(copy) == NT_TEXT) {
         const int32_t n = wavePoints(copy);
         for (int32_t i = 0; i < n; ++i) {
             if (TextHandle t = waveTextSlot(copy, i))
@@ -722,12 +723,12 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
                 memory::disposeHandle(t);
         }
     } else if (!inPlace && isNumericWaveType(oldType) && isNumericWaveType(numType)) {
-        const bool oldComplex = (oldType & 1) != 0, newComplex = (numType & 1) != 0;
+        const bool oldComplex = (oldType & NT_CMPLX) != 0, newComplex = (numType & NT_CMPLX) != 0;
         for (int64_t i = 0; i < kept; ++i) {
             const double re = readWaveValue(oldType & ~1, oldData.data(), oldComplex ? 2 * i : i);
-            writeWaveValue(numType & ~1, waveData(h), newComplex ? 2 * i : i, re);
+            writeWaveValue(numType & ~NT_CMPLX, waveData(h), newComplex ? 2 * i : i, re);
             if (newComplex && oldComplex)
-                writeWaveValue(numType & ~1, waveData(h), 2 * i + 1,
+                writeWaveValue(numType & ~NT_CMPLX, waveData(h), 2 * i + 1,
                                readWaveValue(oldType & ~1, oldData.data(), 2 * i + 1));
         }
     }

@@ -1,5 +1,6 @@
 #include "vorn/WaveHeader.h"
 
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Memory.h"
 
 #include <algorithm>
@@ -170,18 +171,18 @@ void setWaveStateWord(WaveHandle h, int32_t word) {
 
 int32_t waveElementSize(int32_t numType) {
     if (numType == 0x100 || numType == 0x4000) return static_cast<int32_t>(sizeof(void*));
-    const bool complex = (numType & 1) != 0;
+    const bool complex = (numType & NT_CMPLX) != 0;
     int32_t size = 0;
-    switch (numType & ~1) {
-        case 0: return complex ? 0 : static_cast<int32_t>(sizeof(TextHandle));
-        case 2: size = 4; break;
-        case 4: size = 8; break;
-        case 8:
-        case 72: size = 1; break;
-        case 16:
-        case 80: size = 2; break;
-        case 32:
-        case 96: size = 4; break;
+    switch (numType & ~NT_CMPLX) {
+        case NT_TEXT: return complex ? 0 : static_cast<int32_t>(sizeof(TextHandle));
+        case NT_FP32: size = 4; break;
+        case NT_FP64: size = 8; break;
+        case NT_I8:
+        case NT_U8: size = 1; break;
+        case NT_I16:
+        case NT_U16: size = 2; break;
+        case NT_I32:
+        case NT_U32: size = 4; break;
         default: return 0;
     }
     return complex ? 2 * size : size;
@@ -271,28 +272,28 @@ void bumpWaveStamps(WaveHandle h) {
 
 double readWaveValue(int32_t elementType, const char* data, int64_t slot) {
     switch (elementType) {
-        case 2: return load<float>(data, slot);
-        case 4: return load<double>(data, slot);
-        case 8: return load<int8_t>(data, slot);
-        case 16: return load<int16_t>(data, slot);
-        case 32: return load<int32_t>(data, slot);
-        case 72: return load<uint8_t>(data, slot);
-        case 80: return load<uint16_t>(data, slot);
-        case 96: return load<uint32_t>(data, slot);
+        case NT_FP32: return load<float>(data, slot);
+        case NT_FP64: return load<double>(data, slot);
+        case NT_I8: return load<int8_t>(data, slot);
+        case NT_I16: return load<int16_t>(data, slot);
+        case NT_I32: return load<int32_t>(data, slot);
+        case NT_U8: return load<uint8_t>(data, slot);
+        case NT_U16: return load<uint16_t>(data, slot);
+        case NT_U32: return load<uint32_t>(data, slot);
         default: return 0;
     }
 }
 
 void writeWaveValue(int32_t elementType, char* data, int64_t slot, double value) {
     switch (elementType) {
-        case 2: store(data, slot, static_cast<float>(value)); break;
-        case 4: store(data, slot, value); break;
-        case 8: store(data, slot, static_cast<int8_t>(truncate32(value))); break;
-        case 16: store(data, slot, static_cast<int16_t>(truncate32(value))); break;
-        case 32: store(data, slot, truncate32(value)); break;
-        case 72: store(data, slot, static_cast<uint8_t>(truncate32(value))); break;
-        case 80: store(data, slot, static_cast<uint16_t>(truncate32(value))); break;
-        case 96: store(data, slot, static_cast<uint32_t>(truncate64(value))); break;
+        case NT_FP32: store(data, slot, static_cast<float>(value)); break;
+        case NT_FP64: store(data, slot, value); break;
+        case NT_I8: store(data, slot, static_cast<int8_t>(truncate32(value))); break;
+        case NT_I16: store(data, slot, static_cast<int16_t>(truncate32(value))); break;
+        case NT_I32: store(data, slot, truncate32(value)); break;
+        case NT_U8: store(data, slot, static_cast<uint8_t>(truncate32(value))); break;
+        case NT_U16: store(data, slot, static_cast<uint16_t>(truncate32(value))); break;
+        case NT_U32: store(data, slot, static_cast<uint32_t>(truncate64(value))); break;
         default: break;
     }
 }

@@ -2,6 +2,7 @@
 // handle that the host does not know (null, killed, or never a wave) is an
 // error, never a dereference. The services serve waves of every header
 // format, and every change they make moves the wave's change stamp.
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -465,7 +466,7 @@ ZULResult prepareDestination(CallbackCall& call) {
 ZULResult dataOffset(CallbackCall& call) {
     Wave* w = waveItem(call, 0);
     if (!w) return ERR_NO_WAVE;
-    if (waveNumType(w->handle) == 0) return ERR_TEXT_WAVE;
+    if (waveNumType(w->handle) == NT_TEXT) return ERR_TEXT_WAVE;
     if (auto* out = pointerItem<int32_t>(call, 2)) *out = waveDataOffset(w->handle);
     return 0;
 }
@@ -502,7 +503,7 @@ ZULResult setPoint(CallbackCall& call) {
 }
 
 int64_t valueCount(WaveHandle h) {
-    return static_cast<int64_t>(wavePoints(h)) * ((waveNumType(h) & 1) ? 2 : 1);
+    return static_cast<int64_t>(wavePoints(h)) * ((waveNumType(h) & NT_CMPLX) ? 2 : 1);
 }
 
 ZULResult readDoubles(CallbackCall& call) {
@@ -534,7 +535,7 @@ ZULResult writeDoubles(CallbackCall& call) {
 int32_t textPoint(CallbackCall& call, Wave*& w, int64_t& i, HostHandle& text) {
     w = waveItem(call, 0);
     if (!w) return ERR_NO_WAVE;
-    if (waveNumType(w->handle) != 0) return ERR_NOT_TEXT_WAVE;
+    if (waveNumType(w->handle) != NT_TEXT) return ERR_NOT_TEXT_WAVE;
     text = pointerItem<char*>(call, 2);
     if (!memory::isLiveHandle(text)) return VORN_ERR_NULL_HANDLE;
     return linearIndex(w->handle, pointerItem<const int32_t>(call, 1), i);

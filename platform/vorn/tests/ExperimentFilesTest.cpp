@@ -1,6 +1,7 @@
 // Browsing packed experiment files: the file format, the folder numbers of
 // the path exports, and callbacks 153 to 155 called through the host-support
 // library inside a started probe module, as a browser calls them.
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -139,7 +140,7 @@ TEST(PackedExperimentFormat, RoundTripKeepsEverything) {
     ASSERT_EQ(back.objects.size(), 5u);
     const packed::Object& alpha = back.objects[3];
     EXPECT_EQ(alpha.name, "Alpha");
-    EXPECT_EQ(alpha.numType, 4);
+    EXPECT_EQ(alpha.numType, NT_FP64);
     EXPECT_EQ(alpha.deltas[0], 0.25);
     EXPECT_EQ(alpha.offsets[0], 10);
     EXPECT_EQ(alpha.units[0], "s");
@@ -428,7 +429,7 @@ TEST_F(ExperimentFilesTest, PreviewLoadsOneObjectIntoMemory) {
     ASSERT_EQ(memory::handleSize(beta), 24);
     NumVarValue value{};
     std::memcpy(&value, *beta, sizeof value);
-    EXPECT_EQ(value.numType, 5);
+    EXPECT_EQ(value.numType, NT_FP64 | NT_CMPLX);
     EXPECT_EQ(std::make_pair(value.real, value.imag), std::make_pair(1.0, 2.0));
     memory::disposeHandle(beta);
     HostHandle text = previewOf(tree, "banner");

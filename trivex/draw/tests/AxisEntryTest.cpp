@@ -306,15 +306,17 @@ TEST_F(AxisEntryTest, CopyTakesEverySettingWhole) {
     EXPECT_SAME(fontScaleFactor);
     EXPECT_SAME(tickLabelWave);
     EXPECT_SAME(tickLevelWave);
-    EXPECT_KEPT(visible);
+    // The settings a duplicate keeps as well.
+    EXPECT_SAME(visible);
+    EXPECT_SAME(fontName);
+    EXPECT_SAME(highTrip);
+    EXPECT_SAME(lowTrip);
+    // What the next computation sets.
     EXPECT_KEPT(tickDirection);
-    EXPECT_KEPT(fontName);
     EXPECT_KEPT(firstTickValue);
     EXPECT_KEPT(lastTickValue);
     EXPECT_KEPT(glyphMetrics);
     EXPECT_KEPT(scaling);
-    EXPECT_KEPT(highTrip);
-    EXPECT_KEPT(lowTrip);
     ASSERT_TRUE(copy.label);
     EXPECT_NE(copy.label.get(), source.label.get());
     EXPECT_STREQ(copy.label->text, "Depth");

@@ -21,6 +21,7 @@
 // Header-only: every test program that links vornhost can use it.
 #pragma once
 
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -111,16 +112,17 @@ inline data::Wave* findWave(const std::string& name) {
 // values, converted by the host's rules; a complex type gets the values as
 // its real parts, and type 0 makes a text wave of that many empty points.
 inline WaveHandle makeWave(const std::string& name, const std::vector<double>& values,
-                           int32_t numType = 4) {
+                           int32_t numType = NT_FP64) {
     data::Wave* wave = nullptr;
     const int32_t n = static_cast<int32_t>(values.size());
     const int32_t err = data::createWave(data::current(), name, numType, {n, 0, 0, 0}, true, &wave);
     EXPECT_EQ(err, 0) << "making " << name;
     if (err || !wave) return nullptr;
-    if (numType != 0) {
-        const int32_t slots = (numType & 1) ? 2 : 1;
+    if (numType != NT_TEXT) {
+        const int32_t slots = (numType & NT_CMPLX) ? 2 : 1;
         for (int32_t i = 0; i < n; ++i)
-            writeWaveValue(numType & ~1, waveData(wave->handle), int64_t{i} * slots, values[i]);
+            writeWaveValue(numType & ~NT_CMPLX, waveData(wave->handle), int64_t{i} * slots,
+                           values[i]);
     }
     return wave->handle;
 }

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Functions.h"
 #include "Macros.h"
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Memory.h"
 #include "vorn/WaveHeader.h"
@@ -415,13 +416,13 @@ int32_t Evaluator::waveElement(data::Wave& w, Value& v) {
     double re = 0, im = 0;
     std::string text;
     if (int32_t err = readWavePoint(w, index, re, im, &text)) return err;
-    if (waveNumType(w.handle) == 0) {
+    if (waveNumType(w.handle) == NT_TEXT) {
         v = Value::string(text);
         return 0;
     }
     v = Value::number(re);
     v.im = im;
-    v.complex = (waveNumType(w.handle) & 1) != 0;
+    v.complex = (waveNumType(w.handle) & NT_CMPLX) != 0;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "Interpreter.h"
 #include "Macros.h"
 #include "../Text.h"
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -90,7 +91,7 @@ BuiltIn dimensionField(DimField field) {
 int32_t waveSum(const Args& a, double& sum, int32_t& count) {
     if (a[0].kind != Value::Kind::Wave) return ERR_EXPECTED_WAVE;
     const data::Wave& w = *a[0].wave;
-    if (waveNumType(w.handle) == 0) return ERR_EXPECTED_NUMBER;
+    if (waveNumType(w.handle) == NT_TEXT) return ERR_EXPECTED_NUMBER;
     const auto sizes = waveDimSizes(w.handle);
     count = wavePoints(w.handle);
     sum = 0;

@@ -7,6 +7,7 @@
 #include "Macros.h"
 #include "OperationQueue.h"
 #include "../Text.h"
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
@@ -93,7 +94,7 @@ int32_t assignWave(data::Wave& w, Cursor& c) {
     const std::array<int32_t, 4> sizes = waveDimSizes(h);
     const int dims = waveDimCount(h);
     const int32_t points = wavePoints(h);
-    const bool text = waveNumType(h) == 0;
+    const bool text = waveNumType(h) == NT_TEXT;
     for (int32_t n = 0; n < points; ++n) {
         PointContext pc;
         std::array<int32_t, 4> index{};
@@ -142,7 +143,7 @@ int32_t assignPoint(data::Wave& w, Cursor& c) {
     Evaluator e(c);
     Value v;
     if (int32_t err = e.expression(v)) return err;
-    if ((waveNumType(w.handle) == 0) != v.isString())
+    if ((waveNumType(w.handle) == NT_TEXT) != v.isString())
         return v.isString() ? ERR_EXPECTED_NUMBER : ERR_EXPECTED_STRING;
     if (int32_t err = writeWavePoint(w, index, v.re, v.im, &v.text)) return err;
     data::noteWaveModified(w);
