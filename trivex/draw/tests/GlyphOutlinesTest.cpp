@@ -22,7 +22,7 @@ namespace {
 using namespace trivex;
 
 // Faces of three families, a sans-serif, a fixed-pitch and a serif one (the
-// build machine's, from fonts-liberation).
+// build machine's, from fonts-liberation or fonts-liberation2).
 const char* const kFaces[] = {"Liberation Sans", "Liberation Mono", "Liberation Serif"};
 
 LOGFONTA fontRecord(const char* face, LONG height) {
@@ -181,6 +181,10 @@ TEST_F(GlyphListsTest, TrianglesCoverThePixelsOfTheLists) {
         const LOGFONTA record = fontRecord(face, 12);
         HFONT font = CreateFontIndirectA(&record);
         HGDIOBJ previous = SelectObject(dc, font);
+        // The face itself, not a stand-in that Windows chose for it.
+        char got[LF_FACESIZE] = "";
+        GetTextFaceA(dc, sizeof got, got);
+        ASSERT_STREQ(got, face) << "the machine's fonts lack " << face;
         const GLuint base = glGenLists(128);
         ASSERT_TRUE(wglUseFontOutlinesA(dc, 0, 128, base, 0, 0, WGL_FONT_POLYGONS, nullptr));
         SelectObject(dc, previous);
