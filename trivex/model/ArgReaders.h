@@ -43,6 +43,13 @@ int parseInt(int32_t* value);
 // not give keep what values held.
 int parseDoubles(double* values, int32_t count);
 
+// The values of a list whose "{" is taken: numbers or GL constant names,
+// separated by ",", up to the list's "}", which is consumed. At most count
+// values; *given tells how many the list held, and the values after them
+// keep what they held. ERR_BAD_VALUE when the list does not close after
+// count values or the command ends inside it; a reader's code otherwise.
+int parseValueList(double* values, int32_t count, int32_t* given);
+
 // A number stored only when it is 0 or more: into an integer truncated
 // towards zero, a float or a double. A command that gives no number leaves
 // the field alone.
