@@ -405,14 +405,18 @@ TEST_F(PlotMenuTest, ANewIsosurfaceIsOfferedWhatDrawsIt) {
     const std::string list = strVar("S_trivexObjectList");
     EXPECT_NE(list.find("isoValue,18.75}"), std::string::npos) << list;
     EXPECT_NE(list.find("surfaceColorType,1}"), std::string::npos) << list;
-    // Red (the constant front colour) in the window's picture.
+    // The fill's constant colours (red in front, blue behind) in the
+    // window's picture.
     pump(600);
     int width = 0, height = 0;
     const std::vector<unsigned char> rgb = windowFrame(width, height);
-    int red = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        red += rgb[i] > 100 && rgb[i + 1] < 60 && rgb[i + 2] < 60;
-    EXPECT_GT(red, 100) << width << "x" << height;
+    int filled = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const bool red = rgb[i] > 200 && rgb[i + 1] < 60 && rgb[i + 2] < 60;
+        const bool blue = rgb[i + 2] > 200 && rgb[i] < 60 && rgb[i + 1] < 60;
+        filled += red || blue;
+    }
+    EXPECT_GT(filled, width * height / 20) << width << "x" << height;
 }
 
 // Items 1 to 6 append a new object only when the user confirms its dialog;
