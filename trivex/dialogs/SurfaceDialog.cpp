@@ -113,11 +113,13 @@ public:
             setDouble(NUMBER_FIELD, iso->isoValue);
             for (int id : {SURFACE_RADIO + 2, SURFACE_RADIO + 3, LINE_RADIO + 2, LINE_RADIO + 3})
                 disableItem(id);
-            // A colouring that cannot be chosen here is not offered as the
-            // choice either: the fill and the lines take a constant colour.
-            if (surfaceType == COLOR_TYPE_TABLE || surfaceType == COLOR_TYPE_WAVE)
+            // A new isosurface is not offered a colouring that cannot be
+            // chosen here: its fill and lines take a constant colour (an
+            // existing one keeps what it has, until the user changes it).
+            const bool fresh = !waveOf(object.waveRef);
+            if (fresh && (surfaceType == COLOR_TYPE_TABLE || surfaceType == COLOR_TYPE_WAVE))
                 surfaceType = COLOR_TYPE_CONSTANT;
-            if (lineType == COLOR_TYPE_TABLE || lineType == COLOR_TYPE_WAVE)
+            if (fresh && (lineType == COLOR_TYPE_TABLE || lineType == COLOR_TYPE_WAVE))
                 lineType = COLOR_TYPE_CONSTANT;
         } else {
             showPlane();
