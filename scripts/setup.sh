@@ -9,6 +9,8 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 xvfb libgl1-mesa-dri fonts-liberation
+  # Liberation 2.1 beside 1.07: Trivex's glyph tests run under each
+  fonts-liberation2
   # Wine renders OpenGL into memory bitmaps (Trivex's captures) through OSMesa
   libosmesa6
   googletest

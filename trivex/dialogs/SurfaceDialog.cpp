@@ -113,6 +113,14 @@ public:
             setDouble(NUMBER_FIELD, iso->isoValue);
             for (int id : {SURFACE_RADIO + 2, SURFACE_RADIO + 3, LINE_RADIO + 2, LINE_RADIO + 3})
                 disableItem(id);
+            // A new isosurface is not offered a colouring that cannot be
+            // chosen here: its fill and lines take a constant colour (an
+            // existing one keeps what it has, until the user changes it).
+            const bool fresh = !waveOf(object.waveRef);
+            if (fresh && (surfaceType == COLOR_TYPE_TABLE || surfaceType == COLOR_TYPE_WAVE))
+                surfaceType = COLOR_TYPE_CONSTANT;
+            if (fresh && (lineType == COLOR_TYPE_TABLE || lineType == COLOR_TYPE_WAVE))
+                lineType = COLOR_TYPE_CONSTANT;
         } else {
             showPlane();
         }
@@ -125,6 +133,9 @@ public:
         setCheck(DRAW_POINTS_BOX, (object.fillMode & FILL_POINTS) ? 1 : 0);
 
         fillDataWaves();
+        // A new isosurface (no volume yet) is offered the middle of its
+        // volume's values, where a surface is sure to lie.
+        if (iso && !waveOf(object.waveRef)) proposeIsoValue();
         fillSurfaceColorWaves();
         fillShapedWaves(LINE_WAVE, waveOf(object.lineColorWave.get()), {{0, {-1}}});
 
@@ -157,6 +168,10 @@ public:
             showItemGroup(type == 2, TEXTURE_WAVE, TEXTURE_WAVE_LABEL);
         } else if (note == CBN_SELCHANGE && id == SOURCE_POPUP) {
             sourceChanged();
+        } else if (note == CBN_SELCHANGE && id == DATA_WAVE && iso) {
+            // Another volume: a proposal the user has not changed follows it.
+            double typed = 0;
+            if (readDouble(NUMBER_FIELD, &typed) == 0 && typed == proposedIso) proposeIsoValue();
         } else if (note == BN_CLICKED) {
             if (id >= SURFACE_RADIO && id < SURFACE_RADIO + 4) {
                 surfaceType = id - SURFACE_RADIO;
@@ -368,8 +383,28 @@ private:
             fillShapedWaves(SURFACE_WAVE, current, {{3, {0, 0, 4, -1}}, {2, {0, 4, -1}}});
     }
 
+    // The middle of the values of the volume chosen in the wave pop-up, into
+    // the iso value field; nothing when no volume is chosen or it cannot be
+    // read.
+    void proposeIsoValue() {
+        WaveHandle wave = nullptr;
+        if (readChosenWave(DATA_WAVE, &wave) != kWaveNamed || !wave) return;
+        waveRef volume;
+        volume.wave = wave;
+        volume.limits.valueMin = volume.limits.valueMax = std::nan("");
+        if (computeWaveLimits(&volume, kLayoutByShape) != 0) return;
+        const double middle = (volume.limits.valueMin + volume.limits.valueMax) / 2;
+        if (!std::isfinite(middle)) return;
+        setDouble(NUMBER_FIELD, middle);
+        // As the field shows it, so that an untouched proposal is known.
+        proposedIso = middle;
+        readDouble(NUMBER_FIELD, &proposedIso);
+    }
+
     surface& object;
     isoSurface* iso;
+    // The iso value last proposed (NaN: none).
+    double proposedIso = std::nan("");
     nameList list;
     // The choices of the radios and the source pop-up, taken at OK.
     int32_t surfaceType;

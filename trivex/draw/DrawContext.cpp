@@ -45,6 +45,14 @@ void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float 
 
 }  // namespace
 
+bool runningUnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
 void saveAndEnableColorMaterial(drawContext* state) {
     if (!state) return;
     state->colorMaterialState = glIsEnabled(GL_COLOR_MATERIAL) ? 1 : 0;

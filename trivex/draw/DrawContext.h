@@ -11,6 +11,11 @@ namespace trivex {
 class plotWindow;
 struct sceneScaling;
 
+// Whether the plug-in runs under Wine (ntdll exports wine_get_version);
+// decided once per process. Wine's GL window surfaces and its glyph lists
+// differ from Windows' own.
+bool runningUnderWine();
+
 struct drawContext {
     // Written by saveAndEnableColorMaterial: whether GL_COLOR_MATERIAL was
     // on; cleared before each draw.

@@ -1,5 +1,6 @@
 #include "OutlineFonts.h"
 
+#include "DrawContext.h"
 #include "GLConstants.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
@@ -27,6 +28,9 @@ namespace trivex {
 namespace {
 
 constexpr int32_t kGlyphCount = 128;
+// The em, in units of the outline, at which Wine's wglUseFontOutlines reads
+// every font.
+constexpr UINT kWineOutlineEm = 1024;
 // The height a block records when it was built from the default record.
 constexpr int32_t kDefaultHeight = 12;
 
@@ -118,29 +122,50 @@ double fixedValue(FIXED f) {
     return f.value + f.fract / 65536.0;
 }
 
-// Appends the points of the polynomial spline from the last point of the
-// contour through the control points to end, in as many equal parameter
-// steps as keep the chords within the deviation of the curve: a spline
-// whose second differences are at most m strays at most m * k / n^2 from
-// its chords in n steps (k = 1/4 for a quadratic, 3/4 for a cubic).
-void appendSpline(contour& points, const std::array<double, 2>* controls, int order,
-                  double deviation) {
+// Appends the points of the quadratic spline from the last point of the
+// contour through the control point to end, as the glyph lists flatten it:
+// halved at its middle until the middle of each piece lies within the
+// deviation of the piece's chord (measured from the nearest point of the
+// chord), each piece ending in its end point.
+void appendQuadratic(contour& points, const std::array<double, 2>& control,
+                     const std::array<double, 2>& end, double deviation) {
+    const std::array<double, 2> p[3] = {points.back(), control, end};
+    const double mx = (p[0][0] + 2 * p[1][0] + p[2][0]) / 4 - p[0][0];
+    const double my = (p[0][1] + 2 * p[1][1] + p[2][1]) / 4 - p[0][1];
+    double bx = p[2][0] - p[0][0], by = p[2][1] - p[0][1];
+    const double length = std::hypot(bx, by);
+    // A piece whose ends meet measures from its start.
+    const double along = length > 0 ? std::clamp((bx * mx + by * my) / length, 0.0, length) : 0;
+    if (length > 0) bx = bx / length * along, by = by / length * along;
+    if ((mx - bx) * (mx - bx) + (my - by) * (my - by) <= deviation * deviation) {
+        points.push_back(end);
+        return;
+    }
+    const std::array<double, 2> middle = {mx + p[0][0], my + p[0][1]};
+    appendQuadratic(points, {(p[0][0] + p[1][0]) / 2, (p[0][1] + p[1][1]) / 2}, middle, deviation);
+    appendQuadratic(points, {(p[2][0] + p[1][0]) / 2, (p[2][1] + p[1][1]) / 2}, end, deviation);
+}
+
+// Appends the points of the cubic spline from the last point of the
+// contour through the two control points to end, in as many equal
+// parameter steps as keep the chords within the deviation of the curve: a
+// cubic whose second differences are at most m strays at most 3m / 4n^2
+// from its chords in n steps.
+void appendCubic(contour& points, const std::array<double, 2>* controls, double deviation) {
     std::array<double, 2> p[4];
     p[0] = points.back();
-    for (int i = 1; i <= order; ++i) p[i] = controls[i - 1];
+    for (int i = 1; i <= 3; ++i) p[i] = controls[i - 1];
     double m = 0;
-    for (int i = 0; i + 2 <= order; ++i)
+    for (int i = 0; i < 2; ++i)
         m = std::max(m, std::hypot(p[i][0] - 2 * p[i + 1][0] + p[i + 2][0],
                                    p[i][1] - 2 * p[i + 1][1] + p[i + 2][1]));
-    const double k = order == 2 ? 0.25 : 0.75;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::sqrt(m * k / deviation))));
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::sqrt(m * 0.75 / deviation))));
     for (int s = 1; s <= steps; ++s) {
         const double t = static_cast<double>(s) / steps, u = 1 - t;
         std::array<double, 2> q;
         for (int c = 0; c < 2; ++c)
-            q[c] = order == 2 ? u * u * p[0][c] + 2 * u * t * p[1][c] + t * t * p[2][c]
-                              : u * u * u * p[0][c] + 3 * u * u * t * p[1][c] +
-                                    3 * u * t * t * p[2][c] + t * t * t * p[3][c];
+            q[c] = u * u * u * p[0][c] + 3 * u * u * t * p[1][c] + 3 * u * t * t * p[2][c] +
+                   t * t * t * p[3][c];
         points.push_back(q);
     }
 }
@@ -175,14 +200,13 @@ std::vector<contour> readContours(const unsigned char* data, DWORD size, double 
                 // Between two off-curve points lies the on-curve point
                 // halfway; the last point is on the curve.
                 for (size_t i = 0; i + 1 < p.size(); ++i) {
-                    std::array<double, 2> q[2] = {p[i], p[i + 1]};
+                    std::array<double, 2> end = p[i + 1];
                     if (i + 2 < p.size())
-                        q[1] = {(p[i][0] + p[i + 1][0]) / 2, (p[i][1] + p[i + 1][1]) / 2};
-                    appendSpline(points, q, 2, deviation);
+                        end = {(p[i][0] + p[i + 1][0]) / 2, (p[i][1] + p[i + 1][1]) / 2};
+                    appendQuadratic(points, p[i], end, deviation);
                 }
             } else if (c.wType == TT_PRIM_CSPLINE) {
-                for (size_t i = 0; i + 2 < p.size(); i += 3)
-                    appendSpline(points, &p[i], 3, deviation);
+                for (size_t i = 0; i + 2 < p.size(); i += 3) appendCubic(points, &p[i], deviation);
             }
             curve = next;
         }
@@ -256,7 +280,9 @@ bool tessellateGlyph(const std::vector<contour>& contours, double em, float extr
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<callback>(tessCombine));
     gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<callback>(tessError));
     gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<callback>(tessEdgeFlag));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    // The glyph lists' rule (GLU's own default): where contours overlap,
+    // the window shows a hole, and so does the export.
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     gluTessNormal(tess, 0, 0, 1);
     // The tessellator keeps pointers to the points until the polygon ends.
     std::deque<std::array<double, 3>> points;
@@ -344,16 +370,20 @@ fontListData::~fontListData() {
 int makeGlyphOutlines(void* dc, const tagLOGFONTA& record, float extrusion,
                       glyphOutlineSet& outlines) {
     HDC hdc = static_cast<HDC>(dc);
-    // The em first, from the font at its recorded height.
+    // The em first, from the font at its recorded height: the lists take
+    // the outline at the font's design units, Wine's at 1024 units an em;
+    // one of those units is the deviation of their flattened splines.
     HFONT sized = CreateFontIndirectA(&record);
     if (!sized) return ERR_NO_FONT_LIST;
     HGDIOBJ previous = SelectObject(hdc, sized);
     OUTLINETEXTMETRICA metrics{};
     metrics.otmSize = sizeof metrics;
-    const UINT em = GetOutlineTextMetricsA(hdc, sizeof metrics, &metrics) ? metrics.otmEMSquare : 0;
+    const UINT design =
+        GetOutlineTextMetricsA(hdc, sizeof metrics, &metrics) ? metrics.otmEMSquare : 0;
     SelectObject(hdc, previous);
     DeleteObject(sized);
-    if (em == 0) return ERR_NO_FONT_LIST;
+    if (design == 0) return ERR_NO_FONT_LIST;
+    const UINT em = runningUnderWine() ? kWineOutlineEm : design;
 
     LOGFONTA font = record;
     if (font.lfWidth != 0 && font.lfHeight != 0)
@@ -378,7 +408,8 @@ int makeGlyphOutlines(void* dc, const tagLOGFONTA& record, float extrusion,
             continue;
         glyph.advance[0] = static_cast<float>(gm.gmCellIncX) / em;
         glyph.advance[1] = static_cast<float>(gm.gmCellIncY) / em;
-        // A deviation of one design unit, as the lists are built with.
+        // A deviation of one unit of the outline, as the lists are built
+        // with.
         if (!tessellateGlyph(readContours(data.data(), size, 1.0), em, extrusion, glyph.vertices))
             result = ERR_NO_FONT_LIST;
     }

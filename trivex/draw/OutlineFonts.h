@@ -61,12 +61,13 @@ public:
 };
 
 // The glyphs of a font as wglUseFontOutlines makes its display lists (with
-// a deviation of 0: one design unit): each contour of the GGO_NATIVE
-// outline, its splines flattened, tessellated by GLU with TrueType's
-// non-zero winding rule; with an extrusion, the side walls and the back
-// face. The record's height is replaced by the font's em, so that the
-// outlines come in its design units. 0, or ERR_NO_FONT_LIST when the font
-// has no outlines.
+// a deviation of 0: one unit of the outline, the font's design unit on
+// Windows, 1/1024 em under Wine): each contour of the GGO_NATIVE outline,
+// its splines halved until they lie within that deviation of their chords,
+// tessellated by GLU with its odd winding rule, as the lists are; with an
+// extrusion, the side walls and the back face. The record's height is
+// replaced by that em, so that the outlines come in its units. 0, or
+// ERR_NO_FONT_LIST when the font has no outlines.
 int makeGlyphOutlines(void* dc, const tagLOGFONTA& font, float extrusion,
                       glyphOutlineSet& outlines);
 

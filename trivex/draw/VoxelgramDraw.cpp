@@ -56,11 +56,13 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
         }
     }
     if (item.mode != 0 && item.mode != 1) return;
+    // Asked before glBegin: between glBegin and glEnd no GL call but the
+    // vertex and its attributes is allowed.
+    const bool haveCube = item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList));
     if (item.mode == 0) {
         glPointSize(static_cast<GLfloat>(item.lineWidth));
         glBegin(GL_POINTS);
     }
-    const bool haveCube = item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList));
     const int32_t rows = grid.dimSizes[0], columns = grid.dimSizes[1], layers = grid.dimSizes[2];
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < columns; ++j)

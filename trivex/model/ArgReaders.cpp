@@ -45,7 +45,8 @@ void skipEqualSign() {
 }
 
 int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired) {
-    if (PeekCmdChar() == '{')
+    const bool braced = PeekCmdChar() == '{';
+    if (braced)
         TakeCmdChar();
     else if (braceRequired)
         return ERR_BRACE_EXPECTED;
@@ -59,8 +60,11 @@ int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired) {
         TakeCmdChar();
         return 0;
     }
+    // In braces the fourth number ends at the "}" (or a ","); without them
+    // it is a plain argument, which may also end the command.
     double alpha = 0;
-    if (int err = ParseCmdNumberOpt(&alpha, kListValueEnd)) return err;
+    if (int err = braced ? ParseCmdNumberOpt(&alpha, kListValueEnd) : ParseCmdNumber(&alpha))
+        return err;
     *a = static_cast<float>(alpha);
     return 0;
 }
@@ -103,6 +107,26 @@ int parseDoubles(double* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         if (int err = parseDouble(&values[i])) return err;
     return 0;
+}
+
+int parseValueList(double* values, int32_t count, int32_t* given) {
+    *given = 0;
+    for (;;) {
+        if (PeekCmdChar() == '}') {
+            TakeCmdChar();
+            return 0;
+        }
+        if (*given == count) return ERR_BAD_VALUE;
+        if (PeekCmdChar() == ',') TakeCmdChar();
+        const int next = PeekCmdChar();
+        if (endOfCommand(next)) return ERR_BAD_VALUE;
+        double value = 0;
+        // A number takes the "," after it; a constant name leaves it for
+        // the next round.
+        const int err = numberFollows(next) ? ParseCmdNumber(&value) : readConstant(next, &value);
+        if (err) return err;
+        values[(*given)++] = value;
+    }
 }
 
 void skipComma() {

@@ -42,6 +42,13 @@ int parseInt(int32_t* value);
 // not give keep what values held.
 int parseDoubles(double* values, int32_t count);
 
+// The values of a list whose "{" is taken: numbers or GL constant names,
+// separated by ",", up to the list's "}", which is consumed. At most count
+// values; *given tells how many the list held, and the values after them
+// keep what they held. ERR_BAD_VALUE when the list does not close after
+// count values or the command ends inside it; a reader's code otherwise.
+int parseValueList(double* values, int32_t count, int32_t* given);
+
 // Consumes the next character when it is ",": the separator that may stand
 // before a name or a wave in a value list.
 void skipComma();

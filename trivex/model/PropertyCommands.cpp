@@ -112,8 +112,14 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
         case valueShape::optionallyBracedNumbers: {
             value.count = count;
             if (count != 4) {
-                if (PeekCmdChar() == '{') TakeCmdChar();
-                return parseDoubles(value.numbers, count);
+                if (PeekCmdChar() == '{') {
+                    TakeCmdChar();
+                    return parseDoubles(value.numbers, count);
+                }
+                // Plain arguments, the last of which may end the command.
+                for (int32_t i = 0; i < count; ++i)
+                    if (int err = ParseCmdNumber(&value.numbers[i])) return err;
+                return 0;
             }
             float rgba[4];
             for (int i = 0; i < 4; ++i) rgba[i] = static_cast<float>(value.numbers[i]);

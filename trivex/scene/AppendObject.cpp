@@ -618,6 +618,7 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
         case APP_ATTRIBUTE: {
             int32_t count = 0, kind = 0;
             if (!parseAttributeKeyword(&count, &kind)) return 0;
+            attributeDefaults(kind, values);
             if ((err = parseAttributeValues(count, values))) return err;
             if ((err = parseOptionalName(name))) return err;
             if ((err = scene.appendAttribute(name, values, count, kind))) return err;

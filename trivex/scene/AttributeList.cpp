@@ -155,6 +155,11 @@ int32_t attributeValueCount(int32_t kind) {
     return kAttributes[kind].valueCount;
 }
 
+void attributeDefaults(int32_t kind, double* values) {
+    for (int32_t i = 0; i < attributeValueCount(kind); ++i)
+        values[i] = kAttributes[kind].defaults[i];
+}
+
 attribute::attribute(const attribute& source)
     : namedObject(), valueCount(source.valueCount), kind(source.kind) {
     std::memcpy(name, source.name, sizeof name);
@@ -288,7 +293,7 @@ int attributeList::createAttribute(int32_t menuId, const attribute* source) {
 
     const int32_t count = attributeValueCount(kind);
     double working[5];
-    for (int32_t i = 0; i < count; ++i) working[i] = kAttributes[kind].defaults[i];
+    attributeDefaults(kind, working);
     // A duplicate of an alpha test is made at once; other duplicates let
     // the user name them first.
     if (!source || kind != ATTR_ALPHA_TEST_FUNC) {

@@ -32,6 +32,8 @@ enum attributeKind : int32_t {
 int attributeKindName(int32_t kind, char* buffer);
 // The number of values of a kind; 0 for a kind without values.
 int32_t attributeValueCount(int32_t kind);
+// The kind's default values into values (as many as the kind holds).
+void attributeDefaults(int32_t kind, double* values);
 
 class attributeList;
 

@@ -47,7 +47,16 @@ int parseNamePair(char* first, char* second, int emptyFirst) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
     if (emptyFirst && PeekCmdChar() == ',') return emptyFirst;
-    if (int err = ParseCmdName(first)) return err;
+    if (emptyFirst && PeekCmdChar() == '"') {
+        // The old name as a string: "" names nothing, as a bare "," does.
+        char text[TEXT_BUFFER_SIZE] = "";
+        if (int err = ParseCmdString(text)) return err;
+        if (!text[0]) return emptyFirst;
+        if (std::strlen(text) >= NAME_BUFFER_SIZE) return ERR_BAD_OBJECT_NAME;
+        std::strcpy(first, text);
+    } else if (int err = ParseCmdName(first)) {
+        return err;
+    }
     if (PeekCmdChar() == ',') TakeCmdChar();
     if (int err = ParseCmdName(second)) return err;
     if (PeekCmdChar() != '}') return ERR_BAD_VALUE;

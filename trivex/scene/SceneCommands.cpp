@@ -183,10 +183,10 @@ int parseAttributeValues(int32_t count, double* values) {
     if (count == 1) return parseConstantOrNumber(&values[0]);
     if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
     TakeCmdChar();
-    for (int32_t i = 0; i < count; ++i)
-        if (int err = parseListValue(&values[i], kListValueEnd)) return err;
-    if (PeekCmdChar() == '}') TakeCmdChar();
-    return 0;
+    // A list that closes early leaves the values after it as they were
+    // (the kind's defaults): a colour of three numbers keeps its alpha.
+    int32_t given = 0;
+    return parseValueList(values, count, &given);
 }
 
 }  // namespace trivex

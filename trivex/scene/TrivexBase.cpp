@@ -79,7 +79,9 @@ void trivexBase::invalidate(int32_t level) {
 }
 
 int trivexBase::recompile() {
+    makeContextCurrent();
     if (display) display->eraseCompiledLists();
+    releaseContext();
     compileNeeded = 1;
     autoscaleNeeded = 1;
     recompilePending = 0;

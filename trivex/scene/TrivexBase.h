@@ -72,6 +72,15 @@ public:
     virtual void showPlotWindow() {
         if (parentScene) parentScene->showPlotWindow();
     }
+    // The rendering context of the window that draws this scene made
+    // current on its device context, and let go again: GL lists are made
+    // and deleted only there. A nested scene asks its parent.
+    virtual void makeContextCurrent() {
+        if (parentScene) parentScene->makeContextCurrent();
+    }
+    virtual void releaseContext() {
+        if (parentScene) parentScene->releaseContext();
+    }
     // A nested scene is being deleted with its group object: the window
     // stops addressing it, or any scene inside it, as its current group; a
     // nested scene passes the news up.

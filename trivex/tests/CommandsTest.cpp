@@ -143,6 +143,74 @@ TEST_F(CommandsTest, LightItemsTakeColoursAndTheDirectionInBraces) {
     EXPECT_EQ(list.find("liveUpdate"), std::string::npos) << list;
 }
 
+// The position's braces may be left out, also when it ends the command;
+// so may the direction's inside an object property.
+TEST_F(CommandsTest, ALightsPositionWithoutBracesMayEndTheCommand) {
+    runOk("AppendToTrivex light=Directional,name=L");
+    runOk("ModifyTrivex light=L position=0.1,0.2,0.3,0");
+    runOk("GetTrivex objectList");
+    std::string list = strVar("S_trivexObjectList");
+    EXPECT_NE(list.find("L property={ position,0.1,0.2,0.3,0}"), std::string::npos) << list;
+    runOk("ModifyTrivex light=L position=1,2,3,0, exponent=2");
+    runOk("ModifyTrivex ModifyObject=L property={direction,0,1,0}");
+    runOk("ModifyTrivex ModifyObject=L property={direction=0,0,-0.5}");
+    runOk("GetTrivex objectList");
+    list = strVar("S_trivexObjectList");
+    for (const char* part : {"L property={ position,1,2,3,0}", "L property={ direction,0,0,-0.5}",
+                             "L property={ Exponent=2}"})
+        EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+    EXPECT_NE(run("ModifyTrivex light=L position=1,2,3"), 0);
+}
+
+// A list of a fixed length holds exactly its values: one that closes early
+// is the wrong data format (10025), one that does not close after them a
+// bad value (3). An attribute's list may close early: the values it leaves
+// out keep the kind's defaults, so a colour of three keeps alpha 1.
+TEST_F(CommandsTest, ListsHoldTheirValues) {
+    const struct {
+        const char* command;
+        int code;
+    } cases[] = {
+        {"ModifyTrivex setRotationMatrix={1,2,3}", 10025},
+        {"ModifyTrivex setRotationMatrix={1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1,5}", 3},
+        {"ModifyTrivex setRotationMatrix={1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1", 3},
+        {"ModifyTrivex setRotationMatrix={1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1}", 0},
+        {"ModifyTrivex setQuaternion={0,0,1}", 10025},
+        {"ModifyTrivex euler={30,0}", 10025},
+        {"ModifyTrivex euler={30,0,0}", 0},
+        {"AppendToTrivex attribute=color={1,0,0,1,0}", 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.command), c.code) << c.command;
+    runOk("AppendToTrivex attribute=color={1,0,0},name=red");
+    runOk("AppendToTrivex attribute=diffuse={0.5,0.25,0,1},name=matte");
+    runOk("AppendToTrivex attribute=blendFunc={GL_SRC_ALPHA},name=blend");
+    runOk("GetTrivex attributeList");
+    const std::string list = strVar("S_AttributeList");
+    for (const char* part : {"color={1,0,0,1},name=red", "diffuse={0.5,0.25,0,1,1032},name=matte",
+                             "blendFunc={770,0},name=blend"})
+        EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+}
+
+// A property change of an object inside a group scene, and a voxelgram
+// drawn point by point without compiled lists, leave no diagnostic line in
+// the history.
+TEST_F(CommandsTest, GroupChangesAndVoxelPointsLeaveNoDiagnostics) {
+    runOk("AppendToTrivex/D group,name=g");
+    runOk("ModifyTrivex currentGroupObject=\"g\"");
+    runOk("AppendToTrivex/D sphere={0.5,10,10},name=s");
+    vorn::clearHistory();
+    runOk("ModifyTrivex ModifyObject=s property={RADIUS,0.25}");
+    runOk("ModifyTrivex currentGroupObject=\"::\"");
+    runOk("Make/O/N=(4,4,4) vol = p+q+r");
+    runOk("AppendToTrivex/D voxelgram=vol,name=v");
+    runOk("ModifyTrivex ModifyObject=v property={VALUERGBA,0,3,1,0,0,1}");
+    runOk("ModifyTrivex listMode=0");
+    runOk("ModifyTrivex stopRotation");
+    const std::string history = vorn::history();
+    EXPECT_EQ(history.find("BUG"), std::string::npos) << history;
+    EXPECT_EQ(history.find("openGL reports"), std::string::npos) << history;
+}
+
 TEST_F(CommandsTest, NewGroupNamesItselfInAString) {
     runOk("AppendToTrivex newGroup");
     EXPECT_EQ(strVar("S_NewGroupName"), "group0");
@@ -189,6 +257,9 @@ TEST_F(CommandsTest, ModifyTrivexWritesDisplayEntries) {
         {"ModifyTrivex noSuchKeyword", 83, "ball;red;cube;"},
         {"ModifyTrivex setObjectName={ball,cube}", 10023, "ball;red;cube;"},
         {"ModifyTrivex setObjectName={nothing,other}", 10034, "ball;red;cube;"},
+        {"ModifyTrivex setObjectName={,other}", 10042, "ball;red;cube;"},
+        {"ModifyTrivex setObjectName={\"\",other}", 10042, "ball;red;cube;"},
+        {"ModifyTrivex setObjectName={\"ball\",globe}", 0, "globe;red;cube;"},
         {"ModifyTrivex setObjectName={ball,globe}", 0, "globe;red;cube;"},
         {"ModifyTrivex setAttributeName={red,crimson}", 0, "ball;crimson;cube;"},
         {"ModifyTrivex threading=0, clearDisplayList", 0, "ball;red;cube;"},

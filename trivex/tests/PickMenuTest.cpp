@@ -18,6 +18,7 @@ namespace {
 using namespace trivextest;
 
 constexpr int kPlotWindowMenu = 107;
+constexpr int kPlotsMenu = 117;
 constexpr UINT kRemoveObject = 104, kBackground = 106;
 
 class PickMenuTest : public TrivexTest {
@@ -367,6 +368,55 @@ TEST_F(PlotMenuTest, HelpAndUserItems) {
     closeWindow(windowNamed("P"), 1);
     runOk("TrivexMenu APPENDITEM={mine,\"Mine\",\"Variable/G mineRan=1\"}");
     EXPECT_EQ(commandsOfItem(25), std::vector<std::string>{"Variable/G mineRan=1"});
+}
+
+// The stand-in has no help files: each help item says so in the history,
+// with the topic the item asked for.
+TEST_F(PlotMenuTest, HelpItemsSayThatHelpIsNotAvailable) {
+    auto unavailable = [](const char* topic) {
+        return std::string("  Help is not available here: the help topic \"") + topic +
+               "\" cannot be shown.\r";
+    };
+    runOk("NewTrivex/N=P");
+    const struct {
+        int menu, item;
+        const char* topic;
+    } cases[] = {{kPlotWindowMenu, 23, "Visualization"},
+                 {kPlotWindowMenu, 24, "Trivex Reference"},
+                 {kPlotsMenu, 9, "Visualization"}};
+    for (const auto& c : cases) {
+        vorn::clearHistory();
+        EXPECT_TRUE(vorn::chooseModuleMenuItem(*module, c.menu, c.item)) << c.item;
+        EXPECT_EQ(vorn::history(), unavailable(c.topic)) << c.menu << " " << c.item;
+    }
+}
+
+// Append IsoSurface... offers the middle of the chosen volume's values and
+// a constant colour (the colour tables and waves are not offered for an
+// isosurface); confirmed as offered, the surface is drawn.
+TEST_F(PlotMenuTest, ANewIsosurfaceIsOfferedWhatDrawsIt) {
+    runOk("Make/O/N=(8,8,8) volume = (p-3.5)*(p-3.5) + (q-3.5)*(q-3.5) + (r-3.5)*(r-3.5)");
+    runOk("NewTrivex/N=P");
+    vorn::scriptDialogAnswer(answer({}, IDOK));
+    EXPECT_TRUE(vorn::chooseModuleMenuItem(*module, kPlotWindowMenu, 5));
+    ASSERT_EQ(vorn::seenDialogs().size(), 1u);
+    EXPECT_EQ(vorn::seenDialogs()[0].title, "Iso-Surface");
+    runOk("GetTrivex objectList");
+    const std::string list = strVar("S_trivexObjectList");
+    EXPECT_NE(list.find("isoValue,18.75}"), std::string::npos) << list;
+    EXPECT_NE(list.find("surfaceColorType,1}"), std::string::npos) << list;
+    // The fill's constant colours (red in front, blue behind) in the
+    // window's picture.
+    pump(600);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = windowFrame(width, height);
+    int filled = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const bool red = rgb[i] > 200 && rgb[i + 1] < 60 && rgb[i + 2] < 60;
+        const bool blue = rgb[i + 2] > 200 && rgb[i] < 60 && rgb[i + 1] < 60;
+        filled += red || blue;
+    }
+    EXPECT_GT(filled, width * height / 20) << width << "x" << height;
 }
 
 // Items 1 to 6 append a new object only when the user confirms its dialog;

@@ -500,8 +500,9 @@ TEST_F(PropertyRowsTest, ValueReaders) {
         {"AppendToTrivex attribute lineWidth=2,name=a", 0, "lineWidth=2, name=a"},
         {"AppendToTrivex attribute lineWidth=GL_LINES,name=a", 0, "lineWidth=1, name=a"},
         {"AppendToTrivex attribute lineWidth=NoSuchName,name=a", kUnknownGLConstant, nullptr},
-        // The end of the command where the value belongs: nothing is read.
-        {"AppendToTrivex attribute lineWidth=", 0, "lineWidth=0, name=lineWidth0"},
+        // The end of the command where the value belongs: nothing is read,
+        // and the attribute keeps its kind's default.
+        {"AppendToTrivex attribute lineWidth=", 0, "lineWidth=1, name=lineWidth0"},
     };
     for (const auto& c : entries) {
         SCOPED_TRACE(c.command);

@@ -78,14 +78,6 @@ bool registerSurfaceClass() {
 
 }  // namespace
 
-bool runningUnderWine() {
-    static const bool wine = [] {
-        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-        return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-    }();
-    return wine;
-}
-
 hiddenSurface::~hiddenSurface() {
     if (window) DestroyWindow(window);
 }

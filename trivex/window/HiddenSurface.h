@@ -11,6 +11,8 @@
 // renders into its own device context and none of this is used.
 #pragma once
 
+#include "DrawContext.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -19,10 +21,6 @@
 #include <vector>
 
 namespace trivex {
-
-// Whether the plug-in runs under Wine (ntdll exports wine_get_version);
-// decided once per process.
-bool runningUnderWine();
 
 class hiddenSurface {
 public:

@@ -45,15 +45,15 @@ bool numberFollows() {
     return next == CMD_NUMBER_NEXT || next == '-';
 }
 
-// "{" and count values (numbers or GL constant names); ERR_BAD_VALUE
-// without "{".
+// "{", exactly count values (numbers or GL constant names) and "}";
+// ERR_BAD_VALUE without "{" or "}", ERR_DATA_FORMAT for a list that closes
+// before count values.
 int readBraced(double* values, int32_t count) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
-    for (int32_t i = 0; i < count; ++i)
-        if (int err = parseDouble(&values[i])) return err;
-    if (PeekCmdChar() == '}') TakeCmdChar();
-    return 0;
+    int32_t given = 0;
+    if (int err = parseValueList(values, count, &given)) return err;
+    return given == count ? 0 : ERR_DATA_FORMAT;
 }
 
 // "{name,"text"}" with the text as long as it is; ERR_BAD_VALUE without

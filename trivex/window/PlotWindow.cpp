@@ -218,11 +218,7 @@ void plotWindow::invalidate(int32_t mode) {
 }
 
 int plotWindow::recompile() {
-    makeCurrent();
-    if (display) display->eraseCompiledLists();
-    releaseCurrent();
-    compileNeeded = 1;
-    autoscaleNeeded = 1;
+    trivexBase::recompile();
     const int result = redraw();
     recompilePending = 0;
     return result;

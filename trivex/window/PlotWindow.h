@@ -58,6 +58,8 @@ public:
     int modifyItem(int32_t keyword, modifyState& state) override;
     // Shows the native window unless the window is being destroyed.
     void showPlotWindow() override;
+    void makeContextCurrent() override { makeCurrent(); }
+    void releaseContext() override { releaseCurrent(); }
     // Clears the current group when it is the deleted scene or lies in it.
     void forgetNestedScene(const trivexBase* gone) override;
     trivexBase* swapCurrentGroup(trivexBase* group) override {

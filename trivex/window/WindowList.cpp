@@ -47,6 +47,20 @@ HWND handleOf(const plotWindow* w) {
     return w ? w->nativeHandle() : nullptr;
 }
 
+// Windows keeps a window's coordinates in 16 bits (its messages carry
+// them so): a rectangle beyond them cannot be a window's.
+constexpr int32_t kLargestCoordinate = 32767;
+
+// Whether /W's rectangle places the window: its right edge right of its
+// left, its bottom below its top, all of it within the coordinates a window
+// can have. Any other rectangle (empty, inverted, NaN, huge) leaves the
+// window at its default place and size.
+bool placesWindow(const windowRect& r) {
+    for (int32_t v : {r.left, r.top, r.right, r.bottom})
+        if (v < -kLargestCoordinate || v > kLargestCoordinate) return false;
+    return r.right > r.left && r.bottom > r.top;
+}
+
 HWND infoHandleOf(const plotWindow* w) {
     return w && w->infoPanel() ? static_cast<HWND>(w->infoPanel()->windowHandle()) : nullptr;
 }
@@ -126,7 +140,12 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
         updateTypeFlags();
         return err;
     }
-    std::string windowTitle = (title && *title) ? std::string(title) : std::string(unique);
+    // A title equal to the name asked for is the name's own title (as a
+    // recreation macro writes it): it follows the name when that had to be
+    // made unique, so that a replayed window is told from its original.
+    const bool ownTitle = title && *title && name && std::strcmp(title, name) == 0;
+    std::string windowTitle =
+        (title && *title && !ownTitle) ? std::string(title) : std::string(unique);
     if (windowTitle.size() > kMaxTitle) windowTitle.resize(kMaxTitle);
 
     node* n = new (std::nothrow) node;
@@ -149,7 +168,7 @@ int windowList::newTrivex(const char* title, const char* name, int32_t killMode,
     tail_ = n;
     window->setName(unique);
     window->setTitle(windowTitle.c_str());
-    if (rect && int64_t{rect->right - rect->left} * (rect->bottom - rect->top) > 0) {
+    if (rect && placesWindow(*rect)) {
         window->placeNativeWindow(rect->left, rect->top, rect->right - rect->left,
                                   rect->bottom - rect->top);
     }

@@ -91,7 +91,7 @@ ZULResult resumeUpdate(CallbackCall&) {
 ZULResult helpTopic(CallbackCall& call) {
     const char* title = textItem(call, 0);
     const char* topic = textItem(call, 1);
-    misc().help.push_back({title ? title : "", topic ? topic : "", wordItem(call, 2)});
+    showHelpTopic(title ? title : "", topic ? topic : "", wordItem(call, 2));
     return 0;
 }
 
@@ -119,6 +119,12 @@ VORN_SERVICE(180, errorMessage);
 VORN_SERVICE(185, contextualHelp);
 
 }  // namespace
+
+void showHelpTopic(const std::string& title, const std::string& topic, int32_t flags) {
+    misc().help.push_back({title, topic, flags});
+    appendHistory("  Help is not available here: the help topic \"" + topic +
+                  "\" cannot be shown.\r");
+}
 
 const std::vector<ReportedError>& reportedErrors() {
     return misc().errors;

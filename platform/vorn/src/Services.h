@@ -16,6 +16,11 @@ struct ServiceRegistration {
     ServiceRegistration(int code, ServiceProc service);
 };
 
+// A help topic asked for, by a module (service 175) or by the command
+// DisplayHelpTopic: the stand-in has no help files, so the request is
+// recorded and the history says that the topic cannot be shown.
+void showHelpTopic(const std::string& title, const std::string& topic, int32_t flags);
+
 // Items of a callback, read safely: a missing item reads as 0.
 inline const char* textItem(const CallbackCall& call, size_t i) {
     return i < call.items.size() ? reinterpret_cast<const char*>(call.items[i]) : nullptr;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 using namespace trivex;
 
 // Faces of three families, a sans-serif, a fixed-pitch and a serif one (the
-// build machine's, from fonts-liberation).
+// build machine's, from fonts-liberation or fonts-liberation2).
 const char* const kFaces[] = {"Liberation Sans", "Liberation Mono", "Liberation Serif"};
 
 LOGFONTA fontRecord(const char* face, LONG height) {
@@ -181,6 +182,18 @@ TEST_F(GlyphListsTest, TrianglesCoverThePixelsOfTheLists) {
         const LOGFONTA record = fontRecord(face, 12);
         HFONT font = CreateFontIndirectA(&record);
         HGDIOBJ previous = SelectObject(dc, font);
+        // The face itself, not a stand-in that Windows chose for it.
+        char got[LF_FACESIZE] = "";
+        GetTextFaceA(dc, sizeof got, got);
+        ASSERT_STREQ(got, face) << "the machine's fonts lack " << face;
+        // A run for one version of the fonts (TRIVEX_FONT_MAJOR) checks
+        // that it has that version: the major number of the font's
+        // revision in its 'head' table.
+        if (const char* major = std::getenv("TRIVEX_FONT_MAJOR")) {
+            unsigned char revision[4] = {};
+            ASSERT_EQ(GetFontData(dc, 0x64616568 /* "head" */, 4, revision, 4), 4u) << face;
+            EXPECT_EQ(revision[0] << 8 | revision[1], std::atoi(major)) << face;
+        }
         const GLuint base = glGenLists(128);
         ASSERT_TRUE(wglUseFontOutlinesA(dc, 0, 128, base, 0, 0, WGL_FONT_POLYGONS, nullptr));
         SelectObject(dc, previous);

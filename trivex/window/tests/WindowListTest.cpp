@@ -96,6 +96,15 @@ TEST_F(WindowListTest, RectangleFlagPlacesAndSizes) {
     EXPECT_EQ(plain.bottom - plain.top, 200);
     const RECT empty = clientInFrame(windowNamed("Empty"));
     EXPECT_TRUE(EqualRect(&empty, &plain));
+    // Rectangles no window can have keep the default place and size too.
+    for (const char* rect :
+         {"(0,0,1e300,1e300)", "(NaN,NaN,NaN,NaN)", "(320,230,20,30)", "(-1e10,0,300,200)"}) {
+        runOk(std::string("NewTrivex/N=Odd/W=") + rect);
+        const RECT odd = clientInFrame(windowNamed("Odd"));
+        EXPECT_TRUE(EqualRect(&odd, &plain))
+            << rect << ": " << odd.left << "," << odd.top << "," << odd.right << "," << odd.bottom;
+        closeWindow(windowNamed("Odd"), 1);
+    }
     HWND placed = windowNamed("Placed");
     const RECT client = clientInFrame(placed);
     EXPECT_EQ(client.right - client.left, 300);
@@ -133,6 +142,24 @@ TEST_F(WindowListTest, InfoWindowOfAFreshInstallation) {
     MapWindowPoints(nullptr, GetParent(info), reinterpret_cast<POINT*>(&frame), 2);
     EXPECT_EQ(frame.left, 50);
     EXPECT_EQ(frame.top, 50);
+}
+
+// A replayed recreation macro names its window after the original, which
+// still stands: the copy gets a unique name, and the title that was the
+// original's name follows it, so that the two are told apart; a title of
+// the user's own stays.
+TEST_F(WindowListTest, AReplayedWindowIsToldFromItsOriginal) {
+    runOk("NewTrivex/N=ridge");
+    runOk("AppendToTrivex/D sphere={0.5,8,8}");
+    ASSERT_EQ(loadMacroFile(saveWindowMacros("ridge-replay.vorn", {"ridge"})), 0);
+    std::vector<std::string> titles;
+    for (HWND w = GetWindow(GetParent(windowNamed("ridge")), GW_CHILD); w;
+         w = GetWindow(w, GW_HWNDNEXT))
+        titles.push_back(titleOf(w));
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "ridge"), 1);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "ridge_1"), 1);
+    runOk("NewTrivex/N=other/T=\"ridge\"");
+    EXPECT_EQ(titleOf(windowNamed("other")), "ridge");
 }
 
 TEST_F(WindowListTest, RenameCarriesAnEqualTitle) {

@@ -7,6 +7,7 @@
 #include "Macros.h"
 #include "OperationQueue.h"
 #include "../Frame.h"
+#include "../Services.h"
 #include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
@@ -602,6 +603,15 @@ int32_t editCommand(Cursor& c) {
     return recordNewWindow(c, WINDOW_KIND_TABLE, "Table");
 }
 
+// DisplayHelpTopic "topic": see showHelpTopic.
+int32_t displayHelpTopicCommand(Cursor& c) {
+    Evaluator e(c);
+    std::string topic;
+    if (int32_t err = e.string(topic)) return err;
+    showHelpTopic("", topic, 0);
+    return 0;
+}
+
 const BuiltInCommand kCommands[] = {
     {"Make", makeCommand},
     {"SetScale", setScaleCommand},
@@ -620,6 +630,7 @@ const BuiltInCommand kCommands[] = {
     {"DoAlert", doAlertCommand},
     {"MoveWindow", moveWindowCommand},
     {"WindowMacro", windowMacroCommand},
+    {"DisplayHelpTopic", displayHelpTopicCommand},
     {"Silent", ignoreArguments},
     {"PauseUpdate", ignoreArguments},
     {"DelayUpdate", ignoreArguments},
