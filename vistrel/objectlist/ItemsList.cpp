@@ -238,7 +238,7 @@ int itemsList::buildFrom(FolderHandle folder, int32_t* count) {
         rootItem = insertTreeItem(treeWindow, root.nodeName, kRootItemData, IMAGE_FOLDER, TVI_FIRST,
                                   nullptr);
         root.treeItem = rootItem;
-        fillAfter = fillParent = rootItem;
+        fillParent = rootItem;
         rootNode->data = root;
         err = fillFolder(folder, rootNode, 0);
         rootNode->data.folderID = folderIdOf(folder);
@@ -277,11 +277,13 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
     } else {
         row.folderID = folderIdOf(folder);
     }
-    if (isShownKind(kind)) {
+    // A fill makes a folder's items in order after its old ones are gone,
+    // so each new item goes last under fillParent. Naming the item before
+    // it instead would make some tree views search their whole item list
+    // for it on every insertion, which turns a fill quadratic.
+    if (isShownKind(kind))
         row.treeItem =
-            insertTreeItem(treeWindow, row.nodeName, kRowItemData, image, fillAfter, fillParent);
-        if (row.treeItem) fillAfter = row.treeItem;
-    }
+            insertTreeItem(treeWindow, row.nodeName, kRowItemData, image, nullptr, fillParent);
     if (addChildCopy(node, row) != 0) return -1;
     if (!isFolder) return 0;
     treeNode* made = node->lastChild;
@@ -289,7 +291,6 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
     fillParent = row.treeItem;
     const int err = fillFolder(child, made, row.depth);
     fillParent = savedParent;
-    fillAfter = row.treeItem;
     return err;
 }
 
@@ -483,7 +484,7 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
     freeChildren(node);
     SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
     deleteChildItems(treeWindow, node->data.treeItem);
-    fillAfter = fillParent = node->data.treeItem;
+    fillParent = node->data.treeItem;
     const int err = fillFolder(folder, node, node->data.depth);
     SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
     if (!err) {
