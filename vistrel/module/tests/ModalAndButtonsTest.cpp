@@ -124,18 +124,23 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserReportsWhatWasPicked) {
     }
 }
 
+// Set when the watchdog below had to end a modal browser that stayed up.
+bool rescued;
+
+// Ends a modal browser that stayed up as its Cancel button (id 27) does.
+void CALLBACK cancelStayingBrowser(HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND w = DuringModal::modalWindow()) {
+        rescued = true;
+        SendMessageA(w, WM_COMMAND, 27, 0);
+    }
+}
+
 TEST_F(ModalAndButtonsTest, AModalBrowserThatNoOneAnswersIsCancelled) {
     makeWave("wave1", {1});
     runOk("NewDataFolder/O/S out");
     // Should the window stay up, the test ends it itself after a while.
-    static bool rescued;
     rescued = false;
-    const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (HWND w = DuringModal::modalWindow()) {
-            rescued = true;
-            SendMessageA(w, WM_COMMAND, 27, 0);
-        }
-    });
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, cancelStayingBrowser);
     ASSERT_EQ(run("CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\""), 0);
     KillTimer(nullptr, watchdog);
     EXPECT_FALSE(rescued) << "the window stayed up";

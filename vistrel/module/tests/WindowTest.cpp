@@ -184,19 +184,25 @@ TEST_F(VistrelTest, HelpAndCloseButtonsReachVorn) {
 // What the browser takes it gives back when it closes: Vorn's memory
 // blocks and the windows are the same after many cycles of CreateBrowser
 // and ModifyBrowser CLOSE as after the first.
+// Counts a window into the int that `count` points at.
+BOOL CALLBACK countWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+// Counts a top-level window and its children.
+BOOL CALLBACK countWindowAndChildren(HWND w, LPARAM count) {
+    countWindow(w, count);
+    EnumChildWindows(w, countWindow, count);
+    return TRUE;
+}
+
 TEST_F(VistrelTest, OpeningAndClosingKeepsNothing) {
     makeWave("a", std::vector<double>(100, 1.0));
     const auto windows = [] {
         int n = 0;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND w, LPARAM count) {
-                ++*reinterpret_cast<int*>(count);
-                EnumChildWindows(
-                    w, [](HWND, LPARAM c) { return ++*reinterpret_cast<int*>(c), TRUE; }, count);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&n));
+        EnumThreadWindows(GetCurrentThreadId(), countWindowAndChildren,
+                          reinterpret_cast<LPARAM>(&n));
         return n;
     };
     struct Taken {
