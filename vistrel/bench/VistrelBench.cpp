@@ -2,7 +2,8 @@
 //   vistrel_open, vistrel_close   CreateBrowser and ModifyBrowser CLOSE with
 //                                 the waves in a collapsed folder root:big;
 //   vistrel_select                ModifyBrowser SELECTLIST of the folder's
-//                                 first 1,000 waves, in a browser just opened
+//                                 waves spread evenly over the folder, 1,000
+//                                 of them, in a browser just opened
 //                                 with the folder expanded;
 //   vistrel_expand                ModifyBrowser EXPAND of the folder's row,
 //                                 so that all its waves become rows;
@@ -18,6 +19,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -80,10 +82,16 @@ bool makeFolder(const hostbench::Case& c, int32_t n) {
     return true;
 }
 
-// The folder's first n waves, as SELECTLIST takes them.
-std::string selectList(int32_t n) {
+// n of the folder's waves spread evenly over it, every step-th from w0.
+int32_t selectStep(int32_t waves, int32_t n) {
+    return n > 0 ? std::max(1, waves / n) : 1;
+}
+
+// Those waves as SELECTLIST takes them.
+std::string selectList(int32_t waves, int32_t n) {
     std::string list;
-    for (int32_t i = 0; i < n; ++i) list += "root:big:w" + std::to_string(i) + ";";
+    for (int32_t i = 0; i < n; ++i)
+        list += "root:big:w" + std::to_string(i * selectStep(waves, n)) + ";";
     return "ModifyBrowser SELECTLIST=\"" + list + "\"";
 }
 
@@ -112,7 +120,7 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
             c, options, closeBrowser, [] { return std::string(); }, open);
     } else if (c.name == "vistrel_select") {
         const auto selected = static_cast<int32_t>(c.number("select"));
-        const std::string command = selectList(selected);
+        const std::string command = selectList(waves, selected);
         // Expanded, so that GetBrowserSelection counts the selected rows.
         const auto open = [] {
             std::string problem = openBrowser(false);
@@ -121,8 +129,9 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
         };
         hostbench::timeCase(
             c, options, [command] { return run(command); },
-            [selected] {
-                const std::string last = "root:big:w" + std::to_string(selected - 1);
+            [selected, waves] {
+                const std::string last =
+                    "root:big:w" + std::to_string((selected - 1) * selectStep(waves, selected));
                 vorn::clearHistory();
                 if (vorn::executeCommand(
                         "Print GetBrowserSelection(" + std::to_string(selected - 1) + ")", false) ||

@@ -23,7 +23,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace vistrel {
 namespace {
@@ -380,11 +382,17 @@ void selectList(vornObjectBrowser& b, TextHandle list) {
     if (!list || !b.objectList) return;
     const int32_t length = GetHandleSize(list);
     if (length <= 0) return;
-    std::string text(*list, static_cast<size_t>(length));
-    size_t start = 0;
-    for (size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start)) {
-        b.objectList->selectPath(text.substr(start, end - start).c_str());
-        start = end + 1;
+    try {
+        const std::string text(*list, static_cast<size_t>(length));
+        std::vector<std::string> paths;
+        size_t start = 0;
+        for (size_t end = text.find(';'); end != std::string::npos; end = text.find(';', start)) {
+            paths.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        b.objectList->selectPaths(paths);
+    } catch (const std::bad_alloc&) {
+        // Without memory the list ends where it is, as any failure inside it.
     }
     b.enableButtons();
     b.showSelectionInPanes();

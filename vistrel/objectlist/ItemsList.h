@@ -15,6 +15,8 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vistrel {
 
@@ -186,7 +188,10 @@ public:
     // path cannot be made or its text allocated.
     int selectedPath(int32_t n, TextHandle* text);
     int32_t rowOfObject(FolderHandle folder, const char* name);
-    void selectPath(const char* path);
+    // Selects the row of each full path in turn (see selectPath); the
+    // marked rows are painted together at the end. The work grows with the
+    // paths and the rows, not with their product.
+    void selectPaths(const std::vector<std::string>& paths);
     int isObjectSelected(FolderHandle folder, int32_t kind, const char* name);
     int isInsideSelected(FolderHandle folder, const char* name);
     int describeSelection(objectDescriptor* descriptor);
@@ -278,6 +283,10 @@ public:
 
 private:
     int32_t walkPosition(const treeNode* wanted) const;
+    struct siblingNames;
+    // Sets the selection bit of the row of a full path and answers its
+    // node, or null when the path names no row.
+    treeNode* selectPath(const char* path, siblingNames& names);
     bool takeSelectedName(char* findText);
     treeNode* findStart(int32_t flags);
     template <typename Visit>

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 namespace vistrel {
 namespace {
@@ -162,9 +164,44 @@ int32_t itemsList::rowOfObject(FolderHandle folder, const char* name) {
     return -1;
 }
 
-void itemsList::selectPath(const char* path) {
-    commitEdits();
-    if (!path || !rootNode) return;
+// The rows below each folder node by upper-cased name, every name's rows in
+// their order among the siblings. A folder's table is made the first time a
+// path is looked up in it and holds while the node tree stays as it is.
+struct itemsList::siblingNames {
+    struct folderTable {
+        // Name to (place among the siblings, node), by place.
+        std::unordered_map<std::string, std::vector<std::pair<size_t, treeNode*>>> rows;
+    };
+    std::unordered_map<const treeNode*, folderTable> folders;
+    std::unordered_map<const treeNode*, size_t> places;
+
+    // The first of `from` and the siblings after it whose upper-cased name
+    // is `name`; null when none is.
+    treeNode* firstNamed(treeNode* from, const char* name) {
+        const treeNode* parent = from->data.parent;
+        auto [table, made] = folders.try_emplace(parent);
+        if (made) {
+            char candidate[sizeof from->data.nodeName];
+            size_t place = 0;
+            for (treeNode* n = parent ? parent->firstChild : from; n; n = n->next, ++place) {
+                upperCopy(candidate, sizeof candidate, n->data.nodeName);
+                table->second.rows[candidate].emplace_back(place, n);
+                places[n] = place;
+            }
+        }
+        const auto named = table->second.rows.find(name);
+        if (named == table->second.rows.end()) return nullptr;
+        const size_t at = places[from];
+        const auto& rows = named->second;
+        const auto first = std::lower_bound(rows.begin(), rows.end(), at,
+                                            [](const std::pair<size_t, treeNode*>& row,
+                                               size_t place) { return row.first < place; });
+        return first == rows.end() ? nullptr : first->second;
+    }
+};
+
+treeNode* itemsList::selectPath(const char* path, siblingNames& names) {
+    if (!path || !rootNode) return nullptr;
     if (std::strstr(path, "root:")) path += 5;
     // Components upper-cased, without quotes.
     char parts[kFullPathSize];
@@ -179,25 +216,42 @@ void itemsList::selectPath(const char* path) {
     upperCaseBytes(parts, length);
     const char* component = parts;
     int32_t level = 0;
-    char candidate[sizeof rootNode->data.nodeName];
     treeNode* n = rootNode->firstChild;
     while (n) {
-        upperCopy(candidate, sizeof candidate, n->data.nodeName);
-        if (std::strcmp(candidate, component) == 0) {
-            if (level == depth) {
-                n->data.nodeFlags |= NODE_SELECTED;
-                if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, true);
-                return;
-            }
-            if (hasChildren(n)) {
-                component += std::strlen(component) + 1;
-                ++level;
-                n = n->firstChild;
-                continue;
-            }
+        treeNode* match = names.firstNamed(n, component);
+        if (!match) {
+            // No later sibling has the name: on after the last of them.
+            const treeNode* parent = n->data.parent;
+            n = stepAfter(rootNode, parent && parent->lastChild ? parent->lastChild : n, false);
+            continue;
         }
-        n = stepAfter(rootNode, n, false);
+        if (level == depth) {
+            match->data.nodeFlags |= NODE_SELECTED;
+            return match;
+        }
+        if (hasChildren(match)) {
+            component += std::strlen(component) + 1;
+            ++level;
+            n = match->firstChild;
+            continue;
+        }
+        n = stepAfter(rootNode, match, false);
     }
+    return nullptr;
+}
+
+void itemsList::selectPaths(const std::vector<std::string>& paths) {
+    commitEdits();
+    siblingNames names;
+    bool marked = false;
+    for (const std::string& path : paths) {
+        const treeNode* n = selectPath(path.c_str(), names);
+        if (n && n->data.treeItem) {
+            markRow(treeWindow, n->data.treeItem, true, false);
+            marked = true;
+        }
+    }
+    if (marked && treeWindow) UpdateWindow(treeWindow);
 }
 
 int itemsList::isObjectSelected(FolderHandle folder, int32_t kind, const char* name) {

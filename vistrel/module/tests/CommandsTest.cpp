@@ -166,6 +166,86 @@ TEST_F(CommandsTest, SelectListTakesOnlyItemsEndedBySemicolons) {
     EXPECT_EQ(selection(1), "root:b");
 }
 
+// Each path is walked as the rows stand: its components matched level by
+// level against the names in any case and without quotes; a folder entered
+// only when it has rows; a level without the name going on among the
+// siblings after its folder.
+TEST_F(CommandsTest, SelectListFindsEachPathAsTheRowsStand) {
+    makeWave("a", {1});
+    namespace data = vorn::data;
+    data::Folder *f = nullptr, *g = nullptr, *empty = nullptr, *dup = nullptr;
+    ASSERT_EQ(data::createFolder(data::root(), "F", &f), 0);
+    ASSERT_EQ(data::createFolder(*f, "G", &g), 0);
+    ASSERT_EQ(data::createFolder(*f, "H", nullptr), 0);
+    ASSERT_EQ(data::createFolder(data::root(), "empty", &empty), 0);
+    // A folder and a wave of one name: the folder has the rows.
+    ASSERT_EQ(data::createFolder(data::root(), "dup", &dup), 0);
+    for (auto [folder, name] : {std::pair{f, "Wave0"},
+                                {f, "x"},
+                                {g, "w"},
+                                {&data::root(), "empty2"},
+                                {&data::root(), "DUP"},
+                                {dup, "y"}})
+        ASSERT_EQ(data::createWave(*folder, name, 4, {1, 0, 0, 0}, false, nullptr), 0) << name;
+    openBrowser();
+    modify("EXPANDALL");
+    const std::vector<std::string> shown = rows();
+    const auto before = [&](const std::string& first, const std::string& second) {
+        return rowOf(first) < rowOf(second);
+    };
+    const struct {
+        const char* list;
+        std::vector<std::string> selected;
+    } cases[] = {
+        {"root:f:WAVE0;", {"root:F:Wave0"}},
+        {"'F':'x';", {"root:F:x"}},
+        {"root:F:Wave0;root:a;root:F:x;", {"root:a", "root:F:Wave0", "root:F:x"}},
+        // The first row of that name in the root, a folder or a wave.
+        {"root:dup;", {before("dup", "DUP") ? "root:dup" : "root:DUP"}},
+        // The wave has no rows below it: the walk goes on to the folder.
+        {"root:DUP:Y;", {"root:dup:y"}},
+        // G holds no "H": the walk goes on after G, where F's folder H
+        // stands at the path's last level.
+        {"root:F:G:H;", {"root:F:H"}},
+        // An empty folder is not entered, so its name's next component is
+        // never looked for.
+        {"root:empty:empty2;", {}},
+        {"root:nothing;root:F:nothing;", {}},
+    };
+    for (const auto& c : cases) {
+        deselectAll();
+        ASSERT_EQ(modify("SELECTLIST=" + vorn::test::quoted(c.list)), 0) << c.list;
+        std::vector<std::string> selected;
+        for (int i = 0; !selection(i).empty(); ++i) selected.push_back(selection(i));
+        EXPECT_EQ(selected, c.selected) << c.list;
+    }
+    EXPECT_EQ(rows(), shown);
+}
+
+// The rows a list selects are shown marked when the command returns,
+// without the control being asked to paint again.
+TEST_F(CommandsTest, SelectListShowsTheMarksWhenItReturns) {
+    for (int i = 0; i < 6; ++i) makeWave("w" + std::to_string(i), {1});
+    ShownFrame shown;
+    openBrowser();
+    RedrawWindow(tree(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const auto highlighted = [&](const std::string& name) {
+        const RECT r = textRect(rowOf(name));
+        const Pixels pixels(tree());
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += pixels.at(x, y) == highlight;
+        return n;
+    };
+    ASSERT_EQ(highlighted("w1") + highlighted("w4"), 0);
+    ASSERT_EQ(modify("SELECTLIST=\"root:w1;root:w4;\""), 0);
+    const RECT w1 = textRect(rowOf("w1"));
+    EXPECT_GT(highlighted("w1"), (w1.right - w1.left) * (w1.bottom - w1.top) / 2);
+    EXPECT_GT(highlighted("w4"), 0);
+    EXPECT_EQ(highlighted("w2"), 0);
+}
+
 TEST_F(CommandsTest, CommandsRunOnTheSelectionAsTyped) {
     makeWave("a", {1});
     makeWave("b", {2});
