@@ -217,12 +217,12 @@ void appendRuns(std::vector<rtfRun>& runs, int kind, const std::string& text) {
 
 }  // namespace
 
-// The pieces as RTF streams: the control lays each stream out once. The
-// control lays its whole text out again when its vertical scroll bar comes
-// or goes, which for a long text costs as much as the text itself (under
-// Wine, the square of its longest paragraph's length), so while the bar is
-// not shown the text goes in by growing stages, and the rest in one stream
-// as soon as the bar is there.
+// The pieces as RTF streams: the control lays each stream out once. It lays
+// its whole text out again when its vertical scroll bar comes or goes, which
+// for a long text costs as much as the first layout (under Wine a paragraph
+// of digits takes time that grows with the square of its length), so while
+// the bar is not shown the text goes in by growing stages, and the rest in
+// one stream as soon as the bar is there.
 void infoPane::streamPieces(const std::vector<textPiece>& pieces) {
     CHARFORMATA base{};
     base.cbSize = sizeof base;
