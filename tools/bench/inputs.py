@@ -194,14 +194,16 @@ def main():
     cases.append(('export_eps', '200 x 200', dict({'rows': 200}, **export_window)))
     cases += write_volumes(folder)
     # Vistrel makes its waves and strings itself: the waves in one collapsed
-    # folder, and a long string of digits or of words.
+    # folder, and a long string of digits, of groups of digits and blanks, or
+    # of words of letters and blanks.
     for n in (1_000, 10_000, 100_000):
         for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
                      'vistrel_expand'):
             cases.append((case, f'{n} waves', {'waves': n, 'select': 1000}))
-    for spaces, tag in ((0, 'digits'), (1, 'words')):
+    for fields, tag in (({'spaces': 0}, 'digits'), ({'spaces': 1}, 'words'),
+                        ({'spaces': 1, 'letters': 1}, 'letters')):
         for case in ('vistrel_string', 'vistrel_unrelated_change'):
-            cases.append((case, f'40960 chars, {tag}', {'chars': 40960, 'spaces': spaces}))
+            cases.append((case, f'40960 chars, {tag}', dict({'chars': 40960}, **fields)))
     with open(os.path.join(folder, 'manifest.tsv'), 'w') as f:
         for case, size, fields in cases:
             f.write('\t'.join([case, size] + [f'{k}={v}' for k, v in fields.items()]) + '\n')

@@ -95,13 +95,16 @@ std::string selectList(int32_t waves, int32_t n) {
     return "ModifyBrowser SELECTLIST=\"" + list + "\"";
 }
 
-// A string variable s of the case's length: digits, or words of five
-// letters and a blank.
+// A string variable s of the case's length: digits, with spaces=1 groups
+// of five digits and a blank, with letters=1 letters in place of the digits
+// (Wine's rich edit lays out a long paragraph of digits in time that grows
+// with the square of its length, one of letters in linear time).
 bool makeString(const hostbench::Case& c) {
     const auto n = static_cast<size_t>(c.number("chars"));
+    const char first = c.field("letters") == "1" ? 'a' : '0';
     std::string text(n, 'x');
     for (size_t i = 0; i < n; ++i)
-        text[i] = c.field("spaces") == "1" && i % 6 == 5 ? ' ' : static_cast<char>('0' + i % 10);
+        text[i] = c.field("spaces") == "1" && i % 6 == 5 ? ' ' : static_cast<char>(first + i % 10);
     vorn::data::StrVar* s = nullptr;
     if (vorn::data::createStrVar(vorn::data::root(), "s", &s) || !s) return false;
     vorn::data::setStrVarText(*s, text);

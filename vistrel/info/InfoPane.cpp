@@ -147,6 +147,10 @@ namespace {
 
 // Pieces longer than this go into the control in runs of this length.
 constexpr size_t kRunLength = 256;
+// While the control shows no vertical scroll bar, a long text goes in by
+// stages: the first ends after this many characters, each next one after
+// four times as many as the text then holds.
+constexpr size_t kFirstStageLength = 2048;
 
 struct rtfSource {
     const std::string* text;
@@ -162,13 +166,15 @@ DWORD CALLBACK readRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* got) {
     return 0;
 }
 
-// The characters of a piece in RTF: line ends as paragraph marks, the
-// characters RTF reserves and those outside printable ASCII escaped.
+// The characters from..to of a piece in RTF: every line end (a carriage
+// return, a line feed, or the pair, which may lie across two runs) as one
+// paragraph mark, the characters RTF reserves and those outside printable
+// ASCII escaped.
 void appendRtfText(std::string& rtf, const std::string& text, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' && i > 0 && text[i - 1] == '\r') continue;
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < to && text[i + 1] == '\n') ++i;
             rtf += "\\par\n";
         } else if (c == '\\' || c == '{' || c == '}') {
             rtf += '\\';
@@ -183,45 +189,81 @@ void appendRtfText(std::string& rtf, const std::string& text, size_t from, size_
     }
 }
 
+// One run of the stream in RTF, whole in itself (its format written out),
+// and how many characters of the pieces it holds.
+struct rtfRun {
+    std::string rtf;
+    size_t characters;
+};
+
+// Appends a piece's runs: a short piece is one run, a long piece goes in
+// runs whose colour alternates between the automatic colour and its equal,
+// the window-text colour, so that the control never holds one long run
+// (Wine's rich edit shapes the rest of a run again for every line it wraps,
+// which makes a long run cost the square of its length).
+void appendRuns(std::vector<rtfRun>& runs, int kind, const std::string& text) {
+    const char* format = kind == INSERT_LABEL   ? "\\b\\protect"
+                         : kind == INSERT_VALUE ? "\\b0\\protect"
+                                                : "\\b0";
+    const size_t n = text.size();
+    const size_t step = n <= kRunLength ? n : kRunLength;
+    for (size_t at = 0; at < n; at += step) {
+        rtfRun run{formatted("%s\\cf%d ", format, static_cast<int>(at / step % 2)),
+                   std::min(n, at + step) - at};
+        appendRtfText(run.rtf, text, at, at + run.characters);
+        runs.push_back(std::move(run));
+    }
+}
+
 }  // namespace
 
-// The pieces as one RTF stream: the control lays the text out once. A long
-// piece goes in runs whose colour alternates between the automatic colour
-// and its equal, the window-text colour, so that the control never holds
-// one long run (Wine's rich edit shapes the rest of a run again for every
-// line it wraps, which makes a long run cost the square of its length).
+// The pieces as RTF streams: the control lays each stream out once. It lays
+// its whole text out again when its vertical scroll bar comes or goes, which
+// for a long text costs as much as the first layout (under Wine a paragraph
+// of digits takes time that grows with the square of its length), so while
+// the bar is not shown the text goes in by growing stages, and the rest in
+// one stream as soon as the bar is there.
 void infoPane::streamPieces(const std::vector<textPiece>& pieces) {
     CHARFORMATA base{};
     base.cbSize = sizeof base;
     SendMessageA(editWindow, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&base));
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
-    std::string rtf = formatted(
+    const std::string header = formatted(
         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil %s;}}{\\colortbl;\\red%d\\green%d\\blue%d;}"
         "\\f0\\fs%ld\\cf0 ",
         base.szFaceName, GetRValue(ink), GetGValue(ink), GetBValue(ink),
         static_cast<long>(base.yHeight / 10));
-    for (const textPiece& piece : pieces) {
-        if (piece.kind == INSERT_LABEL)
-            rtf += "\\b\\protect\\cf0 ";
-        else if (piece.kind == INSERT_VALUE)
-            rtf += "\\b0\\protect ";
-        else
-            rtf += "\\b0 ";
-        if (piece.text.size() <= kRunLength) {
-            appendRtfText(rtf, piece.text, 0, piece.text.size());
-            continue;
+    CHARFORMATA protectedFormat{};
+    protectedFormat.cbSize = sizeof protectedFormat;
+    protectedFormat.dwMask = CFM_PROTECTED;
+    protectedFormat.dwEffects = CFE_PROTECTED;
+    std::vector<rtfRun> runs;
+    for (const textPiece& piece : pieces) appendRuns(runs, piece.kind, piece.text);
+    size_t next = 0;
+    size_t written = 0;
+    size_t stageEnd = kFirstStageLength;
+    while (next < runs.size()) {
+        const bool barShown = (GetWindowLongA(editWindow, GWL_STYLE) & WS_VSCROLL) != 0;
+        std::string rtf = header;
+        while (next < runs.size() && (barShown || written < stageEnd)) {
+            rtf += runs[next].rtf;
+            written += runs[next].characters;
+            ++next;
         }
-        for (size_t at = 0; at < piece.text.size(); at += kRunLength) {
-            rtf += (at / kRunLength) % 2 ? "\\cf1 " : "\\cf0 ";
-            appendRtfText(rtf, piece.text, at, std::min(piece.text.size(), at + kRunLength));
-        }
-        rtf += "\\cf0 ";
+        rtf += "}";
+        stageEnd = written * 4;
+        const auto end = static_cast<WPARAM>(textLength());
+        SendMessageA(editWindow, EM_SETSEL, end, static_cast<LPARAM>(end));
+        // Protected from the insertion point on: Wine's RTF reader ignores
+        // the protection the stream asks for, and setting it afterwards
+        // would lay the whole text out again.
+        SendMessageA(editWindow, EM_SETCHARFORMAT, SCF_SELECTION,
+                     reinterpret_cast<LPARAM>(&protectedFormat));
+        rtfSource source{&rtf, 0};
+        EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, readRtf};
+        SendMessageA(editWindow, EM_STREAMIN, SF_RTF | SFF_SELECTION,
+                     reinterpret_cast<LPARAM>(&stream));
     }
-    rtf += "}";
-    rtfSource source{&rtf, 0};
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, readRtf};
-    SendMessageA(editWindow, EM_STREAMIN, SF_RTF | SFF_SELECTION,
-                 reinterpret_cast<LPARAM>(&stream));
 }
 
 bool infoPane::showGathered() {

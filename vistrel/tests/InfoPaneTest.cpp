@@ -3,6 +3,7 @@
 #include "InfoPaneFixture.h"
 
 #include <functional>
+#include <vector>
 
 namespace vistreltest {
 namespace {
@@ -94,6 +95,73 @@ TEST_F(InfoPaneTest, DescribesAWaveWithBoldLabelsAndPlainValues) {
     EXPECT_FALSE(formatAt(after("Wave: ")).dwEffects & CFE_BOLD);
     EXPECT_TRUE(formatAt(after("Wave: ")).dwEffects & CFE_PROTECTED);
     EXPECT_FALSE(editPending());
+}
+
+// A long string or note is shown as the object holds it (up to the pane's
+// limit), with bold labels and plain protected values in the colour of
+// window text, whatever part of the text it falls in: line ends anywhere
+// (also across the control's runs of 256 characters), the characters that
+// RTF reserves, tabs. The pane opens on the text's first line, with a scroll
+// bar to reach the rest.
+TEST_F(InfoPaneTest, ALongTextIsShownAsTheObjectHoldsIt) {
+    // Lines of 255 characters followed by a line end, so that one falls
+    // across each run boundary, and of every character in between.
+    std::string mixed;
+    for (int i = 0; mixed.size() < 5000; ++i) {
+        mixed += std::string(255 - i % 3, static_cast<char>('a' + i % 26)) + "\r\n";
+        mixed += "{\\x}\t 0123456789 ";
+    }
+    std::string digits(40960, '0');
+    for (size_t i = 0; i < digits.size(); ++i) digits[i] = static_cast<char>('0' + i % 10);
+    std::string noteLines;
+    while (noteLines.size() < 33000) noteLines += "line of a long note\r";
+    std::string shownNote;
+    for (char c : noteLines.substr(0, 32000)) shownNote += c == '\r' ? "\r\n" : std::string(1, c);
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string selection;
+        std::string label;  // the last label before the value
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a string of lines", [&] { makeString("s", mixed); }, "root:s;", "Value =",
+         "String: s\r\nSize = " + std::to_string(mixed.size()) + " characters\r\nValue = " + mixed},
+        {"a string of digits", [&] { makeString("s", digits); }, "root:s;", "Value =",
+         "String: s\r\nSize = 40960 characters\r\nValue = " + digits.substr(0, 32000) + "..."},
+        {"a note",
+         [&] {
+             makeWave("w", {1});
+             setNote("w", noteLines);
+         },
+         "root:w;", "Note: ", "Note: " + shownNote},
+    };
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        c.make();
+        ASSERT_TRUE(openWithInfo());
+        select(c.selection);
+        const std::string t = text();
+        const size_t valueAt = t.find(c.label) + c.label.size();
+        ASSERT_GE(t.size(), c.expected.size());
+        EXPECT_EQ(t.substr(t.size() - c.expected.size()), c.expected);
+        EXPECT_EQ(SendMessageA(pane(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        EXPECT_TRUE(GetWindowLongA(pane(), GWL_STYLE) & WS_VSCROLL);
+        EXPECT_TRUE(formatAt(static_cast<int32_t>(valueAt - 2)).dwEffects & CFE_BOLD);
+        // The value's characters, one in every 97 (across the runs) and its last.
+        std::vector<size_t> sampled;
+        for (size_t at = valueAt + 1; at < t.size(); at += 97) sampled.push_back(at);
+        sampled.push_back(t.find_last_not_of("\r\n"));
+        for (size_t at : sampled) {
+            if (t[at] == '\r' || t[at] == '\n') continue;
+            const CHARFORMATA f = formatAt(static_cast<int32_t>(at));
+            ASSERT_FALSE(f.dwEffects & CFE_BOLD) << at;
+            ASSERT_TRUE(f.dwEffects & CFE_PROTECTED) << at;
+            ASSERT_TRUE((f.dwEffects & CFE_AUTOCOLOR) || f.crTextColor == ink) << at;
+        }
+    }
 }
 
 // ---- statistics ------------------------------------------------------------------------
