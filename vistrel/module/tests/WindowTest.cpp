@@ -2,6 +2,7 @@
 // out from its template, in Vorn's menus, its messages and its limits.
 #include "VistrelFixture.h"
 
+#include "vorn/GuiObjects.h"
 #include "vorn/Memory.h"
 
 #include <set>
@@ -182,8 +183,9 @@ TEST_F(VistrelTest, HelpAndCloseButtonsReachVorn) {
 }
 
 // What the browser takes it gives back when it closes: Vorn's memory
-// blocks and the windows are the same after many cycles of CreateBrowser
-// and ModifyBrowser CLOSE as after the first.
+// blocks, the windows and the window system's objects (fonts, bitmaps,
+// image lists, brushes, device contexts, menus, icons) are the same after
+// many cycles of CreateBrowser and ModifyBrowser CLOSE as after the first.
 // Counts a window into the int that `count` points at.
 BOOL CALLBACK countWindow(HWND, LPARAM count) {
     ++*reinterpret_cast<int*>(count);
@@ -208,10 +210,11 @@ TEST_F(VistrelTest, OpeningAndClosingKeepsNothing) {
     struct Taken {
         size_t handles, pointers;
         int windows;
+        GuiObjects gui;
     };
     const auto taken = [&] {
         const vorn::memory::Ledger l = vorn::memory::ledger();
-        return Taken{l.handles, l.pointers, windows()};
+        return Taken{l.handles, l.pointers, windows(), guiObjects()};
     };
     const auto cycle = [this] {
         runOk("CreateBrowser");
@@ -225,6 +228,8 @@ TEST_F(VistrelTest, OpeningAndClosingKeepsNothing) {
     EXPECT_EQ(after.handles, before.handles);
     EXPECT_EQ(after.pointers, before.pointers);
     EXPECT_EQ(after.windows, before.windows);
+    EXPECT_EQ(after.gui.gdi, before.gui.gdi);
+    EXPECT_EQ(after.gui.user, before.gui.user);
 }
 
 }  // namespace
