@@ -1,16 +1,19 @@
-// How many window-system objects the process holds, for tests that check
-// that a module gives back what it takes (compare the counts after many
-// open and close cycles with those after one):
+// What the process holds, for tests that check that a module gives back
+// what it takes (compare the counts after many open and close cycles with
+// those after one):
 //
 //   const vorn::test::GuiObjects before = vorn::test::guiObjects();
 //   ... open and close the window 20 times ...
 //   EXPECT_EQ(vorn::test::guiObjects(), before);
 //
-// Windows answers through GetGuiResources. Wine answers 0 there, so under
-// Wine the GDI objects are counted in the process's GDI handle table, and
-// the USER objects (windows, menus, icons and cursors) by asking for each
-// possible handle. The two ways count differently: compare counts of one
-// run only.
+// guiObjects counts the window system's objects. Windows answers through
+// GetGuiResources. Wine answers 0 there, so under Wine the GDI objects are
+// counted in the process's GDI handle table, and the USER objects
+// (windows, menus, icons and cursors) by asking for each possible handle.
+// The two ways count differently: compare counts of one run only.
+//
+// heapBytesInUse adds up the busy blocks of every heap of the process
+// (where malloc, new and the system's own allocations live).
 //
 // Header-only: every test program that links vornhost can use it.
 #pragma once
@@ -19,6 +22,7 @@
 
 #include <winternl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vorn::test {
@@ -119,6 +123,22 @@ inline GuiObjects guiObjects() {
         if (c.user == 0) c.user = guiobjects::wineUserObjects();
     }
     return c;
+}
+
+// Nothing is allocated while the heaps are walked, so that the walk does
+// not count itself.
+inline size_t heapBytesInUse() {
+    HANDLE heaps[256];
+    const DWORD n = GetProcessHeaps(256, heaps);
+    size_t bytes = 0;
+    for (DWORD h = 0; h < n && h < 256; ++h) {
+        if (!HeapLock(heaps[h])) continue;
+        PROCESS_HEAP_ENTRY e{};
+        while (HeapWalk(heaps[h], &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += e.cbData;
+        HeapUnlock(heaps[h]);
+    }
+    return bytes;
 }
 
 }  // namespace vorn::test

@@ -1,20 +1,22 @@
-// The count of window-system objects that the module tests compare across
-// open and close cycles: each kind of object made shows in the count, and
-// the count goes back when the objects go.
-#include "vorn/GuiObjects.h"
+// The counts that the module tests compare across open and close cycles:
+// each kind of object made shows in the count, and the count goes back
+// when the objects go.
+#include "vorn/ProcessCounts.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 using vorn::test::GuiObjects;
 using vorn::test::guiObjects;
+using vorn::test::heapBytesInUse;
 
 constexpr int kEach = 5;
 
-TEST(GuiObjectsTest, GdiObjectsAreCountedWhileTheyLive) {
+TEST(ProcessCountsTest, GdiObjectsAreCountedWhileTheyLive) {
     const GuiObjects before = guiObjects();
     std::vector<HGDIOBJ> made;
     for (int i = 0; i < kEach; ++i) {
@@ -33,7 +35,7 @@ TEST(GuiObjectsTest, GdiObjectsAreCountedWhileTheyLive) {
     EXPECT_EQ(guiObjects(), before);
 }
 
-TEST(GuiObjectsTest, WindowsMenusAndIconsAreCountedWhileTheyLive) {
+TEST(ProcessCountsTest, WindowsMenusAndIconsAreCountedWhileTheyLive) {
     // The shared icon stays once loaded, and the thread's first window
     // brings windows of the system's along: both come before the first
     // count.
@@ -62,6 +64,20 @@ TEST(GuiObjectsTest, WindowsMenusAndIconsAreCountedWhileTheyLive) {
     for (HWND w : windows) DestroyWindow(w);
     EXPECT_EQ(guiObjects(), before);
     DestroyWindow(first);
+}
+
+TEST(ProcessCountsTest, HeapBytesInUseFollowAllocations) {
+    constexpr size_t kBlock = 64 * 1024;
+    const size_t before = heapBytesInUse();
+    void* process = HeapAlloc(GetProcessHeap(), 0, kBlock);
+    void* own = std::malloc(kBlock);
+    ASSERT_TRUE(process && own);
+    const size_t during = heapBytesInUse();
+    EXPECT_GE(during, before + 2 * kBlock);
+    EXPECT_LT(during, before + 2 * kBlock + 4096);
+    HeapFree(GetProcessHeap(), 0, process);
+    std::free(own);
+    EXPECT_EQ(heapBytesInUse(), before);
 }
 
 }  // namespace
