@@ -1,6 +1,6 @@
 // What the process holds, for tests that check that a module gives back
 // what it takes (compare the counts after many open and close cycles with
-// those after one):
+// those after the first few):
 //
 //   const vorn::test::GuiObjects before = vorn::test::guiObjects();
 //   ... open and close the window 20 times ...
