@@ -38,15 +38,25 @@ LRESULT CALLBACK plainPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(w, message, wParam, lParam);
 }
 
+// The application icon is the system's shared one, for the small icon too:
+// without a small icon of its own the class gets a copy made for it at each
+// registration, which under Wine leaves a little memory behind at each
+// unregistration.
 ATOM registerClass(const char* name, UINT style, WNDPROC proc, HBRUSH background, bool appIcon) {
-    WNDCLASSA wc{};
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
     wc.style = style;
     wc.lpfnWndProc = proc;
     wc.hInstance = module().moduleHandle;
     wc.hbrBackground = background;
-    wc.hIcon = appIcon ? LoadIcon(nullptr, IDI_APPLICATION) : nullptr;
+    if (appIcon) {
+        wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+        wc.hIconSm = static_cast<HICON>(LoadImageA(nullptr, IDI_APPLICATION, IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    }
     wc.lpszClassName = name;
-    const ATOM atom = RegisterClassA(&wc);
+    const ATOM atom = RegisterClassExA(&wc);
     if (!atom) WindowsErrorToVornError(static_cast<int32_t>(GetLastError()));
     return atom;
 }

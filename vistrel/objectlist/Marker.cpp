@@ -63,17 +63,19 @@ private:
 };
 
 // The icon at the cell's top-left corner in the cell's own size (the
-// system's icon size would spill over the next rows).
+// system's icon size would spill over the next rows). The icon is the
+// module's shared one, loaded at the first drawing and kept by the system
+// until the module is unloaded: an icon made and destroyed at each drawing
+// leaves a little memory behind each time under Wine.
 void drawIconAt(HINSTANCE module, HWND window, int32_t icon, const RECT& cell) {
     const int width = cell.right - cell.left;
     const int height = cell.bottom - cell.top;
     if (!window || width <= 0 || height <= 0) return;
-    auto handle = static_cast<HICON>(
-        LoadImageA(module, MAKEINTRESOURCEA(icon), IMAGE_ICON, width, height, 0));
+    const auto handle = static_cast<HICON>(
+        LoadImageA(module, MAKEINTRESOURCEA(icon), IMAGE_ICON, width, height, LR_SHARED));
     if (!handle) return;
     if (const markerColumnDC dc(window); dc.get())
         DrawIconEx(dc.get(), cell.left, cell.top, handle, width, height, 0, nullptr, DI_NORMAL);
-    DestroyIcon(handle);
 }
 
 void fillCell(HWND window, const RECT& cell) {

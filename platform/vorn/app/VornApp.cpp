@@ -128,6 +128,16 @@ std::string batchErrorText(int err, bool windowCancelled) {
     return vorn::commandErrorText(err);
 }
 
+// Between two lines of a script the window system's events that the line
+// caused (windows made, moved, shown, destroyed) are taken in, as Vorn's
+// event loop takes them in between two command lines; the queued window
+// messages stay queued, since a script runs unattended. Under Wine these
+// events are read only while the thread looks at its queue: without this
+// step they pile up, about 4 KB for each browser window opened and closed.
+void takeInWindowSystemEvents() {
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 bool runScript(const std::string& file, bool stopOnError) {
     std::ifstream in(file);
     if (!in) {
@@ -141,6 +151,7 @@ bool runScript(const std::string& file, bool stopOnError) {
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
         const int err = vorn::executeCommand(line.substr(start), true);
+        takeInWindowSystemEvents();
         const bool windowCancelled = noteCancelledWindows(noted);
         if (err) {
             vorn::appendHistory("  Error: " + batchErrorText(err, windowCancelled) + "\r");

@@ -3,6 +3,7 @@
 #include "VistrelFixture.h"
 
 #include "vorn/Memory.h"
+#include "vorn/ProcessCounts.h"
 
 #include <set>
 #include <vector>
@@ -182,8 +183,10 @@ TEST_F(VistrelTest, HelpAndCloseButtonsReachVorn) {
 }
 
 // What the browser takes it gives back when it closes: Vorn's memory
-// blocks and the windows are the same after many cycles of CreateBrowser
-// and ModifyBrowser CLOSE as after the first.
+// blocks, the windows, the window system's objects (fonts, bitmaps, image
+// lists, brushes, device contexts, menus, icons) and the heaps' bytes (the
+// node tree, texts, panes) are the same after many cycles of CreateBrowser
+// and ModifyBrowser CLOSE as after the first few.
 // Counts a window into the int that `count` points at.
 BOOL CALLBACK countWindow(HWND, LPARAM count) {
     ++*reinterpret_cast<int*>(count);
@@ -208,23 +211,43 @@ TEST_F(VistrelTest, OpeningAndClosingKeepsNothing) {
     struct Taken {
         size_t handles, pointers;
         int windows;
+        GuiObjects gui;
+        size_t heapBytes;
     };
     const auto taken = [&] {
         const vorn::memory::Ledger l = vorn::memory::ledger();
-        return Taken{l.handles, l.pointers, windows()};
+        return Taken{l.handles, l.pointers, windows(), guiObjects(), heapBytesInUse()};
     };
-    const auto cycle = [this] {
-        runOk("CreateBrowser");
-        idle();
-        runOk("ModifyBrowser CLOSE");
-    };
-    cycle();
-    const Taken before = taken();
-    for (int i = 0; i < 20; ++i) cycle();
-    const Taken after = taken();
-    EXPECT_EQ(after.handles, before.handles);
-    EXPECT_EQ(after.pointers, before.pointers);
-    EXPECT_EQ(after.windows, before.windows);
+    // The bare browser, and one that describes and draws a selected wave in
+    // its info and plot panes.
+    for (const char* shown : {"", "ModifyBrowser SHOWINFO=1, SHOWPLOT=1, SELECTLIST=\"root:a;\""}) {
+        SCOPED_TRACE(shown);
+        const auto cycle = [&] {
+            runOk("CreateBrowser");
+            if (*shown) runOk(shown);
+            idle();
+            runOk("ModifyBrowser CLOSE");
+            // The stand-in keeps the last 10,000 window messages handed to
+            // it for the tests to read: not the browser's memory.
+            vorn::clearForwardedMessages();
+        };
+        // The first cycles fill the system's caches (device contexts, their
+        // regions, fonts), which then stay as they are.
+        for (int i = 0; i < 3; ++i) cycle();
+        const Taken before = taken();
+        constexpr int kCycles = 20;
+        for (int i = 0; i < kCycles; ++i) cycle();
+        const Taken after = taken();
+        EXPECT_EQ(after.handles, before.handles);
+        EXPECT_EQ(after.pointers, before.pointers);
+        EXPECT_EQ(after.windows, before.windows);
+        EXPECT_EQ(after.gui.gdi, before.gui.gdi);
+        EXPECT_EQ(after.gui.user, before.gui.user);
+        // No byte stays under Wine; the bound leaves room for a heap's own
+        // bookkeeping elsewhere, yet finds an object of 16 bytes kept at
+        // each cycle.
+        EXPECT_LT(after.heapBytes, before.heapBytes + kCycles * 16);
+    }
 }
 
 }  // namespace
