@@ -103,4 +103,14 @@ void safeColor4f(float r, float g, float b, float a) {
     safeColor4d(r, g, b, a);
 }
 
+void setFaceColors(const double front[4], const double back[4]) {
+    const long double product = static_cast<long double>(front[0]) * front[1] * front[2] * front[3];
+    GLfloat material[4] = {1, 1, 1, 0.01f};
+    if (!std::isnan(static_cast<double>(product)))
+        for (int i = 0; i < 4; ++i) material[i] = static_cast<GLfloat>(front[i]);
+    glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
+    safeColor4d(back[0], back[1], back[2], back[3]);
+}
+
 }  // namespace trivex

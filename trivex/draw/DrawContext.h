@@ -57,6 +57,16 @@ void restoreColorMaterial(const drawContext* state);
 void safeColor4d(double r, double g, double b, double a);
 void safeColor4f(float r, float g, float b, float a);
 
+// The colours of the front and the back faces drawn next, as colour
+// material for ambient and diffuse light: the front colour goes into the
+// front material, and the back face tracks the current colour, which
+// becomes the back colour (both through safeColor4d's rule for NaN). Letting
+// each face track the current colour in turn would leave the front with the
+// colour that was current before under a GL that takes a new current colour
+// in only when it next draws (Mesa does, also when it plays a display list):
+// the front faces of an unlit object came out black.
+void setFaceColors(const double front[4], const double back[4]);
+
 // The X, Y and Z letters at 1.15 and three unit axes from the origin, each
 // ending in a cone, in their emission colours (x red, y green, z blue).
 void drawAxisCue();

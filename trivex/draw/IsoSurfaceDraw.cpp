@@ -101,10 +101,7 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
     sampleGrid grid;
     if (int err = openVolume(item, grid)) return err;
     if (item.surfaceColorType == COLOR_TYPE_CONSTANT) {
-        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(item.frontColor[0], item.frontColor[1], item.frontColor[2], item.frontColor[3]);
-        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(item.backColor[0], item.backColor[1], item.backColor[2], item.backColor[3]);
+        setFaceColors(item.frontColor, item.backColor);
     } else {
         applyObjectMaterial(item);
     }
@@ -147,10 +144,7 @@ int isoLinePass(isoSurface& item, isoDrawShare& share) {
     if (int err = openVolume(item, grid)) return err;
     glLineWidth(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
     if (item.lineColorType == COLOR_TYPE_CONSTANT) {
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(item.lineColor[0], item.lineColor[1], item.lineColor[2], item.lineColor[3]);
-        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-        safeColor4d(item.lineColor[0], item.lineColor[1], item.lineColor[2], item.lineColor[3]);
+        setFaceColors(item.lineColor, item.lineColor);
     } else {
         applyObjectMaterial(item);
     }

@@ -425,12 +425,7 @@ int surfacePass::fill() {
         case COLOR_TYPE_NONE:
         case COLOR_TYPE_CONSTANT: {
             if (s_.surfaceColorType == COLOR_TYPE_CONSTANT) {
-                const double* f = s_.frontColor;
-                const double* b = s_.backColor;
-                glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-                safeColor4d(f[0], f[1], f[2], f[3]);
-                glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-                safeColor4d(b[0], b[1], b[2], b[3]);
+                setFaceColors(s_.frontColor, s_.backColor);
             }
             if (matrix) return matrixStrips(nullptr);
             if (mode == SRC_TRIANGLES)
@@ -588,11 +583,7 @@ bool surfacePass::lineColoring(tableColoring& table, waveColoring& colorWave) {
     switch (s_.lineColorType) {
         case COLOR_TYPE_NONE: return true;
         case COLOR_TYPE_CONSTANT: {
-            const double* c = s_.lineColor;
-            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-            safeColor4d(c[0], c[1], c[2], c[3]);
-            glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
-            safeColor4d(c[0], c[1], c[2], c[3]);
+            setFaceColors(s_.lineColor, s_.lineColor);
             return true;
         }
         case COLOR_TYPE_TABLE: applyObjectMaterial(s_); return tableFor(true, table);

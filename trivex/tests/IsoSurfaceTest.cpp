@@ -374,3 +374,60 @@ INSTANTIATE_TEST_SUITE_P(
             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
         return name;
     });
+
+namespace {
+
+// Without a light each side of a fill shows its constant colour as it is: a
+// plane seen from one side and then from the other shows the front colour
+// on one view and the back colour on the other, for the isosurface and the
+// surface alike, in the window as it drew itself.
+TEST_F(IsoSurfaceTest, AnUnlitFillShowsItsFrontColourOnOneSideAndItsBackColourOnTheOther) {
+    runOk("Make/O/N=(24,24,24) density = r/23");
+    runOk("Make/O/N=(12,12) flat = 0");
+    const struct {
+        const char* window;
+        const char* append;
+    } kinds[] = {
+        {"IsoSides", "AppendToTrivex/D isoSurface=density, name=obj"},
+        {"SurfaceSides", "AppendToTrivex/D surface=flat, name=obj"},
+    };
+    using rgb = std::array<int, 3>;
+    const rgb front{230, 26, 26};
+    const rgb back{26, 26, 230};
+    for (const auto& k : kinds) {
+        runOk(std::string("NewTrivex/N=") + k.window + "/W=(20,20,260,220)");
+        runOk(k.append);
+        if (k.window == std::string("IsoSides"))
+            runOk("ModifyTrivex ModifyObject=obj, property={isoValue,0.5}");
+        runOk("ModifyTrivex ModifyObject=obj, property={surfaceColorType,1}");
+        runOk("ModifyTrivex ModifyObject=obj, property={frontColor,0.9,0.1,0.1,1}");
+        runOk("ModifyTrivex ModifyObject=obj, property={backColor,0.1,0.1,0.9,1}");
+        // The colours of the shape (what is not the white background) as
+        // the window shows the plane turned one way and then the other.
+        std::vector<std::set<rgb>> seen;
+        for (const char* turn : {"ModifyTrivex EULER={0,30,0}", "ModifyTrivex EULER={0,150,0}"}) {
+            runOk(turn);
+            int w = 0, h = 0;
+            const std::vector<unsigned char> frame = windowFrame(w, h);
+            ASSERT_GT(w, 0) << k.window;
+            std::set<rgb> colors;
+            size_t shape = 0;
+            for (size_t p = 0; p < frame.size(); p += 3) {
+                const rgb c{frame[p], frame[p + 1], frame[p + 2]};
+                if (c == rgb{255, 255, 255}) continue;
+                ++shape;
+                colors.insert(c);
+            }
+            EXPECT_GT(shape, frame.size() / 3 / 20) << k.window << ", " << turn;
+            seen.push_back(colors);
+        }
+        const std::vector<std::set<rgb>> frontFirst{{front}, {back}};
+        const std::vector<std::set<rgb>> backFirst{{back}, {front}};
+        EXPECT_TRUE(seen == frontFirst || seen == backFirst)
+            << k.window << ": the sides show " << seen[0].size() << " and " << seen[1].size()
+            << " colours, the first " << (*seen[0].begin())[0] << "," << (*seen[0].begin())[1]
+            << "," << (*seen[0].begin())[2];
+    }
+}
+
+}  // namespace
