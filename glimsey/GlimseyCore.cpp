@@ -59,17 +59,7 @@ VideoTiming TimingOfRate(Fixed frameRate) {
 // ---- number types ---------------------------------------------------------------
 
 bool IsImageNumberType(int32_t numberType) {
-    switch (numberType) {
-        case NT_FP32:
-        case NT_FP64:
-        case NT_I8:
-        case NT_I16:
-        case NT_I32:
-        case NT_U8:
-        case NT_U16:
-        case NT_U32: return true;
-        default: return false;
-    }
+    return isRealNumberType(numberType);
 }
 
 bool IsByteType(int32_t numberType) {

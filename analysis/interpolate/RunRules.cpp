@@ -27,18 +27,8 @@ int CheckSmoothingFactor(double f) {
 
 int CheckSourceNumType(int32_t numType) {
     if (numType & NT_CMPLX) return ERR_COMPLEX_WAVE;
-    switch (numType) {
-        case NT_TEXT: return VORN_TEXT_WAVE;
-        case NT_FP32:
-        case NT_FP64:
-        case NT_I8:
-        case NT_I16:
-        case NT_I32:
-        case NT_U8:
-        case NT_U16:
-        case NT_U32: return 0;
-        default: return ERR_BAD_NUMBER_TYPE;
-    }
+    if (numType == NT_TEXT) return VORN_TEXT_WAVE;
+    return isRealNumberType(numType) ? 0 : ERR_BAD_NUMBER_TYPE;
 }
 
 int32_t MinInputPoints(int32_t type) {

@@ -29,20 +29,6 @@ bool elementAt(const void* data, int32_t type, int64_t i, double* value) {
     }
 }
 
-bool readableType(int32_t type) {
-    switch (type) {
-        case NT_FP32:
-        case NT_FP64:
-        case NT_I8:
-        case NT_I16:
-        case NT_I32:
-        case NT_U8:
-        case NT_U16:
-        case NT_U32: return true;
-        default: return false;
-    }
-}
-
 // A line of the text with "%g" of the value; a NaN is written "NaN".
 void appendLine(std::string& text, const char* format, double value) {
     char line[64];
@@ -83,7 +69,7 @@ void waveStats::step(const void* data, int32_t numType, int32_t n) {
     const int32_t type = numType & ~1;
     const int parts_ = isComplex ? 2 : 1;
     const int stride = isComplex ? 2 : 1;
-    const bool readable = data && readableType(type);
+    const bool readable = data && isRealNumberType(type);
     if (state < STATS_FIRST_PASS_DONE) {
         for (waveStatsRecord& r : parts) {
             r.adev = r.sdev = r.variance = r.skew = r.kurt = 0;

@@ -3,6 +3,8 @@
 // the modules.
 #pragma once
 
+#include <cstdint>
+
 enum {
     NT_TEXT = 0,
     NT_CMPLX = 1,  // added to a numeric type for complex data
@@ -16,3 +18,27 @@ enum {
     NT_U16 = NT_I16 | NT_UNSIGNED,
     NT_U32 = NT_I32 | NT_UNSIGNED,
 };
+
+// Bytes of one element of a numeric type (a complex one twice its real
+// part's); 0 for text and any code that is not a numeric type.
+constexpr int32_t numericElementSize(int32_t type) {
+    int32_t size = 0;
+    switch (type & ~NT_CMPLX) {
+        case NT_FP32: size = 4; break;
+        case NT_FP64: size = 8; break;
+        case NT_I8:
+        case NT_U8: size = 1; break;
+        case NT_I16:
+        case NT_U16: size = 2; break;
+        case NT_I32:
+        case NT_U32: size = 4; break;
+        default: return 0;
+    }
+    return (type & NT_CMPLX) ? 2 * size : size;
+}
+
+// A real numeric type: one of the two float and six integer types, not
+// complex, not text.
+constexpr bool isRealNumberType(int32_t type) {
+    return (type & NT_CMPLX) == 0 && numericElementSize(type) != 0;
+}

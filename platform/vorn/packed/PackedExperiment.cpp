@@ -386,19 +386,7 @@ bool parseLine(const std::string& line, std::vector<Folder*>& stack, LastWave& l
 }  // namespace
 
 int32_t elementSize(int32_t numType) {
-    int32_t size = 0;
-    switch (numType & ~NT_CMPLX) {
-        case NT_FP32: size = 4; break;
-        case NT_FP64: size = 8; break;
-        case NT_I8:
-        case NT_U8: size = 1; break;
-        case NT_I16:
-        case NT_U16: size = 2; break;
-        case NT_I32:
-        case NT_U32: size = 4; break;
-        default: return 0;
-    }
-    return (numType & NT_CMPLX) ? 2 * size : size;
+    return numericElementSize(numType);
 }
 
 int64_t pointCount(const std::array<int32_t, 4>& sizes) {

@@ -171,21 +171,8 @@ void setWaveStateWord(WaveHandle h, int32_t word) {
 
 int32_t waveElementSize(int32_t numType) {
     if (numType == 0x100 || numType == 0x4000) return static_cast<int32_t>(sizeof(void*));
-    const bool complex = (numType & NT_CMPLX) != 0;
-    int32_t size = 0;
-    switch (numType & ~NT_CMPLX) {
-        case NT_TEXT: return complex ? 0 : static_cast<int32_t>(sizeof(TextHandle));
-        case NT_FP32: size = 4; break;
-        case NT_FP64: size = 8; break;
-        case NT_I8:
-        case NT_U8: size = 1; break;
-        case NT_I16:
-        case NT_U16: size = 2; break;
-        case NT_I32:
-        case NT_U32: size = 4; break;
-        default: return 0;
-    }
-    return complex ? 2 * size : size;
+    if (numType == NT_TEXT) return static_cast<int32_t>(sizeof(TextHandle));
+    return numericElementSize(numType);
 }
 
 bool isNumericWaveType(int32_t numType) {
