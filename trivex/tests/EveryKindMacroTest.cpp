@@ -11,6 +11,7 @@
 // The same scene also holds the duplicates: each object that Vorn's
 // Duplicate command copies writes the lines of its source.
 #include "TrivexFixture.h"
+#include "vorn/TreeViews.h"
 
 #include <gtest/gtest.h>
 
@@ -538,24 +539,10 @@ TEST_F(EveryKindMacroTest, DuplicateOfEveryObjectWritesTheSourcesLines) {
     ASSERT_TRUE(info);
     HWND pane = GetDlgItem(info, kObjectPane);
     ASSERT_TRUE(pane);
-    auto nextRow = [pane](HTREEITEM row, UINT how) {
-        return reinterpret_cast<HTREEITEM>(
-            SendMessageA(pane, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(row)));
-    };
-    auto rowText = [pane](HTREEITEM row) {
-        char buffer[64] = "";
-        TVITEMA item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = row;
-        item.pszText = buffer;
-        item.cchTextMax = sizeof buffer;
-        SendMessageA(pane, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        return std::string(buffer);
-    };
     // The scene's objects, but the group, which is not copied.
     std::vector<std::string> sources;
-    for (HTREEITEM r = nextRow(nullptr, TVGN_ROOT); r; r = nextRow(r, TVGN_NEXT))
-        if (rowText(r) != "inner") sources.push_back(rowText(r));
+    for (HTREEITEM r = treeItem(pane, nullptr, TVGN_ROOT); r; r = treeItem(pane, r, TVGN_NEXT))
+        if (treeItemText(pane, r) != "inner") sources.push_back(treeItemText(pane, r));
     const std::string names = objectNames();
     ASSERT_EQ(sources.size() + 1, static_cast<size_t>(std::count(names.begin(), names.end(), ';')))
         << names;
@@ -564,8 +551,8 @@ TEST_F(EveryKindMacroTest, DuplicateOfEveryObjectWritesTheSourcesLines) {
     const std::vector<std::string> before = lines(macroBefore);
     const std::string namesBefore = objectNames();
     for (const std::string& source : sources) {
-        HTREEITEM r = nextRow(nullptr, TVGN_ROOT);
-        while (r && rowText(r) != source) r = nextRow(r, TVGN_NEXT);
+        HTREEITEM r = treeItem(pane, nullptr, TVGN_ROOT);
+        while (r && treeItemText(pane, r) != source) r = treeItem(pane, r, TVGN_NEXT);
         ASSERT_TRUE(r) << source;
         SendMessageA(pane, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(r));
         BringWindowToTop(info);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "VistrelFixture.h"
+#include "vorn/TreeViews.h"
 
 #include <commctrl.h>
 
@@ -79,23 +80,15 @@ protected:
 
     // An item's text, in the object list's tree view or another one.
     static std::string textOf(HTREEITEM it, HWND control = tree()) {
-        char text[128] = "";
-        TVITEMA tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = it;
-        tv.pszText = text;
-        tv.cchTextMax = sizeof text;
-        SendMessageA(control, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-        return text;
+        return vorn::test::treeItemText(control, it);
     }
     // A tree view's items in display order (expanded folders entered).
     static std::vector<HTREEITEM> items(HWND control = tree()) {
         std::vector<HTREEITEM> out;
-        auto it = reinterpret_cast<HTREEITEM>(SendMessageA(control, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        HTREEITEM it = vorn::test::treeItem(control, nullptr, TVGN_ROOT);
         while (it) {
             out.push_back(it);
-            it = reinterpret_cast<HTREEITEM>(SendMessageA(
-                control, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(it)));
+            it = vorn::test::treeItem(control, it, TVGN_NEXTVISIBLE);
         }
         return out;
     }

@@ -4,6 +4,7 @@
 // panes and the Clear List buttons. Dialogs and alerts are answered from
 // the host's script; the lists are read back through GetTrivex.
 #include "TrivexFixture.h"
+#include "vorn/TreeViews.h"
 
 #include <gtest/gtest.h>
 
@@ -114,20 +115,6 @@ protected:
         SetUp();
     }
 
-    static HTREEITEM next(HWND p, HTREEITEM row, UINT how) {
-        return reinterpret_cast<HTREEITEM>(
-            SendMessageA(p, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(row)));
-    }
-    static std::string text(HWND p, HTREEITEM row) {
-        char buffer[64] = "";
-        TVITEMA item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = row;
-        item.pszText = buffer;
-        item.cchTextMax = sizeof buffer;
-        SendMessageA(p, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        return buffer;
-    }
     static int image(HWND p, HTREEITEM row) {
         TVITEMA item{};
         item.mask = TVIF_IMAGE;
@@ -140,20 +127,20 @@ protected:
     std::string rows(int id) const {
         HWND p = pane(id);
         std::string out;
-        for (HTREEITEM r = next(p, nullptr, TVGN_ROOT); r; r = next(p, r, TVGN_NEXT)) {
-            out += text(p, r) + ";";
-            for (HTREEITEM c = next(p, r, TVGN_CHILD); c; c = next(p, c, TVGN_NEXT))
-                out += text(p, r) + ">" + text(p, c) + ";";
+        for (HTREEITEM r = treeItem(p, nullptr, TVGN_ROOT); r; r = treeItem(p, r, TVGN_NEXT)) {
+            out += treeItemText(p, r) + ";";
+            for (HTREEITEM c = treeItem(p, r, TVGN_CHILD); c; c = treeItem(p, c, TVGN_NEXT))
+                out += treeItemText(p, r) + ">" + treeItemText(p, c) + ";";
         }
         return out;
     }
     // The row of that text ("parent>child" for a child row).
     HTREEITEM row(int id, const std::string& name) const {
         HWND p = pane(id);
-        for (HTREEITEM r = next(p, nullptr, TVGN_ROOT); r; r = next(p, r, TVGN_NEXT)) {
-            if (text(p, r) == name) return r;
-            for (HTREEITEM c = next(p, r, TVGN_CHILD); c; c = next(p, c, TVGN_NEXT))
-                if (text(p, r) + ">" + text(p, c) == name) return c;
+        for (HTREEITEM r = treeItem(p, nullptr, TVGN_ROOT); r; r = treeItem(p, r, TVGN_NEXT)) {
+            if (treeItemText(p, r) == name) return r;
+            for (HTREEITEM c = treeItem(p, r, TVGN_CHILD); c; c = treeItem(p, c, TVGN_NEXT))
+                if (treeItemText(p, r) + ">" + treeItemText(p, c) == name) return c;
         }
         ADD_FAILURE() << "no row " << name << " in pane " << id;
         return nullptr;
@@ -170,7 +157,7 @@ protected:
         HTREEITEM r = row(id, name);
         if (id == kObjectPane && name.find('>') != std::string::npos)
             SendMessageA(p, TVM_EXPAND, TVE_EXPAND,
-                         reinterpret_cast<LPARAM>(next(p, r, TVGN_PARENT)));
+                         reinterpret_cast<LPARAM>(treeItem(p, r, TVGN_PARENT)));
         RECT rect{};
         std::memcpy(&rect, &r, sizeof r);
         SendMessageA(p, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
@@ -246,10 +233,10 @@ protected:
     std::string panes() const {
         std::string objects;
         HWND p = pane(kObjectPane);
-        for (HTREEITEM r = next(p, nullptr, TVGN_ROOT); r; r = next(p, r, TVGN_NEXT)) {
-            objects += text(p, r) + "(";
-            for (HTREEITEM c = next(p, r, TVGN_CHILD); c; c = next(p, c, TVGN_NEXT))
-                objects += text(p, c) + ";";
+        for (HTREEITEM r = treeItem(p, nullptr, TVGN_ROOT); r; r = treeItem(p, r, TVGN_NEXT)) {
+            objects += treeItemText(p, r) + "(";
+            for (HTREEITEM c = treeItem(p, r, TVGN_CHILD); c; c = treeItem(p, c, TVGN_NEXT))
+                objects += treeItemText(p, c) + ";";
             objects += ")";
         }
         return rows(kDisplayPane) + " | " + objects + " | " + rows(kAttributePane);
@@ -673,7 +660,7 @@ TEST_F(InfoWindowTest, DragsShowMoveAndGiveAttributes) {
         // The drag has let the mouse go, and no row stays selected.
         EXPECT_EQ(GetCapture(), nullptr);
         for (int id : {kDisplayPane, kObjectPane, kAttributePane})
-            EXPECT_EQ(next(pane(id), nullptr, TVGN_CARET), nullptr) << id;
+            EXPECT_EQ(treeItem(pane(id), nullptr, TVGN_CARET), nullptr) << id;
     }
 }
 
