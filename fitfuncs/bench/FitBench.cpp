@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
         const WaveHandle xw =
             hostbench::waveFromFile("voigtX", hostbench::inputPath(options, c.field("x")));
         if (!xw) {
-            std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
-                        c.field("x").c_str());
+            hostbench::reportError(c, "cannot read " + c.field("x"));
             continue;
         }
         const int32_t n = vorn::wavePoints(xw);

@@ -153,6 +153,12 @@ constexpr double kBudgetSeconds = 40;
 // A figure read after a case's runs (the peak memory), or none.
 using Measure = std::function<double()>;
 
+// The case's line when it cannot be timed: its name, size, "error" and why.
+inline void reportError(const Case& c, const std::string& what) {
+    std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
+    std::fflush(stdout);
+}
+
 // Times a case: a warm-up run that also checks the result (`check`, which
 // says what is wrong or nothing), then the timed runs; prints the case's
 // line, with the peak memory in MB that `peakMB` reads after the runs as a
@@ -165,10 +171,7 @@ inline void timeCase(
     const Run& check = [] { return std::string(); }, const Run& before = nullptr,
     const Run& after = nullptr, const Measure& peakMB = Measure()) {
     using clock = std::chrono::steady_clock;
-    auto fail = [&c](const std::string& what) {
-        std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
-        std::fflush(stdout);
-    };
+    auto fail = [&c](const std::string& what) { reportError(c, what); };
     const auto untimed = [](const Run& step) { return step ? step() : std::string(); };
     std::string problem = untimed(before);
     if (!problem.empty()) return fail(problem);

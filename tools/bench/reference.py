@@ -152,16 +152,41 @@ def vtk_extract(folder, fields, flying_edges):
     return run, vtk_check_sphere(n, level), what + ' (with normals)'
 
 
+def vtk_height_grid(rows, columns, p_scale, q_scale, height, triangles=False):
+    """A grid of rows x columns points in x and y, its heights and scalars
+    z = sin(p / p_scale) cos(q / q_scale) (heights scaled by height), as
+    quads or as triangles."""
+    import vtk
+    from vtk.util import numpy_support
+    p, q = np.meshgrid(np.arange(rows, dtype=np.float64), np.arange(columns, dtype=np.float64),
+                       indexing='ij')
+    z = (np.sin(p / p_scale) * np.cos(q / q_scale)).T.ravel()
+    plane = vtk.vtkPlaneSource()
+    plane.SetResolution(rows - 1, columns - 1)
+    plane.SetOrigin(0, 0, 0)
+    plane.SetPoint1(rows - 1, 0, 0)
+    plane.SetPoint2(0, columns - 1, 0)
+    source = plane
+    if triangles:
+        source = vtk.vtkTriangleFilter()
+        source.SetInputConnection(plane.GetOutputPort())
+    source.Update()
+    grid = source.GetOutput()
+    points = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
+    points[:, 2] = z * height
+    grid.GetPointData().SetScalars(numpy_support.numpy_to_vtk(z, deep=True))
+    return grid
+
+
 def vtk_render(folder, case, fields):
     """An off-screen VTK render of the case's surface at the window's size:
     the geometry made and uploaded afresh on every call for a compile and
     draw, or the scene drawn again."""
     import vtk
-    from vtk.util import numpy_support
     afresh = DRAWS[case]
     width, height = int(fields['width']), int(fields['height'])
     if case.startswith('iso_'):
-        n, level = int(fields['n']), float(fields['iso'])
+        level = float(fields['iso'])
         contour = vtk.vtkFlyingEdges3D()
         contour.SetInputData(vtk_image(read_volume(folder, fields)))
         contour.SetValue(0, level)
@@ -169,20 +194,7 @@ def vtk_render(folder, case, fields):
         source = contour
         what = 'vtkFlyingEdges3D, then drawn'
     else:
-        rows, columns = int(fields['rows']), int(fields['columns'])
-        p, q = np.meshgrid(np.arange(rows, dtype=np.float64), np.arange(columns, dtype=np.float64),
-                           indexing='ij')
-        z = (np.sin(p / 40) * np.cos(q / 60)).T.ravel()
-        plane = vtk.vtkPlaneSource()
-        plane.SetResolution(rows - 1, columns - 1)
-        plane.SetOrigin(0, 0, 0)
-        plane.SetPoint1(rows - 1, 0, 0)
-        plane.SetPoint2(0, columns - 1, 0)
-        plane.Update()
-        grid = plane.GetOutput()
-        points = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
-        points[:, 2] = z * 100
-        grid.GetPointData().SetScalars(numpy_support.numpy_to_vtk(z, deep=True))
+        grid = vtk_height_grid(int(fields['rows']), int(fields['columns']), 40, 60, 100)
         source = None
         what = 'a quad grid coloured by a table'
     vtk.vtkSMPTools.Initialize(1)
@@ -271,21 +283,7 @@ def vtk_export(case, fields):
         return run, check, (f'VTK off-screen render of {n} sphere glyphs (vtkGlyph3DMapper, '
                             f'10 x 10 facets; made, uploaded and drawn) at {width} x {height}')
     n = int(fields['rows'])
-    p, q = np.meshgrid(np.arange(n, dtype=np.float64), np.arange(n, dtype=np.float64),
-                       indexing='ij')
-    z = (np.sin(p / 25) * np.cos(q / 25)).T.ravel()
-    plane = vtk.vtkPlaneSource()
-    plane.SetResolution(n - 1, n - 1)
-    plane.SetOrigin(0, 0, 0)
-    plane.SetPoint1(n - 1, 0, 0)
-    plane.SetPoint2(0, n - 1, 0)
-    triangles = vtk.vtkTriangleFilter()
-    triangles.SetInputConnection(plane.GetOutputPort())
-    triangles.Update()
-    grid = triangles.GetOutput()
-    points = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
-    points[:, 2] = z * n / 2
-    grid.GetPointData().SetScalars(numpy_support.numpy_to_vtk(z, deep=True))
+    grid = vtk_height_grid(n, n, 25, 25, n / 2, triangles=True)
     mapper = vtk.vtkPolyDataMapper()
     mapper.SetInputData(grid)
     mapper.SetScalarRange(-1, 1)

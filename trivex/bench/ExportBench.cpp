@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
             problem =
                 "cannot size the plot window to " + c.field("width") + " x " + c.field("height");
         if (!problem.empty()) {
-            std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), problem.c_str());
-            std::fflush(stdout);
+            hostbench::reportError(c, problem);
             problem.clear();
             continue;
         }

@@ -84,8 +84,7 @@ void timeExtraction(const hostbench::Case& c, const hostbench::Options& options)
     const int32_t n = static_cast<int32_t>(c.number("n"));
     if (!hostbench::readBytes(hostbench::inputPath(options, c.field("volume")), &bytes) ||
         bytes.size() != static_cast<size_t>(n) * n * n * sizeof(float)) {
-        std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
-                    c.field("volume").c_str());
+        hostbench::reportError(c, "cannot read " + c.field("volume"));
         return;
     }
     trivex::sampleGrid grid;
@@ -129,10 +128,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string iso = c.field("iso");
-        auto error = [&c](const std::string& what) {
-            std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), what.c_str());
-            std::fflush(stdout);
-        };
+        auto error = [&c](const std::string& what) { hostbench::reportError(c, what); };
         if (loaded != c.field("volume")) {
             run("RemoveFromTrivex object=*, displayItemNumber=-1");
             run("KillWaves/Z vol, tris");

@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
             problem =
                 "cannot size the plot window to " + c.field("width") + " x " + c.field("height");
         if (!problem.empty()) {
-            std::printf("%s\t%s\terror\t%s\n", c.name.c_str(), c.size.c_str(), problem.c_str());
-            std::fflush(stdout);
+            hostbench::reportError(c, problem);
         } else if (c.name == "surface_redraw") {
             hostbench::commandRun("ModifyTrivex test=1")();
             hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex update=1"));

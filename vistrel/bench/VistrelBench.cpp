@@ -218,8 +218,7 @@ int main(int argc, char** argv) {
                 vorn::data::resetData();
                 madeFor = c.size;
                 if (!makeFolder(c, static_cast<int32_t>(c.number("waves")))) {
-                    std::printf("%s\t%s\terror\tcannot make the waves\n", c.name.c_str(),
-                                c.size.c_str());
+                    hostbench::reportError(c, "cannot make the waves");
                     continue;
                 }
             }
@@ -228,8 +227,7 @@ int main(int argc, char** argv) {
             vorn::data::resetData();
             madeFor.clear();
             if (!makeString(c)) {
-                std::printf("%s\t%s\terror\tcannot make the string\n", c.name.c_str(),
-                            c.size.c_str());
+                hostbench::reportError(c, "cannot make the string");
                 continue;
             }
             timeStringCases(c, options);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         const WaveHandle x =
             hostbench::waveFromFile("nodeX", hostbench::inputPath(options, c.field("x")));
         if (!x || !hostbench::waveFromFile("nodeY", hostbench::inputPath(options, c.field("y")))) {
-            std::printf("%s\t%s\terror\tcannot read the nodes\n", c.name.c_str(), c.size.c_str());
+            hostbench::reportError(c, "cannot read the nodes");
             continue;
         }
         const int32_t points = static_cast<int32_t>(c.number("points"));

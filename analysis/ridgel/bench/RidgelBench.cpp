@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
     for (const hostbench::Case& c : hostbench::readManifest(
              options, {"boxsmooth", "boxsmooth_ones", "boxsmooth_1e308", "findapeak"})) {
         if (!hostbench::waveFromFile("series", hostbench::inputPath(options, c.field("data")))) {
-            std::printf("%s\t%s\terror\tcannot read %s\n", c.name.c_str(), c.size.c_str(),
-                        c.field("data").c_str());
+            hostbench::reportError(c, "cannot read " + c.field("data"));
             continue;
         }
         if (c.name != "findapeak") {
