@@ -118,18 +118,22 @@ bool objectNameTaken(Folder& f, const std::string& name) {
     return findByName(f.waves, name) || findByName(f.numVars, name) || findByName(f.strVars, name);
 }
 
+// A text wave whose data were copied bytewise shares its texts with the
+// source: each point gets a copy of its own.
+void ownCopiedTexts(WaveHandle h) {
+    if (waveNumType(h) != NT_TEXT) return;
+    const int32_t n = wavePoints(h);
+    for (int32_t i = 0; i < n; ++i) {
+        if (TextHandle t = waveTextSlot(h, i))
+            setWaveTextSlot(
+                h, i, memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
+    }
+}
+
 WaveHandle copyWaveHandle(WaveHandle h) {
     const int32_t size = memory::handleSize(h);
     WaveHandle copy = memory::handleFromBytes(*h, static_cast<size_t>(size));
-    if (copy && waveNumType(copy) == NT_TEXT) {
-        const int32_t n = wavePoints(copy);
-        for (int32_t i = 0; i < n; ++i) {
-            if (TextHandle t = waveTextSlot(copy, i))
-                setWaveTextSlot(
-                    copy, i,
-                    memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
-        }
-    }
+    if (copy) ownCopiedTexts(copy);
     return copy;
 }
 
@@ -168,19 +172,10 @@ int32_t overwriteWave(Wave& dest, const Wave& src) {
     double fs1 = 0, fs2 = 0;
     if (waveFullScale(from, fs1, fs2)) setWaveFullScale(h, fs1, fs2);
     setWaveStateWord(h, waveStateWord(from) & ~WAVE_STATE_LOCKED);
-    const int32_t n = wavePoints(from);
-    if (waveNumType(from) == NT_TEXT) {
-        for (int32_t i = 0; i < n; ++i) {
-            const TextHandle t = waveTextSlot(from, i);
-            if (t)
-                setWaveTextSlot(
-                    h, i, memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
-        }
-    } else {
-        std::memcpy(
-            waveData(h), waveData(from),
-            static_cast<size_t>(n) * static_cast<size_t>(waveElementSize(waveNumType(from))));
-    }
+    std::memcpy(waveData(h), waveData(from),
+                static_cast<size_t>(wavePoints(from)) *
+                    static_cast<size_t>(waveElementSize(waveNumType(from))));
+    ownCopiedTexts(h);
     dest.units = src.units;
     dest.dimTexts = src.dimTexts;
     setWaveNote(dest, src.note ? memory::handleFromBytes(
