@@ -52,7 +52,6 @@ enum Message : int {
     MSG_SAVE_START = 7,
     MSG_CLEAR_PLOTS = 8,
     MSG_MODIFIED = 9,
-    MSG_WAVE_IN_USE = 13,
     MSG_RECREATION_MACRO = 16,
     MSG_WINDOW_NAME = 17,
     MSG_RENAME = 18,

@@ -22,6 +22,8 @@ enum ErrorCode : int {
     ERR_NO_SUCH_BUTTON = VISTREL_ERR_BASE + 14,
     ERR_BUTTON_EXISTS = VISTREL_ERR_BASE + 15,
     ERR_NO_FREE_BUTTON = VISTREL_ERR_BASE + 16,
+    ERR_BUSY_WITH_COMMANDS = VISTREL_ERR_BASE + 17,
+    ERR_MODAL_BROWSER_OPEN = VISTREL_ERR_BASE + 18,
 };
 
 // Codes thrown while the browser is built: an allocation, a window or a

@@ -272,7 +272,10 @@ void ZUL_CDECL vistrelEntry() {
     if (filterWindowMessage(code)) return;
     moduleState& m = module();
     if (!m.messagesEnabled) {
-        SetZULResult(0);
+        // An operation inside a command that the browser runs on its
+        // selection would change the list under the run: it fails, and says
+        // so, rather than doing nothing as if it had succeeded.
+        SetZULResult(code == MSG_COMMAND ? ERR_BUSY_WITH_COMMANDS : 0);
         return;
     }
     ZULResult result = 0;

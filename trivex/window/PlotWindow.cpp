@@ -261,7 +261,7 @@ int plotWindow::ownsWindow(void* window) const {
 }
 
 int plotWindow::windowMessage(void*, int32_t code, const ZULItem* items) {
-    if (code == 13 && items && objects)
+    if (code == MSG_WAVE_IN_USE && items && objects)
         return objects->usesWave(reinterpret_cast<WaveHandle>(items[0]));
     return 0;
 }

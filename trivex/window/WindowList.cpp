@@ -435,9 +435,9 @@ void windowList::enableMenus() {
 
 ZULResult windowList::windowMessage(int32_t code, const ZULItem* items) {
     if (count_ == 0) return 0;
-    if (code == 13) {
+    if (code == MSG_WAVE_IN_USE) {
         for (node* n = head_.next; n; n = n->next)
-            if (n->window->windowMessage(nullptr, 13, items) == 1) return 1;
+            if (n->window->windowMessage(nullptr, MSG_WAVE_IN_USE, items) == 1) return 1;
         return 0;
     }
     plotWindow* w = findByWindow(reinterpret_cast<void*>(items[0]));

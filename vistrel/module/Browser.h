@@ -152,8 +152,9 @@ public:
     // ---- what the operations ask of the browser ----------------------------------
     // Runs exitCommand, when there is one, with echo; a close or an exit
     // command issued from inside it does not run it again. false when the
-    // command closed this browser: the object is gone then.
-    bool runExitCommand();
+    // command closed this browser: the object is gone then. The command's
+    // result goes where result points.
+    bool runExitCommand(int* result = nullptr);
     // The lists and check boxes follow the show filters.
     void applyShowFilters();
     // The object list scrolls so that the row is its top row.
@@ -246,6 +247,8 @@ public:
     void endModal();
     // OK (accepted) or Cancel.
     void finishModal(bool accepted);
+    // The code of the command that OK ran and that failed; 0 when none did.
+    int modalCommandResult() const { return modalCommandResult_; }
 
     // ---- buttons -----------------------------------------------------------------------
     void execCmdButton();
@@ -254,8 +257,9 @@ public:
     void preferencesButton();
 
     // ---- commands on the selection ------------------------------------------------------
-    // Runs the command (null: command1) on the selected objects.
-    void runOnSelection(const char* command);
+    // Runs the command (null: command1) on the selected objects; the code
+    // of the command line that failed and ended the run, else 0.
+    int runOnSelection(const char* command);
     // Adds the row's full path to the list; -1 when the run would not fit.
     int appendPath(std::string& list, const treeNode* node, FolderHandle folder);
     int runForObject(const treeNode* node, FolderHandle folder, const char* command);
@@ -366,6 +370,7 @@ private:
     bool resizing_ = false;
     // The modal browser is ending (OK or Cancel).
     bool finishingModal_ = false;
+    int modalCommandResult_ = 0;
 };
 
 // The subclass procedure of the browser's tree views.

@@ -529,12 +529,14 @@ int openBrowser(const openArguments& args) {
         // the half-built browser goes and the opening answers 10004.
         return abandonBrowser(browser);
     }
-    // The modal browser's loop has run inside its construction.
+    // The modal browser's loop has run inside its construction. A command
+    // that its OK ran and that failed ends CreateBrowser with its code.
     if (browser->isModal) {
+        const int result = browser->modalCommandResult();
         delete browser;
         m.theBrowser = nullptr;
         ArrowCursor();
-        return 0;
+        return result;
     }
     browser->finishOpening();
     ArrowCursor();

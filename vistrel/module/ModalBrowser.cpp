@@ -133,9 +133,9 @@ void vornObjectBrowser::finishModal(bool accepted) {
     setResultFlag(accepted ? 1 : 0);
     if (accepted) {
         if (command1[0]) {
-            runOnSelection(nullptr);
+            modalCommandResult_ = runOnSelection(nullptr);
         } else if (exitCommand[0]) {
-            runExitCommand();
+            runExitCommand(&modalCommandResult_);
         } else if (objectList) {
             itemText list;
             if (objectList->selectionText(list, SEPARATOR_SEMICOLON)) {

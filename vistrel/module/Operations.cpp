@@ -293,6 +293,10 @@ int createBrowser() {
         return openBrowser(openArguments{});
     }
 
+    // A modal browser that is open runs its own loop until the user ends
+    // it: a command that it runs (its exit command) cannot start another.
+    if (m.theBrowser && m.theBrowser->isModal) return ERR_MODAL_BROWSER_OPEN;
+
     // The modal browser: an open browser gives way to it and comes back
     // afterwards with its commands, behind whatever is then on top.
     char saved[3][kCommandTextSize] = {};
@@ -696,7 +700,7 @@ int runBrowserOperation(int32_t index) {
 
 // ---- what the keywords ask of the browser ---------------------------------------------------
 
-bool vornObjectBrowser::runExitCommand() {
+bool vornObjectBrowser::runExitCommand(int* result) {
     moduleState& m = module();
     if (!exitCommand[0] || m.exitCommandRunning) return true;
     // The command may close this browser (and even open another one): it
@@ -705,8 +709,9 @@ bool vornObjectBrowser::runExitCommand() {
     copyText(command, exitCommand, sizeof command);
     const uint32_t serial = m.browserSerial;
     m.exitCommandRunning = 1;
-    ZULCommand2(command, 1, 1);
+    const int err = ZULCommand2(command, 1, 1);
     m.exitCommandRunning = 0;
+    if (result) *result = err;
     return m.theBrowser && m.browserSerial == serial;
 }
 

@@ -60,16 +60,20 @@ int vornObjectBrowser::runForObject(const treeNode* node, FolderHandle folder,
     return runHostCommand(substituteObject(command, name).c_str());
 }
 
-void vornObjectBrowser::runOnSelection(const char* command) {
-    if (!objectList) return;
+int vornObjectBrowser::runOnSelection(const char* command) {
+    if (!objectList) return 0;
     if (!command) command = command1;
     quietMessages quiet;
     ScopedCurrentFolder kept;
     std::string list;
     int parts = 0;
+    int failed = 0;
     const int stopped = objectList->forEachRow(false, true, [&](treeNode* n, FolderHandle folder) {
         if (!selectedAndShown(*objectList, n)) return 0;
-        if (executeMode & 1) return runForObject(n, folder, command) ? 1 : 0;
+        if (executeMode & 1) {
+            failed = runForObject(n, folder, command);
+            return failed ? 1 : 0;
+        }
         for (;;) {
             const int err = appendPath(list, n, folder);
             if (err == 0) return 0;
@@ -79,20 +83,19 @@ void vornObjectBrowser::runOnSelection(const char* command) {
                 MessageBoxA(window, kConstructionError, "Vistrel", MB_OK);
                 return 1;
             }
-            if (runHostCommand(
-                    substituteObject(parts == 0 ? command1 : command2, list.c_str()).c_str()))
-                return 1;
+            failed = runHostCommand(
+                substituteObject(parts == 0 ? command1 : command2, list.c_str()).c_str());
+            if (failed) return 1;
             ++parts;
             list.clear();
         }
     });
-    if (stopped || !(executeMode & 2)) return;
-    if (checkCommandString(command1, 1)) return;
-    if (parts == 0) {
-        runHostCommand(substituteObject(command1, list.c_str()).c_str());
-    } else if (checkCommandString(command2, 1) == 0) {
-        runHostCommand(substituteObject(command2, list.c_str()).c_str());
-    }
+    if (stopped || !(executeMode & 2)) return failed;
+    if (checkCommandString(command1, 1)) return 0;
+    if (parts == 0) return runHostCommand(substituteObject(command1, list.c_str()).c_str());
+    if (checkCommandString(command2, 1) == 0)
+        return runHostCommand(substituteObject(command2, list.c_str()).c_str());
+    return 0;
 }
 
 // The double click: tables for waves, values for variables and strings,

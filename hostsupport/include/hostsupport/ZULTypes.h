@@ -112,6 +112,7 @@ enum ZULMessage {
     MSG_MENU_ITEM = 10,
     MSG_MENU_ENABLE = 11,
     MSG_CLEANUP = 12,
+    MSG_WAVE_IN_USE = 13,  // item 0 a wave: answered 1 by a module that uses it
     MSG_DIRECT_FUNCTION = 14,
     MSG_FUNCTION_ADDRESS = 15,
     MSG_WINDOW_FLAG = 0x200,

@@ -27,6 +27,10 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "vorn.exe [--plugins FOLDER] [--path NAME=FOLDER ...] [MODULE.zul ...] [--macros FILE ...] "
+    "[--batch SCRIPT [--stop-on-error]]\n";
+
 struct Options {
     std::string batchFile;
     std::string pluginFolder;
@@ -34,6 +38,7 @@ struct Options {
     std::vector<std::string> macroFiles;
     std::vector<std::pair<std::string, std::string>> paths;  // symbolic name, folder
     bool stopOnError = false;
+    bool help = false;
     bool ok = true;
 };
 
@@ -61,8 +66,11 @@ Options parseArguments(int argc, char** argv) {
             o.macroFiles.push_back(argv[++i]);
         } else if (arg == "--stop-on-error") {
             o.stopOnError = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
         } else if (arg.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "vorn: unknown or incomplete option %s\n", arg.c_str());
+            std::fprintf(stderr, "vorn: unknown or incomplete option %s\nusage: %s", arg.c_str(),
+                         kUsage);
             o.ok = false;
         } else {
             o.modules.push_back(arg);
@@ -199,6 +207,10 @@ int runInteractive(const std::vector<std::unique_ptr<vorn::ZulModule>>& modules)
 int main(int argc, char** argv) {
     const Options options = parseArguments(argc, argv);
     if (!options.ok) return 2;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     // A script runs unattended: modal windows it did not expect are cancelled.
     if (!options.batchFile.empty()) vorn::answerDialogsFromScript();
     std::vector<std::unique_ptr<vorn::ZulModule>> modules;

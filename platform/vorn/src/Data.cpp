@@ -118,18 +118,22 @@ bool objectNameTaken(Folder& f, const std::string& name) {
     return findByName(f.waves, name) || findByName(f.numVars, name) || findByName(f.strVars, name);
 }
 
+// A text wave whose data were copied bytewise shares its texts with the
+// source: each point gets a copy of its own.
+void ownCopiedTexts(WaveHandle h) {
+    if (waveNumType(h) != NT_TEXT) return;
+    const int32_t n = wavePoints(h);
+    for (int32_t i = 0; i < n; ++i) {
+        if (TextHandle t = waveTextSlot(h, i))
+            setWaveTextSlot(
+                h, i, memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
+    }
+}
+
 WaveHandle copyWaveHandle(WaveHandle h) {
     const int32_t size = memory::handleSize(h);
     WaveHandle copy = memory::handleFromBytes(*h, static_cast<size_t>(size));
-    if (copy && waveNumType(copy) == NT_TEXT) {
-        const int32_t n = wavePoints(copy);
-        for (int32_t i = 0; i < n; ++i) {
-            if (TextHandle t = waveTextSlot(copy, i))
-                setWaveTextSlot(
-                    copy, i,
-                    memory::handleFromBytes(*t, static_cast<size_t>(memory::handleSize(t))));
-        }
-    }
+    if (copy) ownCopiedTexts(copy);
     return copy;
 }
 
@@ -147,6 +151,38 @@ std::unique_ptr<Wave> cloneWave(const Wave& w, const std::string& name, Folder& 
     setWaveStateWord(copy->handle, waveStateWord(copy->handle) & ~WAVE_STATE_LOCKED);
     state().waves[copy->handle] = copy.get();
     return copy;
+}
+
+// Copies a wave onto another one that keeps its handle, as Make/O keeps it:
+// whatever holds the destination (a module's plot, a host window) sees the
+// new contents. The destination takes the source's type, sizes, scaling,
+// data, units, texts and note.
+int32_t overwriteWave(Wave& dest, const Wave& src) {
+    if (dest.locked) return ERR_OBJECT_IN_USE;
+    const WaveHandle from = src.handle;
+    const WaveHandle h = dest.handle;
+    disposeWaveData(dest);
+    if (int32_t err = shapeWave(h, waveNumType(from), waveDimSizes(from), waveFormat(from)))
+        return err;
+    for (int32_t d = 0; d < 4; ++d) {
+        double delta = 1, offset = 0;
+        waveDimScale(from, d, delta, offset);
+        setWaveDimScale(h, d, delta, offset);
+    }
+    double fs1 = 0, fs2 = 0;
+    if (waveFullScale(from, fs1, fs2)) setWaveFullScale(h, fs1, fs2);
+    setWaveStateWord(h, waveStateWord(from) & ~WAVE_STATE_LOCKED);
+    std::memcpy(waveData(h), waveData(from),
+                static_cast<size_t>(wavePoints(from)) *
+                    static_cast<size_t>(waveElementSize(waveNumType(from))));
+    ownCopiedTexts(h);
+    dest.units = src.units;
+    dest.dimTexts = src.dimTexts;
+    setWaveNote(dest, src.note ? memory::handleFromBytes(
+                                     *src.note, static_cast<size_t>(memory::handleSize(src.note)))
+                               : nullptr);
+    noteWaveModified(dest);
+    return 0;
 }
 
 std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, Folder* parent) {
@@ -295,9 +331,13 @@ int32_t createFolder(Folder& parent, const std::string& name, Folder** made) {
     return 0;
 }
 
+bool waveInUse(const Wave& w) {
+    return w.locked || w.useCount > 0 || ZulModule::anyModuleUsesWave(w.handle);
+}
+
 bool folderInUse(const Folder& f) {
     for (const auto& w : f.waves)
-        if (w->locked || w->useCount > 0) return true;
+        if (waveInUse(*w)) return true;
     for (const auto& child : f.children)
         if (folderInUse(*child)) return true;
     return false;
@@ -486,6 +526,7 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
         if (existing.wave == found.wave && existing.numVar == found.numVar &&
             existing.strVar == found.strVar)
             return 0;  // copying an object onto itself changes nothing
+        if (kind == KIND_WAVE) return overwriteWave(*existing.wave, *found.wave);
         if (int32_t err = deleteObject(dest, kind, target)) return err;
     }
     switch (kind) {
@@ -641,7 +682,7 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
 }
 
 int32_t deleteWave(Wave& w) {
-    if (w.locked || w.useCount > 0) return ERR_OBJECT_IN_USE;
+    if (waveInUse(w)) return ERR_OBJECT_IN_USE;
     Folder& f = *w.folder;
     const bool free = isFreeWave(w);
     forgetWave(w);

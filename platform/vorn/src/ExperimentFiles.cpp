@@ -306,18 +306,9 @@ int32_t loadIntoMemory(const packed::Object& o, HostHandle* out) {
     }
 }
 
-// Delivers a message to the calling module while it waits in a callback. The
-// record's message and items are the callback's: they are put back after.
+// Delivers a message to the calling module while it waits in a callback.
 void deliverDuringCallback(ZulModule& module, int code) {
-    HostHandle record = module.recordHandle();
-    ZULRecord saved{};
-    std::memcpy(&saved, *record,
-                std::min(sizeof saved, static_cast<size_t>(memory::handleSize(record))));
-    const ZULResult answer = module.sendMessage(code);
-    ZULRecord& r = *reinterpret_cast<ZULRecord*>(*record);
-    r.messageCode = saved.messageCode;
-    r.itemCount = saved.itemCount;
-    std::memcpy(r.itemList, saved.itemList, sizeof r.itemList);
+    const ZULResult answer = module.sendNestedMessage(code);
     experiments().messages.push_back({code, answer});
 }
 

@@ -482,9 +482,13 @@ HMENU windowsMenu() {
     return hostMenuHandle(HOST_MENU_WINDOWS);
 }
 
-void onMenuOpening(HMENU, bool systemMenu) {
+void onMenuOpening(HMENU menu, bool systemMenu) {
     if (systemMenu) return;
     menuBar();
+    // The Windows menu names the client's windows by their titles as they
+    // are now: a module may retitle a window after the client listed it.
+    if (menu == windowsMenu())
+        if (HWND c = existingClient()) SendMessageA(c, WM_MDIREFRESHMENU, 0, 0);
     // Vorn's items for plug-in windows start disabled; the front window's
     // module enables those that apply when it is asked.
     for (WindowItem& w : state().windowItems) resetWindowItem(w);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -122,6 +123,19 @@ ZULResult ZulModule::sendMessage(int code, std::span<const ZULItem> items) {
     return record().resultCode;
 }
 
+ZULResult ZulModule::sendNestedMessage(int code, std::initializer_list<ZULItem> items) {
+    ZULRecord saved{};
+    std::memcpy(&saved, *record_,
+                std::min(sizeof saved, static_cast<size_t>(memory::handleSize(record_))));
+    const ZULResult answer = sendMessage(code, items);
+    ZULRecord& r = record();
+    r.messageCode = saved.messageCode;
+    r.itemCount = saved.itemCount;
+    std::memcpy(r.itemList, saved.itemList, sizeof r.itemList);
+    r.resultCode = saved.resultCode;
+    return answer;
+}
+
 std::string ZulModule::errorText(ZULResult code) const {
     if (code > PLUGIN_ERROR_BASE) {
         const auto k = static_cast<size_t>(code - PLUGIN_ERROR_BASE);
@@ -173,6 +187,22 @@ ZulModule* ZulModule::findFunction(const std::string& name, int& index) {
 
 ZulModule* ZulModule::findOperation(const std::string& name, int& index) {
     return findEntry(&ModuleResources::operations, name, index);
+}
+
+bool ZulModule::anyModuleUsesWave(WaveHandle wave) {
+    // The modules are asked outside the registry's lock: a module that
+    // answers may call back into the host.
+    std::vector<ZulModule*> started;
+    {
+        Registry& r = registry();
+        std::lock_guard guard(r.lock);
+        for (const auto& [record, module] : r.byRecord)
+            if (module->started()) started.push_back(module);
+    }
+    for (ZulModule* module : started)
+        if (module->sendNestedMessage(MSG_WAVE_IN_USE, {reinterpret_cast<ZULItem>(wave)}) != 0)
+            return true;
+    return false;
 }
 
 ZulModule* ZulModule::fromInstance(void* instance) {

@@ -91,6 +91,10 @@ void runCommandLine() {
         SetWindowTextA(commandLine, "");
     }
     refreshHistory();
+    // As in Vorn's command window, the keyboard stays with the command line:
+    // a window that the command opened comes to the front without taking
+    // what is typed next.
+    if (commandLine) SetFocus(commandLine);
 }
 
 LRESULT CALLBACK commandLineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -225,6 +229,10 @@ void* openApplicationFrame() {
     UpdateWindow(frameHandle);
     SetFocus(commandLine);
     return frameHandle;
+}
+
+void* commandLineWindow() {
+    return commandLine;
 }
 
 void quitApplication(std::vector<std::unique_ptr<ZulModule>>& modules) {

@@ -449,6 +449,47 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserShowsTheStoredPanes) {
     EXPECT_TRUE(regrown);
 }
 
+// A command that the modal browser's OK runs cannot open another modal
+// browser: the CreateBrowser that started the first one ends with the error
+// that says why, and no window stays up.
+TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAnError) {
+    makeWave("wave1", {1});
+    ASSERT_EQ(vorn::loadProcedures("Macro PickAgain()\r"
+                                   "\tCreateBrowser PROMPT=\"Pick again\"\r"
+                                   "EndMacro\r"),
+              0);
+    const struct {
+        const char* command;
+        int error;
+    } cases[] = {
+        {"CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\", COMMAND1=\"PickAgain()\"", 10017},
+        {"CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\", EXITCOMMAND=\"PickAgain()\"", 10018},
+    };
+    for (const auto& c : cases) {
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer({.button = 28});
+        // Should a window stay up, the test ends it itself after a while.
+        rescued = false;
+        const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, cancelStayingBrowser);
+        EXPECT_EQ(run(c.command), c.error) << c.command;
+        KillTimer(nullptr, watchdog);
+        EXPECT_FALSE(rescued) << c.command << ": a window stayed up";
+        EXPECT_EQ(vorn::seenDialogs().size(), 1u) << c.command;
+        EXPECT_EQ(numVar("V_Flag"), 1) << c.command;
+        EXPECT_FALSE(DuringModal::modalWindow()) << c.command;
+        // Nor does a non-modal browser open in the first one's place.
+        EXPECT_FALSE(FindWindowExA(static_cast<HWND>(vorn::clientWindow()), nullptr,
+                                   "QV_BrowserWindow", nullptr))
+            << c.command;
+        EXPECT_TRUE(IsWindowEnabled(static_cast<HWND>(vorn::frameWindow())));
+    }
+    EXPECT_EQ(module->errorText(10017),
+              "CreateBrowser and ModifyBrowser cannot run inside a command that the browser runs "
+              "on its selection.");
+    EXPECT_EQ(module->errorText(10018),
+              "A modal browser is open: another one cannot start before it ends.");
+}
+
 TEST_F(ModalAndButtonsTest, ABrowserOpenBeforeTheModalOneIsOpenAgainAfterIt) {
     openBrowser();
     ASSERT_EQ(modify("COMMAND1=\"Edit %s\""), 0);

@@ -131,6 +131,10 @@ int32_t deleteFolder(Folder& f);
 int32_t copyFolder(Folder& source, Folder& parent, const std::string& newName);
 int32_t moveFolder(Folder& f, Folder& newParent);
 int32_t renameFolder(Folder& f, const std::string& newName);
+// A wave in use cannot be killed: it is locked, a host window or a running
+// operation holds it, or a module answers that it uses it (a plot that draws
+// it). A folder is in use when a wave anywhere in it is.
+bool waveInUse(const Wave& w);
 bool folderInUse(const Folder& f);
 
 // Objects of a folder (waves, variables, strings, child folders).

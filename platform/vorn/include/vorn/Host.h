@@ -302,6 +302,8 @@ void* frontPluginWindow();
 
 // vorn.exe: gives the frame its history pane and command line and shows it.
 void* openApplicationFrame();
+// The command line that openApplicationFrame made; null before.
+void* commandLineWindow();
 // Quitting (File > Quit, the frame's close box) ends the application's
 // message loop and leaves the frame and every window in it standing. Vorn
 // then quits in this order: each module gets its cleanup message (and is

@@ -42,6 +42,11 @@ public:
         return sendMessage(code, std::span<const ZULItem>(items.begin(), items.size()));
     }
 
+    // The same for a message that comes while the module may be inside a
+    // message or a callback of its own: the record's message, items and
+    // result are those of that call again afterwards.
+    ZULResult sendNestedMessage(int code, std::initializer_list<ZULItem> items = {});
+
     // The text Vorn shows for a result: the module's own text for 10000 + k,
     // else Vorn's.
     std::string errorText(ZULResult code) const;
@@ -56,6 +61,9 @@ public:
     // that name, with its index in the module's list; null when none does.
     static ZulModule* findFunction(const std::string& name, int& index);
     static ZulModule* findOperation(const std::string& name, int& index);
+    // Whether a started module uses the wave (a plot that draws it): Vorn
+    // asks every module so before it kills a wave.
+    static bool anyModuleUsesWave(WaveHandle wave);
 
 private:
     ZulModule() = default;
