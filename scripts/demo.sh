@@ -6,31 +6,40 @@
 # is written beside the program (bin/demo.vxp). The plots' exported
 # pictures, and the movie that bin/ridgemovie.exe then writes through
 # Glimsey, land in demo-out/ of the build tree (the symbolic path
-# "demoout"); the surface picture is copied to docs/demo-ridge.png for the
-# README.
-#   demo.sh [--gui] [vorn.exe options ...]
+# "demoout"); nothing outside the build tree is written.
+#   demo.sh [--gui | --refresh-docs] [vorn.exe options ...]
 # --gui runs the same script in the stand-in's frame instead (loaded as a
-# saved experiment is), on the display of $DISPLAY, and leaves the frame
-# open until it is closed.
+# saved experiment is), on the display of $DISPLAY with the GUI's own Wine
+# prefix (as scripts/gui.sh does), and leaves the frame open until it is
+# closed. --refresh-docs runs the demo and then makes its surface picture the
+# README's, docs/demo-ridge.png.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/scripts/wine-env.sh"
 GUI=0
-if [ "${1:-}" = "--gui" ]; then
-  GUI=1
-  shift
-  if [ -z "${DISPLAY:-}" ]; then
-    echo "demo.sh --gui shows the stand-in's frame on \$DISPLAY, which is not set" >&2
-    exit 1
-  fi
-fi
+REFRESH_DOCS=0
+case "${1:-}" in
+  --gui)
+    GUI=1
+    shift
+    wine_gui_check
+    ;;
+  --refresh-docs)
+    REFRESH_DOCS=1
+    shift
+    ;;
+esac
 "$ROOT/scripts/setup.sh"
 "$ROOT/scripts/build.sh" x86_64
 
-USER_DISPLAY="${DISPLAY:-}"
-. "$ROOT/scripts/wine-env.sh"
 BUILD="$(cd "${VORN_BUILD_ROOT:-$ROOT/build}/x86_64" && pwd)"
-wine_env_start "$BUILD"
 trap wine_env_stop EXIT
+trap 'exit 130' INT TERM HUP
+if [ "$GUI" = 1 ]; then
+  wine_gui_start "$BUILD"
+else
+  wine_env_start "$BUILD"
+fi
 BIN="$BUILD/bin"
 CARTDEMO="$("$WINE64" "$BIN/cartulon_demo_data.exe" | tr -d '\r')"
 "$WINE64" "$BIN/vxpwrite.exe" "$ROOT/tools/vxpwrite/demo-experiment.txt" "$BIN/demo.vxp"
@@ -44,7 +53,7 @@ OUTWIN="Z:${OUT//\//\\}\\"
 PATHS=(--plugins "$BIN/plugins" --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
 
 if [ "$GUI" = 1 ]; then
-  DISPLAY="$USER_DISPLAY" "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"
+  "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"
   exit 0
 fi
 
@@ -57,9 +66,10 @@ echo "ffprobe reads it: $(ffprobe -v error -select_streams v:0 -count_frames \
   -show_entries stream=codec_name,width,height,r_frame_rate,nb_read_frames \
   -of default=noprint_wrappers=1 "$OUT/ridge-turning.mov" | tr '\n' ' ')"
 
-mkdir -p "$ROOT/docs"
-ffmpeg -v error -y -i "$OUT/ridge-surface.bmp" "$ROOT/docs/demo-ridge.png"
 echo
 echo "The demo's pictures and movie, in $OUT:"
 ls -l "$OUT"
-echo "The surface picture, as the README shows it: $ROOT/docs/demo-ridge.png"
+if [ "$REFRESH_DOCS" = 1 ]; then
+  ffmpeg -v error -y -i "$OUT/ridge-surface.bmp" "$ROOT/docs/demo-ridge.png"
+  echo "The README's picture, made anew from ridge-surface.bmp: $ROOT/docs/demo-ridge.png"
+fi

@@ -1,19 +1,32 @@
-# Sourced by the test and demo scripts: a private Xvfb display and a warmed,
-# persistent wineserver over a Wine prefix inside the build tree. Everything
+# Sourced by the test, demo and GUI scripts. wine_env_start: a private Xvfb
+# display and a warmed, persistent wineserver over the Wine prefix inside the
+# build tree that the tests use. wine_gui_start: the same wineserver over a
+# prefix of the GUI's own, on the display the user looks at. Everything
 # started here is stopped again by process id in wine_env_stop.
 
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 WINE_ENV_PIDS=()
 
-wine_env_start() {
-  local build="$1"
-  export WINEPREFIX="$build/wineprefix"
+# The environment of Wine over the prefix $1, its persistent server and, on
+# the prefix's first use, the prefix itself.
+wine_prefix_start() {
+  export WINEPREFIX="$1"
   export WINEDEBUG="${WINEDEBUG:--all}"
   export WINEARCH=win64
   # No Mono or Gecko installers: nothing here needs them.
   export WINEDLLOVERRIDES="mscoree,mshtml="
 
+  "$WINESERVER" -f -p </dev/null >/dev/null 2>&1 &
+  WINE_ENV_PIDS+=($!)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Wine: creating the prefix $WINEPREFIX (once, about 20 s)" >&2
+    "$WINE64" wineboot --init </dev/null >/dev/null 2>&1 || true
+  fi
+}
+
+wine_env_start() {
+  local build="$1"
   local dfile
   dfile="$(mktemp)"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
@@ -26,11 +39,7 @@ wine_env_start() {
   export DISPLAY=":$(head -n1 "$dfile")"
   rm -f "$dfile"
 
-  "$WINESERVER" -f -p </dev/null >/dev/null 2>&1 &
-  WINE_ENV_PIDS+=($!)
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$WINE64" wineboot --init </dev/null >/dev/null 2>&1 || true
-  fi
+  wine_prefix_start "$build/wineprefix"
   # Without a window manager on the display, Wine waits two seconds for each
   # window it hides unless its windows are unmanaged.
   if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
@@ -39,6 +48,23 @@ wine_env_start() {
   fi
   # Start Wine's service processes now, away from any caller's pipes.
   "$WINE64" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+}
+
+# The GUI's windows open on the display that $DISPLAY names: fails when it
+# names none.
+wine_gui_check() {
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "The stand-in's frame opens on \$DISPLAY, which is not set" >&2
+    return 1
+  fi
+}
+
+# The GUI's Wine, on the user's display, over the prefix wineprefix-gui of
+# the build tree $1: its windows are managed by the user's window manager,
+# and stopping it never touches a test run's Wine.
+wine_gui_start() {
+  wine_gui_check
+  wine_prefix_start "$1/wineprefix-gui"
 }
 
 wine_env_stop() {

@@ -125,11 +125,23 @@ Vec worldPoint(int i, int j, double angle) {
     return {x * c - y * s, x * s + y * c, z};
 }
 
+// The rows of the caption at the top, and the white margin kept around the
+// terrain.
+constexpr int kCaptionRows = 24;
+constexpr int kMargin = 4;
+
 POINT screenPoint(Vec p) {
+    // A turning corner of the grid comes as far as sqrt(2) from the centre,
+    // towards or away from the viewer, and the surface stands 0.35 above and
+    // below it: the terrain is scaled so that this reach, up and down, fits
+    // below the caption in every frame, and it turns about the middle of
+    // that space.
+    const double reach = std::sqrt(2.0) * std::sin(kTilt) + 0.35 * std::cos(kTilt);
+    const double scale = (kHeight - kCaptionRows - 2 * kMargin) / (2 * reach);
+    const double middle = kCaptionRows + kMargin + scale * reach;
     const double up = p.z * std::cos(kTilt) + p.y * std::sin(kTilt);
-    const double scale = kWidth * 0.32;
     return {static_cast<LONG>(std::lround(kWidth / 2.0 + scale * p.x)),
-            static_cast<LONG>(std::lround(kHeight * 0.58 - scale * up))};
+            static_cast<LONG>(std::lround(middle - scale * up))};
 }
 
 double depth(Vec p) {

@@ -3,8 +3,9 @@
 # natively, and checks it as a viewer would see it:
 #   check_movie.sh FILE FRAMES
 # FRAMES frames of 320 x 240 at 12 per second; every pixel opaque; the
-# ridge covers a good part of each frame (pixels that are not white); and
-# the picture turns: a quarter turn later most drawn pixels have changed.
+# ridge covers a good part of each frame (pixels that are not white) and
+# stays whole in every frame (its edge rows and columns are white); and the
+# picture turns: a quarter turn later most drawn pixels have changed.
 set -euo pipefail
 file="$1" frames="$2"
 
@@ -45,6 +46,18 @@ frame() {
 pixels=$((320 * 240))
 expect "transparent pixels in frame 0" \
   "$(frame 0 argb | awk 'NR % 4 == 1 && $1 != 255 { n++ } END { print n + 0 }')" 0
+
+# The frames' outermost rows and columns, every frame's in turn, as one
+# decimal number per byte: the terrain touches none of them.
+border() {
+  ffmpeg -v error -i "$file" -vf "$1" -f rawvideo -pix_fmt rgb24 - | od -An -v -tu1 |
+    tr -s ' ' '\n' | sed '/^$/d' | paste -d' ' - - -
+}
+for side in "bottom row:crop=320:1:0:239" "top row:crop=320:1:0:0" \
+  "left column:crop=1:240:0:0" "right column:crop=1:240:319:0"; do
+  expect "drawn pixels on the ${side%%:*} of any frame" \
+    "$(border "${side#*:}" | awk '$1 < 250 || $2 < 250 || $3 < 250 { n++ } END { print n + 0 }')" 0
+done
 
 first="$(mktemp)" later="$(mktemp)"
 trap 'rm -f "$first" "$later"' EXIT
