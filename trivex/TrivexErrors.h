@@ -72,7 +72,9 @@ enum ErrorCode : int {
     ERR_DRAWING_THREAD_BUSY = TRIVEX_ERR_BASE + 72,
     ERR_BAD_OUTER_BOX = TRIVEX_ERR_BASE + 73,
     ERR_WAVE_TOO_LARGE = TRIVEX_ERR_BASE + 74,
-    TRIVEX_ERR_LAST = ERR_WAVE_TOO_LARGE,
+    // An EPS or PDF export whose feedback data outgrow the memory there is.
+    ERR_VECTOR_TOO_LARGE = TRIVEX_ERR_BASE + 75,
+    TRIVEX_ERR_LAST = ERR_VECTOR_TOO_LARGE,
 };
 
 // Vorn's codes that Trivex returns itself.

@@ -184,13 +184,15 @@ def main():
             cases.append((case, f'{side} x {side}', dict({'rows': side, 'columns': side}, **WINDOW)))
     # Its export of a turned surface in box axes, and a scatter of sphere
     # markers exported as a bitmap, each made by the benchmark itself.
-    # (The scatters first: their peak memory is measured in a process that
-    # has drawn nothing larger before.)
     export_window = {'width': 600, 'height': 450}
     for points, tag in ((100_000, '1e5 points'), (1_000_000, '1e6 points')):
         cases.append(('scatter_sphere', tag, dict({'points': points}, **export_window)))
-    for side in (50, 100, 200):
+    for side in (50, 100, 200, 400, 800, 1201):
         cases.append(('export_pdf', f'{side} x {side}', dict({'rows': side}, **export_window)))
+    # The bitmap of the same windows, beside the large PDFs (1201 x 1201: a
+    # 3-arc-second DEM tile).
+    for side in (400, 800, 1201):
+        cases.append(('export_bmp', f'{side} x {side}', dict({'rows': side}, **export_window)))
     cases.append(('export_eps', '200 x 200', dict({'rows': 200}, **export_window)))
     cases += write_volumes(folder)
     # Vistrel makes its waves and strings itself: the waves in one collapsed

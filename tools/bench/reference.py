@@ -92,6 +92,7 @@ NO_REFERENCE = {
                     'vistrel_expand', 'vistrel_string', 'vistrel_unrelated_change')},
     'export_pdf': 'no reference: no tool but VTK exports an OpenGL scene as PDF',
     'export_eps': 'no reference: no tool but VTK exports an OpenGL scene as EPS',
+    'export_bmp': 'no reference: the window picture beside the PDF export of the same surface',
     'scatter_sphere': 'no reference: no tool but VTK draws sphere glyphs through OpenGL',
 }
 

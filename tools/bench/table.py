@@ -42,6 +42,7 @@ LABELS = {
     'vistrel_unrelated_change': 'Vistrel info pane: Make/O junk while it is shown',
     'export_pdf': 'Trivex PDF export, surface in box axes',
     'export_eps': 'Trivex EPS export, surface in box axes',
+    'export_bmp': 'Trivex BMP export, surface in box axes',
     'scatter_sphere': 'Trivex sphere scatter, BMP export',
 }
 

@@ -1,34 +1,68 @@
 // Export time of the scenes users plot, in-process through the stand-in
-// host, and the memory a large scatter takes:
+// host, and the memory the exports take:
 // - "export_pdf", "export_eps": an n x n surface in box axes, turned, as a
 //   PDF or EPS file through ExportTrivex (the feedback pass, gl2ps's depth
-//   sort and the writing);
+//   sort and the writing), with the peak resident memory of the case;
+// - "export_bmp": the same window as a BMP file, beside the large PDFs;
 // - "scatter_sphere": a scatter of n points with the default sphere
 //   markers, exported as a BMP file (its lists compiled and drawn into the
-//   bitmap), with the process's peak resident memory after the case.
+//   bitmap), with the peak resident memory of the case.
 // Reports; asserts nothing beyond a check that each file was written.
 //   trivex_export_bench.exe FOLDER RUNS
 #include "HostBench.h"
 
 #include <psapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// The peak of the process's resident memory so far, in MB. It only rises:
-// the manifest lists the scatters first, smaller first, so that each
-// scatter's figure is its own.
-double peakResidentMB() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
-    return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
-}
+// The peak of the process's resident memory while a case runs, in MB: a
+// thread reads the working set every few milliseconds from start() until
+// peakMB(). (The process's own peak only rises, so that it would give
+// every case after a large one that one's figure.)
+class residentPeak {
+public:
+    ~residentPeak() { stop(); }
+    void start() {
+        stop();
+        peak = 0;
+        running = true;
+        sampler = std::thread([this] {
+            while (running) {
+                peak = std::max(peak.load(), residentBytes());
+                Sleep(5);
+            }
+        });
+    }
+    double peakMB() {
+        stop();
+        return static_cast<double>(std::max(peak.load(), residentBytes())) / (1 << 20);
+    }
+
+private:
+    static size_t residentBytes() {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
+                   ? counters.WorkingSetSize
+                   : 0;
+    }
+    void stop() {
+        running = false;
+        if (sampler.joinable()) sampler.join();
+    }
+    std::atomic<bool> running{false};
+    std::atomic<size_t> peak{0};
+    std::thread sampler;
+};
 
 // A file path as a string of the command language: its backslashes
 // doubled, in quotes.
@@ -63,8 +97,8 @@ int main(int argc, char** argv) {
     if (problem.empty())
         module->sendMessage(
             19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
-    for (const hostbench::Case& c :
-         hostbench::readManifest(options, {"export_pdf", "export_eps", "scatter_sphere"})) {
+    for (const hostbench::Case& c : hostbench::readManifest(
+             options, {"export_pdf", "export_eps", "export_bmp", "scatter_sphere"})) {
         std::vector<std::string> setup = {"RemoveFromTrivex object=*, displayItemNumber=-1"};
         std::string file, start, command;
         const bool scatter = c.name == "scatter_sphere";
@@ -77,14 +111,16 @@ int main(int argc, char** argv) {
             command = "ExportTrivex/O AS=" + quoted(file);
         } else {
             const std::string n = c.field("rows");
-            const bool pdf = c.name == "export_pdf";
+            const bool pdf = c.name == "export_pdf", bmp = c.name == "export_bmp";
             setup.push_back("Make/O/N=(" + n + "," + n + ") surf = sin(p/25)*cos(q/25)");
             setup.push_back("AppendToTrivex/D surface=surf");
             setup.push_back("AppendToTrivex/D axes=boxAxes");
             setup.push_back("ModifyTrivex EULER={-60,20,-30}");
-            file = out + (pdf ? "bench-surface.pdf" : "bench-surface.eps");
-            start = pdf ? "%PDF" : "%!PS";
-            command = "ExportTrivex/O AS=" + quoted(file) + ", " + (pdf ? "PDF" : "EPS");
+            file = out + (bmp   ? "bench-surface.bmp"
+                          : pdf ? "bench-surface.pdf"
+                                : "bench-surface.eps");
+            start = bmp ? "BM" : pdf ? "%PDF" : "%!PS";
+            command = "ExportTrivex/O AS=" + quoted(file) + (bmp ? "" : pdf ? ", PDF" : ", EPS");
         }
         for (const std::string& line : setup)
             if (problem.empty()) problem = hostbench::commandRun(line)();
@@ -96,10 +132,12 @@ int main(int argc, char** argv) {
             problem.clear();
             continue;
         }
+        residentPeak memory;
+        memory.start();
         hostbench::timeCase(
             c, options, hostbench::commandRun(command),
             [&file, &start] { return fileCheck(file, start.c_str()); }, nullptr, nullptr,
-            scatter ? hostbench::Measure(peakResidentMB) : hostbench::Measure());
+            [&memory] { return memory.peakMB(); });
         std::remove(file.c_str());
     }
     return 0;

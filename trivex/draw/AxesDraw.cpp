@@ -2,6 +2,7 @@
 
 #include "AxisEntryDraw.h"
 #include "DrawContext.h"
+#include "VectorRecord.h"
 
 #include <windows.h>
 
@@ -62,7 +63,7 @@ const faceGrid kFaceGrids[6] = {
 void gridLine(const double from[3], int32_t along, double length, const planeRecord& p) {
     double to[3] = {from[0], from[1], from[2]};
     to[along] += length;
-    glLineWidth(p.gridLineWidth);
+    setLineWidth(p.gridLineWidth);
     glBegin(GL_LINES);
     glColor4dv(p.gridLinesColor);
     glVertex3dv(from);
@@ -113,7 +114,7 @@ void drawPlaneGrid(const axes& item, int32_t face) {
             }
         }
     }
-    glPopAttrib();
+    popAttributes();
 }
 
 void drawVolumeGrids(const axes& item) {
@@ -138,7 +139,7 @@ void drawVolumeGrids(const axes& item) {
         const int32_t a = (c + 1) % 3, b = (c + 2) % 3;
         if (!ticks[a] || !ticks[b]) continue;
         const planeRecord& p = item.volumeGridRecords[c];
-        glLineWidth(p.gridLineWidth);
+        setLineWidth(p.gridLineWidth);
         const double low = item.entries[spans[c].fromEntry].axisRange[0][c];
         const double high = item.entries[spans[c].toEntry].axisRange[0][c];
         const auto& pa = ticks[a]->tickPoints;
@@ -160,7 +161,7 @@ void drawVolumeGrids(const axes& item) {
             }
         }
     }
-    glPopAttrib();
+    popAttributes();
 }
 
 }  // namespace
@@ -177,7 +178,7 @@ void drawAxes(axes& item, drawContext* context) {
         drawPlanes(item);
     }
     restoreColorMaterial(context);
-    glPopAttrib();
+    popAttributes();
 }
 
 void drawAxesText(axes& item, drawContext* context) {

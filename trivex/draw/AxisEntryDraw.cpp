@@ -2,6 +2,7 @@
 
 #include "DrawContext.h"
 #include "TrivexErrors.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -31,7 +32,7 @@ void drawTickMarks(const axisRecord& item) {
 
 void drawAxisEntry(axisEntry& item) {
     if (std::fabs(item.lineWidth) > 0.01) {
-        glLineWidth(static_cast<GLfloat>(item.lineWidth));
+        setLineWidth(static_cast<GLfloat>(item.lineWidth));
         safeColor4d(item.axisColor[0], item.axisColor[1], item.axisColor[2], item.axisColor[3]);
         double ends[2][3];
         std::memcpy(ends, item.axisRange, sizeof ends);
@@ -57,7 +58,7 @@ void drawAxisEntry(axisEntry& item) {
         }
         if (item.tickRecord) drawTickMarks(*item.tickRecord);
     }
-    glLineWidth(1);
+    setLineWidth(1);
 }
 
 }  // namespace trivex

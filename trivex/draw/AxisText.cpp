@@ -8,6 +8,7 @@
 #include "OutlineFonts.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -306,7 +307,7 @@ void drawAxisLabel(const axisLabel& item, const axisEntry& entry) {
         callGlyphs(entry.axisLabelFontBase, item.text);
     }
 
-    glPopAttrib();
+    popAttributes();
     glPopMatrix();
 }
 

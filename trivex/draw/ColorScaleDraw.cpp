@@ -7,6 +7,7 @@
 #include "DrawObject.h"
 #include "SmallRoutines.h"
 #include "WaveRef.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -155,7 +156,7 @@ void drawColorScale(colorScale& item, drawContext* context) {
     if (!boxes) {
         glEnd();
         if (item.drawFrame) {
-            if (item.frameLineWidth != 1) glLineWidth(item.frameLineWidth);
+            if (item.frameLineWidth != 1) setLineWidth(item.frameLineWidth);
             const float* s = item.position;
             const float* e = item.position + 3;
             glBegin(GL_LINE_STRIP);
@@ -167,13 +168,13 @@ void drawColorScale(colorScale& item, drawContext* context) {
             glVertex3f(e[0], e[1], e[2]);
             glVertex3f(s[0], s[1], s[2]);
             glEnd();
-            glLineWidth(1);
+            setLineWidth(1);
         }
     }
     if (item.drawAxis && item.axis) drawAxisEntry(*item.axis);
 
     glPopMatrix();
-    glPopAttrib();
+    popAttributes();
     restoreColorMaterial(context);
 }
 

@@ -1,4 +1,5 @@
 #include "DrawContext.h"
+#include "VectorRecord.h"
 
 #include <windows.h>
 
@@ -86,7 +87,7 @@ void drawAxisCue() {
     axis(quadric, kBlue, 0, 0, 1, 0, 0, 0, 0);
     gluDeleteQuadric(quadric);
     glPopMatrix();
-    glPopAttrib();
+    popAttributes();
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 

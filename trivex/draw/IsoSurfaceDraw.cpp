@@ -6,6 +6,7 @@
 #include "SampleGrid.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -127,7 +128,7 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
 int isoPointPass(isoSurface& item, isoDrawShare& share) {
     sampleGrid grid;
     if (int err = openVolume(item, grid)) return err;
-    glPointSize(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
+    setPointSize(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
     const isoMesh& mesh = cubesOf(item, grid, share);
     if (mesh.vertexCount() == 0) return 0;
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -142,7 +143,7 @@ int isoLinePass(isoSurface& item, isoDrawShare& share) {
     if (!(item.lineWidth > 0)) return 0;
     sampleGrid grid;
     if (int err = openVolume(item, grid)) return err;
-    glLineWidth(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
+    setLineWidth(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
     if (item.lineColorType == COLOR_TYPE_CONSTANT) {
         setFaceColors(item.lineColor, item.lineColor);
     } else {

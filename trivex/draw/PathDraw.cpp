@@ -8,6 +8,7 @@
 #include "PathStrips.h"
 #include "SceneScaling.h"
 #include "WaveRef.h"
+#include "VectorRecord.h"
 
 #include <windows.h>
 
@@ -84,7 +85,7 @@ void drawPathStrips(path& item, drawContext* context, unsigned int mode, bool ba
     const int withNormals = band && item.calcNormals;
 
     applyObjectMaterial(item);
-    if (item.lineWidthType == 1) glLineWidth(static_cast<GLfloat>(item.lineWidth));
+    if (item.lineWidthType == 1) setLineWidth(static_cast<GLfloat>(item.lineWidth));
 
     switch (item.pathColorType) {
         case PATH_COLOR_NONE:

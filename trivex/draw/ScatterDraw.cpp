@@ -20,6 +20,7 @@
 #include "SampleGrid.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -237,7 +238,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         }
     } runEnd{pointRun};
     if (pointRun) {
-        glPointSize(static_cast<float>(item.size));
+        setPointSize(static_cast<float>(item.size));
         glBegin(GL_POINTS);
     }
 
@@ -315,8 +316,8 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
             if (code == MARKER_OBJECT) code = MARKER_SPHERE;
         }
         if (code == MARKER_POINT)
-            glPointSize(item.sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
-                                                               : static_cast<float>(item.size));
+            setPointSize(item.sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
+                                                                : static_cast<float>(item.size));
 
         char text[256] = "";
         if (item.usesTextMarkers()) {
@@ -454,7 +455,7 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
 
 void drawDropLines(const scatter& item, double x, double y, double z) {
     const struct sceneScaling& s = item.sceneScaling;
-    if (item.dropLineWidth != 1) glLineWidth(static_cast<GLfloat>(item.dropLineWidth));
+    if (item.dropLineWidth != 1) setLineWidth(static_cast<GLfloat>(item.dropLineWidth));
     glBegin(GL_LINES);
     if (item.dropLineColorType != 0)
         glColor4d(item.dropLineRGBA[0], item.dropLineRGBA[1], item.dropLineRGBA[2],

@@ -13,6 +13,7 @@
 #include "Normals.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -716,7 +717,7 @@ void drawSurface(surface& item, drawContext* context) {
 void drawSurfacePoints(surface& item) {
     surfacePass pass(item);
     if (pass.open() != 0) return;
-    glPointSize(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
+    setPointSize(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
     pass.points();
 }
 
@@ -731,7 +732,7 @@ void drawSurfaceGridLines(surface& item) {
     if (!(item.lineWidth > 0)) return;
     surfacePass pass(item);
     if (pass.open() != 0) return;
-    glLineWidth(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
+    setLineWidth(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
     pass.gridLines();
 }
 

@@ -4,6 +4,7 @@
 #include "DrawContext.h"
 #include "SampleGrid.h"
 #include "WaveRef.h"
+#include "VectorRecord.h"
 
 #include <windows.h>
 
@@ -60,7 +61,7 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
     // vertex and its attributes is allowed.
     const bool haveCube = item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList));
     if (item.mode == 0) {
-        glPointSize(static_cast<GLfloat>(item.lineWidth));
+        setPointSize(static_cast<GLfloat>(item.lineWidth));
         glBegin(GL_POINTS);
     }
     const int32_t rows = grid.dimSizes[0], columns = grid.dimSizes[1], layers = grid.dimSizes[2];

@@ -12,6 +12,7 @@
 #include "ObjectList.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/NumConvert.h>
 #include <hostsupport/ZULHost.h>
@@ -64,8 +65,12 @@ int displayList::play(int32_t picking, drawContext* context) {
     if (context) context->scaling = &scaling;
     int result = 0;
     const int32_t n = count();
-    for (int32_t position = 0; position < n && result == 0; ++position)
+    for (int32_t position = 0; position < n && result == 0; ++position) {
         result = executeEntry(position, picking, context);
+        // An entry may leave a new line width, point size or blending (an
+        // attribute, an enable, a pop) for the entries after it.
+        recordDrawState();
+    }
     // The planes of the user box belong to the objects of this list only.
     if ((scalingMode & kUserBoxMode) && boxClipOn) disableBoxClipPlanes();
     return result;
@@ -223,8 +228,8 @@ int displayList::applyAttribute(const char* attributeName, itemObject* object, i
             glEnable(GL_BLEND);
             glBlendFunc(enumValue(a, 0), enumValue(a, 1));
             break;
-        case ATTR_POINT_SIZE: glPointSize(static_cast<GLfloat>(v(0))); break;
-        case ATTR_LINE_WIDTH: glLineWidth(static_cast<GLfloat>(v(0))); break;
+        case ATTR_POINT_SIZE: setPointSize(static_cast<GLfloat>(v(0))); break;
+        case ATTR_LINE_WIDTH: setLineWidth(static_cast<GLfloat>(v(0))); break;
         case ATTR_QUADRIC_DRAW_STYLE:
         case ATTR_QUADRIC_ORIENTATION:
         case ATTR_QUADRIC_NORMALS: {

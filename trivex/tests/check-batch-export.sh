@@ -2,8 +2,9 @@
 # Exports through the real vorn.exe --batch, as a user runs it: a sphere as
 # BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, the
 # same with large tick labels, a scatter of text markers, as BMP, EPS
-# and PDF, and a surface whose feedback outgrows the first buffer, as BMP
-# and PDF; and a PDF without a file, whose dialog no one answers.
+# and PDF, a surface whose feedback outgrows the first buffer, as BMP
+# and PDF, a wide path, large point markers and a blended plane, as BMP,
+# EPS and PDF; and a PDF without a file, whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -62,6 +63,25 @@ ModifyTrivex EULER={-60,20,-30}
 ExportTrivex/P=out AS="dense.bmp"
 ExportTrivex/P=out PDF, AS="dense.pdf"
 ExportTrivex PDF
+Make/O/N=(2,3) track = (q == 0) * (p * 2 - 1) + (q == 1) * -0.8
+Make/O/N=(9,3) dots = (q == 0) * (p / 4 - 1) + (q == 1) * 0.8
+NewTrivex/N=t5/W=(40,40,340,340)
+AppendToTrivex/D path=track,name=pa
+ModifyTrivex ModifyObject=pa property={pathColorType,1}
+ModifyTrivex ModifyObject=pa property={pathColor,0,0,0,1}
+ModifyTrivex ModifyObject=pa property={lineWidthType,1}
+ModifyTrivex ModifyObject=pa property={lineWidth,3}
+AppendToTrivex/D scatter=dots,name=sc
+ModifyTrivex ModifyObject=sc property={SHAPE,1}
+ModifyTrivex ModifyObject=sc property={SIZE,4}
+ModifyTrivex ModifyObject=sc property={COLOR,0,0,1,1}
+AppendToTrivex/D attribute blendFunc={770,771},name=mix
+AppendToTrivex/D quad={-0.5,-0.3,0,0.5,-0.3,0,0.5,0.3,0,-0.5,0.3,0},name=pl
+ModifyTrivex ModifyObject=pl property={COLORTYPE,1}
+ModifyTrivex ModifyObject=pl property={COLORVALUE,0,1,0,0,0.5}
+ExportTrivex/P=out AS="styles.bmp"
+ExportTrivex/P=out AS="styles.eps" EPS
+ExportTrivex/P=out AS="styles.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -89,8 +109,9 @@ for file in sphere.eps sphere.pdf surface.pdf dense.pdf; do
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
     -sOutputFile="$work/$file.ppm" "$work/$file"
 done
-# The large texts at twice that: two by two pixels per window pixel.
-for file in labels.eps labels.pdf markers.eps markers.pdf; do
+# The large texts, and the widths and sizes, at twice that: two by two
+# pixels per window pixel.
+for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -249,6 +270,60 @@ for scene, fewest in (('labels', 10), ('markers', 5)):
             failures.append(f'{name}: {filled} holes of letters are filled')
         if ringed < len(holes):
             failures.append(f'{name}: {len(holes) - ringed} letters lack their ring')
+# A path of width 3, point markers of size 4 and a plane of alpha 0.5
+# blended over the white page: the EPS and PDF draw the path as wide and
+# the markers as large as the window does (each a round dot of the
+# marker's width where the window draws a square), and the PDF blends the
+# plane as the window does (PostScript has no transparency: the EPS
+# paints it opaque).
+window = bmp(work + '/styles.bmp')
+def path_widths(rows):
+    """The height of the black run in each column that has one."""
+    runs = []
+    for x in range(len(rows[0])):
+        run = sum(1 for y in range(len(rows)) if max(rows[y][x]) < 90)
+        if run:
+            runs.append(run)
+    return sorted(runs)
+blue = lambda p: p[2] > 150 and p[0] < 90 and p[1] < 90
+def marker_area(rows):
+    return sum(1 for row in rows for p in row if blue(p))
+def plane(rows):
+    """The mean colour of the pixels that the plane covers: red, not black."""
+    cover = [p for row in rows for p in row if p[0] > 200 and p[1] < 235 and p[2] < 235
+             and abs(p[1] - p[2]) < 30]
+    if not cover:
+        return None, 0
+    return tuple(sum(p[i] for p in cover) / len(cover) for i in range(3)), len(cover)
+widths = path_widths(window)
+area = marker_area(window)
+colour, covered = plane(window)
+print(f'styles.bmp: path {len(widths)} columns, median width {widths[len(widths) // 2] if widths else 0}, '
+      f'markers {area} pixels, plane {covered} pixels of {colour}')
+if not widths or widths[len(widths) // 2] != 3:
+    failures.append('styles.bmp: the path is not 3 pixels wide')
+if not 9 * 9 <= area <= 9 * 25:
+    failures.append('styles.bmp: the markers are not 4 pixels wide')
+if not colour or not 90 < colour[1] < 170:
+    failures.append('styles.bmp: the plane is not blended')
+for name in ('styles.eps', 'styles.pdf'):
+    # Two by two page pixels per window pixel.
+    rows = ppm(work + '/' + name + '.ppm')
+    drawn = path_widths(rows)
+    median = drawn[len(drawn) // 2] / 2 if drawn else 0
+    drawn_area = marker_area(rows) / 4
+    drawn_colour, drawn_covered = plane(rows)
+    drawn_covered /= 4
+    print(f'{name}: path median width {median}, markers {drawn_area} pixels, '
+          f'plane {drawn_covered} pixels of {drawn_colour}')
+    if abs(median - 3) > 0.5:
+        failures.append(f'{name}: the path is {median} pixels wide, not 3')
+    if not 0.6 * area <= drawn_area <= 1.3 * area:
+        failures.append(f'{name}: the markers cover {drawn_area} pixels, the window {area}')
+    if not drawn_colour or abs(drawn_covered - covered) > 0.1 * covered:
+        failures.append(f'{name}: the plane does not cover what it covers in the window')
+    elif name.endswith('.pdf') and max(abs(a - b) for a, b in zip(drawn_colour, colour)) > 24:
+        failures.append(f'{name}: the plane is {drawn_colour}, the window blends it to {colour}')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

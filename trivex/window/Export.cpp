@@ -6,14 +6,17 @@
 #include "PrintLayout.h"
 #include "PlotWindow.h"
 #include "TrivexErrors.h"
+#include "VectorRecord.h"
 
 #include <hostsupport/ZULHost.h>
 
 #include <GL/gl.h>
 #include <gl2ps.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,16 @@ namespace trivex {
 namespace {
 
 constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_STEREO_DONTCARE;
-constexpr GLint kFeedbackStep = 0x100000;
+// gl2ps's feedback buffer, in floats. The first pass offers 1 Mi of them;
+// each overflow draws the scene again into a buffer twice as large, so that
+// a scene that needs n floats takes about log2(n / 1 Mi) + 1 passes and a
+// buffer of less than 2n (a fixed step would take n / 1 Mi passes, each
+// drawing the whole scene).
+constexpr GLint kFirstFeedbackSize = 0x100000;
+// The bytes a pass may take per float of its buffer: the buffer itself,
+// and, when the scene fits, gl2ps's primitives parsed from it (about twice
+// the bytes of their feedback) with its sorted lists and its page's.
+constexpr uint64_t kPassBytesPerFloat = 14;
 // gl2ps orders the primitives back to front by their depth. Its BSP tree
 // would split them along each other's planes instead: on a curved surface
 // that multiplies them (a 50 x 50 surface in box axes: 4,800 primitives
@@ -29,9 +41,6 @@ constexpr GLint kFeedbackStep = 0x100000;
 // surface took nine minutes), while the depth order differs from it only
 // where primitives overlap on the page.
 constexpr GLint kDepthSort = GL2PS_SIMPLE_SORT;
-// gl2ps's buffer grows a mebi-float at a time; past this a scene is
-// treated as too large for memory rather than retried without end.
-constexpr int kMaxFeedbackSteps = 64;
 constexpr int32_t kFlagAskForFile = 4;
 constexpr int32_t kFlagPath = 0x10;
 constexpr int32_t kFlagNoError = 0x40;
@@ -170,6 +179,23 @@ BOOL CALLBACK printAbortProc(HDC, int) {
         DispatchMessageA(&message);
     }
     return TRUE;
+}
+
+// The memory the process can still have, in bytes: the free physical
+// memory, and in a 32-bit process no more than its free address space.
+uint64_t availableMemory() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) return 0;
+    return std::min(status.ullAvailPhys, status.ullAvailVirtual);
+}
+
+// The feedback buffer of the next pass, in floats: `size` when a pass with
+// it can be had, else 0 (more than GL takes, or more memory than is free).
+GLint feedbackPassSize(int64_t size) {
+    if (size > std::numeric_limits<GLint>::max()) return 0;
+    if (static_cast<uint64_t>(size) * kPassBytesPerFloat > availableMemory()) return 0;
+    return static_cast<GLint>(size);
 }
 
 // The full path of the file, or the save dialog's choice when there is
@@ -460,22 +486,23 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     if (ExtractFileLeaf(fullPath, title) != 0) title[0] = '\0';
     for (char* c = title; *c; ++c)
         if (*c == '(' || *c == ')' || *c == '\\') *c = ' ';
-    GLint size = 0;
+    GLint size = feedbackPassSize(kFirstFeedbackSize);
+    GLint overflowed = 0;
     GLint state = GL2PS_OVERFLOW;
-    for (int step = 0; state == GL2PS_OVERFLOW && step < kMaxFeedbackSteps; ++step) {
+    while (state == GL2PS_OVERFLOW && size > 0) {
         makeCurrent();
         // Every text's glyph lists made now, outside the feedback pass (in
         // it the texts are drawn from the blocks' triangles).
         clearUsedFlags(fontList->list);
         display->processFonts(fontList->list);
         updatedUsedFonts(fontList->list);
-        size += kFeedbackStep;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         state = gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort,
                                GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
                                nullptr, 0, 0, 0, size, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
+            beginVectorRecord();
             // The feedback pass draws every object directly, not through its
             // compiled list: Mesa's software GL, playing a compiled list in
             // feedback mode, can leave its lock on the lists held, so that
@@ -484,14 +511,40 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
             const int32_t listMode = display->suspendCompiledLists();
             drawSceneForExport();
             display->resumeCompiledLists(listMode);
+            endVectorRecord();
             state = gl2psEndPage();
         }
         releaseCurrent();
+        if (state == GL2PS_OVERFLOW) {
+            overflowed = size;
+            size = feedbackPassSize(2 * static_cast<int64_t>(size));
+        }
     }
     const int closed = CloseFileStream(stream);
-    if (state == GL2PS_OVERFLOW) return ERR_NOMEM;
-    if (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) return ERR_UNKNOWN_ERROR;
-    return closed;
+    int result = closed;
+    if (state == GL2PS_OVERFLOW) {
+        // No buffer that can be had holds the picture's feedback: the file
+        // is given up before memory runs out.
+        const double freeMB = static_cast<double>(availableMemory()) / (1 << 20);
+        char line[240];
+        if (overflowed)
+            std::snprintf(line, sizeof line,
+                          "The picture's feedback data for a vector file exceed %.0f MB; a "
+                          "buffer of twice that would take more memory than is free (%.0f MB).\r",
+                          overflowed * 4.0 / (1 << 20), freeMB);
+        else
+            std::snprintf(
+                line, sizeof line,
+                "A vector file needs %.0f MB of memory to begin with; %.0f MB are free.\r",
+                static_cast<double>(kFirstFeedbackSize * kPassBytesPerFloat) / (1 << 20), freeMB);
+        ZULHistoryNotice(line);
+        result = ERR_VECTOR_TOO_LARGE;
+    } else if (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) {
+        result = ERR_UNKNOWN_ERROR;
+    }
+    // A file that holds no picture is not left behind.
+    if (result != 0) RemoveFile(fullPath);
+    return result;
 }
 
 namespace {
