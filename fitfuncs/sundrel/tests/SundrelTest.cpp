@@ -223,12 +223,12 @@ TEST(DoniachSunjic, OrdinaryWidthsKeepTheUniformRule) {
     for (const Line& l : lines) {
         const double sigma = l.fwhm / 2.35482;
         for (double dx : {0.0, 0.013, -0.3, 1.1, 6.0}) {
-            const double x = l.position + dx;
+            const double x = l.position + dx, at = x - l.position;
             EXPECT_EQ(eval(DSGN_NB, single(l), x),
-                      uniformRule(l.gamma, l.alpha, l.fwhm, l.height, dx, 4 * sigma))
+                      uniformRule(l.gamma, l.alpha, l.fwhm, l.height, at, 4 * sigma))
                 << l.gamma << " " << l.fwhm << " " << dx;
             EXPECT_EQ(eval(DSGNM_BAD1_NB, single(l), x),
-                      uniformRule(l.gamma, l.alpha, l.fwhm, l.height, dx, 4 * l.fwhm))
+                      uniformRule(l.gamma, l.alpha, l.fwhm, l.height, at, 4 * l.fwhm))
                 << l.gamma << " " << l.fwhm << " " << dx;
         }
     }
