@@ -429,6 +429,18 @@ private:
         }
     }
 
+    // The tabled peaks by the graded panels over +-R, in summation order,
+    // each with its sigma (sigmaOf(k)).
+    template <typename SigmaOf>
+    double gradedTabled(const Tables& t, double x, double halfRange, SigmaOf sigmaOf) const {
+        double sum = 0;
+        for (int i = 0; i < peaks_; ++i) {
+            const int k = peakInOrder(i);
+            sum += gradedPeak(t.line[k], t.height[k], x - t.position[k], sigmaOf(k), halfRange);
+        }
+        return sum;
+    }
+
     double sharedGauss(double x) const {
         Tables t{};
         fillTables(t);
@@ -440,15 +452,8 @@ private:
         Grid grid;
         const GridFit fit = layGrid(kStepFraction * smallest, kRangeInSigmas * sigma, grid);
         if (fit == NO_GRID) return kNaN;
-        if (fit == GRADED) {
-            double sum = 0;
-            for (int i = 0; i < peaks_; ++i) {
-                const int k = peakInOrder(i);
-                sum += gradedPeak(t.line[k], t.height[k], x - t.position[k], sigma,
-                                  kRangeInSigmas * sigma);
-            }
-            return sum;
-        }
+        if (fit == GRADED)
+            return gradedTabled(t, x, kRangeInSigmas * sigma, [sigma](int) { return sigma; });
         return convolveShared(grid, sigma, [&](double u) {
             double lines = 0;
             for (int i = 0; i < peaks_; ++i) {
@@ -473,15 +478,8 @@ private:
         Grid grid;
         const GridFit fit = layGrid(kStepFraction * smallest, kRangeInSigmas * widest, grid);
         if (fit == NO_GRID) return kNaN;
-        if (fit == GRADED) {
-            double sum = 0;
-            for (int i = 0; i < peaks_; ++i) {
-                const int k = peakInOrder(i);
-                sum += gradedPeak(t.line[k], t.height[k], x - t.position[k], t.sigma[k],
-                                  kRangeInSigmas * widest);
-            }
-            return sum;
-        }
+        if (fit == GRADED)
+            return gradedTabled(t, x, kRangeInSigmas * widest, [&t](int k) { return t.sigma[k]; });
         for (int32_t j = 0; j <= grid.intervals; ++j) {
             const double u = grid.at(j);
             const double weight = grid.weight(j);
