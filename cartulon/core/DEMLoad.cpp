@@ -594,13 +594,24 @@ int DEMLoad::ReadProfiles() {
     // of Vorn's pointer blocks, no wider than the grid, so that a narrow,
     // tall grid needs no more than a double for each of its cells.
     constexpr int32_t kColumnsAtOnce = 64;
+    // Without that block the load fails as a loader's step does, saying why.
     const int32_t width = std::min(columnCount, kColumnsAtOnce);
     const int64_t bytes = static_cast<int64_t>(rowCount) * width * int64_t{sizeof(double)};
-    if (rowCount < 1 || bytes > INT32_MAX) return VORN_ERR_NOMEM;
     const std::unique_ptr<double, void (*)(double*)> columns(
-        static_cast<double*>(NewPtr(static_cast<int32_t>(bytes))),
+        rowCount < 1 || bytes > INT32_MAX
+            ? nullptr
+            : static_cast<double*>(NewPtr(static_cast<int32_t>(bytes))),
         [](double* block) { DisposePtr(block); });
-    if (!columns) return VORN_ERR_NOMEM;
+    if (!columns) {
+        if (!quiet) {
+            char line[160];
+            std::snprintf(
+                line, sizeof line, "DEMLoadWave: no memory for %d profiles of %d rows (%lld bytes)",
+                static_cast<int>(width), static_cast<int>(rowCount), static_cast<long long>(bytes));
+            HistoryLine(line);
+        }
+        return ERR_LOADER_FAILED;
+    }
     int32_t held = 0;  // columns read and not yet stored, from profile i - held on
     const auto store = [&](int32_t next) {
         const int32_t first = next - held;

@@ -1,11 +1,16 @@
-// Times of the Voigt peak functions over a series of x values, in-process
-// through the stand-in host, called through their parameter blocks at the
-// addresses that message 15 answers, as Vorn's curve fitter calls them:
-// Brevand's VoigtFit once per point (f(coefficient wave, x)), and Tessom's
-// BRVXVoigtPeak once for the whole wave (f(coefficient wave, Y, X)). The
-// peak is centred at 0 with unit width factor and the manifest's shape, so
-// both compute the Voigt profile of width ratio `shape` at each x.
-// Reports; asserts nothing beyond a check that the two agree at the centre.
+// Times of fit functions called through their parameter blocks at the
+// addresses that message 15 answers, in-process through the stand-in host,
+// as Vorn's curve fitter calls them:
+// - the Voigt peak functions over a series of x values: Brevand's VoigtFit
+//   once per point (f(coefficient wave, x)), and Tessom's BRVXVoigtPeak once
+//   for the whole wave (f(coefficient wave, Y, X)). The peak is centred at 0
+//   with unit width factor and the manifest's shape, so both compute the
+//   Voigt profile of width ratio `shape` at each x;
+// - Sundrel's dsgn and Kessaly's thread-safe copy of it: one Doniach-Sunjic
+//   line of the manifest's widths, height 1 at 0, `calls` calls over +-2
+//   (one call at 0).
+// Reports; asserts nothing beyond a check that the Voigt functions agree at
+// the centre and that the line's values are finite and positive.
 //   fitfuncs_bench.exe FOLDER RUNS
 #include "FitShell.h"
 #include "HostBench.h"
@@ -33,6 +38,55 @@ std::string failed(const char* what, int code) {
     return std::string(what) + " returned " + std::to_string(code);
 }
 
+// The Doniach-Sunjic cases: Sundrel's functions take the plain block,
+// Kessaly's the block with Vorn's slot.
+void timeLineCalls(const hostbench::Options& options) {
+    for (const hostbench::Case& c : hostbench::readManifest(
+             options,
+             {"dsgn_ordinary", "dsgn_line_2e-8", "dsgn_line_1e-6", "kessaly_wide_gauss"})) {
+        const std::string name = c.field("function");
+        const ExternalProc f = functionNamed(name);
+        if (!f) {
+            hostbench::reportError(c, name + " is missing");
+            continue;
+        }
+        const bool threadSafe = c.field("module") == "kessaly.zul";
+        // background 0, 0; gamma, alpha, G; height 1 at 0
+        const WaveHandle coefs = hostbench::waveOf(
+            "lineCoefs", {0, 0, c.number("gamma"), c.number("alpha"), c.number("fwhm"), 1, 0});
+        const int32_t calls = static_cast<int32_t>(c.number("calls"));
+        std::vector<double> y(static_cast<size_t>(calls));
+        const auto xAt = [calls](int32_t i) {
+            return calls == 1 ? 0.0 : -2 + 4.0 * i / (calls - 1);
+        };
+        hostbench::timeCase(
+            c, options,
+            [&] {
+                for (int32_t i = 0; i < calls; ++i) {
+                    double result;
+                    int code;
+                    if (threadSafe) {
+                        fitshell::SafeWaveXBlock block{xAt(i), coefs, 0, 0.0};
+                        code = f(&block);
+                        result = block.result;
+                    } else {
+                        fitshell::WaveXBlock block{xAt(i), coefs, 0.0};
+                        code = f(&block);
+                        result = block.result;
+                    }
+                    if (code) return failed(name.c_str(), code);
+                    y[static_cast<size_t>(i)] = result;
+                }
+                return std::string();
+            },
+            [&] {
+                for (double v : y)
+                    if (!(v > 0) || !std::isfinite(v)) return name + " gives " + std::to_string(v);
+                return std::string();
+            });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +94,9 @@ int main(int argc, char** argv) {
     if (!hostbench::parseOptions(argc, argv, &options)) return 2;
     const auto brevand = hostbench::loadModule("brevand.zul");
     const auto tessom = hostbench::loadModule("tessom.zul");
-    if (!brevand || !tessom) return 1;
+    const auto sundrel = hostbench::loadModule("sundrel.zul");
+    const auto kessaly = hostbench::loadModule("kessaly.zul");
+    if (!brevand || !tessom || !sundrel || !kessaly) return 1;
     const ExternalProc voigtFit = functionNamed("VoigtFit");
     const ExternalProc voigtPeak = functionNamed("BRVXVoigtPeak");
     if (!voigtFit || !voigtPeak) {
@@ -106,5 +162,6 @@ int main(int argc, char** argv) {
                 });
         }
     }
+    timeLineCalls(options);
     return 0;
 }

@@ -4,10 +4,19 @@
 // delta / (sigma * 7.51988): the 1/3 of Simpson's rule and the Gaussian's
 // unit area (7.51988 is 3 sqrt(2 pi) rounded, 2.35482 is 2 sqrt(2 ln 2)
 // rounded; the rounded values are the model's).
+//
+// The step is a fifth of the narrower width and the range eight sigmas, so
+// the grid grows with the ratio of the widths: a Lorentzian width a million
+// times below the Gaussian's would take tens of millions of points, seconds
+// to minutes for one value. Past kMaxUniformIntervals the same integral over
+// the same range is taken instead by Gauss-Legendre panels graded
+// geometrically away from the line's centre and the Gaussian's, whose cost
+// grows with the logarithm of the ratio only (see Graded below).
 #include "DoniachSunjic.h"
 
 #include "FitErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,8 +30,10 @@ constexpr double kSimpsonGaussNorm = 7.51988;
 constexpr double kAsymmetryAngle = 1.5708;
 constexpr double kStepFraction = 0.2;
 constexpr double kRangeInSigmas = 4;
-// M + 2 must still be a 32-bit integer.
-constexpr double kMaxIntervals = 2147483647.0 - 2;
+// The most intervals of a uniform grid: up to here (a Gaussian up to about
+// 240 times wider than the Lorentzian, far beyond the widths of measured
+// lines) the grid is laid; beyond, the graded panels take over.
+constexpr double kMaxUniformIntervals = 4096;
 
 enum GridKind {
     OWN_GRID,       // each peak on a grid of its own
@@ -84,6 +95,16 @@ struct Line {
         const double t = 2 * s / gamma;
         return std::cos(angle + beta * std::atan(t)) / (cosAngle * std::pow(1 + t * t, halfBeta));
     }
+
+    // The same far out as well: where 1 + t^2 is t^2 to the last bit, or
+    // t^2 overflows, (1 + t^2)^(beta / 2) is |t|^beta, taken through
+    // logarithms so that the tail of an asymmetric line does not drop to 0.
+    double anywhere(double s) const {
+        const double t = 2 * s / gamma;
+        if (std::fabs(t) < 1e150) return (*this)(s);
+        const double power = std::exp(beta * (std::log(2 * std::fabs(s)) - std::log(gamma)));
+        return std::cos(angle + beta * std::atan(t)) / (cosAngle * power);
+    }
 };
 
 struct Peak {
@@ -103,15 +124,131 @@ struct Grid {
     }
 };
 
-// Lays the grid for a step and a half range; false when it cannot be laid.
-bool layGrid(double delta, double halfRange, Grid& grid) {
-    if (!(delta > 0) || !(halfRange > 0)) return false;
+enum GridFit {
+    NO_GRID,  // a width of zero or below, a NaN, or an infinite range
+    UNIFORM,  // the grid is laid
+    GRADED,   // too many intervals: the graded panels over the same range
+};
+
+// Lays the grid for a step and a half range.
+GridFit layGrid(double delta, double halfRange, Grid& grid) {
+    if (!(delta > 0) || !(halfRange > 0)) return NO_GRID;
     const double count = std::ceil(2 * halfRange / delta);
-    if (!(count <= kMaxIntervals)) return false;
+    if (!(count <= kMaxUniformIntervals))
+        return halfRange < std::numeric_limits<double>::infinity() ? GRADED : NO_GRID;
     int32_t m = static_cast<int32_t>(count);
     m = m + 2 - (m % 2);
     grid = {delta, -halfRange, m};
-    return true;
+    return UNIFORM;
+}
+
+// The points c, c +- h, c +- 2h, c +- 4h ... in increasing order, from the
+// first one above a start: the ends of panels graded away from a centre c
+// at which something of width about h sits. Points that round to the same
+// value come one after another; the walk below passes over them.
+class Rings {
+public:
+    Rings(double centre, double scale, double start) : c_(centre), h_(scale) {
+        if (start < c_) {
+            // The largest k with c - h 2^k above the start, or c itself.
+            if (c_ - h_ > start) {
+                side_ = -1;
+                while (c_ - std::ldexp(h_, k_ + 1) > start) ++k_;
+            }
+        } else {
+            side_ = 1;
+            while (!(c_ + std::ldexp(h_, k_) > start)) ++k_;
+        }
+    }
+
+    double point() const { return side_ == 0 ? c_ : c_ + side_ * std::ldexp(h_, k_); }
+
+    void advance() {
+        if (side_ < 0) {
+            if (k_ == 0)
+                side_ = 0;
+            else
+                --k_;
+        } else if (side_ == 0) {
+            side_ = 1;
+        } else {
+            ++k_;
+        }
+    }
+
+private:
+    double c_, h_;
+    int side_ = 0;  // -1: c - h 2^k; 0: c; 1: c + h 2^k
+    int k_ = 0;
+};
+
+// Gauss-Legendre's 16 nodes on [-1, 1] (the positive half; the rule is
+// symmetric) and their weights.
+constexpr double kGaussLegendre[8][2] = {
+    {0.09501250983763745, 0.18945061045506859}, {0.2816035507792589, 0.1826034150449236},
+    {0.45801677765722737, 0.16915651939500262}, {0.6178762444026438, 0.14959598881657676},
+    {0.755404408355003, 0.12462897125553403},   {0.8656312023878318, 0.09515851168249259},
+    {0.9445750230732326, 0.062253523938647706}, {0.9894009349916499, 0.027152459411754037},
+};
+
+// The integral of f over [lo, hi] in panels that end at the points of two
+// sets of rings: around 0 (scale h0) and around c (scale hc). On each panel
+// f is smooth on the panel's own scale, so the 16-point rule takes it to
+// the last bits or so; there are about 2 log2(range / scale) panels per
+// ring set.
+template <typename F>
+double integrateInRings(double lo, double hi, double h0, double c, double hc, F f) {
+    Rings own(0, h0, lo), other(c, hc, lo);
+    double total = 0;
+    double p = lo;
+    while (p < hi) {
+        while (!(own.point() > p)) own.advance();
+        while (!(other.point() > p)) other.advance();
+        const double q = std::min({own.point(), other.point(), hi});
+        const double mid = p + (q - p) / 2, half = (q - p) / 2;
+        double panel = 0;
+        for (const auto& node : kGaussLegendre)
+            panel += node[1] * (f(mid - half * node[0]) + f(mid + half * node[0]));
+        total += panel * half;
+        p = q;
+    }
+    return total;
+}
+
+// The integral over u from -R to R of line(a - u) exp(-u^2 / (2 sigma^2)),
+// the one that the uniform grid approximates, at any ratio of the widths.
+// The range is cut halfway between the Gaussian's centre (u = 0) and the
+// line's (u = a). The half around the line is integrated in s = a - u, the
+// distance from the line's centre, so that a line narrower than the spacing
+// of doubles near a keeps its shape; the half around the Gaussian in u. In
+// each half the panels are graded away from both centres: from the line's
+// on the scale of its half width, from the Gaussian's on that of half a
+// sigma.
+double graded(const Line& line, double a, double sigma, double halfRange) {
+    if (std::isnan(a)) return a;
+    const double lineScale = line.gamma / 2, gaussScale = sigma / 2;
+    const auto gauss = [sigma](double u) {
+        const double z = u / sigma;
+        return std::exp(-0.5 * z * z);
+    };
+    // The two halves meet at u = a / 2, which is s = a / 2 too.
+    const double cut = a / 2;
+    double total = 0;
+    if (a != 0) {
+        // The Gaussian's half, in u: on the side of the cut away from a.
+        const double uLo = a > 0 ? -halfRange : std::max(-halfRange, cut);
+        const double uHi = a > 0 ? std::min(halfRange, cut) : halfRange;
+        if (uLo < uHi)
+            total += integrateInRings(uLo, uHi, gaussScale, a, lineScale,
+                                      [&](double u) { return line.anywhere(a - u) * gauss(u); });
+    }
+    // The line's half, in s = a - u (all of the range when a is 0).
+    const double sLo = a > 0 ? a - halfRange : a < 0 ? cut : -halfRange;
+    const double sHi = a > 0 ? cut : a + halfRange;
+    if (sLo < sHi)
+        total += integrateInRings(sLo, sHi, lineScale, a, gaussScale,
+                                  [&](double s) { return line.anywhere(s) * gauss(a - s); });
+    return total;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -199,13 +336,24 @@ private:
         return total * grid.delta / (sigma * kSimpsonGaussNorm);
     }
 
+    // A line convolved over +-R by the graded panels, with the uniform
+    // grid's normalisation.
+    static double gradedPeak(const Line& line, double height, double at, double sigma,
+                             double halfRange) {
+        return height * graded(line, at, sigma, halfRange) * 3 / (sigma * kSimpsonGaussNorm);
+    }
+
     // One peak convolved on its own grid.
     static double ownGridPeak(const Peak& p, double x) {
         const double sigma = p.fwhm / kFwhmPerSigma;
         const double step = kStepFraction * (p.fwhm <= p.gamma ? p.fwhm : p.gamma);
         Grid grid;
-        if (!layGrid(step, kRangeInSigmas * sigma, grid)) return kNaN;
+        const GridFit fit = layGrid(step, kRangeInSigmas * sigma, grid);
+        if (fit == NO_GRID) return kNaN;
         const Line line(p.gamma, p.alpha);
+        if (fit == GRADED)
+            return gradedPeak(line, std::fabs(p.height), x - p.position, sigma,
+                              kRangeInSigmas * sigma);
         const double twoSigmaSq = 2 * sigma * sigma;
         const double height = std::fabs(p.height);
         const double at = x - p.position;
@@ -234,9 +382,19 @@ private:
         const double gamma = first.gamma, fwhm = first.fwhm;
         const double sigma = fwhm / kFwhmPerSigma;
         Grid grid;
-        if (!layGrid(kStepFraction * (fwhm <= gamma ? fwhm : gamma), kRangeInSigmas * sigma, grid))
-            return kNaN;
+        const GridFit fit =
+            layGrid(kStepFraction * (fwhm <= gamma ? fwhm : gamma), kRangeInSigmas * sigma, grid);
+        if (fit == NO_GRID) return kNaN;
         const Line line(gamma, first.alpha);
+        if (fit == GRADED) {
+            double sum = 0;
+            for (int i = 0; i < peaks_; ++i) {
+                const Peak p = peak(peakInOrder(i));
+                sum += gradedPeak(line, std::fabs(p.height), x - p.position, sigma,
+                                  kRangeInSigmas * sigma);
+            }
+            return sum;
+        }
         return convolveShared(grid, sigma, [&](double u) {
             double lines = 0;
             for (int i = 0; i < peaks_; ++i) {
@@ -271,6 +429,18 @@ private:
         }
     }
 
+    // The tabled peaks by the graded panels over +-R, in summation order,
+    // each with its sigma (sigmaOf(k)).
+    template <typename SigmaOf>
+    double gradedTabled(const Tables& t, double x, double halfRange, SigmaOf sigmaOf) const {
+        double sum = 0;
+        for (int i = 0; i < peaks_; ++i) {
+            const int k = peakInOrder(i);
+            sum += gradedPeak(t.line[k], t.height[k], x - t.position[k], sigmaOf(k), halfRange);
+        }
+        return sum;
+    }
+
     double sharedGauss(double x) const {
         Tables t{};
         fillTables(t);
@@ -280,7 +450,10 @@ private:
             if (t.line[k].gamma < smallest) smallest = t.line[k].gamma;
         const double sigma = fwhm / kFwhmPerSigma;
         Grid grid;
-        if (!layGrid(kStepFraction * smallest, kRangeInSigmas * sigma, grid)) return kNaN;
+        const GridFit fit = layGrid(kStepFraction * smallest, kRangeInSigmas * sigma, grid);
+        if (fit == NO_GRID) return kNaN;
+        if (fit == GRADED)
+            return gradedTabled(t, x, kRangeInSigmas * sigma, [sigma](int) { return sigma; });
         return convolveShared(grid, sigma, [&](double u) {
             double lines = 0;
             for (int i = 0; i < peaks_; ++i) {
@@ -303,7 +476,10 @@ private:
         }
         // Four full widths of the widest Gaussian, not four of its sigmas.
         Grid grid;
-        if (!layGrid(kStepFraction * smallest, kRangeInSigmas * widest, grid)) return kNaN;
+        const GridFit fit = layGrid(kStepFraction * smallest, kRangeInSigmas * widest, grid);
+        if (fit == NO_GRID) return kNaN;
+        if (fit == GRADED)
+            return gradedTabled(t, x, kRangeInSigmas * widest, [&t](int k) { return t.sigma[k]; });
         for (int32_t j = 0; j <= grid.intervals; ++j) {
             const double u = grid.at(j);
             const double weight = grid.weight(j);

@@ -46,8 +46,8 @@ double LineKernel(double s, double gamma, double alpha);
 // coefficients w[0] ... w[count - 1]. Returns 0 and stores the value, or
 // returns FIT_ERR_TOO_FEW_POINTS (fewer coefficients than one whole peak)
 // or FIT_ERR_TOO_MANY_PEAKS (more peaks than the tables hold) and leaves
-// *value alone. A grid that cannot be laid (a width of zero or below, a
-// NaN, or more than 2^31 - 3 intervals) gives NaN.
+// *value alone. Widths of zero or below, a NaN width or an infinite range
+// give NaN; widths of any ratio otherwise give the convolution.
 template <typename T>
 int Evaluate(Shape shape, const T* w, int32_t count, double x, double d, double* value);
 

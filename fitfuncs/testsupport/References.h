@@ -60,4 +60,32 @@ inline double erfcTimesExp(double z, double e) {
                                std::exp(static_cast<long double>(e)));
 }
 
+// The integral over u from -reach to reach of line(a - u) exp(-u^2 / (2
+// sigma^2)), for a line of any width beside any sigma: with s = a - u =
+// (gamma / 2) sinh v the line's core and its tails out to the Gaussian's
+// width take a few units of v each, and Simpson's rule over n steps of v
+// in long double integrates the whole range evenly. (1 + t^2 = cosh^2 v, so
+// the line is cos(angle + beta atan(sinh v)) / (cos(angle) cosh^beta v) and
+// ds = (gamma / 2) cosh v dv.)
+inline double lineTimesGaussian(double a, double gamma, double alpha, double sigma, double reach,
+                                int n = 400000) {
+    using ld = long double;
+    const ld half = static_cast<ld>(gamma) / 2, beta = 1 - static_cast<ld>(alpha);
+    const ld angle = 1.5708L * alpha;
+    const ld v0 = std::asinh((static_cast<ld>(a) - reach) / half);
+    const ld v1 = std::asinh((static_cast<ld>(a) + reach) / half);
+    const ld h = (v1 - v0) / n;
+    ld sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        const ld v = v0 + i * h;
+        const ld weight = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+        const ld s = half * std::sinh(v);
+        const ld z = (static_cast<ld>(a) - s) / sigma;
+        const ld line =
+            std::cos(angle + beta * std::atan(std::sinh(v))) * std::pow(std::cosh(v), 1 - beta);
+        sum += weight * line * std::exp(-z * z / 2);
+    }
+    return static_cast<double>(sum * h / 3 * half / std::cos(angle));
+}
+
 }  // namespace fitref

@@ -135,6 +135,24 @@ def write_series(folder, rng, n, tag):
     return out
 
 
+def doniach_sunjic_calls():
+    """Calls of Sundrel's dsgn and Kessaly's thread-safe copy of it, as a
+    curve fit makes them (one call per point): one peak of Lorentzian width
+    gamma, asymmetry 0.1, Gaussian width G (full widths), height 1 at 0, on
+    no background. Widths far apart: one call at the peak; widths of an
+    ordinary spectrum: a call at each of 1000 points over +-2."""
+    out = []
+    for case, module, function, gamma, fwhm, calls in (
+            ('dsgn_ordinary', 'sundrel.zul', 'dsgn', 0.3, 0.6, 1000),
+            ('dsgn_line_2e-8', 'sundrel.zul', 'dsgn', 2e-8, 1, 1),
+            ('dsgn_line_1e-6', 'sundrel.zul', 'dsgn', 1e-6, 1, 1),
+            ('kessaly_wide_gauss', 'kessaly.zul', 'Kessaly', 1, 1e6, 1)):
+        size = f'gamma {gamma:g}, G {fwhm:g}, {calls} call' + ('s' if calls > 1 else '')
+        out.append((case, size, {'module': module, 'function': function, 'gamma': gamma,
+                                 'alpha': 0.1, 'fwhm': fwhm, 'calls': calls}))
+    return out
+
+
 # The plot window's client size in the drawing cases, which the reference
 # renders at too.
 WINDOW = {'width': 640, 'height': 480}
@@ -195,6 +213,7 @@ def main():
         cases.append(('export_bmp', f'{side} x {side}', dict({'rows': side}, **export_window)))
     cases.append(('export_eps', '200 x 200', dict({'rows': 200}, **export_window)))
     cases += write_volumes(folder)
+    cases += doniach_sunjic_calls()
     # Vistrel makes its waves and strings itself: the waves in one collapsed
     # folder, and a long string of digits, of groups of digits and blanks, or
     # of words of letters and blanks.

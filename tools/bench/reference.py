@@ -186,6 +186,8 @@ def vtk_render(folder, case, fields):
     import vtk
     afresh = DRAWS[case]
     width, height = int(fields['width']), int(fields['height'])
+    if case in DONIACH_SUNJIC:
+        return doniach_sunjic(fields)
     if case.startswith('iso_'):
         level = float(fields['iso'])
         contour = vtk.vtkFlyingEdges3D()
@@ -407,6 +409,38 @@ def make_case(folder, case, fields, mode='fresh'):
         return (lambda: measure.marching_cubes(volume, level=level), check,
                 'scikit-image measure.marching_cubes (Lewiner)')
     raise Failed(f'no reference for {case}')
+
+
+DONIACH_SUNJIC = ('dsgn_ordinary', 'dsgn_line_2e-8', 'dsgn_line_1e-6', 'kessaly_wide_gauss')
+
+
+def doniach_sunjic(fields):
+    """The line of Sundrel's dsgn (height 1 at 0, no background) convolved
+    with the Gaussian over +-4 sigma, as the module's model defines it, by
+    SciPy's adaptive quadrature on either side of the line's centre."""
+    from scipy import integrate
+    gamma, alpha, fwhm = (float(fields[k]) for k in ('gamma', 'alpha', 'fwhm'))
+    calls = int(fields['calls'])
+    xs = [0.0] if calls == 1 else list(np.linspace(-2, 2, calls))
+    sigma = fwhm / 2.35482
+    reach = 4 * sigma
+    angle, beta = 1.5708 * alpha, 1 - alpha
+
+    def line(s):
+        t = 2 * s / gamma
+        return math.cos(angle + beta * math.atan(t)) / (math.cos(angle) * (1 + t * t) ** (beta / 2))
+
+    def at(x):
+        f = lambda u: line(x - u) * math.exp(-u * u / (2 * sigma * sigma))
+        centre = min(max(x, -reach), reach)
+        total = sum(integrate.quad(f, a, b, limit=400)[0]
+                    for a, b in ((-reach, centre), (centre, reach)) if b > a)
+        return total * 3 / (sigma * 7.51988)
+
+    def check(values):
+        if not all(v > 0 and math.isfinite(v) for v in values):
+            raise Failed('quad gave a value that is not positive')
+    return (lambda: [at(x) for x in xs]), check, 'scipy integrate.quad of the convolution'
 
 
 # How the reference's memory behaves between runs. 'fresh': as Python and

@@ -1,13 +1,22 @@
-// The memory of Vorn's that DEMLoadWave takes: the wave, and while the
-// profiles are read, the columns that wait to go into the wave together.
-// The columns never outnumber the grid's own, so a narrow, tall grid needs
-// little more than its wave.
+// The memory that DEMLoadWave takes: the wave, and while the profiles are
+// read, the columns that wait to go into the wave together. The columns
+// never outnumber the grid's own, so a narrow, tall grid needs little more
+// than its wave; without memory for them the load fails and says why.
 #include "CartulonFixture.h"
 
+#include "CartulonErrors.h"
 #include "vorn/Memory.h"
 
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,19 +26,49 @@ using namespace vorn::test;
 
 using DEMMemoryTest = cartulontest::CartulonTest;
 
+// The memory the process holds for itself: its committed private bytes
+// under Windows, the private pages it has touched under Wine.
+size_t privateBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return counters.PagefileUsage;
+}
+
+// The most private memory the process held while `work` ran, beyond what it
+// held just before: a watcher thread reads the counter over and over until
+// the work is done. Whatever the work takes, from Vorn, from the C++ heap
+// or from the system, counts, for as long as it holds it.
+size_t privateGrowthWhile(const std::function<void()>& work) {
+    std::atomic<bool> ready{false}, done{false};
+    size_t before = 0, most = 0;
+    std::thread watcher([&] {
+        before = most = privateBytes();
+        ready = true;
+        while (!done) most = std::max(most, privateBytes());
+        most = std::max(most, privateBytes());
+    });
+    while (!ready) std::this_thread::yield();
+    work();
+    done = true;
+    watcher.join();
+    return most > before ? most - before : 0;
+}
+
 TEST_F(DEMMemoryTest, ANarrowTallGridNeedsLittleMoreThanItsWave) {
     constexpr int kRows = 100000;
-    // Besides the wave and the columns: the note, variables and history.
-    constexpr size_t kSmallBlocks = 256 * 1024;
+    // Besides the wave and the columns: the file's record buffer, the note,
+    // variables, history and what the system takes to read a file.
+    constexpr size_t kSmallBlocks = 2 * 1024 * 1024;
     for (int columns : {1, 3}) {
         SCOPED_TRACE(columns);
         const std::string path = cartulontest::writeFile(
             "tall.dem",
             demgen::buildDem(demgen::regularDem(columns, kRows), demgen::Layout::LineBreaks));
-        const size_t before = memory::liveBytes();
-        memory::resetPeakLiveBytes();
-        ASSERT_EQ(run("DEMLoadWave/O/Q " + quoted(path)), 0);
-        const size_t needed = memory::peakLiveBytes() - before;
+        int result = -1;
+        const size_t needed =
+            privateGrowthWhile([&] { result = run("DEMLoadWave/O/Q " + quoted(path)); });
+        ASSERT_EQ(result, 0);
 
         data::Wave* w = data::findWave(data::current(), "DEMWave");
         ASSERT_TRUE(w);
@@ -46,6 +85,29 @@ TEST_F(DEMMemoryTest, ANarrowTallGridNeedsLittleMoreThanItsWave) {
                 EXPECT_EQ(v[static_cast<size_t>(row) * columns + c], 100 + 10 * c + row)
                     << "column " << c << " row " << row;
         run("KillWaves DEMWave");
+    }
+}
+
+// Without memory for the columns that wait to go into the wave, the load
+// fails as a loader's step fails: 10005, a history line that says why
+// (none with /Q), and nothing left behind.
+TEST_F(DEMMemoryTest, WithoutMemoryForItsColumnsTheLoadFailsSayingWhy) {
+    constexpr int kRows = 2000, kColumns = 3;
+    const std::string path = cartulontest::writeFile(
+        "tall.dem",
+        demgen::buildDem(demgen::regularDem(kColumns, kRows), demgen::Layout::LineBreaks));
+    const std::string line = "DEMLoadWave: no memory for 3 profiles of 2000 rows (48000 bytes)\r";
+    for (const std::string flags : {"", "/Q"}) {
+        SCOPED_TRACE(flags);
+        data::Folder* sub = cartulontest::startInSub();
+        ASSERT_TRUE(sub);
+        clearHistory();
+        memory::failNewPtrsFrom(kRows * kColumns * 8);
+        EXPECT_EQ(run("DEMLoadWave" + flags + " " + quoted(path)), cartulon::ERR_LOADER_FAILED);
+        memory::clearFailures();
+        EXPECT_EQ(history().find(line) != std::string::npos, flags.empty()) << history();
+        cartulontest::expectFailedLoadLeftNothing(sub, "tall.dem", "S_DEM_DataFolder");
+        data::setCurrent(data::root());
     }
 }
 

@@ -172,9 +172,91 @@ TEST(DoniachSunjic, ShortWavesTablesAndDegenerateGrids) {
     EXPECT_EQ(Evaluate(DSGNM_BAS_NB, ones.data(), 3 + 2 * 90, 0.5, 0, &value), 0);
     EXPECT_EQ(Evaluate(DSGNM_BAD2_NB, ones.data(), 5 * 40, 0.5, 0, &value), 0);
     // Widths for which no grid can be laid give NaN, and the call ends.
-    for (double gamma : {0.0, -1.0, std::nan(""), 1e-300}) {
+    for (double gamma : {0.0, -1.0, std::nan("")}) {
         EXPECT_TRUE(std::isnan(eval(DSGN_NB, {gamma, 0, 1, 1, 0}, 0.3))) << gamma;
         EXPECT_TRUE(std::isnan(eval(DSGNM_BAD1_NB, {gamma, 0, 1, 1, 0}, 0.3))) << gamma;
+    }
+}
+
+// The uniform rule as the model states it: Simpson's rule over u_j = -R +
+// j delta, j = 0 ... M, with delta a fifth of the narrower width and M the
+// even count just above 2R / delta, normalised by delta / (sigma 7.51988),
+// written out step by step in the order the model gives.
+double uniformRule(double gamma, double alpha, double fwhm, double height, double at,
+                   double reach) {
+    const double sigma = fwhm / 2.35482;
+    const double delta = 0.2 * (fwhm <= gamma ? fwhm : gamma);
+    int32_t m = static_cast<int32_t>(std::ceil(2 * reach / delta));
+    m = m + 2 - (m % 2);
+    const double angle = 1.5708 * alpha, beta = 1 - alpha;
+    const double cosAngle = std::cos(angle), halfBeta = beta / 2;
+    const double twoSigmaSq = 2 * sigma * sigma;
+    double sum = 0;
+    for (int32_t j = 0; j <= m; ++j) {
+        const double u = -reach + j * delta;
+        const double weight = (j == 0 || j == m) ? 1 : (j & 1) ? 4 : 2;
+        const double t = 2 * (at - u) / gamma;
+        const double line =
+            std::cos(angle + beta * std::atan(t)) / (cosAngle * std::pow(1 + t * t, halfBeta));
+        sum += weight * std::fabs(height) * line * std::exp(-u * u / twoSigmaSq);
+    }
+    return sum * delta / (sigma * 7.51988);
+}
+
+// The model's integral taken with care (fitref::lineTimesGaussian), with the
+// uniform rule's normalisation.
+double carefulPeak(double gamma, double alpha, double fwhm, double height, double at,
+                   double reach) {
+    const double sigma = fwhm / 2.35482;
+    return std::fabs(height) * fitref::lineTimesGaussian(at, gamma, alpha, sigma, reach) * 3 /
+           (sigma * 7.51988);
+}
+
+// Widths where the uniform grid has up to a few thousand intervals (a
+// Gaussian up to 100 times wider than the line, and lines far wider than the
+// Gaussian): the uniform rule, to the last bit, in the functions with a grid
+// of their own and in those with a common grid over +-4 G.
+TEST(DoniachSunjic, OrdinaryWidthsKeepTheUniformRule) {
+    const Line lines[] = {{0.5, 0, 0.8, 2, 1},    {0.3, 0.1, 0.6, 1, 0},  {1.2, 0.25, 0.3, -1, -2},
+                          {0.05, 0.2, 1, 3, 0.4}, {0.01, 0.05, 1, 1, 0},  {2.5, 0.4, 0.02, 1, 1},
+                          {0.02, 0.1, 2, 1, -1},  {0.7, 0.15, 0.7, 5, 3}, {0.004, 0.1, 0.4, 1, 0}};
+    for (const Line& l : lines) {
+        const double sigma = l.fwhm / 2.35482;
+        for (double dx : {0.0, 0.013, -0.3, 1.1, 6.0}) {
+            const double x = l.position + dx, at = x - l.position;
+            EXPECT_EQ(eval(DSGN_NB, single(l), x),
+                      uniformRule(l.gamma, l.alpha, l.fwhm, l.height, at, 4 * sigma))
+                << l.gamma << " " << l.fwhm << " " << dx;
+            EXPECT_EQ(eval(DSGNM_BAD1_NB, single(l), x),
+                      uniformRule(l.gamma, l.alpha, l.fwhm, l.height, at, 4 * l.fwhm))
+                << l.gamma << " " << l.fwhm << " " << dx;
+        }
+    }
+}
+
+// Every grid kind with widths far apart: each peak as the careful integral
+// gives it (the uniform grid would need more than 2^31 points).
+TEST(DoniachSunjic, EveryGridTakesWidthsFarApart) {
+    const double g1 = 1e-11, a1 = 0.1, g2 = 4e-10, a2 = 0.3, G = 0.8, G2 = 0.5;
+    const double h1 = 2, p1 = 0.1, h2 = -1, p2 = -0.15;
+    const double s = G / 2.35482;
+    for (double x : {0.0, 0.1, 0.23, -0.4}) {
+        const double shared =
+            carefulPeak(g1, a1, G, h1, x - p1, 4 * s) + carefulPeak(g1, a1, G, h2, x - p2, 4 * s);
+        EXPECT_NEAR(eval(DSGNM_BAS_NB, {g1, a1, G, h1, p1, h2, p2}, x), shared, 1e-9 * shared);
+        const double perLine =
+            carefulPeak(g1, a1, G, h1, x - p1, 4 * s) + carefulPeak(g2, a2, G, h2, x - p2, 4 * s);
+        EXPECT_NEAR(eval(DSGNM_BGS_NB, {G, g1, a1, h1, p1, g2, a2, h2, p2}, x), perLine,
+                    1e-9 * perLine);
+        const double own = carefulPeak(g1, a1, G, h1, x - p1, 4 * s) +
+                           carefulPeak(g2, a2, G2, h2, x - p2, 4 * G2 / 2.35482);
+        EXPECT_NEAR(eval(DSGNM_BAD2_NB, {g1, a1, G, h1, p1, g2, a2, G2, h2, p2}, x), own,
+                    1e-9 * own);
+        // The common grid reaches +-4 G of the wider Gaussian.
+        const double common =
+            carefulPeak(g1, a1, G, h1, x - p1, 4 * G) + carefulPeak(g2, a2, G2, h2, x - p2, 4 * G);
+        EXPECT_NEAR(eval(DSGNM_BAD1_NB, {g1, a1, G, h1, p1, g2, a2, G2, h2, p2}, x), common,
+                    1e-9 * common);
     }
 }
 
@@ -355,6 +437,52 @@ TEST_F(SundrelModules, CallsAndFailures) {
     // From the command language, as a user calls it.
     runOk("Make/O/D cw = {0.1, 0.02, 0.5, 0.1, 0.7, 1.0, 2.0}; Variable v = dsgn(cw, 2.2)");
     EXPECT_EQ(numVar("v"), expected);
+}
+
+// One peak whose Lorentzian width is far below its Gaussian's (or the
+// Gaussian far wider than the line), called as Vorn's curve fitter calls
+// dsgn and Kessaly's copy of it: the convolution, at once, where the
+// uniform grid took minutes for one value (2e-8 beside 1: 8.5e8 points) or
+// gave NaN (more points than a 32-bit count). Against the careful integral,
+// and for a symmetric line against the Voigt profile of its widths.
+TEST_F(SundrelModules, WidthsFarApartGiveTheConvolutionAtOnce) {
+    auto kessaly = loadModule(pluginPath("kessaly.zul"));
+    ASSERT_TRUE(kessaly);
+    struct Case {
+        double gamma, alpha, fwhm, x;
+    };
+    const Case cases[] = {
+        {1e-12, 0.1, 1, 0.1},    {1e-300, 0.1, 1, 0.1},  {2e-8, 0.1, 1, 0},
+        {1e-6, 0.1, 1, 0},       {1, 0.1, 1e6, 0},       {1, 0.1, 1e6, 3e5},
+        {3e-5, 0.45, 0.7, -0.2}, {0.0035, 0.1, 1, 0.05},  // just past the uniform grid's last size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gamma << " beside " << c.fwhm << " at " << c.x);
+        // no background; the line of height 1 at 0
+        const WaveHandle w = makeWave("cw0", {0, 0, c.gamma, c.alpha, c.fwhm, 1, 0});
+        const double careful = carefulPeak(c.gamma, c.alpha, c.fwhm, 1, c.x, 4 * c.fwhm / 2.35482);
+        const Outcome s = callWaveX(*module, 0, w, c.x);
+        EXPECT_EQ(s.code, 0);
+        ASSERT_NEAR(s.value, careful, 1e-9 * careful);
+        SafeWaveXBlock block{c.x, w, 0, 0};
+        EXPECT_EQ(functionAt(*kessaly, 0)(&block), 0);
+        EXPECT_EQ(block.result, s.value);
+    }
+    // A symmetric line: h (pi gamma / 2) times the Voigt profile, the
+    // rounded 3 sqrt(2 pi) of the model aside (the Gaussian's tails beyond
+    // 4 sigma weigh less than gamma / sigma here).
+    for (double gamma : {1e-9, 1e-6}) {
+        const double fwhm = 0.5, x = 0.05, sigma = fwhm / 2.35482;
+        const double voigt = kPi * gamma / 2 * fitref::voigtProfile(x, sigma, gamma / 2) * 3 *
+                             std::sqrt(2 * kPi) / 7.51988;
+        const Outcome s = callWaveX(*module, 1, makeWave("sym", {gamma, 0, fwhm, 1, 0}), x);
+        EXPECT_EQ(s.code, 0);
+        EXPECT_NEAR(s.value, voigt, 1e-9 * voigt) << gamma;
+    }
+    // The case as it was met, from the command language.
+    runOk("Make/O/D/N=7 cw0 = {0,0,2e-8,0.1,1,1,0}; Variable v0 = dsgn(cw0, 0)");
+    const double careful = carefulPeak(2e-8, 0.1, 1, 1, 0, 4 / 2.35482);
+    EXPECT_NEAR(numVar("v0"), careful, 1e-9 * careful);
 }
 
 // Every Kessaly function on eight threads at once gives exactly what one

@@ -26,6 +26,7 @@ struct Manager {
     std::vector<std::string> misuses;
     std::unordered_map<HostHandle, int32_t> failingResizes;
     int32_t failingNewHandles = -1;  // new handles of at least this size fail
+    int32_t failingNewPtrs = -1;     // new pointer blocks of at least this size fail
     size_t liveBytes = 0;            // of every live handle and pointer block
     size_t peakBytes = 0;            // the most liveBytes held since the last reset
 };
@@ -61,6 +62,12 @@ bool newHandlesFailAt(int32_t size) {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     return m.failingNewHandles >= 0 && size >= m.failingNewHandles;
+}
+
+bool newPtrsFailAt(int32_t size) {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    return m.failingNewPtrs >= 0 && size >= m.failingNewPtrs;
 }
 
 }  // namespace
@@ -201,7 +208,7 @@ void setHandleState(HostHandle h, int8_t state) {
 }
 
 void* newPtr(int32_t size) {
-    if (size < 0) {
+    if (size < 0 || newPtrsFailAt(size)) {
         lastErr = ERR_FULL;
         return nullptr;
     }
@@ -329,11 +336,18 @@ void failNewHandlesFrom(int32_t minSize) {
     m.failingNewHandles = minSize;
 }
 
+void failNewPtrsFrom(int32_t minSize) {
+    Manager& m = manager();
+    std::lock_guard guard(m.lock);
+    m.failingNewPtrs = minSize;
+}
+
 void clearFailures() {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     m.failingResizes.clear();
     m.failingNewHandles = -1;
+    m.failingNewPtrs = -1;
 }
 
 }  // namespace vorn::memory

@@ -59,6 +59,8 @@ void resetPeakLiveBytes();
 void failResizesOf(HostHandle h, int32_t minSize);
 // Every new handle of at least minSize bytes fails (until cleared).
 void failNewHandlesFrom(int32_t minSize);
+// Every new pointer block of at least minSize bytes fails (until cleared).
+void failNewPtrsFrom(int32_t minSize);
 void clearFailures();
 
 }  // namespace vorn::memory
