@@ -225,11 +225,12 @@ void reportNodes(const InterpolationRun& run, int32_t inputCount, int32_t nodeCo
 
 // Interpolates in the run's work (see NodeArrays), or in work of its own
 // when the run has none, through the nodes scaled by powers of two (which
-// leaves the nodes scaled). Finite nodes and destination x that still give
-// a NaN are refused: a NaN is never handed back as a result.
+// leaves the nodes scaled). The nodes are finite; a result that is not
+// finite at a finite destination x lies beyond what a double holds, and is
+// refused, as is a NaN anywhere: neither is ever handed back as a result.
 int interpolateByType(NodeArrays& nodes, int32_t nodeCount, int32_t type, bool natural,
                       double smoothing, int32_t m, const double* destX, double* destY) {
-    const NodeScale scale = ScaleNodes(nodes.x, nodes.y, nodes.sd, nodeCount);
+    const NodeScale scale = ScaleNodes(nodes.x, nodes.y, nodes.sd, nodeCount, destX, m);
     int err = 0;
     switch (type) {
         case INTERP_LINEAR:
@@ -254,7 +255,8 @@ int interpolateByType(NodeArrays& nodes, int32_t nodeCount, int32_t type, bool n
     }
     if (err) return err;
     for (int32_t i = 0; i < m; ++i)
-        if (std::isnan(destY[i])) return ERR_NOT_COMPUTABLE;
+        if (std::isnan(destY[i]) || (std::isinf(destY[i]) && std::isfinite(destX[i])))
+            return ERR_NOT_COMPUTABLE;
     return 0;
 }
 

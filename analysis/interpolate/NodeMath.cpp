@@ -2,6 +2,7 @@
 
 #include "RunRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -140,6 +141,20 @@ double LogAveragingBinWidth(const double* x, int32_t count, int32_t na,
 
 namespace {
 
+// The mean of the finite values v[first..last], whose sum is given: that
+// sum over their count, or, where the sum overflowed, the mean of the values
+// taken at 2^-64 of their size (no sum of 2^31 of them can overflow) and
+// brought back; a mean cannot exceed the largest double.
+double binMean(const double* v, int32_t first, int32_t last, double sum) {
+    const double count = static_cast<double>(last - first + 1);
+    if (isFinite(sum)) return sum / count;
+    double scaled = 0.0;
+    for (int32_t i = first; i <= last; ++i) scaled += v[i] * 0x1p-64;
+    const double mean = scaled / count * 0x1p64;
+    if (!isFinite(mean)) return std::copysign(std::numeric_limits<double>::max(), mean);
+    return mean;
+}
+
 // Replaces runs of neighbouring nodes (sorted by x) by their means. The
 // first node opens a bin; belongs(i, binStart) tells whether node i joins
 // the open bin, whose first node's x is binStart. A node that does not
@@ -160,10 +175,13 @@ void MergeBins(double* x, double* y, double* sd, int32_t* countInOut, bool logMo
     auto closeBin = [&](int32_t binLast) {
         const int32_t members = binLast - binFirst + 1;
         if (members < 2) return;
+        const double meanX = binMean(x, binFirst, binLast, sumX);
+        const double meanY = binMean(y, binFirst, binLast, sumY);
+        const double meanSD = binMean(sd, binFirst, binLast, sumSD);
         for (int32_t i = binFirst; i < binLast; ++i) x[i] = y[i] = sd[i] = kNaN;
-        x[binLast] = sumX / members;
-        y[binLast] = sumY / members;
-        sd[binLast] = sumSD / members;
+        x[binLast] = meanX;
+        y[binLast] = meanY;
+        sd[binLast] = meanSD;
         marked = true;
     };
     for (int32_t i = 1; i < count; ++i) {
@@ -242,24 +260,38 @@ void FillDefaultStdDev(const double* y, double* sd, int32_t count, double consta
     for (int32_t i = 0; i < count; ++i) sd[i] = value;
 }
 
-namespace {
+void Magnitudes::take(const double* v, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const double a = std::fabs(v[i]);
+        if (!(a > 0.0) || !isFinite(a)) continue;
+        if (a < smallest) smallest = a;
+        if (a > largest) largest = a;
+    }
+}
 
-// 2^-e for the exponent e of the largest magnitude among the values (1 when
-// all are 0), within the normal range.
-double ScaleFor(const double* v, int32_t count) {
-    double largest = 0.0;
-    for (int32_t i = 0; i < count; ++i) largest = std::fmax(largest, std::fabs(v[i]));
-    if (!(largest > 0.0) || !isFinite(largest)) return 1.0;
-    int e = std::ilogb(largest);
+double PowerOfTwoFor(const Magnitudes& scaled, const Magnitudes& kept) {
+    if (!(scaled.largest > 0.0)) return 1.0;
+    int e = std::ilogb(scaled.largest);
     if (e > 1022) e = 1022;
     if (e < -1022) e = -1022;
+    if (kept.largest > 0.0) {
+        const int lowest = std::min(0, std::ilogb(kept.largest) - 1023);
+        const int highest = std::max(0, std::ilogb(kept.smallest) + 1022);
+        e = std::clamp(e, lowest, highest);
+    }
     return std::ldexp(1.0, -e);
 }
 
-}  // namespace
-
-NodeScale ScaleNodes(double* x, double* y, double* sd, int32_t count) {
-    const double sx = ScaleFor(x, count), sy = ScaleFor(y, count);
+NodeScale ScaleNodes(double* x, double* y, double* sd, int32_t count, const double* destX,
+                     int32_t m) {
+    Magnitudes nodeX, allX, nodeY, allY;
+    nodeX.take(x, count);
+    allX = nodeX;
+    allX.take(destX, m);
+    nodeY.take(y, count);
+    allY = nodeY;
+    allY.take(sd, count);
+    const double sx = PowerOfTwoFor(nodeX, allX), sy = PowerOfTwoFor(nodeY, allY);
     for (int32_t i = 0; i < count; ++i) {
         x[i] *= sx;
         y[i] *= sy;

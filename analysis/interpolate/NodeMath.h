@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace interp {
 
@@ -48,6 +49,22 @@ int32_t AppendExtraNodes(double* x, double* y, double* sd, int32_t count, const 
 // 5 % of the range of y.
 void FillDefaultStdDev(const double* y, double* sd, int32_t count, double constant);
 
+// The smallest and the largest magnitude among finite values that are not 0
+// (infinity and 0 while there are none).
+struct Magnitudes {
+    double smallest = std::numeric_limits<double>::infinity();
+    double largest = 0.0;
+    void take(const double* v, int32_t count);
+};
+
+// 2^-e for the exponent e of the largest of the scaled magnitudes (1 when
+// there are none), within the normal range, and only so far that every one
+// of the kept magnitudes keeps all its digits: none falls below the normal
+// range (one already below it is not scaled down) and none overflows. A
+// computation on values so scaled gives the same digits as on the values
+// themselves, but cannot overflow or underflow where they would.
+double PowerOfTwoFor(const Magnitudes& scaled, const Magnitudes& kept);
+
 // The powers of two of ScaleNodes: an interpolation through scaled nodes
 // takes each destination x times toNodeX (the factor the nodes' x were
 // scaled by) and gives each value times fromNodeY (the inverse of the
@@ -62,8 +79,12 @@ struct NodeScale {
 // squares and products of the spline's systems neither overflow nor
 // underflow for any finite nodes that a double can space apart. A power of
 // two changes no digit: through nodes of ordinary size every result is the
-// same, bit for bit, as through the nodes unscaled.
-NodeScale ScaleNodes(double* x, double* y, double* sd, int32_t count);
+// same, bit for bit, as through the nodes unscaled. The powers stop short
+// of taking any node, deviation or destination x (the m of destX) below
+// the normal range or past the largest double, where it would lose digits
+// and two distinct nodes could become one.
+NodeScale ScaleNodes(double* x, double* y, double* sd, int32_t count, const double* destX,
+                     int32_t m);
 
 // Piecewise-linear interpolation through count >= 2 nodes at m ascending
 // destination x; values outside the nodes continue the end segments.

@@ -129,7 +129,20 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
     // Nodes are numbered from 1 here; positions 0 and n + 1 are guards.
     const double* x = xIn - 1;
     const double* y = yIn - 1;
-    const double* sd = sdIn - 1;
+    const double* sdUnscaled = sdIn - 1;
+
+    // The method runs on the deviations scaled by a power of two k that
+    // brings the largest near 1, with S scaled by k^-2 (the residual sum
+    // weighs the deviations squared): the curve is the same, p comes out
+    // scaled by k^-2, and no digit changes, while deviations far larger or
+    // smaller than the data keep their squares and fourth powers within the
+    // range of doubles.
+    Magnitudes deviations;
+    deviations.take(sdIn, n);
+    const double k = PowerOfTwoFor(deviations, deviations);
+    const int kExponent = std::ilogb(k);
+    const auto sdAt = [sdUnscaled, k](int32_t i) { return sdUnscaled[i] * k; };
+    S = std::ldexp(S, -2 * kExponent);
 
     double p = 0.0;
     double h = x[2] - x[1];
@@ -143,9 +156,9 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
         a[i] = f - e;
         t[i] = 2.0 * (g + h) / 3.0;
         t1[i] = h / 3.0;
-        r2[i] = sd[i - 1] / g;
-        r[i] = sd[i + 1] / h;
-        r1[i] = -sd[i] / g - sd[i] / h;
+        r2[i] = sdAt(i - 1) / g;
+        r[i] = sdAt(i + 1) / h;
+        r1[i] = -sdAt(i) / g - sdAt(i) / h;
     }
     for (int32_t i = 2; i <= n - 1; ++i) {
         b[i] = r[i] * r[i] + r1[i] * r1[i] + r2[i] * r2[i];
@@ -157,10 +170,13 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
     // and their weighted sum of squares e; the iteration ends as soon as the
     // residual f2 = e p^2 reaches S, stops growing, or the step's divisor
     // h = e - p f is no longer positive. f, g and h carry over from one step
-    // to the next, where they meet only the zero guards. The conditions are
-    // written so that a NaN also ends the iteration: with equal x among the
-    // nodes the sums are NaN, and the steps would otherwise never end.
+    // to the next, where they meet only the zero guards. A residual or a
+    // divisor that is not finite ends the iteration with no curve (results
+    // NaN): with equal x among the nodes the sums are NaN, and a step whose
+    // sums overflow (0 times an infinity at p = 0) would otherwise have left
+    // p where it was and handed back the unsmoothed data.
     double f2 = -S;
+    bool lost = false;
     for (;;) {
         for (int32_t i = 2; i <= n - 1; ++i) {
             r1[i - 1] = f * r[i - 1];
@@ -178,14 +194,18 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
         for (int32_t i = 1; i <= n - 1; ++i) {
             g = h;
             h = (u[i + 1] - u[i]) / (x[i + 1] - x[i]);
-            v[i] = (h - g) * sd[i] * sd[i];
+            v[i] = (h - g) * sdAt(i) * sdAt(i);
             e += v[i] * (h - g);
         }
-        v[n] = -h * sd[n] * sd[n];
+        v[n] = -h * sdAt(n) * sdAt(n);
         e -= v[n] * h;
 
         g = f2;
         f2 = e * p * p;
+        if (!std::isfinite(f2)) {
+            lost = true;
+            break;
+        }
         if (!(f2 < S) || !(f2 > g)) break;
 
         // h = e - p f, where -2 f is the derivative of e by p, so that the
@@ -200,11 +220,20 @@ void SmoothingSplineInterpolate(double* block, double S, int32_t n, const double
             r[i] = g;
         }
         h = e - p * f;
+        if (!std::isfinite(h)) {
+            lost = true;
+            break;
+        }
         if (!(h > 0.0)) break;
         p += (S - f2) / ((std::sqrt(S / e) + p) * h);
     }
-    if (pOut) *pOut = p;
-    if (residualOut) *residualOut = f2;
+    if (pOut) *pOut = std::ldexp(p, 2 * kExponent);
+    if (residualOut) *residualOut = std::ldexp(f2, 2 * kExponent);
+    if (lost) {
+        // A step ran out of the range of doubles: there is no curve to give.
+        for (int32_t i = 0; i < m; ++i) destY[i] = kNaN;
+        return;
+    }
 
     // The coefficients of the cubic of each interval.
     for (int32_t i = 1; i <= n; ++i) {
@@ -248,28 +277,38 @@ void NevilleEndValue(const double* xa, const double* ya, int32_t count, double x
         *error = kNaN;
         return;
     }
-    double ct[kMaxPoints], dt[kMaxPoints];
+    // The scheme runs on x and y scaled by powers of two that bring each
+    // near 1: its divided differences then hold for any spacing and size a
+    // double can give, and the digits are those of the values unscaled.
+    Magnitudes xs, ys;
+    xs.take(xa, count);
+    xs.take(&xv, 1);
+    ys.take(ya, count);
+    const double sx = PowerOfTwoFor(xs, xs), sy = PowerOfTwoFor(ys, ys);
+    double x[kMaxPoints], ct[kMaxPoints], dt[kMaxPoints];
+    const double at = xv * sx;
     int32_t nearest = 0;
-    double best = std::fabs(xv - xa[0]);
+    double best = std::fabs(at - xa[0] * sx);
     for (int32_t i = 0; i < count; ++i) {
-        const double dist = std::fabs(xv - xa[i]);
+        x[i] = xa[i] * sx;
+        ct[i] = ya[i] * sy;
+        dt[i] = ct[i];
+        const double dist = std::fabs(at - x[i]);
         if (dist < best) {
             best = dist;
             nearest = i;
         }
-        ct[i] = ya[i];
-        dt[i] = ya[i];
     }
     // The estimate is the polynomial through a run of points that starts
     // just after position `below`; each column widens the run by one point,
     // to the right (ct) or to the left (dt).
-    double estimate = ya[nearest];
+    double estimate = ct[nearest];
     int32_t below = nearest - 1;
     double correction = 0.0;
     for (int32_t m = 1; m < count; ++m) {
         for (int32_t i = 0; i < count - m; ++i) {
-            const double ho = xa[i] - xv;
-            const double hp = xa[i + m] - xv;
+            const double ho = x[i] - at;
+            const double hp = x[i + m] - at;
             const double w = ct[i + 1] - dt[i];
             double den = ho - hp;
             if (den == 0.0) {
@@ -289,8 +328,8 @@ void NevilleEndValue(const double* xa, const double* ya, int32_t count, double x
         }
         estimate += correction;
     }
-    *value = estimate;
-    *error = correction;
+    *value = estimate / sy;
+    *error = correction / sy;
 }
 
 void AddExtrapolatedEndNodes(double* x, double* y, double* sd, int32_t* nodeCount, double firstX,

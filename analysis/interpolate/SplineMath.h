@@ -46,7 +46,9 @@ int32_t SplineIntervalCache();
 // already multiplied by the node count; S = 0 gives the interpolating
 // natural spline. pOut (may be null) receives the final Newton parameter
 // and residualOut (may be null) the weighted residual sum at exit; scale as
-// for the cubic spline.
+// for the cubic spline. Where the iteration cannot be carried out in doubles
+// (S so large beside the squared deviations that it overflows, sums that
+// overflow, equal x) every value is NaN.
 int SmoothingSplineInterpolate(double S, int32_t n, const double* x, const double* y,
                                const double* sd, int32_t m, const double* destX, double* destY,
                                double* pOut = nullptr, double* residualOut = nullptr,

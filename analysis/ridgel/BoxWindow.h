@@ -7,22 +7,36 @@
 // gives the last value, one wholly before the first point the first value.
 //
 // Each step adds the point entering the window and removes the one leaving
-// it, so a smoothed series costs O(n) whatever the width. Two things keep
-// the running sum equal to the sum of the points actually in the window:
+// it, so a smoothed series costs O(n) whatever the width. What the window
+// guarantees:
 //  - non-finite values are counted, not added: a NaN (or an infinity of each
 //    sign) makes the windows that hold it NaN, one infinity makes them
 //    infinite, and the windows after it are clean again;
-//  - the finite values are summed with Neumaier's compensation, so that a
-//    very large value leaves no rounding residue behind once it has left
-//    the window;
+//  - every other window's value is the mean of the finite values in it to
+//    within a few roundings of those values. The finite values are summed
+//    with Neumaier's compensation, which leaves a residue of the order of
+//    2^-106 of the largest value it has met; a band of magnitudes keeps
+//    that residue below about 2^-66 of the largest value in the window,
+//    far under the rounding of the window's own values. The band is set on
+//    the largest magnitude m in the window when it is summed: a value of
+//    more than m * 2^8 entering moves the band up to it (the points of the
+//    window at the new floor are counted again), and when the last point
+//    of m * 2^-32 or more has left, the window is summed afresh from its
+//    own points and the band set on what it holds. Each recount or fresh
+//    sum reads a window's length, and they are few: a value that moved the
+//    band up is its top and holds it for the w steps it stays in the
+//    window, so within any w steps of a walk every fresh sum comes before
+//    every move up, and the band can fall by 2^32 or climb by 2^8 only
+//    some hundreds of times in a row over the range of doubles. The cost
+//    stays linear in the points. Data whose magnitudes stay within the
+//    band keep the plain running sum, with the same results, bit for bit,
+//    as without the band;
 //  - should the finite sum overflow, the window is summed afresh once, each
 //    value scaled down by 2^-64, and runs on scaled (where no sum of values
 //    can overflow) until the last value of 2^960 or more has left it; then
-//    it is summed afresh once more, unscaled. Each fresh sum costs a
-//    window's length, and between two returns to the unscaled sum the
-//    window has moved by its whole length, so the cost stays linear in the
-//    points. Data whose sums never overflow stay on the unscaled sum, with
-//    the same results, bit for bit, as without these rules.
+//    it is summed afresh once more, unscaled. Between two returns to the
+//    unscaled sum the window has moved by its whole length, so here too the
+//    cost stays linear.
 //
 // Host-free: the module, the tests and the native benchmark share it.
 #pragma once
@@ -48,6 +62,12 @@ constexpr int64_t BoxPoints(int64_t boxWidth) {
 constexpr double kScaleDown = 0x1p-64;
 constexpr double kScaleUp = 0x1p64;
 constexpr double kLarge = 0x1p960;
+
+// The band of magnitudes around the largest value m that a window's sum was
+// set up with: values above m * kBandAbove move the band up; once no point
+// of m * kBandBelow or more is left, the window is summed afresh.
+constexpr double kBandAbove = 0x1p8;
+constexpr double kBandBelow = 0x1p-32;
 
 // Marks a series without a baseline.
 struct NoBase {};
@@ -84,6 +104,7 @@ public:
         const int64_t first = lo_ < 0 ? 0 : lo_;
         const int64_t last = hi_ > s_.n - 1 ? s_.n - 1 : hi_;
         for (int64_t i = first; i <= last; ++i) Add(s_[i]);
+        SetBandOnWindow();
         return Value();
     }
 
@@ -101,19 +122,21 @@ public:
         const int64_t out = D > 0 ? lo_ : hi_;
         // One unsigned comparison each: 0 <= i < n.
         const uint64_t n = static_cast<uint64_t>(s_.n);
-        if (static_cast<uint64_t>(in) < n) Add(s_[in]);
+        double above = 0;  // the magnitude of an entering value above the band
+        if (static_cast<uint64_t>(in) < n) above = Add(s_[in]);
         if (static_cast<uint64_t>(out) < n) Remove(s_[out]);
         lo_ += D;
         hi_ += D;
-        if (count_ == 0) Clear();
+        if (above > 0 || held_ == 0) Rebalance(above);
         return Value();
     }
 
     // count steps of Step<D>, their averages into out: the same values,
-    // formed by the same additions in the same order. While the window lies
-    // wholly inside the data, holds only finite points and takes in finite
-    // ones, the steps run in a loop of their own that carries no tests of
-    // the edges or of non-finite points; everything else goes through Step.
+    // from the same sums with the same rounding errors kept. While the
+    // window lies wholly inside the data, holds only finite points and takes
+    // in finite ones within its band, the steps run in a loop of their own
+    // that carries no tests of the edges or of non-finite points; everything
+    // else goes through Step.
     template <int D>
     void Steps(double* out, int64_t count) {
         static_assert(D == 1 || D == -1);
@@ -137,6 +160,8 @@ private:
         negativeInfinities_ = 0;
         scaled_ = false;
         large_ = 0;
+        SetBand(0);
+        held_ = 0;
     }
 
     // Neumaier's compensated addition: the rounding error of each addition
@@ -150,21 +175,18 @@ private:
         sum = t;
     }
 
-    // The same addition, the larger term in magnitude picked by a mask
-    // rather than a branch: where the window is narrow and the data wander
-    // about a level, which term is larger is a coin toss at every step. x
-    // is finite and the sum never NaN, so their magnitudes order as the
-    // integers of their bits.
+    // The same addition without the comparison of magnitudes (Knuth's
+    // two-sum): where the window is narrow and the data wander about a
+    // level, which term is larger is a coin toss at every step. Both give
+    // the exact rounding error of the addition. The two-sum's intermediate
+    // differences can overflow only where the sum or a term lies within a
+    // rounding of the largest double; the total is then not finite, and
+    // the walk forms that step again with Accumulate.
     [[gnu::always_inline]] static void AccumulateUnbranched(double x, double& sum,
                                                             double& compensation) {
         const double t = sum + x;
-        constexpr uint64_t kMagnitude = ~(uint64_t{1} << 63);
-        const uint64_t sumBits = BitsOf(sum), xBits = BitsOf(x);
-        const uint64_t sumLarger =
-            uint64_t{0} - static_cast<uint64_t>((sumBits & kMagnitude) >= (xBits & kMagnitude));
-        const double larger = DoubleOf((sumBits & sumLarger) | (xBits & ~sumLarger));
-        const double smaller = DoubleOf((xBits & sumLarger) | (sumBits & ~sumLarger));
-        compensation += (larger - t) + smaller;
+        const double xPart = t - sum;
+        compensation += (sum - (t - xPart)) + (x - xPart);
         sum = t;
     }
 
@@ -174,16 +196,17 @@ private:
         return bits;
     }
 
-    [[gnu::always_inline]] static double DoubleOf(uint64_t bits) {
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
+    // The bits of a magnitude: those of finite values order as the values,
+    // and every non-finite one lies above the largest finite one.
+    static constexpr uint64_t kMagnitude = ~(uint64_t{1} << 63);
+    static constexpr uint64_t kLargestFinite = 0x7FEFFFFFFFFFFFFF;
+    [[gnu::always_inline]] static uint64_t MagnitudeOf(double v) { return BitsOf(v) & kMagnitude; }
 
     // Up to count steps of Step<D> into out while the window stays inside
-    // the data and every point it takes in is finite; the number made. The
-    // window then holds exactly its w points, none of them counted as
-    // non-finite, so each step is an addition, a subtraction and the mean.
+    // the data and every point it takes in is finite and within the band;
+    // the number made. The window then holds exactly its w points, none of
+    // them counted as non-finite, so each step is an addition, a
+    // subtraction, the count of the band's points and the mean.
     template <int D>
     [[gnu::always_inline]] int64_t InsideSteps(double* out, int64_t count) {
         const int64_t n = s_.n;
@@ -195,23 +218,35 @@ private:
         if (count > room) count = room;
         const S s = s_;
         const double points = static_cast<double>(count_);
-        int64_t lo = lo_, hi = hi_;
+        const uint64_t floor = floor_, ceiling = ceiling_;
+        int64_t lo = lo_, hi = hi_, held = held_;
         double sum = sum_, compensation = compensation_;
         int64_t k = 0;
         for (; k < count; ++k) {
             const double in = s[D > 0 ? hi + 1 : lo - 1];
-            if (!std::isfinite(in)) break;
+            const uint64_t inMagnitude = MagnitudeOf(in);
+            if (inMagnitude > ceiling) break;  // not finite, or above the band
+            const double leaving = s[D > 0 ? lo : hi];
+            held += static_cast<int64_t>(inMagnitude >= floor) -
+                    static_cast<int64_t>(MagnitudeOf(leaving) >= floor);
+            const double sumBefore = sum, compensationBefore = compensation;
             AccumulateUnbranched(in, sum, compensation);
-            AccumulateUnbranched(-s[D > 0 ? lo : hi], sum, compensation);
+            AccumulateUnbranched(-leaving, sum, compensation);
             lo += D;
             hi += D;
             const double total = sum + compensation;
-            if (!std::isfinite(total)) {
-                // The sum overflowed: the window goes on scaled, step by
-                // step outside this loop.
+            if (held == 0 || !std::isfinite(total)) {
+                // The band's last point has left, or the sum overflowed: the
+                // step is formed again as Step forms it, and the window goes
+                // on step by step outside this loop.
                 lo_ = lo;
                 hi_ = hi;
-                ResumWindow();
+                held_ = held;
+                sum_ = sumBefore;
+                compensation_ = compensationBefore;
+                Accumulate(in, sum_, compensation_);
+                Accumulate(-leaving, sum_, compensation_);
+                if (held == 0) Refresh();
                 out[k] = Value();
                 return k + 1;
             }
@@ -219,26 +254,37 @@ private:
         }
         lo_ = lo;
         hi_ = hi;
+        held_ = held;
         sum_ = sum;
         compensation_ = compensation;
         return k;
     }
 
-    [[gnu::always_inline]] void Add(double x) {
+    // Adds a point; the magnitude of a finite value above the band, else 0.
+    [[gnu::always_inline]] double Add(double x) {
         ++count_;
-        if (!std::isfinite(x))
+        const uint64_t magnitude = MagnitudeOf(x);
+        if (magnitude > kLargestFinite) {
             CountNonFinite(x, +1);
-        else if (scaled_)
+            return 0;
+        }
+        held_ += static_cast<int64_t>(magnitude >= floor_);
+        if (scaled_)
             AccumulateScaled(x, +1, large_, sum_, compensation_);
         else
             Accumulate(x, sum_, compensation_);
+        return magnitude > ceiling_ ? std::fabs(x) : 0;
     }
 
     [[gnu::always_inline]] void Remove(double x) {
         --count_;
-        if (!std::isfinite(x))
+        const uint64_t magnitude = MagnitudeOf(x);
+        if (magnitude > kLargestFinite) {
             CountNonFinite(x, -1);
-        else if (scaled_)
+            return;
+        }
+        held_ -= static_cast<int64_t>(magnitude >= floor_);
+        if (scaled_)
             AccumulateScaled(-x, -1, large_, sum_, compensation_);
         else
             Accumulate(-x, sum_, compensation_);
@@ -258,6 +304,76 @@ private:
             positiveInfinities_ += change;
         else
             negativeInfinities_ += change;
+    }
+
+    // The band around the magnitude top: its floor and ceiling, as the bits
+    // of magnitudes (a ceiling past the largest double is that double).
+    [[gnu::always_inline]] void SetBand(double top) {
+        top_ = top;
+        floor_ = MagnitudeOf(top * kBandBelow);
+        const uint64_t ceiling = MagnitudeOf(top * kBandAbove);
+        ceiling_ = ceiling < kLargestFinite ? ceiling : kLargestFinite;
+    }
+
+    // After a step that took in a value above the band (of the magnitude
+    // above), or left no finite point at the band's floor: a window without
+    // points starts afresh, the band moves up to the value, or a window
+    // that still holds finite points is summed afresh.
+    [[gnu::always_inline]] void Rebalance(double above) {
+        if (count_ == 0)
+            Clear();
+        else if (above > 0)
+            RaiseBand(above);
+        else if (count_ > nans_ + positiveInfinities_ + negativeInfinities_)
+            Refresh();
+    }
+
+    // A value of the given magnitude entered above the band: it is the
+    // largest in the window, and the band moves up to it. A band of 0 held
+    // only zeros (every finite point counted), which the new floor leaves
+    // out unless it is 0 itself; any other band counts its points again.
+    [[gnu::always_inline]] void RaiseBand(double magnitude) {
+        const bool zeros = top_ == 0;
+        SetBand(magnitude);
+        if (!zeros)
+            held_ = HeldIn(s_, lo_, hi_, floor_);
+        else if (floor_ != 0)
+            held_ = 1;
+    }
+
+    // The window summed afresh from its own points, and the band set on the
+    // largest of them.
+    [[gnu::always_inline]] void Refresh() {
+        ResumWindow();
+        SetBandOnWindow();
+    }
+
+    [[gnu::always_inline]] void SetBandOnWindow() {
+        SetBand(LargestIn(s_, lo_, hi_));
+        held_ = HeldIn(s_, lo_, hi_, floor_);
+    }
+
+    // The largest finite magnitude among the points of [lo, hi] (0 when
+    // there is none), and the number of finite ones of the floor or more.
+    [[gnu::noinline]] static double LargestIn(S s, int64_t lo, int64_t hi) {
+        const int64_t first = lo < 0 ? 0 : lo;
+        const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
+        double largest = 0;
+        for (int64_t i = first; i <= last; ++i) {
+            const double magnitude = std::fabs(s[i]);
+            if (magnitude > largest && std::isfinite(magnitude)) largest = magnitude;
+        }
+        return largest;
+    }
+    [[gnu::noinline]] static int64_t HeldIn(S s, int64_t lo, int64_t hi, uint64_t floor) {
+        const int64_t first = lo < 0 ? 0 : lo;
+        const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
+        int64_t held = 0;
+        for (int64_t i = first; i <= last; ++i) {
+            const uint64_t magnitude = MagnitudeOf(s[i]);
+            held += static_cast<int64_t>(magnitude >= floor && magnitude <= kLargestFinite);
+        }
+        return held;
     }
 
     [[gnu::always_inline]] double Value() {
@@ -334,8 +450,11 @@ private:
     double sum_ = 0, compensation_ = 0;
     int64_t count_ = 0;
     int64_t nans_ = 0, positiveInfinities_ = 0, negativeInfinities_ = 0;
-    bool scaled_ = false;  // the sum holds the values times kScaleDown
-    int64_t large_ = 0;    // values of kLarge or more in a scaled window
+    bool scaled_ = false;               // the sum holds the values times kScaleDown
+    int64_t large_ = 0;                 // values of kLarge or more in a scaled window
+    double top_ = 0;                    // the magnitude the band was set on
+    uint64_t floor_ = 0, ceiling_ = 0;  // the band's ends, as magnitude bits
+    int64_t held_ = 0;                  // finite points of the window at the floor or above
 };
 
 }  // namespace ridgel

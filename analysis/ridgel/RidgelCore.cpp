@@ -33,27 +33,38 @@ template <typename S, typename Out>
 void Smooth(const S& s, Out* dest, int64_t w, double* held) {
     const int64_t n = s.n;
     if (n <= 0) return;
-    BoxWindow<S> window(s);
-    double value = window.CentreAt(0, w);
-    if (!held) {
-        for (int64_t i = 0; i < n - 1; ++i) {
-            dest[i] = static_cast<Out>(value);
-            value = window.template Step<+1>();
-        }
-        dest[n - 1] = static_cast<Out>(value);
-        return;
-    }
     // Smoothing in place: the window centred on i still reads the points
     // from i - h on, so the result for i may be stored only once the window
     // has moved h + 1 points further. Until then it waits in a ring.
     const int64_t h = (w - 1) / 2;
     const int64_t ring = std::min(h + 1, n);
-    for (int64_t i = 0; i < n; ++i) {
-        if (i > 0) value = window.template Step<+1>();
-        const int64_t ready = i - (h + 1);
-        if (ready >= 0) dest[ready] = static_cast<Out>(held[ready % ring]);
-        held[i % ring] = value;
+    // The smoothed values are formed a block at a time, the window sliding
+    // in a loop of its own; a block is stored once it is whole, which in
+    // place is safe too: its windows have read all they need.
+    constexpr int64_t kBlock = 512;
+    double values[kBlock];
+    BoxWindow<S> window(s);
+    for (int64_t first = 0; first < n;) {
+        const int64_t count = std::min(kBlock, n - first);
+        if (first == 0) {
+            values[0] = window.CentreAt(0, w);
+            window.template Steps<+1>(values + 1, count - 1);
+        } else {
+            window.template Steps<+1>(values, count);
+        }
+        for (int64_t j = 0; j < count; ++j) {
+            const int64_t i = first + j;
+            if (!held) {
+                dest[i] = static_cast<Out>(values[j]);
+                continue;
+            }
+            const int64_t ready = i - (h + 1);
+            if (ready >= 0) dest[ready] = static_cast<Out>(held[ready % ring]);
+            held[i % ring] = values[j];
+        }
+        first += count;
     }
+    if (!held) return;
     for (int64_t j = std::max<int64_t>(0, n - (h + 1)); j < n; ++j)
         dest[j] = static_cast<Out>(held[j % ring]);
 }

@@ -397,9 +397,135 @@ TEST_F(InterpolateTest, DeviationsBeyondWhatTheSystemHoldsAreRefused) {
     EXPECT_EQ(module->errorText(10039),
               "The X, Y or standard deviation values are too large or too far apart to be "
               "interpolated.");
-    // Large deviations that the system holds give the smoothed curve.
-    runOk("Interpolate2/T=3/S=1e100/N=100/Y=s g");
-    for (double v : waveValues("s")) EXPECT_TRUE(std::isfinite(v));
+}
+
+// The straight line fitted to (i, y[i]) by least squares, at x.
+double lineFit(const std::vector<double>& y, double x) {
+    const double n = static_cast<double>(y.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < y.size(); ++i) {
+        const double xi = static_cast<double>(i);
+        sx += xi;
+        sy += y[i];
+        sxx += xi * xi;
+        sxy += xi * y[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return sy / n + slope * (x - sx / n);
+}
+
+// Deviations far larger than the data allow any curve the smoothing can
+// give: the result is its limit, the straight line fitted by least squares.
+// From about 1e80 on, the first Newton step's divisor was 0 times an
+// infinity, and the unsmoothed data came back as the result.
+TEST_F(InterpolateTest, LargeDeviationsThatTheSystemHoldsGiveTheSmoothedCurve) {
+    runOk("Make/O/D/N=100 g = exp(-((p - 50) / 8)^2)");
+    const std::vector<double> g = waveValues("g");
+    for (const char* deviation : {"1e50", "1e80", "1e100", "1e120", "1e150"}) {
+        runOk(std::string("Make/O/D/N=100 sd = ") + deviation);
+        for (const std::string& command :
+             {"Interpolate2/T=3/S=" + std::string(deviation) + "/N=100/Y=s g",
+              std::string("Interpolate/T=3/S=sd/N=100/Y=s g")}) {
+            SCOPED_TRACE(command);
+            runOk(command);
+            const std::vector<double> curve = waveValues("s");
+            ASSERT_EQ(curve.size(), 100u);
+            for (size_t i = 0; i < curve.size(); ++i)
+                ASSERT_NEAR(curve[i], lineFit(g, static_cast<double>(i)), 1e-8) << i;
+        }
+    }
+}
+
+// Scaling the x by a power of two stopped short of taking a node below the
+// normal range: x of 1e-300 beside 1e30 was scaled to 0, two nodes shared an
+// x, and the value at the node (0, 0) came out as 1. Destination x keep
+// their digits the same way.
+TEST_F(InterpolateTest, ScalingNeverMergesNodes) {
+    makeWave("xw", {0, 1e-300, 1, 2, 1e30});
+    makeWave("yw", {0, 1, 2, 3, 4});
+    runOk("Interpolate2/T=1/N=5/Y=oy/X=ox xw, yw");
+    const std::vector<double> ox = waveValues("ox"), oy = waveValues("oy");
+    ASSERT_EQ(ox.size(), 5u);
+    ASSERT_EQ(oy.size(), 5u);
+    EXPECT_EQ(ox[0], 0);
+    EXPECT_EQ(oy[0], 0);
+    for (size_t i = 1; i < 5; ++i) {
+        EXPECT_NEAR(ox[i], static_cast<double>(i) * 2.5e29, 1e15) << i;
+        EXPECT_NEAR(oy[i], 3 + static_cast<double>(i) * 0.25, 1e-12) << i;
+    }
+    // At the nodes themselves and between the two smallest.
+    makeWave("xd", {0, 5e-301, 1e-300, 1, 2});
+    runOk("Interpolate2/T=1/I=3/X=xd/Y=yd xw, yw");
+    const std::vector<double> yd = waveValues("yd");
+    ASSERT_EQ(yd.size(), 5u);
+    EXPECT_EQ(yd[0], 0);
+    EXPECT_NEAR(yd[1], 0.5, 1e-15);
+    EXPECT_EQ(yd[2], 1);
+    EXPECT_EQ(yd[3], 2);
+    EXPECT_EQ(yd[4], 3);
+}
+
+// Pre-averaging means of values near the largest doubles: the sums of a bin
+// overflowed, the bin's node was dropped as infinite, and the curve read
+// 4.6e307 where the data are 1e308; a constant 1.5e308 was refused.
+TEST_F(InterpolateTest, PreAveragingNearTheLargestDoublesGivesTheMeans) {
+    runOk("Make/O/D/N=100 yb = 1e308*(p>=50) + 1*(p<50)");
+    runOk("Interpolate2/T=1/A=10/Y=ob yb");
+    const std::vector<double> ob = waveValues("ob");
+    ASSERT_EQ(ob.size(), 200u);
+    const Grid grid = waveGrid(findWave("ob"));
+    for (size_t i = 0; i < ob.size(); ++i) {
+        const double x = grid.x0 + grid.dx * static_cast<double>(i);
+        // The bins' means stand at 4.5, 14.5 ... 94.5, the end nodes at 0 and 99.
+        if (x <= 44.5) {
+            EXPECT_EQ(ob[i], 1) << x;
+        } else if (x >= 54.5) {
+            EXPECT_NEAR(ob[i], 1e308, 1e293) << x;
+        }
+    }
+    runOk("Make/O/D/N=100 yc = 1.5e308");
+    for (const char* type : {"/T=1", "/T=2", "/T=3"}) {
+        SCOPED_TRACE(type);
+        runOk(std::string("Interpolate2/A=10/Y=oc") + type + " yc");
+        for (double v : waveValues("oc")) ASSERT_NEAR(v, 1.5e308, 1.5e293);
+    }
+}
+
+// A value beyond the largest double, from finite data at a finite x, is
+// refused as a NaN is: the run answered an infinity as success.
+TEST_F(InterpolateTest, AnInfiniteResultIsRefused) {
+    makeWave("xs", {0, 1, 2, 3});
+    makeWave("ys", {0, 1e308, 1.5e308, 1.7e308});
+    makeWave("xd", {0, 1.5, 5});
+    EXPECT_EQ(run("Interpolate2/T=1/I=3/X=xd/Y=yd xs, ys"), 10039);
+    for (double v : waveValues("yd")) EXPECT_TRUE(std::isfinite(v));
+    makeWave("xd", {0, 1.5, 2.5});
+    runOk("Interpolate2/T=1/I=3/X=xd/Y=yd xs, ys");
+    EXPECT_EQ(waveValues("yd"), (std::vector<double>{0, 1.25e308, 1.6e308}));
+    // A cubic that swings past the largest double between its nodes.
+    makeWave("ys3", {0, 1.7e308, 1.7e308, 0, 1.7e308, 1.7e308});
+    EXPECT_EQ(run("Interpolate2/T=2/N=200/Y=c3 ys3"), 10039);
+    for (double v : waveValues("c3")) EXPECT_TRUE(std::isfinite(v));
+}
+
+// Scaling x by a power of two changes no result beyond rounding, whatever
+// the end nodes: the extrapolated end nodes (/J=1) were formed before the
+// nodes were scaled, and beside values of 1e300 x scaled by 2^-100
+// overflowed their divided differences.
+TEST_F(InterpolateTest, ScalingXByAPowerOfTwoChangesNoResult) {
+    runOk("Make/O/D/N=100 yj = 1e300*sin(p/10) + 1e299");
+    for (const char* flags : {"/J=0", "/J=1", "/J=2", "/T=1/J=1", "/T=3/J=1"}) {
+        SCOPED_TRACE(flags);
+        runOk("SetScale/P x 0, 1, yj");
+        runOk(std::string("Interpolate2/A=20/N=50/Y=plain") + flags + " yj");
+        const std::vector<double> plain = waveValues("plain");
+        runOk("SetScale/P x 0, 7.888609052210118e-31, yj");  // 2^-100
+        runOk(std::string("Interpolate2/A=20/N=50/Y=scaled") + flags + " yj");
+        const std::vector<double> scaled = waveValues("scaled");
+        ASSERT_EQ(scaled.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            EXPECT_NEAR(scaled[i], plain[i], 1e-13 * 1e300) << i;
+    }
 }
 
 TEST_F(InterpolateTest, LogSpacingNeedsAnXDestinationAndEvenPlusFallsBack) {

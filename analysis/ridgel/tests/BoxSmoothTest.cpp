@@ -5,6 +5,8 @@
 
 #include "RidgelErrors.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ridgeltest;
@@ -137,6 +139,62 @@ TEST_F(BoxSmoothTest, HugeValuesLeaveNoResidue) {
                 continue;
             }
             EXPECT_EQ(got[i], windowMean(v, static_cast<int64_t>(i), 5)) << i;
+        }
+    }
+}
+
+// Values of very different sizes passing through one window: once the
+// larger have left, each window's mean is that of the values in it, to
+// within their own rounding, however far below the larger ones they lie. A
+// box of 1 is a copy. The compensation of the running sum kept a residue of
+// the larger values that swamped the small ones (5 became 0 or 4, and a
+// Gaussian's tail 0).
+TEST_F(BoxSmoothTest, ValuesFarBelowOnesThatHaveLeftKeepTheirMean) {
+    struct Case {
+        const char* what;
+        std::vector<double> values;
+        int box;
+    };
+    std::vector<double> gaussian(24);
+    for (size_t p = 0; p < gaussian.size(); ++p)
+        gaussian[p] = std::exp(-std::pow(static_cast<double>(p) - 10, 2));
+    std::vector<double> ladder;  // each step 1e-18 of the one before
+    for (int i = 0; i < 30; ++i) ladder.push_back(std::pow(10.0, 300 - 18 * i));
+    std::vector<double> mixed(80);
+    for (size_t i = 0; i < mixed.size(); ++i)
+        mixed[i] = (i % 7 == 3 ? 1e35 : 1.0) * (i % 2 ? -1 : 1) + static_cast<double>(i % 5);
+    const Case cases[] = {
+        {"5, 1e40, 1e20, 5 ...", {5, 1e40, 1e20, 5, 5, 5}, 1},
+        {"5, 1e34, 1e16, 5 ...", {5, 1e34, 1e16, 5, 5, 5}, 1},
+        {"a Gaussian's tail", gaussian, 1},
+        {"a Gaussian's tail, box 3", gaussian, 3},
+        {"falling by 1e18 a point", ladder, 1},
+        {"falling by 1e18 a point, box 5", ladder, 5},
+        {"1e40 and 1e20 before small ones, box 3", {1e40, 1e20, 7, 1, 2, 3, 4, 5, 6, 7, 8}, 3},
+        {"1e35 now and then among small ones, box 5", mixed, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool inPlace : {false, true}) {
+            makeWave("src", c.values);
+            makeWave("dst", {});
+            const std::string dest = inPlace ? "src" : "dst";
+            runOk("BoxSmooth " + std::to_string(c.box) + ", src, " + dest);
+            const std::vector<double> got = waveValues(dest);
+            ASSERT_EQ(got.size(), c.values.size());
+            const int64_t w = pointsOfBox(c.box), h = (w - 1) / 2;
+            const int64_t n = static_cast<int64_t>(c.values.size());
+            for (int64_t i = 0; i < n; ++i) {
+                // The rounding of the window's own values.
+                double largest = 0;
+                for (int64_t j = std::max<int64_t>(i - h, 0); j <= std::min(i + h, n - 1); ++j)
+                    largest = std::max(largest, std::fabs(c.values[static_cast<size_t>(j)]));
+                const double expected = windowMean(c.values, i, w);
+                const double tol = w == 1 ? 0 : 4e-16 * largest;  // a box of 1 is a copy
+                EXPECT_LE(std::fabs(got[static_cast<size_t>(i)] - expected), tol)
+                    << "point " << i << ": " << got[static_cast<size_t>(i)] << " instead of "
+                    << expected;
+            }
         }
     }
 }

@@ -199,6 +199,53 @@ TEST(BoxWindowTest, AnOverflowedSumKeepsTheCostLinear) {
     for (int k = 51; k < 101; ++k) EXPECT_TRUE(near(window.Step(+1), 1e308, 1e-15)) << k;
 }
 
+// Values far apart in size make the window count its points at the band's
+// floor again, or sum itself afresh, when one far above the others enters or
+// the last large one leaves: each does so a bounded number of times for a
+// window's length of steps, so a wide window still reads each point a few
+// times, and each mean is that of the window's own values.
+TEST(BoxWindowTest, FarApartMagnitudesKeepTheCostLinear) {
+    const int64_t n = 20000, w = 1001;
+    struct Case {
+        const char* what;
+        double (*value)(int64_t);
+    };
+    const Case cases[] = {
+        {"a spike of 1e30 alone in each window", [](int64_t i) { return i % 1002 ? 1.0 : 1e30; }},
+        {"zeros with a one now and then", [](int64_t i) { return i % 1500 == 7 ? 1.0 : 0.0; }},
+        {"blocks each 2^-33 of the one before",
+         [](int64_t i) { return std::ldexp(3.0, 900 - 33 * static_cast<int>(i / 1001)); }},
+        {"blocks each 2^9 of the one before",
+         [](int64_t i) { return std::ldexp(3.0, -900 + 9 * static_cast<int>(i / 700)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> v(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = c.value(i);
+        int64_t reads = 0;
+        const CountedSeries s{v.data(), n, &reads};
+        BoxWindow<CountedSeries> window(s);
+        std::vector<double> means(static_cast<size_t>(n));
+        means[0] = window.CentreAt(0, w);
+        for (int64_t k = 1; k < n; ++k) means[static_cast<size_t>(k)] = window.Step(+1);
+        EXPECT_LT(reads, 12 * n) << "stepping";
+
+        reads = 0;
+        BoxWindow<CountedSeries> walk(s);
+        std::vector<double> walked(static_cast<size_t>(n));
+        walked[0] = walk.CentreAt(0, w);
+        walk.Steps<+1>(walked.data() + 1, n - 1);
+        EXPECT_LT(reads, 12 * n) << "a walk's steps";
+        for (int64_t k = 0; k < n; ++k) {
+            ASSERT_EQ(walked[static_cast<size_t>(k)], means[static_cast<size_t>(k)]) << k;
+            const double expected = windowMean(v, k, w);
+            ASSERT_LE(std::fabs(means[static_cast<size_t>(k)] - expected),
+                      1e-13 * std::fabs(expected))
+                << k;
+        }
+    }
+}
+
 TEST(SmoothSeriesTest, InPlaceEqualsSmoothingIntoAnotherArray) {
     const int64_t boxes[] = {1, 2, 3, 6, 25, 199, 200, 1000000000};
     for (int64_t box : boxes) {

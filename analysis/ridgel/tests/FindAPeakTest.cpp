@@ -162,6 +162,19 @@ TEST_F(FindAPeakTest, TinyDataFindTheirPeak) {
     }
 }
 
+// A strictly falling tail has no peak, however small its values: the
+// smoothing kept a residue of the Gaussian's top that turned the tail at
+// points 19 to 21 into 0, and a "negative peak" appeared at 21.
+TEST_F(FindAPeakTest, AGaussiansTailHasNoPeak) {
+    runOk("Make/O/D/N=24 g = exp(-((p-10)/1)^2)");
+    for (const char* command : {"FindAPeak 0, 2, 1, g[15,23]", "FindAPeak NaN, 2, 1, g[15,23]",
+                                "FindAPeak NaN, 1, 1, g[12,23]", "FindAPeak NaN, 2, 3, g[15,23]"}) {
+        SCOPED_TRACE(command);
+        runOk(command);
+        expectNotFound(0, 1);
+    }
+}
+
 // Near the largest doubles the differences of the smoothed values overflow;
 // the peak is found where it is found in the same shape at ordinary size.
 TEST_F(FindAPeakTest, DataNearTheLargestDoublesFindTheirPeak) {

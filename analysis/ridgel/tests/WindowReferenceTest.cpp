@@ -1,16 +1,21 @@
 // The sliding window, the smoothing and the peak search against a plain
 // reference of the same algorithm (one window step at a time, the direction
 // tested at every step, the search testing each value as it is formed), over
-// random data with NaN, infinities and values that overflow a running sum:
-// every value must agree bit for bit, and the search must ask its abort test
-// at the same positions. A window whose sum overflows goes on with the
-// values scaled down by 2^-64 until no value of 2^960 or more is left in it.
+// random data with NaN, infinities, values that overflow a running sum and
+// values far above their neighbours: every value must agree bit for bit,
+// and the search must ask its abort test at the same positions. A window
+// whose sum overflows goes on with the values scaled down by 2^-64 until no
+// value of 2^960 or more is left in it. The band of magnitudes is set on the
+// largest finite magnitude m of the window when it is summed; a value above
+// m * 2^8 entering sets it on that value, and a window left without a finite
+// value of m * 2^-32 or more is summed afresh and the band set again.
 #include "RidgelFixture.h"
 
 #include "BoxWindow.h"
 #include "RidgelCore.h"
 #include "RidgelErrors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -37,25 +42,34 @@ public:
         const int64_t first = lo_ < 0 ? 0 : lo_;
         const int64_t last = hi_ > s_.n - 1 ? s_.n - 1 : hi_;
         for (int64_t i = first; i <= last; ++i) Add(s_[i]);
+        SetBandOnWindow();
         return Value();
     }
 
     double Step(int step) {
         const int64_t n = s_.n;
+        double entering = 0;
         if (step > 0) {
             const int64_t in = hi_ + 1;
-            if (in >= 0 && in < n) Add(s_[in]);
+            if (in >= 0 && in < n) entering = Add(s_[in]);
             if (lo_ >= 0 && lo_ < n) Remove(s_[lo_]);
             ++lo_;
             ++hi_;
         } else {
             const int64_t in = lo_ - 1;
-            if (in >= 0 && in < n) Add(s_[in]);
+            if (in >= 0 && in < n) entering = Add(s_[in]);
             if (hi_ >= 0 && hi_ < n) Remove(s_[hi_]);
             --lo_;
             --hi_;
         }
-        if (count_ == 0) Clear();
+        if (count_ == 0) {
+            Clear();
+        } else if (std::isfinite(entering) && std::fabs(entering) > top_ * 0x1p8) {
+            SetBand(std::fabs(entering));
+        } else if (held_ == 0 && count_ > nans_ + positiveInfinities_ + negativeInfinities_) {
+            Resum();
+            SetBandOnWindow();
+        }
         return Value();
     }
 
@@ -64,6 +78,22 @@ private:
         sum_ = compensation_ = 0;
         count_ = nans_ = positiveInfinities_ = negativeInfinities_ = large_ = 0;
         scaled_ = false;
+        top_ = 0;
+        held_ = 0;
+    }
+    // The band on the magnitude top, with the count of the window's finite
+    // points at its floor or above.
+    void SetBand(double top) {
+        top_ = top;
+        held_ = 0;
+        for (int64_t i = std::max<int64_t>(lo_, 0); i <= std::min(hi_, s_.n - 1); ++i)
+            if (std::isfinite(s_[i]) && std::fabs(s_[i]) >= top_ * 0x1p-32) ++held_;
+    }
+    void SetBandOnWindow() {
+        double top = 0;
+        for (int64_t i = std::max<int64_t>(lo_, 0); i <= std::min(hi_, s_.n - 1); ++i)
+            if (std::isfinite(s_[i])) top = std::max(top, std::fabs(s_[i]));
+        SetBand(top);
     }
     static void Accumulate(double x, double& sum, double& compensation) {
         const double t = sum + x;
@@ -73,13 +103,20 @@ private:
             compensation += (x - t) + sum;
         sum = t;
     }
-    void Add(double x) { Change(x, +1); }
+    // Adds a point and returns it.
+    double Add(double x) {
+        Change(x, +1);
+        return x;
+    }
     void Remove(double x) { Change(x, -1); }
     void Change(double x, int change) {
         count_ += change;
         if (!std::isfinite(x)) {
             CountNonFinite(x, change);
-        } else if (scaled_) {
+            return;
+        }
+        if (std::fabs(x) >= top_ * 0x1p-32) held_ += change;
+        if (scaled_) {
             if (std::fabs(x) >= 0x1p960) large_ += change;
             Accumulate(change * x * 0x1p-64, sum_, compensation_);
         } else {
@@ -130,6 +167,8 @@ private:
     int64_t count_ = 0, nans_ = 0, positiveInfinities_ = 0, negativeInfinities_ = 0;
     int64_t large_ = 0;
     bool scaled_ = false;
+    double top_ = 0;    // the magnitude the band was set on
+    int64_t held_ = 0;  // the window's finite points of top_ * 2^-32 or more
 };
 
 template <typename S>
