@@ -221,6 +221,10 @@ def main():
         for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
                      'vistrel_expand'):
             cases.append((case, f'{n} waves', {'waves': n, 'select': 1000}))
+    # The same numbers of waves in root, whose rows the browser shows open.
+    for n in (1_000, 10_000, 100_000):
+        for case in ('vistrel_open_shown', 'vistrel_select_shown', 'vistrel_batch_open_shown'):
+            cases.append((case, f'{n} waves', {'waves': n, 'select': 1000, 'shown': 1}))
     for fields, tag in (({'spaces': 0}, 'digits'), ({'spaces': 1}, 'words'),
                         ({'spaces': 1, 'letters': 1}, 'letters')):
         for case in ('vistrel_string', 'vistrel_unrelated_change'):

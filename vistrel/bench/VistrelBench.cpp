@@ -12,7 +12,19 @@
 //   vistrel_unrelated_change      Make/O/N=5 junk while that string is shown,
 //                                 until the browser has taken the change in;
 //   vistrel_make_waves            the stand-in's own part: making the
-//                                 folder's waves (one run).
+//                                 folder's waves (one run);
+//   vistrel_open_shown            CreateBrowser with the waves in root, whose
+//                                 rows the browser shows open, and the
+//                                 browser closed again;
+//   vistrel_select_shown          ModifyBrowser SELECTLIST of 1,000 of those
+//                                 rows, spread evenly over them;
+//   vistrel_batch_open_shown      the same opening and closing through
+//                                 vorn.exe --batch: a script that makes the
+//                                 waves in root, opens the browser and closes
+//                                 it, less the same script without the
+//                                 browser's two lines.
+// The host's frame is shown, as Vorn's is, so that the browser's controls
+// lay out and paint as on screen.
 // Reports; asserts nothing beyond checks that each run did its work.
 //   vistrel_bench.exe FOLDER RUNS
 #include "HostBench.h"
@@ -66,15 +78,23 @@ int32_t infoTextLength() {
     return pane ? static_cast<int32_t>(SendMessageA(pane, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }
 
-// The folder root:big with n waves of four points, w0 to w<n-1>; the time
-// the stand-in took is printed as its own row.
+// Whether the case's waves lie in root itself, where the browser shows them
+// open, rather than in the collapsed folder root:big.
+bool inRoot(const hostbench::Case& c) {
+    return c.field("shown") == "1";
+}
+
+// The folder root:big with n waves of four points, w0 to w<n-1>, or the
+// same waves in root; the time the stand-in took is printed as its own row.
 bool makeFolder(const hostbench::Case& c, int32_t n) {
-    vorn::data::Folder* big = nullptr;
-    if (vorn::data::createFolder(vorn::data::root(), "big", &big) || !big) return false;
+    vorn::data::Folder* big = &vorn::data::root();
+    if (!inRoot(c) && (vorn::data::createFolder(vorn::data::root(), "big", &big) || !big))
+        return false;
     const auto t0 = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < n; ++i)
         if (vorn::data::createWave(*big, "w" + std::to_string(i), 4, {4, 0, 0, 0}, false, nullptr))
             return false;
+    if (inRoot(c)) return true;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("vistrel_make_waves\t%s\t%.6f\t1\n", c.size.c_str(), seconds);
@@ -87,12 +107,80 @@ int32_t selectStep(int32_t waves, int32_t n) {
     return n > 0 ? std::max(1, waves / n) : 1;
 }
 
-// Those waves as SELECTLIST takes them.
-std::string selectList(int32_t waves, int32_t n) {
+// Those waves of the folder (root:big: or root:) as SELECTLIST takes them.
+std::string selectList(const std::string& folder, int32_t waves, int32_t n) {
     std::string list;
     for (int32_t i = 0; i < n; ++i)
-        list += "root:big:w" + std::to_string(i * selectStep(waves, n)) + ";";
+        list += folder + "w" + std::to_string(i * selectStep(waves, n)) + ";";
     return "ModifyBrowser SELECTLIST=\"" + list + "\"";
+}
+
+// A file of the temporary folder that a batch run reads; empty when it
+// cannot be written.
+std::string writeScript(const std::string& name, const std::string& text) {
+    char folder[MAX_PATH] = "";
+    if (!GetTempPathA(sizeof folder, folder)) return {};
+    const std::string path = std::string(folder) + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {};
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written ? path : std::string();
+}
+
+// Seconds that vorn.exe --batch takes over the script, its history
+// discarded; a negative number when it cannot run or fails.
+double batchSeconds(const std::string& script) {
+    std::string command =
+        "\"" + vorn::executableFolder() + "vorn.exe\" --batch \"" + script + "\" --stop-on-error";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul =
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = nul;
+    PROCESS_INFORMATION pi{};
+    const auto t0 = std::chrono::steady_clock::now();
+    const BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &si, &pi);
+    DWORD status = 1;
+    if (started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &status);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    return started && status == 0 ? seconds : -1;
+}
+
+// Opening and closing the browser on n waves in root through vorn.exe
+// --batch: the script with the browser's lines less the one without, the
+// median of the runs.
+void timeBatchOpen(const hostbench::Case& c, const hostbench::Options& options, int32_t n) {
+    std::string make;
+    for (int32_t i = 0; i < n; ++i) make += "Make/O/N=4 w" + std::to_string(i) + "\n";
+    const std::string without = writeScript("vistrel_bench_make.vorn", make);
+    const std::string with = writeScript("vistrel_bench_open.vorn",
+                                         make +
+                                             "CreateBrowser\nModifyBrowser CLOSE\nCreateBrowser\n"
+                                             "ModifyBrowser CLOSE\n");
+    if (without.empty() || with.empty()) return hostbench::reportError(c, "cannot write a script");
+    std::vector<double> seconds;
+    for (int run = 0; run < std::max(3, options.runs / 2); ++run) {
+        const double browser = batchSeconds(with);
+        const double plain = batchSeconds(without);
+        if (browser < 0 || plain < 0) return hostbench::reportError(c, "vorn.exe --batch failed");
+        // Two openings and closings: the first one's alone would include
+        // what the first window of a run costs the stand-in.
+        seconds.push_back((browser - plain) / 2);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%s\t%s\t%.6f\t%d\n", c.name.c_str(), c.size.c_str(), seconds[seconds.size() / 2],
+                static_cast<int>(seconds.size()));
+    std::fflush(stdout);
 }
 
 // A string variable s of the case's length: digits, with spaces=1 groups
@@ -113,7 +201,12 @@ bool makeString(const hostbench::Case& c) {
 
 void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options) {
     const auto waves = static_cast<int32_t>(c.number("waves"));
-    if (c.name == "vistrel_open") {
+    if (c.name == "vistrel_open_shown") {
+        hostbench::timeCase(c, options, [] {
+            std::string problem = openBrowser(false);
+            return problem.empty() ? closeBrowser() : problem;
+        });
+    } else if (c.name == "vistrel_open") {
         const auto open = [] { return openBrowser(false); };
         hostbench::timeCase(
             c, options, open, [] { return std::string(); }, nullptr, closeBrowser);
@@ -121,20 +214,21 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
         const auto open = [] { return openBrowser(false); };
         hostbench::timeCase(
             c, options, closeBrowser, [] { return std::string(); }, open);
-    } else if (c.name == "vistrel_select") {
+    } else if (c.name == "vistrel_select" || c.name == "vistrel_select_shown") {
         const auto selected = static_cast<int32_t>(c.number("select"));
-        const std::string command = selectList(waves, selected);
+        const std::string folder = inRoot(c) ? "root:" : "root:big:";
+        const std::string command = selectList(folder, waves, selected);
         // Expanded, so that GetBrowserSelection counts the selected rows.
-        const auto open = [] {
+        const auto open = [&c] {
             std::string problem = openBrowser(false);
-            if (problem.empty()) problem = run("ModifyBrowser EXPAND=1");
+            if (problem.empty() && !inRoot(c)) problem = run("ModifyBrowser EXPAND=1");
             return problem;
         };
         hostbench::timeCase(
             c, options, [command] { return run(command); },
-            [selected, waves] {
+            [selected, waves, folder] {
                 const std::string last =
-                    "root:big:w" + std::to_string((selected - 1) * selectStep(waves, selected));
+                    folder + "w" + std::to_string((selected - 1) * selectStep(waves, selected));
                 vorn::clearHistory();
                 if (vorn::executeCommand(
                         "Print GetBrowserSelection(" + std::to_string(selected - 1) + ")", false) ||
@@ -208,15 +302,19 @@ int main(int argc, char** argv) {
     const auto module = hostbench::loadModule("vistrel.zul");
     if (!module) return 1;
     browserModule = module.get();
+    vorn::openApplicationFrame();
     // The cases of one size share its folder, made once.
     std::string madeFor;
     for (const hostbench::Case& c : hostbench::readManifest(
              options, {"vistrel_open", "vistrel_close", "vistrel_select", "vistrel_expand",
+                       "vistrel_open_shown", "vistrel_select_shown", "vistrel_batch_open_shown",
                        "vistrel_string", "vistrel_unrelated_change"})) {
-        if (!c.field("waves").empty()) {
-            if (madeFor != c.size) {
+        if (c.name == "vistrel_batch_open_shown") {
+            timeBatchOpen(c, options, static_cast<int32_t>(c.number("waves")));
+        } else if (!c.field("waves").empty()) {
+            if (madeFor != c.size + c.field("shown")) {
                 vorn::data::resetData();
-                madeFor = c.size;
+                madeFor = c.size + c.field("shown");
                 if (!makeFolder(c, static_cast<int32_t>(c.number("waves")))) {
                     hostbench::reportError(c, "cannot make the waves");
                     continue;

@@ -16,7 +16,6 @@ namespace vistrel {
 namespace {
 
 constexpr LPARAM kRootItemData = 1;
-constexpr LPARAM kRowItemData = 0;
 constexpr int32_t kSortByName = 1;
 constexpr int32_t kSortByNameAndType = 2;
 constexpr int32_t kMinimumTreeWidth = 80;
@@ -225,7 +224,7 @@ int experimentList::buildTree(HostHandle tree, const experimentLoadBlock& block,
         rootItem = insertTreeItem(treeWindow, fileName && fileName[0] ? fileName : root.nodeName,
                                   kRootItemData, IMAGE_FOLDER, TVI_FIRST, nullptr);
         root.treeItem = rootItem;
-        fillParent = fillAfter = rootItem;
+        fillParent = rootItem;
         err = fillFolder(tree, rootNode, 0);
         SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
         if (!err) {
@@ -254,11 +253,7 @@ int experimentList::addObjectRow(HostHandle folder, treeNode* parent, int32_t in
     d.lastWord = index;
     d.link = folder;
     copyRecordName(d.nodeName, sizeof d.nodeName, record->name);
-    if (isShownKind(d.nodeKind)) {
-        d.treeItem = insertTreeItem(treeWindow, d.nodeName, kRowItemData, imageOfKind(d.nodeKind),
-                                    fillAfter, fillParent);
-        if (d.treeItem) fillAfter = d.treeItem;
-    }
+    if (isShownKind(d.nodeKind)) d.treeItem = appendRowItem(d.nodeName, imageOfKind(d.nodeKind));
     appendChildNode(node, parent);
     return 0;
 }
@@ -324,15 +319,13 @@ int experimentList::fillFolder(HostHandle folder, treeNode* parent, int32_t leve
         d.link = child;
         d.lastWord = -1;
         copyRecordName(d.nodeName, sizeof d.nodeName, childRecord->name);
-        d.treeItem = insertTreeItem(treeWindow, d.nodeName, kRowItemData, IMAGE_FOLDER, fillAfter,
-                                    fillParent);
+        d.treeItem = appendRowItem(d.nodeName, IMAGE_FOLDER);
         appendChildNode(node, parent);
         ++folders;
         HTREEITEM savedParent = fillParent;
-        if (d.treeItem) fillParent = fillAfter = d.treeItem;
+        if (d.treeItem) fillParent = d.treeItem;
         err = fillFolder(child, node, level + 1);
         fillParent = savedParent;
-        if (d.treeItem) fillAfter = d.treeItem;
     }
     parent->data.childCount = count + folders;
     return err;

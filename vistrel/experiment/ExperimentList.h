@@ -144,9 +144,6 @@ private:
     int addObjectRow(HostHandle folder, treeNode* parent, int32_t index, int32_t level);
     void clearTree();
     void prepareBlock(int32_t keepInMemory);
-
-    HTREEITEM fillParent = nullptr;
-    HTREEITEM fillAfter = nullptr;
 };
 
 // What a node of the list keeps of the host's records: the folder record

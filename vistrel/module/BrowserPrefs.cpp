@@ -154,6 +154,12 @@ int vornObjectBrowser::savePreferences() {
         p.reverseColours = plot->reverseColours;
         p.keepAspect = plot->keepAspect;
     }
+    // The window is measured without its panes: the stored size is the one
+    // the next browser opens with, before it shows the panes again.
+    const bool hideInfo = infoShown && windowAlive();
+    const bool hidePlot = plotShown && windowAlive();
+    if (hidePlot) togglePlot();
+    if (hideInfo) toggleInfo();
     saveGeometry();
     p.userFontSet = userFontSet;
     p.listFontDescription = listFontDescription;
@@ -169,7 +175,10 @@ int vornObjectBrowser::savePreferences() {
     copyText(p.userMenu, userMenu);
     p.echoCommands = echoCommands;
     std::memcpy(*block.Get(), &p, static_cast<size_t>(prefsSize));
-    return SaveZULPrefsHandle(block.Get());
+    const int result = SaveZULPrefsHandle(block.Get());
+    if (hideInfo) toggleInfo();
+    if (hidePlot) togglePlot();
+    return result;
 }
 
 }  // namespace vistrel

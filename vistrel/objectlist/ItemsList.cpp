@@ -16,15 +16,17 @@ namespace vistrel {
 namespace {
 
 constexpr LPARAM kRootItemData = 1;
-constexpr LPARAM kRowItemData = 0;
 constexpr int32_t kSortByName = 1;
 constexpr int32_t kSortByNameAndType = 2;
 
-void deleteChildItems(HWND control, HTREEITEM parent) {
-    if (!control || !parent) return;
-    while (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(
-               control, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent))))
-        SendMessageA(control, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+// Removes every child item of the parent in one step: the control lays its
+// rows out once, where deleting the children one by one would have it lay
+// out (and, on screen, scroll and repaint) the rows that remain after each.
+// The parent is left collapsed.
+void removeChildItems(HWND control, HTREEITEM parent) {
+    if (control && parent)
+        SendMessageA(control, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET,
+                     reinterpret_cast<LPARAM>(parent));
 }
 
 void expandItem(HWND control, HTREEITEM item) {
@@ -277,13 +279,7 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
     } else {
         row.folderID = folderIdOf(folder);
     }
-    // A fill makes a folder's items in order after its old ones are gone,
-    // so each new item goes last under fillParent. Naming the item before
-    // it instead would make some tree views search their whole item list
-    // for it on every insertion, which turns a fill quadratic.
-    if (isShownKind(kind))
-        row.treeItem =
-            insertTreeItem(treeWindow, row.nodeName, kRowItemData, image, nullptr, fillParent);
+    if (isShownKind(kind)) row.treeItem = appendRowItem(row.nodeName, image);
     if (addChildCopy(node, row) != 0) return -1;
     if (!isFolder) return 0;
     treeNode* made = node->lastChild;
@@ -416,10 +412,9 @@ void itemsList::clearTree() {
     contextItem = nullptr;
     clearQueryCache();
     if (rootNode) freeChildren(rootNode);
-    if (treeWindow && rootItem) {
-        deleteChildItems(treeWindow, rootItem);
+    // The root item goes with all its items in one step.
+    if (treeWindow && rootItem)
         SendMessageA(treeWindow, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(rootItem));
-    }
     rootItem = nullptr;
 }
 
@@ -482,24 +477,29 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
     const std::vector<rowKey> kept =
         keepSelection ? selectedKeysBelow(node) : std::vector<rowKey>{};
     freeChildren(node);
-    SendMessageA(treeWindow, WM_SETREDRAW, FALSE, 0);
-    deleteChildItems(treeWindow, node->data.treeItem);
-    fillParent = node->data.treeItem;
-    const int err = fillFolder(folder, node, node->data.depth);
-    SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
-    if (!err) {
-        reexpand();
-        expandItem(treeWindow, rootItem);
-        update();
-    }
-    if (!kept.empty()) {
-        for (treeNode* n = node->firstChild; n; n = stepAfter(node, n, true)) {
+    int err = 0;
+    {
+        // Nothing is drawn until the folder's rows and their marks are in.
+        heldDrawing held(treeWindow);
+        // The folder's item is collapsed while it fills, so that the control
+        // lays out its new rows once, when it opens again.
+        removeChildItems(treeWindow, node->data.treeItem);
+        fillParent = node->data.treeItem;
+        err = fillFolder(folder, node, node->data.depth);
+        if (node->data.isExpanded()) expandItem(treeWindow, node->data.treeItem);
+        if (!err) {
+            reexpand();
+            expandItem(treeWindow, rootItem);
+        }
+        for (treeNode* n = kept.empty() ? nullptr : node->firstChild; n;
+             n = stepAfter(node, n, true)) {
             if (!std::binary_search(kept.begin(), kept.end(), keyOf(n), keyLess)) continue;
             n->data.nodeFlags |= NODE_SELECTED;
             if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
         }
-        syncTopRow();
     }
+    if (!err) update();
+    if (!kept.empty()) syncTopRow();
     forgetExpanded();
     return err;
 }

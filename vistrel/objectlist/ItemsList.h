@@ -276,7 +276,6 @@ public:
     FolderHandle queryFolder = nullptr;
     treeNode* queryNode = nullptr;
     int32_t maxDepth = 0;
-    HTREEITEM fillParent = nullptr;
     // The item under the last right click; forgotten whenever the tree is
     // cleared or rebuilt from the root.
     HTREEITEM contextItem = nullptr;

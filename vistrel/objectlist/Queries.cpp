@@ -240,18 +240,15 @@ treeNode* itemsList::selectPath(const char* path, siblingNames& names) {
     return nullptr;
 }
 
+// The marked rows are painted together when the list is done.
 void itemsList::selectPaths(const std::vector<std::string>& paths) {
     commitEdits();
     siblingNames names;
-    bool marked = false;
+    heldDrawing held(treeWindow);
     for (const std::string& path : paths) {
         const treeNode* n = selectPath(path.c_str(), names);
-        if (n && n->data.treeItem) {
-            markRow(treeWindow, n->data.treeItem, true, false);
-            marked = true;
-        }
+        if (n && n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
     }
-    if (marked && treeWindow) UpdateWindow(treeWindow);
 }
 
 int itemsList::isObjectSelected(FolderHandle folder, int32_t kind, const char* name) {

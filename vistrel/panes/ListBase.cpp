@@ -274,6 +274,16 @@ treeNode* listBase::previousNode(const treeNode* node) const {
     return above;
 }
 
+// ---- filling ----------------------------------------------------------------------------
+
+// Naming the item before the new one instead would make some tree views
+// search the parent's whole item list for it on every insertion, which
+// turns a fill quadratic.
+HTREEITEM listBase::appendRowItem(const char* text, int32_t image) {
+    constexpr LPARAM kRowItemData = 0;  // the root row's item holds 1
+    return insertTreeItem(treeWindow, text, kRowItemData, image, nullptr, fillParent);
+}
+
 // ---- selection --------------------------------------------------------------------------
 
 void listBase::selectNode(treeNode* node) {

@@ -60,6 +60,26 @@ void markRow(HWND control, HTREEITEM item, bool select, bool repaint);
 // Clears the control's own selected state of the item.
 void clearTreeSelection(HWND control, HTREEITEM item);
 
+// Keeps a tree-view control from drawing while many of its rows change at
+// once, and draws it whole when it goes. A shown row that changes its state
+// makes the control repaint that row and set its scroll bars again, each
+// time; on screen, with the window system's round trips, that costs far more
+// than the change itself. The control's redraw is switched off (its own
+// switch) and it is taken off the screen's drawing as the system's redraw
+// switch takes a window off (its visible style cleared, nothing repainted),
+// so that neither rows nor scroll bars are drawn until the end.
+class heldDrawing {
+public:
+    explicit heldDrawing(HWND control);
+    ~heldDrawing();
+    heldDrawing(const heldDrawing&) = delete;
+    heldDrawing& operator=(const heldDrawing&) = delete;
+
+private:
+    HWND control_;
+    bool wasVisible_;
+};
+
 // ---- the pane of a tree-view control ------------------------------------------------
 class listPane : public myPane {
 public:
@@ -220,6 +240,12 @@ public:
     // The node becomes the only selected one, its row the first visible.
     void selectTypedNode(treeNode* node);
 
+    // ---- filling ------------------------------------------------------------------------
+    // A fill makes a folder's rows in their order: each new item goes last
+    // under fillParent, the item of the folder being filled. The new item,
+    // or null.
+    HTREEITEM appendRowItem(const char* text, int32_t image);
+
     // ---- selection ----------------------------------------------------------------------
     void deselectAll();
     // Selects the node and marks its row (without repaint) unless it is
@@ -243,6 +269,8 @@ public:
     RECT rowTextRect(int32_t row) const;
 
     treeNode* rootNode = nullptr;
+    // The item under which a fill makes its next rows.
+    HTREEITEM fillParent = nullptr;
     int32_t pendingClickRow = 0;  // row + 1, 0 for none
     uint32_t pendingClickTime = 0;
     POINT pendingClickPoint{};

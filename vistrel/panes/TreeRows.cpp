@@ -124,6 +124,22 @@ void markRow(HWND control, HTREEITEM item, bool select, bool repaint) {
     if (repaint) paintRowNow(control, item);
 }
 
+heldDrawing::heldDrawing(HWND control)
+    : control_(control), wasVisible_(control && IsWindowVisible(control)) {
+    if (!control_) return;
+    SendMessageA(control_, WM_SETREDRAW, FALSE, 0);
+    if (wasVisible_) DefWindowProcA(control_, WM_SETREDRAW, FALSE, 0);
+}
+
+heldDrawing::~heldDrawing() {
+    if (!control_) return;
+    if (wasVisible_) DefWindowProcA(control_, WM_SETREDRAW, TRUE, 0);
+    SendMessageA(control_, WM_SETREDRAW, TRUE, 0);
+    if (wasVisible_)
+        RedrawWindow(control_, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+}
+
 void clearTreeSelection(HWND control, HTREEITEM item) {
     if (!control || !item) return;
     if (itemState(control, item, TVIS_SELECTED)) setItemState(control, item, 0, TVIS_SELECTED);

@@ -216,6 +216,23 @@ TEST_F(VistrelTest, QuittingVornWithRememberOnBringsTheBrowserBackAsItWas) {
     EXPECT_EQ(stored().word(12), 1);
 }
 
+TEST_F(VistrelTest, TheStoredWindowIsMeasuredWithoutTheShownPanes) {
+    HWND w = openFromMenu();
+    ASSERT_TRUE(w);
+    rememberGeometry(w);
+    const RECT bare = placeOf(w);
+    ASSERT_EQ(vorn::executeCommand("ModifyBrowser SHOWINFO=1, SHOWPLOT=1", false), 0);
+    const RECT withPanes = placeOf(w);
+    ASSERT_GT(withPanes.bottom - withPanes.top, bare.bottom - bare.top) << "the panes were shown";
+    ASSERT_EQ(vorn::executeCommand("ModifyBrowser CLOSE", false), 0);
+    const Record r = stored();
+    EXPECT_EQ(r.word(164), 1);
+    EXPECT_EQ(r.word(168), 1);
+    // savedWindowRect: left, top, right, bottom.
+    EXPECT_EQ(r.word(36) - r.word(28), bare.bottom - bare.top);
+    EXPECT_EQ(r.word(28), bare.top);
+}
+
 TEST_F(VistrelTest, AWindowDestroyedBeforeTheCleanupLeavesTheLastGoodGeometry) {
     HWND w = openFromMenu();
     ASSERT_TRUE(w);
