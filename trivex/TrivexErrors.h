@@ -74,7 +74,10 @@ enum ErrorCode : int {
     ERR_WAVE_TOO_LARGE = TRIVEX_ERR_BASE + 74,
     // An EPS or PDF export whose feedback data outgrow the memory there is.
     ERR_VECTOR_TOO_LARGE = TRIVEX_ERR_BASE + 75,
-    TRIVEX_ERR_LAST = ERR_VECTOR_TOO_LARGE,
+    // A capture whose size, the window's times its output resolution factor,
+    // cannot be made.
+    ERR_CAPTURE_NOT_MADE = TRIVEX_ERR_BASE + 76,
+    TRIVEX_ERR_LAST = ERR_CAPTURE_NOT_MADE,
 };
 
 // Vorn's codes that Trivex returns itself.

@@ -4,6 +4,7 @@
 #include "ProbeFixture.h"
 
 #include "hostsupport/NumConvert.h"
+#include "hostsupport/NumberTypes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -229,6 +230,37 @@ TEST_P(NumConvertTest, SplitOfTextOrUnknownTypeStoresOnlyTheComplexFlag) {
         EXPECT_EQ(size, -7) << c.code;
         EXPECT_EQ(kind, -7) << c.code;
     }
+}
+
+// The element size that every module and the host take for a wave's
+// type: the unsigned flag only on an integer, a complex type twice its real
+// part, and 0 for text and every code that is no numeric type.
+TEST(NumberTypes, ElementSizeOfEveryCode) {
+    const struct {
+        int32_t type;
+        int32_t size;
+    } cases[] = {{NT_FP32, 4},
+                 {NT_FP32 | NT_CMPLX, 8},
+                 {NT_FP64, 8},
+                 {NT_FP64 | NT_CMPLX, 16},
+                 {NT_I8, 1},
+                 {NT_U8, 1},
+                 {NT_I16, 2},
+                 {NT_U16, 2},
+                 {NT_I32, 4},
+                 {NT_U32, 4},
+                 {NT_I32 | NT_CMPLX, 8},
+                 {NT_TEXT, 0},
+                 {NT_UNSIGNED, 0},
+                 {7, 0},
+                 {10, 0},
+                 {48, 0},
+                 {NT_FP32 | NT_UNSIGNED, 0},
+                 {NT_FP64 | NT_UNSIGNED, 0},
+                 {0x100, 0},
+                 {0x4000, 0},
+                 {-1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(numericElementSize(c.type), c.size) << c.type;
 }
 
 TEST_P(NumConvertTest, JoinIsTheInverseOfSplit) {

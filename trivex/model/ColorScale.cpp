@@ -286,32 +286,32 @@ namespace {
 
 // After every value the colour scale takes, its colour step and axis
 // follow its settings.
-int placed(colorScale& item) {
+int placeScale(colorScale& item) {
     item.updateGeometry();
     return 0;
 }
 
 // A value that must be 0 or 1.
-int setFlagValue(colorScale& item, int32_t& field, double value) {
+int setFlagValue(int32_t& field, double value) {
     if (!isFlag(value)) return ERR_OUT_OF_RANGE;
     field = static_cast<int32_t>(value);
-    return placed(item);
+    return 0;
 }
 
 // A length or a size that is 0 or more; a negative one is passed over.
-int setNonNegative(colorScale& item, float& field, double value) {
+int setNonNegative(float& field, double value) {
     if (value >= 0) field = static_cast<float>(value);
-    return placed(item);
+    return 0;
 }
 
 // Three numbers, none of them NaN.
-int setTriple(colorScale& item, float field[3], const propertyValue& value) {
+int setTriple(float field[3], const propertyValue& value) {
     if (anyNaN(value.numbers, 3)) return ERR_OUT_OF_RANGE;
     for (int i = 0; i < 3; ++i) field[i] = static_cast<float>(value.numbers[i]);
-    return placed(item);
+    return 0;
 }
 
-using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, placed>;
+using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling>;
 
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
     // 1 colour table, 2 another object's colours, 3 the table over the
@@ -321,12 +321,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          const int32_t mode = TruncateToInt32(value.numbers[0]);
          if (mode < 1 || mode > 4) return ERR_OUT_OF_RANGE;
          item.mode = mode;
-         return placed(item);
+         return 0;
      },
      getNumber<&colorScale::mode>, " property={ Mode,", valueFormat::integer},
     {"DRAWAXIS", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setFlagValue(item, item.drawAxis, value.numbers[0]);
+         return setFlagValue(item.drawAxis, value.numbers[0]);
      },
      getNumber<&colorScale::drawAxis>, " property={ drawAxis,", valueFormat::integer,
      [](const colorScale& item) { return item.drawAxis != 1; }},
@@ -335,39 +335,39 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](colorScale& item, const propertyValue& value) -> int {
          if (!(value.numbers[0] >= 0)) return ERR_OUT_OF_RANGE;
          item.width = static_cast<float>(value.numbers[0]);
-         return placed(item);
+         return 0;
      },
      getNumber<&colorScale::width>, " property={ width,", valueFormat::exactFloat},
     {"ALPHA", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          if (!(value.numbers[0] >= 0 && value.numbers[0] <= 1)) return ERR_OUT_OF_RANGE;
          item.alpha = static_cast<float>(value.numbers[0]);
-         return placed(item);
+         return 0;
      },
      getNumber<&colorScale::alpha>, " property={ alpha,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.alpha != 1; }},
     {"DRAWFRAME", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setFlagValue(item, item.drawFrame, value.numbers[0]);
+         return setFlagValue(item.drawFrame, value.numbers[0]);
      },
      getNumber<&colorScale::drawFrame>, " property={ drawFrame,", valueFormat::integer,
      [](const colorScale& item) { return item.drawFrame != 1; }},
     {"COLORTABLE", valueShape::colorTableName, 0,
      [](colorScale& item, const propertyValue& value) -> int {
          if (int err = item.setColorTable(value.text.c_str())) return err;
-         return placed(item);
+         return 0;
      },
      getText<&colorScale::colorTable>, " property={ colorTable,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode != 2 && item.colorTable[0]; }},
     {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item, item.frameLineWidth, value.numbers[0]);
+         return setNonNegative(item.frameLineWidth, value.numbers[0]);
      },
      getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.frameLineWidth != 1; }},
     {"OFFSET", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setTriple(item, item.offset, value);
+         return setTriple(item.offset, value);
      },
      getNumbers<&colorScale::offset>, " property={ offset,", valueFormat::exactFloat,
      [](const colorScale& item) {
@@ -375,7 +375,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      }},
     {"ROTATION", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setTriple(item, item.rotation, value);
+         return setTriple(item.rotation, value);
      },
      getNumbers<&colorScale::rotation>, " property={ rotation,", valueFormat::exactFloat,
      [](const colorScale& item) {
@@ -386,7 +386,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](colorScale& item, const propertyValue& value) -> int {
          copyName(item.dependsOn, value.text.c_str(), sizeof item.dependsOn - 1);
          item.mode = 2;
-         return placed(item);
+         return 0;
      },
      getText<&colorScale::dependsOn>, " property={ dependsOn,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode == 2 && item.dependsOn[0]; }},
@@ -394,7 +394,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](colorScale& item, const propertyValue& value) -> int {
          if (!isFlag(value.numbers[0])) return ERR_OUT_OF_RANGE;
          item.inverse = item.scaling.inverse = static_cast<int32_t>(value.numbers[0]);
-         return placed(item);
+         return 0;
      },
      [](const colorScale& item, propertyValue& value) {
          value = oneNumber(item.inverse);
@@ -411,12 +411,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     {"POSITION", valueShape::listNumbers, 6,
      [](colorScale& item, const propertyValue& value) -> int {
          for (int i = 0; i < 6; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
-         return placed(item);
+         return 0;
      },
      getNumbers<&colorScale::position>, " property={ position,", valueFormat::exactFloat},
     {"SCALE", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setTriple(item, item.scale, value);
+         return setTriple(item.scale, value);
      },
      getNumbers<&colorScale::scale>, " property={ scale,", valueFormat::exactFloat,
      [](const colorScale& item) {
@@ -429,7 +429,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          item.firstValue = value.numbers[0];
          item.increment = value.numbers[1];
          item.tickCount = TruncateToInt32(value.numbers[2]);
-         return placed(item);
+         return 0;
      },
      [](const colorScale& item, propertyValue& value) {
          value.count = 3;
@@ -443,12 +443,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     {"TICKLENGTH", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          item.tickLength = static_cast<float>(value.numbers[0]);
-         return placed(item);
+         return 0;
      },
      getNumber<&colorScale::tickLength>, " property={ tickLength,", valueFormat::exactFloat},
     {"EXTRUDE", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item, item.extrude, value.numbers[0]);
+         return setNonNegative(item.extrude, value.numbers[0]);
      },
      getNumber<&colorScale::extrude>, " property={ extrude,", valueFormat::exactFloat},
     {"AXISRGB", valueShape::listNumbers, 3,
@@ -456,12 +456,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          for (int i = 0; i < 3; ++i)
              if (!(value.numbers[i] >= 0 && value.numbers[i] <= 1)) return ERR_OUT_OF_RANGE;
          for (int i = 0; i < 3; ++i) item.axisColor[i] = static_cast<float>(value.numbers[i]);
-         return placed(item);
+         return 0;
      },
      getNumbers<&colorScale::axisColor>, " property={ axisRGB,", valueFormat::exactFloat},
     {"FONTSCALE", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item, item.fontScale, value.numbers[0]);
+         return setNonNegative(item.fontScale, value.numbers[0]);
      },
      getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.fontScale != 2; }},
@@ -470,7 +470,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      [](colorScale& item, const propertyValue& value) -> int {
          if (int err = item.setColorWave(value.wave)) return err;
          item.mode = 4;
-         return placed(item);
+         return 0;
      },
      [](const colorScale& item, propertyValue& value) { value.wave = item.colorWave; },
      " property={ colorWave,", valueFormat::wavePath,
@@ -480,19 +480,19 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      }},
     {"DEPTH", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item, item.depth, value.numbers[0]);
+         return setNonNegative(item.depth, value.numbers[0]);
      },
      getNumber<&colorScale::depth>, " property={ depth,", valueFormat::exactFloat,
      [](const colorScale& item) { return item.depth > 0; }},
-    inheritedRow<colorScale, baseRow::clipped, placed>(
+    inheritedRow<colorScale, baseRow::clipped>(
         getNumber<&colorScale::clipped>, " property={ CLIPPED,", valueFormat::integer,
         [](const colorScale& item) { return item.clipped == 1; }),
-    inheritedRow<colorScale, baseRow::calcNormals, placed>(),
-    inheritedRow<colorScale, baseRow::colorMaterialFront, placed>(),
-    inheritedRow<colorScale, baseRow::colorMaterialBack, placed>(),
-    inheritedRow<colorScale, baseRow::shininess, placed>(),
+    inheritedRow<colorScale, baseRow::calcNormals>(),
+    inheritedRow<colorScale, baseRow::colorMaterialFront>(),
+    inheritedRow<colorScale, baseRow::colorMaterialBack>(),
+    inheritedRow<colorScale, baseRow::shininess>(),
 };
-constexpr propertyTable kColorScaleProperties(kColorScaleRows);
+constexpr propertyTable kColorScaleProperties(kColorScaleRows, placeScale);
 
 }  // namespace
 

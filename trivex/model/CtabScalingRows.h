@@ -23,15 +23,8 @@
 
 namespace trivex {
 
-// What a kind does after its record took a value, when it does nothing.
-template <class T>
-int ctabScalingTaken(T&) {
-    return 0;
-}
-
-// The rows reaching the record `Record` of a T. `Changed` runs after every
-// value the record takes; its code is the setter's.
-template <class T, ctabScaling T::*Record, int (*Changed)(T&) = ctabScalingTaken<T>>
+// The rows reaching the record `Record` of a T.
+template <class T, ctabScaling T::*Record>
 struct ctabScalingRows {
     // Any number but 0 turns the table round; written as 1 while it is.
     static constexpr propertyRow<T> inverse(const char* keyword, const char* line) {
@@ -79,7 +72,7 @@ private:
     static bool isInverse(const T& item) { return (item.*Record).inverse != 0; }
     static int setInverse(T& item, const propertyValue& value) {
         if (!std::isnan(value.numbers[0])) (item.*Record).inverse = value.numbers[0] != 0 ? 1 : 0;
-        return Changed(item);
+        return 0;
     }
     static void getInverse(const T& item, propertyValue& value) {
         value = oneNumber((item.*Record).inverse);
@@ -94,7 +87,7 @@ private:
     static int setFlags(T& item, const propertyValue& value) {
         if (!std::isnan(value.numbers[0]))
             (item.*Record).scalingFlags = static_cast<uint32_t>(TruncateToInt32(value.numbers[0]));
-        return Changed(item);
+        return 0;
     }
     static void getFlags(const T& item, propertyValue& value) {
         value = oneNumber(static_cast<int32_t>((item.*Record).scalingFlags));
@@ -106,7 +99,7 @@ private:
         float* color = Top ? s.aboveColor : s.belowColor;
         for (int i = 0; i < 4; ++i) color[i] = static_cast<float>(value.numbers[1 + i]);
         s.scalingFlags |= flagOf(Top);
-        return Changed(item);
+        return 0;
     }
     // The limit exact as a double, the colour as the floats it is.
     template <bool Top>
@@ -124,7 +117,7 @@ private:
     }
     static int setAlpha(T& item, const propertyValue& value) {
         (item.*Record).ctabAlpha = static_cast<float>(value.numbers[0]);
-        return Changed(item);
+        return 0;
     }
     static void getAlpha(const T& item, propertyValue& value) {
         value = oneNumber((item.*Record).ctabAlpha);

@@ -1,7 +1,5 @@
 #include "NameRules.h"
 
-#include <hostsupport/NumberTypes.h>
-
 #include <cstring>
 #include <new>
 
@@ -50,19 +48,6 @@ void lowerCaseInPlace(char* text) {
     if (!text) return;
     for (; *text; ++text)
         if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
-}
-
-int32_t elementSize(int32_t numberType) {
-    int32_t size = 0;
-    switch (numberType & ~(NT_CMPLX | NT_UNSIGNED)) {
-        case NT_FP32: size = 4; break;
-        case NT_FP64: size = 8; break;
-        case NT_I8: size = 1; break;
-        case NT_I16: size = 2; break;
-        case NT_I32: size = 4; break;
-        default: return 0;
-    }
-    return (numberType & NT_CMPLX) ? 2 * size : size;
 }
 
 void copyName(char* buffer, const char* text, size_t max) {

@@ -1,5 +1,4 @@
-// Name rules and small text routines of the scene lists, and the element
-// size of a wave's number type. Host-free.
+// Name rules and small text routines of the scene lists. Host-free.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +18,6 @@ int namesEqual(const char* a, const char* b);
 // ASCII letters only.
 void upperCaseInPlace(char* text);
 void lowerCaseInPlace(char* text);
-
-// Bytes of one element of a wave's number type: the unsigned flag (0x40) is
-// ignored, a complex type (flag 1) counts twice, and a type that is no
-// number (text) gives 0.
-int32_t elementSize(int32_t numberType);
 
 // Copies at most max characters of the text into a buffer of max + 1 bytes.
 void copyName(char* buffer, const char* text, size_t max = kMaxNameLength);

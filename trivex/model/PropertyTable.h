@@ -180,18 +180,27 @@ protected:
 };
 
 // The rows of one kind (T derives from itemObject), with the keyword list
-// made from them.
+// made from them. A kind whose state depends on all of its properties (its
+// data limits, its geometry) gives what it redoes after any of its rows
+// took a value: it runs after every setter, whatever the setter answered,
+// and its code counts when the setter's is 0.
 template <class T, std::size_t N>
 class propertyTable final : public propertySet {
 public:
-    constexpr explicit propertyTable(const propertyRow<T> (&rows)[N]) : rows_(rows) {}
+    constexpr explicit propertyTable(const propertyRow<T> (&rows)[N],
+                                     int (*redo)(T& target) = nullptr)
+        : rows_(rows), redo_(redo) {}
 
     int32_t rowCount() const override { return static_cast<int32_t>(N); }
     const char* const* keywords() const override { return rows_.keywords(); }
     valueShape shape(int32_t row) const override { return rows_[row].shape; }
     int32_t count(int32_t row) const override { return rows_[row].count; }
     int set(itemObject& item, int32_t row, const propertyValue& value) const override {
-        return rows_[row].set(static_cast<T&>(item), value);
+        T& target = static_cast<T&>(item);
+        const int code = rows_[row].set(target, value);
+        if (!redo_) return code;
+        const int after = redo_(target);
+        return code ? code : after;
     }
     bool get(const itemObject& item, int32_t row, propertyValue& value) const override {
         if (!rows_[row].get) return false;
@@ -212,6 +221,7 @@ public:
 
 private:
     propertyRows<T, N> rows_;
+    int (*redo_)(T& target);
 };
 
 // A row of a base class's table (Row, a propertyRow<Base>) taken into the
@@ -220,10 +230,8 @@ private:
 // reading only: the base writes the row's line itself, and a listNumbers
 // value not given is NaN for the setter. A kind that writes a line of its
 // own for the property gives the line's reader, head, format and
-// condition. A kind that must redo something whenever one of its
-// properties is set gives that as Taken (its code counts when the setter's
-// is 0).
-template <class Kind, const auto& Row, int (*Taken)(Kind&) = nullptr>
+// condition.
+template <class Kind, const auto& Row>
 constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&) = nullptr,
                                          const char* line = nullptr,
                                          valueFormat format = valueFormat::exactDouble,
@@ -231,32 +239,27 @@ constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&
     return {Row.keyword,
             Row.shape,
             Row.count,
-            [](Kind& target, const propertyValue& value) -> int {
-                const int code = Row.set(target, value);
-                if constexpr (Taken != nullptr) {
-                    const int after = Taken(target);
-                    return code ? code : after;
-                }
-                return code;
-            },
+            [](Kind& target, const propertyValue& value) -> int { return Row.set(target, value); },
             get,
             line,
             format,
             written};
 }
 
-// A row of a base class's table (Row, a propertyRow<Base>) taken whole into
-// the table of Kind, derived from Base: keyword, value, setter, reader and
-// line, so that the kinds that share a property and its line declare it
-// once. The line is written as Row's condition says, or as written says
-// when it is given. Taken is as for inheritedRow.
+// Whether a row's optional routine is there.
 template <class F>
 constexpr bool isGiven(F function) {
     return function != nullptr;
 }
-template <class Kind, const auto& Row, int (*Taken)(Kind&) = nullptr>
+
+// A row of a base class's table (Row, a propertyRow<Base>) taken whole into
+// the table of Kind, derived from Base: keyword, value, setter, reader and
+// line, so that the kinds that share a property and its line declare it
+// once. The line is written as Row's condition says, or as written says
+// when it is given.
+template <class Kind, const auto& Row>
 constexpr propertyRow<Kind> sharedRow(bool (*written)(const Kind&) = nullptr) {
-    propertyRow<Kind> row = inheritedRow<Kind, Row, Taken>();
+    propertyRow<Kind> row = inheritedRow<Kind, Row>();
     if (isGiven(Row.get))
         row.get = [](const Kind& target, propertyValue& value) { Row.get(target, value); };
     row.line = Row.line;

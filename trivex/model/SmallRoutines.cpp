@@ -3,6 +3,7 @@
 #include "NameRules.h"
 #include "TrivexErrors.h"
 
+#include <hostsupport/NumberTypes.h>
 #include <hostsupport/ZULHost.h>
 
 #include <windows.h>
@@ -85,7 +86,7 @@ void fitWindowInFrame(void* window) {
 }
 
 int32_t waveByteSize(WaveHandle wave) {
-    return elementSize(GetWaveNumType(wave)) * GetWavePointCount(wave);
+    return numericElementSize(GetWaveNumType(wave)) * GetWavePointCount(wave);
 }
 
 int32_t getVersionSetting() {

@@ -158,52 +158,37 @@ namespace {
 
 // Whatever value the surface takes, the next change check sees it as
 // changed, so that its limits are taken again.
-int changed(surface& item, int code) {
-    item.savedDataStamp = 0;
-    return code;
-}
-
 int surfaceChanged(surface& item) {
-    return changed(item, 0);
+    item.savedDataStamp = 0;
+    return 0;
 }
 
-// A setter of the surface's own, then the mark that its data changed.
-template <int (*Set)(surface&, const propertyValue&)>
-int surfaceSetter(surface& item, const propertyValue& value) {
-    return changed(item, Set(item, value));
-}
-
-using surfaceScalingRows = ctabScalingRows<surface, &surface::surfaceScaling, surfaceChanged>;
-using lineScalingRows = ctabScalingRows<surface, &surface::lineScaling, surfaceChanged>;
-
-// A row the surface shares with the kinds derived from it; its value
-// counts as changed data.
-template <const auto& Row>
-constexpr propertyRow<surface> shared(bool (*written)(const surface&) = nullptr) {
-    return sharedRow<surface, Row, surfaceChanged>(written);
-}
+using surfaceScalingRows = ctabScalingRows<surface, &surface::surfaceScaling>;
+using lineScalingRows = ctabScalingRows<surface, &surface::lineScaling>;
 
 constexpr propertyRow<surface> kSurfaceRows[] = {
-    shared<surfaceRow::surfaceColorType>(differs<&surface::surfaceColorType, COLOR_TYPE_TABLE>),
-    shared<surfaceRow::lineColorType>(differs<&surface::lineColorType, COLOR_TYPE_NONE>),
-    shared<surfaceRow::lineWidthType>(differs<&surface::lineWidthType, 0>),
-    shared<surfaceRow::fillMode>(differs<&surface::fillMode, FILL_SURFACE>),
-    shared<surfaceRow::lineWidth>(differs<&surface::lineWidth, 1.0>),
+    sharedRow<surface, surfaceRow::surfaceColorType>(
+        differs<&surface::surfaceColorType, COLOR_TYPE_TABLE>),
+    sharedRow<surface, surfaceRow::lineColorType>(
+        differs<&surface::lineColorType, COLOR_TYPE_NONE>),
+    sharedRow<surface, surfaceRow::lineWidthType>(differs<&surface::lineWidthType, 0>),
+    sharedRow<surface, surfaceRow::fillMode>(differs<&surface::fillMode, FILL_SURFACE>),
+    sharedRow<surface, surfaceRow::lineWidth>(differs<&surface::lineWidth, 1.0>),
     {"SRCMODE", valueShape::listNumbers, 1,
      [](surface& item, const propertyValue& value) -> int {
-         if (std::isnan(value.numbers[0])) return changed(item, 0);
+         if (std::isnan(value.numbers[0])) return 0;
          item.srcMode = TruncateToInt32(value.numbers[0]);
          if (item.srcMode != 0 && item.waveRef)
-             return changed(item, computeWaveLimits(item.waveRef, limitsLayoutOf(item.srcMode)));
-         return changed(item, 0);
+             return computeWaveLimits(item.waveRef, limitsLayoutOf(item.srcMode));
+         return 0;
      },
      getNumber<&surface::srcMode>, " property={ srcMode,", valueFormat::integer},
-    shared<surfaceRow::frontColor>(),
-    shared<surfaceRow::backColor>(),
-    shared<surfaceRow::lineColor>(),
+    sharedRow<surface, surfaceRow::frontColor>(),
+    sharedRow<surface, surfaceRow::backColor>(),
+    sharedRow<surface, surfaceRow::lineColor>(),
     {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
      [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColorWave(item.surfaceColorWave, value.wave, 2, 4, 3, 4));
+         return setColorWave(item.surfaceColorWave, value.wave, 2, 4, 3, 4);
      },
      [](const surface& item, propertyValue& value) { value.wave = item.surfaceColorWave->wave; },
      " property={ surfaceColorWave,", valueFormat::wavePath,
@@ -213,24 +198,24 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
      }},
     {"LINECOLORWAVE", valueShape::waveOrNone, 0,
      [](surface& item, const propertyValue& value) -> int {
-         return changed(item, setColorWave(item.lineColorWave, value.wave, 2, 4, 3, 4));
+         return setColorWave(item.lineColorWave, value.wave, 2, 4, 3, 4);
      },
      [](const surface& item, propertyValue& value) { value.wave = item.lineColorWave->wave; },
      " property={ lineColorWave,", valueFormat::wavePath,
      [](const surface& item) {
          return item.lineColorType == COLOR_TYPE_WAVE && wavePathKnown(item.lineColorWave.get());
      }},
-    shared<surfaceRow::surfaceCTab>(),
-    shared<surfaceRow::lineCTab>(),
-    {"PLANE", valueShape::listNumbers, 1, surfaceSetter<setNumberAtLeast<&surface::plane, 0>>,
+    sharedRow<surface, surfaceRow::surfaceCTab>(),
+    sharedRow<surface, surfaceRow::lineCTab>(),
+    {"PLANE", valueShape::listNumbers, 1, setNumberAtLeast<&surface::plane, 0>,
      getNumber<&surface::plane>, " property={ plane,", valueFormat::integer,
      [](const surface& item) { return item.plane > 0; }},
     surfaceScalingRows::inverse("INVERSESURFACECTAB", " property={ inverseSurfaceCTAB,"),
     lineScalingRows::inverse("INVERSELINECTAB", " property={ inverseLineCTAB,"),
-    {"XSTEP", valueShape::listNumbers, 1, surfaceSetter<setNumberAtLeast<&surface::xStep, 1>>,
+    {"XSTEP", valueShape::listNumbers, 1, setNumberAtLeast<&surface::xStep, 1>,
      getNumber<&surface::xStep>, " property={ xStep,", valueFormat::integer,
      differs<&surface::xStep, 1>},
-    {"YSTEP", valueShape::listNumbers, 1, surfaceSetter<setNumberAtLeast<&surface::yStep, 1>>,
+    {"YSTEP", valueShape::listNumbers, 1, setNumberAtLeast<&surface::yStep, 1>,
      getNumber<&surface::yStep>, " property={ yStep,", valueFormat::integer,
      differs<&surface::yStep, 1>},
     surfaceScalingRows::flags("SURFACECTABSCALING", " property={ SurfaceCTABScaling,"),
@@ -241,30 +226,30 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
     lineScalingRows::minimum("LINEMINRGBA", " property={ lineMinRGBA,"),
     lineScalingRows::maximum("LINEMAXRGBA", " property={ lineMaxRGBA,"),
     lineScalingRows::alpha("LINECTABALPHA", " property={ lineCTABAlpha,"),
-    shared<surfaceRow::clipped>(),
+    sharedRow<surface, surfaceRow::clipped>(),
     // The texture lines are those of the base's rows, which follow the
     // surface's own lines.
     {"TEXTURETYPE", valueShape::listNumbers, 1,
      [](surface& item, const propertyValue& value) -> int {
          const double type = value.numbers[0];
-         if (std::isnan(type)) return changed(item, 0);
-         if (!(type >= 0 && type <= 2)) return changed(item, ERR_BAD_PARAMETER);
+         if (std::isnan(type)) return 0;
+         if (!(type >= 0 && type <= 2)) return ERR_BAD_PARAMETER;
          item.textureType = TruncateToInt32(type);
-         return changed(item, 0);
+         return 0;
      },
      nullptr},
     {"TEXTURECWAVE", valueShape::waveOrNone, 0,
      [](surface& item, const propertyValue& value) -> int {
          item.textureCoordWave = value.wave;
-         return changed(item, value.wave ? 0 : ERR_NO_WAVE);
+         return value.wave ? 0 : ERR_NO_WAVE;
      },
      nullptr},
-    inheritedRow<surface, baseRow::calcNormals, surfaceChanged>(),
-    inheritedRow<surface, baseRow::colorMaterialFront, surfaceChanged>(),
-    inheritedRow<surface, baseRow::colorMaterialBack, surfaceChanged>(),
-    inheritedRow<surface, baseRow::shininess, surfaceChanged>(),
+    inheritedRow<surface, baseRow::calcNormals>(),
+    inheritedRow<surface, baseRow::colorMaterialFront>(),
+    inheritedRow<surface, baseRow::colorMaterialBack>(),
+    inheritedRow<surface, baseRow::shininess>(),
 };
-constexpr propertyTable kSurfaceProperties(kSurfaceRows);
+constexpr propertyTable kSurfaceProperties(kSurfaceRows, surfaceChanged);
 
 }  // namespace
 

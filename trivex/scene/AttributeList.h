@@ -40,8 +40,9 @@ class attributeList;
 class attribute : public namedObject {
 public:
     attribute() = default;
-    // Copies name, count, kind and values; throws the integer code
-    // ERR_NOMEM when the values cannot be had.
+    // Copies name, count, kind and values; when the values cannot be had
+    // the copy holds none (no values and a count of 0), which its maker
+    // checks.
     attribute(const attribute& source);
     attribute& operator=(const attribute&) = delete;
     ~attribute() override;

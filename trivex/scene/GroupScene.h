@@ -21,12 +21,11 @@ public:
 
 class groupObject : public itemObject, public selfDrawing {
 public:
-    // Makes the nested scene (without an info window); throws the integer
-    // code ERR_NOMEM when it cannot be made.
+    // Makes the nested scene (without an info window); the group is
+    // incomplete when it cannot be made.
     groupObject();
     // A copy holds a new, empty nested scene of its own: each group deletes
-    // the scene it holds. Throws the integer code ERR_NOMEM when it cannot
-    // be made.
+    // the scene it holds. The copy is incomplete when it cannot be made.
     groupObject(const groupObject& source);
     ~groupObject() override;
 

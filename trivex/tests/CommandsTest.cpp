@@ -348,6 +348,29 @@ TEST_F(CommandsTest, GetTrivexAnswers) {
     EXPECT_EQ(run("GetTrivex/N=NoSuchWindow trivexName"), 10066);
 }
 
+// A limit that is no number, an infinity or beyond single precision (the
+// box's own) leaves no box: it is refused as an inverted box is, and the
+// box set before stays.
+TEST_F(CommandsTest, OuterBoxLimitsMustBeFiniteNumbers) {
+    runOk("ModifyTrivex setOuterBox={-1,2,-3,4,-5,6.5}");
+    // (A NaN is written -NaN on a command line, an infinity -Inf or 1e999.)
+    const char* const refused[] = {
+        "ModifyTrivex setOuterBox={-NaN,1,0,1,0,1}",  "ModifyTrivex setOuterBox={0,1,0,-NaN,0,1}",
+        "ModifyTrivex setOuterBox={-Inf,1,0,1,0,1}",  "ModifyTrivex setOuterBox={0,1,0,1,0,1e999}",
+        "ModifyTrivex setOuterBox={0,1e39,0,1,0,1}",  "ModifyTrivex setOuterBox={0,1e-50,0,1,0,1}",
+        "ModifyTrivex setOuterBox={0,1,-1e39,1,0,1}",
+    };
+    for (const char* command : refused) {
+        EXPECT_EQ(run(command), 10073) << command;
+        runOk("GetTrivex userBoxLimits");
+        const double box[6] = {numVar("TrivexBoxXmin"), numVar("TrivexBoxXmax"),
+                               numVar("TrivexBoxYmin"), numVar("TrivexBoxYmax"),
+                               numVar("TrivexBoxZmin"), numVar("TrivexBoxZmax")};
+        const double before[6] = {-1, 2, -3, 4, -5, 6.5};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(box[i], before[i]) << command << " limit " << i;
+    }
+}
+
 TEST_F(CommandsTest, ExportTrivexReadsItsFlags) {
     EXPECT_EQ(run("ExportTrivex/X"), 9);
     EXPECT_EQ(run("ExportTrivex/P"), 11);

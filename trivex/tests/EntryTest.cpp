@@ -76,7 +76,7 @@ TEST_F(EntryTest, ResourcesAreByteExact) {
 }
 
 TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
-    EXPECT_EQ(module->resources().errorTexts.size(), 74u);
+    EXPECT_EQ(module->resources().errorTexts.size(), 76u);
     const struct {
         int code;
         const char* text;
@@ -89,6 +89,10 @@ TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
         {10061, "Bad object name.  An object by that name can't be found."},
         {10072, "Can't complete the request during a thread execution."},
         {10074, "Wave too large for use in Trivex."},
+        {10075, "The picture is too large to export as a vector file."},
+        {10076,
+         "The picture cannot be made at the window's size times its output resolution "
+         "factor."},
     };
     for (const auto& c : cases) EXPECT_EQ(module->errorText(c.code), c.text) << c.code;
 }

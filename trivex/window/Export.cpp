@@ -14,6 +14,8 @@
 #include <gl2ps.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -57,7 +59,7 @@ int windowsFailure() {
 }
 
 int32_t rowBytes(int32_t width) {
-    return ((24 * width + 31) / 32) * 4;
+    return static_cast<int32_t>(((24 * int64_t{width} + 31) / 32) * 4);
 }
 
 // GL renders into a 32-bit bitmap: a software GL (Wine's, for one) writes
@@ -209,11 +211,35 @@ int resolveFile(const char* pathName, const char* fileName, bool alwaysAsk, cons
     return ZULSaveFileDialog(prompt, filter, nullptr, nullptr, extension, fullPath);
 }
 
+// Names the capture that could not be made: its size, and the window's
+// size and factor it comes from.
+void reportCaptureNotMade(int32_t width, int32_t height, double factor) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Trivex cannot make a picture of %.0f x %.0f pixels: the window's %d x %d "
+                  "pixels times the output resolution factor %g.\r",
+                  std::floor(width * factor), std::floor(height * factor), width, height, factor);
+    ZULHistoryNotice(line);
+}
+
 }  // namespace
+
+bool captureFits(int32_t width, int32_t height, double factor) {
+    const double w = std::floor(width * factor);
+    const double h = std::floor(height * factor);
+    return w >= 1 && h >= 1 && w * h * (kCanvasBits / 8) <= INT32_MAX;
+}
 
 int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
     *bitmap = nullptr;
     if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    const int32_t windowWidth = clientWidth();
+    const int32_t windowHeight = clientHeight();
+    if (!captureFits(windowWidth, windowHeight, outputResFactor)) {
+        reportCaptureNotMade(windowWidth, windowHeight, outputResFactor);
+        refusedResFactor = outputResFactor;
+        return ERR_CAPTURE_NOT_MADE;
+    }
 
     const int density = screenDensity(LOGPIXELSX);
     renderScale = outputResFactor;
@@ -242,8 +268,6 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
     HDC memory = CreateCompatibleDC(nullptr);
     if (!memory) {
         result = windowsFailure();
-    } else if (h.biWidth <= 0 || h.biHeight <= 0) {
-        result = ERR_UNKNOWN_ERROR;
     } else if (!(made = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
                                          &pixels, nullptr, 0)) ||
                !(canvas = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&canvasHeader),
@@ -263,9 +287,17 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
         display->eraseCompiledLists();
         releaseCurrent();
         captureContext = wglCreateContext(memory);
-        if (!captureContext) {
+        if (!captureContext || !wglMakeCurrent(memory, captureContext)) {
             result = windowsFailure();
         } else {
+            // A picture beyond what this GL renders would come out in part,
+            // or blank.
+            GLint largest[2] = {};
+            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+            releaseCurrent();
+            if (h.biWidth > largest[0] || h.biHeight > largest[1]) result = ERR_CAPTURE_NOT_MADE;
+        }
+        if (result == 0) {
             renderingContext = captureContext;
             deviceContext = memory;
             compileNeeded = 1;
@@ -299,8 +331,11 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
 
     if (result != 0) {
         if (made) DeleteObject(made);
+        reportCaptureNotMade(windowWidth, windowHeight, outputResFactor);
+        refusedResFactor = outputResFactor;
         return result;
     }
+    madeResFactor = outputResFactor;
     *bitmap = made;
     if (header) *header = h;
     if (bits) *bits = pixels;

@@ -309,20 +309,30 @@ void plotWindow::killDrawingThread() {
 
 void plotWindow::readPreferences() {
     prefs = loadPrefs(defaultPrefs(listMode, userLevel, skipHitTest));
-    outputResFactor = prefs.outputResFactor;
+    // A stored factor whose capture cannot be held at the window's size
+    // (kept by an older version) gives way to the default.
+    const int32_t* rect = prefs.windowRect;  // top, left, bottom, right
+    if (!captureFits(rect[3] - rect[1], rect[2] - rect[0], prefs.outputResFactor))
+        prefs.outputResFactor = 1.0;
+    outputResFactor = madeResFactor = prefs.outputResFactor;
     listMode = prefs.listMode;
     skipHitTest = prefs.skipHitTest;
     userLevel = prefs.userLevel;
 }
 
 void plotWindow::writePreferences() {
-    prefs.outputResFactor = outputResFactor;
     prefs.prefsSize = static_cast<int32_t>(sizeof(trivexPrefs));
     prefs.prefsVersion = kPrefsVersion;
     prefs.infoWindowOpen = info ? 1 : 0;
     prefs.userLevel = userLevel;
     prefs.skipHitTest = skipHitTest;
     nativeWindow->getContentRect(prefs.windowRect);
+    // A factor whose capture failed here, or cannot be held at this size,
+    // would make every later window's captures fail.
+    const int32_t* rect = prefs.windowRect;
+    const bool usable = outputResFactor != refusedResFactor &&
+                        captureFits(rect[3] - rect[1], rect[2] - rect[0], outputResFactor);
+    prefs.outputResFactor = usable ? outputResFactor : madeResFactor;
     if (info) info->getFrameRect(prefs.infoRect);
     storePrefs(prefs);
 }

@@ -108,7 +108,9 @@ public:
 
     // ---- captures and export (Export.cpp) ----
     // Renders the window at outputResFactor into a new DIB section; on
-    // success the caller owns the bitmap. 0 or a non-zero error code.
+    // success the caller owns the bitmap. 0 or a non-zero error code; a
+    // capture that cannot be made (other than for a busy drawing thread)
+    // names the factor and the picture's size in the history first.
     int captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits);
     int copyImageToClipboard();
     int printImage(int32_t useDefaultPrinter);
@@ -248,6 +250,11 @@ private:
     int32_t scalingMode = 2;
     double renderScale = 1.0;
     double outputResFactor = 1.0;
+    // The factor that later windows inherit when this one goes is the one
+    // in use, unless its capture could not be made here: then the factor of
+    // the last capture made (or the one the window began with).
+    double madeResFactor = 1.0;
+    double refusedResFactor = 0.0;
     trivexPrefs prefs{};
     int32_t hookEvents = 0;
     char hookFunction[512] = "";
@@ -286,6 +293,12 @@ private:
     char title[32] = "";
     int32_t bezierSteps = 0;
 };
+
+// Whether a capture of a window of the given client size (in pixels) at
+// the output resolution factor lies within what a capture can hold: at
+// least one pixel each way, and its 32-bit picture within a DIB section's
+// 32-bit size.
+bool captureFits(int32_t width, int32_t height, double factor);
 
 // Makes a plot window and sets it up, and makes it the current window: 0;
 // or the failure's code, the current window left as it was.

@@ -8,7 +8,9 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 
 namespace trivex {
@@ -74,10 +76,19 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
         {"SETOUTERBOX", valueShape::bracedNumbers, 6,
          [](plotWindow& w, const propertyValue& value) -> int {
              if (value.count < 6) return ERR_BAD_VALUE;
-             for (int32_t axis = 0; axis < 3; ++axis)
-                 if (!(value.numbers[2 * axis + 1] > value.numbers[2 * axis]))
+             // The box as the window keeps it, in single precision: every
+             // limit a finite number there (NaN, an infinity or a number
+             // beyond the float range would leave no box to draw), each
+             // maximum above its minimum. Nothing changes otherwise.
+             float box[6];
+             for (int32_t i = 0; i < 6; ++i) {
+                 if (!(std::fabs(value.numbers[i]) <= std::numeric_limits<float>::max()))
                      return ERR_BAD_OUTER_BOX;
-             for (int32_t i = 0; i < 6; ++i) w.userBox[i] = static_cast<float>(value.numbers[i]);
+                 box[i] = static_cast<float>(value.numbers[i]);
+             }
+             for (int32_t axis = 0; axis < 3; ++axis)
+                 if (!(box[2 * axis + 1] > box[2 * axis])) return ERR_BAD_OUTER_BOX;
+             std::memcpy(w.userBox, box, sizeof box);
              w.scalingMode = kUserBoxMode;
              w.autoScaling = 0;
              // With autoscaling off the draw pass keeps the view box: it is

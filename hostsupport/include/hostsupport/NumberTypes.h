@@ -19,6 +19,9 @@ enum {
     NT_U32 = NT_I32 | NT_UNSIGNED,
 };
 
+// Wave kinds that hold no numbers: each element is a reference (level 6.2).
+enum { NT_NONNUMERIC_100 = 0x100, NT_NONNUMERIC_4000 = 0x4000 };
+
 // Bytes of one element of a numeric type (a complex one twice its real
 // part's); 0 for text and any code that is not a numeric type.
 constexpr int32_t numericElementSize(int32_t type) {

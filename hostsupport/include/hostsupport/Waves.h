@@ -11,6 +11,7 @@
 // the block (any call that changes the wave).
 #pragma once
 
+#include "hostsupport/NumberTypes.h"
 #include "hostsupport/ZULHost.h"
 
 // Error codes of the wave routines (Vorn's own codes pass through).
@@ -25,9 +26,6 @@ enum {
     VORN_ERR_NON_NUMERIC_KIND = 1252,  // wave kinds 0x100 and 0x4000 (level 6.2)
     VORN_ERR_DEST_OPTIONS = 1506,      // contradictory destination options
 };
-
-// Wave kinds that hold no numbers.
-enum { NT_NONNUMERIC_100 = 0x100, NT_NONNUMERIC_4000 = 0x4000 };
 
 enum {
     // Dimensions of a wave, and entries of a dimension-size array that

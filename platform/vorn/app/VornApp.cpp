@@ -1,6 +1,6 @@
 // vorn.exe: the stand-in application.
-//   vorn.exe [--plugins FOLDER] [--path NAME=FOLDER ...] [MODULE.zul ...]
-//            [--macros FILE ...] [--batch SCRIPT [--stop-on-error]]
+//   vorn.exe [--plugins FOLDER] [--preferences FOLDER] [--path NAME=FOLDER ...]
+//            [MODULE.zul ...] [--macros FILE ...] [--batch SCRIPT [--stop-on-error]]
 // loads the modules named and every .zul in the plug-ins folder (by default
 // "plugins" beside the executable), then loads each --macros file as Vorn
 // reopens a saved experiment's procedures (its Window and Macro procedures
@@ -12,7 +12,9 @@
 // the history; the script goes on unless --stop-on-error is given (the exit
 // status is then 1; a failing --macros file then also ends the run). Each
 // --path names a folder for the commands' /P= flags, as the symbolic paths
-// of Vorn do.
+// of Vorn do. The modules' preferences are kept in the folder --preferences
+// names (by default "Preferences" beside the executable), so that runs that
+// must not share them keep them apart.
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -34,6 +36,7 @@ constexpr char kUsage[] =
 struct Options {
     std::string batchFile;
     std::string pluginFolder;
+    std::string preferencesFolder;
     std::vector<std::string> modules;
     std::vector<std::string> macroFiles;
     std::vector<std::pair<std::string, std::string>> paths;  // symbolic name, folder
@@ -48,6 +51,8 @@ Options parseArguments(int argc, char** argv) {
         const std::string arg = argv[i];
         if ((arg == "--batch" || arg == "--plugins") && i + 1 < argc) {
             (arg == "--batch" ? o.batchFile : o.pluginFolder) = argv[++i];
+        } else if (arg == "--preferences" && i + 1 < argc) {
+            o.preferencesFolder = argv[++i];
         } else if (arg == "--path" && i + 1 < argc) {
             const std::string value = argv[++i];
             const size_t eq = value.find('=');
@@ -215,6 +220,7 @@ int main(int argc, char** argv) {
     if (!options.batchFile.empty()) vorn::answerDialogsFromScript();
     std::vector<std::unique_ptr<vorn::ZulModule>> modules;
     for (const auto& [name, folder] : options.paths) vorn::setSymbolicPath(name, folder);
+    if (!options.preferencesFolder.empty()) vorn::setPreferencesFolder(options.preferencesFolder);
     loadModules(options, modules);
     int status = 0;
     for (const std::string& file : options.macroFiles) {

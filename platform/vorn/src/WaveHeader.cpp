@@ -170,13 +170,14 @@ void setWaveStateWord(WaveHandle h, int32_t word) {
 }
 
 int32_t waveElementSize(int32_t numType) {
-    if (numType == 0x100 || numType == 0x4000) return static_cast<int32_t>(sizeof(void*));
+    if (numType == NT_NONNUMERIC_100 || numType == NT_NONNUMERIC_4000)
+        return static_cast<int32_t>(sizeof(void*));
     if (numType == NT_TEXT) return static_cast<int32_t>(sizeof(TextHandle));
     return numericElementSize(numType);
 }
 
 bool isNumericWaveType(int32_t numType) {
-    return numType > 1 && numType < 0x100 && waveElementSize(numType) != 0;
+    return numericElementSize(numType) != 0;
 }
 
 int32_t shapedFormat(int32_t format, const std::array<int32_t, 4>& sizes) {

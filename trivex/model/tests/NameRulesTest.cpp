@@ -37,15 +37,6 @@ TEST(NameRules, NamesEqualIgnoresAsciiCaseOnly) {
     EXPECT_STREQ(text, "mixed_case9\xe4");
 }
 
-TEST(NameRules, ElementSizes) {
-    const struct {
-        int32_t type;
-        int32_t size;
-    } cases[] = {{2, 4},    {3, 8},  {4, 8},    {5, 16}, {8, 1}, {0x48, 1}, {16, 2},
-                 {0x50, 2}, {32, 4}, {0x60, 4}, {33, 8}, {0, 0}, {64, 0},   {7, 0}};
-    for (const auto& c : cases) EXPECT_EQ(elementSize(c.type), c.size) << c.type;
-}
-
 TEST(NameRules, TextListSeparators) {
     textList list;
     EXPECT_EQ(list.append("", textList::SEMICOLON), 0);

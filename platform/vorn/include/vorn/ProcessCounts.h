@@ -2,6 +2,7 @@
 // what it takes (compare the counts after many open and close cycles with
 // those after the first few):
 //
+//   ... open and close the window 3 times (caches and first-use state) ...
 //   const vorn::test::GuiObjects before = vorn::test::guiObjects();
 //   ... open and close the window 20 times ...
 //   EXPECT_EQ(vorn::test::guiObjects(), before);
