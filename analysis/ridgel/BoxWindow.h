@@ -135,14 +135,16 @@ public:
     // from the same sums with the same rounding errors kept. While the
     // window lies wholly inside the data, holds only finite points and takes
     // in finite ones within its band, the steps run in a loop of their own
-    // that carries no tests of the edges or of non-finite points; everything
-    // else goes through Step.
+    // that carries no tests of the edges or of non-finite points; while it
+    // reaches past one end of the data, unscaled and finite, in another;
+    // everything else goes through Step.
     template <int D>
     void Steps(double* out, int64_t count) {
         static_assert(D == 1 || D == -1);
         int64_t done = 0;
         while (done < count) {
             done += InsideSteps<D>(out + done, count - done);
+            if (done < count) done += EdgeSteps<D>(out + done, count - done);
             if (done < count) out[done++] = Step<D>();
         }
     }
@@ -254,6 +256,72 @@ private:
         }
         lo_ = lo;
         hi_ = hi;
+        held_ = held;
+        sum_ = sum;
+        compensation_ = compensation;
+        return k;
+    }
+
+    // Up to count steps of Step<D> into out while the window reaches past
+    // one end of the data and only finite points, unscaled, are in it: each
+    // step then only takes a point in (the window's far end still beyond the
+    // data) or only lets one go (its near end past the data), with the same
+    // additions, counts and means as Step. A step that would leave the band,
+    // empty the window or overflow its sum is left to Step, untouched. The
+    // number made.
+    template <int D>
+    [[gnu::always_inline]] int64_t EdgeSteps(double* out, int64_t count) {
+        if (scaled_ || (nans_ | positiveInfinities_ | negativeInfinities_) != 0) return 0;
+        const int64_t n = s_.n;
+        const S s = s_;
+        int64_t in = D > 0 ? hi_ + 1 : lo_ - 1;
+        int64_t gone = D > 0 ? lo_ : hi_;
+        const bool inInside = in >= 0 && in < n, goneInside = gone >= 0 && gone < n;
+        if (inInside == goneInside) return 0;
+        // The steps until the point inside passes the data's end, and, while
+        // the window grows, until the far end comes into the data.
+        const int64_t inside = inInside ? in : gone;
+        int64_t room = D > 0 ? n - inside : inside + 1;
+        if (inInside) {
+            const int64_t outside = D > 0 ? -gone : gone - (n - 1);
+            if (room > outside) room = outside;
+        }
+        if (count > room) count = room;
+        const uint64_t floor = floor_, ceiling = ceiling_;
+        int64_t points = count_, held = held_;
+        double sum = sum_, compensation = compensation_;
+        int64_t k = 0;
+        for (; k < count; ++k) {
+            double x;
+            int64_t nextPoints, nextHeld;
+            if (inInside) {
+                x = s[in];
+                const uint64_t magnitude = MagnitudeOf(x);
+                if (magnitude > ceiling) break;  // not finite, or above the band
+                nextPoints = points + 1;
+                nextHeld = held + static_cast<int64_t>(magnitude >= floor);
+            } else {
+                const double leaving = s[gone];
+                nextPoints = points - 1;
+                nextHeld = held - static_cast<int64_t>(MagnitudeOf(leaving) >= floor);
+                if (nextPoints == 0 || nextHeld == 0) break;
+                x = -leaving;
+            }
+            double nextSum = sum, nextCompensation = compensation;
+            AccumulateUnbranched(x, nextSum, nextCompensation);
+            const double total = nextSum + nextCompensation;
+            if (!std::isfinite(total)) break;
+            points = nextPoints;
+            held = nextHeld;
+            sum = nextSum;
+            compensation = nextCompensation;
+            in += D;
+            gone += D;
+            out[k] = total / static_cast<double>(points);
+        }
+        lo_ += D * k;
+        hi_ += D * k;
+        count_ = points;
         held_ = held;
         sum_ = sum;
         compensation_ = compensation;

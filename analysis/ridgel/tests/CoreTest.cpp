@@ -8,6 +8,7 @@
 #include "RidgelCore.h"
 #include "RidgelErrors.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -153,6 +154,29 @@ struct CountedSeries {
     }
 };
 
+// The means of a window of w points slid over v one Step at a time, checked
+// to read each point a few times and to equal those of a walk by Steps.
+std::vector<double> stepAndWalk(const std::vector<double>& v, int64_t w) {
+    const auto n = static_cast<int64_t>(v.size());
+    int64_t reads = 0;
+    const CountedSeries s{v.data(), n, &reads};
+    BoxWindow<CountedSeries> window(s);
+    std::vector<double> means(v.size());
+    means[0] = window.CentreAt(0, w);
+    for (int64_t k = 1; k < n; ++k) means[static_cast<size_t>(k)] = window.Step(+1);
+    EXPECT_LT(reads, 12 * n) << "stepping";
+
+    reads = 0;
+    BoxWindow<CountedSeries> walk(s);
+    std::vector<double> walked(v.size());
+    walked[0] = walk.CentreAt(0, w);
+    walk.Steps<+1>(walked.data() + 1, n - 1);
+    EXPECT_LT(reads, 12 * n) << "a walk's steps";
+    const auto differs = std::mismatch(walked.begin(), walked.end(), means.begin()).first;
+    EXPECT_TRUE(differs == walked.end()) << "the walk differs at " << (differs - walked.begin());
+    return means;
+}
+
 // Once a running sum has overflowed, the window still reads each point a
 // bounded number of times however wide it is: sliding 20,000 points of
 // 1e308 (and runs of them among ordinary values) through a window of
@@ -173,23 +197,8 @@ TEST(BoxWindowTest, AnOverflowedSumKeepsTheCostLinear) {
         SCOPED_TRACE(c.what);
         std::vector<double> v(static_cast<size_t>(n));
         for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = c.value(i);
-        int64_t reads = 0;
-        const CountedSeries s{v.data(), n, &reads};
-        BoxWindow<CountedSeries> window(s);
-        std::vector<double> means(static_cast<size_t>(n));
-        means[0] = window.CentreAt(0, w);
-        for (int64_t k = 1; k < n; ++k) means[static_cast<size_t>(k)] = window.Step(+1);
-        EXPECT_LT(reads, 12 * n) << "stepping";
+        const std::vector<double> means = stepAndWalk(v, w);
         for (double m : means) ASSERT_TRUE(std::isfinite(m));
-
-        reads = 0;
-        BoxWindow<CountedSeries> walk(s);
-        std::vector<double> walked(static_cast<size_t>(n));
-        walked[0] = walk.CentreAt(0, w);
-        walk.Steps<+1>(walked.data() + 1, n - 1);
-        EXPECT_LT(reads, 12 * n) << "a walk's steps";
-        for (int64_t k = 0; k < n; ++k)
-            ASSERT_EQ(walked[static_cast<size_t>(k)], means[static_cast<size_t>(k)]) << k;
     }
     // The means themselves: a window of 1e308 only is 1e308.
     std::vector<double> all(101, 1e308);
@@ -222,22 +231,8 @@ TEST(BoxWindowTest, FarApartMagnitudesKeepTheCostLinear) {
         SCOPED_TRACE(c.what);
         std::vector<double> v(static_cast<size_t>(n));
         for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = c.value(i);
-        int64_t reads = 0;
-        const CountedSeries s{v.data(), n, &reads};
-        BoxWindow<CountedSeries> window(s);
-        std::vector<double> means(static_cast<size_t>(n));
-        means[0] = window.CentreAt(0, w);
-        for (int64_t k = 1; k < n; ++k) means[static_cast<size_t>(k)] = window.Step(+1);
-        EXPECT_LT(reads, 12 * n) << "stepping";
-
-        reads = 0;
-        BoxWindow<CountedSeries> walk(s);
-        std::vector<double> walked(static_cast<size_t>(n));
-        walked[0] = walk.CentreAt(0, w);
-        walk.Steps<+1>(walked.data() + 1, n - 1);
-        EXPECT_LT(reads, 12 * n) << "a walk's steps";
+        const std::vector<double> means = stepAndWalk(v, w);
         for (int64_t k = 0; k < n; ++k) {
-            ASSERT_EQ(walked[static_cast<size_t>(k)], means[static_cast<size_t>(k)]) << k;
             const double expected = windowMean(v, k, w);
             ASSERT_LE(std::fabs(means[static_cast<size_t>(k)] - expected),
                       1e-13 * std::fabs(expected))
