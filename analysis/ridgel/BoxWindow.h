@@ -136,14 +136,16 @@ public:
     // window lies wholly inside the data, holds only finite points and takes
     // in finite ones within its band, the steps run in a loop of their own
     // that carries no tests of the edges or of non-finite points; while it
-    // reaches past one end of the data, unscaled and finite, in another;
+    // reaches past one end of the data and holds only finite points, in
+    // another;
     // everything else goes through Step.
     template <int D>
     void Steps(double* out, int64_t count) {
         static_assert(D == 1 || D == -1);
         int64_t done = 0;
         while (done < count) {
-            done += InsideSteps<D>(out + done, count - done);
+            done += scaled_ ? InsideSteps<D, true>(out + done, count - done)
+                            : InsideSteps<D, false>(out + done, count - done);
             if (done < count) done += EdgeSteps<D>(out + done, count - done);
             if (done < count) out[done++] = Step<D>();
         }
@@ -209,11 +211,10 @@ private:
     // the number made. The window then holds exactly its w points, none of
     // them counted as non-finite, so each step is an addition, a
     // subtraction, the count of the band's points and the mean.
-    template <int D>
+    template <int D, bool Scaled>
     [[gnu::always_inline]] int64_t InsideSteps(double* out, int64_t count) {
         const int64_t n = s_.n;
-        if (lo_ < 0 || hi_ > n - 1 || (nans_ | positiveInfinities_ | negativeInfinities_) != 0 ||
-            scaled_)
+        if (lo_ < 0 || hi_ > n - 1 || (nans_ | positiveInfinities_ | negativeInfinities_) != 0)
             return 0;
         // Steps until the entering point would lie past the data.
         const int64_t room = D > 0 ? n - 1 - hi_ : lo_;
@@ -221,7 +222,7 @@ private:
         const S s = s_;
         const double points = static_cast<double>(count_);
         const uint64_t floor = floor_, ceiling = ceiling_;
-        int64_t lo = lo_, hi = hi_, held = held_;
+        int64_t lo = lo_, hi = hi_, held = held_, large = large_;
         double sum = sum_, compensation = compensation_;
         int64_t k = 0;
         for (; k < count; ++k) {
@@ -231,39 +232,48 @@ private:
             const double leaving = s[D > 0 ? lo : hi];
             held += static_cast<int64_t>(inMagnitude >= floor) -
                     static_cast<int64_t>(MagnitudeOf(leaving) >= floor);
+            // A scaled window holds its values times kScaleDown, as
+            // AccumulateScaled adds them, and counts its large ones.
+            const double scale = Scaled ? kScaleDown : 1.0;
+            if (Scaled)
+                large += static_cast<int64_t>(std::fabs(in) >= kLarge) -
+                         static_cast<int64_t>(std::fabs(leaving) >= kLarge);
             const double sumBefore = sum, compensationBefore = compensation;
-            AccumulateUnbranched(in, sum, compensation);
-            AccumulateUnbranched(-leaving, sum, compensation);
+            AccumulateUnbranched(in * scale, sum, compensation);
+            AccumulateUnbranched(-leaving * scale, sum, compensation);
             lo += D;
             hi += D;
             const double total = sum + compensation;
-            if (held == 0 || !std::isfinite(total)) {
-                // The band's last point has left, or the sum overflowed: the
-                // step is formed again as Step forms it, and the window goes
-                // on step by step outside this loop.
+            if (held == 0 || !std::isfinite(total) || (Scaled && large == 0)) {
+                // The band's last point has left, the sum overflowed or the
+                // last large value left a scaled window: the step is formed
+                // again as Step forms it, and the window goes on step by
+                // step outside this loop.
                 lo_ = lo;
                 hi_ = hi;
                 held_ = held;
+                large_ = large;
                 sum_ = sumBefore;
                 compensation_ = compensationBefore;
-                Accumulate(in, sum_, compensation_);
-                Accumulate(-leaving, sum_, compensation_);
+                Accumulate(in * scale, sum_, compensation_);
+                Accumulate(-leaving * scale, sum_, compensation_);
                 if (held == 0) Refresh();
                 out[k] = Value();
                 return k + 1;
             }
-            out[k] = total / points;
+            out[k] = Scaled ? ScaledMean(total, count_) : total / points;
         }
         lo_ = lo;
         hi_ = hi;
         held_ = held;
+        large_ = large;
         sum_ = sum;
         compensation_ = compensation;
         return k;
     }
 
     // Up to count steps of Step<D> into out while the window reaches past
-    // one end of the data and only finite points, unscaled, are in it: each
+    // one end of the data and only finite points are in it: each
     // step then only takes a point in (the window's far end still beyond the
     // data) or only lets one go (its near end past the data), with the same
     // additions, counts and means as Step. A step that would leave the band,
@@ -271,7 +281,7 @@ private:
     // number made.
     template <int D>
     [[gnu::always_inline]] int64_t EdgeSteps(double* out, int64_t count) {
-        if (scaled_ || (nans_ | positiveInfinities_ | negativeInfinities_) != 0) return 0;
+        if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0) return 0;
         const int64_t n = s_.n;
         const S s = s_;
         int64_t in = D > 0 ? hi_ + 1 : lo_ - 1;
@@ -288,7 +298,8 @@ private:
         }
         if (count > room) count = room;
         const uint64_t floor = floor_, ceiling = ceiling_;
-        int64_t points = count_, held = held_;
+        const bool scaled = scaled_;
+        int64_t points = count_, held = held_, large = large_;
         double sum = sum_, compensation = compensation_;
         int64_t k = 0;
         for (; k < count; ++k) {
@@ -307,22 +318,32 @@ private:
                 if (nextPoints == 0 || nextHeld == 0) break;
                 x = -leaving;
             }
+            int64_t nextLarge = large;
+            if (scaled) {
+                // As AccumulateScaled; a window left without large values
+                // goes back to the unscaled sum in Step.
+                if (std::fabs(x) >= kLarge) nextLarge += inInside ? 1 : -1;
+                if (nextLarge == 0) break;
+                x *= kScaleDown;
+            }
             double nextSum = sum, nextCompensation = compensation;
             AccumulateUnbranched(x, nextSum, nextCompensation);
             const double total = nextSum + nextCompensation;
             if (!std::isfinite(total)) break;
             points = nextPoints;
             held = nextHeld;
+            large = nextLarge;
             sum = nextSum;
             compensation = nextCompensation;
             in += D;
             gone += D;
-            out[k] = total / static_cast<double>(points);
+            out[k] = scaled ? ScaledMean(total, points) : total / static_cast<double>(points);
         }
         lo_ += D * k;
         hi_ += D * k;
         count_ = points;
         held_ = held;
+        large_ = large;
         sum_ = sum;
         compensation_ = compensation;
         return k;
