@@ -142,9 +142,9 @@ public:
     // window lies wholly inside the data, holds only finite points and takes
     // in finite ones within its band, the steps run in a loop of their own
     // that carries no tests of the edges or of non-finite points; while it
-    // reaches past one end of the data and holds only finite points, in
-    // another;
-    // everything else goes through Step.
+    // reaches past one end of the data and holds only finite points, in one
+    // for a growing and one for a shrinking window; everything else goes
+    // through Step.
     template <int D>
     void Steps(double* out, int64_t count) {
         static_assert(D == 1 || D == -1);
