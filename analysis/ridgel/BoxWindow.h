@@ -41,6 +41,7 @@
 // Host-free: the module, the tests and the native benchmark share it.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -103,8 +104,13 @@ public:
         Clear();
         const int64_t first = lo_ < 0 ? 0 : lo_;
         const int64_t last = hi_ > s_.n - 1 ? s_.n - 1 : hi_;
-        for (int64_t i = first; i <= last; ++i) Add(s_[i]);
-        SetBandOnWindow();
+        Magnitudes m;
+        for (int64_t i = first; i <= last; ++i) {
+            const double x = s_[i];
+            m.Meet(MagnitudeOf(x));
+            Add(x);
+        }
+        SetBandOnWindow(m);
         return Value();
     }
 
@@ -136,9 +142,9 @@ public:
     // window lies wholly inside the data, holds only finite points and takes
     // in finite ones within its band, the steps run in a loop of their own
     // that carries no tests of the edges or of non-finite points; while it
-    // reaches past one end of the data and holds only finite points, in
-    // another;
-    // everything else goes through Step.
+    // reaches past one end of the data and holds only finite points, in one
+    // for a growing and one for a shrinking window; everything else goes
+    // through Step.
     template <int D>
     void Steps(double* out, int64_t count) {
         static_assert(D == 1 || D == -1);
@@ -205,6 +211,7 @@ private:
     static constexpr uint64_t kMagnitude = ~(uint64_t{1} << 63);
     static constexpr uint64_t kLargestFinite = 0x7FEFFFFFFFFFFFFF;
     [[gnu::always_inline]] static uint64_t MagnitudeOf(double v) { return BitsOf(v) & kMagnitude; }
+    static constexpr uint64_t kLargeMagnitude = std::bit_cast<uint64_t>(kLarge);
 
     // Up to count steps of Step<D> into out while the window stays inside
     // the data and every point it takes in is finite and within the band;
@@ -230,23 +237,25 @@ private:
             const uint64_t inMagnitude = MagnitudeOf(in);
             if (inMagnitude > ceiling) break;  // not finite, or above the band
             const double leaving = s[D > 0 ? lo : hi];
+            const uint64_t leavingMagnitude = MagnitudeOf(leaving);
             held += static_cast<int64_t>(inMagnitude >= floor) -
-                    static_cast<int64_t>(MagnitudeOf(leaving) >= floor);
+                    static_cast<int64_t>(leavingMagnitude >= floor);
             // A scaled window holds its values times kScaleDown, as
-            // AccumulateScaled adds them, and counts its large ones.
+            // AccumulateScaled adds them, and counts its large ones; its
+            // sum cannot overflow.
             const double scale = Scaled ? kScaleDown : 1.0;
             if (Scaled)
-                large += static_cast<int64_t>(std::fabs(in) >= kLarge) -
-                         static_cast<int64_t>(std::fabs(leaving) >= kLarge);
+                large += static_cast<int64_t>(inMagnitude >= kLargeMagnitude) -
+                         static_cast<int64_t>(leavingMagnitude >= kLargeMagnitude);
             const double sumBefore = sum, compensationBefore = compensation;
             AccumulateUnbranched(in * scale, sum, compensation);
             AccumulateUnbranched(-leaving * scale, sum, compensation);
             lo += D;
             hi += D;
             const double total = sum + compensation;
-            if (held == 0 || !std::isfinite(total) || (Scaled && large == 0)) {
-                // The band's last point has left, the sum overflowed or the
-                // last large value left a scaled window: the step is formed
+            if (held == 0 || (Scaled ? large == 0 : !std::isfinite(total))) {
+                // The band's last point has left, the last large value left
+                // a scaled window or the sum overflowed: the step is formed
                 // again as Step forms it, and the window goes on step by
                 // step outside this loop.
                 lo_ = lo;
@@ -261,7 +270,7 @@ private:
                 out[k] = Value();
                 return k + 1;
             }
-            out[k] = Scaled ? ScaledMean(total, count_) : total / points;
+            out[k] = Scaled ? ScaledMean(total, points) : total / points;
         }
         lo_ = lo;
         hi_ = hi;
@@ -273,19 +282,16 @@ private:
     }
 
     // Up to count steps of Step<D> into out while the window reaches past
-    // one end of the data and only finite points are in it: each
-    // step then only takes a point in (the window's far end still beyond the
-    // data) or only lets one go (its near end past the data), with the same
-    // additions, counts and means as Step. A step that would leave the band,
-    // empty the window or overflow its sum is left to Step, untouched. The
-    // number made.
+    // one end of the data and only finite points are in it: each step then
+    // only takes a point in (the window's far end still beyond the data) or
+    // only lets one go (its near end past the data), with the same
+    // additions, counts and means as Step. The number made.
     template <int D>
     [[gnu::always_inline]] int64_t EdgeSteps(double* out, int64_t count) {
         if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0) return 0;
         const int64_t n = s_.n;
-        const S s = s_;
-        int64_t in = D > 0 ? hi_ + 1 : lo_ - 1;
-        int64_t gone = D > 0 ? lo_ : hi_;
+        const int64_t in = D > 0 ? hi_ + 1 : lo_ - 1;
+        const int64_t gone = D > 0 ? lo_ : hi_;
         const bool inInside = in >= 0 && in < n, goneInside = gone >= 0 && gone < n;
         if (inInside == goneInside) return 0;
         // The steps until the point inside passes the data's end, and, while
@@ -297,32 +303,37 @@ private:
             if (room > outside) room = outside;
         }
         if (count > room) count = room;
+        if (inInside)
+            return scaled_ ? EdgeRun<D, true, true>(out, count, in)
+                           : EdgeRun<D, true, false>(out, count, in);
+        return scaled_ ? EdgeRun<D, false, true>(out, count, gone)
+                       : EdgeRun<D, false, false>(out, count, gone);
+    }
+
+    // The steps of EdgeSteps that take in (Grow) or let go the points from
+    // at on. A step that would leave the band, empty the window, overflow
+    // its sum or leave a scaled window without large values is left to
+    // Step, untouched.
+    template <int D, bool Grow, bool Scaled>
+    [[gnu::always_inline]] int64_t EdgeRun(double* out, int64_t count, int64_t at) {
+        constexpr int64_t change = Grow ? 1 : -1;
+        const S s = s_;
         const uint64_t floor = floor_, ceiling = ceiling_;
-        const bool scaled = scaled_;
         int64_t points = count_, held = held_, large = large_;
         double sum = sum_, compensation = compensation_;
         int64_t k = 0;
-        for (; k < count; ++k) {
-            double x;
-            int64_t nextPoints, nextHeld;
-            if (inInside) {
-                x = s[in];
-                const uint64_t magnitude = MagnitudeOf(x);
-                if (magnitude > ceiling) break;  // not finite, or above the band
-                nextPoints = points + 1;
-                nextHeld = held + static_cast<int64_t>(magnitude >= floor);
-            } else {
-                const double leaving = s[gone];
-                nextPoints = points - 1;
-                nextHeld = held - static_cast<int64_t>(MagnitudeOf(leaving) >= floor);
-                if (nextPoints == 0 || nextHeld == 0) break;
-                x = -leaving;
-            }
+        for (; k < count; ++k, at += D) {
+            const double value = s[at];
+            const uint64_t magnitude = MagnitudeOf(value);
+            if (Grow && magnitude > ceiling) break;  // not finite, or above the band
+            const int64_t nextPoints = points + change;
+            const int64_t nextHeld = held + change * static_cast<int64_t>(magnitude >= floor);
+            if (!Grow && (nextPoints == 0 || nextHeld == 0)) break;
             int64_t nextLarge = large;
-            if (scaled) {
-                // As AccumulateScaled; a window left without large values
-                // goes back to the unscaled sum in Step.
-                if (std::fabs(x) >= kLarge) nextLarge += inInside ? 1 : -1;
+            double x = Grow ? value : -value;
+            if (Scaled) {
+                // As AccumulateScaled.
+                nextLarge += change * static_cast<int64_t>(magnitude >= kLargeMagnitude);
                 if (nextLarge == 0) break;
                 x *= kScaleDown;
             }
@@ -335,9 +346,8 @@ private:
             large = nextLarge;
             sum = nextSum;
             compensation = nextCompensation;
-            in += D;
-            gone += D;
-            out[k] = scaled ? ScaledMean(total, points) : total / static_cast<double>(points);
+            const double p = static_cast<double>(points);
+            out[k] = Scaled ? ScaledMean(total, p) : total / p;
         }
         lo_ += D * k;
         hi_ += D * k;
@@ -432,28 +442,37 @@ private:
 
     // The window summed afresh from its own points, and the band set on the
     // largest of them.
-    [[gnu::always_inline]] void Refresh() {
-        ResumWindow();
-        SetBandOnWindow();
-    }
+    [[gnu::always_inline]] void Refresh() { SetBandOnWindow(ResumWindow()); }
 
-    [[gnu::always_inline]] void SetBandOnWindow() {
-        SetBand(LargestIn(s_, lo_, hi_));
-        held_ = HeldIn(s_, lo_, hi_, floor_);
-    }
-
-    // The largest finite magnitude among the points of [lo, hi] (0 when
-    // there is none), and the number of finite ones of the floor or more.
-    [[gnu::noinline]] static double LargestIn(S s, int64_t lo, int64_t hi) {
-        const int64_t first = lo < 0 ? 0 : lo;
-        const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
-        double largest = 0;
-        for (int64_t i = first; i <= last; ++i) {
-            const double magnitude = std::fabs(s[i]);
-            if (magnitude > largest && std::isfinite(magnitude)) largest = magnitude;
+    // What the band needs of a window's finite points, gathered while it is
+    // summed: the largest magnitude and the smallest but zero, as bits, and
+    // the number of zeros.
+    struct Magnitudes {
+        uint64_t largest = 0, smallest = kLargestFinite;
+        int64_t zeros = 0;
+        [[gnu::always_inline]] void Meet(uint64_t magnitude) {
+            const bool finite = magnitude <= kLargestFinite;
+            largest = finite && magnitude > largest ? magnitude : largest;
+            smallest = finite && magnitude != 0 && magnitude < smallest ? magnitude : smallest;
+            zeros += static_cast<int64_t>(magnitude == 0);
         }
-        return largest;
+    };
+
+    // The band set on the largest finite magnitude of the window just
+    // summed, and its points at the floor counted: without reading them
+    // again unless a value other than zero lies below the floor.
+    [[gnu::always_inline]] void SetBandOnWindow(Magnitudes m) {
+        SetBand(std::bit_cast<double>(m.largest));
+        const int64_t finite = count_ - (nans_ + positiveInfinities_ + negativeInfinities_);
+        if (floor_ == 0)
+            held_ = finite;
+        else if (m.smallest >= floor_)
+            held_ = finite - m.zeros;
+        else
+            held_ = HeldIn(s_, lo_, hi_, floor_);
     }
+
+    // The number of finite points of [lo, hi] of the floor or more.
     [[gnu::noinline]] static int64_t HeldIn(S s, int64_t lo, int64_t hi, uint64_t floor) {
         const int64_t first = lo < 0 ? 0 : lo;
         const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
@@ -477,14 +496,14 @@ private:
             ResumWindow();  // back to the unscaled sum
         }
         if (!scaled_) return (sum_ + compensation_) / static_cast<double>(count_);
-        return ScaledMean(sum_ + compensation_, count_);
+        return ScaledMean(sum_ + compensation_, static_cast<double>(count_));
     }
 
     // The mean of a scaled window. The mean of finite values cannot exceed
     // the largest of them: a mean that rounds up past the largest double is
     // that double.
-    [[gnu::always_inline]] static double ScaledMean(double scaledSum, int64_t count) {
-        const double mean = scaledSum / static_cast<double>(count) * kScaleUp;
+    [[gnu::always_inline]] static double ScaledMean(double scaledSum, double count) {
+        const double mean = scaledSum / count * kScaleUp;
         if (std::isinf(mean)) return std::copysign(std::numeric_limits<double>::max(), mean);
         return mean;
     }
@@ -500,25 +519,34 @@ private:
     }
 
     // Sums the finite points of the window afresh: scaled when any of them
-    // is large, unscaled otherwise.
-    [[gnu::always_inline]] void ResumWindow() {
+    // is large, unscaled otherwise. The magnitudes it met.
+    [[gnu::always_inline]] Magnitudes ResumWindow() {
         const Resummed r = Resum(s_, lo_, hi_);
         sum_ = r.sum;
         compensation_ = r.compensation;
         large_ = r.large;
         scaled_ = r.large > 0;
+        return r.magnitudes;
     }
+    // A sum and its compensation lie apart, here as in the window: side by
+    // side, the compiler keeps the two in one vector register, whose packing
+    // and unpacking lengthen the chain of additions that every step waits
+    // on, up to twice the time of a step.
     struct Resummed {
-        double sum, compensation;
+        double sum;
         int64_t large;
+        double compensation;
+        Magnitudes magnitudes;
     };
     [[gnu::noinline]] static Resummed Resum(S s, int64_t lo, int64_t hi) {
         const int64_t first = lo < 0 ? 0 : lo;
         const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
-        Resummed r{0, 0, 0};
+        Resummed r{0, 0, 0, {}};
         for (int64_t i = first; i <= last; ++i) {
-            const double x = s[i];
-            if (std::isfinite(x) && std::fabs(x) >= kLarge) ++r.large;
+            const uint64_t magnitude = MagnitudeOf(s[i]);
+            r.magnitudes.Meet(magnitude);
+            r.large +=
+                static_cast<int64_t>(magnitude >= kLargeMagnitude && magnitude <= kLargestFinite);
         }
         const double scale = r.large > 0 ? kScaleDown : 1.0;
         for (int64_t i = first; i <= last; ++i) {
@@ -536,8 +564,9 @@ private:
 
     S s_;
     int64_t lo_ = 0, hi_ = -1;
-    double sum_ = 0, compensation_ = 0;
+    double sum_ = 0;
     int64_t count_ = 0;
+    double compensation_ = 0;  // apart from sum_, as in Resummed
     int64_t nans_ = 0, positiveInfinities_ = 0, negativeInfinities_ = 0;
     bool scaled_ = false;               // the sum holds the values times kScaleDown
     int64_t large_ = 0;                 // values of kLarge or more in a scaled window

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace ridgel {
 namespace {
@@ -39,20 +40,24 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
     const int64_t h = (w - 1) / 2;
     const int64_t ring = std::min(h + 1, n);
     // The smoothed values are formed a block at a time, the window sliding
-    // in a loop of its own; a block is stored once it is whole, which in
-    // place is safe too: its windows have read all they need.
+    // in a loop of its own. A destination of doubles that is not the source
+    // takes them straight; any other is given a block once it is whole,
+    // which in place is safe too: its windows have read all they need.
     constexpr int64_t kBlock = 512;
     double values[kBlock];
     BoxWindow<S> window(s);
     for (int64_t first = 0; first < n;) {
         const int64_t count = std::min(kBlock, n - first);
+        double* into = values;
+        if constexpr (std::is_same_v<Out, double>)
+            if (!held) into = dest + first;
         if (first == 0) {
-            values[0] = window.CentreAt(0, w);
-            window.template Steps<+1>(values + 1, count - 1);
+            into[0] = window.CentreAt(0, w);
+            window.template Steps<+1>(into + 1, count - 1);
         } else {
-            window.template Steps<+1>(values, count);
+            window.template Steps<+1>(into, count);
         }
-        for (int64_t j = 0; j < count; ++j) {
+        for (int64_t j = 0; into == values && j < count; ++j) {
             const int64_t i = first + j;
             if (!held) {
                 dest[i] = static_cast<Out>(values[j]);

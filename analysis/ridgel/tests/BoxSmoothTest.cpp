@@ -171,6 +171,7 @@ TEST_F(BoxSmoothTest, ValuesFarBelowOnesThatHaveLeftKeepTheirMean) {
         {"falling by 1e18 a point", ladder, 1},
         {"falling by 1e18 a point, box 5", ladder, 5},
         {"1e40 and 1e20 before small ones, box 3", {1e40, 1e20, 7, 1, 2, 3, 4, 5, 6, 7, 8}, 3},
+        {"0, 1e40, 1e20 before small ones, box 3", {0, 1e40, 1e20, 5, 5, 5, 5, 5}, 3},
         {"1e35 now and then among small ones, box 5", mixed, 5},
     };
     for (const Case& c : cases) {
