@@ -44,8 +44,13 @@ void appendRtfText(std::string& rtf, const std::string& text, size_t from, size_
     for (size_t i = from; i < to; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\n' && i > 0 && text[i - 1] == '\r') continue;
-        if (c == '\r' || c == '\n') {
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             rtf += "\\par\n";
+        } else if (c == '\r' || c == '\n') {
+            // A lone line end as its own character: the control reads a
+            // paragraph mark back as the pair, and drops a line end written
+            // by its code in the document's code page.
+            rtf += c == '\r' ? "\\u13?" : "\\u10?";
         } else if (c == '\\' || c == '{' || c == '}') {
             rtf += '\\';
             rtf += static_cast<char>(c);

@@ -48,10 +48,12 @@ private:
     std::vector<textPiece> pieces_;
 };
 
-// The characters from..to of text appended as RTF: every line end (a
-// carriage return, a line feed, or the pair, which may lie across from) as
-// one paragraph mark, the characters RTF reserves escaped, a tab as a tab,
-// other control characters and those above ASCII by their code.
+// The characters from..to of text appended as RTF, so that the control
+// reads back the very characters: a carriage return and line feed pair
+// (which may lie across from or to) as one paragraph mark, a lone carriage
+// return or line feed as that character, the characters RTF reserves
+// escaped, a tab as a tab, other control characters and those above ASCII
+// by their code.
 void appendRtfText(std::string& rtf, const std::string& text, size_t from, size_t to);
 
 // The start of an RTF document in the font `face` of `halfPoints` size,

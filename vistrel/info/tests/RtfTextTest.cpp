@@ -25,6 +25,7 @@ TEST(RtfText, CharactersAreWrittenAsTheControlReadsThemBack) {
         {"plain text 0-9", "plain text 0-9"},
         {"{a\\b}", "\\{a\\\\b\\}"},
         {"a\r\nb", "a\\par\nb"},
+        {"a\rb\nc\n\rd", "a\\u13?b\\u10?c\\u10?\\u13?d"},
         {"a\tb", "a\\tab b"},
         {std::string("\x01\x1f\x7f\x80\xe9\xff", 6), "\\'01\\'1f\x7f\\'80\\'e9\\'ff"},
     };
