@@ -87,11 +87,10 @@ void experimentInfoPane::draw() {
         object.selectedVariables = selectionVariables;
         object.selectedStrings = selectionStrings;
         refreshState = 0;
+        textPieces text;
         if (n >= 2) {
-            writeSelectionCounts(n);
-        } else if (n == 0) {
-            clearText();
-        } else {
+            writeSelectionCounts(text, n);
+        } else if (n == 1) {
             WaveHandle wave = object.objectKind == KIND_WAVE ? object.waveHandle : nullptr;
             if (showStats && wave) {
                 // Another wave's statistics start at once.
@@ -102,16 +101,16 @@ void experimentInfoPane::draw() {
                     statsText.clear();
                     computeStats();
                 }
-                clearText();
-                appendLabel(statsText.c_str());
+                text.label(statsText.c_str());
             } else {
-                describe();
+                describe(text);
             }
             if (wave) {
                 object.waveChangeCount = GetWaveChangeCount(wave);
                 statsChangeCount = object.waveChangeCount;
             }
         }
+        showPieces(std::move(text));
         // A new description is read from its first line (the name), not
         // from where the writing left the caret.
         SendMessageA(editWindow, WM_VSCROLL, SB_TOP, 0);
@@ -149,27 +148,26 @@ std::string experimentInfoPane::dimensionLabel(int32_t dimension) const {
     return formatted("Dim[%d]:", dimension);
 }
 
-int experimentInfoPane::describe() {
-    clearText();
+int experimentInfoPane::describe(textPieces& text) {
     switch (object.objectKind) {
-        case KIND_WAVE: return describeWave();
-        case KIND_VARIABLE: describeVariable(); return 0;
+        case KIND_WAVE: return describeWave(text);
+        case KIND_VARIABLE: describeVariable(text); return 0;
         case KIND_STRING: {
             const int32_t s =
                 object.stringHandle ? std::max(GetHandleSize(object.stringHandle), 0) : 0;
             const int32_t n = std::min(s, kShownTextLimit);
-            appendLabel(formatted("String: %s\r\nSize = %lld characters\r\nValue = ",
-                                  object.objectName, static_cast<long long>(s))
-                            .c_str());
-            if (n > 0) appendLabel(*object.stringHandle, n);
-            if (n < s) appendLabel("...");
+            text.label(formatted("String: %s\r\nSize = %lld characters\r\nValue = ",
+                                 object.objectName, static_cast<long long>(s))
+                           .c_str());
+            if (n > 0) text.label(*object.stringHandle, n);
+            if (n < s) text.label("...");
             return 0;
         }
         case KIND_FOLDER:
         case KIND_FOLDER_ROW:
-            appendLabel(formatted("Data Folder: %s  ", object.objectName).c_str());
+            text.label(formatted("Data Folder: %s  ", object.objectName).c_str());
             return 0;
-        default: appendLabel("Unknown object"); return 0;
+        default: text.label("Unknown object"); return 0;
     }
 }
 

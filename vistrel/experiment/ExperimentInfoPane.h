@@ -26,7 +26,7 @@ public:
     // browser's info pane.
     void setShown(int32_t shown, int32_t option) override;
     void placeButtons() override {}
-    int describe() override;
+    int describe(textPieces& text) override;
     void toggleStats() override;
     // The previewed object belongs to no data folder: nothing to look up.
     void refreshWave() override {}
@@ -34,8 +34,10 @@ public:
 
 protected:
     // Everything is written as labels: nothing of the file can be edited.
-    void appendField(const char* text) override { appendLabel(text); }
-    void appendNote(const char* text, int32_t length) override { appendLabel(text, length); }
+    void appendField(textPieces& text, const char* value) override { text.label(value); }
+    void appendNote(textPieces& text, const char* note, int32_t length) override {
+        text.label(note, length);
+    }
     std::string dimensionLabel(int32_t dimension) const override;
     const char* noDimensionsLine() const override { return "Dim[0]: 0\r\n"; }
 

@@ -224,7 +224,6 @@ int experimentList::buildTree(HostHandle tree, const experimentLoadBlock& block,
         rootItem = insertTreeItem(treeWindow, fileName && fileName[0] ? fileName : root.nodeName,
                                   kRootItemData, IMAGE_FOLDER, TVI_FIRST, nullptr);
         root.treeItem = rootItem;
-        fillParent = rootItem;
         err = fillFolder(tree, rootNode, 0);
         SendMessageA(treeWindow, WM_SETREDRAW, TRUE, 0);
         if (!err) {
@@ -253,7 +252,8 @@ int experimentList::addObjectRow(HostHandle folder, treeNode* parent, int32_t in
     d.lastWord = index;
     d.link = folder;
     copyRecordName(d.nodeName, sizeof d.nodeName, record->name);
-    if (isShownKind(d.nodeKind)) d.treeItem = appendRowItem(d.nodeName, imageOfKind(d.nodeKind));
+    if (isShownKind(d.nodeKind))
+        d.treeItem = appendRowItem(parent->data.treeItem, d.nodeName, imageOfKind(d.nodeKind));
     appendChildNode(node, parent);
     return 0;
 }
@@ -319,13 +319,10 @@ int experimentList::fillFolder(HostHandle folder, treeNode* parent, int32_t leve
         d.link = child;
         d.lastWord = -1;
         copyRecordName(d.nodeName, sizeof d.nodeName, childRecord->name);
-        d.treeItem = appendRowItem(d.nodeName, IMAGE_FOLDER);
+        d.treeItem = appendRowItem(parent->data.treeItem, d.nodeName, IMAGE_FOLDER);
         appendChildNode(node, parent);
         ++folders;
-        HTREEITEM savedParent = fillParent;
-        if (d.treeItem) fillParent = d.treeItem;
         err = fillFolder(child, node, level + 1);
-        fillParent = savedParent;
     }
     parent->data.childCount = count + folders;
     return err;

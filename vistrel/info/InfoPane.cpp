@@ -14,8 +14,6 @@
 namespace vistrel {
 namespace {
 
-enum insertKind : int { INSERT_LABEL, INSERT_VALUE, INSERT_NOTE };
-
 constexpr const char* kDimensionNames[4] = {"Rows", "Columns", "Layers", "Chunks"};
 constexpr int32_t kButtonGap = 10;
 constexpr int32_t kButtonLift = 3;
@@ -70,70 +68,39 @@ std::string infoPane::wholeText() const {
 }
 
 void infoPane::clearText() {
-    if (gathering_) {
-        gathered_.clear();
-        return;
-    }
     forgetShownPieces();
     if (!editWindow) return;
     SendMessageA(editWindow, EM_SETSEL, 0, -1);
     SendMessageA(editWindow, WM_CLEAR, 0, 0);
 }
 
-void infoPane::setText(const char* text) {
-    clearText();
-    placeButtons();
-    if (!text || !*text) return;
-    if (gathering_)
-        gathered_.push_back({INSERT_VALUE, text});
-    else
-        SendMessageA(editWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+void infoPane::forgetShownPieces() {
+    shownPieces_ = {};
+    shownLength_ = -1;
 }
 
-void infoPane::forgetShownPieces() {
-    shownPieces_.clear();
-    shownLength_ = -1;
+void infoPane::appendValue(const char* text) {
+    textPieces typed;
+    typed.value(text);
+    if (typed.pieces().empty()) return;
+    forgetShownPieces();
+    writePiece(typed.pieces().front());
 }
 
 // Inserts at the caret with the kind's format set first: labels bold and
 // protected, values plain and protected, note text plain with the
-// protection of the insertion point and every lone carriage return written
-// as a line break. The text ends at its first NUL. While draw rebuilds, the
-// piece is gathered instead.
-void infoPane::insertText(const char* text, int32_t length, int kind) {
-    if (!text) return;
-    textPiece piece{
-        kind, std::string(text, length > 0 ? static_cast<size_t>(length) : std::strlen(text))};
-    piece.text.resize(std::strlen(piece.text.c_str()));
-    if (kind == INSERT_NOTE) {
-        std::string lines;
-        lines.reserve(piece.text.size());
-        for (size_t i = 0; i < piece.text.size(); ++i) {
-            lines += piece.text[i];
-            if (piece.text[i] == '\r' && (i + 1 >= piece.text.size() || piece.text[i + 1] != '\n'))
-                lines += '\n';
-        }
-        piece.text.swap(lines);
-    }
-    if (gathering_) {
-        gathered_.push_back(std::move(piece));
-        return;
-    }
-    forgetShownPieces();
-    writePiece(piece);
-}
-
+// protection of the insertion point.
 void infoPane::writePiece(const textPiece& piece) {
     if (!editWindow) return;
     CHARFORMATA format{};
     format.cbSize = sizeof format;
     switch (piece.kind) {
-        case INSERT_LABEL:
+        case PIECE_LABEL:
             // A label also drops a colour left at the insertion point by an edit.
             format.dwMask = CFM_BOLD | CFM_PROTECTED | CFM_COLOR;
             format.dwEffects = CFE_BOLD | CFE_PROTECTED | CFE_AUTOCOLOR;
             break;
-        case INSERT_VALUE:
+        case PIECE_VALUE:
             format.dwMask = CFM_BOLD | CFM_PROTECTED;
             format.dwEffects = CFE_PROTECTED;
             break;
@@ -145,8 +112,6 @@ void infoPane::writePiece(const textPiece& piece) {
 
 namespace {
 
-// Pieces longer than this go into the control in runs of this length.
-constexpr size_t kRunLength = 256;
 // While the control shows no vertical scroll bar, a long text goes in by
 // stages: the first ends after this many characters, each next one after
 // four times as many as the text then holds.
@@ -166,55 +131,6 @@ DWORD CALLBACK readRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* got) {
     return 0;
 }
 
-// The characters from..to of a piece in RTF: every line end (a carriage
-// return, a line feed, or the pair, which may lie across two runs) as one
-// paragraph mark, the characters RTF reserves and those outside printable
-// ASCII escaped.
-void appendRtfText(std::string& rtf, const std::string& text, size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' && i > 0 && text[i - 1] == '\r') continue;
-        if (c == '\r' || c == '\n') {
-            rtf += "\\par\n";
-        } else if (c == '\\' || c == '{' || c == '}') {
-            rtf += '\\';
-            rtf += static_cast<char>(c);
-        } else if (c == '\t') {
-            rtf += "\\tab ";
-        } else if (c < 0x20 || c >= 0x80) {
-            rtf += formatted("\\'%02x", c);
-        } else {
-            rtf += static_cast<char>(c);
-        }
-    }
-}
-
-// One run of the stream in RTF, whole in itself (its format written out),
-// and how many characters of the pieces it holds.
-struct rtfRun {
-    std::string rtf;
-    size_t characters;
-};
-
-// Appends a piece's runs: a short piece is one run, a long piece goes in
-// runs whose colour alternates between the automatic colour and its equal,
-// the window-text colour, so that the control never holds one long run
-// (Wine's rich edit shapes the rest of a run again for every line it wraps,
-// which makes a long run cost the square of its length).
-void appendRuns(std::vector<rtfRun>& runs, int kind, const std::string& text) {
-    const char* format = kind == INSERT_LABEL   ? "\\b\\protect"
-                         : kind == INSERT_VALUE ? "\\b0\\protect"
-                                                : "\\b0";
-    const size_t n = text.size();
-    const size_t step = n <= kRunLength ? n : kRunLength;
-    for (size_t at = 0; at < n; at += step) {
-        rtfRun run{formatted("%s\\cf%d ", format, static_cast<int>(at / step % 2)),
-                   std::min(n, at + step) - at};
-        appendRtfText(run.rtf, text, at, at + run.characters);
-        runs.push_back(std::move(run));
-    }
-}
-
 }  // namespace
 
 // The pieces as RTF streams: the control lays each stream out once. It lays
@@ -223,22 +139,19 @@ void appendRuns(std::vector<rtfRun>& runs, int kind, const std::string& text) {
 // of digits takes time that grows with the square of its length), so while
 // the bar is not shown the text goes in by growing stages, and the rest in
 // one stream as soon as the bar is there.
-void infoPane::streamPieces(const std::vector<textPiece>& pieces) {
+void infoPane::streamPieces(const textPieces& text) {
     CHARFORMATA base{};
     base.cbSize = sizeof base;
     SendMessageA(editWindow, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&base));
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
-    const std::string header = formatted(
-        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil %s;}}{\\colortbl;\\red%d\\green%d\\blue%d;}"
-        "\\f0\\fs%ld\\cf0 ",
-        base.szFaceName, GetRValue(ink), GetGValue(ink), GetBValue(ink),
-        static_cast<long>(base.yHeight / 10));
+    const std::string header =
+        rtfDocumentStart(base.szFaceName, static_cast<int32_t>(base.yHeight / 10), GetRValue(ink),
+                         GetGValue(ink), GetBValue(ink));
     CHARFORMATA protectedFormat{};
     protectedFormat.cbSize = sizeof protectedFormat;
     protectedFormat.dwMask = CFM_PROTECTED;
     protectedFormat.dwEffects = CFE_PROTECTED;
-    std::vector<rtfRun> runs;
-    for (const textPiece& piece : pieces) appendRuns(runs, piece.kind, piece.text);
+    const std::vector<rtfRun> runs = rtfRuns(text);
     size_t next = 0;
     size_t written = 0;
     size_t stageEnd = kFirstStageLength;
@@ -266,35 +179,21 @@ void infoPane::streamPieces(const std::vector<textPiece>& pieces) {
     }
 }
 
-bool infoPane::showGathered() {
+bool infoPane::showPieces(textPieces text) {
     if (!editWindow) return false;
-    if (gathered_ == shownPieces_ && shownLength_ == textLength() &&
+    if (text == shownPieces_ && shownLength_ == textLength() &&
         !SendMessageA(editWindow, EM_GETMODIFY, 0, 0))
         return false;
     SendMessageA(editWindow, EM_SETSEL, 0, -1);
     SendMessageA(editWindow, WM_CLEAR, 0, 0);
-    const bool longPiece = std::any_of(gathered_.begin(), gathered_.end(), [](const textPiece& p) {
-        return p.text.size() > kRunLength;
-    });
-    if (longPiece)
-        streamPieces(gathered_);
+    if (text.hasLongPiece())
+        streamPieces(text);
     else
-        for (const textPiece& piece : gathered_) writePiece(piece);
-    shownPieces_ = std::move(gathered_);
-    gathered_.clear();
+        for (const textPiece& piece : text.pieces()) writePiece(piece);
+    shownPieces_ = std::move(text);
     shownLength_ = textLength();
     SendMessageA(editWindow, EM_SETMODIFY, FALSE, 0);
     return true;
-}
-
-void infoPane::appendLabel(const char* text, int32_t length) {
-    insertText(text, length, INSERT_LABEL);
-}
-void infoPane::appendValue(const char* text, int32_t length) {
-    insertText(text, length, INSERT_VALUE);
-}
-void infoPane::appendNoteText(const char* text, int32_t length) {
-    insertText(text, length, INSERT_NOTE);
 }
 
 void infoPane::copySelection() {
@@ -525,8 +424,7 @@ void infoPane::draw() {
     bool unchanged = false;
     if (refreshState != 0 && object.fillError == 0) {
         bool filled = true;
-        gathering_ = true;
-        gathered_.clear();
+        textPieces text;
         const int32_t n =
             owner ? owner->countSelected(&selectionWaves, &selectionVariables, &selectionStrings)
                   : 0;
@@ -546,7 +444,7 @@ void infoPane::draw() {
             object.selectedVariables = selectionVariables;
             object.selectedStrings = selectionStrings;
             if (n >= 2) {
-                writeSelectionCounts(n);
+                writeSelectionCounts(text, n);
             } else if (n == 1) {
                 WaveHandle wave = object.objectKind == KIND_WAVE ? object.waveHandle : nullptr;
                 const int32_t changes = wave ? GetWaveChangeCount(wave) : 0;
@@ -558,23 +456,21 @@ void infoPane::draw() {
                         stats.nextPoint = 0;
                         statsText.clear();
                     }
-                    setText("");
-                    appendLabel(statsText.c_str());
+                    placeButtons();
+                    text.label(statsText.c_str());
                 } else {
-                    describe();
+                    describe(text);
                 }
                 statsChangeCount = changes;
             } else {
                 // Nothing selected: nothing described, so that the next
                 // selection of the same object is shown again.
                 object.clearDescriptor();
-                setText("");
+                placeButtons();
             }
             refreshState = 0;
         }
-        gathering_ = false;
-        if (filled) unchanged = !showGathered();
-        gathered_.clear();
+        if (filled) unchanged = !showPieces(std::move(text));
     }
     if (!unchanged) {
         InvalidateRect(editWindow, nullptr, FALSE);
@@ -583,35 +479,33 @@ void infoPane::draw() {
     drawing_ = false;
 }
 
-void infoPane::writeSelectionCounts(int32_t n) {
-    clearText();
+void infoPane::writeSelectionCounts(textPieces& text, int32_t n) {
     const auto plural = [](int32_t count) { return count < 2 ? ' ' : 's'; };
-    appendLabel(formatted("%d items selected\r\n", n).c_str());
+    text.label(formatted("%d items selected\r\n", n).c_str());
     const int32_t folders = n - selectionWaves - selectionVariables - selectionStrings;
     const std::pair<const char*, int32_t> lines[] = {{"%d data folder%c\r\n", folders},
                                                      {"%d wave%c\r\n", selectionWaves},
                                                      {"%d variable%c\r\n", selectionVariables},
                                                      {"%d string%c\r\n", selectionStrings}};
     for (const auto& [format, count] : lines)
-        if (count != 0) appendLabel(formatted(format, count, plural(count)).c_str());
+        if (count != 0) text.label(formatted(format, count, plural(count)).c_str());
 }
 
-int infoPane::describe() {
-    clearText();
+int infoPane::describe(textPieces& text) {
     switch (object.objectKind) {
-        case KIND_WAVE: return describeWave();
-        case KIND_VARIABLE: describeVariable(); return 0;
+        case KIND_WAVE: return describeWave(text);
+        case KIND_VARIABLE: describeVariable(text); return 0;
         case KIND_STRING: {
             refreshString();
             if (object.objectKind != KIND_STRING) return 0;
             const int32_t s = object.stringHandle ? GetHandleSize(object.stringHandle) : 0;
             const int32_t n = std::min(s, kShownTextLimit);
-            appendLabel(formatted("String: %s\r\nSize = %lld characters\r\nValue =",
-                                  object.objectName, static_cast<long long>(s))
-                            .c_str());
-            appendValue(" ");
-            if (n > 0) appendValue(*object.stringHandle, n);
-            if (n < s) appendValue("...");
+            text.label(formatted("String: %s\r\nSize = %lld characters\r\nValue =",
+                                 object.objectName, static_cast<long long>(s))
+                           .c_str());
+            text.value(" ");
+            if (n > 0) text.value(*object.stringHandle, n);
+            if (n < s) text.value("...");
             object.stringSignature = object.textSignature();
             return 0;
         }
@@ -622,71 +516,71 @@ int infoPane::describe() {
             if (int err = CountFolderObjects(folder, KIND_VARIABLE, &folderVariables)) return err;
             if (int err = CountFolderObjects(folder, KIND_STRING, &folderStrings)) return err;
             if (int err = CountChildFolders(folder, &folderFolders)) return err;
-            std::string text = formatted("Data Folder: %s  ", object.objectName);
+            std::string line = formatted("Data Folder: %s  ", object.objectName);
             const std::pair<const char*, int32_t> counts[] = {
                 {"\r\n# Variables=%d", folderVariables},
                 {"\r\n# Strings=%d", folderStrings},
                 {"\r\n# Waves=%d", folderWaves},
                 {"\r\n# Data Folders=%d", folderFolders}};
             for (const auto& [format, count] : counts)
-                if (count > 0) text += formatted(format, count);
+                if (count > 0) line += formatted(format, count);
             if (!folderWaves && !folderVariables && !folderStrings && !folderFolders)
-                text += " Empty";
-            appendLabel(text.c_str());
+                line += " Empty";
+            text.label(line.c_str());
             return 0;
         }
         default: return 0;
     }
 }
 
-void infoPane::describeVariable() {
-    appendLabel(formatted("Variable: %s\r\n", object.objectName).c_str());
+void infoPane::describeVariable(textPieces& text) {
+    text.label(formatted("Variable: %s\r\n", object.objectName).c_str());
     const NumVarValue& v = object.variableValue;
     if (isComplexType(v.numType)) {
-        appendLabel("Type: Complex\r\n");
-        appendLabel("Value: ");
+        text.label("Type: Complex\r\n");
+        text.label("Value: ");
         appendField(
-            ("(" + numberText(v.real, "%g") + "," + numberText(v.imag, "%g") + ")").c_str());
+            text, ("(" + numberText(v.real, "%g") + "," + numberText(v.imag, "%g") + ")").c_str());
     } else {
-        appendLabel("Value: ");
-        appendField((numberText(v.real, "%g") + "\r\n").c_str());
+        text.label("Value: ");
+        appendField(text, (numberText(v.real, "%g") + "\r\n").c_str());
     }
 }
 
-int infoPane::describeWave() {
+int infoPane::describeWave(textPieces& text) {
     WaveHandle wave = object.waveHandle;
     if (!wave) return 0;
     if (int err = GetWaveDimSizes(wave, &dimCount, dimSizes)) return err;
     currentType = GetWaveNumType(wave);
     char typeName[64] = "";
     if (owner) owner->numberTypeName(currentType, typeName);
-    appendLabel("Wave: ");
-    appendField(formatted("%s\r\n", object.objectName).c_str());
-    appendLabel("Type: ");
-    appendField(formatted("%s   ", typeName).c_str());
-    appendLabel(
+    text.label("Wave: ");
+    appendField(text, formatted("%s\r\n", object.objectName).c_str());
+    text.label("Type: ");
+    appendField(text, formatted("%s   ", typeName).c_str());
+    text.label(
         formatted("Size: %lld bytes\r\n", static_cast<long long>(GetHandleSize(wave))).c_str());
-    if (dimCount == 0) appendLabel(noDimensionsLine());
+    if (dimCount == 0) text.label(noDimensionsLine());
     for (int32_t i = 0; i < dimCount && i < 4; ++i) {
-        appendLabel(dimensionLabel(i).c_str());
-        appendField(formatted("%lld ", static_cast<long long>(dimSizes[i])).c_str());
-        appendLabel("Units:");
+        text.label(dimensionLabel(i).c_str());
+        appendField(text, formatted("%lld ", static_cast<long long>(dimSizes[i])).c_str());
+        text.label("Units:");
         if (int err = GetWaveDimUnits(wave, i, dimUnits[i])) return err;
         if (!dimUnits[i][0]) std::strcpy(dimUnits[i], "None");
-        appendField(formatted("%s ", dimUnits[i]).c_str());
+        appendField(text, formatted("%s ", dimUnits[i]).c_str());
         if (int err = GetWaveDimScale(wave, i, &dimDelta[i], &dimStart[i])) return err;
-        appendLabel("Start: ");
-        appendField(formatted("%g ", dimStart[i]).c_str());
-        appendLabel("Delta: ");
-        appendField(formatted("%g\r\n", dimDelta[i]).c_str());
+        text.label("Start: ");
+        appendField(text, formatted("%g ", dimStart[i]).c_str());
+        text.label("Delta: ");
+        appendField(text, formatted("%g\r\n", dimDelta[i]).c_str());
     }
-    appendLabel("Note: ");
+    text.label("Note: ");
     TextHandle note = GetWaveNoteHandle(wave);
     const int32_t size = note ? GetHandleSize(note) : 0;
     if (size <= 0)
-        appendField("None");
+        appendField(text, "None");
     else
-        appendNote(*note, std::min(size, kShownTextLimit));
+        appendNote(text, *note, std::min(size, kShownTextLimit));
     return 0;
 }
 

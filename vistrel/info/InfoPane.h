@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Pane.h"
+#include "RtfText.h"
 #include "WaveStats.h"
 
 #include <hostsupport/ZULHost.h>
@@ -15,7 +16,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace vistrel {
 
@@ -76,8 +76,9 @@ public:
     virtual int paste();
     virtual void setShown(int32_t shown, int32_t option);
     virtual void placeButtons();
-    // Writes the description of `object`; 0 or the host's error that ended it.
-    virtual int describe();
+    // Appends the description of `object` to text; 0 or the host's error
+    // that ended it.
+    virtual int describe(textPieces& text);
     void setObject(const objectDescriptor& descriptor);
     void computeStats();
     void setRightEdge(int32_t x);
@@ -85,13 +86,11 @@ public:
     virtual void refreshWave();
     void reset();
     void clearText();
-    void setText(const char* text);
     void copySelection();
     void redrawButtons();
     void refreshString();
-    void appendLabel(const char* text, int32_t length = 0);
-    void appendValue(const char* text, int32_t length = 0);
-    void appendNoteText(const char* text, int32_t length = 0);
+    // Inserts a value at the caret.
+    void appendValue(const char* text);
 
     // Layout operations of the splitter and the browser window.
     int32_t usableHeight() const;
@@ -160,19 +159,26 @@ public:
 protected:
     // The lines of a selection of n objects (2 or more): how many of each
     // kind.
-    void writeSelectionCounts(int32_t n);
+    void writeSelectionCounts(textPieces& text, int32_t n);
     // The description of the numeric variable in `object`: its name, whether
     // it is complex, and its value as a field.
-    void describeVariable();
+    void describeVariable(textPieces& text);
     // The description of the wave in `object`: name, type, size, one line
     // per dimension and the note; 0 or the host's error that ended it.
-    int describeWave();
+    int describeWave(textPieces& text);
     // How describeWave writes: a value and the note as editable fields
     // here, a dimension's label by its name.
-    virtual void appendField(const char* text) { appendValue(text); }
-    virtual void appendNote(const char* text, int32_t length) { appendNoteText(text, length); }
+    virtual void appendField(textPieces& text, const char* value) { text.value(value); }
+    virtual void appendNote(textPieces& text, const char* note, int32_t length) {
+        text.note(note, length);
+    }
     virtual std::string dimensionLabel(int32_t dimension) const;
     virtual const char* noDimensionsLine() const { return "Rows: 0 \r\n"; }
+    // Puts the text into the control unless it shows it already (a change
+    // of the host's data that does not touch the described object leaves
+    // the text, its scroll position and its layout alone); whether it wrote
+    // it.
+    bool showPieces(textPieces text);
 
 private:
     // Text of the control.
@@ -182,22 +188,8 @@ private:
     // The first occurrence of text at or after from at a label character
     // (its first or second character bold); 0 for none.
     int32_t labelSearch(const std::string& all, const char* text, int32_t from) const;
-    void insertText(const char* text, int32_t length, int kind);
-    // One piece of the text as a rebuild writes it: its kind (label, value
-    // or note text) and its characters, lone carriage returns of note text
-    // already written as line breaks.
-    struct textPiece {
-        int kind;
-        std::string text;
-        bool operator==(const textPiece& other) const {
-            return kind == other.kind && text == other.text;
-        }
-    };
     void writePiece(const textPiece& piece);
-    void streamPieces(const std::vector<textPiece>& pieces);
-    // Puts the gathered pieces into the control unless it shows them
-    // already; whether it wrote them.
-    bool showGathered();
+    void streamPieces(const textPieces& text);
     void forgetShownPieces();
     int32_t caretIndex() const;
     int32_t editIndex(int32_t code) const;
@@ -211,14 +203,9 @@ private:
     // A draw inside a draw (statistics shown as they come) leaves the text
     // to the outer one.
     bool drawing_ = false;
-    // While draw rebuilds, the text's pieces gather here and go to the
-    // control together, and only when they differ from the pieces it shows
-    // (a change of the host's data that does not touch the described object
-    // leaves the text, its scroll position and its layout alone).
-    bool gathering_ = false;
-    std::vector<textPiece> gathered_;
-    std::vector<textPiece> shownPieces_;
-    int32_t shownLength_ = -1;  // the control's length when it showed them
+    // The text that showPieces last wrote, and the control's length then.
+    textPieces shownPieces_;
+    int32_t shownLength_ = -1;
 };
 
 // A printf-style text of at most 511 characters.

@@ -240,7 +240,6 @@ int itemsList::buildFrom(FolderHandle folder, int32_t* count) {
         rootItem = insertTreeItem(treeWindow, root.nodeName, kRootItemData, IMAGE_FOLDER, TVI_FIRST,
                                   nullptr);
         root.treeItem = rootItem;
-        fillParent = rootItem;
         rootNode->data = root;
         err = fillFolder(folder, rootNode, 0);
         rootNode->data.folderID = folderIdOf(folder);
@@ -279,15 +278,10 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int3
     } else {
         row.folderID = folderIdOf(folder);
     }
-    if (isShownKind(kind)) row.treeItem = appendRowItem(row.nodeName, image);
+    if (isShownKind(kind)) row.treeItem = appendRowItem(node->data.treeItem, row.nodeName, image);
     if (addChildCopy(node, row) != 0) return -1;
     if (!isFolder) return 0;
-    treeNode* made = node->lastChild;
-    HTREEITEM savedParent = fillParent;
-    fillParent = row.treeItem;
-    const int err = fillFolder(child, made, row.depth);
-    fillParent = savedParent;
-    return err;
+    return fillFolder(child, node->lastChild, row.depth);
 }
 
 int itemsList::fillFolder(FolderHandle folder, treeNode* node, int32_t depth) {
@@ -484,7 +478,6 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
         // The folder's item is collapsed while it fills, so that the control
         // lays out its new rows once, when it opens again.
         removeChildItems(treeWindow, node->data.treeItem);
-        fillParent = node->data.treeItem;
         err = fillFolder(folder, node, node->data.depth);
         if (node->data.isExpanded()) expandItem(treeWindow, node->data.treeItem);
         if (!err) {

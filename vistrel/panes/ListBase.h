@@ -242,9 +242,9 @@ public:
 
     // ---- filling ------------------------------------------------------------------------
     // A fill makes a folder's rows in their order: each new item goes last
-    // under fillParent, the item of the folder being filled. The new item,
-    // or null.
-    HTREEITEM appendRowItem(const char* text, int32_t image);
+    // under parent, the item of the folder being filled. The new item, or
+    // null.
+    HTREEITEM appendRowItem(HTREEITEM parent, const char* text, int32_t image);
 
     // ---- selection ----------------------------------------------------------------------
     void deselectAll();
@@ -269,8 +269,6 @@ public:
     RECT rowTextRect(int32_t row) const;
 
     treeNode* rootNode = nullptr;
-    // The item under which a fill makes its next rows.
-    HTREEITEM fillParent = nullptr;
     int32_t pendingClickRow = 0;  // row + 1, 0 for none
     uint32_t pendingClickTime = 0;
     POINT pendingClickPoint{};

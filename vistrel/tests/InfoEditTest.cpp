@@ -154,6 +154,27 @@ TEST_F(InfoEditTest, ANoteOfNoneKeepsTheNoteAndALongNoteIsNotCut) {
     EXPECT_EQ(seen.back().message, "Note is longer than the maximum allowed characters");
 }
 
+// A long string keeps its own line ends through the pane (Vorn's lone
+// carriage returns, and lone line feeds): it is shown as it holds them, and
+// an edit at its end changes only what was typed.
+TEST_F(InfoEditTest, AnEditOfALongStringKeepsItsLineEnds) {
+    std::string lines;
+    while (lines.size() < 600) lines += "a line ended by a carriage return\rand by a line feed\n";
+    data::StrVar* s = nullptr;
+    ASSERT_EQ(data::createStrVar(data::current(), "s", &s), 0);
+    data::setStrVarText(*s, lines);
+    openWithInfo();
+    select("root:s;");
+    EXPECT_EQ(text(), "String: s\r\nSize = " + std::to_string(lines.size()) +
+                          " characters\r\nValue = " + lines);
+    caretAt(static_cast<int32_t>(text().size()));
+    type("x");
+    ASSERT_TRUE(editPending());
+    accept();
+    ASSERT_TRUE(data::findStrVar(data::current(), "s"));
+    EXPECT_EQ(data::strVarText(*data::findStrVar(data::current(), "s")), lines + "x");
+}
+
 TEST_F(InfoEditTest, ATakenNameIsRefusedAndCancelRestoresIt) {
     makeWave("w2", {1});
     describeWave();
