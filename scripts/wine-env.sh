@@ -38,6 +38,13 @@ wine_env_start() {
   done
   export DISPLAY=":$(head -n1 "$dfile")"
   rm -f "$dfile"
+  # Mesa writes its shader cache from a thread of the lowest priority, which
+  # a process joins when it exits. Wineserver kills (SIGKILL) a process that
+  # is still there half a second after its last Windows thread ended, so on
+  # a busy machine, where that thread waits long for a CPU, a test program
+  # whose tests all passed was reported killed. Without the cache there is
+  # no such thread, and every program ends with its own exit code.
+  export MESA_SHADER_CACHE_DISABLE=true
 
   wine_prefix_start "$build/wineprefix"
   # Without a window manager on the display, Wine waits two seconds for each

@@ -22,12 +22,6 @@
 namespace trivex {
 namespace {
 
-bool anyNaN(const double* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        if (std::isnan(values[i])) return true;
-    return false;
-}
-
 bool isFlag(double value) {
     return value == 0 || value == 1;
 }
@@ -298,20 +292,21 @@ int setFlagValue(int32_t& field, double value) {
     return 0;
 }
 
-// A length or a size that is 0 or more; a negative one is passed over.
+// A length or a size that is 0 or more and finite; any other is passed
+// over.
 int setNonNegative(float& field, double value) {
-    if (value >= 0) field = static_cast<float>(value);
+    if (value >= 0 && finiteAs<float>(&value, 1)) field = static_cast<float>(value);
     return 0;
 }
 
-// Three numbers, none of them NaN.
+// Three numbers, each finite as a float.
 int setTriple(float field[3], const propertyValue& value) {
-    if (anyNaN(value.numbers, 3)) return ERR_OUT_OF_RANGE;
+    if (!finiteAs<float>(value.numbers, 3)) return ERR_OUT_OF_RANGE;
     for (int i = 0; i < 3; ++i) field[i] = static_cast<float>(value.numbers[i]);
     return 0;
 }
 
-using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling>;
+using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, ERR_OUT_OF_RANGE>;
 
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
     // 1 colour table, 2 another object's colours, 3 the table over the
@@ -333,7 +328,8 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     // Written for every colour scale, as stored macros have it.
     {"WIDTH", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
-         if (!(value.numbers[0] >= 0)) return ERR_OUT_OF_RANGE;
+         if (!(value.numbers[0] >= 0) || !finiteAs<float>(value.numbers, 1))
+             return ERR_OUT_OF_RANGE;
          item.width = static_cast<float>(value.numbers[0]);
          return 0;
      },
@@ -407,9 +403,10 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     scalingRows::maximum("MAXRGBA", " property={ MaxRGBA,"),
     scalingRows::alpha("CTABALPHA", " property={ CTABAlpha,"),
     // The bar's ends: the first three numbers one end, the last three the
-    // other.
+    // other, each finite as a float.
     {"POSITION", valueShape::listNumbers, 6,
      [](colorScale& item, const propertyValue& value) -> int {
+         if (!finiteAs<float>(value.numbers, 6)) return ERR_OUT_OF_RANGE;
          for (int i = 0; i < 6; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
          return 0;
      },
@@ -425,7 +422,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     // The first tick's value, the increment and the number of ticks.
     {"TICKMARKS", valueShape::listNumbers, 3,
      [](colorScale& item, const propertyValue& value) -> int {
-         if (anyNaN(value.numbers, 3)) return ERR_OUT_OF_RANGE;
+         if (!finiteAs<double>(value.numbers, 3)) return ERR_OUT_OF_RANGE;
          item.firstValue = value.numbers[0];
          item.increment = value.numbers[1];
          item.tickCount = TruncateToInt32(value.numbers[2]);

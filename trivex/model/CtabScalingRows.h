@@ -8,12 +8,17 @@
 //     using markerScaling = ctabScalingRows<scatter, &scatter::markerScaling>;
 //     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
 //
+// A user limit that is not a finite number is refused with the kind's code
+// for a value it cannot take (Refused), and the record stays as it was.
+//
 // Host-free.
 #pragma once
 
 #include "ExactNumber.h"
+#include "FieldRows.h"
 #include "Item.h"
 #include "PropertyTable.h"
+#include "TrivexErrors.h"
 
 #include <hostsupport/NumConvert.h>
 
@@ -24,7 +29,7 @@
 namespace trivex {
 
 // The rows reaching the record `Record` of a T.
-template <class T, ctabScaling T::*Record>
+template <class T, ctabScaling T::*Record, int Refused = ERR_BAD_PARAMETER>
 struct ctabScalingRows {
     // Any number but 0 turns the table round; written as 1 while it is.
     static constexpr propertyRow<T> inverse(const char* keyword, const char* line) {
@@ -94,6 +99,7 @@ private:
     }
     template <bool Top>
     static int setLimit(T& item, const propertyValue& value) {
+        if (!finiteAs<double>(value.numbers, 1)) return Refused;
         ctabScaling& s = item.*Record;
         (Top ? s.userMax : s.userMin) = value.numbers[0];
         float* color = Top ? s.aboveColor : s.belowColor;

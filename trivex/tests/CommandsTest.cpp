@@ -371,6 +371,55 @@ TEST_F(CommandsTest, OuterBoxLimitsMustBeFiniteNumbers) {
     }
 }
 
+// Limits, positions and sizes that are no finite number (NaN, an
+// infinity, or beyond single precision where the value is kept in it) are
+// refused as each keyword refuses a value out of its range, or as a bad
+// parameter where it has no range; nothing of the window changes, so its
+// macro stays the same (a "nan" in it would not read back).
+TEST_F(CommandsTest, LimitsPositionsAndSizesMustBeFiniteNumbers) {
+    runOk("Make/O/N=(5,4) m = p * q");
+    runOk("Make/O/N=(4,3) xyz = p + q");
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    runOk("AppendToTrivex axes=CustomAxis,name=cax");
+    runOk("AppendToTrivex colorScale=cs");
+    runOk("ModifyTrivex ModifyObject=cs property={MinRGBA,-1,0.5,0.5,0.5,1}");
+    runOk("AppendToTrivex surface=m,name=s");
+    runOk("AppendToTrivex scatter=xyz,name=sc");
+    runOk("AppendToTrivex path=xyz,name=pa");
+    runOk("ModifyTrivex zoomLevel=1.5");
+    const struct {
+        const char* command;
+        int code;
+    } cases[] = {
+        {"ModifyTrivex ModifyObject=ax,property={-1,axisRange,0,0,-NaN,1,1,1}", 10067},
+        {"ModifyTrivex ModifyObject=ax,property={3,axisRange,0,0,0,1e999,1,1}", 10067},
+        {"ModifyTrivex ModifyObject=cax,property={0,axisMinValue,-Inf}", 10067},
+        {"ModifyTrivex ModifyObject=cax,property={0,axisMaxValue,-NaN}", 10067},
+        {"ModifyTrivex ModifyObject=cs property={position,0,0,-NaN,0,0,1}", 823},
+        {"ModifyTrivex ModifyObject=cs property={position,0,0,-1,0,1e39,1}", 823},
+        {"ModifyTrivex ModifyObject=cs property={MinRGBA,-NaN,0,0,0,1}", 823},
+        {"ModifyTrivex ModifyObject=cs property={MaxRGBA,1e999,0,0,0,1}", 823},
+        {"ModifyTrivex ModifyObject=cs property={offset,0,-Inf,0}", 823},
+        {"ModifyTrivex ModifyObject=cs property={scale,1,1e39,1}", 823},
+        {"ModifyTrivex ModifyObject=cs property={width,1e999}", 823},
+        {"ModifyTrivex ModifyObject=cs property={tickMarks,0,-Inf,5}", 823},
+        // A depth out of its range is passed over.
+        {"ModifyTrivex ModifyObject=cs property={depth,1e999}", 0},
+        {"ModifyTrivex ModifyObject=s property={surfaceMinRGBA,-NaN,0,0,0,1}", 10067},
+        {"ModifyTrivex ModifyObject=s property={lineMaxRGBA,-Inf,0,0,0,1}", 10067},
+        {"ModifyTrivex ModifyObject=sc property={MinRGBA,1e999,0,0,0,1}", 10067},
+        {"ModifyTrivex ModifyObject=pa property={MaxRGBA,-NaN,0,0,0,1}", 10067},
+        {"ModifyTrivex zoomLevel=-NaN", 10067},
+        {"ModifyTrivex zoomLevel=1e999", 10067},
+    };
+    const HWND window = windowNamed("Plot");
+    for (const auto& c : cases) {
+        const std::string before = macroOf(window);
+        EXPECT_EQ(run(c.command), c.code) << c.command;
+        EXPECT_EQ(macroOf(window), before) << c.command;
+    }
+}
+
 TEST_F(CommandsTest, ExportTrivexReadsItsFlags) {
     EXPECT_EQ(run("ExportTrivex/X"), 9);
     EXPECT_EQ(run("ExportTrivex/P"), 11);

@@ -1,5 +1,6 @@
 #include "WindowSettings.h"
 
+#include "FieldRows.h"
 #include "NameRules.h"
 #include "PlotWindow.h"
 #include "PropertyCommands.h"
@@ -8,9 +9,7 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <span>
 
 namespace trivex {
@@ -80,12 +79,9 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              // limit a finite number there (NaN, an infinity or a number
              // beyond the float range would leave no box to draw), each
              // maximum above its minimum. Nothing changes otherwise.
+             if (!finiteAs<float>(value.numbers, 6)) return ERR_BAD_OUTER_BOX;
              float box[6];
-             for (int32_t i = 0; i < 6; ++i) {
-                 if (!(std::fabs(value.numbers[i]) <= std::numeric_limits<float>::max()))
-                     return ERR_BAD_OUTER_BOX;
-                 box[i] = static_cast<float>(value.numbers[i]);
-             }
+             for (int32_t i = 0; i < 6; ++i) box[i] = static_cast<float>(value.numbers[i]);
              for (int32_t axis = 0; axis < 3; ++axis)
                  if (!(box[2 * axis + 1] > box[2 * axis])) return ERR_BAD_OUTER_BOX;
              std::memcpy(w.userBox, box, sizeof box);
@@ -129,8 +125,10 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          },
          flagValue<&plotWindow::autoScaling>, "autoscaling=", valueFormat::integer,
          isSet<&plotWindow::autoScaling>},
+        // A zoom factor that is not finite would leave no view box.
         {"ZOOMLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
+             if (!finiteAs<double>(value.numbers, 1)) return ERR_BAD_PARAMETER;
              w.zoomFactor = value.numbers[0];
              w.autoscaleNeeded = 1;
              return 0;
