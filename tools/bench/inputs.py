@@ -219,7 +219,7 @@ def main():
     # of words of letters and blanks.
     for n in (1_000, 10_000, 100_000):
         for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
-                     'vistrel_expand'):
+                     'vistrel_expand', 'vistrel_batch_open'):
             cases.append((case, f'{n} waves', {'waves': n, 'select': 1000}))
     # The same numbers of waves in root, whose rows the browser shows open.
     for n in (1_000, 10_000, 100_000):

@@ -42,6 +42,7 @@ LABELS = {
     'vistrel_close': 'Vistrel ModifyBrowser CLOSE',
     'vistrel_select': 'Vistrel SELECTLIST of 1,000 waves',
     'vistrel_expand': 'Vistrel ModifyBrowser EXPAND of the folder',
+    'vistrel_batch_open': 'Vistrel CreateBrowser and CLOSE in vorn.exe --batch, collapsed folder',
     'vistrel_open_shown': 'Vistrel CreateBrowser and CLOSE, waves in root (shown)',
     'vistrel_select_shown': 'Vistrel SELECTLIST of 1,000 shown waves',
     'vistrel_batch_open_shown': 'Vistrel CreateBrowser and CLOSE in vorn.exe --batch, waves in root',

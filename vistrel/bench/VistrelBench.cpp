@@ -13,16 +13,19 @@
 //                                 until the browser has taken the change in;
 //   vistrel_make_waves            the stand-in's own part: making the
 //                                 folder's waves (one run);
+//   vistrel_batch_open            CreateBrowser and ModifyBrowser CLOSE
+//                                 through vorn.exe --batch: a script that
+//                                 makes the folder's waves, opens the browser
+//                                 and closes it, less the same script without
+//                                 the browser's two lines;
 //   vistrel_open_shown            CreateBrowser with the waves in root, whose
 //                                 rows the browser shows open, and the
 //                                 browser closed again;
 //   vistrel_select_shown          ModifyBrowser SELECTLIST of 1,000 of those
 //                                 rows, spread evenly over them;
 //   vistrel_batch_open_shown      the same opening and closing through
-//                                 vorn.exe --batch: a script that makes the
-//                                 waves in root, opens the browser and closes
-//                                 it, less the same script without the
-//                                 browser's two lines.
+//                                 vorn.exe --batch, as vistrel_batch_open
+//                                 times it, with the waves in root.
 // The host's frame is shown, as Vorn's is, so that the browser's controls
 // lay out and paint as on screen.
 // Reports; asserts nothing beyond checks that each run did its work.
@@ -156,12 +159,13 @@ double batchSeconds(const std::string& script) {
     return started && status == 0 ? seconds : -1;
 }
 
-// Opening and closing the browser on n waves in root through vorn.exe
-// --batch: the script with the browser's lines less the one without, the
-// median of the runs.
+// Opening and closing the browser on n waves through vorn.exe --batch, in
+// root or in the collapsed folder root:big as the case has them: the script
+// with the browser's lines less the one without, the median of the runs.
 void timeBatchOpen(const hostbench::Case& c, const hostbench::Options& options, int32_t n) {
-    std::string make;
-    for (int32_t i = 0; i < n; ++i) make += "Make/O/N=4 w" + std::to_string(i) + "\n";
+    const std::string folder = inRoot(c) ? "" : "root:big:";
+    std::string make = inRoot(c) ? "" : "NewDataFolder root:big\n";
+    for (int32_t i = 0; i < n; ++i) make += "Make/O/N=4 " + folder + "w" + std::to_string(i) + "\n";
     const std::string without = writeScript("vistrel_bench_make.vorn", make);
     const std::string with = writeScript("vistrel_bench_open.vorn",
                                          make +
@@ -307,9 +311,9 @@ int main(int argc, char** argv) {
     std::string madeFor;
     for (const hostbench::Case& c : hostbench::readManifest(
              options, {"vistrel_open", "vistrel_close", "vistrel_select", "vistrel_expand",
-                       "vistrel_open_shown", "vistrel_select_shown", "vistrel_batch_open_shown",
-                       "vistrel_string", "vistrel_unrelated_change"})) {
-        if (c.name == "vistrel_batch_open_shown") {
+                       "vistrel_batch_open", "vistrel_open_shown", "vistrel_select_shown",
+                       "vistrel_batch_open_shown", "vistrel_string", "vistrel_unrelated_change"})) {
+        if (c.name == "vistrel_batch_open" || c.name == "vistrel_batch_open_shown") {
             timeBatchOpen(c, options, static_cast<int32_t>(c.number("waves")));
         } else if (!c.field("waves").empty()) {
             if (madeFor != c.size + c.field("shown")) {

@@ -47,4 +47,10 @@ std::vector<HWND> pluginWindows();
 HWND topPluginWindow();
 void forgetModuleWindows(const ZulModule& module);
 
+// ---- scripted answers (ScriptedDialogs.cpp) ---------------------------------
+// WM_ENABLE of the frame that disables it: a plug-in's own window that has
+// just started a modal loop takes the next scripted answer, when the
+// frame's thread answers its modal windows from the script.
+void onFrameDisabled(HWND frame);
+
 }  // namespace vorn::frame

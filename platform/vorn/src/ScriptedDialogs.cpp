@@ -1,9 +1,13 @@
-// Answers to modal windows from a script. A hook on the host's thread sees
-// each dialog window when it has set itself up, applies the next scripted
-// answer and posts the button's command; with no answer left the window is
-// cancelled and noted as unexpected. A window still open once the command
-// has been handled (a refused value, an answer that presses nothing) takes
-// the next answer in the same way.
+// Answers to modal windows from a script. On each thread that answers, a
+// hook sees the top-level windows made there (once per window, not per
+// message): a dialog's messages then pass through a procedure of ours
+// first, which answers the dialog once it has set itself up, applies the
+// next scripted answer and posts the button's command; with no answer left
+// the window is cancelled and noted as unexpected. A plug-in's own window
+// that runs a modal loop is taken in the same way when it disables the
+// host's frame window. A window still open once the command has been
+// handled (a refused value, an answer that presses nothing) takes the next
+// answer in the same way.
 #include "vorn/Host.h"
 
 #include "Frame.h"
@@ -21,21 +25,35 @@
 namespace vorn {
 namespace {
 
+// The procedure a watched window had before ours, called for each of its
+// messages in the window's own character set.
+struct Watched {
+    WNDPROC previous;
+    bool unicode;
+};
+
 struct Script {
     std::mutex lock;  // dialogs may appear on several threads
+    // The threads that answer, each with its hook that sees windows made.
     std::map<DWORD, HHOOK> hooks;
-    std::map<DWORD, HHOOK> queueHooks;
     std::deque<DialogAnswer> answers;
     std::vector<SeenDialog> seen;
     std::set<HWND> answered;
     // Plain windows that run a modal loop of their own (they disable the
     // host's frame window): answered like dialogs.
     std::set<HWND> modalWindows;
+    std::map<HWND, Watched> watched;
 };
 
 Script& script() {
     static auto* s = new Script;
     return *s;
+}
+
+bool answersOnThisThread() {
+    Script& s = script();
+    std::lock_guard guard(s.lock);
+    return s.hooks.count(GetCurrentThreadId()) != 0;
 }
 
 std::string windowText(HWND w) {
@@ -235,31 +253,6 @@ HWND modalWindowOf(HWND frame) {
     return pluginClass(active) ? active : nullptr;
 }
 
-// A dialog is answered as soon as it has set itself up, before it is shown;
-// a plain window running its own modal loop, when it disables the frame.
-LRESULT CALLBACK afterMessageHook(int code, WPARAM wParam, LPARAM lParam) {
-    Script& s = script();
-    if (code == HC_ACTION) {
-        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (m->message == WM_INITDIALOG) {
-            answer(m->hwnd);
-        } else if (m->message == WM_ENABLE && !m->wParam && m->hwnd == frame::existingFrame()) {
-            if (HWND modal = modalWindowOf(m->hwnd)) {
-                {
-                    std::lock_guard guard(s.lock);
-                    s.modalWindows.insert(modal);
-                }
-                answer(modal);
-            }
-        } else if (m->message == WM_NCDESTROY) {
-            std::lock_guard guard(s.lock);
-            s.answered.erase(m->hwnd);
-            s.modalWindows.erase(m->hwnd);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 // Whether the dialog is still busy: a modal window of its own is up, or
 // commands posted to it wait in the queue (a test's own presses).
 bool busy(HWND w) {
@@ -268,20 +261,97 @@ bool busy(HWND w) {
     return PeekMessageA(&pending, w, WM_COMMAND, WM_COMMAND, PM_NOREMOVE | PM_NOYIELD) != FALSE;
 }
 
-// Sees the dialog's queue: a dialog still open behind its scripted button
-// takes the next answer once it is no longer busy.
-LRESULT CALLBACK queueHook(int code, WPARAM wParam, LPARAM lParam) {
-    auto* m = reinterpret_cast<MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && m->message == answerAgainMessage()) {
-        const HWND w = m->hwnd;
-        const WPARAM waits = m->wParam;
-        m->message = WM_NULL;
-        constexpr WPARAM kMaxWaits = 10000;
-        if (IsWindow(w)) {
-            if (waits < kMaxWaits && busy(w))
-                PostMessageA(w, answerAgainMessage(), waits + 1, 0);
-            else
-                answer(w, true);
+// A dialog still open behind its scripted button takes the next answer once
+// it is no longer busy; waits counts the times it was found busy.
+void answerAgain(HWND w, WPARAM waits) {
+    constexpr WPARAM kMaxWaits = 10000;
+    if (waits < kMaxWaits && busy(w))
+        PostMessageA(w, answerAgainMessage(), waits + 1, 0);
+    else
+        answer(w, true);
+}
+
+LRESULT watch(HWND w, UINT message, WPARAM wParam, LPARAM lParam, bool unicode);
+
+LRESULT CALLBACK watchAnsi(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    return watch(w, message, wParam, lParam, false);
+}
+
+LRESULT CALLBACK watchUnicode(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    return watch(w, message, wParam, lParam, true);
+}
+
+// Puts our procedure before the window's own; the caller knows that it is
+// not there yet. The window belongs to the calling thread.
+void startWatching(HWND w) {
+    const bool unicode = IsWindowUnicode(w) != FALSE;
+    const LONG_PTR ours = reinterpret_cast<LONG_PTR>(unicode ? watchUnicode : watchAnsi);
+    const LONG_PTR previous = unicode ? SetWindowLongPtrW(w, GWLP_WNDPROC, ours)
+                                      : SetWindowLongPtrA(w, GWLP_WNDPROC, ours);
+    if (!previous) return;
+    Script& s = script();
+    std::lock_guard guard(s.lock);
+    s.watched[w] = {reinterpret_cast<WNDPROC>(previous), unicode};
+}
+
+// What the script knows of a window whose handle is new or gone.
+void forget(HWND w) {
+    Script& s = script();
+    std::lock_guard guard(s.lock);
+    s.answered.erase(w);
+    s.modalWindows.erase(w);
+    s.watched.erase(w);
+}
+
+// A watched window's messages: a dialog is answered as soon as it has set
+// itself up, before it is shown; the answer-again message is ours alone;
+// at its last message the window gets its own procedure back.
+LRESULT watch(HWND w, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
+    WNDPROC previous = nullptr;
+    {
+        Script& s = script();
+        std::lock_guard guard(s.lock);
+        const auto it = s.watched.find(w);
+        if (it != s.watched.end()) previous = it->second.previous;
+    }
+    if (!previous)
+        return unicode ? DefWindowProcW(w, message, wParam, lParam)
+                       : DefWindowProcA(w, message, wParam, lParam);
+    const auto callPrevious = [&] {
+        return unicode ? CallWindowProcW(previous, w, message, wParam, lParam)
+                       : CallWindowProcA(previous, w, message, wParam, lParam);
+    };
+    if (message == answerAgainMessage()) {
+        if (answersOnThisThread()) answerAgain(w, wParam);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        const LRESULT result = callPrevious();
+        // A procedure put after ours keeps its place: the window ends with it.
+        const auto ours = reinterpret_cast<LONG_PTR>(unicode ? watchUnicode : watchAnsi);
+        const auto own = reinterpret_cast<LONG_PTR>(previous);
+        if (unicode && GetWindowLongPtrW(w, GWLP_WNDPROC) == ours)
+            SetWindowLongPtrW(w, GWLP_WNDPROC, own);
+        else if (!unicode && GetWindowLongPtrA(w, GWLP_WNDPROC) == ours)
+            SetWindowLongPtrA(w, GWLP_WNDPROC, own);
+        forget(w);
+        return result;
+    }
+    const LRESULT result = callPrevious();
+    if (message == WM_INITDIALOG && answersOnThisThread()) answer(w);
+    return result;
+}
+
+// Sees each top-level window made on the thread: a dialog is watched from
+// its first message on. A handle seen before belonged to a window gone
+// without its last message (its thread ended).
+LRESULT CALLBACK windowMadeHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        const HWND w = reinterpret_cast<HWND>(wParam);
+        const auto* made = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+        if (!(made->lpcs->style & WS_CHILD)) {
+            forget(w);
+            if (className(w) == "#32770") startWatching(w);
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -289,13 +359,32 @@ LRESULT CALLBACK queueHook(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+// The frame has just been disabled: a plug-in's own window that runs a
+// modal loop is answered as a dialog is.
+void frame::onFrameDisabled(HWND frame) {
+    if (!answersOnThisThread()) return;
+    const HWND modal = modalWindowOf(frame);
+    if (!modal) return;
+    Script& s = script();
+    bool watched;
+    {
+        std::lock_guard guard(s.lock);
+        watched = s.watched.count(modal) != 0;
+    }
+    if (!watched) startWatching(modal);
+    {
+        std::lock_guard guard(s.lock);
+        s.modalWindows.insert(modal);
+    }
+    answer(modal);
+}
+
 void answerDialogsFromScript() {
     Script& s = script();
     std::lock_guard guard(s.lock);
     const DWORD thread = GetCurrentThreadId();
     if (s.hooks.count(thread)) return;
-    s.hooks[thread] = SetWindowsHookExA(WH_CALLWNDPROCRET, afterMessageHook, nullptr, thread);
-    s.queueHooks[thread] = SetWindowsHookExA(WH_GETMESSAGE, queueHook, nullptr, thread);
+    s.hooks[thread] = SetWindowsHookExA(WH_CBT, windowMadeHook, nullptr, thread);
 }
 
 void stopAnsweringDialogsOnThisThread() {
@@ -305,10 +394,6 @@ void stopAnsweringDialogsOnThisThread() {
     if (it == s.hooks.end()) return;
     UnhookWindowsHookEx(it->second);
     s.hooks.erase(it);
-    auto queue = s.queueHooks.find(GetCurrentThreadId());
-    if (queue == s.queueHooks.end()) return;
-    UnhookWindowsHookEx(queue->second);
-    s.queueHooks.erase(queue);
 }
 
 void scriptDialogAnswer(const DialogAnswer& answer) {

@@ -147,6 +147,9 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             // Notifications of the panes concern no window of the client.
             if (lParam != 0) return 0;
             return hostCommand(window, LOWORD(wParam));
+        case WM_ENABLE:
+            if (!wParam) frame::onFrameDisabled(window);
+            break;
         case WM_SETFOCUS:
             if (commandLine) {
                 SetFocus(commandLine);
