@@ -17,3 +17,7 @@ target_include_directories(gl2ps SYSTEM PUBLIC "${GL2PS_ROOT}")
 target_link_libraries(gl2ps PUBLIC opengl32)
 # Not ours to keep warning-free.
 target_compile_options(gl2ps PRIVATE -w)
+# Its lists grow a few entries per realloc; compiled with the growth
+# redirected to one that at least doubles the block.
+set_source_files_properties("${GL2PS_ROOT}/gl2ps.c" PROPERTIES COMPILE_OPTIONS
+    "-include;${CMAKE_SOURCE_DIR}/cmake/gl2ps-list-growth.h")

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -158,9 +159,9 @@ TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, VectorExportTest, ::testing::Values("EPS", "PDF"));
 
-// 1 MiB of feedback holds at most 1048576 / 23 colour triangles: a surface
-// of more triangles is exported whole only when the buffer grew.
-TEST_F(ExportTest, ADenseSceneOutgrowsTheFirstFeedbackBuffer) {
+// A surface of more colour triangles (23 floats of feedback each) than 1 Mi
+// floats of feedback hold is exported whole.
+TEST_F(ExportTest, ADenseSceneIsExportedWhole) {
     runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
     // A flat surface: its triangles share one plane, which keeps the depth
     // sort of so many primitives quick.
@@ -174,6 +175,30 @@ TEST_F(ExportTest, ADenseSceneOutgrowsTheFirstFeedbackBuffer) {
     for (size_t at = 0; (at = eps.find(" ST\n", at)) != std::string::npos; ++at) ++drawn;
     EXPECT_GE(drawn, static_cast<size_t>(triangles));
     EXPECT_NE(eps.find("%%EOF"), std::string::npos);
+}
+
+// An export whose feedback cannot fit in the memory it may take ends with
+// its error before that memory runs out: the history gives the sizes, no
+// file is left, and the data and the window are as before (the window
+// exports again once the memory is there).
+TEST_F(ExportTest, APictureTooLargeForItsMemoryIsRefused) {
+    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+    runOk("Make/O/N=(300,300) big = sin(p / 20) * q");
+    runOk("AppendToTrivex/D surface=big, name=s");
+    const std::vector<double> values = waveValues("big");
+    // 8 MB hold fewer feedback floats (4 bytes each) than the surface's
+    // triangles need.
+    ASSERT_GT(2 * 299 * 299 * 23, (8 << 20) / 4);
+    ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", "8"));
+    const std::string refused = exportTo("trivex-too-large.pdf", ", PDF", 10075);
+    SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", nullptr);
+    EXPECT_NE(vorn::history().find("the 8 MB of memory an export may take"), std::string::npos)
+        << vorn::history();
+    EXPECT_EQ(GetFileAttributesA(refused.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(waveValues("big"), values);
+    ASSERT_NE(windowNamed("Plot"), nullptr);
+    EXPECT_EQ(readFile(exportTo("trivex-too-large.pdf", ", PDF")).substr(0, 4), "%PDF");
+    std::remove(refused.c_str());
 }
 
 TEST_F(ExportTest, CommandErrors) {

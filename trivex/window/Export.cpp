@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -26,16 +27,21 @@ namespace trivex {
 namespace {
 
 constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_STEREO_DONTCARE;
-// gl2ps's feedback buffer, in floats. The first pass offers 1 Mi of them;
-// each overflow draws the scene again into a buffer twice as large, so that
-// a scene that needs n floats takes about log2(n / 1 Mi) + 1 passes and a
-// buffer of less than 2n (a fixed step would take n / 1 Mi passes, each
-// drawing the whole scene).
-constexpr GLint kFirstFeedbackSize = 0x100000;
-// The bytes a pass may take per float of its buffer: the buffer itself,
-// and, when the scene fits, gl2ps's primitives parsed from it (about twice
-// the bytes of their feedback) with its sorted lists and its page's.
-constexpr uint64_t kPassBytesPerFloat = 14;
+// gl2ps's feedback buffer, in floats, is as large as the memory that an
+// export may take allows, in one pass: GL writes the scene's feedback into
+// it from the start, so that only the part written takes memory, and a
+// scene whose feedback does not fit in it cannot be exported (a pass that
+// overflows has drawn the whole scene for nothing). The bytes a pass takes
+// per float of feedback: the buffer itself, gl2ps's primitives parsed from
+// it (about twice the bytes of their feedback), the copies of them that a
+// PDF page writes from, and the lists that order them (an 800 x 800 surface
+// as PDF takes 18 at its peak).
+constexpr uint64_t kPassBytesPerFloat = 20;
+// The least buffer worth a pass (a few thousand primitives).
+constexpr uint64_t kLeastFeedbackSize = 0x10000;
+// The environment variable that caps, in MB, the memory an export may
+// take: on a shared machine it leaves the rest to others.
+constexpr char kExportMemoryVariable[] = "TRIVEX_EXPORT_MEMORY_MB";
 // gl2ps orders the primitives back to front by their depth. Its BSP tree
 // would split them along each other's planes instead: on a curved surface
 // that multiplies them (a 50 x 50 surface in box axes: 4,800 primitives
@@ -183,21 +189,41 @@ BOOL CALLBACK printAbortProc(HDC, int) {
     return TRUE;
 }
 
-// The memory the process can still have, in bytes: the free physical
-// memory, and in a 32-bit process no more than its free address space.
-uint64_t availableMemory() {
+// The memory an export may take, in bytes: the free physical memory, in a
+// 32-bit process no more than its free address space, and no more than
+// kExportMemoryVariable sets.
+uint64_t exportMemoryBudget() {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
     if (!GlobalMemoryStatusEx(&status)) return 0;
-    return std::min(status.ullAvailPhys, status.ullAvailVirtual);
+    uint64_t budget = std::min(status.ullAvailPhys, status.ullAvailVirtual);
+    char cap[32] = "";
+    const DWORD length = GetEnvironmentVariableA(kExportMemoryVariable, cap, sizeof cap);
+    if (length > 0 && length < sizeof cap) {
+        char* end = nullptr;
+        const unsigned long long megabytes = std::strtoull(cap, &end, 10);
+        if (end != cap && *end == '\0' && megabytes < (uint64_t{1} << 44))
+            budget = std::min<uint64_t>(budget, megabytes << 20);
+    }
+    return budget;
 }
 
-// The feedback buffer of the next pass, in floats: `size` when a pass with
-// it can be had, else 0 (more than GL takes, or more memory than is free).
-GLint feedbackPassSize(int64_t size) {
-    if (size > std::numeric_limits<GLint>::max()) return 0;
-    if (static_cast<uint64_t>(size) * kPassBytesPerFloat > availableMemory()) return 0;
-    return static_cast<GLint>(size);
+// The feedback buffer of the export's pass, in floats: as many as the
+// budget allows a pass, no more than GL takes, and a block that the heap
+// can give (a 32-bit process's free address space may lie in pieces); 0
+// when not even kLeastFeedbackSize floats can be had.
+GLint feedbackBufferSize(uint64_t budget) {
+    uint64_t size = std::min<uint64_t>(budget / kPassBytesPerFloat,
+                                       static_cast<uint64_t>(std::numeric_limits<GLint>::max()));
+    for (; size >= kLeastFeedbackSize; size /= 2) {
+        // gl2ps allocates the buffer right after, unchecked (GL would write
+        // through a null one): a block freed here is one it can have.
+        if (void* block = std::malloc(static_cast<size_t>(size) * sizeof(GLfloat))) {
+            std::free(block);
+            return static_cast<GLint>(size);
+        }
+    }
+    return 0;
 }
 
 // The full path of the file, or the save dialog's choice when there is
@@ -521,10 +547,10 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     if (ExtractFileLeaf(fullPath, title) != 0) title[0] = '\0';
     for (char* c = title; *c; ++c)
         if (*c == '(' || *c == ')' || *c == '\\') *c = ' ';
-    GLint size = feedbackPassSize(kFirstFeedbackSize);
-    GLint overflowed = 0;
+    const uint64_t budget = exportMemoryBudget();
+    const GLint size = feedbackBufferSize(budget);
     GLint state = GL2PS_OVERFLOW;
-    while (state == GL2PS_OVERFLOW && size > 0) {
+    if (size > 0) {
         makeCurrent();
         // Every text's glyph lists made now, outside the feedback pass (in
         // it the texts are drawn from the blocks' triangles).
@@ -550,28 +576,25 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
             state = gl2psEndPage();
         }
         releaseCurrent();
-        if (state == GL2PS_OVERFLOW) {
-            overflowed = size;
-            size = feedbackPassSize(2 * static_cast<int64_t>(size));
-        }
     }
     const int closed = CloseFileStream(stream);
     int result = closed;
     if (state == GL2PS_OVERFLOW) {
-        // No buffer that can be had holds the picture's feedback: the file
-        // is given up before memory runs out.
-        const double freeMB = static_cast<double>(availableMemory()) / (1 << 20);
+        // The feedback does not fit in the most memory the export may take:
+        // the file is given up.
+        const double budgetMB = static_cast<double>(budget) / (1 << 20);
         char line[240];
-        if (overflowed)
+        if (size > 0)
             std::snprintf(line, sizeof line,
-                          "The picture's feedback data for a vector file exceed %.0f MB; a "
-                          "buffer of twice that would take more memory than is free (%.0f MB).\r",
-                          overflowed * 4.0 / (1 << 20), freeMB);
+                          "The picture's feedback data for a vector file exceed %.0f MB, the "
+                          "most that the %.0f MB of memory an export may take allows.\r",
+                          size * 4.0 / (1 << 20), budgetMB);
         else
-            std::snprintf(
-                line, sizeof line,
-                "A vector file needs %.0f MB of memory to begin with; %.0f MB are free.\r",
-                static_cast<double>(kFirstFeedbackSize * kPassBytesPerFloat) / (1 << 20), freeMB);
+            std::snprintf(line, sizeof line,
+                          "A vector file needs %.0f MB of memory to begin with; an export may "
+                          "take %.0f MB.\r",
+                          static_cast<double>(kLeastFeedbackSize * kPassBytesPerFloat) / (1 << 20),
+                          budgetMB);
         ZULHistoryNotice(line);
         result = ERR_VECTOR_TOO_LARGE;
     } else if (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) {
