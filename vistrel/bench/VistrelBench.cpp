@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -216,24 +217,36 @@ void pressBrowserButton(int id) {
                  reinterpret_cast<LPARAM>(GetDlgItem(browserWindow(), id)));
 }
 
-// Browse Expt on a packed file of the case's waves, the open dialog
-// answered with the file, until the experiment list shows its rows.
+// Browse Expt with the open dialog answered as a user answers it: the
+// file's path typed into its name box, then Open, from a thread of its own
+// (the host's scripted answers would hook every message of the list's
+// filling, which the user's dialog does not).
+void browseExperiment(const std::string& file) {
+    constexpr int kFileNameBox = 0x47c;
+    std::thread user([file] {
+        for (int tries = 0; tries < 6000; ++tries) {
+            if (HWND dialog = FindWindowA("#32770", "Browse Experiments")) {
+                SetDlgItemTextA(dialog, kFileNameBox, file.c_str());
+                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(5);
+        }
+    });
+    pressBrowserButton(kBrowseExpt);
+    user.join();
+}
+
+// Browse Expt on a packed file of the case's waves, until the experiment
+// list shows its rows.
 void timeExperimentCase(const hostbench::Case& c, const hostbench::Options& options) {
     const auto waves = static_cast<int32_t>(c.number("waves"));
     const std::string file = writePackedFile(waves);
     if (file.empty()) return hostbench::reportError(c, "vxpwrite cannot write the file");
-    // The open dialog takes the scripted answer while the host answers this
-    // thread's modal windows, as in a batch run: its window hook then also
-    // sees the messages of the list's filling.
-    vorn::answerDialogsFromScript();
     hostbench::timeCase(
         c, options,
         [file] {
-            vorn::DialogAnswer chosen;
-            chosen.fileName = file;
-            chosen.button = 1;
-            vorn::scriptDialogAnswer(chosen);
-            pressBrowserButton(kBrowseExpt);
+            browseExperiment(file);
             idle();
             return std::string();
         },
@@ -251,7 +264,6 @@ void timeExperimentCase(const hostbench::Case& c, const hostbench::Options& opti
             idle();
             return closeBrowser();
         });
-    vorn::stopAnsweringDialogsOnThisThread();
 }
 
 // A string variable s of the case's length: digits, with spaces=1 groups
