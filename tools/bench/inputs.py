@@ -225,6 +225,10 @@ def main():
     for n in (1_000, 10_000, 100_000):
         for case in ('vistrel_open_shown', 'vistrel_select_shown', 'vistrel_batch_open_shown'):
             cases.append((case, f'{n} waves', {'waves': n, 'select': 1000, 'shown': 1}))
+    # A packed experiment file with the waves in its top folder, browsed in
+    # the experiment list.
+    for n in (10_000, 100_000):
+        cases.append(('vistrel_expt_open', f'{n} waves', {'waves': n}))
     for fields, tag in (({'spaces': 0}, 'digits'), ({'spaces': 1}, 'words'),
                         ({'spaces': 1, 'letters': 1}, 'letters')):
         for case in ('vistrel_string', 'vistrel_unrelated_change'):

@@ -90,7 +90,8 @@ NO_REFERENCE = {
     **{case: 'no reference: the data browser is a window of Vorn'
        for case in ('vistrel_make_waves', 'vistrel_open', 'vistrel_close', 'vistrel_select',
                     'vistrel_expand', 'vistrel_batch_open', 'vistrel_open_shown',
-                    'vistrel_select_shown', 'vistrel_batch_open_shown', 'vistrel_string',
+                    'vistrel_select_shown', 'vistrel_batch_open_shown', 'vistrel_expt_open',
+                    'vistrel_string',
                     'vistrel_unrelated_change')},
     'export_pdf': 'no reference: no tool but VTK exports an OpenGL scene as PDF',
     'export_eps': 'no reference: no tool but VTK exports an OpenGL scene as EPS',

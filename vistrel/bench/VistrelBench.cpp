@@ -12,7 +12,8 @@
 //   vistrel_unrelated_change      Make/O/N=5 junk while that string is shown,
 //                                 until the browser has taken the change in;
 //   vistrel_make_waves            the stand-in's own part: making the
-//                                 folder's waves (one run);
+//                                 folder's waves, one Make/O line each
+//                                 (one run);
 //   vistrel_batch_open            CreateBrowser and ModifyBrowser CLOSE
 //                                 through vorn.exe --batch: a script that
 //                                 makes the folder's waves, opens the browser
@@ -25,13 +26,18 @@
 //                                 rows, spread evenly over them;
 //   vistrel_batch_open_shown      the same opening and closing through
 //                                 vorn.exe --batch, as vistrel_batch_open
-//                                 times it, with the waves in root.
+//                                 times it, with the waves in root;
+//   vistrel_expt_open             Browse Expt on a packed experiment file
+//                                 (written by vxpwrite) with the waves in
+//                                 its top folder, until the experiment list
+//                                 shows them all.
 // The host's frame is shown, as Vorn's is, so that the browser's controls
 // lay out and paint as on screen.
 // Reports; asserts nothing beyond checks that each run did its work.
 //   vistrel_bench.exe FOLDER RUNS
 #include "HostBench.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -42,6 +48,9 @@ namespace {
 
 constexpr int kIdleMessage = 2;
 constexpr int kInfoPane = 32;
+constexpr int kBrowseExpt = 19;
+constexpr int kDoneBrowsing = 24;
+constexpr int kExperimentList = 25;
 
 // The module whose idle messages the runs send.
 vorn::ZulModule* browserModule = nullptr;
@@ -88,18 +97,20 @@ bool inRoot(const hostbench::Case& c) {
 }
 
 // The folder root:big with n waves of four points, w0 to w<n-1>, or the
-// same waves in root; the time the stand-in took is printed as its own row.
+// same waves in root, made as a procedure makes them: one Make/O line each
+// through the stand-in's command language. The time the stand-in took for
+// the waves in root:big is printed as its own row.
 bool makeFolder(const hostbench::Case& c, int32_t n) {
-    vorn::data::Folder* big = &vorn::data::root();
-    if (!inRoot(c) && (vorn::data::createFolder(vorn::data::root(), "big", &big) || !big))
-        return false;
+    if (!inRoot(c) && vorn::executeCommand("NewDataFolder/S root:big", false)) return false;
     const auto t0 = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < n; ++i)
-        if (vorn::data::createWave(*big, "w" + std::to_string(i), 4, {4, 0, 0, 0}, false, nullptr))
-            return false;
-    if (inRoot(c)) return true;
+        if (vorn::executeCommand("Make/O/N=4 w" + std::to_string(i), false)) return false;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (vorn::data::countObjects(vorn::data::current(), vorn::data::KIND_WAVE) != n ||
+        vorn::executeCommand("SetDataFolder root:", false))
+        return false;
+    if (inRoot(c)) return true;
     std::printf("vistrel_make_waves\t%s\t%.6f\t1\n", c.size.c_str(), seconds);
     std::fflush(stdout);
     return true;
@@ -118,9 +129,9 @@ std::string selectList(const std::string& folder, int32_t waves, int32_t n) {
     return "ModifyBrowser SELECTLIST=\"" + list + "\"";
 }
 
-// A file of the temporary folder that a batch run reads; empty when it
-// cannot be written.
-std::string writeScript(const std::string& name, const std::string& text) {
+// A file of the temporary folder with the text, for a batch run or vxpwrite
+// to read; empty when it cannot be written.
+std::string writeTempFile(const std::string& name, const std::string& text) {
     char folder[MAX_PATH] = "";
     if (!GetTempPathA(sizeof folder, folder)) return {};
     const std::string path = std::string(folder) + name;
@@ -130,11 +141,10 @@ std::string writeScript(const std::string& name, const std::string& text) {
     return std::fclose(f) == 0 && written ? path : std::string();
 }
 
-// Seconds that vorn.exe --batch takes over the script, its history
-// discarded; a negative number when it cannot run or fails.
-double batchSeconds(const std::string& script) {
-    std::string command =
-        "\"" + vorn::executableFolder() + "vorn.exe\" --batch \"" + script + "\" --stop-on-error";
+// Seconds that a program beside this one takes over the arguments, its
+// output discarded; a negative number when it cannot run or fails.
+double programSeconds(const std::string& program, const std::string& arguments) {
+    std::string command = "\"" + vorn::executableFolder() + program + "\" " + arguments;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE nul =
         CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
@@ -159,6 +169,12 @@ double batchSeconds(const std::string& script) {
     return started && status == 0 ? seconds : -1;
 }
 
+// Seconds that vorn.exe --batch takes over the script, its history
+// discarded; a negative number when it cannot run or fails.
+double batchSeconds(const std::string& script) {
+    return programSeconds("vorn.exe", "--batch \"" + script + "\" --stop-on-error");
+}
+
 // Opening and closing the browser on n waves through vorn.exe --batch, in
 // root or in the collapsed folder root:big as the case has them: the script
 // with the browser's lines less the one without, the median of the runs.
@@ -166,11 +182,11 @@ void timeBatchOpen(const hostbench::Case& c, const hostbench::Options& options, 
     const std::string folder = inRoot(c) ? "" : "root:big:";
     std::string make = inRoot(c) ? "" : "NewDataFolder root:big\n";
     for (int32_t i = 0; i < n; ++i) make += "Make/O/N=4 " + folder + "w" + std::to_string(i) + "\n";
-    const std::string without = writeScript("vistrel_bench_make.vorn", make);
-    const std::string with = writeScript("vistrel_bench_open.vorn",
-                                         make +
-                                             "CreateBrowser\nModifyBrowser CLOSE\nCreateBrowser\n"
-                                             "ModifyBrowser CLOSE\n");
+    const std::string without = writeTempFile("vistrel_bench_make.vorn", make);
+    const std::string with = writeTempFile("vistrel_bench_open.vorn",
+                                           make +
+                                               "CreateBrowser\nModifyBrowser CLOSE\nCreateBrowser\n"
+                                               "ModifyBrowser CLOSE\n");
     if (without.empty() || with.empty()) return hostbench::reportError(c, "cannot write a script");
     std::vector<double> seconds;
     for (int run = 0; run < std::max(3, options.runs / 2); ++run) {
@@ -185,6 +201,62 @@ void timeBatchOpen(const hostbench::Case& c, const hostbench::Options& options, 
     std::printf("%s\t%s\t%.6f\t%d\n", c.name.c_str(), c.size.c_str(), seconds[seconds.size() / 2],
                 static_cast<int>(seconds.size()));
     std::fflush(stdout);
+}
+
+// A packed experiment file with n waves of four points, w0 to w<n-1>, in
+// its top folder, written by vxpwrite; empty when it cannot be written.
+std::string writePackedFile(int32_t n) {
+    std::string description;
+    for (int32_t i = 0; i < n; ++i) description += "wave w" + std::to_string(i) + " float 4\n";
+    const std::string text = writeTempFile("vistrel_bench_expt.txt", description);
+    if (text.empty()) return {};
+    const std::string file = text.substr(0, text.size() - 3) + "vxp";
+    const double seconds = programSeconds("vxpwrite.exe", "\"" + text + "\" \"" + file + "\"");
+    return seconds >= 0 ? file : std::string();
+}
+
+void pressBrowserButton(int id) {
+    SendMessageA(browserWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(browserWindow(), id)));
+}
+
+// Browse Expt with the open dialog answered from the host's script: the
+// file's path, then Open.
+void browseExperiment(const std::string& file) {
+    vorn::answerDialogsFromScript();
+    vorn::DialogAnswer open;
+    open.fileName = file;
+    vorn::scriptDialogAnswer(open);
+    pressBrowserButton(kBrowseExpt);
+}
+
+// Browse Expt on a packed file of the case's waves, until the experiment
+// list shows its rows.
+void timeExperimentCase(const hostbench::Case& c, const hostbench::Options& options) {
+    const auto waves = static_cast<int32_t>(c.number("waves"));
+    const std::string file = writePackedFile(waves);
+    if (file.empty()) return hostbench::reportError(c, "vxpwrite cannot write the file");
+    hostbench::timeCase(
+        c, options,
+        [file] {
+            browseExperiment(file);
+            idle();
+            return std::string();
+        },
+        [waves] {
+            // The file's own row, then one row for each wave.
+            HWND list = GetDlgItem(browserWindow(), kExperimentList);
+            const auto rows = list ? SendMessageA(list, TVM_GETCOUNT, 0, 0) : 0;
+            if (rows != waves + 1)
+                return "the experiment list has " + std::to_string(rows) + " rows";
+            return std::string();
+        },
+        [] { return openBrowser(false); },
+        [] {
+            pressBrowserButton(kDoneBrowsing);
+            idle();
+            return closeBrowser();
+        });
 }
 
 // A string variable s of the case's length: digits, with spaces=1 groups
@@ -312,8 +384,13 @@ int main(int argc, char** argv) {
     for (const hostbench::Case& c : hostbench::readManifest(
              options, {"vistrel_open", "vistrel_close", "vistrel_select", "vistrel_expand",
                        "vistrel_batch_open", "vistrel_open_shown", "vistrel_select_shown",
-                       "vistrel_batch_open_shown", "vistrel_string", "vistrel_unrelated_change"})) {
-        if (c.name == "vistrel_batch_open" || c.name == "vistrel_batch_open_shown") {
+                       "vistrel_batch_open_shown", "vistrel_expt_open", "vistrel_string",
+                       "vistrel_unrelated_change"})) {
+        if (c.name == "vistrel_expt_open") {
+            vorn::data::resetData();
+            madeFor.clear();
+            timeExperimentCase(c, options);
+        } else if (c.name == "vistrel_batch_open" || c.name == "vistrel_batch_open_shown") {
             timeBatchOpen(c, options, static_cast<int32_t>(c.number("waves")));
         } else if (!c.field("waves").empty()) {
             if (madeFor != c.size + c.field("shown")) {

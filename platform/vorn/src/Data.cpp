@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -89,23 +90,115 @@ State& state() {
     return *s;
 }
 
+// The key of a name in a folder's indexes.
+std::string nameKey(const std::string& name) {
+    return upper(name);
+}
+
+// The list of a folder that holds the items of type T.
 template <typename T>
-T* findByName(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
-    for (const auto& item : list)
-        if (namesEqual(item->name, name)) return item.get();
-    return nullptr;
+std::vector<std::unique_ptr<T>>& listOf(Folder& f) {
+    if constexpr (std::is_same_v<T, Wave>)
+        return f.waves;
+    else if constexpr (std::is_same_v<T, NumVar>)
+        return f.numVars;
+    else if constexpr (std::is_same_v<T, StrVar>)
+        return f.strVars;
+    else
+        return f.children;
+}
+
+ObjectRef refTo(Wave& w) {
+    ObjectRef r;
+    r.kind = KIND_WAVE;
+    r.wave = &w;
+    return r;
+}
+
+ObjectRef refTo(NumVar& v) {
+    ObjectRef r;
+    r.kind = KIND_NUMVAR;
+    r.numVar = &v;
+    return r;
+}
+
+ObjectRef refTo(StrVar& s) {
+    ObjectRef r;
+    r.kind = KIND_STRVAR;
+    r.strVar = &s;
+    return r;
+}
+
+// The item of type T that an index entry names; null for another kind's.
+template <typename T>
+T* itemOf(const ObjectRef& r) {
+    if constexpr (std::is_same_v<T, Wave>)
+        return r.wave;
+    else if constexpr (std::is_same_v<T, NumVar>)
+        return r.numVar;
+    else
+        return r.strVar;
+}
+
+// The item of type T that the folder holds under the name (ASCII case
+// aside); null when there is none, or when the name is another kind's.
+template <typename T>
+T* findByName(const Folder& f, const std::string& name) {
+    if constexpr (std::is_same_v<T, Folder>) {
+        const auto it = f.folderNames.find(nameKey(name));
+        return it == f.folderNames.end() ? nullptr : it->second;
+    } else {
+        const auto it = f.objectNames.find(nameKey(name));
+        return it == f.objectNames.end() ? nullptr : itemOf<T>(it->second);
+    }
 }
 
 template <typename T>
-std::unique_ptr<T> takeByName(std::vector<std::unique_ptr<T>>& list, const std::string& name) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (namesEqual((*it)->name, name)) {
-            std::unique_ptr<T> taken = std::move(*it);
-            list.erase(it);
-            return taken;
-        }
-    }
-    return nullptr;
+void addToIndex(Folder& f, T& item) {
+    if constexpr (std::is_same_v<T, Folder>)
+        f.folderNames.emplace(nameKey(item.name), &item);
+    else
+        f.objectNames.emplace(nameKey(item.name), refTo(item));
+}
+
+// Drops the item's entry, and only its own: free waves may share a name,
+// and the holder's index keeps the first of them.
+template <typename T>
+void removeFromIndex(Folder& f, const T& item) {
+    if (findByName<T>(f, item.name) != &item) return;
+    if constexpr (std::is_same_v<T, Folder>)
+        f.folderNames.erase(nameKey(item.name));
+    else
+        f.objectNames.erase(nameKey(item.name));
+}
+
+// Puts the item at the end of the folder's list of its kind (the lists keep
+// the order of creation) and into the folder's index.
+template <typename T>
+T& adopt(Folder& f, std::unique_ptr<T> item) {
+    T& added = *item;
+    listOf<T>(f).push_back(std::move(item));
+    addToIndex(f, added);
+    return added;
+}
+
+// Takes the item out of the folder's list and index.
+template <typename T>
+std::unique_ptr<T> release(Folder& f, T& item) {
+    removeFromIndex(f, item);
+    auto& list = listOf<T>(f);
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &item; });
+    std::unique_ptr<T> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
+template <typename T>
+void renameIn(Folder& f, T& item, const std::string& newName) {
+    removeFromIndex(f, item);
+    item.name = newName;
+    addToIndex(f, item);
 }
 
 bool legalFor(int32_t kind, const std::string& name) {
@@ -115,7 +208,7 @@ bool legalFor(int32_t kind, const std::string& name) {
 
 // Waves, variables and strings share one namespace in a folder.
 bool objectNameTaken(Folder& f, const std::string& name) {
-    return findByName(f.waves, name) || findByName(f.numVars, name) || findByName(f.strVars, name);
+    return f.objectNames.count(nameKey(name)) != 0;
 }
 
 // A text wave whose data were copied bytewise shares its texts with the
@@ -189,18 +282,17 @@ std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, 
     auto f = newFolder(name, parent);
     for (const auto& w : src.waves) {
         auto c = cloneWave(*w, w->name, *f);
-        if (c) f->waves.push_back(std::move(c));
+        if (c) adopt(*f, std::move(c));
     }
-    for (const auto& v : src.numVars) f->numVars.push_back(std::make_unique<NumVar>(*v));
+    for (const auto& v : src.numVars) adopt(*f, std::make_unique<NumVar>(*v));
     for (const auto& s : src.strVars) {
         auto c = std::make_unique<StrVar>();
         c->name = s->name;
         c->text =
             memory::handleFromBytes(*s->text, static_cast<size_t>(memory::handleSize(s->text)));
-        f->strVars.push_back(std::move(c));
+        adopt(*f, std::move(c));
     }
-    for (const auto& child : src.children)
-        f->children.push_back(cloneFolder(*child, child->name, f.get()));
+    for (const auto& child : src.children) adopt(*f, cloneFolder(*child, child->name, f.get()));
     return f;
 }
 
@@ -310,7 +402,7 @@ Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error)
             f = f->parent;
             continue;
         }
-        Folder* child = findByName(f->children, parts[i]);
+        Folder* child = findByName<Folder>(*f, parts[i]);
         if (!child) return fail(ERR_NO_FOLDER);
         f = child;
     }
@@ -321,12 +413,12 @@ Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error)
 int32_t createFolder(Folder& parent, const std::string& name, Folder** made) {
     if (made) *made = nullptr;
     if (!isLiberalName(name)) return ERR_BAD_NAME;
-    if (Folder* existing = findByName(parent.children, name)) {
+    if (Folder* existing = findByName<Folder>(parent, name)) {
         if (made) *made = existing;
         return ERR_FOLDER_NAME_TAKEN;
     }
-    parent.children.push_back(newFolder(name, &parent));
-    if (made) *made = parent.children.back().get();
+    Folder& added = adopt(parent, newFolder(name, &parent));
+    if (made) *made = &added;
     noteChange(parent, CHANGE_FOLDERS);
     return 0;
 }
@@ -349,8 +441,7 @@ int32_t deleteFolder(Folder& f) {
     Folder& parent = *f.parent;
     if (isAncestorOf(f, current())) setCurrent(parent);
     forgetFolder(f);
-    auto& list = parent.children;
-    list.erase(std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &f; }));
+    release(parent, f);
     noteChange(parent, CHANGE_FOLDERS);
     return 0;
 }
@@ -358,9 +449,9 @@ int32_t deleteFolder(Folder& f) {
 int32_t copyFolder(Folder& source, Folder& parent, const std::string& newName) {
     const std::string name = newName.empty() ? source.name : newName;
     if (!isLiberalName(name)) return ERR_BAD_NAME;
-    if (findByName(parent.children, name)) return ERR_FOLDER_NAME_TAKEN;
+    if (findByName<Folder>(parent, name)) return ERR_FOLDER_NAME_TAKEN;
     if (isAncestorOf(source, parent)) return ERR_FOLDER_INTO_ITSELF;
-    parent.children.push_back(cloneFolder(source, name, &parent));
+    adopt(parent, cloneFolder(source, name, &parent));
     noteChange(parent, CHANGE_FOLDERS);
     return 0;
 }
@@ -369,14 +460,11 @@ int32_t moveFolder(Folder& f, Folder& newParent) {
     if (!f.parent) return ERR_ROOT_FOLDER;
     if (isAncestorOf(f, newParent)) return ERR_FOLDER_INTO_ITSELF;
     if (f.parent == &newParent) return 0;
-    if (findByName(newParent.children, f.name)) return ERR_FOLDER_NAME_TAKEN;
+    if (findByName<Folder>(newParent, f.name)) return ERR_FOLDER_NAME_TAKEN;
     Folder& oldParent = *f.parent;
-    auto& list = oldParent.children;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &f; });
-    std::unique_ptr<Folder> moving = std::move(*it);
-    list.erase(it);
+    std::unique_ptr<Folder> moving = release(oldParent, f);
     moving->parent = &newParent;
-    newParent.children.push_back(std::move(moving));
+    adopt(newParent, std::move(moving));
     noteChange(oldParent, CHANGE_FOLDERS);
     noteChange(newParent, CHANGE_FOLDERS);
     return 0;
@@ -385,23 +473,18 @@ int32_t moveFolder(Folder& f, Folder& newParent) {
 int32_t renameFolder(Folder& f, const std::string& newName) {
     if (!f.parent) return ERR_ROOT_FOLDER;
     if (!isLiberalName(newName)) return ERR_BAD_NAME;
-    Folder* same = findByName(f.parent->children, newName);
+    Folder* same = findByName<Folder>(*f.parent, newName);
     if (same && same != &f) return ERR_FOLDER_NAME_TAKEN;
-    f.name = newName;
+    renameIn(*f.parent, f, newName);
     noteChange(*f.parent, CHANGE_NAMES);
     return 0;
 }
 
 ObjectRef findObject(Folder& f, const std::string& name) {
+    const auto it = f.objectNames.find(nameKey(name));
+    if (it != f.objectNames.end()) return it->second;
     ObjectRef r;
-    if ((r.wave = findByName(f.waves, name)))
-        r.kind = KIND_WAVE;
-    else if ((r.numVar = findByName(f.numVars, name)))
-        r.kind = KIND_NUMVAR;
-    else if ((r.strVar = findByName(f.strVars, name)))
-        r.kind = KIND_STRVAR;
-    else if ((r.folder = findByName(f.children, name)))
-        r.kind = KIND_FOLDER;
+    if ((r.folder = findByName<Folder>(f, name))) r.kind = KIND_FOLDER;
     return r;
 }
 
@@ -433,20 +516,23 @@ ObjectRef objectAt(Folder& f, int32_t kind, int32_t index) {
 int32_t deleteObject(Folder& f, int32_t kind, const std::string& name) {
     switch (kind) {
         case KIND_WAVE: {
-            Wave* w = findByName(f.waves, name);
+            Wave* w = findByName<Wave>(f, name);
             return w ? deleteWave(*w) : ERR_NO_WAVE;
         }
-        case KIND_NUMVAR:
-            if (!takeByName(f.numVars, name)) return ERR_NO_NUMVAR;
+        case KIND_NUMVAR: {
+            NumVar* v = findByName<NumVar>(f, name);
+            if (!v) return ERR_NO_NUMVAR;
+            release(f, *v);
             break;
+        }
         case KIND_STRVAR: {
-            auto s = takeByName(f.strVars, name);
+            StrVar* s = findByName<StrVar>(f, name);
             if (!s) return ERR_NO_STRVAR;
-            memory::disposeHandle(s->text);
+            memory::disposeHandle(release(f, *s)->text);
             break;
         }
         case KIND_FOLDER: {
-            Folder* child = findByName(f.children, name);
+            Folder* child = findByName<Folder>(f, name);
             return child ? deleteFolder(*child) : ERR_NO_FOLDER;
         }
         default: return ERR_BAD_KIND;
@@ -457,7 +543,7 @@ int32_t deleteObject(Folder& f, int32_t kind, const std::string& name) {
 
 int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& dest) {
     if (kind == KIND_FOLDER) {
-        Folder* child = findByName(f.children, name);
+        Folder* child = findByName<Folder>(f, name);
         return child ? moveFolder(*child, dest) : ERR_NO_FOLDER;
     }
     const ObjectRef found = findObject(f, name);
@@ -467,13 +553,13 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
     switch (kind) {
         case KIND_WAVE: {
             if (found.wave->locked) return ERR_OBJECT_IN_USE;
-            auto w = takeByName(f.waves, name);
+            auto w = release(f, *found.wave);
             w->folder = &dest;
-            dest.waves.push_back(std::move(w));
+            adopt(dest, std::move(w));
             break;
         }
-        case KIND_NUMVAR: dest.numVars.push_back(takeByName(f.numVars, name)); break;
-        case KIND_STRVAR: dest.strVars.push_back(takeByName(f.strVars, name)); break;
+        case KIND_NUMVAR: adopt(dest, release(f, *found.numVar)); break;
+        case KIND_STRVAR: adopt(dest, release(f, *found.strVar)); break;
         default: return ERR_BAD_KIND;
     }
     noteChange(f, CHANGE_OBJECTS);
@@ -483,7 +569,7 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
 
 int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std::string& newName) {
     if (kind == KIND_FOLDER) {
-        Folder* child = findByName(f.children, name);
+        Folder* child = findByName<Folder>(f, name);
         return child ? renameFolder(*child, newName) : ERR_NO_FOLDER;
     }
     const ObjectRef found = findObject(f, name);
@@ -494,9 +580,9 @@ int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std
         !(other.wave == found.wave && other.numVar == found.numVar && other.strVar == found.strVar))
         return ERR_NAME_IN_USE;
     switch (kind) {
-        case KIND_WAVE: found.wave->name = newName; break;
-        case KIND_NUMVAR: found.numVar->name = newName; break;
-        case KIND_STRVAR: found.strVar->name = newName; break;
+        case KIND_WAVE: renameIn(f, *found.wave, newName); break;
+        case KIND_NUMVAR: renameIn(f, *found.numVar, newName); break;
+        case KIND_STRVAR: renameIn(f, *found.strVar, newName); break;
         default: return ERR_BAD_KIND;
     }
     noteChange(f, CHANGE_NAMES);
@@ -507,10 +593,10 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
                    const std::string& newName, bool overwrite) {
     const std::string target = newName.empty() ? name : newName;
     if (kind == KIND_FOLDER) {
-        Folder* child = findByName(f.children, name);
+        Folder* child = findByName<Folder>(f, name);
         if (!child) return ERR_NO_FOLDER;
         if (overwrite) {
-            if (Folder* old = findByName(dest.children, target)) {
+            if (Folder* old = findByName<Folder>(dest, target)) {
                 if (old == child || isAncestorOf(*old, dest)) return ERR_FOLDER_INTO_ITSELF;
                 if (int32_t err = deleteFolder(*old)) return err;
             }
@@ -533,13 +619,13 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
         case KIND_WAVE: {
             auto c = cloneWave(*found.wave, target, dest);
             if (!c) return VORN_ERR_NOMEM;
-            dest.waves.push_back(std::move(c));
+            adopt(dest, std::move(c));
             break;
         }
         case KIND_NUMVAR: {
             auto c = std::make_unique<NumVar>(*found.numVar);
             c->name = target;
-            dest.numVars.push_back(std::move(c));
+            adopt(dest, std::move(c));
             break;
         }
         case KIND_STRVAR: {
@@ -548,7 +634,7 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
             c->text = memory::handleFromBytes(
                 *found.strVar->text, static_cast<size_t>(memory::handleSize(found.strVar->text)));
             if (!c->text) return VORN_ERR_NOMEM;
-            dest.strVars.push_back(std::move(c));
+            adopt(dest, std::move(c));
             break;
         }
         default: return ERR_BAD_KIND;
@@ -561,23 +647,23 @@ bool nameConflict(Folder& f, int32_t kind, const std::string& name) {
     if (ZulModule::knowsCommandOrFunction(name)) return true;
     // Folders have a name space of their own: a folder's name is taken only
     // by another folder.
-    if (kind == KIND_FOLDER) return findByName(f.children, name) != nullptr;
+    if (kind == KIND_FOLDER) return findByName<Folder>(f, name) != nullptr;
     const ObjectRef r = findObject(f, name);
     return r && r.kind != KIND_FOLDER && r.kind != kind;
 }
 
 NumVar* findNumVar(Folder& f, const std::string& name) {
-    return findByName(f.numVars, name);
+    return findByName<NumVar>(f, name);
 }
 
 StrVar* findStrVar(Folder& f, const std::string& name) {
-    return findByName(f.strVars, name);
+    return findByName<StrVar>(f, name);
 }
 
 int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** made) {
     if (made) *made = nullptr;
     if (!isStandardName(name)) return ERR_BAD_NAME;
-    if (NumVar* v = findByName(f.numVars, name)) {
+    if (NumVar* v = findByName<NumVar>(f, name)) {
         // Declaring an existing variable again keeps it (and its value).
         if (made) *made = v;
         v->complex = v->complex || complex;
@@ -588,7 +674,7 @@ int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** 
     v->name = name;
     v->complex = complex;
     if (made) *made = v.get();
-    f.numVars.push_back(std::move(v));
+    adopt(f, std::move(v));
     noteChange(f, CHANGE_OBJECTS);
     return 0;
 }
@@ -596,7 +682,7 @@ int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** 
 int32_t createStrVar(Folder& f, const std::string& name, StrVar** made) {
     if (made) *made = nullptr;
     if (!isStandardName(name)) return ERR_BAD_NAME;
-    if (StrVar* v = findByName(f.strVars, name)) {
+    if (StrVar* v = findByName<StrVar>(f, name)) {
         if (made) *made = v;
         return 0;
     }
@@ -606,7 +692,7 @@ int32_t createStrVar(Folder& f, const std::string& name, StrVar** made) {
     v->text = memory::newHandle(0);
     if (!v->text) return VORN_ERR_NOMEM;
     if (made) *made = v.get();
-    f.strVars.push_back(std::move(v));
+    adopt(f, std::move(v));
     noteChange(f, CHANGE_OBJECTS);
     return 0;
 }
@@ -621,7 +707,7 @@ std::string strVarText(const StrVar& v) {
 }
 
 Wave* findWave(Folder& f, const std::string& name) {
-    return findByName(f.waves, name);
+    return findByName<Wave>(f, name);
 }
 
 Wave* waveFromHandle(const void* handle) {
@@ -648,7 +734,7 @@ int32_t addWave(Folder& f, const std::string& name, int32_t numType,
     w->folder = &f;
     state().waves[h] = w.get();
     if (made) *made = w.get();
-    f.waves.push_back(std::move(w));
+    adopt(f, std::move(w));
     return 0;
 }
 
@@ -660,7 +746,7 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
     if (!isLiberalName(name)) return ERR_BAD_NAME;
     const int32_t elementSize = waveElementSize(numType);
     if (elementSize == 0) return WAVE_ERR_BAD_TYPE;
-    if (Wave* existing = findByName(f.waves, name)) {
+    if (Wave* existing = findByName<Wave>(f, name)) {
         if (!overwrite) return ERR_DEST_EXISTS;
         if (existing->locked) return ERR_OBJECT_IN_USE;
         for (int32_t s : sizes)
@@ -686,8 +772,7 @@ int32_t deleteWave(Wave& w) {
     Folder& f = *w.folder;
     const bool free = isFreeWave(w);
     forgetWave(w);
-    auto& list = f.waves;
-    list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &w; }));
+    release(f, w);
     // A free wave is no part of the experiment: its end changes nothing there.
     if (!free) noteChange(f, CHANGE_OBJECTS);
     return 0;
@@ -830,6 +915,7 @@ void resetData() {
     forgetFolder(*s.root);
     for (auto& w : s.freeHolder->waves) forgetWave(*w);
     s.freeHolder->waves.clear();
+    s.freeHolder->objectNames.clear();
     s.root.reset();
     s.nextId = 0;
     s.changes = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,48 @@ TEST_F(LanguageTest, DataFoldersAndObjects) {
     EXPECT_EQ(data::root().children.size(), 0u);
     EXPECT_EQ(executeCommand("KillWaves nothing", false), data::ERR_NO_WAVE);
     EXPECT_EQ(executeCommand("KillWaves/Z nothing", false), 0);
+}
+
+// A folder finds its objects by name, ASCII case aside, after whatever was
+// done to them, and keeps them in the order they were made.
+TEST_F(LanguageTest, ObjectsAreFoundByNameAfterEveryChange) {
+    run("Make/O/N=1 alpha, beta, gamma; Variable k = 1; String s = \"x\"; NewDataFolder sub");
+    data::Folder& root = data::root();
+    data::Folder* sub = data::findFolderByPath(root, "root:sub", nullptr);
+    ASSERT_TRUE(sub);
+    // Renamed: found under the new name only, also when only the case changed.
+    ASSERT_EQ(data::renameObject(root, data::KIND_WAVE, "BETA", "delta"), 0);
+    EXPECT_FALSE(data::findWave(root, "beta"));
+    EXPECT_TRUE(data::findWave(root, "Delta"));
+    ASSERT_EQ(data::renameObject(root, data::KIND_WAVE, "alpha", "ALPHA"), 0);
+    ASSERT_TRUE(data::findWave(root, "alpha"));
+    EXPECT_EQ(data::findWave(root, "alpha")->name, "ALPHA");
+    ASSERT_EQ(data::renameObject(root, data::KIND_FOLDER, "sub", "Inner"), 0);
+    EXPECT_EQ(data::findFolderByPath(root, "root:INNER", nullptr), sub);
+    EXPECT_FALSE(data::findFolderByPath(root, "root:sub", nullptr));
+    // Moved: found in the other folder, and the name is free again here.
+    ASSERT_EQ(data::moveObject(root, data::KIND_WAVE, "gamma", *sub), 0);
+    EXPECT_TRUE(data::findWave(*sub, "GAMMA"));
+    EXPECT_FALSE(data::findWave(root, "gamma"));
+    run("Make/O/N=2 gamma");
+    // Killed and made again: at the end of the order.
+    run("KillWaves ALPHA; Make/O/N=3 alpha");
+    std::vector<std::string> order;
+    for (const auto& w : root.waves) order.push_back(w->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"delta", "gamma", "alpha"}));
+    // Waves, variables and strings share one name space; folders have their own.
+    EXPECT_EQ(executeCommand("Make/O K", false), data::ERR_NAME_IN_USE);
+    EXPECT_EQ(data::renameObject(root, data::KIND_NUMVAR, "k", "DELTA"), data::ERR_NAME_IN_USE);
+    run("Make/O/N=1 inner");
+    EXPECT_EQ(data::findObject(root, "INNER").kind, data::KIND_WAVE);
+    EXPECT_EQ(data::findObject(root, "S").kind, data::KIND_STRVAR);
+    ASSERT_EQ(data::deleteObject(root, data::KIND_STRVAR, "s"), 0);
+    EXPECT_FALSE(data::findObject(root, "s"));
+    // A copied folder finds its copies.
+    ASSERT_EQ(data::copyObject(root, data::KIND_FOLDER, "inner", root, "again", false), 0);
+    data::Folder* again = data::findFolderByPath(root, "root:again", nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(data::findWave(*again, "Gamma"));
 }
 
 TEST_F(LanguageTest, StatementsExecuteAndWindowCommandsAreRecorded) {

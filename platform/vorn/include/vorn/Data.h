@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn::data {
@@ -94,6 +95,16 @@ struct Wave {
     int useCount = 0;     // windows and operations that hold the wave
 };
 
+// Objects of a folder (waves, variables, strings, child folders).
+struct ObjectRef {
+    int32_t kind = 0;
+    Wave* wave = nullptr;
+    NumVar* numVar = nullptr;
+    StrVar* strVar = nullptr;
+    Folder* folder = nullptr;
+    explicit operator bool() const { return kind != 0; }
+};
+
 struct Folder {
     std::string name;
     Folder* parent = nullptr;
@@ -103,6 +114,13 @@ struct Folder {
     std::vector<std::unique_ptr<Wave>> waves;
     std::vector<std::unique_ptr<NumVar>> numVars;
     std::vector<std::unique_ptr<StrVar>> strVars;
+    // The same objects by name, so that finding one does not take longer as
+    // the folder grows: the key is the name with its ASCII letters in upper
+    // case. Waves, variables and strings share one name space, the child
+    // folders have their own. Kept by the functions of this file that add,
+    // take out or rename an object.
+    std::unordered_map<std::string, ObjectRef> objectNames;
+    std::unordered_map<std::string, Folder*> folderNames;
 };
 
 // Names are compared without regard to ASCII case.
@@ -137,15 +155,6 @@ int32_t renameFolder(Folder& f, const std::string& newName);
 bool waveInUse(const Wave& w);
 bool folderInUse(const Folder& f);
 
-// Objects of a folder (waves, variables, strings, child folders).
-struct ObjectRef {
-    int32_t kind = 0;
-    Wave* wave = nullptr;
-    NumVar* numVar = nullptr;
-    StrVar* strVar = nullptr;
-    Folder* folder = nullptr;
-    explicit operator bool() const { return kind != 0; }
-};
 ObjectRef findObject(Folder& f, const std::string& name);
 int32_t countObjects(const Folder& f, int32_t kind);
 ObjectRef objectAt(Folder& f, int32_t kind, int32_t index);
