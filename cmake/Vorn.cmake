@@ -31,6 +31,9 @@ function(add_zul_module name)
     else()
         target_link_libraries(${name} PRIVATE hostsupport${ZUL_LEVEL})
     endif()
+    if(ZUL_FOLDER STREQUAL "plugins")
+        set_property(GLOBAL APPEND PROPERTY VORN_PLUGIN_MODULES ${name})
+    endif()
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         SUFFIX ".zul"
