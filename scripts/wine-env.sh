@@ -11,7 +11,7 @@
 # process of its own, which ends with the run's shell in any case), and only
 # a run that can then take that lock alone, the last one, stops the
 # prefix's wineserver, which would end every Windows process over the
-# prefix. The prefix is made under a lock of its own (PREFIX.setup.lock), so
+# prefix, and the tests' prefix's Xvfb, which its runs share as well. The prefix is made under a lock of its own (PREFIX.setup.lock), so
 # that a second run waits until it is ready.
 
 WINE64=/usr/lib/wine/wine64
@@ -40,6 +40,7 @@ wine_prefix_start() {
   WINE_LOCK_HOLDER=$!
   while [ ! -e "$held" ]; do sleep 0.05; done
   rm -f "$held"
+  [ "${2:-}" = xvfb ] && wine_shared_display
   # With a server already running over the prefix, this one ends at once.
   "$WINESERVER" -f -p </dev/null >/dev/null 2>&1 &
   WINE_SERVER_PID=$!
@@ -51,19 +52,32 @@ wine_prefix_start() {
     </dev/null >/dev/null 2>&1 || true
 }
 
+# The private Xvfb display of the prefix's runs, one for all of them (Wine's
+# service processes, which the runs share, live on the display of the run
+# that started them): the display and the Xvfb's process id are kept in
+# PREFIX.display; the first run starts it and the last one stops it.
+wine_shared_display() {
+  local file="$WINEPREFIX.display" display="" pid="" comm="" dfile fd
+  exec {fd}>"$WINEPREFIX.setup.lock"
+  flock "$fd"
+  read -r display pid 2>/dev/null < "$file" || true
+  if [ -n "$pid" ]; then read -r comm < "/proc/$pid/comm" 2>/dev/null || true; fi
+  if [ "$comm" != Xvfb ]; then
+    dfile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" {fd}>&- \
+      </dev/null >/dev/null 2>&1 &
+    pid=$!
+    while [ ! -s "$dfile" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    display="$(head -n1 "$dfile")"
+    rm -f "$dfile"
+    echo "$display $pid" > "$file"
+  fi
+  exec {fd}>&-
+  export DISPLAY=":$display"
+}
+
 wine_env_start() {
   local build="$1"
-  local dfile
-  dfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
-  WINE_ENV_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$dfile" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=":$(head -n1 "$dfile")"
-  rm -f "$dfile"
   # Mesa writes its shader cache from a thread of the lowest priority, which
   # a process joins when it exits. Wineserver kills (SIGKILL) a process that
   # is still there half a second after its last Windows thread ended, so on
@@ -72,7 +86,7 @@ wine_env_start() {
   # no such thread, and every program ends with its own exit code.
   export MESA_SHADER_CACHE_DISABLE=true
 
-  wine_prefix_start "$build/wineprefix"
+  wine_prefix_start "$build/wineprefix" xvfb
   # Without a window manager on the display, Wine waits two seconds for each
   # window it hides unless its windows are unmanaged.
   if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
@@ -114,8 +128,9 @@ wine_env_stop() {
     # The last run over the prefix stops its server, and with it Wine's
     # service processes, before a run waiting to start starts a new one;
     # otherwise the server stays for the runs still using the prefix.
-    if flock -x -n "$WINEPREFIX.lock" bash -c '"$0" -k; timeout 10 "$0" -w; true' \
-      "$WINESERVER" </dev/null >/dev/null 2>&1; then
+    if flock -x -n "$WINEPREFIX.lock" bash -c '"$0" -k; timeout 10 "$0" -w
+        if read -r display pid < "$1"; then kill "$pid"; fi; rm -f "$1"; true' \
+      "$WINESERVER" "$WINEPREFIX.display" </dev/null >/dev/null 2>&1; then
       wait "$WINE_SERVER_PID" 2>/dev/null || true
     fi
     WINE_LOCK_HOLDER=""
