@@ -31,15 +31,35 @@ function(add_zul_module name)
     else()
         target_link_libraries(${name} PRIVATE hostsupport${ZUL_LEVEL})
     endif()
+    if(ZUL_FOLDER STREQUAL "plugins")
+        set_property(GLOBAL APPEND PROPERTY VORN_PLUGIN_MODULES ${name})
+    endif()
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         SUFFIX ".zul"
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/${ZUL_FOLDER})
 endfunction()
 
+set(VORN_GTEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-gtest.sh)
+
+# The command line that runs the GoogleTest program of target TARGET (under
+# Wine in the 64-bit build) with the arguments ARGN through run-gtest.sh,
+# which fails a program that did not reach GoogleTest's closing summary.
+function(vorn_gtest_command out_var target)
+    set(${out_var} bash ${VORN_GTEST_RUNNER} ${CMAKE_CROSSCOMPILING_EMULATOR}
+        $<TARGET_FILE:${target}> ${ARGN} PARENT_SCOPE)
+endfunction()
+
+# A test NAME that runs the GoogleTest program of target TARGET with the
+# arguments ARGN: it passes only when the program ran to its end.
+function(add_vorn_gtest name target)
+    vorn_gtest_command(command ${target} ${ARGN})
+    add_test(NAME ${name} COMMAND ${command})
+endfunction()
+
 # A test program run once by ctest (under Wine in the 64-bit build).
 function(add_vorn_test name)
     add_vorn_host_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${name})
+    add_vorn_gtest(${name} ${name})
 endfunction()

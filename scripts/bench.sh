@@ -27,7 +27,9 @@
 # 6. Prints the table (tools/bench/table.py) and keeps it, with both sides'
 #    raw lines, in build/x86_64/bench/.
 # The machine may be shared: the build runs at low priority, and both sides
-# compute on one thread.
+# compute on one thread. Wine runs over the tests' prefix, which a test run
+# beside the benchmark keeps using (its Wine server is stopped only by the
+# last run over the prefix).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
@@ -50,9 +52,6 @@ done
 "$ROOT/scripts/setup.sh" python3-gdal python3-scipy python3-numpy python3-skimage python3-vtk9
 
 # 2. The modules and the benchmark programs, as build.sh builds them.
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-  nice bash "$ROOT/scripts/build.sh" x86_64
-fi
 mkdir -p "$OUT"
 # The benchmark programs of a module word.
 programs() {
@@ -64,7 +63,7 @@ programs() {
 targets=()
 for m in "${MODULES[@]}"; do targets+=($(programs "$m")); done
 echo "bench: building ${targets[*]}" >&2
-if ! nice cmake --build "$BUILD" -j "$(nproc)" --target "${targets[@]}" > "$OUT/build.log" 2>&1; then
+if ! nice bash "$ROOT/scripts/build.sh" x86_64 "${targets[@]}" > "$OUT/build.log" 2>&1; then
   tail -n 40 "$OUT/build.log" >&2
   exit 1
 fi

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the 64-bit target and runs the demo script
-# through the stand-in host, printing its history. The files the script loads
+# Sets up the machine, builds what the demo runs in the 64-bit tree (the
+# target vorn_demo: vorn.exe, the plug-in modules and the demo's tools, not
+# the tests) and runs the demo script through the stand-in host, printing its
+# history. The files the script loads
 # through Cartulon are generated first; their folder is the symbolic path
 # "cartdemo". A packed experiment file for the browser's Browse Expt button
 # is written beside the program (bin/demo.vxp). The plots' exported
 # pictures, and the movie that bin/ridgemovie.exe then writes through
 # Glimsey, land in demo-out/ of the build tree (the symbolic path
-# "demoout"); nothing outside the build tree is written.
+# "demoout"); nothing outside the build tree is written. The modules keep
+# their preferences in demo-preferences/ of the build tree, apart from those
+# of vorn.exe started by hand (bin/Preferences), so that the windows the demo
+# opens do not come back when the user starts the stand-in.
 #   demo.sh [--gui | --refresh-docs] [vorn.exe options ...]
 # --gui runs the same script in the stand-in's frame instead (loaded as a
 # saved experiment is), on the display of $DISPLAY with the GUI's own Wine
 # prefix (as scripts/gui.sh does), and leaves the frame open until it is
-# closed. --refresh-docs runs the demo and then makes its surface picture the
-# README's, docs/demo-ridge.png.
+# closed; its pictures replace the batch run's, and the movie of an earlier
+# batch run stays. --refresh-docs runs the demo and then makes its surface
+# picture the README's, docs/demo-ridge.png.
+# Wine runs over the tests' prefix (build/x86_64/wineprefix), which a test
+# run beside the demo keeps using: the demo stops its Wine server only when
+# no other run uses the prefix.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/wine-env.sh"
@@ -22,7 +31,6 @@ case "${1:-}" in
   --gui)
     GUI=1
     shift
-    wine_gui_check
     ;;
   --refresh-docs)
     REFRESH_DOCS=1
@@ -30,7 +38,8 @@ case "${1:-}" in
     ;;
 esac
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh" x86_64
+[ "$GUI" = 1 ] && wine_gui_check
+"$ROOT/scripts/build.sh" x86_64 vorn_demo
 
 BUILD="$(cd "${VORN_BUILD_ROOT:-$ROOT/build}/x86_64" && pwd)"
 trap wine_env_stop EXIT
@@ -47,10 +56,12 @@ echo "A packed experiment to browse with Vistrel's Browse Expt: $BIN/demo.vxp"
 
 OUT="$BUILD/demo-out"
 mkdir -p "$OUT"
-rm -f "$OUT"/*.bmp "$OUT"/*.pdf "$OUT"/*.mov
-# The output folder as Wine's drive Z: (the root of the file system) names it.
-OUTWIN="Z:${OUT//\//\\}\\"
-PATHS=(--plugins "$BIN/plugins" --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
+[ "$GUI" = 1 ] || rm -f "$OUT"/*.bmp "$OUT"/*.pdf "$OUT"/*.mov
+# A folder as Wine's drive Z: (the root of the file system) names it.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+OUTWIN="$(winpath "$OUT")\\"
+PATHS=(--plugins "$BIN/plugins" --preferences "$(winpath "$BUILD/demo-preferences")"
+  --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
 
 if [ "$GUI" = 1 ]; then
   "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"

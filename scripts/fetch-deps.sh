@@ -10,6 +10,10 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 DEPS="${1:-${VORN_BUILD_ROOT:-$ROOT/build}/deps}"
 mkdir -p "$DEPS"
 DEPS="$(cd "$DEPS" && pwd)"
+# One fetch at a time: a second run (the demo started beside the tests)
+# waits, then finds the sources unpacked.
+exec {lock}>"$DEPS/.fetch.lock"
+flock "$lock"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -43,23 +47,6 @@ ensure_source_entries() {
   return 0
 }
 
-# check_tarball DIR: the tarball's SHA-256 must be the one the .dsc lists.
-check_tarball() {
-  local dir="$1" tarball name want have
-  tarball="$(ls "$dir"/*.orig.tar.* | head -n 1)"
-  name="$(basename "$tarball")"
-  want="$(awk -v f="$name" '/^Checksums-Sha256:/ { on = 1; next }
-                            /^[^ ]/ { on = 0 }
-                            on && $3 == f { print $1 }' "$dir"/*.dsc 2>/dev/null | head -n 1)"
-  [ -z "$want" ] && return 0
-  have="$(sha256sum "$tarball" | cut -d' ' -f1)"
-  if [ "$want" != "$have" ]; then
-    echo "fetch-deps: $name does not match its checksum; removed" >&2
-    rm -f "$tarball"
-    exit 1
-  fi
-}
-
 # fetch PACKAGE: downloads the source package and unpacks its upstream
 # tarball into $DEPS/PACKAGE/src.
 fetch() {
@@ -74,15 +61,25 @@ fetch() {
         || [ -z "$(apt-cache showsrc "$pkg" 2>/dev/null)" ]; then
       $SUDO apt-get update
     fi
-    # Only the upstream tarball is needed: a missing Debian packaging
-    # archive is not an error as long as the tarball arrived.
-    (cd "$dir" && apt-get source --download-only "$pkg") || true
+    # Only the upstream tarball is fetched (not the .dsc nor Debian's
+    # packaging archive), checked against the SHA-256 that apt lists for it.
+    local uri name _size hash
+    read -r uri name _size hash < <(apt-get source --print-uris "$pkg" 2>/dev/null \
+      | grep -E "^'[^']*\.orig\.tar\.[a-z0-9]+' " | head -n 1) || true
+    if [ -n "${hash:-}" ]; then
+      # As root apt would hand the download to its user _apt, who may not
+      # write here; it then warns and downloads as root.
+      local sandbox=()
+      [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
+      /usr/lib/apt/apt-helper "${sandbox[@]}" download-file "${uri//\'/}" "$dir/$name.part" "$hash" \
+        && mv "$dir/$name.part" "$dir/$name"
+      rm -f "$dir/$name.part"
+    fi
   fi
   if ! ls "$dir"/*.orig.tar.* >/dev/null 2>&1; then
     echo "fetch-deps: no upstream tarball of $pkg could be fetched" >&2
     exit 1
   fi
-  check_tarball "$dir"
   local tarball
   tarball="$(ls "$dir"/*.orig.tar.* | head -n 1)"
   rm -rf "$dir/src" "$dir/unpack"

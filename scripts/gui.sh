@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the 64-bit target and opens the stand-in's
-# frame with every plug-in module on the display that $DISPLAY names, under
-# Wine with a prefix of its own (build/x86_64/wineprefix-gui, made at the
-# first start). When the frame is closed, the Wine server and the service
-# processes started for it are stopped.
-#   gui.sh [vorn.exe options ...]
+# Sets up the machine, builds what the stand-in runs in the 64-bit tree
+# (vorn.exe and the plug-in modules) and opens the stand-in's frame with
+# every plug-in module on the display that $DISPLAY names, under Wine with a
+# prefix of its own (build/x86_64/wineprefix-gui, made at the first start).
+# When the frame is closed, the Wine server and the service processes
+# started for it are stopped, unless another session still uses them: each
+# session's frame stays until it is closed itself.
+#   gui.sh [vorn.exe options ...]    (gui.sh --help: these lines and vorn.exe's)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = --help ]; then
+  sed -n '2,9s/^# \{0,1\}//p' "$0"
+  echo "vorn.exe's options:"
+  exec bash "$ROOT/scripts/run.sh" vorn.exe --help
+fi
 . "$ROOT/scripts/wine-env.sh"
-wine_gui_check
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh" x86_64
+wine_gui_check
+"$ROOT/scripts/build.sh" x86_64 vorn_demo
 
 BUILD="$(cd "${VORN_BUILD_ROOT:-$ROOT/build}/x86_64" && pwd)"
 trap wine_env_stop EXIT

@@ -8,7 +8,10 @@ PACKAGES=(
   cmake make g++
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  ninja-build
   wine64 xvfb libgl1-mesa-dri fonts-liberation
+  # xdpyinfo: the GUI scripts check that the user's display opens
+  x11-utils
   # Liberation 2.1 beside 1.07: Trivex's glyph tests run under each
   fonts-liberation2
   # Wine renders OpenGL into memory bitmaps (Trivex's captures) through OSMesa
@@ -40,8 +43,8 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi
 
 # Dependencies built from Debian's source packages (GCTP).

@@ -141,7 +141,7 @@ def main():
             for mode, suffix in (('fresh', ''), ('vtk', ' (VTK)'), ('vtk_mc', ' (VTK MC)')):
                 row = ref.get((case, size, mode))
                 if row and row[0] != 'error' and len(row) > 2:
-                    references[label + suffix] = row[2]
+                    references.setdefault(label + suffix, {})[size] = row[2]
                 elif row and mode != 'fresh' and row[0] == 'error':
                     notes.append(f'{label} {size}: {mode} failed: {row[1] if len(row) > 1 else ""}')
 
@@ -162,11 +162,17 @@ def main():
     print('off-screen VTK render at the window\'s size for the drawing rows; "VTK MC":')
     print('vtkMarchingCubes. "x4": a time over the time at the size before it (a quarter')
     print('of it; a tenth for the scatters). "peak MB": our peak resident memory in the case.')
-    for (case, _size, _mode), row in ref.items():
+    for (case, size, _mode), row in ref.items():
         if no_reference(row):
-            references[LABELS.get(case, case)] = row[1]
-    for label, what in references.items():
-        print(f'  {label}: {what}')
+            references.setdefault(LABELS.get(case, case), {})[size] = row[1]
+    # A case's reference once when every size ran the same call, else each
+    # size's own (a call whose parameters follow the size).
+    for label, by_size in references.items():
+        if len(set(by_size.values())) == 1:
+            print(f'  {label}: {next(iter(by_size.values()))}')
+        else:
+            for size, what in by_size.items():
+                print(f'  {label} {size}: {what}')
     for note in notes:
         print(f'  {note}')
 

@@ -188,7 +188,24 @@ void printHistory() {
 // kIdleIntervalMs.
 constexpr DWORD kIdleIntervalMs = 100;
 
+// The frame opens as a desktop application's does: filling most of the
+// screen's work area (the screen less the task bar), centred in it, so that
+// the plot windows and the browser's panes fit without scrolling.
+constexpr int kFramePercentOfWorkArea = 90;
+
+void placeFrameInWorkArea() {
+    RECT area{};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return;
+    const int width = (area.right - area.left) * kFramePercentOfWorkArea / 100;
+    const int height = (area.bottom - area.top) * kFramePercentOfWorkArea / 100;
+    SetWindowPos(static_cast<HWND>(vorn::frameWindow()), nullptr,
+                 area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int runInteractive(const std::vector<std::unique_ptr<vorn::ZulModule>>& modules) {
+    placeFrameInWorkArea();
     HWND frame = static_cast<HWND>(vorn::openApplicationFrame());
     if (!frame) return 1;
     HWND client = static_cast<HWND>(vorn::clientWindow());

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs one program of the 64-bit build under Wine with the project's
+# settings, from the current folder (so file names may be given relative to
+# it, or as absolute paths):
+#   run.sh PROGRAM [arguments ...]
+# PROGRAM names a program in bin/ of the 64-bit tree, with or without
+# bin/ and .exe: vorn.exe, bin/vxpwrite.exe, glimsey_screens ... Its target
+# is built first (for vorn.exe, the plug-in modules too): quick when it is up
+# to date, and the build's output is shown only when it fails. When
+# $DISPLAY names a display that opens, the program's windows open there and
+# Wine runs over the GUI's prefix (build/x86_64/wineprefix-gui, as
+# scripts/gui.sh does); otherwise on a private Xvfb display over the tests'
+# prefix (build/x86_64/wineprefix, as the tests). Either prefix is made at
+# its first use (about 20 s), and other runs over it are left alone.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+if [ $# -eq 0 ] || [ "$1" = --help ]; then
+  sed -n '2,14s/^# \{0,1\}//p' "$0"
+  [ $# -eq 0 ] && exit 2
+  exit 0
+fi
+name="${1#bin/}"
+name="${name%.exe}"
+shift
+target="$name"
+[ "$name" = vorn ] && target=vorn_demo
+
+BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
+mkdir -p "$BUILD"
+LOG="$BUILD/run-build.log"
+"$ROOT/scripts/setup.sh" >&2
+if ! "$ROOT/scripts/build.sh" x86_64 "$target" > "$LOG" 2>&1; then
+  if grep -q "unknown target '$target'" "$LOG"; then
+    echo "run.sh: the build has no program $name (see $BUILD/bin)" >&2
+    exit 2
+  fi
+  tail -n 30 "$LOG" >&2
+  echo "run.sh: $name could not be built (all of the output: $LOG)" >&2
+  exit 1
+fi
+BUILD="$(cd "$BUILD" && pwd)"
+
+. "$ROOT/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+trap 'exit 130' INT TERM HUP
+if [ -n "${DISPLAY:-}" ] && timeout 20 xdpyinfo >/dev/null 2>&1; then
+  wine_gui_start "$BUILD"
+else
+  wine_env_start "$BUILD"
+fi
+status=0
+"$WINE64" "$BUILD/bin/$name.exe" "$@" || status=$?
+exit "$status"
