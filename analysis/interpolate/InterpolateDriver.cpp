@@ -191,9 +191,9 @@ bool binWidthOverride(double* width) {
 }
 
 // The node arrays of the debug report: a 64-bit float wave per name in the
-// current data folder.
+// current data folder, with the data's y (the nodes' divided by yScale).
 void dumpNodeArrays(const char* xName, const char* yName, int32_t count, const double* x,
-                    const double* y) {
+                    const double* y, double yScale) {
     WaveHandle xWave = nullptr, yWave = nullptr;
     if (CreateWave1D(&xWave, xName, count, NT_FP64, 1) != 0 || !xWave) {
         ZULHistoryNotice("Bug: DumpArrays X\r");
@@ -204,13 +204,14 @@ void dumpNodeArrays(const char* xName, const char* yName, int32_t count, const d
         return;
     }
     std::memcpy(GetWaveDataPtr(xWave), x, static_cast<std::size_t>(count) * sizeof(double));
-    std::memcpy(GetWaveDataPtr(yWave), y, static_cast<std::size_t>(count) * sizeof(double));
+    double* yData = static_cast<double*>(GetWaveDataPtr(yWave));
+    for (int32_t i = 0; i < count; ++i) yData[i] = y[i] / yScale;
     NoteWaveModified(xWave);
     NoteWaveModified(yWave);
 }
 
 void reportNodes(const InterpolationRun& run, int32_t inputCount, int32_t nodeCount,
-                 const double* x, const double* y) {
+                 const double* x, const double* y, double yScale) {
     char text[256];
     std::snprintf(text, sizeof text, "Number of input points = %d, number of nodes = %d\r",
                   static_cast<int>(inputCount), static_cast<int>(nodeCount));
@@ -218,18 +219,20 @@ void reportNodes(const InterpolationRun& run, int32_t inputCount, int32_t nodeCo
     char xName[NAME_BUFFER_SIZE], yName[NAME_BUFFER_SIZE];
     MakeNodeWaveName(run.ySourceName, "_Nx", xName);
     MakeNodeWaveName(run.ySourceName, "_Ny", yName);
-    dumpNodeArrays(xName, yName, nodeCount, x, y);
+    dumpNodeArrays(xName, yName, nodeCount, x, y, yScale);
     std::snprintf(text, sizeof text, "Node data stored in %s and %s\r", xName, yName);
     ZULHistoryNotice(text);
 }
 
 // Interpolates in the run's work (see NodeArrays), or in work of its own
 // when the run has none, through the nodes scaled by powers of two (which
-// leaves the nodes scaled). The nodes are finite; a result that is not
+// leaves the nodes scaled); nodes whose y stand for the data's times yScale
+// give results divided by it. The nodes are finite; a result that is not
 // finite at a finite destination x lies beyond what a double holds, and is
 // refused, as is a NaN anywhere: neither is ever handed back as a result.
 int interpolateByType(NodeArrays& nodes, int32_t nodeCount, int32_t type, bool natural,
-                      double smoothing, int32_t m, const double* destX, double* destY) {
+                      double smoothing, double yScale, int32_t m, const double* destX,
+                      double* destY) {
     const NodeScale scale = ScaleNodes(nodes.x, nodes.y, nodes.sd, nodeCount, destX, m);
     int err = 0;
     switch (type) {
@@ -254,6 +257,8 @@ int interpolateByType(NodeArrays& nodes, int32_t nodeCount, int32_t type, bool n
             break;
     }
     if (err) return err;
+    if (yScale != 1.0)
+        for (int32_t i = 0; i < m; ++i) destY[i] /= yScale;
     for (int32_t i = 0; i < m; ++i)
         if (std::isnan(destY[i]) || (std::isinf(destY[i]) && std::isfinite(destX[i])))
             return ERR_NOT_COMPUTABLE;
@@ -346,7 +351,8 @@ void writeDestWavesSkippingNaN(int32_t m, const double* destX, const double* des
 }
 
 int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCount,
-                       WaveHandle xSource, WaveHandle ySource, WaveHandle stdDevWave) {
+                       WaveHandle xSource, WaveHandle ySource, WaveHandle stdDevWave,
+                       double yScale) {
     const int32_t type = run->interpolationType;
     const int32_t mode = run->destXMode;
     const bool hasXDest = !(run->flags & RUN_NO_X_DEST);
@@ -435,7 +441,7 @@ int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCou
         makeDestX(mode, xDest, yDest, nodeCount, nodes.x, m, destX);
         const int err =
             interpolateByType(nodes, nodeCount, type, (run->flags & RUN_NATURAL_ENDS) != 0,
-                              run->smoothingFactor, m, destX, destY);
+                              run->smoothingFactor, yScale, m, destX, destY);
         if (err) {
             // A wave made for the results keeps no half-formed contents.
             if (xInWave) std::fill(xInWave, xInWave + m, 0.0);
@@ -511,23 +517,28 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     PreAverageNodes(nodes.x, nodes.y, nodes.sd, &nodeCount, type, run->destXMode,
                     run->numAveragingNodes, overridden ? &overrideWidth : nullptr);
 
+    // The nodes' y stand for the data's times yScale: 1, unless an
+    // extrapolated end node lies beyond the largest double.
+    double yScale = 1.0;
     if ((run->flags & RUN_END_NODES_EXTRAPOLATE) && endPointsFound && run->numAveragingNodes > 0 &&
         nodeCount >= 4 && nodeCount <= n / 2)
-        AddExtrapolatedEndNodes(nodes.x, nodes.y, nodes.sd, &nodeCount, firstX, lastX);
+        AddExtrapolatedEndNodes(nodes.x, nodes.y, nodes.sd, &nodeCount, firstX, lastX, &yScale);
     if ((run->flags & RUN_END_NODES_FROM_DATA) && endPointsFound && nodeCount <= n / 2) {
-        const double u = (lastX - firstX) / nodeCount / 100.0;
-        if (nodes.x[0] - firstX > u && run->extraNodeCount < MAX_EXTRA_NODES) {
+        const EndGaps gaps = EndNodeGaps(nodes.x, nodeCount, firstX, lastX);
+        if (gaps.first && run->extraNodeCount < MAX_EXTRA_NODES) {
             run->extraNodeX[run->extraNodeCount] = firstX;
             run->extraNodeY[run->extraNodeCount++] = firstY;
         }
-        if (lastX - nodes.x[nodeCount - 1] > u && run->extraNodeCount < MAX_EXTRA_NODES) {
+        if (gaps.last && run->extraNodeCount < MAX_EXTRA_NODES) {
             run->extraNodeX[run->extraNodeCount] = lastX;
             run->extraNodeY[run->extraNodeCount++] = lastY;
         }
     }
-    if (run->extraNodeCount > 0)
+    if (run->extraNodeCount > 0) {
+        for (int32_t i = 0; i < run->extraNodeCount; ++i) run->extraNodeY[i] *= yScale;
         nodeCount = AppendExtraNodes(nodes.x, nodes.y, nodes.sd, nodeCount, run->extraNodeX,
                                      run->extraNodeY, run->extraNodeCount, logMode);
+    }
     if (nodeCount < MinInputPoints(type)) return ERR_TOO_FEW_AFTER_AVERAGING;
 
     // Evenly spaced plus every node needs room for at least two even values
@@ -542,10 +553,10 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     }
 
     if (type == INTERP_SMOOTHING_SPLINE && !stdDevWave)
-        FillDefaultStdDev(nodes.y, nodes.sd, nodeCount, run->standardDeviation);
+        FillDefaultStdDev(nodes.y, nodes.sd, nodeCount, run->standardDeviation * yScale);
     run->smoothingFactor *= nodeCount;
-    if (run->flags & RUN_DEBUG) reportNodes(*run, n, nodeCount, nodes.x, nodes.y);
-    return writeInterpolation(run, nodes, nodeCount, xSource, ySource, stdDevWave);
+    if (run->flags & RUN_DEBUG) reportNodes(*run, n, nodeCount, nodes.x, nodes.y, yScale);
+    return writeInterpolation(run, nodes, nodeCount, xSource, ySource, stdDevWave, yScale);
 }
 
 }  // namespace interp

@@ -118,6 +118,12 @@ bool FindEndPoints(const double* x, const double* y, int32_t count, double* firs
     return true;
 }
 
+EndGaps EndNodeGaps(const double* x, int32_t count, double firstX, double lastX) {
+    const double half = HalvingFor(firstX, lastX);
+    const double u = (lastX * half - firstX * half) / count / 100.0;
+    return {x[0] * half - firstX * half > u, lastX * half - x[count - 1] * half > u};
+}
+
 double AveragingBinWidth(const double* x, int32_t count, int32_t type, int32_t destXMode,
                          int32_t na, const double* overrideWidth) {
     const double half = HalvingFor(x[0], x[count - 1]);

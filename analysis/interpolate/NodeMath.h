@@ -38,6 +38,17 @@ double AveragingBinWidth(const double* x, int32_t count, int32_t type, int32_t d
 double LogAveragingBinWidth(const double* x, int32_t count, int32_t na,
                             const double* overrideWidth);
 
+// Whether the first of count nodes lies more than a hundredth of the mean
+// node spacing, (lastX - firstX) / count / 100, after firstX, and whether
+// the last lies that far before lastX: the test of both kinds of end nodes.
+// Where the span from firstX to lastX overflows it is formed at half size,
+// which changes no comparison.
+struct EndGaps {
+    bool first = false;
+    bool last = false;
+};
+EndGaps EndNodeGaps(const double* x, int32_t count, double firstX, double lastX);
+
 // Adds the extra nodes whose x and y are both finite (and, in log mode,
 // whose x is above 0) at the end of the arrays with standard deviation 0,
 // sorts all nodes by x, and merges nodes of equal x into their mean as

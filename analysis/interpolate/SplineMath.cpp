@@ -2,9 +2,11 @@
 
 #include "WorkMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace interp {
 namespace {
@@ -332,27 +334,67 @@ void NevilleEndValue(const double* xa, const double* ya, int32_t count, double x
     *error = correction / sy;
 }
 
+namespace {
+
+// Neville's value at xv of the polynomial through 4 points, as the exponent
+// scale and the digits value (the value is digits * 2^scale): past the
+// largest double the points' y are taken at a power of two that brings the
+// largest near 1, which changes no digit of the scheme. Still infinite when
+// even that cannot hold it.
+void EndValue(const double* xa, const double* ya, double xv, double* digits, int* scale) {
+    double error = 0.0;
+    *scale = 0;
+    NevilleEndValue(xa, ya, 4, xv, digits, &error);
+    if (!std::isinf(*digits)) return;
+    Magnitudes ys;
+    ys.take(ya, 4);
+    const int e = std::ilogb(ys.largest);
+    double scaled[4];
+    for (int32_t i = 0; i < 4; ++i) scaled[i] = std::ldexp(ya[i], -e);
+    NevilleEndValue(xa, scaled, 4, xv, digits, &error);
+    *scale = e;
+}
+
+}  // namespace
+
 void AddExtrapolatedEndNodes(double* x, double* y, double* sd, int32_t* nodeCount, double firstX,
-                             double lastX) {
+                             double lastX, double* yScale) {
     int32_t k = *nodeCount;
-    const double e = (lastX - firstX) / k / 100.0;
-    double value = 0.0, error = 0.0;
-    if (x[0] - firstX > e) {
-        NevilleEndValue(x, y, 4, firstX, &value, &error);
+    const EndGaps gaps = EndNodeGaps(x, k, firstX, lastX);
+    // The end values first; nodes beyond the largest double scale all y.
+    double before = 0.0, after = 0.0;
+    int beforeScale = 0, afterScale = 0;
+    if (gaps.first) EndValue(x, y, firstX, &before, &beforeScale);
+    if (gaps.last) EndValue(x + k - 4, y + k - 4, lastX, &after, &afterScale);
+    // The exponent of the largest end value taken that far down stays below
+    // that of the largest double.
+    int down = 0;
+    for (const auto& [digits, scale] : {std::pair{before, beforeScale}, {after, afterScale}})
+        if (scale != 0 && std::isfinite(digits))
+            down = std::max(down, std::ilogb(digits) + scale - 1022);
+    *yScale = std::ldexp(1.0, -down);
+    if (down > 0) {
+        for (int32_t i = 0; i < k; ++i) {
+            y[i] = std::ldexp(y[i], -down);
+            sd[i] = std::ldexp(sd[i], -down);
+        }
+    }
+    before = std::ldexp(before, beforeScale - down);
+    after = std::ldexp(after, afterScale - down);
+    if (gaps.first) {
         for (int32_t i = k; i > 0; --i) {
             x[i] = x[i - 1];
             y[i] = y[i - 1];
             sd[i] = sd[i - 1];
         }
         x[0] = firstX;
-        y[0] = value;
+        y[0] = before;
         sd[0] = (sd[1] + sd[2] + sd[3] + sd[4]) / 4.0;
         ++k;
     }
-    if (lastX - x[k - 1] > e) {
-        NevilleEndValue(x + k - 4, y + k - 4, 4, lastX, &value, &error);
+    if (gaps.last) {
         x[k] = lastX;
-        y[k] = value;
+        y[k] = after;
         sd[k] = (sd[k - 1] + sd[k - 2] + sd[k - 3] + sd[k - 4]) / 4.0;
         ++k;
     }

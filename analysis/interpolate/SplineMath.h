@@ -69,9 +69,13 @@ void NevilleEndValue(const double* xa, const double* ya, int32_t count, double x
 
 // Adds a node at firstX before the first node and at lastX after the last,
 // each extrapolated from the 4 nearest nodes, when the gap exceeds a
-// hundredth of the mean node spacing. The arrays must have room for two
-// more nodes; nodeCount (at least 4) is updated.
+// hundredth of the mean node spacing (EndNodeGaps). The arrays must have
+// room for two more nodes; nodeCount (at least 4) is updated. An end value
+// may lie beyond the largest double where the curve itself does not: every
+// node's y and standard deviation is then scaled down by a power of two that
+// brings it within range, and yScale receives that power (1 otherwise), by
+// which the nodes' y stand for the data's.
 void AddExtrapolatedEndNodes(double* x, double* y, double* sd, int32_t* nodeCount, double firstX,
-                             double lastX);
+                             double lastX, double* yScale);
 
 }  // namespace interp

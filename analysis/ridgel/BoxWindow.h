@@ -20,15 +20,18 @@
 //    far under the rounding of the window's own values. The band is set on
 //    the largest magnitude m in the window when it is summed: a value of
 //    more than m * 2^8 entering moves the band up to it (the points of the
-//    window at the new floor are counted again), and when the last point
-//    of m * 2^-32 or more has left, the window is summed afresh from its
-//    own points and the band set on what it holds. Each recount or fresh
-//    sum reads a window's length, and they are few: a value that moved the
-//    band up is its top and holds it for the w steps it stays in the
-//    window, so within any w steps of a walk every fresh sum comes before
-//    every move up, and the band can fall by 2^32 or climb by 2^8 only
-//    some hundreds of times in a row over the range of doubles. The cost
-//    stays linear in the points. Data whose magnitudes stay within the
+//    window at the new floor are counted again, from the end the value
+//    entered at, until every point at the old floor has been met), and when
+//    the last point of m * 2^-32 or more has left, the window is summed
+//    afresh from its own points and the band set on what it holds. Each
+//    recount or fresh sum reads at most a window's length (a fresh sum
+//    twice: its largest value first, then the sum with the band's points
+//    counted), and they are few: a value that moved the band up is its top
+//    and holds it for the w steps it stays in the window, so within any w
+//    steps of a walk every fresh sum comes before every move up, and the
+//    band can fall by 2^32 or climb by 2^8 only some hundreds of times in a
+//    row over the range of doubles. The cost stays linear in the points.
+//    Data whose magnitudes stay within the
 //    band keep the plain running sum, with the same results, bit for bit,
 //    as without the band;
 //  - should the finite sum overflow, the window is summed afresh once, each
@@ -108,15 +111,15 @@ public:
         for (int64_t i = first; i <= last; ++i) {
             const double x = s_[i];
             m.Meet(MagnitudeOf(x));
-            Add(x);
+            Enter(x);
         }
         SetBandOnWindow(m);
         return Value();
     }
 
     // Moves the window one point in the direction step (+1 or -1) and
-    // returns the average centred there: the entering point is added first,
-    // then the leaving one removed.
+    // returns the average centred there: the entering point is taken in
+    // first, then the leaving one let go.
     double Step(int step) { return step > 0 ? Step<+1>() : Step<-1>(); }
 
     // The same with the direction fixed, for walks that know it: a walk then
@@ -129,22 +132,22 @@ public:
         // One unsigned comparison each: 0 <= i < n.
         const uint64_t n = static_cast<uint64_t>(s_.n);
         double above = 0;  // the magnitude of an entering value above the band
-        if (static_cast<uint64_t>(in) < n) above = Add(s_[in]);
-        if (static_cast<uint64_t>(out) < n) Remove(s_[out]);
+        if (static_cast<uint64_t>(in) < n) above = Enter(s_[in]);
+        if (static_cast<uint64_t>(out) < n) Leave(s_[out]);
         lo_ += D;
         hi_ += D;
-        if (above > 0 || held_ == 0) Rebalance(above);
-        return Value();
+        return Settle<D>(above);
     }
 
     // count steps of Step<D>, their averages into out: the same values,
-    // from the same sums with the same rounding errors kept. While the
-    // window lies wholly inside the data, holds only finite points and takes
-    // in finite ones within its band, the steps run in a loop of their own
-    // that carries no tests of the edges or of non-finite points; while it
+    // from the same sums. While the window lies wholly inside the data and
+    // holds only finite points, the steps run in a loop of their own that
+    // carries no tests of the edges or of non-finite points; while it
     // reaches past one end of the data and holds only finite points, in one
-    // for a growing and one for a shrinking window; everything else goes
-    // through Step.
+    // for a growing and one for a shrinking window. Each of these loops
+    // hands a point it does not take in (not finite, or above the band) to
+    // Step, and a step after which the window must be set again (Settle)
+    // ends it.
     template <int D>
     void Steps(double* out, int64_t count) {
         static_assert(D == 1 || D == -1);
@@ -161,43 +164,111 @@ private:
     // Everything below works on the window's fields in place or on copies
     // of them: nothing out of line receives the window itself, so that the
     // compiler can keep its state in registers throughout a walk.
+
+    // What a step changes of the window's finite points: their compensated
+    // sum (the values times kScaleDown while the window is scaled), the
+    // number at the band's floor or above and, while scaled, the number of
+    // kLarge or more. (How many points the window holds follows from its
+    // bounds, which each loop keeps.) The sum and its
+    // compensation lie apart: side by side, the compiler keeps the two in
+    // one vector register, whose packing and unpacking lengthen the chain of
+    // additions that every step waits on, up to twice the time of a step.
+    struct Tally {
+        double sum = 0;
+        double compensation = 0;
+        int64_t held = 0;
+        int64_t large = 0;
+    };
+
+    // The one rule for a finite point of the given magnitude entering
+    // (change +1) or leaving (change -1) the window: it is counted in the
+    // band when at its floor or above, counted as large when the sum is
+    // scaled, and added to or taken from the sum, scaled as the sum is.
+    // Every loop of the window steps by it.
+    template <bool Scaled>
+    [[gnu::always_inline]] static void Take(Tally& t, double x, uint64_t magnitude, int64_t change,
+                                            uint64_t floor) {
+        t.held += change * static_cast<int64_t>(magnitude >= floor);
+        if (Scaled) t.large += change * static_cast<int64_t>(magnitude >= kLargeMagnitude);
+        const double v = change > 0 ? x : -x;
+        TwoSum(Scaled ? v * kScaleDown : v, t.sum, t.compensation);
+    }
+
+    // The mean over the given number of points after a step, when the tally
+    // needs nothing more: false when the band's floor has no point left
+    // (also when the window is empty), when the unscaled sum has overflowed
+    // or when the scaled sum holds no large value any more. The window is
+    // then set again (Settle).
+    template <bool Scaled>
+    [[gnu::always_inline]] static bool MeanOf(const Tally& t, double points, double* mean) {
+        const double total = t.sum + t.compensation;
+        if (t.held == 0 || (Scaled ? t.large == 0 : !std::isfinite(total))) return false;
+        *mean = Scaled ? ScaledMean(total, points) : total / points;
+        return true;
+    }
+
+    // Knuth's two-sum: the sum and the exact rounding error of the addition,
+    // added to the compensation (Neumaier's compensated sum without its
+    // comparison of magnitudes: where the window is narrow and the data
+    // wander about a level, which term is larger is a coin toss at every
+    // step). An addition whose sum overflows leaves the total (sum plus
+    // compensation) not finite, and so does one whose intermediate
+    // differences overflow, where the sum or the term lies within a rounding
+    // of the largest double: either way the window is summed afresh.
+    [[gnu::always_inline]] static void TwoSum(double x, double& sum, double& compensation) {
+        const double t = sum + x;
+        const double xPart = t - sum;
+        compensation += (sum - (t - xPart)) + (x - xPart);
+        sum = t;
+    }
+
+    // A point entering the window outside the loops; the magnitude of a
+    // finite value above the band, else 0.
+    [[gnu::always_inline]] double Enter(double x) {
+        const uint64_t magnitude = MagnitudeOf(x);
+        ++count_;
+        if (magnitude > kLargestFinite) {
+            CountNonFinite(x, +1);
+            return 0;
+        }
+        if (scaled_)
+            Take<true>(tally_, x, magnitude, +1, floor_);
+        else
+            Take<false>(tally_, x, magnitude, +1, floor_);
+        return magnitude > ceiling_ ? std::fabs(x) : 0;
+    }
+
+    [[gnu::always_inline]] void Leave(double x) {
+        const uint64_t magnitude = MagnitudeOf(x);
+        --count_;
+        if (magnitude > kLargestFinite) {
+            CountNonFinite(x, -1);
+            return;
+        }
+        if (scaled_)
+            Take<true>(tally_, x, magnitude, -1, floor_);
+        else
+            Take<false>(tally_, x, magnitude, -1, floor_);
+    }
+
+    // The end of every step, of Step and of the loops: after a value above
+    // the band entered (of the magnitude above), or when no finite point is
+    // left at the band's floor, the window is set again (Rebalance); then
+    // its average.
+    template <int D>
+    [[gnu::always_inline]] double Settle(double above) {
+        if (above > 0 || tally_.held == 0) Rebalance<D>(above);
+        return Value();
+    }
+
     [[gnu::always_inline]] void Clear() {
-        sum_ = 0;
-        compensation_ = 0;
+        tally_ = Tally{};
         count_ = 0;
         nans_ = 0;
         positiveInfinities_ = 0;
         negativeInfinities_ = 0;
         scaled_ = false;
-        large_ = 0;
         SetBand(0);
-        held_ = 0;
-    }
-
-    // Neumaier's compensated addition: the rounding error of each addition
-    // is kept apart and added back when the sum is read.
-    [[gnu::always_inline]] static void Accumulate(double x, double& sum, double& compensation) {
-        const double t = sum + x;
-        if (std::fabs(sum) >= std::fabs(x))
-            compensation += (sum - t) + x;
-        else
-            compensation += (x - t) + sum;
-        sum = t;
-    }
-
-    // The same addition without the comparison of magnitudes (Knuth's
-    // two-sum): where the window is narrow and the data wander about a
-    // level, which term is larger is a coin toss at every step. Both give
-    // the exact rounding error of the addition. The two-sum's intermediate
-    // differences can overflow only where the sum or a term lies within a
-    // rounding of the largest double; the total is then not finite, and
-    // the walk forms that step again with Accumulate.
-    [[gnu::always_inline]] static void AccumulateUnbranched(double x, double& sum,
-                                                            double& compensation) {
-        const double t = sum + x;
-        const double xPart = t - sum;
-        compensation += (sum - (t - xPart)) + (x - xPart);
-        sum = t;
     }
 
     [[gnu::always_inline]] static uint64_t BitsOf(double v) {
@@ -214,10 +285,8 @@ private:
     static constexpr uint64_t kLargeMagnitude = std::bit_cast<uint64_t>(kLarge);
 
     // Up to count steps of Step<D> into out while the window stays inside
-    // the data and every point it takes in is finite and within the band;
-    // the number made. The window then holds exactly its w points, none of
-    // them counted as non-finite, so each step is an addition, a
-    // subtraction, the count of the band's points and the mean.
+    // the data, holds only finite points and takes in finite ones within its
+    // band; the number made. Each step takes one point in and lets one go.
     template <int D, bool Scaled>
     [[gnu::always_inline]] int64_t InsideSteps(double* out, int64_t count) {
         const int64_t n = s_.n;
@@ -227,65 +296,45 @@ private:
         const int64_t room = D > 0 ? n - 1 - hi_ : lo_;
         if (count > room) count = room;
         const S s = s_;
-        const double points = static_cast<double>(count_);
         const uint64_t floor = floor_, ceiling = ceiling_;
-        int64_t lo = lo_, hi = hi_, held = held_, large = large_;
-        double sum = sum_, compensation = compensation_;
+        // The points that enter and leave at the k-th step.
+        const int64_t in = D > 0 ? hi_ + 1 : lo_ - 1, gone = D > 0 ? lo_ : hi_;
+        Tally t = tally_;
+        const double points = static_cast<double>(count_);  // one in, one out
         int64_t k = 0;
+        bool settle = false;
         for (; k < count; ++k) {
-            const double in = s[D > 0 ? hi + 1 : lo - 1];
-            const uint64_t inMagnitude = MagnitudeOf(in);
-            if (inMagnitude > ceiling) break;  // not finite, or above the band
-            const double leaving = s[D > 0 ? lo : hi];
-            const uint64_t leavingMagnitude = MagnitudeOf(leaving);
-            held += static_cast<int64_t>(inMagnitude >= floor) -
-                    static_cast<int64_t>(leavingMagnitude >= floor);
-            // A scaled window holds its values times kScaleDown, as
-            // AccumulateScaled adds them, and counts its large ones; its
-            // sum cannot overflow.
-            const double scale = Scaled ? kScaleDown : 1.0;
-            if (Scaled)
-                large += static_cast<int64_t>(inMagnitude >= kLargeMagnitude) -
-                         static_cast<int64_t>(leavingMagnitude >= kLargeMagnitude);
-            const double sumBefore = sum, compensationBefore = compensation;
-            AccumulateUnbranched(in * scale, sum, compensation);
-            AccumulateUnbranched(-leaving * scale, sum, compensation);
-            lo += D;
-            hi += D;
-            const double total = sum + compensation;
-            if (held == 0 || (Scaled ? large == 0 : !std::isfinite(total))) {
-                // The band's last point has left, the last large value left
-                // a scaled window or the sum overflowed: the step is formed
-                // again as Step forms it, and the window goes on step by
-                // step outside this loop.
-                lo_ = lo;
-                hi_ = hi;
-                held_ = held;
-                large_ = large;
-                sum_ = sumBefore;
-                compensation_ = compensationBefore;
-                Accumulate(in * scale, sum_, compensation_);
-                Accumulate(-leaving * scale, sum_, compensation_);
-                if (held == 0) Refresh();
-                out[k] = Value();
-                return k + 1;
+            const double entering = s[in + D * k];
+            const uint64_t magnitude = MagnitudeOf(entering);
+            if (magnitude > ceiling) break;  // not finite, or above the band: Step's
+            const double leaving = s[gone + D * k];
+            Take<Scaled>(t, entering, magnitude, +1, floor);
+            Take<Scaled>(t, leaving, MagnitudeOf(leaving), -1, floor);
+            if (!MeanOf<Scaled>(t, points, out + k)) {
+                settle = true;
+                break;
             }
-            out[k] = Scaled ? ScaledMean(total, points) : total / points;
         }
-        lo_ = lo;
-        hi_ = hi;
-        held_ = held;
-        large_ = large;
-        sum_ = sum;
-        compensation_ = compensation;
-        return k;
+        return Made<D>(out, k, settle, t);
+    }
+
+    // The end of a loop's run of k steps, and of one more that ends with
+    // settle: the window moved and its tally kept; its value after that
+    // step.
+    template <int D>
+    [[gnu::always_inline]] int64_t Made(double* out, int64_t k, bool settle, const Tally& t) {
+        const int64_t made = k + static_cast<int64_t>(settle);
+        lo_ += D * made;
+        hi_ += D * made;
+        tally_ = t;
+        if (settle) out[k] = Settle<D>(0);
+        return made;
     }
 
     // Up to count steps of Step<D> into out while the window reaches past
     // one end of the data and only finite points are in it: each step then
     // only takes a point in (the window's far end still beyond the data) or
-    // only lets one go (its near end past the data), with the same
-    // additions, counts and means as Step. The number made.
+    // only lets one go (its near end past the data). The number made.
     template <int D>
     [[gnu::always_inline]] int64_t EdgeSteps(double* out, int64_t count) {
         if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0) return 0;
@@ -311,92 +360,32 @@ private:
     }
 
     // The steps of EdgeSteps that take in (Grow) or let go the points from
-    // at on. A step that would leave the band, empty the window, overflow
-    // its sum or leave a scaled window without large values is left to
-    // Step, untouched.
+    // at on.
     template <int D, bool Grow, bool Scaled>
     [[gnu::always_inline]] int64_t EdgeRun(double* out, int64_t count, int64_t at) {
-        constexpr int64_t change = Grow ? 1 : -1;
         const S s = s_;
         const uint64_t floor = floor_, ceiling = ceiling_;
-        int64_t points = count_, held = held_, large = large_;
-        double sum = sum_, compensation = compensation_;
+        constexpr int64_t change = Grow ? 1 : -1;
+        Tally t = tally_;
+        int64_t points = count_;
         int64_t k = 0;
+        bool settle = false;
         for (; k < count; ++k, at += D) {
             const double value = s[at];
             const uint64_t magnitude = MagnitudeOf(value);
-            if (Grow && magnitude > ceiling) break;  // not finite, or above the band
-            const int64_t nextPoints = points + change;
-            const int64_t nextHeld = held + change * static_cast<int64_t>(magnitude >= floor);
-            if (!Grow && (nextPoints == 0 || nextHeld == 0)) break;
-            int64_t nextLarge = large;
-            double x = Grow ? value : -value;
-            if (Scaled) {
-                // As AccumulateScaled.
-                nextLarge += change * static_cast<int64_t>(magnitude >= kLargeMagnitude);
-                if (nextLarge == 0) break;
-                x *= kScaleDown;
+            if (Grow && magnitude > ceiling) break;  // not finite, or above the band: Step's
+            Take<Scaled>(t, value, magnitude, change, floor);
+            points += change;
+            if (!MeanOf<Scaled>(t, static_cast<double>(points), out + k)) {
+                settle = true;
+                break;
             }
-            double nextSum = sum, nextCompensation = compensation;
-            AccumulateUnbranched(x, nextSum, nextCompensation);
-            const double total = nextSum + nextCompensation;
-            if (!std::isfinite(total)) break;
-            points = nextPoints;
-            held = nextHeld;
-            large = nextLarge;
-            sum = nextSum;
-            compensation = nextCompensation;
-            const double p = static_cast<double>(points);
-            out[k] = Scaled ? ScaledMean(total, p) : total / p;
         }
-        lo_ += D * k;
-        hi_ += D * k;
         count_ = points;
-        held_ = held;
-        large_ = large;
-        sum_ = sum;
-        compensation_ = compensation;
-        return k;
+        return Made<D>(out, k, settle, t);
     }
 
-    // Adds a point; the magnitude of a finite value above the band, else 0.
-    [[gnu::always_inline]] double Add(double x) {
-        ++count_;
-        const uint64_t magnitude = MagnitudeOf(x);
-        if (magnitude > kLargestFinite) {
-            CountNonFinite(x, +1);
-            return 0;
-        }
-        held_ += static_cast<int64_t>(magnitude >= floor_);
-        if (scaled_)
-            AccumulateScaled(x, +1, large_, sum_, compensation_);
-        else
-            Accumulate(x, sum_, compensation_);
-        return magnitude > ceiling_ ? std::fabs(x) : 0;
-    }
-
-    [[gnu::always_inline]] void Remove(double x) {
-        --count_;
-        const uint64_t magnitude = MagnitudeOf(x);
-        if (magnitude > kLargestFinite) {
-            CountNonFinite(x, -1);
-            return;
-        }
-        held_ -= static_cast<int64_t>(magnitude >= floor_);
-        if (scaled_)
-            AccumulateScaled(-x, -1, large_, sum_, compensation_);
-        else
-            Accumulate(-x, sum_, compensation_);
-    }
-
-    // A finite value entering (change +1) or leaving (-1) the scaled sum.
-    [[gnu::always_inline]] static void AccumulateScaled(double x, int change, int64_t& large,
-                                                        double& sum, double& compensation) {
-        if (std::fabs(x) >= kLarge) large += change;
-        Accumulate(x * kScaleDown, sum, compensation);
-    }
-
-    [[gnu::always_inline]] void CountNonFinite(double x, int change) {
+    void CountNonFinite(double x, int change) {
         if (std::isnan(x))
             nans_ += change;
         else if (x > 0)
@@ -405,11 +394,16 @@ private:
             negativeInfinities_ += change;
     }
 
+    // The floor of the band around the magnitude top, as the bits of a
+    // magnitude.
+    [[gnu::always_inline]] static uint64_t FloorOf(double top) {
+        return MagnitudeOf(top * kBandBelow);
+    }
+
     // The band around the magnitude top: its floor and ceiling, as the bits
     // of magnitudes (a ceiling past the largest double is that double).
     [[gnu::always_inline]] void SetBand(double top) {
-        top_ = top;
-        floor_ = MagnitudeOf(top * kBandBelow);
+        floor_ = FloorOf(top);
         const uint64_t ceiling = MagnitudeOf(top * kBandAbove);
         ceiling_ = ceiling < kLargestFinite ? ceiling : kLargestFinite;
     }
@@ -418,31 +412,59 @@ private:
     // above), or left no finite point at the band's floor: a window without
     // points starts afresh, the band moves up to the value, or a window
     // that still holds finite points is summed afresh.
+    template <int D>
     [[gnu::always_inline]] void Rebalance(double above) {
         if (count_ == 0)
             Clear();
         else if (above > 0)
-            RaiseBand(above);
+            RaiseBand<D>(above);
         else if (count_ > nans_ + positiveInfinities_ + negativeInfinities_)
             Refresh();
     }
 
-    // A value of the given magnitude entered above the band: it is the
-    // largest in the window, and the band moves up to it. A band of 0 held
-    // only zeros (every finite point counted), which the new floor leaves
-    // out unless it is 0 itself; any other band counts its points again.
+    // A value of the given magnitude entered above the band at the window's
+    // end in the direction D: it is the largest in the window, and the band
+    // moves up to it. Every other finite point lies at the old ceiling or
+    // below, so a new floor above that ceiling holds the new value alone;
+    // one at the old floor holds the same points; any other holds those of
+    // the window's points at the old floor that reach it, which are counted
+    // from the end the value entered at until all of them are met.
+    template <int D>
     [[gnu::always_inline]] void RaiseBand(double magnitude) {
-        const bool zeros = top_ == 0;
+        const uint64_t oldFloor = floor_, oldCeiling = ceiling_;
         SetBand(magnitude);
-        if (!zeros)
-            held_ = HeldIn(s_, lo_, hi_, floor_);
-        else if (floor_ != 0)
-            held_ = 1;
+        if (floor_ > oldCeiling)
+            tally_.held = 1;
+        else if (floor_ != oldFloor)
+            tally_.held = Recount(s_, lo_, hi_, D, oldFloor, tally_.held, floor_);
+    }
+
+    // Of the held finite points of [lo, hi] at oldFloor or above, the number
+    // at newFloor or above, read from hi down (direction +1) or from lo up
+    // (-1) until all held are met.
+    [[gnu::noinline]] static int64_t Recount(S s, int64_t lo, int64_t hi, int direction,
+                                             uint64_t oldFloor, int64_t held, uint64_t newFloor) {
+        const int64_t first = lo < 0 ? 0 : lo;
+        const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
+        int64_t reaching = 0;
+        for (int64_t k = 0; held > 0 && k <= last - first; ++k) {
+            const uint64_t magnitude = MagnitudeOf(s[direction > 0 ? last - k : first + k]);
+            if (magnitude < oldFloor || magnitude > kLargestFinite) continue;
+            --held;
+            reaching += static_cast<int64_t>(magnitude >= newFloor);
+        }
+        return reaching;
     }
 
     // The window summed afresh from its own points, and the band set on the
-    // largest of them.
-    [[gnu::always_inline]] void Refresh() { SetBandOnWindow(ResumWindow()); }
+    // largest of them with its points at the floor counted as they are
+    // summed.
+    [[gnu::always_inline]] void Refresh() {
+        const Resummed r = Resum(s_, lo_, hi_, true);
+        Keep(r);
+        SetBand(std::bit_cast<double>(r.largest));
+        tally_.held = r.held;
+    }
 
     // What the band needs of a window's finite points, gathered while it is
     // summed: the largest magnitude and the smallest but zero, as bits, and
@@ -459,29 +481,17 @@ private:
     };
 
     // The band set on the largest finite magnitude of the window just
-    // summed, and its points at the floor counted: without reading them
-    // again unless a value other than zero lies below the floor.
+    // summed point by point, and its points at the floor counted: without
+    // reading them again unless a value other than zero lies below the floor.
     [[gnu::always_inline]] void SetBandOnWindow(Magnitudes m) {
         SetBand(std::bit_cast<double>(m.largest));
         const int64_t finite = count_ - (nans_ + positiveInfinities_ + negativeInfinities_);
         if (floor_ == 0)
-            held_ = finite;
+            tally_.held = finite;
         else if (m.smallest >= floor_)
-            held_ = finite - m.zeros;
+            tally_.held = finite - m.zeros;
         else
-            held_ = HeldIn(s_, lo_, hi_, floor_);
-    }
-
-    // The number of finite points of [lo, hi] of the floor or more.
-    [[gnu::noinline]] static int64_t HeldIn(S s, int64_t lo, int64_t hi, uint64_t floor) {
-        const int64_t first = lo < 0 ? 0 : lo;
-        const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
-        int64_t held = 0;
-        for (int64_t i = first; i <= last; ++i) {
-            const uint64_t magnitude = MagnitudeOf(s[i]);
-            held += static_cast<int64_t>(magnitude >= floor && magnitude <= kLargestFinite);
-        }
-        return held;
+            tally_.held = Recount(s_, lo_, hi_, +1, 0, finite, floor_);
     }
 
     [[gnu::always_inline]] double Value() {
@@ -489,14 +499,15 @@ private:
         if ((nans_ | positiveInfinities_ | negativeInfinities_) != 0)
             return NonFiniteValue(nans_, positiveInfinities_, negativeInfinities_);
         if (!scaled_) {
-            const double total = sum_ + compensation_;
+            const double total = tally_.sum + tally_.compensation;
             if (std::isfinite(total)) return total / static_cast<double>(count_);
-            ResumWindow();  // the sum overflowed
-        } else if (large_ == 0) {
-            ResumWindow();  // back to the unscaled sum
+            Keep(Resum(s_, lo_, hi_, false));  // the sum overflowed
+        } else if (tally_.large == 0) {
+            Keep(Resum(s_, lo_, hi_, false));  // back to the unscaled sum
         }
-        if (!scaled_) return (sum_ + compensation_) / static_cast<double>(count_);
-        return ScaledMean(sum_ + compensation_, static_cast<double>(count_));
+        const double total = tally_.sum + tally_.compensation;
+        if (!scaled_) return total / static_cast<double>(count_);
+        return ScaledMean(total, static_cast<double>(count_));
     }
 
     // The mean of a scaled window. The mean of finite values cannot exceed
@@ -518,42 +529,56 @@ private:
         return -std::numeric_limits<double>::infinity();
     }
 
-    // Sums the finite points of the window afresh: scaled when any of them
-    // is large, unscaled otherwise. The magnitudes it met.
-    [[gnu::always_inline]] Magnitudes ResumWindow() {
-        const Resummed r = Resum(s_, lo_, hi_);
-        sum_ = r.sum;
-        compensation_ = r.compensation;
-        large_ = r.large;
-        scaled_ = r.large > 0;
-        return r.magnitudes;
-    }
-    // A sum and its compensation lie apart, here as in the window: side by
-    // side, the compiler keeps the two in one vector register, whose packing
-    // and unpacking lengthen the chain of additions that every step waits
-    // on, up to twice the time of a step.
+    // A window's finite points summed afresh: scaled when any of them is
+    // large, unscaled otherwise; with band, also the largest magnitude and
+    // the number of points at the floor of the band set on it. The sum and
+    // its compensation lie apart, as in Tally.
     struct Resummed {
         double sum;
         int64_t large;
         double compensation;
-        Magnitudes magnitudes;
+        uint64_t largest;
+        int64_t held;
     };
-    [[gnu::noinline]] static Resummed Resum(S s, int64_t lo, int64_t hi) {
+    [[gnu::noinline]] static Resummed Resum(S s, int64_t lo, int64_t hi, bool band) {
         const int64_t first = lo < 0 ? 0 : lo;
         const int64_t last = hi > s.n - 1 ? s.n - 1 : hi;
-        Resummed r{0, 0, 0, {}};
+        Resummed r{0, 0, 0, 0, 0};
         for (int64_t i = first; i <= last; ++i) {
             const uint64_t magnitude = MagnitudeOf(s[i]);
-            r.magnitudes.Meet(magnitude);
-            r.large +=
-                static_cast<int64_t>(magnitude >= kLargeMagnitude && magnitude <= kLargestFinite);
+            const bool finite = magnitude <= kLargestFinite;
+            r.largest = finite && magnitude > r.largest ? magnitude : r.largest;
+            r.large += static_cast<int64_t>(magnitude >= kLargeMagnitude && finite);
         }
-        const double scale = r.large > 0 ? kScaleDown : 1.0;
+        // Without a band no point is counted: no magnitude reaches past the
+        // largest non-finite one.
+        const uint64_t floor = band ? FloorOf(std::bit_cast<double>(r.largest)) : ~uint64_t{0};
+        if (r.large > 0)
+            SumInto<true>(s, first, last, floor, r);
+        else
+            SumInto<false>(s, first, last, floor, r);
+        return r;
+    }
+    // The second reading of Resum. The unscaled sum multiplies by nothing: a
+    // product with a subnormal value costs a hundred times an addition.
+    template <bool Scaled>
+    [[gnu::always_inline]] static void SumInto(S s, int64_t first, int64_t last, uint64_t floor,
+                                               Resummed& r) {
         for (int64_t i = first; i <= last; ++i) {
             const double x = s[i];
-            if (std::isfinite(x)) Accumulate(x * scale, r.sum, r.compensation);
+            const uint64_t magnitude = MagnitudeOf(x);
+            if (magnitude > kLargestFinite) continue;
+            r.held += static_cast<int64_t>(magnitude >= floor);
+            TwoSum(Scaled ? x * kScaleDown : x, r.sum, r.compensation);
         }
-        return r;
+    }
+
+    // The sums of Resum taken as the window's.
+    [[gnu::always_inline]] void Keep(const Resummed& r) {
+        tally_.sum = r.sum;
+        tally_.compensation = r.compensation;
+        tally_.large = r.large;
+        scaled_ = r.large > 0;
     }
 
     // A window without existing points: the value at the end it lies beyond.
@@ -564,15 +589,11 @@ private:
 
     S s_;
     int64_t lo_ = 0, hi_ = -1;
-    double sum_ = 0;
-    int64_t count_ = 0;
-    double compensation_ = 0;  // apart from sum_, as in Resummed
+    Tally tally_;
+    int64_t count_ = 0;  // the window's points, finite or not
     int64_t nans_ = 0, positiveInfinities_ = 0, negativeInfinities_ = 0;
     bool scaled_ = false;               // the sum holds the values times kScaleDown
-    int64_t large_ = 0;                 // values of kLarge or more in a scaled window
-    double top_ = 0;                    // the magnitude the band was set on
     uint64_t floor_ = 0, ceiling_ = 0;  // the band's ends, as magnitude bits
-    int64_t held_ = 0;                  // finite points of the window at the floor or above
 };
 
 }  // namespace ridgel

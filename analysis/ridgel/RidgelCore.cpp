@@ -99,12 +99,25 @@ struct PeakTest {
     bool positive;
 
     // The level holds and the derivative changes sign between p and p + g.
+    // A difference of finite values can overflow; beside a zero its
+    // infinity would read as no sign change (zero times infinity is NaN),
+    // so the differences are then taken an eighth of their size, as
+    // Accepted takes them: scaling the data by a power of two moves no peak.
     [[gnu::always_inline]] bool Candidate(const double* m) const {
         const double db = g * (m[3] - m[1]);
         const double dc = g * (m[4] - m[2]);
         const bool level = anyLevel || (positive ? (m[2] >= minAmp && m[3] >= minAmp)
                                                  : (m[2] <= minAmp && m[3] <= minAmp));
-        return level && SignsMeetOrCross(db, dc);
+        return level && (SignsMeetOrCross(db, dc) || (std::isnan(db * dc) && EighthsMeet(m)));
+    }
+
+    // The sign test on the differences of the values taken an eighth of
+    // their size. Infinite values stay infinite, and their differences as
+    // they were.
+    [[gnu::noinline]] static bool EighthsMeet(const double* m) {
+        const double db = g * (m[3] * 0.125 - m[1] * 0.125);
+        const double dc = g * (m[4] * 0.125 - m[2] * 0.125);
+        return SignsMeetOrCross(db, dc);
     }
 
     // For a candidate at p: the peak lies where the derivative's linear

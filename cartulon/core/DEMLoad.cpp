@@ -121,8 +121,13 @@ const char* const kProjectionNames[] = {"Geographic",
                                         "Van Der Grinten I",
                                         "Oblique Mercator"};
 
-// The largest grid that a wave or the resampling grid can hold: 8 bytes a
-// cell in a block whose size is a 32-bit count.
+// The largest grid the loader takes: 8 bytes a cell (a wave of doubles, and
+// the grid that resampling keeps) in a block whose size is a 32-bit count,
+// with room for the wave's header. Vorn's blocks are sized by 32-bit counts
+// on every build, so no larger wave can be made; and a 32-bit Vorn, within
+// its 2 GB of addresses beside its own code and data, cannot hold even a
+// float wave of half that size in one block, so the cap stands for the
+// default float wave too.
 constexpr int64_t kMaxGridBytes = INT32_MAX - 4096;
 
 // How a field of record A is taken.
@@ -418,15 +423,32 @@ int DEMLoad::ReadRecordA() {
     }
     // The rows that the corners span. Corners off the cell grid give one
     // row fewer than the elevations they bound; FitRowsToProfiles makes room
-    // for every elevation. Sizes in 64 bits: a grid that no wave can hold is
-    // refused here, as memory that cannot be had.
+    // for every elevation. A grid larger than the loader takes is refused
+    // here, before anything is allocated.
     const double rows = std::floor(maxY / cellHeight) - std::ceil(minY / cellHeight) + 1;
     if (!std::isfinite(rows) || rows < 0) return ERR_DEM_BAD_NUMBER;
-    if (rows > INT32_MAX) return VORN_ERR_NOMEM;
-    const int64_t cells = static_cast<int64_t>(rows) * columnCount;
-    if (cells > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
+    if (int err = CheckGridSize(rows)) return err;
     rowCount = static_cast<int32_t>(rows);
     return 0;
+}
+
+int DEMLoad::CheckGridSize(double rows) {
+    // In doubles: rows may lie far beyond any integer; every product below
+    // the cap is exact.
+    const double bytes = rows * columnCount * 8;
+    if (rows <= INT32_MAX && bytes <= static_cast<double>(kMaxGridBytes)) return 0;
+    // The load fails as a loader's step fails, saying why; nothing was
+    // allocated.
+    if (!quiet) {
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "DEMLoadWave: a grid of %d columns by %.0f rows (%.0f bytes at 8 bytes a "
+                      "cell) is larger than the limit of %lld bytes",
+                      static_cast<int>(columnCount), rows, bytes,
+                      static_cast<long long>(kMaxGridBytes));
+        HistoryLine(line);
+    }
+    return ERR_LOADER_FAILED;
 }
 
 int DEMLoad::ReadRecordC() {
@@ -558,7 +580,7 @@ int DEMLoad::FitRowsToProfiles() {
         rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.count);
         if (int err = SkipFields(start.count, 6)) return err;
     }
-    if (rows > INT32_MAX || rows * columnCount > kMaxGridBytes / 8) return VORN_ERR_NOMEM;
+    if (int err = CheckGridSize(static_cast<double>(rows))) return err;
     rowCount = static_cast<int32_t>(rows);
     return records->Seek(firstProfile);
 }

@@ -35,6 +35,10 @@ private:
     // stands in lineBuffer: valid until the next record is read.
     int NextField(int width, std::string_view* field);
     int ReadRecordA();
+    // 0 for a grid of the record's columns and these rows that the loader
+    // takes (kMaxGridBytes); otherwise 10005, with a history line that gives
+    // the grid's size and the limit unless quiet.
+    int CheckGridSize(double rows);
     int ReadRecordC();
     bool SetupProjections();
     int MakeDEMWave();

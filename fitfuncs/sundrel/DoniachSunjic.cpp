@@ -3,7 +3,8 @@
 // times the Gaussian exp(-u_j^2 / (2 sigma^2)), and normalises by
 // delta / (sigma * 7.51988): the 1/3 of Simpson's rule and the Gaussian's
 // unit area (7.51988 is 3 sqrt(2 pi) rounded, 2.35482 is 2 sqrt(2 ln 2)
-// rounded; the rounded values are the model's).
+// rounded; the line shape is defined with these rounded values, and the
+// functions use them as they stand).
 //
 // The step is a fifth of the narrower width and the range eight sigmas, so
 // the grid grows with the ratio of the widths: a Lorentzian width a million
@@ -11,7 +12,7 @@
 // to minutes for one value. Past kMaxUniformIntervals the same integral over
 // the same range is taken instead by Gauss-Legendre panels graded
 // geometrically away from the line's centre and the Gaussian's, whose cost
-// grows with the logarithm of the ratio only (see Graded below).
+// grows with the logarithm of the ratio only (see graded below).
 #include "DoniachSunjic.h"
 
 #include "FitErrors.h"

@@ -126,6 +126,17 @@ def write_series(folder, rng, n, tag):
         data = write_f64(folder, f'constant_{name}_{tag}.f64', np.full(k, value))
         out.append((f'boxsmooth_{name}', label(k), {'data': data, 'box': k // 2 + 1}))
 
+    # Smoothing over magnitudes that climb and fall in a ladder, with the
+    # series' length: in every 1300 points, 233 values climbing by 2^9 from
+    # 2^-1074, 64 falling by 2^33, then 2^-1074; a box of 1001 holds the
+    # window's largest value for its whole length as the band of magnitudes
+    # moves up and down.
+    j = np.arange(m) % 1300
+    exponent = np.where(j < 233, -1074 + 9 * j,
+                        np.where(j < 297, -1074 + 9 * 232 - 33 * (j - 232), -1074))
+    ladder = write_f64(folder, f'ladder_{tag}.f64', np.ldexp(1.0, exponent))
+    out.append(('boxsmooth_ladder', big, {'data': ladder, 'box': 1001}))
+
     # Voigt profile: x sorted over [-20, 20], shape (Lorentz to Gauss
     # width ratio) 1.
     vx = np.sort(rng.uniform(-20, 20, n))

@@ -369,7 +369,7 @@ def make_case(folder, case, fields, mode='fresh'):
             if values.shape != (m,) or not np.isfinite(values).all():
                 raise Failed('CubicSpline gave no finite values')
         return run, check, 'scipy CubicSpline(natural) build + evaluate'
-    if case in ('boxsmooth', 'boxsmooth_ones', 'boxsmooth_1e308'):
+    if case in ('boxsmooth', 'boxsmooth_ones', 'boxsmooth_1e308', 'boxsmooth_ladder'):
         data = f64(folder, fields['data'])
         box = int(fields['box'])
 

@@ -508,6 +508,68 @@ TEST_F(InterpolateTest, AnInfiniteResultIsRefused) {
     for (double v : waveValues("c3")) EXPECT_TRUE(std::isfinite(v));
 }
 
+// End nodes from the data, by default or with /J=2, when x spans more than
+// the largest double: the test of the gap at the ends (a hundredth of the
+// mean spacing) overflowed and left them out, 4 nodes the first at y 0.660.
+// With x halved the run has 6 nodes reaching the data's ends; the run on
+// x itself is that curve with x doubled.
+TEST_F(InterpolateTest, EndNodesFromTheDataWhenXSpansMoreThanTheLargestDouble) {
+    runOk("Make/O/D/N=40 ya = sin(p/5)");
+    runOk("Make/O/D/N=40 xa = (p-19.5)*(1.5e308/19.5)");
+    runOk("Make/O/D/N=40 xh = (p-19.5)*(1.5e308/19.5)/2");
+    for (const char* flags : {"/T=1", "/T=2", "/T=1/J=2"}) {
+        SCOPED_TRACE(flags);
+        const std::string command = std::string("Interpolate2") + flags + "/A=4/N=9/B=1";
+        runOk(command + "/Y=oh/X=oxh xh, ya");
+        const std::vector<double> halfY = waveValues("oh"), halfX = waveValues("oxh");
+        ASSERT_EQ(waveValues("ya_Nx").size(), 6u);
+        vorn::clearHistory();
+        runOk(command + "/Y=oa/X=oxa xa, ya");
+        const std::string h = vorn::history();
+        EXPECT_NE(h.find("Number of input points = 40, number of nodes = 6\r"), std::string::npos)
+            << h;
+        const std::vector<double> nx = waveValues("ya_Nx"), ny = waveValues("ya_Ny");
+        ASSERT_EQ(nx.size(), 6u);
+        EXPECT_EQ(nx[0], waveValues("xa")[0]);
+        EXPECT_EQ(ny[0], 0);
+        EXPECT_EQ(nx[5], waveValues("xa")[39]);
+        EXPECT_EQ(waveValues("oa"), halfY);
+        const std::vector<double> x = waveValues("oxa");
+        ASSERT_EQ(x.size(), halfX.size());
+        for (size_t i = 0; i < x.size(); ++i) EXPECT_EQ(x[i], 2 * halfX[i]) << i;
+    }
+}
+
+// An extrapolated end node (/J=1) past the largest double, where the curve
+// itself stays within it: the run was refused (10039). The data divided by
+// 16 give a curve whose values times 16 are finite (the largest 1.597e308);
+// the data themselves give exactly those.
+TEST_F(InterpolateTest, AnEndNodePastTheLargestDoubleIsCarriedScaled) {
+    runOk("Make/O/D/N=40 yy = 1.79e308*(p/39)^4");
+    runOk("Make/O/D/N=40 y16 = 1.79e308*(p/39)^4/16");
+    // The flags of the run on the data and on the data divided by 16 (a
+    // constant deviation divided with them).
+    const std::pair<const char*, const char*> cases[] = {
+        {"/T=3", "/T=3"}, {"/T=3/F=0.5", "/T=3/F=0.5"}, {"/T=3/S=1e306", "/T=3/S=6.25e304"}};
+    for (const auto& [flags, flags16] : cases) {
+        SCOPED_TRACE(flags);
+        runOk(std::string("Interpolate2/A=10/J=1/Y=o16") + flags16 + " y16");
+        const std::vector<double> small = waveValues("o16");
+        runOk(std::string("Interpolate2/A=10/J=1/Y=oa") + flags + " yy");
+        const std::vector<double> full = waveValues("oa");
+        ASSERT_EQ(full.size(), small.size());
+        double largest = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(full[i], small[i] * 16) << i;
+            largest = std::max(largest, full[i]);
+        }
+        EXPECT_GT(largest, 1.5e308);
+    }
+    // A curve through the end node lies beyond the largest double itself,
+    // and is refused.
+    EXPECT_EQ(run("Interpolate2/T=2/A=10/J=1/Y=ob yy"), 10039);
+}
+
 // Scaling x by a power of two changes no result beyond rounding, whatever
 // the end nodes: the extrapolated end nodes (/J=1) were formed before the
 // nodes were scaled, and beside values of 1e300 x scaled by 2^-100

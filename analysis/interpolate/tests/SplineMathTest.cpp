@@ -289,8 +289,10 @@ TEST(ExtrapolatedEndNodes, AddCubicValuesAtBothEndsWithMeanDeviations) {
     double x[8] = {1, 2, 3, 4, 5, 6}, y[8], sd[8] = {1, 2, 3, 4, 5, 6};
     for (int i = 0; i < 6; ++i) y[i] = cubic(x[i]);
     int32_t count = 6;
-    AddExtrapolatedEndNodes(x, y, sd, &count, -0.5, 8.0);
+    double scale = 0;
+    AddExtrapolatedEndNodes(x, y, sd, &count, -0.5, 8.0, &scale);
     ASSERT_EQ(count, 8);
+    EXPECT_EQ(scale, 1);
     EXPECT_EQ(x[0], -0.5);
     EXPECT_NEAR(y[0], cubic(-0.5), 1e-12);
     EXPECT_DOUBLE_EQ(sd[0], 2.5);  // nodes 1 to 4
@@ -302,9 +304,38 @@ TEST(ExtrapolatedEndNodes, AddCubicValuesAtBothEndsWithMeanDeviations) {
     // Ends closer than a hundredth of the mean spacing add nothing.
     double x2[6] = {0, 1, 2, 3}, y2[6] = {0, 1, 8, 27}, sd2[6] = {};
     count = 4;
-    AddExtrapolatedEndNodes(x2, y2, sd2, &count, -0.001, 3.001);
+    AddExtrapolatedEndNodes(x2, y2, sd2, &count, -0.001, 3.001, &scale);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(x2[0], 0);
+}
+
+// An end value past the largest double scales every node down by a power
+// of two, with the end value's own digits: the nodes are those of the data
+// divided by 16, times 16 and the power. (The cubic through x^4 at 2 to 5
+// gives 1272 at 6, so the end value is 1e308 * 1272 / 625, above 2^1024.)
+TEST(ExtrapolatedEndNodes, AnEndValuePastTheLargestDoubleScalesTheNodes) {
+    double x[8], y[8], sd[8], x16[8], y16[8], sd16[8];
+    for (int i = 0; i < 6; ++i) {
+        x[i] = x16[i] = i;
+        y[i] = 1e308 * std::pow(i / 5.0, 4);
+        y16[i] = y[i] / 16;
+        sd[i] = 1e300 * (i + 1);
+        sd16[i] = sd[i] / 16;
+    }
+    int32_t count = 6, count16 = 6;
+    double scale = 0, scale16 = 0;
+    AddExtrapolatedEndNodes(x16, y16, sd16, &count16, 0, 6, &scale16);
+    ASSERT_EQ(scale16, 1);
+    ASSERT_EQ(count16, 7);
+    EXPECT_TRUE(std::isinf(y16[6] * 16));  // the end value lies beyond the doubles
+    AddExtrapolatedEndNodes(x, y, sd, &count, 0, 6, &scale);
+    ASSERT_EQ(count, 7);
+    EXPECT_EQ(scale, 0.25);  // the end value between 2^1022 and 2^1023
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(x[i], x16[i]);
+        EXPECT_EQ(y[i], y16[i] * (16 * scale)) << i;
+        EXPECT_EQ(sd[i], sd16[i] * (16 * scale)) << i;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Times of Ridgel's operations, in-process through the stand-in host:
 // BoxSmooth 51 into an existing wave of the same length; BoxSmooth with a box
 // of half the length over ones and over 1e308 (whose window sums overflow),
-// which should take the same time; and FindAPeak over a long noisy series
+// which should take the same time; BoxSmooth 1001 over magnitudes that climb
+// by 2^9 and fall by 2^33 in a ladder (the band of magnitudes moving up at
+// every step of a climb, the window summed afresh at every step of a fall);
+// and FindAPeak over a long noisy series
 // whose only peak above the level stands near its end, so that the search
 // walks nearly every point. Reports; asserts nothing beyond a check that the
 // peak search found that peak.
@@ -18,7 +21,8 @@ int main(int argc, char** argv) {
     const auto module = hostbench::loadModule("ridgel.zul");
     if (!module) return 1;
     for (const hostbench::Case& c : hostbench::readManifest(
-             options, {"boxsmooth", "boxsmooth_ones", "boxsmooth_1e308", "findapeak"})) {
+             options,
+             {"boxsmooth", "boxsmooth_ones", "boxsmooth_1e308", "boxsmooth_ladder", "findapeak"})) {
         if (!hostbench::waveFromFile("series", hostbench::inputPath(options, c.field("data")))) {
             hostbench::reportError(c, "cannot read " + c.field("data"));
             continue;

@@ -6,6 +6,9 @@
 
 #include "RidgelErrors.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 using namespace ridgeltest;
@@ -190,6 +193,48 @@ TEST_F(FindAPeakTest, DataNearTheLargestDoublesFindTheirPeak) {
         runOk(command);
         EXPECT_EQ(numVar("V_Flag"), 0);
         EXPECT_TRUE(near(numVar("V_peakP"), ordinary, 1e-12));
+    }
+}
+
+// A difference of smoothed values that overflows beside one that is zero
+// still marks the derivative's change of sign: the data divided by 16 find
+// their peak at point 3, and so must the data themselves; likewise the
+// mirrored valley, and the walk from the other end.
+TEST_F(FindAPeakTest, AnOverflowingDifferenceBesideAZeroIsASignChange) {
+    const double values[] = {0, -1e308, 1.7e308, 1.7e308, 1.7e308, -1e308, 0, 0};
+    // The wave of the values times factor.
+    const auto make = [&](double factor) {
+        std::string list;
+        for (double v : values) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", v * factor);
+            list += (list.empty() ? "" : ", ") + std::string(number);
+        }
+        runOk("Make/O/D/N=8 src = {" + list + "}");
+    };
+    // Walking down from point 7, the first peak is the stretch of zeros at
+    // the end, before the fall to -1e308.
+    struct Case {
+        double sign;
+        const char* command;
+        double peak;
+    };
+    const Case cases[] = {
+        {1, "FindAPeak NaN, 1, 1, src[0,7]", 3},  {1, "FindAPeak 1e307, 1, 1, src", 3},
+        {-1, "FindAPeak NaN, 2, 1, src[0,7]", 3}, {1, "FindAPeak NaN, 1, 1, src[7,0]", 7},
+        {-1, "FindAPeak NaN, 2, 1, src[7,0]", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sign << " / " << c.command);
+        make(c.sign / 16);
+        runOk(c.command);
+        ASSERT_EQ(numVar("V_Flag"), 0);
+        const double scaledDown = numVar("V_peakP");
+        EXPECT_EQ(scaledDown, c.peak);
+        make(c.sign);
+        runOk(c.command);
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_EQ(numVar("V_peakP"), scaledDown);
     }
 }
 

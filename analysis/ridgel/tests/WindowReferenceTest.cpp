@@ -197,17 +197,16 @@ ridgel::PeakResult ReferenceSearch(const S& s, const ridgel::PeakQuery& q,
         }
         const bool level = anyLevel || (q.positive ? (v[2] >= q.minAmp && v[3] >= q.minAmp)
                                                    : (v[2] <= q.minAmp && v[3] <= q.minAmp));
-        double db = g * (v[3] - v[1]), dc = g * (v[4] - v[2]);
+        // Values beyond 2^1021 are taken an eighth of their size, for the
+        // sign test and for the curvature alike.
+        double m[6];
+        bool large = false;
+        for (double x : v) large = large || std::fabs(x) > 0x1p1021;
+        for (int i = 0; i < 6; ++i) m[i] = large ? v[i] * 0.125 : v[i];
+        double db = g * (m[3] - m[1]), dc = g * (m[4] - m[2]);
         const bool sameSign = (db > 0 && dc > 0) || (db < 0 && dc < 0);
         if (level && dc * db <= 0 && !sameSign) {
-            // Values beyond 2^1021 are taken an eighth of their size.
-            double m[6];
-            bool large = false;
-            for (double x : v) large = large || std::fabs(x) > 0x1p1021;
-            for (int i = 0; i < 6; ++i) m[i] = large ? v[i] * 0.125 : v[i];
             const double da = g * (m[2] - m[0]);
-            db = g * (m[3] - m[1]);
-            dc = g * (m[4] - m[2]);
             const double e0 = g * (dc - da);
             double point, e;
             if (db == 0) {

@@ -459,8 +459,9 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
              s.columns = 999999;
              s.corners[3] = s.corners[5] = 3999990 + 30.0 * 4000000;
          },
-         VORN_ERR_NOMEM},
-        {"rows beyond 32 bits", [](DemFile& s) { s.cellHeight = "0.10000E-08"; }, VORN_ERR_NOMEM},
+         cartulon::ERR_LOADER_FAILED},
+        {"rows beyond 32 bits", [](DemFile& s) { s.cellHeight = "0.10000E-08"; },
+         cartulon::ERR_LOADER_FAILED},
         {"truncated in a profile", [](DemFile&) {}, kEndOfFile, true},
     };
     for (const std::string flags : {"", "/F"}) {

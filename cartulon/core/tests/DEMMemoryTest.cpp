@@ -1,7 +1,8 @@
 // The memory that DEMLoadWave takes: the wave, and while the profiles are
 // read, the columns that wait to go into the wave together. The columns
 // never outnumber the grid's own, so a narrow, tall grid needs little more
-// than its wave; without memory for them the load fails and says why.
+// than its wave; without memory for them the load fails and says why, and
+// so does a grid larger than the loader takes.
 #include "CartulonFixture.h"
 
 #include "CartulonErrors.h"
@@ -108,6 +109,62 @@ TEST_F(DEMMemoryTest, WithoutMemoryForItsColumnsTheLoadFailsSayingWhy) {
         EXPECT_EQ(history().find(line) != std::string::npos, flags.empty()) << history();
         cartulontest::expectFailedLoadLeftNothing(sub, "tall.dem", "S_DEM_DataFolder");
         data::setCurrent(data::root());
+    }
+}
+
+// A grid larger than the loader takes (8 bytes a cell within a 32-bit
+// count, the header's room aside: 268,434,943 cells) is refused from record
+// A alone, before anything is allocated, as a loader's step fails: 10005 and
+// a history line with the grid's columns, rows and bytes and the limit (none
+// with /Q). The files hold no profiles: a grid within the cap goes on to
+// read them and fails at the file's end instead, so the cap lies where it
+// should on this build too.
+TEST_F(DEMMemoryTest, AGridBeyondTheSizeCapIsRefusedSayingWhy) {
+    struct Case {
+        int columns;
+        double rows;
+        const char* line;  // null: the grid is within the cap
+    };
+    const Case cases[] = {
+        {524288, 615,
+         "DEMLoadWave: a grid of 524288 columns by 615 rows (2579496960 bytes at 8 bytes a cell) "
+         "is larger than the limit of 2147479551 bytes\r"},
+        {1, 268434944,
+         "DEMLoadWave: a grid of 1 columns by 268434944 rows (2147479552 bytes at 8 bytes a "
+         "cell) is larger than the limit of 2147479551 bytes\r"},
+        {1, 268434943, nullptr},
+        {16384, 16383, nullptr},
+        {1, 3e9,
+         "DEMLoadWave: a grid of 1 columns by 3000000000 rows (24000000000 bytes at 8 bytes a "
+         "cell) is larger than the limit of 2147479551 bytes\r"},
+    };
+    for (const Case& c : cases) {
+        demgen::DemFile dem;
+        dem.columns = c.columns;
+        const double y0 = 3999990, y1 = y0 + (c.rows - 1) * 30;
+        const double corners[8] = {500000, y0, 500000, y1, 500060, y1, 500060, y0};
+        std::copy(std::begin(corners), std::end(corners), dem.corners);
+        const std::string path =
+            cartulontest::writeFile("huge.dem", demgen::buildDem(dem, demgen::Layout::LineBreaks));
+        for (const std::string flags : {"", "/Q"}) {
+            SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.rows) +
+                         " rows " + flags);
+            data::Folder* sub = cartulontest::startInSub();
+            ASSERT_TRUE(sub);
+            clearHistory();
+            const int result = run("DEMLoadWave" + flags + " " + quoted(path));
+            if (c.line) {
+                EXPECT_EQ(result, cartulon::ERR_LOADER_FAILED);
+                EXPECT_EQ(history().find(c.line) != std::string::npos, flags.empty()) << history();
+            } else {
+                EXPECT_NE(result, 0);
+                EXPECT_NE(result, cartulon::ERR_LOADER_FAILED);
+                EXPECT_EQ(history().find("is larger than the limit"), std::string::npos)
+                    << history();
+            }
+            cartulontest::expectFailedLoadLeftNothing(sub, "huge.dem", "S_DEM_DataFolder");
+            data::setCurrent(data::root());
+        }
     }
 }
 

@@ -33,11 +33,11 @@ std::vector<double> single(const Line& l) {
 
 // With alpha = 0 the line is a Lorentzian of full width gamma and height h;
 // convolved with the unit-area Gaussian it is h (pi gamma / 2) times the
-// Voigt profile. The model's rule integrates with Simpson's rule at five
-// steps per width of the narrower component (0.2 min(gamma, G)) and cuts
-// the Gaussian at +-4 sigma (a fraction 2 Phi(-4) = 6.3e-5; dsgnmBad1's
-// +-4 G cuts off nothing): together they hold the model to the profile
-// within 1e-3 of the line's height.
+// Voigt profile. The functions integrate with Simpson's rule at five steps
+// per width of the narrower component (0.2 min(gamma, G)) and cut the
+// Gaussian at +-4 sigma (a fraction 2 Phi(-4) = 6.3e-5; dsgnmBad1's +-4 G
+// cuts off nothing): together these hold their value to the profile within
+// 1e-3 of the line's height.
 constexpr double kRuleResolution = 1e-3;
 
 TEST(DoniachSunjic, SymmetricLineIsAVoigtProfile) {
@@ -178,10 +178,11 @@ TEST(DoniachSunjic, ShortWavesTablesAndDegenerateGrids) {
     }
 }
 
-// The uniform rule as the model states it: Simpson's rule over u_j = -R +
+// The uniform rule the functions compute: Simpson's rule over u_j = -R +
 // j delta, j = 0 ... M, with delta a fifth of the narrower width and M the
 // even count just above 2R / delta, normalised by delta / (sigma 7.51988),
-// written out step by step in the order the model gives.
+// written out step by step with the same operations in the same order, so
+// that the functions' values on the uniform grid can be compared exactly.
 double uniformRule(double gamma, double alpha, double fwhm, double height, double at,
                    double reach) {
     const double sigma = fwhm / 2.35482;
@@ -203,8 +204,9 @@ double uniformRule(double gamma, double alpha, double fwhm, double height, doubl
     return sum * delta / (sigma * 7.51988);
 }
 
-// The model's integral taken with care (fitref::lineTimesGaussian), with the
-// uniform rule's normalisation.
+// The integral that the rule approximates, the line times the Gaussian over
+// +-R, taken with care (fitref::lineTimesGaussian), with the uniform rule's
+// normalisation.
 double carefulPeak(double gamma, double alpha, double fwhm, double height, double at,
                    double reach) {
     const double sigma = fwhm / 2.35482;
@@ -469,8 +471,8 @@ TEST_F(SundrelModules, WidthsFarApartGiveTheConvolutionAtOnce) {
         EXPECT_EQ(block.result, s.value);
     }
     // A symmetric line: h (pi gamma / 2) times the Voigt profile, the
-    // rounded 3 sqrt(2 pi) of the model aside (the Gaussian's tails beyond
-    // 4 sigma weigh less than gamma / sigma here).
+    // rounded 3 sqrt(2 pi) of the normalisation aside (the Gaussian's tails
+    // beyond 4 sigma weigh less than gamma / sigma here).
     for (double gamma : {1e-9, 1e-6}) {
         const double fwhm = 0.5, x = 0.05, sigma = fwhm / 2.35482;
         const double voigt = kPi * gamma / 2 * fitref::voigtProfile(x, sigma, gamma / 2) * 3 *
