@@ -311,10 +311,9 @@ TEST(IsoExtract, ASinkIsHandedTheSameSurfaceInWholeBlocks) {
         bool normals;
         int64_t blockTriangles;
     };
-    for (const sinkCase& c : {sinkCase{isoMethod::tetrahedra, false, 100},
-                              sinkCase{isoMethod::tetrahedra, true, 1},
-                              sinkCase{isoMethod::cubes, true, 37},
-                              sinkCase{isoMethod::cubes, false, 1 << 20}}) {
+    for (const sinkCase& c :
+         {sinkCase{isoMethod::tetrahedra, false, 100}, sinkCase{isoMethod::tetrahedra, true, 1},
+          sinkCase{isoMethod::cubes, true, 37}, sinkCase{isoMethod::cubes, false, 1 << 20}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " normals " +
                      std::to_string(c.normals) + " block " + std::to_string(c.blockTriangles));
         isoRequest request;
@@ -374,6 +373,6 @@ TEST(IsoExtract, AStoppedExtractionHandsOnWhatItFound) {
     EXPECT_EQ(extractIsoSurface(v.grid, request, block), 57);
     EXPECT_GT(log.joined.triangleCount(), 0);
     EXPECT_LT(log.joined.triangleCount(), whole.triangleCount());
-    EXPECT_TRUE(std::equal(log.joined.vertices.begin(), log.joined.vertices.end(),
-                           whole.vertices.begin()));
+    EXPECT_TRUE(
+        std::equal(log.joined.vertices.begin(), log.joined.vertices.end(), whole.vertices.begin()));
 }
