@@ -219,12 +219,17 @@ TEST(IsoExtract, SmallAndFlatVolumesGiveWhatTheWalkGives) {
     EXPECT_EQ(mesh.triangleCount(), 0);
 }
 
-TEST(IsoExtract, APollThatAnswersStopsTheExtractionKeepingWhatWasFound) {
+// A ball in a volume of 40^3: a surface of a few thousand triangles.
+volume ballVolume() {
     const int32_t sizes[3] = {40, 40, 40};
-    volume v = makeVolume<float>(2, sizes, 1, [](int32_t i, int32_t j, int32_t k, std::mt19937&) {
+    return makeVolume<float>(2, sizes, 1, [](int32_t i, int32_t j, int32_t k, std::mt19937&) {
         return std::sqrt((i - 20.5) * (i - 20.5) + (j - 19.5) * (j - 19.5) +
                          (k - 20.2) * (k - 20.2));
     });
+}
+
+TEST(IsoExtract, APollThatAnswersStopsTheExtractionKeepingWhatWasFound) {
+    volume v = ballVolume();
     isoRequest request;
     request.iso = 15;
     const isoMesh whole = referenceMesh(v.grid, request);
@@ -352,11 +357,7 @@ TEST(IsoExtract, ASinkIsHandedTheSameSurfaceInWholeBlocks) {
 }
 
 TEST(IsoExtract, AStoppedExtractionHandsOnWhatItFound) {
-    const int32_t sizes[3] = {40, 40, 40};
-    volume v = makeVolume<float>(2, sizes, 1, [](int32_t i, int32_t j, int32_t k, std::mt19937&) {
-        return std::sqrt((i - 20.5) * (i - 20.5) + (j - 19.5) * (j - 19.5) +
-                         (k - 20.2) * (k - 20.2));
-    });
+    volume v = ballVolume();
     isoRequest request;
     request.iso = 15;
     const isoMesh whole = referenceMesh(v.grid, request);
