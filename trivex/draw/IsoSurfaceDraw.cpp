@@ -17,60 +17,96 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <new>
 
 namespace trivex {
 
 namespace {
 
-// Draws triangles (three vertices each), with their normals when the mesh
-// has them. Vertex arrays, which a display list compiles like the calls
-// one by one; call by call where some vertex has no normal, so that it
-// keeps the one before it.
-void drawTriangles(const isoMesh& mesh) {
-    const int64_t count = mesh.vertexCount();
+// The vertex arrays of one pass, enabled and pointed at their buffers once
+// for all its draws and disabled at its end. A display list compiles draws
+// from unchanged arrays into one run, which it compiles and plays several
+// times faster than one array of the whole surface, or runs broken by an
+// array setting between the draws; what it holds is the same.
+class passArrays {
+public:
+    passArrays() = default;
+    passArrays(const passArrays&) = delete;
+    passArrays& operator=(const passArrays&) = delete;
+    ~passArrays() {
+        if (normals_) glDisableClientState(GL_NORMAL_ARRAY);
+        if (vertices_) glDisableClientState(GL_VERTEX_ARRAY);
+    }
+
+    // Draws `count` vertices from vertex `first` of the buffers (three
+    // floats a vertex; normals null for none).
+    void draw(GLenum mode, const float* vertices, const float* normals, int64_t first,
+              int64_t count) {
+        if (count <= 0) return;
+        if (vertices != vertices_) {
+            if (!vertices_) glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 0, vertices);
+            vertices_ = vertices;
+        }
+        if (normals != normals_) {
+            if (!normals) {
+                glDisableClientState(GL_NORMAL_ARRAY);
+            } else {
+                if (!normals_) glEnableClientState(GL_NORMAL_ARRAY);
+                glNormalPointer(GL_FLOAT, 0, normals);
+            }
+            normals_ = normals;
+        }
+        glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    }
+
+private:
+    const float* vertices_ = nullptr;
+    const float* normals_ = nullptr;
+};
+
+// Draws `count` vertices from `first` as triangles, with their normals when
+// given. Call by call where some vertex has no normal, so that it keeps the
+// one before it.
+void drawTriangles(passArrays& arrays, const float* v, const float* n, int64_t first, int64_t count,
+                   bool everyVertexHasNormal) {
     if (count == 0) return;
-    const bool normals = !mesh.normals.empty();
-    if (normals && !mesh.everyVertexHasNormal) {
-        const float* v = mesh.vertices.data();
-        const float* n = mesh.normals.data();
-        for (int64_t t = 0; t < count; t += 3) {
+    if (n && !everyVertexHasNormal) {
+        for (int64_t p = 3 * first; p < 3 * (first + count); p += 9) {
             glBegin(GL_TRIANGLES);
-            for (int64_t p = 3 * t; p < 3 * t + 9; p += 3) {
-                if (!std::isnan(n[p])) glNormal3fv(n + p);
-                glVertex3fv(v + p);
+            for (int64_t q = p; q < p + 9; q += 3) {
+                if (!std::isnan(n[q])) glNormal3fv(n + q);
+                glVertex3fv(v + q);
             }
             glEnd();
         }
         return;
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (normals) glEnableClientState(GL_NORMAL_ARRAY);
-    // In batches whose counts a GLsizei holds.
-    constexpr int64_t kBatch = int64_t{3} << 24;
-    for (int64_t first = 0; first < count; first += kBatch) {
-        glVertexPointer(3, GL_FLOAT, 0, mesh.vertices.data() + 3 * first);
-        if (normals) glNormalPointer(GL_FLOAT, 0, mesh.normals.data() + 3 * first);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(kBatch, count - first)));
-    }
-    if (normals) glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    arrays.draw(GL_TRIANGLES, v, n, first, count);
 }
 
-// The marching-cubes triangles of one draw.
-struct isoDrawShare {
-    isoMesh cubes;
-    bool extracted = false;
-    // Whether the fill draws them: then they carry its normals, and the
-    // extraction looks at the abort keys.
-    bool forFill = false;
-    drawContext* context = nullptr;
-};
+// What a pass does with a block of triangles: the buffers that hold it
+// (vertices, normals or null), its first vertex and its number of vertices
+// in them, and whether each of its vertices has a normal.
+using blockDrawer = std::function<void(const float*, const float*, int64_t, int64_t, bool)>;
 
-// The triangles of the object's volume in the scene; 0 or the code that
-// stopped the extraction (an abort when a poll is given).
+// Triangles go to GL in blocks of this many: a display list compiles and
+// plays a run of small blocks far faster than one array of the whole
+// surface, and the extraction needs room for one block only.
+constexpr int64_t kBlockTriangles = 4096;
+
+// Hands the extraction's blocks to a pass.
+void takeBlock(void* context, const float* vertices, const float* normals, int64_t count,
+               bool everyVertexHasNormal) {
+    (*static_cast<const blockDrawer*>(context))(vertices, normals, 0, count, everyVertexHasNormal);
+}
+
+// The triangles of the object's volume in the scene, block by block to
+// `draw`; 0 or the code that stopped the extraction (an abort when a poll
+// is given). Without `draw` they all go into the mesh.
 int extractScene(isoSurface& object, const sampleGrid& grid, isoMethod method, bool normals,
-                 abortPoll* poll, isoMesh& mesh) {
+                 abortPoll* poll, isoMesh& mesh, const blockDrawer* draw) {
     isoRequest request;
     request.iso = object.isoValue;
     request.method = method;
@@ -81,23 +117,58 @@ int extractScene(isoSurface& object, const sampleGrid& grid, isoMethod method, b
         request.poll = abortPoll::stopped;
         request.pollContext = poll;
     }
+    isoBlockSink sink;
+    if (draw) {
+        sink.take = takeBlock;
+        sink.context = const_cast<blockDrawer*>(draw);
+        sink.triangles = kBlockTriangles;
+        request.sink = &sink;
+    }
     return extractIsoSurface(grid, request, mesh);
 }
 
-// The share's cubes, extracted when no pass has yet.
-const isoMesh& cubesOf(isoSurface& object, const sampleGrid& grid, isoDrawShare& share) {
+// The marching-cubes triangles of one draw: extracted once into the share
+// when more than one pass reads them, else by the pass that reads them,
+// block by block.
+struct isoDrawShare {
+    isoMesh cubes;
+    bool shared = false;
+    bool extracted = false;
+    // Whether the fill draws them: then they carry its normals, and the
+    // extraction looks at the abort keys.
+    bool forFill = false;
+    drawContext* context = nullptr;
+};
+
+// Hands the marching-cubes triangles to `draw` in blocks.
+void withCubes(isoSurface& object, const sampleGrid& grid, isoDrawShare& share,
+               const blockDrawer& draw) {
+    abortPoll poll(share.context ? &share.context->abortCheckOff : nullptr);
+    const bool normals = share.forFill && object.calcNormals != 0;
+    abortPoll* fillPoll = share.forFill ? &poll : nullptr;
+    if (!share.shared) {
+        isoMesh block;
+        extractScene(object, grid, isoMethod::cubes, normals, fillPoll, block, &draw);
+        return;
+    }
     if (!share.extracted) {
         share.extracted = true;
-        abortPoll poll(share.context ? &share.context->abortCheckOff : nullptr);
-        extractScene(object, grid, isoMethod::cubes, share.forFill && object.calcNormals != 0,
-                     share.forFill ? &poll : nullptr, share.cubes);
+        extractScene(object, grid, isoMethod::cubes, normals, fillPoll, share.cubes, nullptr);
     }
-    return share.cubes;
+    const isoMesh& mesh = share.cubes;
+    const int64_t count = mesh.vertexCount();
+    const float* n = mesh.normals.empty() ? nullptr : mesh.normals.data();
+    for (int64_t first = 0; first < count; first += 3 * kBlockTriangles) {
+        const int64_t size = std::min(3 * kBlockTriangles, count - first);
+        bool everyVertexHasNormal = true;
+        if (n)
+            for (int64_t p = 3 * first; p < 3 * (first + size); p += 3)
+                if (std::isnan(n[p])) everyVertexHasNormal = false;
+        draw(mesh.vertices.data(), n, first, size, everyVertexHasNormal);
+    }
 }
 
-// The three passes of a draw. The marching-cubes triangles are
-// extracted once per draw, by the first pass that needs them, into the
-// share that the others read. Each pass: 0, or the code that stopped it.
+// The three passes of a draw. Each pass: 0, or the code that stopped it.
 int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
     sampleGrid grid;
     if (int err = openVolume(item, grid)) return err;
@@ -109,18 +180,22 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
     item.normalStepX = 0.01 * grid.deltas[0];
     item.normalStepY = 0.01 * grid.deltas[1];
     item.normalStepZ = 0.01 * grid.deltas[2];
-    item.triangleCount = 0;
-    isoMesh tetrahedra;
-    const isoMesh* mesh = &tetrahedra;
+    int64_t triangles = 0;
+    passArrays arrays;
+    const blockDrawer draw = [&](const float* v, const float* n, int64_t first, int64_t count,
+                                 bool everyVertexHasNormal) {
+        triangles += count / 3;
+        drawTriangles(arrays, v, n, first, count, everyVertexHasNormal);
+    };
     if (item.useCube) {
-        mesh = &cubesOf(item, grid, share);
+        withCubes(item, grid, share, draw);
     } else {
         // An abort ends the extraction; what was found is drawn.
         abortPoll poll(context ? &context->abortCheckOff : nullptr);
-        extractScene(item, grid, isoMethod::tetrahedra, item.calcNormals != 0, &poll, tetrahedra);
+        isoMesh block;
+        extractScene(item, grid, isoMethod::tetrahedra, item.calcNormals != 0, &poll, block, &draw);
     }
-    item.triangleCount = static_cast<int32_t>(std::min<int64_t>(mesh->triangleCount(), INT32_MAX));
-    drawTriangles(*mesh);
+    item.triangleCount = static_cast<int32_t>(std::min<int64_t>(triangles, INT32_MAX));
     ArrowCursor();
     return 0;
 }
@@ -129,13 +204,11 @@ int isoPointPass(isoSurface& item, isoDrawShare& share) {
     sampleGrid grid;
     if (int err = openVolume(item, grid)) return err;
     setPointSize(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
-    const isoMesh& mesh = cubesOf(item, grid, share);
-    if (mesh.vertexCount() == 0) return 0;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, mesh.vertices.data());
-    glDrawArrays(GL_POINTS, 0,
-                 static_cast<GLsizei>(std::min<int64_t>(mesh.vertexCount(), INT32_MAX)));
-    glDisableClientState(GL_VERTEX_ARRAY);
+    passArrays arrays;
+    withCubes(item, grid, share,
+              [&arrays](const float* v, const float*, int64_t first, int64_t count, bool) {
+                  arrays.draw(GL_POINTS, v, nullptr, first, count);
+              });
     return 0;
 }
 
@@ -150,15 +223,16 @@ int isoLinePass(isoSurface& item, isoDrawShare& share) {
         applyObjectMaterial(item);
     }
     // Each triangle's outline, closed.
-    const isoMesh& mesh = cubesOf(item, grid, share);
-    const float* v = mesh.vertices.data();
-    for (int64_t p = 0; p < 3 * mesh.vertexCount(); p += 9) {
-        glBegin(GL_LINE_LOOP);
-        glVertex3fv(v + p);
-        glVertex3fv(v + p + 3);
-        glVertex3fv(v + p + 6);
-        glEnd();
-    }
+    withCubes(item, grid, share,
+              [](const float* v, const float*, int64_t first, int64_t count, bool) {
+                  for (int64_t p = 3 * first; p < 3 * (first + count); p += 9) {
+                      glBegin(GL_LINE_LOOP);
+                      glVertex3fv(v + p);
+                      glVertex3fv(v + p + 3);
+                      glVertex3fv(v + p + 6);
+                      glEnd();
+                  }
+              });
     return 0;
 }
 
@@ -171,6 +245,10 @@ void drawIsoSurface(isoSurface& item, drawContext* context) {
     isoDrawShare share;
     share.forFill = item.useCube != 0 && (item.fillMode == 3 || (item.fillMode & FILL_SURFACE));
     share.context = context;
+    // Points and lines always read the cubes, the fill with useCube.
+    const bool lines = item.fillMode == 3 || (item.fillMode & FILL_GRID_LINES);
+    const bool points = item.fillMode != 3 && (item.fillMode & FILL_POINTS);
+    share.shared = int(lines) + int(points) + int(share.forFill) > 1;
     // The first pass that fails (its volume cannot be read, or no memory
     // for its triangles) ends the drawing; its code goes to the caller
     // through the context.

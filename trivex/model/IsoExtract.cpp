@@ -46,6 +46,10 @@ class floatOutput {
 public:
     explicit floatOutput(std::vector<float>& store) : store_(store) { store_.clear(); }
     ~floatOutput() { store_.resize(used_); }
+    // Room for n floats in all, made at once.
+    void reserve(size_t n) {
+        if (store_.size() < n) store_.resize(n);
+    }
     // Room for n more floats.
     float* room(size_t n) {
         if (used_ + n > store_.size())
@@ -54,6 +58,9 @@ public:
     }
     void advance(size_t n) { used_ += n; }
     size_t used() const { return used_; }
+    const float* data() const { return store_.data(); }
+    // Empties the output, keeping its room.
+    void restart() { used_ = 0; }
 
 private:
     std::vector<float>& store_;
@@ -83,8 +90,36 @@ public:
         mesh_.everyVertexHasNormal = true;
         if (!request_.normals) mesh_.normals.clear();
         if (request_.normals) normalCache_.assign(kNormalCacheSize, normalEntry{});
+        if (request_.sink) {
+            // A block and the most triangles one cell adds past it.
+            const size_t block =
+                9 * static_cast<size_t>(std::max<int64_t>(request_.sink->triangles, 1) + 12);
+            vertices_.reserve(block);
+            if (request_.normals) normals_.reserve(block);
+        }
     }
 
+    // Hands the triangles made so far to the sink, when there is one and
+    // they fill a block (or, with `last`, when there are any).
+    void handOn(bool last) {
+        const isoBlockSink* sink = request_.sink;
+        if (!sink || vertices_.used() == 0) return;
+        if (!last && vertices_.used() < 9 * static_cast<size_t>(sink->triangles)) return;
+        sink->take(sink->context, vertices_.data(), request_.normals ? normals_.data() : nullptr,
+                   static_cast<int64_t>(vertices_.used() / 3), mesh_.everyVertexHasNormal);
+        vertices_.restart();
+        normals_.restart();
+        mesh_.everyVertexHasNormal = true;
+    }
+
+    // The whole walk, the last block handed on however it ends.
+    int extract() {
+        const int result = run();
+        handOn(true);
+        return result;
+    }
+
+private:
     int run() {
         const size_t rows = static_cast<size_t>(rows_);
         const size_t slice = rows * static_cast<size_t>(columns_);
@@ -132,6 +167,7 @@ public:
                         crossed &= crossed - 1;
                         if (i + 1 >= rows) break;
                         if (!cell(static_cast<int32_t>(i), j, k)) return ERR_NOMEM;
+                        handOn(false);
                     }
                 }
             }
@@ -140,7 +176,6 @@ public:
         return 0;
     }
 
-private:
     // The classes of the points of layer k, row after row.
     void classify(int32_t k, uint8_t* __restrict classes) const {
         const int64_t count = int64_t{rows_} * columns_;
@@ -314,7 +349,7 @@ template <typename Elements>
 int extractWith(const sampleGrid& grid, Elements elements, const isoRequest& request,
                 isoMesh& mesh) {
     extraction<Elements> run(grid, elements, request, mesh);
-    return run.run();
+    return run.extract();
 }
 
 }  // namespace

@@ -20,7 +20,8 @@
 //    vertex is shared exactly where the direction agrees);
 //  - the normals sample the field through the same typed reader, without a
 //    call through a pointer per element;
-//  - nothing is allocated per cell: the output grows geometrically.
+//  - nothing is allocated per cell: the output grows geometrically, or,
+//    handed on in blocks as it is made, stays the size of one block.
 #pragma once
 
 #include "IsoTables.h"
@@ -53,6 +54,20 @@ struct isoMesh {
     int64_t triangleCount() const { return static_cast<int64_t>(vertices.size() / 9); }
 };
 
+// Where the triangles go a block at a time when they are not all kept: the
+// block's vertices (x, y, z each), their normals when normals were asked
+// for (else null), the number of vertices (a multiple of three), and
+// whether every vertex of the block has a normal. The blocks come in the
+// order of extraction; the last one may be short.
+struct isoBlockSink {
+    void (*take)(void* context, const float* vertices, const float* normals, int64_t count,
+                 bool everyVertexHasNormal) = nullptr;
+    void* context = nullptr;
+    // Triangles a block holds at least before it is handed on (a cell's
+    // triangles are never split between two blocks).
+    int64_t triangles = 4096;
+};
+
 struct isoRequest {
     double iso = 0;
     isoMethod method = isoMethod::tetrahedra;
@@ -69,12 +84,15 @@ struct isoRequest {
     // far, and is returned.
     int (*poll)(void* context) = nullptr;
     void* pollContext = nullptr;
+    // When given, the triangles go to the sink block by block and the mesh
+    // serves as the block's buffer; it holds nothing afterwards.
+    const isoBlockSink* sink = nullptr;
 };
 
 // Replaces mesh's contents by the isosurface of the grid's first three
-// dimensions (chunk 0). A dimension of fewer than 2 points gives no
-// triangle. 0, the poll's answer, or ERR_NOMEM (the triangles found so far
-// kept).
+// dimensions (chunk 0), or hands it to the request's sink. A dimension of
+// fewer than 2 points gives no triangle. 0, the poll's answer, or
+// ERR_NOMEM (the triangles found so far kept, or handed on).
 int extractIsoSurface(const sampleGrid& grid, const isoRequest& request, isoMesh& mesh);
 
 }  // namespace trivex

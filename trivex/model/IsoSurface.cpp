@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace trivex {
 namespace {
@@ -183,6 +184,23 @@ void isoSurface::getBounds(boxLimits& limits) {
     volumeBounds(*this, limits);
 }
 
+namespace {
+
+// The triangles of a save, kept block by block as the extraction hands
+// them on: no block is copied while the surface grows.
+struct savedBlocks {
+    std::vector<std::vector<float>> blocks;
+    int64_t vertices = 0;
+
+    static void take(void* context, const float* v, const float*, int64_t count, bool) {
+        auto* self = static_cast<savedBlocks*>(context);
+        self->blocks.emplace_back(v, v + 3 * count);
+        self->vertices += count;
+    }
+};
+
+}  // namespace
+
 int isoSurface::saveToWave(const char* waveName) {
     try {
         sampleGrid grid;
@@ -190,21 +208,25 @@ int isoSurface::saveToWave(const char* waveName) {
         // The save takes its triangles from the data as they are now,
         // whatever the last drawing showed, in data coordinates.
         abortPoll poll(nullptr);
+        savedBlocks saved;
+        isoBlockSink sink;
+        sink.take = savedBlocks::take;
+        sink.context = &saved;
         isoRequest request;
         request.iso = isoValue;
         request.poll = abortPoll::stopped;
         request.pollContext = &poll;
-        isoMesh mesh;
-        const int stop = extractIsoSurface(grid, request, mesh);
+        request.sink = &sink;
+        isoMesh block;
+        const int stop = extractIsoSurface(grid, request, block);
         ArrowCursor();
         if (stop) return stop;
-        const int64_t count = mesh.triangleCount();
-        if (count <= 0) {
+        if (saved.vertices <= 0) {
             ZULHistoryNotice("A valid isosurface is needed for this command.\r");
             return 0;
         }
-        if (3 * count > INT32_MAX) return ERR_WAVE_TOO_LARGE;
-        const int32_t rows = static_cast<int32_t>(3 * count);
+        if (saved.vertices > INT32_MAX) return ERR_WAVE_TOO_LARGE;
+        const int32_t rows = static_cast<int32_t>(saved.vertices);
         // The volume itself is never the destination: it is being read.
         if (FindWaveByName(waveName) == waveRef->wave) return ERR_NAME_EXISTS;
         const int32_t sizes[4] = {rows, 3, 0, 0};
@@ -214,15 +236,16 @@ int isoSurface::saveToWave(const char* waveName) {
         auto* data = static_cast<float*>(GetWaveDataPtr(out));
         if (!data) return ERR_NOMEM;
         // Columns x, y and z, a row per vertex.
-        const float* v = mesh.vertices.data();
         float* x = data;
         float* y = data + rows;
         float* z = data + 2 * static_cast<int64_t>(rows);
-        for (int32_t row = 0; row < rows; ++row, v += 3) {
-            x[row] = v[0];
-            y[row] = v[1];
-            z[row] = v[2];
-        }
+        int32_t row = 0;
+        for (const std::vector<float>& b : saved.blocks)
+            for (size_t p = 0; p < b.size(); p += 3, ++row) {
+                x[row] = b[p];
+                y[row] = b[p + 1];
+                z[row] = b[p + 2];
+            }
         NoteWaveModified(out);
         return 0;
     } catch (const std::bad_alloc&) {

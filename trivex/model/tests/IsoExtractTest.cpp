@@ -219,12 +219,17 @@ TEST(IsoExtract, SmallAndFlatVolumesGiveWhatTheWalkGives) {
     EXPECT_EQ(mesh.triangleCount(), 0);
 }
 
-TEST(IsoExtract, APollThatAnswersStopsTheExtractionKeepingWhatWasFound) {
+// A ball in a volume of 40^3: a surface of a few thousand triangles.
+volume ballVolume() {
     const int32_t sizes[3] = {40, 40, 40};
-    volume v = makeVolume<float>(2, sizes, 1, [](int32_t i, int32_t j, int32_t k, std::mt19937&) {
+    return makeVolume<float>(2, sizes, 1, [](int32_t i, int32_t j, int32_t k, std::mt19937&) {
         return std::sqrt((i - 20.5) * (i - 20.5) + (j - 19.5) * (j - 19.5) +
                          (k - 20.2) * (k - 20.2));
     });
+}
+
+TEST(IsoExtract, APollThatAnswersStopsTheExtractionKeepingWhatWasFound) {
+    volume v = ballVolume();
     isoRequest request;
     request.iso = 15;
     const isoMesh whole = referenceMesh(v.grid, request);
@@ -270,3 +275,105 @@ TEST(IsoExtract, APollThatAnswersStopsTheExtractionKeepingWhatWasFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blocks a sink was handed, joined, and what each block looked like.
+struct blockLog {
+    isoMesh joined;
+    std::vector<int64_t> triangles;
+    bool normalsEachTime = true;
+    bool flagsRight = true;
+
+    static void take(void* context, const float* v, const float* n, int64_t count,
+                     bool everyVertexHasNormal) {
+        auto* log = static_cast<blockLog*>(context);
+        log->joined.vertices.insert(log->joined.vertices.end(), v, v + 3 * count);
+        if (n) {
+            log->joined.normals.insert(log->joined.normals.end(), n, n + 3 * count);
+            bool all = true;
+            for (int64_t p = 0; p < 3 * count; p += 3)
+                if (std::isnan(n[p])) all = false;
+            if (all != everyVertexHasNormal) log->flagsRight = false;
+        } else {
+            log->normalsEachTime = false;
+        }
+        log->triangles.push_back(count / 3);
+    }
+};
+
+}  // namespace
+
+TEST(IsoExtract, ASinkIsHandedTheSameSurfaceInWholeBlocks) {
+    const int32_t sizes[3] = {30, 26, 22};
+    volume v = makeVolume<float>(2, sizes, 1, [](int32_t i, int32_t j, int32_t k, std::mt19937&) {
+        return std::sqrt((i - 14.5) * (i - 14.5) + (j - 12.2) * (j - 12.2) +
+                         (k - 10.7) * (k - 10.7)) +
+               (i == 20 && j == 12 ? kNaN : 0);
+    });
+    struct sinkCase {
+        isoMethod method;
+        bool normals;
+        int64_t blockTriangles;
+    };
+    for (const sinkCase& c :
+         {sinkCase{isoMethod::tetrahedra, false, 100}, sinkCase{isoMethod::tetrahedra, true, 1},
+          sinkCase{isoMethod::cubes, true, 37}, sinkCase{isoMethod::cubes, false, 1 << 20}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " normals " +
+                     std::to_string(c.normals) + " block " + std::to_string(c.blockTriangles));
+        isoRequest request;
+        request.iso = 8;
+        request.method = c.method;
+        request.normals = c.normals;
+        for (int d = 0; d < 3; ++d) request.normalSteps[d] = 0.01 * v.grid.deltas[d];
+        isoMesh whole;
+        ASSERT_EQ(extractIsoSurface(v.grid, request, whole), 0);
+        ASSERT_GT(whole.triangleCount(), 500);
+
+        blockLog log;
+        isoBlockSink sink;
+        sink.take = blockLog::take;
+        sink.context = &log;
+        sink.triangles = c.blockTriangles;
+        request.sink = &sink;
+        isoMesh block;
+        ASSERT_EQ(extractIsoSurface(v.grid, request, block), 0);
+        // Nothing stays behind in the block's buffer.
+        EXPECT_EQ(block.triangleCount(), 0);
+        std::string where;
+        EXPECT_TRUE(sameBits(log.joined.vertices, whole.vertices, &where)) << where;
+        EXPECT_TRUE(sameBits(log.joined.normals, whole.normals, &where)) << where;
+        EXPECT_EQ(log.normalsEachTime, c.normals);
+        EXPECT_TRUE(log.flagsRight);
+        // Every block but the last holds at least the asked number of
+        // triangles, and at most one cell's more.
+        ASSERT_FALSE(log.triangles.empty());
+        for (size_t b = 0; b + 1 < log.triangles.size(); ++b) {
+            EXPECT_GE(log.triangles[b], c.blockTriangles);
+            EXPECT_LE(log.triangles[b], c.blockTriangles + 12);
+        }
+        EXPECT_GT(log.triangles.back(), 0);
+    }
+}
+
+TEST(IsoExtract, AStoppedExtractionHandsOnWhatItFound) {
+    volume v = ballVolume();
+    isoRequest request;
+    request.iso = 15;
+    const isoMesh whole = referenceMesh(v.grid, request);
+    int polls = 0;
+    request.poll = [](void* context) { return ++*static_cast<int*>(context) == 5 ? 57 : 0; };
+    request.pollContext = &polls;
+    blockLog log;
+    isoBlockSink sink;
+    sink.take = blockLog::take;
+    sink.context = &log;
+    sink.triangles = 1000;
+    request.sink = &sink;
+    isoMesh block;
+    EXPECT_EQ(extractIsoSurface(v.grid, request, block), 57);
+    EXPECT_GT(log.joined.triangleCount(), 0);
+    EXPECT_LT(log.joined.triangleCount(), whole.triangleCount());
+    EXPECT_TRUE(
+        std::equal(log.joined.vertices.begin(), log.joined.vertices.end(), whole.vertices.begin()));
+}
