@@ -2,7 +2,7 @@
 # Exports through the real vorn.exe --batch, as a user runs it: a sphere as
 # BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, the
 # same with large tick labels, a scatter of text markers, as BMP, EPS
-# and PDF, a surface whose feedback outgrows the first buffer, as BMP
+# and PDF, a dense surface in box axes (50,000 triangles), as BMP
 # and PDF, a wide path, large point markers and a blended plane, as BMP,
 # EPS and PDF; and a PDF without a file, whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
@@ -225,9 +225,8 @@ for name in ('surface.pdf',):
     print(f'{name}: {coloured} coloured pixels')
     if coloured < 5000:
         failures.append(f'{name}: the surface is missing')
-# A surface of more triangles than the first feedback buffer holds (2 x 159
-# x 159 of 23 floats each, past 1 MiB floats), named by an AS after PDF: the
-# page shows the window's picture, white at its corners and in the
+# A dense surface (2 x 159 x 159 triangles) in box axes, named by an AS
+# after PDF: the page shows the window's picture, white at its corners and in the
 # surface's colours around its centre.
 window = bmp(work + '/dense.bmp')
 page = ppm(work + '/dense.pdf.ppm')
