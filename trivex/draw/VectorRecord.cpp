@@ -71,21 +71,30 @@ void recordPointSize(GLfloat size) {
 }
 
 // The feedback of the page, read into gl2ps's primitives as gl2ps reads
-// its own, but for the lines: gl2ps orders primitives by their mean depth,
+// its own, but for the lines. gl2ps orders primitives by their mean depth,
 // so that a long line sorts as one depth in front of triangles that hide
-// part of it. Each line is cut into pieces no longer than the scene's
-// triangles are across on average (at most kLongestPiece pixels), so that
-// every piece sorts with the triangles beside it and a line hidden in the
-// window is hidden on the page.
+// part of it; and the fixed offset by which it draws lines in front of
+// faces (a fiftieth of the scene's depth) lifts a line over ridges that
+// hide it in the window, where the faces are small. So each line is cut
+// into pieces no longer than the scene's triangles are across on average
+// (at most kLongestPiece pixels), and each piece is moved toward the eye
+// by the mean depth that a triangle spans: a line that lies on a face
+// sorts in front of it, and one behind faces as near as that stays behind.
 class feedbackReader {
 public:
     feedbackReader(const GLfloat* buffer, GLint used) : at(buffer), end(buffer + used) {}
 
-    // The mean width or height (the larger) of the triangles, in pixels.
-    static double meanTriangleSpan(const GLfloat* buffer, GLint used);
+    // What a page's triangles span on average: across, in pixels (the
+    // larger of width and height), and in depth.
+    struct span {
+        double across = 0;
+        double depth = 0;
+    };
+    static span meanTriangleSpan(const GLfloat* buffer, GLint used);
 
-    void read(double piece) {
-        longest = std::clamp(piece, 1.0, kLongestPiece);
+    void read(const span& triangles) {
+        longest = std::clamp(triangles.across, 1.0, kLongestPiece);
+        lineOffset = static_cast<GLfloat>(triangles.depth);
         while (at < end) {
             const auto token = static_cast<GLint>(*at++);
             switch (token) {
@@ -135,7 +144,10 @@ private:
             for (int i = 0; i < 3; ++i) ends[1].xyz[i] = a.xyz[i] + t * (b.xyz[i] - a.xyz[i]);
             for (int i = 0; i < 4; ++i) ends[1].rgba[i] = a.rgba[i] + t * (b.rgba[i] - a.rgba[i]);
             if (k == pieces) ends[1] = b;
-            gl2psAddPolyPrimitive(GL2PS_LINE, 2, ends, 0, 0, 0, 0, 0, lineWidth, 0, 0, 0);
+            GL2PSvertex piece[2] = {ends[0], ends[1]};
+            piece[0].xyz[2] -= lineOffset;
+            piece[1].xyz[2] -= lineOffset;
+            gl2psAddPolyPrimitive(GL2PS_LINE, 2, piece, 0, 0, 0, 0, 0, lineWidth, 0, 0, 0);
         }
     }
 
@@ -177,16 +189,17 @@ private:
     const GLfloat* at;
     const GLfloat* end;
     double longest = 1;
+    GLfloat lineOffset = 0;
     GLfloat lineWidth = 1;
     GLfloat pointSize = 1;
     bool blending = false;
     GLint blendSource = GL_ONE;
 };
 
-double feedbackReader::meanTriangleSpan(const GLfloat* buffer, GLint used) {
+feedbackReader::span feedbackReader::meanTriangleSpan(const GLfloat* buffer, GLint used) {
     const GLfloat* at = buffer;
     const GLfloat* const end = buffer + used;
-    double sum = 0;
+    span sum;
     long long triangles = 0;
     while (at < end) {
         const auto token = static_cast<GLint>(*at++);
@@ -199,19 +212,19 @@ double feedbackReader::meanTriangleSpan(const GLfloat* buffer, GLint used) {
             case GL_LINE_RESET_TOKEN: at += 2 * kVertexFloats; break;
             case GL_PASS_THROUGH_TOKEN: at += 1; break;
             case GL_POLYGON_TOKEN: {
-                if (at >= end) return triangles ? sum / triangles : kLongestPiece;
-                const auto count = static_cast<GLint>(*at++);
-                if (end - at < static_cast<ptrdiff_t>(count) * kVertexFloats || count < 3) {
+                const auto count = at < end ? static_cast<GLint>(*at++) : 0;
+                if (count < 3 || end - at < static_cast<ptrdiff_t>(count) * kVertexFloats) {
                     at = end;
                     break;
                 }
-                float low[2] = {at[0], at[1]}, high[2] = {at[0], at[1]};
+                float low[3] = {at[0], at[1], at[2]}, high[3] = {at[0], at[1], at[2]};
                 for (GLint k = 1; k < count; ++k)
-                    for (int i = 0; i < 2; ++i) {
+                    for (int i = 0; i < 3; ++i) {
                         low[i] = std::min(low[i], at[k * kVertexFloats + i]);
                         high[i] = std::max(high[i], at[k * kVertexFloats + i]);
                     }
-                sum += std::max(high[0] - low[0], high[1] - low[1]);
+                sum.across += std::max(high[0] - low[0], high[1] - low[1]);
+                sum.depth += high[2] - low[2];
                 triangles += count - 2;
                 at += count * kVertexFloats;
                 break;
@@ -219,7 +232,8 @@ double feedbackReader::meanTriangleSpan(const GLfloat* buffer, GLint used) {
             default: at = end; break;
         }
     }
-    return triangles ? sum / triangles : kLongestPiece;
+    if (!triangles) return {kLongestPiece, 0};
+    return {sum.across / triangles, sum.depth / triangles};
 }
 
 }  // namespace

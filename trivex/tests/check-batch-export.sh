@@ -82,6 +82,16 @@ ModifyTrivex ModifyObject=pl property={COLORVALUE,0,1,0,0,0.5}
 ExportTrivex/P=out AS="styles.bmp"
 ExportTrivex/P=out AS="styles.eps" EPS
 ExportTrivex/P=out AS="styles.pdf" PDF
+Make/O/N=(20,20) flat = 0
+NewTrivex/N=t6/W=(40,40,340,340)
+AppendToTrivex/D surface=flat
+AppendToTrivex/D line={-1.6,0.3,-0.8,1.6,-0.3,1.2},name=ln
+ModifyTrivex ModifyObject=ln property={COLORTYPE,1}
+ModifyTrivex ModifyObject=ln property={COLORVALUE,0,0,0,0,1}
+ModifyTrivex EULER={-20,10,0}
+ExportTrivex/P=out AS="behind.bmp"
+ExportTrivex/P=out AS="behind.eps" EPS
+ExportTrivex/P=out AS="behind.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -103,7 +113,7 @@ if grep -q "Cancelled by the user" "$work/history.txt" ||
 fi
 
 # Each picture at 72 dots per inch: one pixel per point, as the window's.
-for file in sphere.eps sphere.pdf surface.pdf dense.pdf; do
+for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
@@ -323,6 +333,26 @@ for name in ('styles.eps', 'styles.pdf'):
         failures.append(f'{name}: the plane does not cover what it covers in the window')
     elif name.endswith('.pdf') and max(abs(a - b) for a, b in zip(drawn_colour, colour)) > 24:
         failures.append(f'{name}: the plane is {drawn_colour}, the window blends it to {colour}')
+# A line that passes behind a flat surface on its left and in front of it
+# on its right: where the window shows the surface over the line, the page
+# shows it too (a page pixel that is black where the window shows the
+# surface, with no black window pixel within 2 pixels: a line the page draws
+# where the window hides it). Drawn whole over the surface that would be
+# about 90 pixels.
+window = bmp(work + '/behind.bmp')
+h, w = len(window), len(window[0])
+surface_colour = lambda p: max(p) - min(p) > 60
+line_black = lambda p: max(p) < 110
+def near_line(x, y, r=2):
+    return any(line_black(window[j][i]) for j in range(max(0, y - r), min(h, y + r + 1))
+               for i in range(max(0, x - r), min(w, x + r + 1)))
+for name in ('behind.eps', 'behind.pdf'):
+    page = ppm(work + '/' + name + '.ppm')
+    shown = sum(1 for y in range(h) for x in range(w)
+                if surface_colour(window[y][x]) and line_black(page[y][x]) and not near_line(x, y))
+    print(f'{name}: {shown} pixels of the line drawn where the window hides it')
+    if shown > 30:
+        failures.append(f'{name}: the line is drawn over the surface where the window hides it')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

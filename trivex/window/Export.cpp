@@ -665,8 +665,8 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         state = gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort,
-                               GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
-                               nullptr, 0, 0, 0, kPageTextFloats, stream, "out.eps");
+                               GL2PS_USE_CURRENT_VIEWPORT, GL_RGBA, 0, nullptr, 0, 0, 0,
+                               kPageTextFloats, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
             const bool recording = beginVectorRecord(size);
             // The feedback pass draws every object directly, not through its
