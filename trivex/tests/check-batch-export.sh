@@ -4,7 +4,9 @@
 # same with large tick labels, a scatter of text markers, as BMP, EPS
 # and PDF, a dense surface in box axes (50,000 triangles), as BMP
 # and PDF, a wide path, large point markers and a blended plane, as BMP,
-# EPS and PDF; and a PDF without a file, whose dialog no one answers.
+# EPS and PDF, a line that passes behind a surface, as BMP, EPS and PDF, a
+# colour scale beside a surface, as BMP and PDF; and a PDF without a file,
+# whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -92,6 +94,16 @@ ModifyTrivex EULER={-20,10,0}
 ExportTrivex/P=out AS="behind.bmp"
 ExportTrivex/P=out AS="behind.eps" EPS
 ExportTrivex/P=out AS="behind.pdf" PDF
+Make/O/N=(40,40) ridge = sin(p/10)*cos(q/10)
+NewTrivex/N=t7/W=(20,20,780,500)
+AppendToTrivex/D surface=ridge, name=terrain
+AppendToTrivex/D colorScale=elevation
+ModifyTrivex ModifyObject=elevation, property={DEPENDSON,terrain}
+ModifyTrivex ModifyObject=elevation, property={OFFSET,1.1,1.1,0}
+ModifyTrivex ModifyObject=elevation, property={ROTATION,0,0,45}
+ModifyTrivex EULER={-45.281,-35.396,-29.838}, ZOOMLEVEL=1.1
+ExportTrivex/P=out AS="scale.bmp"
+ExportTrivex/P=out AS="scale.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -113,7 +125,7 @@ if grep -q "Cancelled by the user" "$work/history.txt" ||
 fi
 
 # Each picture at 72 dots per inch: one pixel per point, as the window's.
-for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf; do
+for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf scale.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
@@ -353,6 +365,24 @@ for name in ('behind.eps', 'behind.pdf'):
     print(f'{name}: {shown} pixels of the line drawn where the window hides it')
     if shown > 30:
         failures.append(f'{name}: the line is drawn over the surface where the window hides it')
+# The colour scale's frame: its dark line down the bar's left side runs the
+# bar's whole length on the page as in the window (a line sorted as one
+# depth among the bar's faces showed on part of it only, as if the bar
+# changed there). Rows of the bar (its colours in the right fifth of the
+# picture) whose first coloured pixel has no dark pixel just left of it.
+for name in ('scale.bmp', 'scale.pdf'):
+    rows = bmp(work + '/' + name) if name.endswith('.bmp') else ppm(work + '/' + name + '.ppm')
+    w = len(rows[0])
+    coloured = lambda p: max(p) - min(p) > 60
+    dark = lambda p: max(p) < 110
+    bar = [row for row in rows if any(coloured(p) for p in row[w * 4 // 5:])]
+    unframed = 0
+    for row in bar:
+        first = next(x for x in range(w * 4 // 5, w) if coloured(row[x]))
+        unframed += not any(dark(row[x]) for x in range(first - 2, first))
+    print(f'{name}: {len(bar)} rows of the colour bar, {unframed} without its left frame')
+    if len(bar) < 100 or unframed > 30:
+        failures.append(f'{name}: the colour bar lacks its left frame on {unframed} of {len(bar)} rows')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
