@@ -80,13 +80,11 @@ std::string quoted(const std::string& path) {
 
 // The process's private memory, in MB.
 double privateMB() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    // The commit charge of the process: its private memory.
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(),
-                                 reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                 sizeof counters))
-        return 0;
-    return static_cast<double>(counters.PrivateUsage) / (1 << 20);
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return static_cast<double>(counters.PagefileUsage) / (1 << 20);
 }
 
 // Runs the export `count` times in a row: the median time of one, and the
