@@ -223,6 +223,9 @@ def main():
     for side in (400, 800, 1201):
         cases.append(('export_bmp', f'{side} x {side}', dict({'rows': side}, **export_window)))
     cases.append(('export_eps', '200 x 200', dict({'rows': 200}, **export_window)))
+    # Memory that a PDF export keeps: 20 of the same in a row.
+    cases.append(('export_pdf_repeat', '800 x 800, 20 exports',
+                  dict({'rows': 800, 'exports': 20}, **export_window)))
     cases += write_volumes(folder)
     cases += doniach_sunjic_calls()
     # Vistrel makes its waves and strings itself: the waves in one collapsed

@@ -96,6 +96,7 @@ NO_REFERENCE = {
     'export_pdf': 'no reference: no tool but VTK exports an OpenGL scene as PDF',
     'export_eps': 'no reference: no tool but VTK exports an OpenGL scene as EPS',
     'export_bmp': 'no reference: the window picture beside the PDF export of the same surface',
+    'export_pdf_repeat': 'no reference: the memory that one process keeps over 20 exports',
     'scatter_sphere': 'no reference: no tool but VTK draws sphere glyphs through OpenGL',
 }
 

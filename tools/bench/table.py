@@ -52,6 +52,7 @@ LABELS = {
     'export_pdf': 'Trivex PDF export, surface in box axes',
     'export_eps': 'Trivex EPS export, surface in box axes',
     'export_bmp': 'Trivex BMP export, surface in box axes',
+    'export_pdf_repeat': 'Trivex PDF export, 20 in a row (time of one)',
     'scatter_sphere': 'Trivex sphere scatter, BMP export',
 }
 
@@ -88,6 +89,14 @@ def peak_mb(row):
     for field in row or []:
         if field.startswith('peak_mb='):
             return float(field[len('peak_mb='):])
+    return None
+
+
+def field_mb(row, key):
+    """A memory figure of our row (key=MB), when it reports it."""
+    for field in row or []:
+        if field.startswith(key + '='):
+            return float(field[len(key) + 1:])
     return None
 
 
@@ -132,6 +141,10 @@ def main():
                          fmt(ratio(o, r), 2), fmt(w, 4), fmt(ratio(o, w), 2), fmt(v, 4),
                          fmt(ratio(o, v), 2), fmt(mc, 4), fmt(growth, 2), fmt(ref_growth, 2),
                          fmt(peak_mb(ours.get((case, size))), 0)])
+            first, last = (field_mb(ours.get((case, size)), k) for k in ('first_mb', 'last_mb'))
+            if first is not None and last is not None:
+                notes.append(f'{label} {size}: private memory {first:.0f} MB after the first '
+                             f'export, {last:.0f} MB after the last')
             for side, row in (('ours', ours.get((case, size))),
                               ('reference', ref.get((case, size, 'fresh')))):
                 if row is None:

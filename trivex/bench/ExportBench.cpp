@@ -4,6 +4,10 @@
 //   PDF or EPS file through ExportTrivex (the feedback pass, gl2ps's depth
 //   sort and the writing), with the peak resident memory of the case;
 // - "export_bmp": the same window as a BMP file, beside the large PDFs;
+// - "export_pdf_repeat": the same PDF export of one surface n times in a
+//   row, each timed (the median is the row's time), with the process's
+//   private memory after the first export and after the last: memory that
+//   an export keeps shows as the difference;
 // - "scatter_sphere": a scatter of n points with the default sphere
 //   markers, exported as a BMP file (its lists compiled and drawn into the
 //   bitmap), with the peak resident memory of the case.
@@ -15,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -72,6 +78,35 @@ std::string quoted(const std::string& path) {
     return text + "\"";
 }
 
+// The process's private memory, in MB.
+double privateMB() {
+    // The commit charge of the process: its private memory.
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return static_cast<double>(counters.PagefileUsage) / (1 << 20);
+}
+
+// Runs the export `count` times in a row: the median time of one, and the
+// private memory after the first and after the last.
+void repeatCase(const hostbench::Case& c, const hostbench::Run& run, int count) {
+    std::vector<double> seconds;
+    double first = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string problem = run();
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!problem.empty()) return hostbench::reportError(c, problem);
+        if (i == 0) first = privateMB();
+    }
+    const double last = privateMB();
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%s\t%s\t%.6f\t%d\tfirst_mb=%.0f\tlast_mb=%.0f\n", c.name.c_str(), c.size.c_str(),
+                seconds[seconds.size() / 2], count, first, last);
+    std::fflush(stdout);
+}
+
 std::string fileCheck(const std::string& path, const char* start) {
     std::ifstream in(path, std::ios::binary);
     char head[4] = {};
@@ -98,7 +133,8 @@ int main(int argc, char** argv) {
         module->sendMessage(
             19, {reinterpret_cast<ZULItem>(windowName), reinterpret_cast<ZULItem>(&window)});
     for (const hostbench::Case& c : hostbench::readManifest(
-             options, {"export_pdf", "export_eps", "export_bmp", "scatter_sphere"})) {
+             options,
+             {"export_pdf", "export_eps", "export_bmp", "export_pdf_repeat", "scatter_sphere"})) {
         std::vector<std::string> setup = {"RemoveFromTrivex object=*, displayItemNumber=-1"};
         std::string file, start, command;
         const bool scatter = c.name == "scatter_sphere";
@@ -111,7 +147,8 @@ int main(int argc, char** argv) {
             command = "ExportTrivex/O AS=" + quoted(file);
         } else {
             const std::string n = c.field("rows");
-            const bool pdf = c.name == "export_pdf", bmp = c.name == "export_bmp";
+            const bool pdf = c.name == "export_pdf" || c.name == "export_pdf_repeat",
+                       bmp = c.name == "export_bmp";
             setup.push_back("Make/O/N=(" + n + "," + n + ") surf = sin(p/25)*cos(q/25)");
             setup.push_back("AppendToTrivex/D surface=surf");
             setup.push_back("AppendToTrivex/D axes=boxAxes");
@@ -130,6 +167,11 @@ int main(int argc, char** argv) {
         if (!problem.empty()) {
             hostbench::reportError(c, problem);
             problem.clear();
+            continue;
+        }
+        if (c.name == "export_pdf_repeat") {
+            repeatCase(c, hostbench::commandRun(command), std::atoi(c.field("exports").c_str()));
+            std::remove(file.c_str());
             continue;
         }
         residentPeak memory;

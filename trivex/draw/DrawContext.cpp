@@ -24,9 +24,16 @@ constexpr GLfloat kGreen[4] = {0, 1, 0, 1};
 constexpr GLfloat kBlue[4] = {0, 0, 1, 1};
 constexpr double kLetterPlace = 1.15;
 
-void letter(const GLfloat colour[4], double x, double y, double z, const GLubyte* glyph) {
+// The letters as text on an EPS or PDF page: a bold sans serif whose
+// capitals stand as tall as the glyphs' 11 rows.
+constexpr char kLetterFont[] = "Helvetica-Bold";
+constexpr GLshort kLetterPoints = 15;
+
+void letter(const GLfloat colour[4], double x, double y, double z, const GLubyte* glyph,
+            const char* text) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
     glRasterPos3d(x, y, z);
+    recordText(text, kLetterFont, kLetterPoints, colour);
     glBitmap(8, 13, 0, 2, 10, 0, glyph);
 }
 
@@ -78,9 +85,9 @@ void drawAxisCue() {
     glPushMatrix();
     glDisable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
-    letter(kGreen, 0, kLetterPlace, 0, kGlyphY);
-    letter(kRed, kLetterPlace, 0, 0, kGlyphX);
-    letter(kBlue, 0, 0, kLetterPlace, kGlyphZ);
+    letter(kGreen, 0, kLetterPlace, 0, kGlyphY, "Y");
+    letter(kRed, kLetterPlace, 0, 0, kGlyphX, "X");
+    letter(kBlue, 0, 0, kLetterPlace, kGlyphZ, "Z");
     glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
     axis(quadric, kRed, 1, 0, 0, 90, 0, 1, 0);
     axis(quadric, kGreen, 0, 1, 0, -90, 1, 0, 0);

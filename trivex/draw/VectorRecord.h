@@ -1,8 +1,9 @@
-// The drawing state that gl2ps cannot read from OpenGL's feedback buffer:
-// the feedback holds only vertices and their colours, so while the EPS or
-// PDF export records a scene, the line width, point size and blending that
-// the scene draws with go to gl2ps as pass-through tokens beside them.
-// Outside an export the setters are plain GL calls.
+// The EPS or PDF export's recording of a scene: GL's feedback of the
+// scene, read into gl2ps's primitives. The feedback holds only vertices and
+// their colours, so the line width, point size and blending that the scene
+// draws with pass through it as markers beside them, and the texts that GL
+// draws as bitmaps are kept beside it. Outside an export the setters are
+// plain GL calls.
 #pragma once
 
 #include <windows.h>
@@ -11,11 +12,16 @@
 
 namespace trivex {
 
-// Opens and closes the recording around one gl2ps page: begin right after
-// gl2ps has begun its page (its state then holds width 1, size 1 and GL's
-// current blending), end before the page ends.
-void beginVectorRecord();
-void endVectorRecord();
+// Opens the recording of one gl2ps page, right after gl2ps has begun it:
+// GL's feedback goes into a buffer of size floats of the recording's own
+// (false when it cannot be had: nothing is recorded). gl2ps's own buffer
+// need only hold two floats per text of the page.
+bool beginVectorRecord(GLint size);
+// Closes it before the page ends: the feedback becomes gl2ps's primitives
+// (lines cut into pieces as short as the scene's triangles, so that the
+// depth order hides what the window hides) and the texts its texts; false
+// when the feedback overflowed the buffer (the page then holds nothing).
+bool endVectorRecord();
 
 // glLineWidth and glPointSize, told to gl2ps while a page is recorded
 // (outside glBegin and glEnd, as GL asks of them too).
@@ -27,6 +33,13 @@ void setPointSize(GLfloat size);
 // changed them without the setters above (an attribute pop, a display-list
 // attribute or enable entry).
 void recordDrawState();
+
+// While a page is recorded: the text at GL's current raster position, its
+// lower left corner there, in gl2ps's font of that name and size (in
+// points, a window pixel each) and in the colour given. GL draws text
+// from bitmaps (glBitmap) without feedback: without this the page would
+// lack it.
+void recordText(const char* text, const char* font, GLshort size, const GLfloat colour[4]);
 
 // glPopAttrib of the attributes pushed before, and gl2ps told the line
 // width, point size and blending it restored.

@@ -159,8 +159,8 @@ TEST_P(VectorExportTest, SurfaceWithAxesAndText) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, VectorExportTest, ::testing::Values("EPS", "PDF"));
 
-// A surface of more colour triangles (23 floats of feedback each) than 1 Mi
-// floats of feedback hold is exported whole.
+// A dense surface (57,122 colour triangles, 23 floats of feedback each) is
+// exported whole: every triangle reaches the file.
 TEST_F(ExportTest, ADenseSceneIsExportedWhole) {
     runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
     // A flat surface: its triangles share one plane, which keeps the depth
@@ -168,7 +168,6 @@ TEST_F(ExportTest, ADenseSceneIsExportedWhole) {
     runOk("Make/O/N=(170,170) dense = 0");
     runOk("AppendToTrivex/D surface=dense, name=s");
     const int triangles = 2 * 169 * 169;
-    ASSERT_GT(triangles, 1048576 / 23);
     const std::string eps = readFile(exportTo("trivex-dense.eps", ", EPS"));
     size_t drawn = 0;
     for (size_t at = 0; (at = eps.find(" T\n", at)) != std::string::npos; ++at) ++drawn;
@@ -199,6 +198,120 @@ TEST_F(ExportTest, APictureTooLargeForItsMemoryIsRefused) {
     ASSERT_NE(windowNamed("Plot"), nullptr);
     EXPECT_EQ(readFile(exportTo("trivex-too-large.pdf", ", PDF")).substr(0, 4), "%PDF");
     std::remove(refused.c_str());
+}
+
+// The files of the folder beside the test program whose names begin with
+// prefix.
+std::vector<std::string> filesStartingWith(const std::string& prefix) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((vorn::executableFolder() + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A refused export leaves an older file of its name as it was, with /O or
+// without, as EPS or PDF; no file is left beside it, and a picture that
+// fits then replaces it.
+TEST_F(ExportTest, ARefusedExportKeepsTheOlderFile) {
+    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+    runOk("Make/O/N=(300,300) big = sin(p / 20) * q");
+    runOk("AppendToTrivex/D surface=big, name=s");
+    const std::string older = "the user's older picture";
+    const std::vector<std::string> before = filesStartingWith("vtx");
+    for (const char* command :
+         {"ExportTrivex AS=%s, PDF", "ExportTrivex/O AS=%s, PDF", "ExportTrivex AS=%s, EPS"}) {
+        const std::string path = vorn::executableFolder() + "trivex-older.pdf";
+        writeFile(path, older);
+        char line[600];
+        std::snprintf(line, sizeof line, command, quoted(path).c_str());
+        ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", "8"));
+        EXPECT_EQ(run(line), 10075) << line;
+        SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", nullptr);
+        EXPECT_EQ(readFile(path), older) << line;
+        EXPECT_EQ(filesStartingWith("vtx"), before) << line;
+        runOk(line);
+        EXPECT_EQ(readFile(path).substr(0, 2),
+                  std::string(command).find("EPS") != std::string::npos ? "%!" : "%P")
+            << line;
+        std::remove(path.c_str());
+    }
+}
+
+// A BMP file that another program holds open (sharing it for reading and
+// deletion) cannot take the new picture: the export fails and the file
+// keeps its bytes once the other program lets it go.
+TEST_F(ExportTest, ABitmapThatCannotBeReplacedKeepsTheOlderFile) {
+    const std::string path = vorn::executableFolder() + "trivex-held.bmp";
+    const std::string older = "the user's older bitmap";
+    writeFile(path, older);
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_NE(run("ExportTrivex AS=" + quoted(path)), 0);
+    CloseHandle(held);
+    EXPECT_EQ(readFile(path), older);
+    runOk("ExportTrivex AS=" + quoted(path));
+    EXPECT_EQ(readFile(path).substr(0, 2), "BM");
+    std::remove(path.c_str());
+}
+
+// A refusal gives its sizes as they are (a fraction of a MB too) and says
+// when the limit comes from TRIVEX_EXPORT_MEMORY_MB.
+TEST_F(ExportTest, RefusalsGiveSizesAndTheLimitsSource) {
+    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+    runOk("Make/O/N=(300,300) big = sin(p / 20) * q");
+    runOk("AppendToTrivex/D surface=big, name=s");
+    const struct {
+        const char* cap;
+        const char* line;
+    } cases[] = {
+        // 2 MB at 20 bytes a float: a buffer of 104,857 floats.
+        {"2",
+         "The picture's feedback data for a vector file exceed 0.4 MB, the most that the 2 MB "
+         "of memory an export may take allows (TRIVEX_EXPORT_MEMORY_MB sets that limit)."},
+        // The least buffer, 65,536 floats, takes 1.25 MB.
+        {"1",
+         "A vector file needs 1.25 MB of memory to begin with; an export may take 1 MB "
+         "(TRIVEX_EXPORT_MEMORY_MB sets that limit)."},
+    };
+    for (const auto& c : cases) {
+        vorn::clearHistory();
+        ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", c.cap));
+        exportTo("trivex-refused.pdf", ", PDF", 10075);
+        SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", nullptr);
+        EXPECT_NE(vorn::history().find(c.line), std::string::npos) << vorn::history();
+    }
+}
+
+// The axis cue's letters, which GL draws as bitmaps, are on the page as
+// text in their colours; without the cue there are none.
+TEST_P(VectorExportTest, AxisCueLettersAreText) {
+    const bool eps = std::string(GetParam()) == "EPS";
+    const std::string name = eps ? "trivex-cue.eps" : "trivex-cue.pdf";
+    const std::string plain = readFile(exportTo(name, std::string(", ") + GetParam()));
+    runOk("ModifyTrivex showAxisCue=1");
+    const std::string cue = readFile(exportTo(name, std::string(", ") + GetParam()));
+    for (const char* letter : {"(X)", "(Y)", "(Z)"}) {
+        EXPECT_EQ(plain.find(letter), std::string::npos) << letter;
+        EXPECT_NE(cue.find(letter), std::string::npos) << letter;
+    }
+    // Each in its colour: X red, Y green, Z blue, as the window draws them.
+    const char* const colours[][2] = {{"(X)", "1 0 0"}, {"(Y)", "0 1 0"}, {"(Z)", "0 0 1"}};
+    for (const auto& c : colours) {
+        const size_t at = cue.find(c[0]);
+        ASSERT_NE(at, std::string::npos);
+        const size_t colour = cue.rfind(c[1], at);
+        ASSERT_NE(colour, std::string::npos) << c[0];
+        EXPECT_LT(at - colour, 120u) << c[0] << ": " << cue.substr(colour, at - colour + 4);
+    }
 }
 
 TEST_F(ExportTest, CommandErrors) {

@@ -2,9 +2,11 @@
 # Exports through the real vorn.exe --batch, as a user runs it: a sphere as
 # BMP, EPS and PDF, a surface inside box axes with tick labels as PDF, the
 # same with large tick labels, a scatter of text markers, as BMP, EPS
-# and PDF, a surface whose feedback outgrows the first buffer, as BMP
+# and PDF, a dense surface in box axes (50,000 triangles), as BMP
 # and PDF, a wide path, large point markers and a blended plane, as BMP,
-# EPS and PDF; and a PDF without a file, whose dialog no one answers.
+# EPS and PDF, a line that passes behind a surface, as BMP, EPS and PDF, a
+# colour scale beside a surface, as BMP and PDF; and a PDF without a file,
+# whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -82,6 +84,26 @@ ModifyTrivex ModifyObject=pl property={COLORVALUE,0,1,0,0,0.5}
 ExportTrivex/P=out AS="styles.bmp"
 ExportTrivex/P=out AS="styles.eps" EPS
 ExportTrivex/P=out AS="styles.pdf" PDF
+Make/O/N=(20,20) flat = 0
+NewTrivex/N=t6/W=(40,40,340,340)
+AppendToTrivex/D surface=flat
+AppendToTrivex/D line={-1.6,0.3,-0.8,1.6,-0.3,1.2},name=ln
+ModifyTrivex ModifyObject=ln property={COLORTYPE,1}
+ModifyTrivex ModifyObject=ln property={COLORVALUE,0,0,0,0,1}
+ModifyTrivex EULER={-20,10,0}
+ExportTrivex/P=out AS="behind.bmp"
+ExportTrivex/P=out AS="behind.eps" EPS
+ExportTrivex/P=out AS="behind.pdf" PDF
+Make/O/N=(40,40) ridge = sin(p/10)*cos(q/10)
+NewTrivex/N=t7/W=(20,20,780,500)
+AppendToTrivex/D surface=ridge, name=terrain
+AppendToTrivex/D colorScale=elevation
+ModifyTrivex ModifyObject=elevation, property={DEPENDSON,terrain}
+ModifyTrivex ModifyObject=elevation, property={OFFSET,1.1,1.1,0}
+ModifyTrivex ModifyObject=elevation, property={ROTATION,0,0,45}
+ModifyTrivex EULER={-45.281,-35.396,-29.838}, ZOOMLEVEL=1.1
+ExportTrivex/P=out AS="scale.bmp"
+ExportTrivex/P=out AS="scale.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -103,7 +125,7 @@ if grep -q "Cancelled by the user" "$work/history.txt" ||
 fi
 
 # Each picture at 72 dots per inch: one pixel per point, as the window's.
-for file in sphere.eps sphere.pdf surface.pdf dense.pdf; do
+for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf scale.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
@@ -225,9 +247,8 @@ for name in ('surface.pdf',):
     print(f'{name}: {coloured} coloured pixels')
     if coloured < 5000:
         failures.append(f'{name}: the surface is missing')
-# A surface of more triangles than the first feedback buffer holds (2 x 159
-# x 159 of 23 floats each, past 1 MiB floats), named by an AS after PDF: the
-# page shows the window's picture, white at its corners and in the
+# A dense surface (2 x 159 x 159 triangles) in box axes, named by an AS
+# after PDF: the page shows the window's picture, white at its corners and in the
 # surface's colours around its centre.
 window = bmp(work + '/dense.bmp')
 page = ppm(work + '/dense.pdf.ppm')
@@ -324,6 +345,44 @@ for name in ('styles.eps', 'styles.pdf'):
         failures.append(f'{name}: the plane does not cover what it covers in the window')
     elif name.endswith('.pdf') and max(abs(a - b) for a, b in zip(drawn_colour, colour)) > 24:
         failures.append(f'{name}: the plane is {drawn_colour}, the window blends it to {colour}')
+# A line that passes behind a flat surface on its left and in front of it
+# on its right: where the window shows the surface over the line, the page
+# shows it too (a page pixel that is black where the window shows the
+# surface, with no black window pixel within 2 pixels: a line the page draws
+# where the window hides it). Drawn whole over the surface that would be
+# about 90 pixels.
+window = bmp(work + '/behind.bmp')
+h, w = len(window), len(window[0])
+surface_colour = lambda p: max(p) - min(p) > 60
+line_black = lambda p: max(p) < 110
+def near_line(x, y, r=2):
+    return any(line_black(window[j][i]) for j in range(max(0, y - r), min(h, y + r + 1))
+               for i in range(max(0, x - r), min(w, x + r + 1)))
+for name in ('behind.eps', 'behind.pdf'):
+    page = ppm(work + '/' + name + '.ppm')
+    shown = sum(1 for y in range(h) for x in range(w)
+                if surface_colour(window[y][x]) and line_black(page[y][x]) and not near_line(x, y))
+    print(f'{name}: {shown} pixels of the line drawn where the window hides it')
+    if shown > 30:
+        failures.append(f'{name}: the line is drawn over the surface where the window hides it')
+# The colour scale's frame: its dark line down the bar's left side runs the
+# bar's whole length on the page as in the window (a line sorted as one
+# depth among the bar's faces showed on part of it only, as if the bar
+# changed there). Rows of the bar (its colours in the right fifth of the
+# picture) whose first coloured pixel has no dark pixel just left of it.
+for name in ('scale.bmp', 'scale.pdf'):
+    rows = bmp(work + '/' + name) if name.endswith('.bmp') else ppm(work + '/' + name + '.ppm')
+    w = len(rows[0])
+    coloured = lambda p: max(p) - min(p) > 60
+    dark = lambda p: max(p) < 110
+    bar = [row for row in rows if any(coloured(p) for p in row[w * 4 // 5:])]
+    unframed = 0
+    for row in bar:
+        first = next(x for x in range(w * 4 // 5, w) if coloured(row[x]))
+        unframed += not any(dark(row[x]) for x in range(first - 2, first))
+    print(f'{name}: {len(bar)} rows of the colour bar, {unframed} without its left frame')
+    if len(bar) < 100 or unframed > 30:
+        failures.append(f'{name}: the colour bar lacks its left frame on {unframed} of {len(bar)} rows')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

@@ -27,8 +27,8 @@ namespace trivex {
 namespace {
 
 constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_STEREO_DONTCARE;
-// gl2ps's feedback buffer, in floats, is as large as the memory that an
-// export may take allows, in one pass: GL writes the scene's feedback into
+// The export's feedback buffer, in floats, is as large as the memory that
+// an export may take allows, in one pass: GL writes the scene's feedback into
 // it from the start, so that only the part written takes memory, and a
 // scene whose feedback does not fit in it cannot be exported (a pass that
 // overflows has drawn the whole scene for nothing). The bytes a pass takes
@@ -39,6 +39,9 @@ constexpr DWORD kOffscreenFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL | PFD_
 constexpr uint64_t kPassBytesPerFloat = 20;
 // The least buffer worth a pass (a few thousand primitives).
 constexpr uint64_t kLeastFeedbackSize = 0x10000;
+// gl2ps's own feedback buffer takes only the texts of the page (two floats
+// each), which the recording hands it at the end.
+constexpr GLint kPageTextFloats = 4096;
 // The environment variable that caps, in MB, the memory an export may
 // take: on a shared machine it leaves the rest to others.
 constexpr char kExportMemoryVariable[] = "TRIVEX_EXPORT_MEMORY_MB";
@@ -189,24 +192,131 @@ BOOL CALLBACK printAbortProc(HDC, int) {
     return TRUE;
 }
 
-// The memory an export may take, in bytes: the free physical memory, in a
-// 32-bit process no more than its free address space, and no more than
-// kExportMemoryVariable sets.
-uint64_t exportMemoryBudget() {
+// The memory an export may take and where its limit comes from.
+struct exportBudget {
+    uint64_t bytes = 0;
+    // The limit is the one that kExportMemoryVariable sets.
+    bool fromVariable = false;
+};
+
+// Of the machine's physical memory, the share that one export may take by
+// default: the rest stays for the session and the programs beside it.
+constexpr uint64_t kDefaultShareDivisor = 2;
+
+// The memory an export may take, in bytes: the free physical memory, no
+// more than kDefaultShareDivisor's share of all physical memory, in a
+// 32-bit process no more than its free address space; or the cap that
+// kExportMemoryVariable sets, when that is lower.
+exportBudget exportMemoryBudget() {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status)) return 0;
-    uint64_t budget = std::min(status.ullAvailPhys, status.ullAvailVirtual);
+    if (!GlobalMemoryStatusEx(&status)) return {};
+    exportBudget budget;
+    budget.bytes = std::min(
+        {status.ullAvailPhys, status.ullTotalPhys / kDefaultShareDivisor, status.ullAvailVirtual});
     char cap[32] = "";
     const DWORD length = GetEnvironmentVariableA(kExportMemoryVariable, cap, sizeof cap);
     if (length > 0 && length < sizeof cap) {
         char* end = nullptr;
         const unsigned long long megabytes = std::strtoull(cap, &end, 10);
-        if (end != cap && *end == '\0' && megabytes < (uint64_t{1} << 44))
-            budget = std::min<uint64_t>(budget, megabytes << 20);
+        if (end != cap && *end == '\0' && megabytes < (uint64_t{1} << 44) &&
+            (megabytes << 20) <= budget.bytes) {
+            budget.bytes = megabytes << 20;
+            budget.fromVariable = true;
+        }
     }
     return budget;
 }
+
+// A size in MB for a history line, with as many decimals as keep it
+// meaningful: "0.45 MB", "1.25 MB", "12.5 MB", "812 MB".
+std::string megabytes(double bytes) {
+    const double mb = bytes / (1 << 20);
+    char text[40];
+    std::snprintf(text, sizeof text, mb >= 100 ? "%.0f" : mb >= 10 ? "%.1f" : "%.2f", mb);
+    std::string shown = text;
+    if (shown.find('.') != std::string::npos) {
+        while (shown.back() == '0') shown.pop_back();
+        if (shown.back() == '.') shown.pop_back();
+    }
+    return shown + " MB";
+}
+
+// Says why a vector export was refused: the feedback did not fit in the
+// buffer of size floats (0: no buffer could be had at all).
+void reportVectorRefused(GLint size, const exportBudget& budget) {
+    const std::string allowed = megabytes(static_cast<double>(budget.bytes));
+    const char* source = budget.fromVariable ? " (TRIVEX_EXPORT_MEMORY_MB sets that limit)" : "";
+    char line[320];
+    if (size > 0)
+        std::snprintf(line, sizeof line,
+                      "The picture's feedback data for a vector file exceed %s, the most that "
+                      "the %s of memory an export may take allows%s.\r",
+                      megabytes(size * 4.0).c_str(), allowed.c_str(), source);
+    else
+        std::snprintf(
+            line, sizeof line,
+            "A vector file needs %s of memory to begin with; an export may take "
+            "%s%s.\r",
+            megabytes(static_cast<double>(kLeastFeedbackSize * kPassBytesPerFloat)).c_str(),
+            allowed.c_str(), source);
+    ZULHistoryNotice(line);
+}
+
+// A file written beside the one it replaces: a new file of a unique name
+// in the same folder takes the bytes, and only when they are all written
+// does it take the file's name. An older file of that name stays as it was
+// when the picture is refused or fails part way.
+class fileBeside {
+public:
+    fileBeside() = default;
+    fileBeside(const fileBeside&) = delete;
+    fileBeside& operator=(const fileBeside&) = delete;
+    ~fileBeside() { discard(); }
+
+    // Makes the new file beside path and opens it for writing: 0 or the
+    // error.
+    int open(const char* path) {
+        target = path;
+        const size_t slash = target.find_last_of("\\/:");
+        std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        char made[MAX_PATH] = "";
+        SetLastError(0);
+        if (folder.size() > MAX_PATH - 14 || !GetTempFileNameA(folder.c_str(), "vtx", 0, made))
+            return windowsFailure();
+        temporary = made;
+        return OpenFileStream(made, 1, &file);
+    }
+    FILE* stream() const { return file; }
+    // Closes the new file and gives it the file's name: 0 or the error (the
+    // new file is then removed). A write that failed on the way (gl2ps
+    // checks none of its own) fails it too.
+    int commit() {
+        const bool failed = std::ferror(file) != 0;
+        const int closed = CloseFileStream(file);
+        file = nullptr;
+        if (failed) return VORN_ERR_FILE_WRITE;
+        if (closed) return closed;
+        SetLastError(0);
+        if (!MoveFileExA(temporary.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+            return windowsFailure();
+        temporary.clear();
+        return 0;
+    }
+    // Closes and removes the new file; the older one is untouched.
+    void discard() {
+        if (file) CloseFileStream(file);
+        file = nullptr;
+        if (!temporary.empty()) DeleteFileA(temporary.c_str());
+        temporary.clear();
+    }
+
+private:
+    std::string target;
+    std::string temporary;
+    FILE* file = nullptr;
+};
 
 // The feedback buffer of the export's pass, in floats: as many as the
 // budget allows a pass, no more than GL takes, and a block that the heap
@@ -216,8 +326,8 @@ GLint feedbackBufferSize(uint64_t budget) {
     uint64_t size = std::min<uint64_t>(budget / kPassBytesPerFloat,
                                        static_cast<uint64_t>(std::numeric_limits<GLint>::max()));
     for (; size >= kLeastFeedbackSize; size /= 2) {
-        // gl2ps allocates the buffer right after, unchecked (GL would write
-        // through a null one): a block freed here is one it can have.
+        // The recording allocates the buffer right after: a block freed
+        // here is one it can have.
         if (void* block = std::malloc(static_cast<size_t>(size) * sizeof(GLfloat))) {
             std::free(block);
             return static_cast<GLint>(size);
@@ -474,20 +584,14 @@ int plotWindow::saveBitmapFile(int32_t flags, const char* pathName, const char* 
     int result =
         resolveFile(pathName, fileName, (flags & kFlagAskForFile) != 0,
                     "Save Trivex Graphics:", "Bitmap Files (*.bmp)\0*.bmp\0\0", "bmp", fullPath);
-    FILE* stream = nullptr;
-    if (result == 0) {
-        RemoveFile(fullPath);
-        result = CreateNewFile(fullPath, 1, 0, 0);
-    }
-    if (result == 0) result = OpenFileStream(fullPath, 1, &stream);
-    if (result == 0) result = WriteFileStream(stream, sizeof fileHeader, fileHeader, nullptr);
-    if (result == 0) result = WriteFileStream(stream, sizeof header, &header, nullptr);
-    if (result == 0) result = WriteFileStream(stream, imageBytes, bits, nullptr);
+    fileBeside file;
+    if (result == 0) result = file.open(fullPath);
+    if (result == 0)
+        result = WriteFileStream(file.stream(), sizeof fileHeader, fileHeader, nullptr);
+    if (result == 0) result = WriteFileStream(file.stream(), sizeof header, &header, nullptr);
+    if (result == 0) result = WriteFileStream(file.stream(), imageBytes, bits, nullptr);
     DeleteObject(bitmap);
-    if (stream) {
-        const int closed = CloseFileStream(stream);
-        if (result == 0) result = closed;
-    }
+    if (result == 0) result = file.commit();
     return result;
 } catch (...) {
     ZULHistoryNotice("Unknown error while saving a file.\r");
@@ -538,8 +642,9 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         return err;
     // gl2ps writes to the stream unchecked: a file that cannot be made ends
     // the export here.
-    FILE* stream = nullptr;
-    if (int err = OpenFileStream(fullPath, 1, &stream)) return err;
+    fileBeside file;
+    if (int err = file.open(fullPath)) return err;
+    FILE* const stream = file.stream();
     // The document's title, which viewers show, is the file's name; gl2ps
     // writes it into a PDF string as it stands, so a parenthesis (which
     // could end that string) or a backslash becomes a blank.
@@ -547,8 +652,8 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     if (ExtractFileLeaf(fullPath, title) != 0) title[0] = '\0';
     for (char* c = title; *c; ++c)
         if (*c == '(' || *c == ')' || *c == '\\') *c = ' ';
-    const uint64_t budget = exportMemoryBudget();
-    const GLint size = feedbackBufferSize(budget);
+    const exportBudget budget = exportMemoryBudget();
+    const GLint size = feedbackBufferSize(budget.bytes);
     GLint state = GL2PS_OVERFLOW;
     if (size > 0) {
         makeCurrent();
@@ -560,10 +665,10 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         state = gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort,
-                               GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SIMPLE_LINE_OFFSET, GL_RGBA, 0,
-                               nullptr, 0, 0, 0, size, stream, "out.eps");
+                               GL2PS_USE_CURRENT_VIEWPORT, GL_RGBA, 0, nullptr, 0, 0, 0,
+                               kPageTextFloats, stream, "out.eps");
         if (state == GL2PS_SUCCESS) {
-            beginVectorRecord();
+            const bool recording = beginVectorRecord(size);
             // The feedback pass draws every object directly, not through its
             // compiled list: Mesa's software GL, playing a compiled list in
             // feedback mode, can leave its lock on the lists held, so that
@@ -572,36 +677,23 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
             const int32_t listMode = display->suspendCompiledLists();
             drawSceneForExport();
             display->resumeCompiledLists(listMode);
-            endVectorRecord();
+            const bool whole = recording && endVectorRecord();
             state = gl2psEndPage();
+            if (!whole) state = GL2PS_OVERFLOW;
         }
         releaseCurrent();
     }
-    const int closed = CloseFileStream(stream);
-    int result = closed;
+    int result = 0;
     if (state == GL2PS_OVERFLOW) {
         // The feedback does not fit in the most memory the export may take:
         // the file is given up.
-        const double budgetMB = static_cast<double>(budget) / (1 << 20);
-        char line[240];
-        if (size > 0)
-            std::snprintf(line, sizeof line,
-                          "The picture's feedback data for a vector file exceed %.0f MB, the "
-                          "most that the %.0f MB of memory an export may take allows.\r",
-                          size * 4.0 / (1 << 20), budgetMB);
-        else
-            std::snprintf(line, sizeof line,
-                          "A vector file needs %.0f MB of memory to begin with; an export may "
-                          "take %.0f MB.\r",
-                          static_cast<double>(kLeastFeedbackSize * kPassBytesPerFloat) / (1 << 20),
-                          budgetMB);
-        ZULHistoryNotice(line);
+        reportVectorRefused(size, budget);
         result = ERR_VECTOR_TOO_LARGE;
     } else if (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) {
         result = ERR_UNKNOWN_ERROR;
     }
-    // A file that holds no picture is not left behind.
-    if (result != 0) RemoveFile(fullPath);
+    // Only a whole picture takes the file's name.
+    if (result == 0) result = file.commit();
     return result;
 }
 
