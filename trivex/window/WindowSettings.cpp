@@ -266,8 +266,9 @@ int windowSettings::read(const propertyRow<plotWindow>& row, plotWindow& window)
     propertyValue value;
     const bool current = keepsUnreadNumbers(row.shape) && row.get;
     if (current) row.get(window, value);
-    if (int err = readNewValue(row.shape, row.count, current, value)) return err;
-    return row.set(window, value);
+    bool take = false;
+    if (int err = readNewValue(row, current, value, &take)) return err;
+    return take ? row.set(window, value) : 0;
 }
 
 int windowSettings::write(recreationText& text, const plotWindow& window,
