@@ -161,9 +161,11 @@ int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat f
         for (double& number : value.numbers) number = notGivenNumber();
     const propertyValue before = value;
     const int err = readPropertyValue(shape, count, value);
-    // A word in place of a fraction is no number the row could use.
+    // A word in place of a fraction is no number the row could use: a row
+    // with a message of its own gives it.
     const bool fractions = format == valueFormat::exactDouble || format == valueFormat::exactFloat;
-    if (err == ERR_UNKNOWN_GL_CONSTANT && fractions && refused > 0) return refused;
+    const bool ownMessage = refused > 0 && refused != ERR_BAD_PARAMETER;
+    if (err == ERR_UNKNOWN_GL_CONSTANT && fractions && ownMessage) return refused;
     if (err) return err;
     if (refused != kOwnRule && !numbersKept(format, before, value)) return refused;
     *take = true;

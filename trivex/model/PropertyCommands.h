@@ -30,8 +30,9 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 // it; otherwise they are NaN (0 for numbers in optional braces), so that a
 // setter can tell. The numbers the command gave are then held to the rule
 // of every row: each can be kept in a form the row's line (format) reads
-// back (numbersKept); one that cannot, and for a row of fractional numbers
-// a word that names no number, is refused with the row's code (refused).
+// back (numbersKept); one that cannot is refused with the row's code
+// (refused), and so is a word that names no number in a row of fractional
+// numbers whose code is a message of its own.
 // *take tells whether the value is to be stored: false when the row passes
 // such a value over (code 0).
 int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat format, int refused,
