@@ -4,6 +4,7 @@
 // (entries, faces of the box, volume grids) is in AxesDraw.cpp.
 #include "Axes.h"
 
+#include "AxesProperties.h"
 #include "BoxLimits.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
@@ -122,8 +123,9 @@ void axes::getBounds(boxLimits& record) {
 
 int axes::usesWave(WaveHandle wave) const {
     if (!wave) return 0;
+    if (itemObject::usesWave(wave)) return 1;
     for (int32_t i = 0; i < entryCount; ++i)
-        if (entries[i].tickLevelWave == wave || entries[i].tickLabelWave == wave) return 1;
+        if (rowsReferTo(kAxisEntryProperties, entries[i], wave)) return 1;
     return 0;
 }
 

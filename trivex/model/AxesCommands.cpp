@@ -25,7 +25,9 @@ int readAndSet(const propertyRow<T>& row, ForEach forEach) {
     // No one current value: a number the command leaves out stays NaN, and
     // each target keeps its own.
     propertyValue value;
-    if (int err = readNewValue(row.shape, row.count, false, value)) return err;
+    bool take = false;
+    if (int err = readNewValue(row, false, value, &take)) return err;
+    if (!take) return 0;
     return forEach([&row, &value](T& target) { return row.set(target, value); });
 }
 

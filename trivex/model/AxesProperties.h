@@ -95,11 +95,9 @@ inline constexpr propertyRow<itemObject> kClippingRows[]{
 // ---- the axes: an index of one, -1 or none for all ----
 
 inline constexpr propertyRow<axisEntry> kEntryRows[]{
-    // The axis's start and end: a point that is not finite leaves the axis
-    // as it was.
+    // The axis's start and end.
     {"AXISRANGE", valueShape::plainNumbers, 6,
      [](axisEntry& e, const propertyValue& value) -> int {
-         if (!finiteAs<double>(value.numbers, 6)) return ERR_BAD_PARAMETER;
          for (int c = 0; c < 3; ++c) {
              e.axisRange[0][c] = value.numbers[c];
              e.axisRange[1][c] = value.numbers[3 + c];
@@ -176,12 +174,10 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      getNumber<&axisEntry::numTicks>, ",numTicks,", valueFormat::integer,
      [](const axisEntry& e) { return e.numTicks != 5; }},
     // The data range of a custom axis.
-    {"AXISMINVALUE", valueShape::plainNumbers, 1,
-     setFiniteNumber<&axisEntry::axisMinValue, ERR_BAD_PARAMETER>,
+    {"AXISMINVALUE", valueShape::plainNumbers, 1, setNumber<&axisEntry::axisMinValue>,
      getNumber<&axisEntry::axisMinValue>, ",axisMinValue,", valueFormat::exactDouble, isCustom,
      nullptr, true},
-    {"AXISMAXVALUE", valueShape::plainNumbers, 1,
-     setFiniteNumber<&axisEntry::axisMaxValue, ERR_BAD_PARAMETER>,
+    {"AXISMAXVALUE", valueShape::plainNumbers, 1, setNumber<&axisEntry::axisMaxValue>,
      getNumber<&axisEntry::axisMaxValue>, ",axisMaxValue,", valueFormat::exactDouble, isCustom,
      nullptr, true},
     {"HIGHTRIP", valueShape::plainNumbers, 1, setNumber<&axisEntry::highTrip>,

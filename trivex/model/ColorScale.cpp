@@ -245,10 +245,6 @@ void colorScale::updateFromSource(const boxLimits& limits) {
     updateGeometry();
 }
 
-int colorScale::usesWave(WaveHandle wave) const {
-    return wave && wave == colorWave ? 1 : 0;
-}
-
 int32_t colorScale::otherWavesChanged() const {
     if (!colorWave) return 0;
     const int32_t stamp = GetWaveChangeStamp(colorWave);
@@ -292,17 +288,10 @@ int setFlagValue(int32_t& field, double value) {
     return 0;
 }
 
-// A length or a size that is 0 or more and finite; any other is passed
-// over.
+// A length or a size that is 0 or more; any other is passed over (its
+// row passes over a number it cannot keep, too).
 int setNonNegative(float& field, double value) {
-    if (value >= 0 && finiteAs<float>(&value, 1)) field = static_cast<float>(value);
-    return 0;
-}
-
-// Three numbers, each finite as a float.
-int setTriple(float field[3], const propertyValue& value) {
-    if (!finiteAs<float>(value.numbers, 3)) return ERR_OUT_OF_RANGE;
-    for (int i = 0; i < 3; ++i) field[i] = static_cast<float>(value.numbers[i]);
+    if (value >= 0) field = static_cast<float>(value);
     return 0;
 }
 
@@ -326,22 +315,25 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      getNumber<&colorScale::drawAxis>, " property={ drawAxis,", valueFormat::integer,
      [](const colorScale& item) { return item.drawAxis != 1; }},
     // Written for every colour scale, as stored macros have it.
-    {"WIDTH", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         if (!(value.numbers[0] >= 0) || !finiteAs<float>(value.numbers, 1))
-             return ERR_OUT_OF_RANGE;
-         item.width = static_cast<float>(value.numbers[0]);
-         return 0;
-     },
-     getNumber<&colorScale::width>, " property={ width,", valueFormat::exactFloat},
-    {"ALPHA", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         if (!(value.numbers[0] >= 0 && value.numbers[0] <= 1)) return ERR_OUT_OF_RANGE;
-         item.alpha = static_cast<float>(value.numbers[0]);
-         return 0;
-     },
-     getNumber<&colorScale::alpha>, " property={ alpha,", valueFormat::exactFloat,
-     [](const colorScale& item) { return item.alpha != 1; }},
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"WIDTH", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             if (!(value.numbers[0] >= 0)) return ERR_OUT_OF_RANGE;
+             item.width = static_cast<float>(value.numbers[0]);
+             return 0;
+         },
+         getNumber<&colorScale::width>, " property={ width,", valueFormat::exactFloat}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"ALPHA", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             if (!(value.numbers[0] >= 0 && value.numbers[0] <= 1)) return ERR_OUT_OF_RANGE;
+             item.alpha = static_cast<float>(value.numbers[0]);
+             return 0;
+         },
+         getNumber<&colorScale::alpha>, " property={ alpha,", valueFormat::exactFloat,
+         [](const colorScale& item) { return item.alpha != 1; }}),
     {"DRAWFRAME", valueShape::listNumbers, 1,
      [](colorScale& item, const propertyValue& value) -> int {
          return setFlagValue(item.drawFrame, value.numbers[0]);
@@ -355,28 +347,27 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      },
      getText<&colorScale::colorTable>, " property={ colorTable,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode != 2 && item.colorTable[0]; }},
-    {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item.frameLineWidth, value.numbers[0]);
-     },
-     getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,", valueFormat::exactFloat,
-     [](const colorScale& item) { return item.frameLineWidth != 1; }},
-    {"OFFSET", valueShape::listNumbers, 3,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setTriple(item.offset, value);
-     },
-     getNumbers<&colorScale::offset>, " property={ offset,", valueFormat::exactFloat,
-     [](const colorScale& item) {
-         return item.offset[0] != 0 || item.offset[1] != 0 || item.offset[2] != 0;
-     }},
-    {"ROTATION", valueShape::listNumbers, 3,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setTriple(item.rotation, value);
-     },
-     getNumbers<&colorScale::rotation>, " property={ rotation,", valueFormat::exactFloat,
-     [](const colorScale& item) {
-         return item.rotation[0] != 0 || item.rotation[1] != 0 || item.rotation[2] != 0;
-     }},
+    refusing<colorScale>(0, {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
+                             [](colorScale& item, const propertyValue& value) -> int {
+                                 return setNonNegative(item.frameLineWidth, value.numbers[0]);
+                             },
+                             getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,",
+                             valueFormat::exactFloat,
+                             [](const colorScale& item) { return item.frameLineWidth != 1; }}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"OFFSET", valueShape::listNumbers, 3, setNumbers<&colorScale::offset>,
+         getNumbers<&colorScale::offset>, " property={ offset,", valueFormat::exactFloat,
+         [](const colorScale& item) {
+             return item.offset[0] != 0 || item.offset[1] != 0 || item.offset[2] != 0;
+         }}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"ROTATION", valueShape::listNumbers, 3, setNumbers<&colorScale::rotation>,
+         getNumbers<&colorScale::rotation>, " property={ rotation,", valueFormat::exactFloat,
+         [](const colorScale& item) {
+             return item.rotation[0] != 0 || item.rotation[1] != 0 || item.rotation[2] != 0;
+         }}),
     // The object whose colours the scale shows.
     {"DEPENDSON", valueShape::name, 0,
      [](colorScale& item, const propertyValue& value) -> int {
@@ -386,82 +377,83 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      },
      getText<&colorScale::dependsOn>, " property={ dependsOn,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode == 2 && item.dependsOn[0]; }},
-    {"INVERSECTAB", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         if (!isFlag(value.numbers[0])) return ERR_OUT_OF_RANGE;
-         item.inverse = item.scaling.inverse = static_cast<int32_t>(value.numbers[0]);
-         return 0;
-     },
-     [](const colorScale& item, propertyValue& value) {
-         value = oneNumber(item.inverse);
-         value.text = "1";
-     },
-     " property={ inverseCTAB,", valueFormat::plainText,
-     [](const colorScale& item) { return item.scaling.inverse != 0; }},
+    refusing<colorScale>(ERR_OUT_OF_RANGE,
+                         {"INVERSECTAB", valueShape::listNumbers, 1,
+                          [](colorScale& item, const propertyValue& value) -> int {
+                              if (!isFlag(value.numbers[0])) return ERR_OUT_OF_RANGE;
+                              item.inverse = item.scaling.inverse =
+                                  static_cast<int32_t>(value.numbers[0]);
+                              return 0;
+                          },
+                          [](const colorScale& item, propertyValue& value) {
+                              value = oneNumber(item.inverse);
+                              value.text = "1";
+                          },
+                          " property={ inverseCTAB,", valueFormat::plainText,
+                          [](const colorScale& item) { return item.scaling.inverse != 0; }}),
     scalingRows::flags("CTABSCALING", " property={ CTABScaling,"),
     scalingRows::minimum("MINRGBA", " property={ MinRGBA,"),
     scalingRows::maximum("MAXRGBA", " property={ MaxRGBA,"),
     scalingRows::alpha("CTABALPHA", " property={ CTABAlpha,"),
     // The bar's ends: the first three numbers one end, the last three the
-    // other, each finite as a float.
-    {"POSITION", valueShape::listNumbers, 6,
-     [](colorScale& item, const propertyValue& value) -> int {
-         if (!finiteAs<float>(value.numbers, 6)) return ERR_OUT_OF_RANGE;
-         for (int i = 0; i < 6; ++i) item.position[i] = static_cast<float>(value.numbers[i]);
-         return 0;
-     },
-     getNumbers<&colorScale::position>, " property={ position,", valueFormat::exactFloat},
-    {"SCALE", valueShape::listNumbers, 3,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setTriple(item.scale, value);
-     },
-     getNumbers<&colorScale::scale>, " property={ scale,", valueFormat::exactFloat,
-     [](const colorScale& item) {
-         return item.scale[0] != 1 || item.scale[1] != 1 || item.scale[2] != 1;
-     }},
+    // other.
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"POSITION", valueShape::listNumbers, 6, setNumbers<&colorScale::position>,
+         getNumbers<&colorScale::position>, " property={ position,", valueFormat::exactFloat}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"SCALE", valueShape::listNumbers, 3, setNumbers<&colorScale::scale>,
+         getNumbers<&colorScale::scale>, " property={ scale,", valueFormat::exactFloat,
+         [](const colorScale& item) {
+             return item.scale[0] != 1 || item.scale[1] != 1 || item.scale[2] != 1;
+         }}),
     // The first tick's value, the increment and the number of ticks.
-    {"TICKMARKS", valueShape::listNumbers, 3,
-     [](colorScale& item, const propertyValue& value) -> int {
-         if (!finiteAs<double>(value.numbers, 3)) return ERR_OUT_OF_RANGE;
-         item.firstValue = value.numbers[0];
-         item.increment = value.numbers[1];
-         item.tickCount = TruncateToInt32(value.numbers[2]);
-         return 0;
-     },
-     [](const colorScale& item, propertyValue& value) {
-         value.count = 3;
-         value.numbers[0] = item.firstValue;
-         value.numbers[1] = item.increment;
-         value.numbers[2] = item.tickCount;
-         value.text = std::string(exactDouble(item.firstValue).text) + ',' +
-                      exactDouble(item.increment).text + ',' + std::to_string(item.tickCount);
-     },
-     " property={ tickMarks,", valueFormat::plainText},
-    {"TICKLENGTH", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         item.tickLength = static_cast<float>(value.numbers[0]);
-         return 0;
-     },
-     getNumber<&colorScale::tickLength>, " property={ tickLength,", valueFormat::exactFloat},
-    {"EXTRUDE", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item.extrude, value.numbers[0]);
-     },
-     getNumber<&colorScale::extrude>, " property={ extrude,", valueFormat::exactFloat},
-    {"AXISRGB", valueShape::listNumbers, 3,
-     [](colorScale& item, const propertyValue& value) -> int {
-         for (int i = 0; i < 3; ++i)
-             if (!(value.numbers[i] >= 0 && value.numbers[i] <= 1)) return ERR_OUT_OF_RANGE;
-         for (int i = 0; i < 3; ++i) item.axisColor[i] = static_cast<float>(value.numbers[i]);
-         return 0;
-     },
-     getNumbers<&colorScale::axisColor>, " property={ axisRGB,", valueFormat::exactFloat},
-    {"FONTSCALE", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item.fontScale, value.numbers[0]);
-     },
-     getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
-     [](const colorScale& item) { return item.fontScale != 2; }},
+    refusing<colorScale>(ERR_OUT_OF_RANGE,
+                         {"TICKMARKS", valueShape::listNumbers, 3,
+                          [](colorScale& item, const propertyValue& value) -> int {
+                              item.firstValue = value.numbers[0];
+                              item.increment = value.numbers[1];
+                              item.tickCount = TruncateToInt32(value.numbers[2]);
+                              return 0;
+                          },
+                          [](const colorScale& item, propertyValue& value) {
+                              value.count = 3;
+                              value.numbers[0] = item.firstValue;
+                              value.numbers[1] = item.increment;
+                              value.numbers[2] = item.tickCount;
+                              value.text = std::string(exactDouble(item.firstValue).text) + ',' +
+                                           exactDouble(item.increment).text + ',' +
+                                           std::to_string(item.tickCount);
+                          },
+                          " property={ tickMarks,", valueFormat::plainText}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"TICKLENGTH", valueShape::listNumbers, 1, setNumber<&colorScale::tickLength>,
+         getNumber<&colorScale::tickLength>, " property={ tickLength,", valueFormat::exactFloat}),
+    refusing<colorScale>(
+        0, {"EXTRUDE", valueShape::listNumbers, 1,
+            [](colorScale& item, const propertyValue& value) -> int {
+                return setNonNegative(item.extrude, value.numbers[0]);
+            },
+            getNumber<&colorScale::extrude>, " property={ extrude,", valueFormat::exactFloat}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"AXISRGB", valueShape::listNumbers, 3,
+         [](colorScale& item, const propertyValue& value) -> int {
+             for (int i = 0; i < 3; ++i)
+                 if (!(value.numbers[i] >= 0 && value.numbers[i] <= 1)) return ERR_OUT_OF_RANGE;
+             for (int i = 0; i < 3; ++i) item.axisColor[i] = static_cast<float>(value.numbers[i]);
+             return 0;
+         },
+         getNumbers<&colorScale::axisColor>, " property={ axisRGB,", valueFormat::exactFloat}),
+    refusing<colorScale>(
+        0, {"FONTSCALE", valueShape::listNumbers, 1,
+            [](colorScale& item, const propertyValue& value) -> int {
+                return setNonNegative(item.fontScale, value.numbers[0]);
+            },
+            getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
+            [](const colorScale& item) { return item.fontScale != 2; }}),
     // A wave of RGB or RGBA rows; the scale then shows its colours.
     {"COLORWAVE", valueShape::waveOrNone, 0,
      [](colorScale& item, const propertyValue& value) -> int {
@@ -475,12 +467,13 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
          return item.colorWave && getWavePath(item.colorWave, path) == 0;
      }},
-    {"DEPTH", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setNonNegative(item.depth, value.numbers[0]);
-     },
-     getNumber<&colorScale::depth>, " property={ depth,", valueFormat::exactFloat,
-     [](const colorScale& item) { return item.depth > 0; }},
+    refusing<colorScale>(
+        0, {"DEPTH", valueShape::listNumbers, 1,
+            [](colorScale& item, const propertyValue& value) -> int {
+                return setNonNegative(item.depth, value.numbers[0]);
+            },
+            getNumber<&colorScale::depth>, " property={ depth,", valueFormat::exactFloat,
+            [](const colorScale& item) { return item.depth > 0; }}),
     inheritedRow<colorScale, baseRow::clipped>(
         getNumber<&colorScale::clipped>, " property={ CLIPPED,", valueFormat::integer,
         [](const colorScale& item) { return item.clipped == 1; }),

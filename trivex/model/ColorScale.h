@@ -30,7 +30,6 @@ public:
     const propertySet& properties() const override;
     // The creation line; the property lines follow from the rows.
     int writeRecreation(recreationText& text) override;
-    int usesWave(WaveHandle wave) const override;
     int32_t otherWavesChanged() const override;
     void getFontName(char* buffer, int32_t element) override;
     void setFontMetrics(const int32_t metrics[6], int32_t element) override;

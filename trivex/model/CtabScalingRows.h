@@ -8,8 +8,10 @@
 //     using markerScaling = ctabScalingRows<scatter, &scatter::markerScaling>;
 //     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
 //
-// A user limit that is not a finite number is refused with the kind's code
-// for a value it cannot take (Refused), and the record stays as it was.
+// A number that the record cannot keep (a user limit that is no finite
+// number, a colour or an alpha beyond the float range) is refused with the
+// kind's code for a value it cannot take (Refused), and the record stays
+// as it was.
 //
 // Host-free.
 #pragma once
@@ -33,13 +35,13 @@ template <class T, ctabScaling T::*Record, int Refused = ERR_BAD_PARAMETER>
 struct ctabScalingRows {
     // Any number but 0 turns the table round; written as 1 while it is.
     static constexpr propertyRow<T> inverse(const char* keyword, const char* line) {
-        return {keyword, valueShape::listNumbers, 1,        setInverse, getInverse,
-                line,    valueFormat::integer,    isInverse};
+        return refusing<T>(Refused, {keyword, valueShape::listNumbers, 1, setInverse, getInverse,
+                                     line, valueFormat::integer, isInverse});
     }
     // The flags, truncated to an integer; written while any is set.
     static constexpr propertyRow<T> flags(const char* keyword, const char* line) {
-        return {keyword, valueShape::listNumbers, 1,      setFlags, getFlags,
-                line,    valueFormat::integer,    anyFlag};
+        return refusing<T>(Refused, {keyword, valueShape::listNumbers, 1, setFlags, getFlags, line,
+                                     valueFormat::integer, anyFlag});
     }
     // The lower user limit and the RGBA colour below it; the limit's flag
     // is set with it. Written while the flag is set.
@@ -52,27 +54,15 @@ struct ctabScalingRows {
     }
     // Written while it is not 1.
     static constexpr propertyRow<T> alpha(const char* keyword, const char* line) {
-        return {keyword,
-                valueShape::listNumbers,
-                1,
-                setAlpha,
-                getAlpha,
-                line,
-                valueFormat::exactFloat,
-                alphaBelowOne};
+        return refusing<T>(Refused, {keyword, valueShape::listNumbers, 1, setAlpha, getAlpha, line,
+                                     valueFormat::exactFloat, alphaBelowOne});
     }
 
 private:
     template <bool Top>
     static constexpr propertyRow<T> limit(const char* keyword, const char* line) {
-        return {keyword,
-                valueShape::listNumbers,
-                5,
-                setLimit<Top>,
-                getLimit<Top>,
-                line,
-                valueFormat::plainText,
-                hasLimit<Top>};
+        return refusing<T>(Refused, {keyword, valueShape::listNumbers, 5, setLimit<Top>,
+                                     getLimit<Top>, line, valueFormat::plainText, hasLimit<Top>});
     }
     static bool isInverse(const T& item) { return (item.*Record).inverse != 0; }
     static int setInverse(T& item, const propertyValue& value) {
@@ -99,7 +89,10 @@ private:
     }
     template <bool Top>
     static int setLimit(T& item, const propertyValue& value) {
-        if (!finiteAs<double>(value.numbers, 1)) return Refused;
+        // The row's rule holds the limit, a double, to a finite number;
+        // the colour is kept in floats.
+        for (int i = 1; i < 5; ++i)
+            if (!numberKept(valueFormat::exactFloat, value.numbers[i])) return Refused;
         ctabScaling& s = item.*Record;
         (Top ? s.userMax : s.userMin) = value.numbers[0];
         float* color = Top ? s.aboveColor : s.belowColor;

@@ -42,32 +42,9 @@ void storeNumber(Field& field, double number) {
         field = static_cast<Field>(number);
 }
 
-// Whether each of the first count numbers is finite as a field of type
-// Field holds it: NaN and the infinities are not, nor, for a float field, a
-// number beyond the float range (which it would hold as an infinity). A
-// limit, a position or a size that is not finite leaves nothing to draw,
-// and its recreation line would not read back.
-template <class Field>
-bool finiteAs(const double* numbers, int32_t count) {
-    constexpr double largest = std::numeric_limits<Field>::max();
-    for (int32_t i = 0; i < count; ++i)
-        if (!(std::fabs(numbers[i]) <= largest)) return false;
-    return true;
-}
-
 // A number the command must give (plainNumbers, color).
 template <auto Field, class T>
 int setNumber(T& item, const propertyValue& value) {
-    storeNumber(item.*Field, value.numbers[0]);
-    return 0;
-}
-
-// A number the command must give that must be finite (finiteAs); any
-// other is refused with Refused and leaves the field.
-template <auto Field, int Refused, class T>
-int setFiniteNumber(T& item, const propertyValue& value) {
-    using field = std::remove_reference_t<decltype(item.*Field)>;
-    if (!finiteAs<field>(value.numbers, 1)) return Refused;
     storeNumber(item.*Field, value.numbers[0]);
     return 0;
 }
@@ -109,9 +86,16 @@ int setPositiveFlag(T& item, const propertyValue& value) {
     return 0;
 }
 
+// An unsigned field is written as the signed number that sets it (its
+// setter keeps the number truncated to 32 signed bits), so that its line
+// reads back the same bits.
 template <auto Field, class T>
 void getNumber(const T& item, propertyValue& value) {
-    value = oneNumber(static_cast<double>(item.*Field));
+    using field = std::remove_cvref_t<decltype(item.*Field)>;
+    if constexpr (std::is_same_v<field, uint32_t>)
+        value = oneNumber(static_cast<int32_t>(item.*Field));
+    else
+        value = oneNumber(static_cast<double>(item.*Field));
 }
 
 // Every element of an array field, each stored as the field takes it.

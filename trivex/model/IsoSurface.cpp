@@ -128,7 +128,9 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
      [](isoSurface& item, const propertyValue& value) -> int {
          return setColorWave(item.surfaceColorWave, value.wave, 3, 4, 2, 4);
      },
-     [](const isoSurface& item, propertyValue& value) { value.wave = item.surfaceColorWave->wave; },
+     [](const isoSurface& item, propertyValue& value) {
+         value.wave = item.surfaceColorWave ? item.surfaceColorWave->wave : nullptr;
+     },
      " property={ surfaceColorWave,", valueFormat::wavePath,
      [](const isoSurface& item) {
          return item.surfaceColorType == COLOR_TYPE_WAVE && item.surfaceColorWave &&
@@ -138,7 +140,9 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
      [](isoSurface& item, const propertyValue& value) -> int {
          return setColorWave(item.lineColorWave, value.wave, 2, 4, -1, -1);
      },
-     [](const isoSurface& item, propertyValue& value) { value.wave = item.lineColorWave->wave; },
+     [](const isoSurface& item, propertyValue& value) {
+         value.wave = item.lineColorWave ? item.lineColorWave->wave : nullptr;
+     },
      " property={ lineColorWave,", valueFormat::wavePath,
      [](const isoSurface& item) {
          return item.lineColorType == COLOR_TYPE_WAVE && item.lineColorWave &&

@@ -217,6 +217,12 @@ const propertySet& itemObject::properties() const {
     return kBaseKeywordProperties;
 }
 
+int itemObject::usesWave(WaveHandle wave) const {
+    if (!wave) return 0;
+    if (waveRef && waveRef->wave == wave) return 1;
+    return properties().refersTo(*this, wave) ? 1 : 0;
+}
+
 void itemObject::setName(const char* text) {
     copyName(name, text ? text : "");
 }

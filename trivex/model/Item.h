@@ -143,10 +143,9 @@ public:
         (void)text;
         return 0;
     }
-    virtual int usesWave(WaveHandle wave) const {
-        (void)wave;
-        return 0;
-    }
+    // 1 when the object refers to the wave: its data wave, or the wave of
+    // any of its wave-valued property rows; else 0.
+    virtual int usesWave(WaveHandle wave) const;
     virtual void getFontName(char* buffer, int32_t element) {
         (void)buffer;
         (void)element;

@@ -53,10 +53,6 @@ int matrix4x4::readMatrix(double values[16]) const {
     return 1;
 }
 
-int matrix4x4::usesWave(WaveHandle candidate) const {
-    return candidate && candidate == wave() ? 1 : 0;
-}
-
 // ---- freeAxesCue ---------------------------------------------------------
 
 freeAxesCue::freeAxesCue() {

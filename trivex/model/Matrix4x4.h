@@ -28,7 +28,6 @@ public:
     int readMatrix(double values[16]) const;
 
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(matrix4x4)); }
-    int usesWave(WaveHandle candidate) const override;
 };
 
 class freeAxesCue : public itemObject {

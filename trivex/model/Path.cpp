@@ -65,12 +65,6 @@ ribbon::ribbon() {
 
 // ---- questions -----------------------------------------------------------
 
-int path::usesWave(WaveHandle wave) const {
-    if (!wave) return 0;
-    if (waveRef && waveRef->wave == wave) return 1;
-    return pathColorWave && pathColorWave->wave == wave ? 1 : 0;
-}
-
 void path::getColorTableName(char* buffer) const {
     std::strcpy(buffer, pathCTab);
 }

@@ -36,7 +36,6 @@ public:
     // The rows through which commands set the path's properties and its
     // recreation lines write them (the creation line is the scene's).
     const propertySet& properties() const override;
-    int usesWave(WaveHandle wave) const override;
     void getColorTableScaling(ctabScaling* scaling) const override { *scaling = pathScaling; }
     void getColorTableName(char* buffer) const override;
     int32_t otherWavesChanged() const override;

@@ -78,6 +78,11 @@ constexpr propertyRow<cornerObject> colorValueRow() {
             [](cornerObject& item, const propertyValue& value) -> int {
                 const auto at = static_cast<uint32_t>(TruncateToInt32(value.numbers[0]));
                 if (at >= static_cast<uint32_t>(item.cornerCount)) return ERR_BAD_VALUE;
+                // The row's rule holds the numbers to finite doubles; the
+                // colour is kept in floats.
+                for (int i = 1; i < 5; ++i)
+                    if (!numberKept(valueFormat::exactFloat, value.numbers[i]))
+                        return ERR_BAD_PARAMETER;
                 for (int i = 0; i < 4; ++i)
                     item.colors[at][i] = static_cast<float>(value.numbers[1 + i]);
                 return 0;
@@ -175,18 +180,18 @@ constexpr propertyRow<tetrahedron> tetrahedronVertexRow(const char* keyword, con
 // RGBA0 to RGBA3: the colour of a vertex.
 template <int32_t Vertex>
 constexpr propertyRow<tetrahedron> tetrahedronColorRow(const char* keyword, const char* line) {
-    return {keyword,
-            valueShape::listNumbers,
-            4,
+    // A component out of its range is passed over, as one that is no
+    // number.
+    return refusing<tetrahedron>(
+        0, {keyword, valueShape::listNumbers, 4,
             [](tetrahedron& item, const propertyValue& value) -> int {
                 return setColorComponents(item.vertexColors[Vertex], value);
             },
             [](const tetrahedron& item, propertyValue& value) {
                 getFloats(item.vertexColors[Vertex], 4, value);
             },
-            line,
-            valueFormat::exactFloat,
-            [](const tetrahedron& item) { return colorIsSet(item.vertexColors[Vertex]); }};
+            line, valueFormat::exactFloat,
+            [](const tetrahedron& item) { return colorIsSet(item.vertexColors[Vertex]); }});
 }
 
 constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
@@ -198,26 +203,29 @@ constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
      getNumber<&tetrahedron::style>, " property={ style,", valueFormat::integer},
     // A radius below 0 (or not given) stops the keyword; the radii before
     // it stay.
-    {"RADII", valueShape::optionalNumbers, 4,
-     [](tetrahedron& item, const propertyValue& value) -> int {
-         for (int i = 0; i < 4; ++i) {
-             if (!(value.numbers[i] >= 0)) return ERR_OUT_OF_RANGE;
-             item.radii[i] = static_cast<float>(value.numbers[i]);
-         }
-         return 0;
-     },
-     getNumbers<&tetrahedron::radii>, " property={ radii,", valueFormat::exactFloat,
-     [](const tetrahedron& item) { return (item.style & TETRA_SPHERES) != 0; }},
+    refusing<tetrahedron>(
+        ERR_OUT_OF_RANGE,
+        {"RADII", valueShape::optionalNumbers, 4,
+         [](tetrahedron& item, const propertyValue& value) -> int {
+             for (int i = 0; i < 4; ++i) {
+                 if (!(value.numbers[i] >= 0)) return ERR_OUT_OF_RANGE;
+                 item.radii[i] = static_cast<float>(value.numbers[i]);
+             }
+             return 0;
+         },
+         getNumbers<&tetrahedron::radii>, " property={ radii,", valueFormat::exactFloat,
+         [](const tetrahedron& item) { return (item.style & TETRA_SPHERES) != 0; }}),
     tetrahedronColorRow<0>("RGBA0", " property={ RGBA0,"),
     tetrahedronColorRow<1>("RGBA1", " property={ RGBA1,"),
     tetrahedronColorRow<2>("RGBA2", " property={ RGBA2,"),
     tetrahedronColorRow<3>("RGBA3", " property={ RGBA3,"),
-    {"WIRERGBA", valueShape::listNumbers, 4,
-     [](tetrahedron& item, const propertyValue& value) -> int {
-         return setColorComponents(item.wireColor, value);
-     },
-     getNumbers<&tetrahedron::wireColor>, " property={ wireRGBA,", valueFormat::exactFloat,
-     [](const tetrahedron& item) { return colorIsSet(item.wireColor); }},
+    refusing<tetrahedron>(
+        0, {"WIRERGBA", valueShape::listNumbers, 4,
+            [](tetrahedron& item, const propertyValue& value) -> int {
+                return setColorComponents(item.wireColor, value);
+            },
+            getNumbers<&tetrahedron::wireColor>, " property={ wireRGBA,", valueFormat::exactFloat,
+            [](const tetrahedron& item) { return colorIsSet(item.wireColor); }}),
     clippedWithLine<tetrahedron>(),
     inheritedRow<tetrahedron, baseRow::calcNormals>(),
 };
@@ -227,16 +235,15 @@ constexpr propertyTable kTetrahedronProperties(kTetrahedronRows);
 template <float (pieWedge::*Field)[4]>
 constexpr propertyRow<pieWedge> wedgeColorRow(const char* keyword, const char* line,
                                               bool (*written)(const pieWedge&)) {
-    return {keyword,
-            valueShape::listNumbers,
-            4,
+    // A component out of its range is passed over, as one that is no
+    // number.
+    return refusing<pieWedge>(
+        0, {keyword, valueShape::listNumbers, 4,
             [](pieWedge& item, const propertyValue& value) -> int {
                 return setColorComponents(item.*Field, value);
             },
             [](const pieWedge& item, propertyValue& value) { getFloats(item.*Field, 4, value); },
-            line,
-            valueFormat::exactFloat,
-            written};
+            line, valueFormat::exactFloat, written});
 }
 
 constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
@@ -307,10 +314,6 @@ void widenByCorners(const double* v, int32_t corners, boxLimits& limits) {
 }
 
 }  // namespace
-
-int usesTextureWave(const itemObject& item, WaveHandle wave) {
-    return wave && wave == item.textureCoordWave ? 1 : 0;
-}
 
 // ---- line, triangle, quad ---------------------------------------------
 

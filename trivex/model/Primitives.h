@@ -9,9 +9,6 @@
 
 namespace trivex {
 
-// 1 when the wave is the object's texture-coordinate wave, else 0.
-int usesTextureWave(const itemObject& item, WaveHandle wave);
-
 // Line, triangle and quad: the corners in the vertex block (x, y, z each)
 // and one RGBA colour per corner.
 class cornerObject : public itemObject {
@@ -21,8 +18,6 @@ public:
     cornerObject(const cornerObject& source) = default;
 
     const propertySet& properties() const override;
-    // The texture-coordinate wave is read at every draw: it is in use.
-    int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
 
     // Two, three or four.
     const int32_t cornerCount;
@@ -63,7 +58,6 @@ public:
     box();
     box(const box& source) = default;
     const propertySet& properties() const override;
-    int usesWave(WaveHandle wave) const override { return usesTextureWave(*this, wave); }
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(box)); }
 };

@@ -97,7 +97,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             return 0;
         }
         case valueShape::optionalNumbers:
-            for (int32_t i = 0; i < count; ++i) value.numbers[i] = std::nan("");
+            for (int32_t i = 0; i < count; ++i) value.numbers[i] = notGivenNumber();
             value.count = count;
             return parseDoubles(value.numbers, count);
         case valueShape::numberRun:
@@ -154,18 +154,33 @@ int readTableProperty(itemObject& item, const propertySet& rows) {
     return 0;
 }
 
-int readNewValue(valueShape shape, int32_t count, bool hasCurrent, propertyValue& value) {
+int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat format, int refused,
+                 propertyValue& value, bool* take) {
+    *take = false;
     if (keepsUnreadNumbers(shape) && !hasCurrent && shape != valueShape::optionallyBracedNumbers)
-        for (double& number : value.numbers) number = std::nan("");
-    return readPropertyValue(shape, count, value);
+        for (double& number : value.numbers) number = notGivenNumber();
+    const propertyValue before = value;
+    const int err = readPropertyValue(shape, count, value);
+    // A word in place of a fraction is no number the row could use: a row
+    // with a message of its own gives it.
+    const bool fractions = format == valueFormat::exactDouble || format == valueFormat::exactFloat;
+    const bool ownMessage = refused > 0 && refused != ERR_BAD_PARAMETER;
+    if (err == ERR_UNKNOWN_GL_CONSTANT && fractions && ownMessage) return refused;
+    if (err) return err;
+    if (refused != kOwnRule && !numbersKept(format, before, value)) return refused;
+    *take = true;
+    return 0;
 }
 
 int readRowValue(itemObject& item, const propertySet& rows, int32_t row) {
     propertyValue value;
     const valueShape shape = rows.shape(row);
     const bool current = keepsUnreadNumbers(shape) && rows.get(item, row, value);
-    if (int err = readNewValue(shape, rows.count(row), current, value)) return err;
-    return rows.set(item, row, value);
+    bool take = false;
+    if (int err = readNewValue(shape, rows.count(row), current, rows.format(row), rows.refused(row),
+                               value, &take))
+        return err;
+    return take ? rows.set(item, row, value) : 0;
 }
 
 std::string objectTarget(const itemObject& item) {

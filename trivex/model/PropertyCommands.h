@@ -28,8 +28,20 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 // readPropertyValue for a new value of a row. When hasCurrent, value holds
 // the target's current value and the numbers the command does not give keep
 // it; otherwise they are NaN (0 for numbers in optional braces), so that a
-// setter can tell.
-int readNewValue(valueShape shape, int32_t count, bool hasCurrent, propertyValue& value);
+// setter can tell. The numbers the command gave are then held to the rule
+// of every row: each can be kept in a form the row's line (format) reads
+// back (numbersKept); one that cannot is refused with the row's code
+// (refused), and so is a word that names no number in a row of fractional
+// numbers whose code is a message of its own.
+// *take tells whether the value is to be stored: false when the row passes
+// such a value over (code 0).
+int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat format, int refused,
+                 propertyValue& value, bool* take);
+// The same for a row of a table.
+template <class T>
+int readNewValue(const propertyRow<T>& row, bool hasCurrent, propertyValue& value, bool* take) {
+    return readNewValue(row.shape, row.count, hasCurrent, row.format, row.refused, value, take);
+}
 
 // One property command of the object through its kind's rows: an optional
 // "=", "{", a keyword of the rows, an optional "=", the value, and an

@@ -8,11 +8,17 @@
 // Host-free: nothing here reads a command line or draws.
 #pragma once
 
+#include "TrivexErrors.h"
+
 #include <hostsupport/ZULTypes.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace trivex {
@@ -86,6 +92,17 @@ enum class valueFormat : uint8_t {
     wavePath,
 };
 
+// The number a value holds where the command gave none: a NaN whose
+// payload no arithmetic gives, so that a NaN the command gave is told from
+// a number left out.
+inline constexpr uint64_t kNotGivenBits = 0x7ff80000000be1e5;
+inline double notGivenNumber() {
+    return std::bit_cast<double>(kNotGivenBits);
+}
+inline bool isNotGiven(double number) {
+    return std::bit_cast<uint64_t>(number) == kNotGivenBits;
+}
+
 // A property's value between a command line, the object and a recreation
 // line.
 struct propertyValue {
@@ -123,7 +140,52 @@ struct propertyRow {
     // true when each part writes its own line even when all give the same
     // values; false lets one line stand for all of them.
     bool lineForEachTarget = false;
+    // What the row answers to a number that it could not keep in a form
+    // its line reads back (numberKept): the code it refuses the value with,
+    // or 0 when it passes the value over; the target keeps what it had
+    // either way. Rows that refuse values out of their range with a code
+    // of their own give that code; kOwnRule for a row whose setter holds
+    // its numbers to the rule itself.
+    int refused = ERR_BAD_PARAMETER;
 };
+
+// The answer of a row whose setter holds its numbers to the rule itself:
+// one where a NaN has a meaning of its own.
+inline constexpr int kOwnRule = -1;
+
+// The row with another answer to a number it cannot keep.
+template <class T>
+constexpr propertyRow<T> refusing(int code, propertyRow<T> row) {
+    row.refused = code;
+    return row;
+}
+
+// Whether a number can be kept in a field that the format writes so that
+// its line reads it back: a finite number, for a single-precision field
+// one within the float range (beyond it the field would hold an
+// infinity). A field written as a whole number holds any number as one.
+// A row that writes its numbers as a text of its own (plainText) keeps
+// them as finite doubles; one that keeps some of them in floats holds
+// those to the float range in its setter.
+inline bool numberKept(valueFormat format, double number) {
+    switch (format) {
+        case valueFormat::integer: return true;
+        case valueFormat::exactFloat: return std::fabs(number) <= std::numeric_limits<float>::max();
+        default: return std::isfinite(number);
+    }
+}
+
+// Whether every number that the command gave can be kept (numberKept): the
+// numbers of after that differ from those of before, the value as it stood
+// before the command was read (a number left out keeps what was there).
+inline bool numbersKept(valueFormat format, const propertyValue& before,
+                        const propertyValue& after) {
+    for (int32_t i = 0; i < after.count && i < propertyValue::kMaxNumbers; ++i) {
+        const bool same = std::memcmp(&before.numbers[i], &after.numbers[i], sizeof(double)) == 0;
+        if (!same && !numberKept(format, after.numbers[i])) return false;
+    }
+    return true;
+}
 
 // A kind's rows with their keyword list, ended by an empty keyword as the
 // command's keyword reader takes them. Also the rows of a part of an
@@ -156,6 +218,26 @@ bool writesLine(const propertyRow<T>& row, const T& target) {
 // The command word that most recreation lines of a property begin with.
 inline constexpr char kModifyObjectCommand[] = "ModifyObject=";
 
+// Whether the value of a row of the shape is a wave.
+constexpr bool holdsWave(valueShape shape) {
+    return shape == valueShape::wave || shape == valueShape::waveOrNone ||
+           shape == valueShape::folderWave;
+}
+
+// Whether a wave-valued row of the rows reads the wave from the target: the
+// rows list the waves a kind refers to, so the answer to whether a wave is
+// in use comes from them.
+template <class T, std::size_t N>
+bool rowsReferTo(const propertyRows<T, N>& rows, const T& target, WaveHandle wave) {
+    for (const propertyRow<T>& row : rows) {
+        if (!holdsWave(row.shape) || !row.get) continue;
+        propertyValue value;
+        row.get(target, value);
+        if (value.wave == wave) return true;
+    }
+    return false;
+}
+
 // A kind's rows seen without their target's type: what the command layer
 // reads and writes through.
 class propertySet {
@@ -174,6 +256,19 @@ public:
     virtual const char* line(const itemObject& item, int32_t row, valueFormat* format) const = 0;
     // The command before the object's name on the row's line.
     virtual const char* command(int32_t row) const = 0;
+    // How the row writes its numbers, and its answer to a number it cannot
+    // keep (propertyRow::refused).
+    virtual valueFormat format(int32_t row) const = 0;
+    virtual int refused(int32_t row) const = 0;
+
+    // Whether a wave-valued row reads the wave from the item (rowsReferTo).
+    bool refersTo(const itemObject& item, WaveHandle wave) const {
+        for (int32_t row = 0; row < rowCount(); ++row) {
+            propertyValue value;
+            if (holdsWave(shape(row)) && get(item, row, value) && value.wave == wave) return true;
+        }
+        return false;
+    }
 
 protected:
     ~propertySet() = default;
@@ -216,6 +311,8 @@ public:
     const char* command(int32_t row) const override {
         return rows_[row].command ? rows_[row].command : kModifyObjectCommand;
     }
+    valueFormat format(int32_t row) const override { return rows_[row].format; }
+    int refused(int32_t row) const override { return rows_[row].refused; }
 
     const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
 
@@ -224,32 +321,39 @@ private:
     int (*redo_)(T& target);
 };
 
-// A row of a base class's table (Row, a propertyRow<Base>) taken into the
-// table of Kind, derived from Base: the same keyword, shape and setter, so
-// that a property that several kinds read is declared once. Taken for
-// reading only: the base writes the row's line itself, and a listNumbers
-// value not given is NaN for the setter. A kind that writes a line of its
-// own for the property gives the line's reader, head, format and
-// condition.
-template <class Kind, const auto& Row>
-constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&) = nullptr,
-                                         const char* line = nullptr,
-                                         valueFormat format = valueFormat::exactDouble,
-                                         bool (*written)(const Kind&) = nullptr) {
-    return {Row.keyword,
-            Row.shape,
-            Row.count,
-            [](Kind& target, const propertyValue& value) -> int { return Row.set(target, value); },
-            get,
-            line,
-            format,
-            written};
-}
-
 // Whether a row's optional routine is there.
 template <class F>
 constexpr bool isGiven(F function) {
     return function != nullptr;
+}
+
+// A row of a base class's table (Row, a propertyRow<Base>) taken into the
+// table of Kind, derived from Base: the same keyword, shape and setter, so
+// that a property that several kinds read is declared once. Taken for
+// reading only: the base writes the row's line itself, and a listNumbers
+// value not given is NaN for the setter; a wave keeps the base's reader,
+// which tells that the kind refers to the wave. A kind that writes a line
+// of its own for the property gives the line's reader, head, format and
+// condition.
+template <class Kind, const auto& Row>
+constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&) = nullptr,
+                                         const char* line = nullptr,
+                                         valueFormat format = Row.format,
+                                         bool (*written)(const Kind&) = nullptr) {
+    propertyRow<Kind> row = {Row.keyword,
+                             Row.shape,
+                             Row.count,
+                             [](Kind& target, const propertyValue& value) -> int { return Row.set(target, value); },
+                             get,
+                             line,
+                             format,
+                             written,
+                             nullptr,
+                             false,
+                             Row.refused};
+    if (holdsWave(Row.shape) && !get && isGiven(Row.get))
+        row.get = [](const Kind& target, propertyValue& value) { Row.get(target, value); };
+    return row;
 }
 
 // A row of a base class's table (Row, a propertyRow<Base>) taken whole into

@@ -24,9 +24,11 @@ constexpr propertyRow<Kind> realRow(const char* keyword) {
 
 // The subdivisions, in every kind.
 inline constexpr propertyRow<quadricObject> kSlicesRow{
-    "SLICES", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::slices, 0>, nullptr};
+    "SLICES", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::slices, 0>, nullptr,
+    nullptr,  valueFormat::integer};
 inline constexpr propertyRow<quadricObject> kStacksRow{
-    "STACKS", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::stacks, 0>, nullptr};
+    "STACKS", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::stacks, 0>, nullptr,
+    nullptr,  valueFormat::integer};
 
 // Whether the quadric applies its material: every kind writes the line of
 // a 0; only the sphere reads the keyword.

@@ -259,14 +259,6 @@ void scatter::getBounds(boxLimits& limits) {
     waveRef->extendLimits(limits);
 }
 
-int scatter::usesWave(WaveHandle wave) const {
-    if (!wave) return 0;
-    if (waveRef && waveRef->wave == wave) return 1;
-    for (const auto* ref : {&typeWave, &colorWave, &sizeWave, &rotationWave, &textWave})
-        if (*ref && (*ref)->wave == wave) return 1;
-    return 0;
-}
-
 int32_t scatter::otherWavesChanged() const {
     int32_t changed = 0;
     for (const auto* ref : {&typeWave, &colorWave, &sizeWave, &rotationWave, &textWave})

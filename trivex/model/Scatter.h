@@ -81,7 +81,6 @@ public:
     // The rows through which commands set the scatter's properties and its
     // recreation lines write them (the creation line is the scene's).
     const propertySet& properties() const override;
-    int usesWave(WaveHandle wave) const override;
     void getFontName(char* buffer, int32_t element) override;
     void getColorTableScaling(ctabScaling* scaling) const override;
     void getColorTableName(char* buffer) const override;

@@ -79,14 +79,16 @@ constexpr propertyRow<stringItem> kStringRows[] = {
      },
      [](const stringItem& item, propertyValue& value) { value = oneNumber(-item.logFontHeight()); },
      " property={ size,", valueFormat::integer},
-    {"EXTRUDE", valueShape::plainNumbers, 1,
-     [](stringItem& item, const propertyValue& value) -> int {
-         const double extrusion = value.numbers[0];
-         if (!std::isfinite(extrusion) || std::fabs(extrusion) > 1e30) return ERR_OUT_OF_RANGE;
-         item.extrusion = static_cast<float>(extrusion);
-         return remakeOutlines(item);
-     },
-     getNumber<&stringItem::extrusion>, " property={ EXTRUDE,", valueFormat::exactFloat},
+    refusing<stringItem>(
+        ERR_OUT_OF_RANGE,
+        {"EXTRUDE", valueShape::plainNumbers, 1,
+         [](stringItem& item, const propertyValue& value) -> int {
+             const double extrusion = value.numbers[0];
+             if (std::fabs(extrusion) > 1e30) return ERR_OUT_OF_RANGE;
+             item.extrusion = static_cast<float>(extrusion);
+             return remakeOutlines(item);
+         },
+         getNumber<&stringItem::extrusion>, " property={ EXTRUDE,", valueFormat::exactFloat}),
     // Outline glyphs have no steps to set: a value given is passed over.
     {"BEZIERSTEPS", valueShape::ignoredNumber, 0,
      [](stringItem&, const propertyValue&) { return 0; }, nullptr},

@@ -120,14 +120,6 @@ int surface::openDialog(objectNameSpace* names) {
     return itemObject::openDialog(names);
 }
 
-int surface::usesWave(WaveHandle wave) const {
-    if (!wave) return 0;
-    if (waveRef && waveRef->wave == wave) return 1;
-    if (surfaceColorWave && surfaceColorWave->wave == wave) return 1;
-    if (lineColorWave && lineColorWave->wave == wave) return 1;
-    return 0;
-}
-
 void surface::getColorScaleRange(char* nameBuffer, double* first, double* step,
                                  int32_t colorCount) {
     if (surfaceCTab[0])
@@ -190,7 +182,9 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
      [](surface& item, const propertyValue& value) -> int {
          return setColorWave(item.surfaceColorWave, value.wave, 2, 4, 3, 4);
      },
-     [](const surface& item, propertyValue& value) { value.wave = item.surfaceColorWave->wave; },
+     [](const surface& item, propertyValue& value) {
+         value.wave = item.surfaceColorWave ? item.surfaceColorWave->wave : nullptr;
+     },
      " property={ surfaceColorWave,", valueFormat::wavePath,
      [](const surface& item) {
          return item.surfaceColorType == COLOR_TYPE_WAVE &&
@@ -200,7 +194,9 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
      [](surface& item, const propertyValue& value) -> int {
          return setColorWave(item.lineColorWave, value.wave, 2, 4, 3, 4);
      },
-     [](const surface& item, propertyValue& value) { value.wave = item.lineColorWave->wave; },
+     [](const surface& item, propertyValue& value) {
+         value.wave = item.lineColorWave ? item.lineColorWave->wave : nullptr;
+     },
      " property={ lineColorWave,", valueFormat::wavePath,
      [](const surface& item) {
          return item.lineColorType == COLOR_TYPE_WAVE && wavePathKnown(item.lineColorWave.get());
@@ -238,12 +234,13 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
          return 0;
      },
      nullptr},
+    // Its reader tells that the wave is in use; the base writes its line.
     {"TEXTURECWAVE", valueShape::waveOrNone, 0,
      [](surface& item, const propertyValue& value) -> int {
          item.textureCoordWave = value.wave;
          return value.wave ? 0 : ERR_NO_WAVE;
      },
-     nullptr},
+     [](const surface& item, propertyValue& value) { value.wave = item.textureCoordWave; }},
     inheritedRow<surface, baseRow::calcNormals>(),
     inheritedRow<surface, baseRow::colorMaterialFront>(),
     inheritedRow<surface, baseRow::colorMaterialBack>(),

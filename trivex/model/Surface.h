@@ -65,7 +65,6 @@ public:
     void getBounds(boxLimits& limits) override;
     int32_t objectSize() const override { return static_cast<int32_t>(sizeof(surface)); }
     const propertySet& properties() const override;
-    int usesWave(WaveHandle wave) const override;
     void getColorScaleRange(char* nameBuffer, double* first, double* step,
                             int32_t colorCount) override;
     void getColorTableScaling(ctabScaling* scaling) const override;

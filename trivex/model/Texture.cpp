@@ -106,10 +106,6 @@ int texture::dataChanged() const {
     return GetWaveChangeStamp(sourceWave) != savedDataStamp ? 1 : 0;
 }
 
-int texture::usesWave(WaveHandle wave) const {
-    return wave && wave == sourceWave ? 1 : 0;
-}
-
 namespace {
 
 // A GL setting of the texture, written where it differs from its default.
@@ -168,16 +164,18 @@ constexpr propertyRow<texture> planeRow(const char* keyword, const char* line) {
 constexpr propertyRow<texture> kTextureRows[] = {
     settingRow<&texture::textureTarget, GLV_TEXTURE_2D>("DIM", " property={ DIM,"),
     settingRow<&texture::genCoordinate, GLV_S>("DIRECTION", " property={ DIRECTION,"),
-    {"PRIORITY", valueShape::optionalNumbers, 1,
-     [](texture& item, const propertyValue& value) -> int {
-         const double priority = value.numbers[0];
-         if (std::isnan(priority)) return 0;
-         if (!(priority >= 0 && priority <= 1)) return ERR_BAD_VALUE;
-         item.priority = static_cast<float>(priority);
-         return 0;
-     },
-     getNumber<&texture::priority>, " property={ PRIORITY,", valueFormat::exactFloat,
-     [](const texture& item) { return item.priority != 1; }},
+    refusing<texture>(ERR_BAD_VALUE, {"PRIORITY", valueShape::optionalNumbers, 1,
+                                      [](texture& item, const propertyValue& value) -> int {
+                                          const double priority = value.numbers[0];
+                                          if (std::isnan(priority)) return 0;
+                                          if (!(priority >= 0 && priority <= 1))
+                                              return ERR_BAD_VALUE;
+                                          item.priority = static_cast<float>(priority);
+                                          return 0;
+                                      },
+                                      getNumber<&texture::priority>, " property={ PRIORITY,",
+                                      valueFormat::exactFloat,
+                                      [](const texture& item) { return item.priority != 1; }}),
     settingRow<&texture::wrapS, GLV_REPEAT>("WRAPSMODE", " property={ WRAPSMODE,"),
     settingRow<&texture::wrapT, GLV_REPEAT>("WRAPTMODE", " property={ WRAPTMODE,"),
     settingRow<&texture::magFilter, GLV_LINEAR>("MAGMODE", " property={ MAGMODE,"),

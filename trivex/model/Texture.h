@@ -30,7 +30,6 @@ public:
     const propertySet& properties() const override;
     // The creation line.
     int writeRecreation(recreationText& text) override;
-    int usesWave(WaveHandle wave) const override;
 
     // Components per pixel of a format and bytes per value of a type; 0
     // for a format or type the texture cannot upload.

@@ -11,7 +11,6 @@
 
 #include <hostsupport/ZULHost.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -47,25 +46,24 @@ voxelgram::~voxelgram() {
 
 namespace {
 
-// What a number of a level's command that is not given holds: a NaN whose
-// payload no arithmetic gives, so that a NaN the command gives (a level
-// without a value, which ends the levels drawn) is stored like any number.
-constexpr uint64_t kNotGivenBits = 0x7ff80000000be1e5;
-
-bool notGiven(double number) {
-    return std::bit_cast<uint64_t>(number) == kNotGivenBits;
-}
-
 // A level's value and colour: a level outside 0 to 4 is refused, a number
-// not given keeps its field. The levels drawn run up to the first without
-// a value.
+// not given keeps its field. A NaN value (a level without a value, which
+// ends the levels drawn) is stored like any number; any other number that
+// is not finite is refused, since the level's line would not read it back.
+// The levels drawn run up to the first without a value.
 int setLevel(voxelgram& item, const propertyValue& value) {
     if (!(value.numbers[0] > -1 && value.numbers[0] < kVoxelLevels)) return ERR_BAD_VALUE;
+    for (int i = 1; i < 6; ++i) {
+        const double number = value.numbers[i];
+        const bool kept =
+            std::isfinite(number) || isNotGiven(number) || (i == 1 && std::isnan(number));
+        if (!kept) return ERR_BAD_VALUE;
+    }
     const int32_t level = TruncateToInt32(value.numbers[0]);
     double* fields[5] = {&item.levelValue[level], &item.levelRed[level], &item.levelGreen[level],
                          &item.levelBlue[level], &item.levelAlpha[level]};
     for (int i = 0; i < 5; ++i)
-        if (!notGiven(value.numbers[1 + i])) *fields[i] = value.numbers[1 + i];
+        if (!isNotGiven(value.numbers[1 + i])) *fields[i] = value.numbers[1 + i];
     item.levelCount = 0;
     while (item.levelCount < kVoxelLevels && !std::isnan(item.levelValue[item.levelCount]))
         ++item.levelCount;
@@ -77,7 +75,7 @@ int setLevel(voxelgram& item, const propertyValue& value) {
 void levelNotGiven(const voxelgram&, propertyValue& value) {
     value.count = 6;
     value.numbers[0] = std::nan("");
-    for (int i = 1; i < 6; ++i) value.numbers[i] = std::bit_cast<double>(kNotGivenBits);
+    for (int i = 1; i < 6; ++i) value.numbers[i] = notGivenNumber();
 }
 
 // The line of one level, written while the level is drawn: its number,
@@ -107,7 +105,8 @@ constexpr propertyRow<voxelgram> kVoxelRows[] = {
     // A command's keyword reaches the first row of that keyword: this one,
     // which reads the level the command names. The five after it write one
     // level's line each.
-    {"VALUERGBA", valueShape::listNumbers, 6, setLevel, levelNotGiven},
+    refusing<voxelgram>(kOwnRule,
+                        {"VALUERGBA", valueShape::listNumbers, 6, setLevel, levelNotGiven}),
     levelLine<0>(),
     levelLine<1>(),
     levelLine<2>(),

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -189,7 +190,11 @@ int attribute::setValues(const double* newValues, int32_t count) {
     // Fewer values than the kind's check reads fail it rather than letting
     // the check read past them.
     const bool enough = count >= attributeValueCount(kind) && (newValues || count == 0);
-    if (!enough || validate(newValues) != 0) {
+    // A value that is no finite number passes the kind's ranges, but its
+    // line would not read back.
+    const bool finite = std::all_of(newValues, newValues + (newValues ? count : 0),
+                                    [](double v) { return std::isfinite(v); });
+    if (!enough || !finite || validate(newValues) != 0) {
         ZULHistoryNotice("Bad attribute data.\r");
         return ERR_BAD_ATTRIBUTE_NAME;
     }

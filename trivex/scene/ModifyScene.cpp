@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -236,6 +237,10 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
             if (int err = parseListValue(&values[static_cast<size_t>(i)], end)) return err;
         }
     }
+    // The entry's line writes the values back: each must be a finite
+    // number.
+    for (double v : values)
+        if (!std::isfinite(v)) return ERR_BAD_PARAMETER;
     return write(values.data(), valueCount, nullptr);
 }
 

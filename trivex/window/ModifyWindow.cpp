@@ -28,6 +28,8 @@ constexpr double kMinusRadiansPerDegree = -0.017453292519943295;
 // What the colour-wave builders answer when no source wave is named; the
 // code that macros written for them expect.
 constexpr int kNoColorWaveSource = 1;
+// The most recompiles that TEST times.
+constexpr int32_t kMostTestRounds = 1000;
 
 int readNumber(double* value) {
     return ParseCmdNumber(value);
@@ -45,15 +47,25 @@ bool numberFollows() {
     return next == CMD_NUMBER_NEXT || next == '-';
 }
 
-// "{", exactly count values (numbers or GL constant names) and "}";
-// ERR_BAD_VALUE without "{" or "}", ERR_DATA_FORMAT for a list that closes
-// before count values.
+// Whether each value can be kept as the view keeps it, in single
+// precision, and written back by the macro (numberKept).
+bool keptAsFloats(const double* values, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (!numberKept(valueFormat::exactFloat, values[i])) return false;
+    return true;
+}
+
+// "{", exactly count values (numbers or GL constant names) and "}", each
+// one that the view can keep (keptAsFloats); ERR_BAD_VALUE without "{" or
+// "}", ERR_DATA_FORMAT for a list that closes before count values,
+// ERR_BAD_PARAMETER for a value that cannot be kept.
 int readBraced(double* values, int32_t count) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
     int32_t given = 0;
     if (int err = parseValueList(values, count, &given)) return err;
-    return given == count ? 0 : ERR_DATA_FORMAT;
+    if (given != count) return ERR_DATA_FORMAT;
+    return keptAsFloats(values, count) ? 0 : ERR_BAD_PARAMETER;
 }
 
 // "{name,"text"}" with the text as long as it is; ERR_BAD_VALUE without
@@ -86,6 +98,7 @@ int readMatrixWave(WaveHandle wave, float* values) {
             const int32_t indices[4] = {row, column, 0, 0};
             double v = 0;
             if (int err = GetWavePointValue(wave, indices, &v)) return err;
+            if (!keptAsFloats(&v, 1)) return ERR_BAD_PARAMETER;
             values[row + 4 * column] = static_cast<float>(v);
         }
     return 0;
@@ -241,13 +254,17 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_TEST: {
             int32_t times = 0;
-            if (PeekCmdChar() == '{') {
+            const bool braced = PeekCmdChar() == '{';
+            if (braced) {
                 if (int err = readBraced(values, 2)) return err;
                 times = TruncateToInt32(values[0]);
-                recordingMacro = 1;
             } else if (int err = readInteger(&times)) {
                 return err;
             }
+            // Each round redraws the window: a count beyond what anyone
+            // times would hold the host for hours.
+            if (times > kMostTestRounds) return ERR_BAD_PARAMETER;
+            if (braced) recordingMacro = 1;
             for (int32_t i = 0; i < times; ++i) recompile();
             return 0;
         }

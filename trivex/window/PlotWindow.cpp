@@ -320,6 +320,17 @@ void plotWindow::readPreferences() {
     userLevel = prefs.userLevel;
 }
 
+bool plotWindow::captureUsable(double factor) {
+    const int32_t width = clientWidth();
+    const int32_t height = clientHeight();
+    if (!captureFits(width, height, factor)) return false;
+    GLint largest[2] = {};
+    makeCurrent();
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    releaseCurrent();
+    return std::floor(width * factor) <= largest[0] && std::floor(height * factor) <= largest[1];
+}
+
 void plotWindow::writePreferences() {
     prefs.prefsSize = static_cast<int32_t>(sizeof(trivexPrefs));
     prefs.prefsVersion = kPrefsVersion;
@@ -327,11 +338,9 @@ void plotWindow::writePreferences() {
     prefs.userLevel = userLevel;
     prefs.skipHitTest = skipHitTest;
     nativeWindow->getContentRect(prefs.windowRect);
-    // A factor whose capture failed here, or cannot be held at this size,
-    // would make every later window's captures fail.
-    const int32_t* rect = prefs.windowRect;
-    const bool usable = outputResFactor != refusedResFactor &&
-                        captureFits(rect[3] - rect[1], rect[2] - rect[0], outputResFactor);
+    // A factor whose capture failed here, or that no capture at this size
+    // could use, would make every later window's captures fail.
+    const bool usable = outputResFactor != refusedResFactor && captureUsable(outputResFactor);
     prefs.outputResFactor = usable ? outputResFactor : madeResFactor;
     if (info) info->getFrameRect(prefs.infoRect);
     storePrefs(prefs);

@@ -112,6 +112,10 @@ public:
     // capture that cannot be made (other than for a busy drawing thread)
     // names the factor and the picture's size in the history first.
     int captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits);
+    // Whether a capture of the window at its present size could be made at
+    // the factor: its picture held (captureFits) and within the viewport
+    // that the window's GL renders.
+    bool captureUsable(double factor);
     int copyImageToClipboard();
     int printImage(int32_t useDefaultPrinter);
     // SAVEPICT: 0 copies the picture to the clipboard, 1 prints it after
@@ -299,6 +303,18 @@ private:
 // least one pixel each way, and its 32-bit picture within a DIB section's
 // 32-bit size.
 bool captureFits(int32_t width, int32_t height, double factor);
+
+// The zoom factors that the view can be drawn with (the view box is scaled
+// by the factor about its middle): 0 leaves no box, a negative factor turns
+// it inside out (the plot mirrored and seen from behind), beyond the
+// largest the plot shrinks to a few pixels of a window, and below the
+// smallest the projection's single-precision matrix no longer holds the
+// box apart from its middle.
+constexpr double kSmallestZoom = 1.0 / (1 << 20);
+constexpr double kLargestZoom = 128;
+constexpr bool zoomDrawable(double factor) {
+    return factor >= kSmallestZoom && factor <= kLargestZoom;
+}
 
 // Makes a plot window and sets it up, and makes it the current window: 0;
 // or the failure's code, the current window left as it was.

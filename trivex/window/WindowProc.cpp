@@ -185,11 +185,18 @@ void plotWindow::doContextCommand(int32_t id) {
         case CMD_RECOMPILE: recompilePending = 2; break;
         case CMD_SHOW_INFO: showInfoWindow(); break;
         case CMD_ZOOM_IN:
-        case CMD_ZOOM_OUT:
-            zoomFactor *= id == CMD_ZOOM_IN ? 0.5 : 2.0;
+        case CMD_ZOOM_OUT: {
+            // Past the zooms that can be drawn the view stays as it is.
+            const double zoomed = zoomFactor * (id == CMD_ZOOM_IN ? 0.5 : 2.0);
+            if (!zoomDrawable(zoomed)) {
+                MessageBeep(MB_OK);
+                break;
+            }
+            zoomFactor = zoomed;
             autoscaleNeeded = 1;
             redraw();
             break;
+        }
         case CMD_STOP: ball.stop(); break;
         case CMD_SET_HOME: {
             double a, b, c;

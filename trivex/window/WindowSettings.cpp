@@ -1,6 +1,5 @@
 #include "WindowSettings.h"
 
-#include "FieldRows.h"
 #include "NameRules.h"
 #include "PlotWindow.h"
 #include "PropertyCommands.h"
@@ -75,11 +74,9 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
         {"SETOUTERBOX", valueShape::bracedNumbers, 6,
          [](plotWindow& w, const propertyValue& value) -> int {
              if (value.count < 6) return ERR_BAD_VALUE;
-             // The box as the window keeps it, in single precision: every
-             // limit a finite number there (NaN, an infinity or a number
-             // beyond the float range would leave no box to draw), each
+             // The box as the window keeps it, in single precision (a limit
+             // that is no number there is refused by the row's rule), each
              // maximum above its minimum. Nothing changes otherwise.
-             if (!finiteAs<float>(value.numbers, 6)) return ERR_BAD_OUTER_BOX;
              float box[6];
              for (int32_t i = 0; i < 6; ++i) box[i] = static_cast<float>(value.numbers[i]);
              for (int32_t axis = 0; axis < 3; ++axis)
@@ -100,7 +97,8 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              value.count = 6;
          },
          "setOuterBox={", valueFormat::exactFloat,
-         [](const plotWindow& w) { return (w.scalingMode & kUserBoxMode) != 0; }},
+         [](const plotWindow& w) { return (w.scalingMode & kUserBoxMode) != 0; }, nullptr, false,
+         ERR_BAD_OUTER_BOX},
         {"SCALINGOPTION", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t option = integerOf(value);
@@ -125,10 +123,10 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          },
          flagValue<&plotWindow::autoScaling>, "autoscaling=", valueFormat::integer,
          isSet<&plotWindow::autoScaling>},
-        // A zoom factor that is not finite would leave no view box.
+        // Only a zoom factor that the view can be drawn with.
         {"ZOOMLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
-             if (!finiteAs<double>(value.numbers, 1)) return ERR_BAD_PARAMETER;
+             if (!zoomDrawable(value.numbers[0])) return ERR_BAD_PARAMETER;
              w.zoomFactor = value.numbers[0];
              w.autoscaleNeeded = 1;
              return 0;
@@ -187,29 +185,35 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
         colorRow("BACKRGB"),
         // Read for old macros; the window keeps no stencil index.
         {"STENCILINDEX", valueShape::plainNumbers, 1,
-         [](plotWindow&, const propertyValue&) -> int { return 0; }, nullptr},
+         [](plotWindow&, const propertyValue&) -> int { return 0; }, nullptr, nullptr,
+         valueFormat::integer},
         {"DEFAULTLIGHT", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t light = integerOf(value);
              if (light >= 0) w.defaultLight = light;
              return 0;
          },
-         nullptr},
-        {"DEBUG", valueShape::plainNumbers, 1, storeInteger<&plotWindow::debug>, nullptr},
+         nullptr, nullptr, valueFormat::integer},
+        {"DEBUG", valueShape::plainNumbers, 1, storeInteger<&plotWindow::debug>, nullptr, nullptr,
+         valueFormat::integer},
         // The process-wide user level.
         {"USERLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow&, const propertyValue& value) -> int {
              userLevel = integerOf(value);
              return 0;
          },
-         nullptr},
+         nullptr, nullptr, valueFormat::integer},
+        // A factor that no capture of this window could be made with is
+        // refused: kept for later windows, it would fail their captures.
         {"OUTPUTRESFACTOR", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t factor = integerOf(value);
-             if (factor > 0) w.outputResFactor = factor;
+             if (factor <= 0) return 0;
+             if (!w.captureUsable(factor)) return ERR_CAPTURE_NOT_MADE;
+             w.outputResFactor = factor;
              return 0;
          },
-         nullptr},
+         nullptr, nullptr, valueFormat::integer},
         {"LISTMODE", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t mode = integerOf(value);
@@ -219,7 +223,7 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              }
              return 0;
          },
-         nullptr},
+         nullptr, nullptr, valueFormat::integer},
         // The trackball's mass (0 means 1); nothing before the native window.
         {"MASS", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
@@ -237,16 +241,16 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
                  w.prefs.homeAngles[i] = static_cast<float>(value.numbers[i]);
              return 0;
          },
-         nullptr},
+         nullptr, nullptr, valueFormat::exactFloat},
         {"SKIPHITTEST", valueShape::plainNumbers, 1, storeInteger<&plotWindow::skipHitTest>,
-         nullptr},
+         nullptr, nullptr, valueFormat::integer},
         {"BEZIERSTEPS", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t steps = integerOf(value);
              if (steps > 0) w.bezierSteps = steps;
              return 0;
          },
-         nullptr},
+         nullptr, nullptr, valueFormat::integer},
     };
     return kRows;
 }
@@ -262,8 +266,9 @@ int windowSettings::read(const propertyRow<plotWindow>& row, plotWindow& window)
     propertyValue value;
     const bool current = keepsUnreadNumbers(row.shape) && row.get;
     if (current) row.get(window, value);
-    if (int err = readNewValue(row.shape, row.count, current, value)) return err;
-    return row.set(window, value);
+    bool take = false;
+    if (int err = readNewValue(row, current, value, &take)) return err;
+    return take ? row.set(window, value) : 0;
 }
 
 int windowSettings::write(recreationText& text, const plotWindow& window,
