@@ -118,7 +118,7 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserReportsWhatWasPicked) {
         ASSERT_EQ(vorn::seenDialogs().size(), 1u);
         EXPECT_EQ(numVar("V_Flag"), c.flag);
         EXPECT_EQ(strVar("S_BrowserList"), c.list);
-        EXPECT_EQ(vorn::data::current().name, "out");
+        EXPECT_EQ(vorn::data::current().name(), "out");
         EXPECT_TRUE(IsWindowEnabled(frame));
         EXPECT_FALSE(FindWindowA("Modal_Vistrel", nullptr));
     }
@@ -488,6 +488,29 @@ TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAn
               "on its selection.");
     EXPECT_EQ(module->errorText(10018),
               "A modal browser is open: another one cannot start before it ends.");
+}
+
+// The modal browser that a modal browser's command tries to open does not
+// open, and the history says why, as the same command typed would: the
+// echo of the command, the line of the procedure where it stopped, then the
+// module's own text. The browser shows nothing of its own.
+TEST_F(ModalAndButtonsTest, AModalBrowserRefusedInsideACommandSaysWhyInTheHistory) {
+    makeWave("wave1", {1});
+    ASSERT_EQ(vorn::loadProcedures("Macro innerm()\r"
+                                   "\tCreateBrowser PROMPT=\"inner prompt\"\r"
+                                   "EndMacro\r"),
+              0);
+    vorn::scriptDialogAnswer({.button = 28});
+    vorn::clearHistory();
+    EXPECT_EQ(run("CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\", COMMAND1=\"innerm()\""), 10017);
+    EXPECT_NE(vorn::history().find(
+                  "> innerm()\r"
+                  "  in innerm: CreateBrowser PROMPT=\"inner prompt\"\r"
+                  "  Error: CreateBrowser and ModifyBrowser cannot run inside a command that the "
+                  "browser runs on its selection.\r"),
+              std::string::npos)
+        << vorn::history();
+    EXPECT_FALSE(DuringModal::modalWindow());
 }
 
 TEST_F(ModalAndButtonsTest, ABrowserOpenBeforeTheModalOneIsOpenAgainAfterIt) {
