@@ -616,8 +616,12 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
             FolderContents::adopt(dest, FolderContents::release(f, *found.wave));
             break;
         }
-        case KIND_NUMVAR: FolderContents::adopt(dest, FolderContents::release(f, *found.numVar)); break;
-        case KIND_STRVAR: FolderContents::adopt(dest, FolderContents::release(f, *found.strVar)); break;
+        case KIND_NUMVAR:
+            FolderContents::adopt(dest, FolderContents::release(f, *found.numVar));
+            break;
+        case KIND_STRVAR:
+            FolderContents::adopt(dest, FolderContents::release(f, *found.strVar));
+            break;
         default: return ERR_BAD_KIND;
     }
     noteChange(f, CHANGE_OBJECTS);

@@ -117,7 +117,8 @@ ZULResult parentFolder(CallbackCall& call) {
 ZULResult countChildren(CallbackCall& call) {
     Folder* f = folderItem(call, 0);
     if (!f) return ERR_NO_FOLDER;
-    if (auto* out = pointerItem<int32_t>(call, 1)) *out = static_cast<int32_t>(f->children().size());
+    if (auto* out = pointerItem<int32_t>(call, 1))
+        *out = static_cast<int32_t>(f->children().size());
     return 0;
 }
 

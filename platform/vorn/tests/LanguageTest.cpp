@@ -210,7 +210,8 @@ TEST_F(LanguageTest, ACommandThatAModuleRunsReportsItsFailureAsATypedOneDoes) {
     ASSERT_TRUE(probe && probe->started());
     auto command = test::exportedRoutine<int(const char*)>(*probe, "ZULCommand");
     auto silent = test::exportedRoutine<int(const char*)>(*probe, "ZULSilentCommand");
-    auto command2 = test::exportedRoutine<int(const char*, int32_t, int32_t)>(*probe, "ZULCommand2");
+    auto command2 =
+        test::exportedRoutine<int(const char*, int32_t, int32_t)>(*probe, "ZULCommand2");
     auto command3 =
         test::exportedRoutine<int(const char*, int32_t, int32_t, int32_t)>(*probe, "ZULCommand3");
     auto putCmd = test::exportedRoutine<int(const char*, int32_t)>(*probe, "PutCmdLine");

@@ -451,7 +451,9 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserShowsTheStoredPanes) {
 
 // A command that the modal browser's OK runs cannot open another modal
 // browser: the CreateBrowser that started the first one ends with the error
-// that says why, and no window stays up.
+// that says why, and no window stays up. The history says why too, as the
+// same command typed would: the line of the procedure where it stopped,
+// then the module's own text (the browser shows nothing of its own).
 TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAnError) {
     makeWave("wave1", {1});
     ASSERT_EQ(vorn::loadProcedures("Macro PickAgain()\r"
@@ -471,8 +473,16 @@ TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAn
         // Should a window stay up, the test ends it itself after a while.
         rescued = false;
         const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, cancelStayingBrowser);
+        vorn::clearHistory();
         EXPECT_EQ(run(c.command), c.error) << c.command;
         KillTimer(nullptr, watchdog);
+        EXPECT_NE(vorn::history().find("> PickAgain()\r"
+                                       "  in PickAgain: CreateBrowser PROMPT=\"Pick again\"\r"
+                                       "  Error: " +
+                                       module->errorText(c.error) + "\r"),
+                  std::string::npos)
+            << c.command << "\n"
+            << vorn::history();
         EXPECT_FALSE(rescued) << c.command << ": a window stayed up";
         EXPECT_EQ(vorn::seenDialogs().size(), 1u) << c.command;
         EXPECT_EQ(numVar("V_Flag"), 1) << c.command;
@@ -488,29 +498,6 @@ TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAn
               "on its selection.");
     EXPECT_EQ(module->errorText(10018),
               "A modal browser is open: another one cannot start before it ends.");
-}
-
-// The modal browser that a modal browser's command tries to open does not
-// open, and the history says why, as the same command typed would: the
-// echo of the command, the line of the procedure where it stopped, then the
-// module's own text. The browser shows nothing of its own.
-TEST_F(ModalAndButtonsTest, AModalBrowserRefusedInsideACommandSaysWhyInTheHistory) {
-    makeWave("wave1", {1});
-    ASSERT_EQ(vorn::loadProcedures("Macro innerm()\r"
-                                   "\tCreateBrowser PROMPT=\"inner prompt\"\r"
-                                   "EndMacro\r"),
-              0);
-    vorn::scriptDialogAnswer({.button = 28});
-    vorn::clearHistory();
-    EXPECT_EQ(run("CreateBrowser PROMPT=\"Pick\", SELECT=\"wave\", COMMAND1=\"innerm()\""), 10017);
-    EXPECT_NE(vorn::history().find(
-                  "> innerm()\r"
-                  "  in innerm: CreateBrowser PROMPT=\"inner prompt\"\r"
-                  "  Error: CreateBrowser and ModifyBrowser cannot run inside a command that the "
-                  "browser runs on its selection.\r"),
-              std::string::npos)
-        << vorn::history();
-    EXPECT_FALSE(DuringModal::modalWindow());
 }
 
 TEST_F(ModalAndButtonsTest, ABrowserOpenBeforeTheModalOneIsOpenAgainAfterIt) {
