@@ -75,8 +75,8 @@ inline void expectRunLeaksNothing(const std::string& command, int expected) {
 inline void expectFailedLoadLeftNothing(const vorn::data::Folder* sub, const std::string& fileName,
                                         const char* folderVariable) {
     EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
-    EXPECT_TRUE(sub->waves.empty()) << "no partial wave";
-    EXPECT_TRUE(sub->children.empty()) << "no output folder left behind";
+    EXPECT_TRUE(sub->waves().empty()) << "no partial wave";
+    EXPECT_TRUE(sub->children().empty()) << "no output folder left behind";
     EXPECT_EQ(numVar("V_flag"), 0);
     EXPECT_EQ(strVar("S_waveNames"), "");
     EXPECT_EQ(strVar("S_fileName"), fileName);

@@ -99,14 +99,14 @@ void dumpWave(const vorn::data::Wave& w, const std::string& path) {
 void dumpFolder(vorn::data::Folder& f) {
     const std::string path = vorn::data::folderPath(f, 0);
     std::printf("{\"folder\": %s}\n", quoted(path).c_str());
-    for (const auto& w : f.waves) dumpWave(*w, path);
-    for (const auto& v : f.numVars)
+    for (const auto& w : f.waves()) dumpWave(*w, path);
+    for (const auto& v : f.numVars())
         std::printf("{\"variable\": %s, \"folder\": %s, \"value\": %s}\n", quoted(v->name).c_str(),
                     quoted(path).c_str(), number(v->re).c_str());
-    for (const auto& s : f.strVars)
+    for (const auto& s : f.strVars())
         std::printf("{\"string\": %s, \"folder\": %s, \"value\": %s}\n", quoted(s->name).c_str(),
                     quoted(path).c_str(), quoted(vorn::data::strVarText(*s)).c_str());
-    for (const auto& child : f.children) dumpFolder(*child);
+    for (const auto& child : f.children()) dumpFolder(*child);
 }
 
 }  // namespace

@@ -349,13 +349,13 @@ TEST_F(SDTSDEMLoadTest, NamesFromTheTitleAndTheOutputFolder) {
         EXPECT_EQ(strVar("S_DEM_DataFolder"), c.folderVariable);
         vorn::data::Folder* out = sub;
         if (*c.outputFolder) {
-            ASSERT_EQ(sub->children.size(), 1u);
-            out = sub->children[0].get();
-            EXPECT_EQ(out->name, c.outputFolder);
-            EXPECT_TRUE(sub->waves.empty());
+            ASSERT_EQ(sub->children().size(), 1u);
+            out = sub->children()[0].get();
+            EXPECT_EQ(out->name(), c.outputFolder);
+            EXPECT_TRUE(sub->waves().empty());
         }
-        ASSERT_EQ(out->waves.size(), 1u);
-        EXPECT_EQ(out->waves[0]->name, c.wave);
+        ASSERT_EQ(out->waves().size(), 1u);
+        EXPECT_EQ(out->waves()[0]->name, c.wave);
         // The output variables are made where the wave went.
         vorn::data::StrVar* names = vorn::data::findStrVar(*out, "S_waveNames");
         ASSERT_TRUE(names);
@@ -637,7 +637,7 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
         EXPECT_EQ(vorn::history(), "Loading GIS data from " + folder + "TESTCATD.DDF\r");
         EXPECT_EQ(&vorn::data::current(), sub);
         EXPECT_EQ(numVar("V_flag"), 0);
-        EXPECT_TRUE(sub->waves.empty());
+        EXPECT_TRUE(sub->waves().empty());
         EXPECT_FALSE(hasStrVar("S_DEM_DataFolder"));
     }
     // Without /M the same transfers load: nothing is projected.
@@ -846,7 +846,7 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
                       "Loading GIS data from " + folder + "TESTCATD.DDF\r" + c.line);
             EXPECT_EQ(numVar("V_flag"), c.error ? 0 : 1);
             EXPECT_EQ(strVar("S_fileName"), "TESTCATD.DDF");
-            EXPECT_EQ(sub->waves.size(), c.waveMade ? 1u : 0u);
+            EXPECT_EQ(sub->waves().size(), c.waveMade ? 1u : 0u);
             EXPECT_EQ(strVar("S_waveNames"), c.waveMade ? "DEMWave;" : "");
             EXPECT_EQ(hasStrVar("S_DEM_DataFolder"), c.error == 0);
             // Again, over the wave of the first load: nothing leaks.

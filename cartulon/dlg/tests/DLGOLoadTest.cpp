@@ -210,17 +210,17 @@ TEST_F(DLGOLoadTest, OutputDataFolder) {
     ASSERT_EQ(loadDlg(d, "/F/W"), 0) << vorn::history();
     EXPECT_EQ(&vorn::data::current(), &vorn::data::root());
     vorn::data::Folder* out = nullptr;
-    for (auto& child : vorn::data::root().children)
+    for (auto& child : vorn::data::root().children())
         if (child) out = child.get();
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->name.rfind("SAMPLE QUAD", 0), 0u) << out->name;
-    EXPECT_EQ(out->name.find("F02"), std::string::npos)
+    EXPECT_EQ(out->name().rfind("SAMPLE QUAD", 0), 0u) << out->name();
+    EXPECT_EQ(out->name().find("F02"), std::string::npos)
         << "the title and sectional indicator cut to 31 characters";
     EXPECT_TRUE(vorn::data::findWave(*out, "SAMPLE QUADRDNO_X"));
     vorn::data::NumVar* flag = vorn::data::findNumVar(*out, "V_flag");
     ASSERT_TRUE(flag);
     EXPECT_EQ(flag->re, 10);
-    EXPECT_EQ(strVar("S_DLG_DataFolder"), "root:'" + out->name + "':");
+    EXPECT_EQ(strVar("S_DLG_DataFolder"), "root:'" + out->name() + "':");
 
     vorn::data::resetData();
     ASSERT_EQ(loadDlg(d, "/F=lines/A=w"), 0) << vorn::history();
@@ -389,10 +389,10 @@ TEST_F(DLGOLoadTest, MutatedFilesNeverCrash) {
         EXPECT_TRUE(err == 0 || err == cartulon::ERR_LOADER_FAILED) << i << ": " << err;
         if (err) {
             ++refused;
-            EXPECT_TRUE(vorn::data::root().waves.empty()) << i;
+            EXPECT_TRUE(vorn::data::root().waves().empty()) << i;
         } else {
             ++loaded;
-            EXPECT_EQ(numVar("V_flag"), static_cast<double>(vorn::data::root().waves.size()));
+            EXPECT_EQ(numVar("V_flag"), static_cast<double>(vorn::data::root().waves().size()));
         }
         EXPECT_EQ(&vorn::data::current(), &vorn::data::root());
     }

@@ -202,7 +202,7 @@ protected:
     }
 
     void collect(vorn::data::Folder& f, std::map<std::string, WaveContent>* out) {
-        for (const auto& w : f.waves) {
+        for (const auto& w : f.waves()) {
             WaveContent c;
             c.name = w->name;
             c.note = waveNote(w.get());
@@ -222,7 +222,7 @@ protected:
             EXPECT_FALSE(out->count(key)) << "two waves of one family: " << w->name;
             (*out)[key] = c;
         }
-        for (const auto& child : f.children) collect(*child, out);
+        for (const auto& child : f.children()) collect(*child, out);
     }
 
     // Nothing that the damaged load left is made up: each wave belongs to a

@@ -399,8 +399,8 @@ TEST_F(SDTSDLGLoadTest, FileTitleNamesTheOutputFolder) {
     vorn::data::Folder* existing = nullptr;
     ASSERT_EQ(vorn::data::createFolder(vorn::data::root(), "keep", &existing), 0);
     ASSERT_EQ(load(Transfer{}, "/Q/W"), 0);
-    EXPECT_EQ(vorn::data::root().children.size(), 1u);
-    EXPECT_EQ(existing->name, "keep");
+    EXPECT_EQ(vorn::data::root().children().size(), 1u);
+    EXPECT_EQ(existing->name(), "keep");
     EXPECT_TRUE(findWave("TEST QUAD, STQD12HYNO_X"));
     EXPECT_EQ(strVar("S_DLG_DataFolder"), "root:");
 

@@ -1,6 +1,5 @@
-// vorn.exe: the stand-in application.
-//   vorn.exe [--plugins FOLDER] [--preferences FOLDER] [--path NAME=FOLDER ...]
-//            [MODULE.zul ...] [--macros FILE ...] [--batch SCRIPT [--stop-on-error]]
+// vorn.exe: the stand-in application. With the arguments of its usage line
+// (the README's, which --help prints: VornUsage.h is made from it) it
 // loads the modules named and every .zul in the plug-ins folder (by default
 // "plugins" beside the executable), then loads each --macros file as Vorn
 // reopens a saved experiment's procedures (its Window and Macro procedures
@@ -15,6 +14,7 @@
 // of Vorn do. The modules' preferences are kept in the folder --preferences
 // names (by default "Preferences" beside the executable), so that runs that
 // must not share them keep them apart.
+#include "VornUsage.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
@@ -28,10 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char kUsage[] =
-    "vorn.exe [--plugins FOLDER] [--path NAME=FOLDER ...] [MODULE.zul ...] [--macros FILE ...] "
-    "[--batch SCRIPT [--stop-on-error]]\n";
 
 struct Options {
     std::string batchFile;
@@ -204,10 +200,31 @@ void placeFrameInWorkArea() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Without its frame the application has nothing to run: it says so, and
+// where. Under Wine the frame goes to the X display that DISPLAY names.
+void reportFrameNotOpened() {
+    const DWORD error = GetLastError();
+    char display[256] = "";
+    const DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    if (length > 0 && length < sizeof display)
+        std::fprintf(stderr,
+                     "vorn: the frame window cannot be opened on the display %s (error %lu): "
+                     "no X server answers there\n",
+                     display, static_cast<unsigned long>(error));
+    else
+        std::fprintf(stderr,
+                     "vorn: the frame window cannot be opened (error %lu): no display is set "
+                     "(DISPLAY)\n",
+                     static_cast<unsigned long>(error));
+}
+
 int runInteractive(const std::vector<std::unique_ptr<vorn::ZulModule>>& modules) {
     placeFrameInWorkArea();
     HWND frame = static_cast<HWND>(vorn::openApplicationFrame());
-    if (!frame) return 1;
+    if (!frame) {
+        reportFrameNotOpened();
+        return 1;
+    }
     HWND client = static_cast<HWND>(vorn::clientWindow());
     for (;;) {
         MSG msg;

@@ -16,96 +16,9 @@
 namespace vorn::data {
 namespace {
 
-struct State {
-    std::unique_ptr<Folder> root;
-    Folder* current = nullptr;
-    int32_t nextId = 0;
-    int32_t changes = 0;
-    std::unordered_set<const Folder*> folders;
-    std::unordered_map<const void*, Wave*> waves;
-    std::unordered_map<int32_t, Folder*> byId;
-    int32_t newWaveFormat = WAVE_FORMAT_1;
-    // Holds the free waves; not in the tree and not among the folders.
-    std::unique_ptr<Folder> freeHolder = std::make_unique<Folder>();
-};
-
-State& state();
-
-std::unique_ptr<Folder> newFolder(const std::string& name, Folder* parent) {
-    auto f = std::make_unique<Folder>();
-    f->name = name;
-    f->parent = parent;
-    f->id = ++state().nextId;
-    state().folders.insert(f.get());
-    state().byId[f->id] = f.get();
-    return f;
-}
-
-void forgetWave(Wave& w);
-
-// Drops a folder and everything below it from the registries.
-void forgetFolder(Folder& f) {
-    for (auto& child : f.children) forgetFolder(*child);
-    for (auto& w : f.waves) forgetWave(*w);
-    for (auto& s : f.strVars) memory::disposeHandle(s->text);
-    state().folders.erase(&f);
-    state().byId.erase(f.id);
-    if (state().current == &f) state().current = state().root.get();
-}
-
-void disposeWaveData(Wave& w) {
-    if (!w.handle) return;
-    if (waveNumType(w.handle) == NT_TEXT) {
-        // A text wave holds one text handle per point.
-        const int32_t n = wavePoints(w.handle);
-        for (int32_t i = 0; i < n; ++i) {
-            memory::disposeHandle(waveTextSlot(w.handle, i));
-            setWaveTextSlot(w.handle, i, nullptr);
-        }
-    }
-}
-
-void forgetWave(Wave& w) {
-    disposeWaveData(w);
-    state().waves.erase(w.handle);
-    memory::disposeHandle(w.handle);
-    memory::disposeHandle(w.note);
-    w.handle = nullptr;
-    w.note = nullptr;
-}
-
-State& state() {
-    static State* s = [] {
-        auto* st = new State;
-        return st;
-    }();
-    if (!s->root) {
-        s->root = std::unique_ptr<Folder>(new Folder);
-        s->root->name = "root";
-        s->root->id = ++s->nextId;
-        s->folders.insert(s->root.get());
-        s->byId[s->root->id] = s->root.get();
-        s->current = s->root.get();
-    }
-    return *s;
-}
-
 // The key of a name in a folder's indexes.
 std::string nameKey(const std::string& name) {
     return upper(name);
-}
-
-// The list of a folder that holds the items of type T.
-template <typename T>
-std::vector<std::unique_ptr<T>>& listOf(Folder& f) {
-    if constexpr (std::is_same_v<T, Wave>)
-        return f.waves;
-    else if constexpr (std::is_same_v<T, NumVar>)
-        return f.numVars;
-    else if constexpr (std::is_same_v<T, StrVar>)
-        return f.strVars;
-    else
-        return f.children;
 }
 
 ObjectRef refTo(Wave& w) {
@@ -140,65 +53,214 @@ T* itemOf(const ObjectRef& r) {
         return r.strVar;
 }
 
-// The item of type T that the folder holds under the name (ASCII case
-// aside); null when there is none, or when the name is another kind's.
-template <typename T>
-T* findByName(const Folder& f, const std::string& name) {
-    if constexpr (std::is_same_v<T, Folder>) {
-        const auto it = f.folderNames.find(nameKey(name));
-        return it == f.folderNames.end() ? nullptr : it->second;
-    } else {
-        const auto it = f.objectNames.find(nameKey(name));
-        return it == f.objectNames.end() ? nullptr : itemOf<T>(it->second);
+}  // namespace
+
+// What changes a folder's lists and indexes, always both together: an item
+// put in or taken out, a folder's or an object's new name, a folder's new
+// parent.
+class FolderContents {
+public:
+    // A folder of that name in no folder yet.
+    static std::unique_ptr<Folder> make(const std::string& name) {
+        auto f = std::make_unique<Folder>();
+        f->name_ = name;
+        return f;
+    }
+
+    // The item of type T that the folder holds under the name (ASCII case
+    // aside); null when there is none, or when the name is another kind's.
+    template <typename T>
+    static T* find(const Folder& f, const std::string& name) {
+        if constexpr (std::is_same_v<T, Folder>) {
+            const auto it = f.folderNames_.find(nameKey(name));
+            return it == f.folderNames_.end() ? nullptr : it->second;
+        } else {
+            const auto it = f.objectNames_.find(nameKey(name));
+            return it == f.objectNames_.end() ? nullptr : itemOf<T>(it->second);
+        }
+    }
+
+    // The wave, variable or string of that name; none when there is none.
+    static ObjectRef findObject(const Folder& f, const std::string& name) {
+        const auto it = f.objectNames_.find(nameKey(name));
+        return it == f.objectNames_.end() ? ObjectRef{} : it->second;
+    }
+
+    // Puts the item at the end of the folder's list of its kind (the lists
+    // keep the order of creation) and into the folder's index; a child
+    // folder takes the folder as its parent, a wave as its folder.
+    template <typename T>
+    static T& adopt(Folder& f, std::unique_ptr<T> item) {
+        T& added = *item;
+        if constexpr (std::is_same_v<T, Folder>) added.parent_ = &f;
+        if constexpr (std::is_same_v<T, Wave>) added.folder = &f;
+        listOf<T>(f).push_back(std::move(item));
+        addToIndex(f, added);
+        return added;
+    }
+
+    // Takes the item out of the folder's list and index.
+    template <typename T>
+    static std::unique_ptr<T> release(Folder& f, T& item) {
+        removeFromIndex(f, item);
+        auto& list = listOf<T>(f);
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &item; });
+        std::unique_ptr<T> taken = std::move(*it);
+        list.erase(it);
+        return taken;
+    }
+
+    // Takes out, in one pass, every wave for which take says so, and hands
+    // each to done before it goes. The number taken.
+    template <typename Take, typename Done>
+    static int32_t releaseWaves(Folder& f, Take take, Done done) {
+        std::vector<char> taken(f.waves_.size(), 0);
+        for (size_t i = 0; i < f.waves_.size(); ++i) taken[i] = take(*f.waves_[i]) ? 1 : 0;
+        int32_t count = 0;
+        size_t kept = 0;
+        for (size_t i = 0; i < f.waves_.size(); ++i) {
+            if (!taken[i]) {
+                if (kept != i) f.waves_[kept] = std::move(f.waves_[i]);
+                ++kept;
+                continue;
+            }
+            removeFromIndex(f, *f.waves_[i]);
+            done(*f.waves_[i]);
+            ++count;
+        }
+        f.waves_.resize(kept);
+        return count;
+    }
+
+    template <typename T>
+    static void rename(Folder& f, T& item, const std::string& newName) {
+        removeFromIndex(f, item);
+        nameOf(item) = newName;
+        addToIndex(f, item);
+    }
+
+    // Empties a folder that is not in the tree (the holder of free waves).
+    static void clearWaves(Folder& f) {
+        f.waves_.clear();
+        f.objectNames_.clear();
+    }
+
+private:
+    // The list of a folder that holds the items of type T.
+    template <typename T>
+    static std::vector<std::unique_ptr<T>>& listOf(Folder& f) {
+        if constexpr (std::is_same_v<T, Wave>)
+            return f.waves_;
+        else if constexpr (std::is_same_v<T, NumVar>)
+            return f.numVars_;
+        else if constexpr (std::is_same_v<T, StrVar>)
+            return f.strVars_;
+        else
+            return f.children_;
+    }
+
+    template <typename T>
+    static std::string& nameOf(T& item) {
+        if constexpr (std::is_same_v<T, Folder>)
+            return item.name_;
+        else
+            return item.name;
+    }
+
+    template <typename T>
+    static void addToIndex(Folder& f, T& item) {
+        if constexpr (std::is_same_v<T, Folder>)
+            f.folderNames_.emplace(nameKey(item.name_), &item);
+        else
+            f.objectNames_.emplace(nameKey(item.name), refTo(item));
+    }
+
+    // Drops the item's entry, and only its own: free waves may share a
+    // name, and the holder's index keeps the first of them.
+    template <typename T>
+    static void removeFromIndex(Folder& f, T& item) {
+        const std::string key = nameKey(nameOf(item));
+        if (find<T>(f, key) != &item) return;
+        if constexpr (std::is_same_v<T, Folder>)
+            f.folderNames_.erase(key);
+        else
+            f.objectNames_.erase(key);
+    }
+};
+
+namespace {
+
+struct State {
+    std::unique_ptr<Folder> root;
+    Folder* current = nullptr;
+    int32_t nextId = 0;
+    int32_t changes = 0;
+    std::unordered_set<const Folder*> folders;
+    std::unordered_map<const void*, Wave*> waves;
+    std::unordered_map<int32_t, Folder*> byId;
+    int32_t newWaveFormat = WAVE_FORMAT_1;
+    // Holds the free waves; not in the tree and not among the folders.
+    std::unique_ptr<Folder> freeHolder = std::make_unique<Folder>();
+};
+
+State& state();
+
+// A folder with a new ID, to be adopted by its parent.
+std::unique_ptr<Folder> newFolder(const std::string& name) {
+    auto f = FolderContents::make(name);
+    f->id = ++state().nextId;
+    state().folders.insert(f.get());
+    state().byId[f->id] = f.get();
+    return f;
+}
+
+void forgetWave(Wave& w);
+
+// Drops a folder and everything below it from the registries.
+void forgetFolder(Folder& f) {
+    for (auto& child : f.children()) forgetFolder(*child);
+    for (auto& w : f.waves()) forgetWave(*w);
+    for (auto& s : f.strVars()) memory::disposeHandle(s->text);
+    state().folders.erase(&f);
+    state().byId.erase(f.id);
+    if (state().current == &f) state().current = state().root.get();
+}
+
+void disposeWaveData(Wave& w) {
+    if (!w.handle) return;
+    if (waveNumType(w.handle) == NT_TEXT) {
+        // A text wave holds one text handle per point.
+        const int32_t n = wavePoints(w.handle);
+        for (int32_t i = 0; i < n; ++i) {
+            memory::disposeHandle(waveTextSlot(w.handle, i));
+            setWaveTextSlot(w.handle, i, nullptr);
+        }
     }
 }
 
-template <typename T>
-void addToIndex(Folder& f, T& item) {
-    if constexpr (std::is_same_v<T, Folder>)
-        f.folderNames.emplace(nameKey(item.name), &item);
-    else
-        f.objectNames.emplace(nameKey(item.name), refTo(item));
+void forgetWave(Wave& w) {
+    disposeWaveData(w);
+    state().waves.erase(w.handle);
+    memory::disposeHandle(w.handle);
+    memory::disposeHandle(w.note);
+    w.handle = nullptr;
+    w.note = nullptr;
 }
 
-// Drops the item's entry, and only its own: free waves may share a name,
-// and the holder's index keeps the first of them.
-template <typename T>
-void removeFromIndex(Folder& f, const T& item) {
-    if (findByName<T>(f, item.name) != &item) return;
-    if constexpr (std::is_same_v<T, Folder>)
-        f.folderNames.erase(nameKey(item.name));
-    else
-        f.objectNames.erase(nameKey(item.name));
-}
-
-// Puts the item at the end of the folder's list of its kind (the lists keep
-// the order of creation) and into the folder's index.
-template <typename T>
-T& adopt(Folder& f, std::unique_ptr<T> item) {
-    T& added = *item;
-    listOf<T>(f).push_back(std::move(item));
-    addToIndex(f, added);
-    return added;
-}
-
-// Takes the item out of the folder's list and index.
-template <typename T>
-std::unique_ptr<T> release(Folder& f, T& item) {
-    removeFromIndex(f, item);
-    auto& list = listOf<T>(f);
-    const auto it =
-        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &item; });
-    std::unique_ptr<T> taken = std::move(*it);
-    list.erase(it);
-    return taken;
-}
-
-template <typename T>
-void renameIn(Folder& f, T& item, const std::string& newName) {
-    removeFromIndex(f, item);
-    item.name = newName;
-    addToIndex(f, item);
+State& state() {
+    static State* s = [] {
+        auto* st = new State;
+        return st;
+    }();
+    if (!s->root) {
+        s->root = FolderContents::make("root");
+        s->root->id = ++s->nextId;
+        s->folders.insert(s->root.get());
+        s->byId[s->root->id] = s->root.get();
+        s->current = s->root.get();
+    }
+    return *s;
 }
 
 bool legalFor(int32_t kind, const std::string& name) {
@@ -208,7 +270,7 @@ bool legalFor(int32_t kind, const std::string& name) {
 
 // Waves, variables and strings share one namespace in a folder.
 bool objectNameTaken(Folder& f, const std::string& name) {
-    return f.objectNames.count(nameKey(name)) != 0;
+    return static_cast<bool>(FolderContents::findObject(f, name));
 }
 
 // A text wave whose data were copied bytewise shares its texts with the
@@ -230,10 +292,9 @@ WaveHandle copyWaveHandle(WaveHandle h) {
     return copy;
 }
 
-std::unique_ptr<Wave> cloneWave(const Wave& w, const std::string& name, Folder& dest) {
+std::unique_ptr<Wave> cloneWave(const Wave& w, const std::string& name) {
     auto copy = std::make_unique<Wave>(w);
     copy->name = name;
-    copy->folder = &dest;
     copy->locked = false;
     copy->useCount = 0;
     copy->handle = copyWaveHandle(w.handle);
@@ -278,21 +339,22 @@ int32_t overwriteWave(Wave& dest, const Wave& src) {
     return 0;
 }
 
-std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name, Folder* parent) {
-    auto f = newFolder(name, parent);
-    for (const auto& w : src.waves) {
-        auto c = cloneWave(*w, w->name, *f);
-        if (c) adopt(*f, std::move(c));
+std::unique_ptr<Folder> cloneFolder(const Folder& src, const std::string& name) {
+    auto f = newFolder(name);
+    for (const auto& w : src.waves()) {
+        auto c = cloneWave(*w, w->name);
+        if (c) FolderContents::adopt(*f, std::move(c));
     }
-    for (const auto& v : src.numVars) adopt(*f, std::make_unique<NumVar>(*v));
-    for (const auto& s : src.strVars) {
+    for (const auto& v : src.numVars()) FolderContents::adopt(*f, std::make_unique<NumVar>(*v));
+    for (const auto& s : src.strVars()) {
         auto c = std::make_unique<StrVar>();
         c->name = s->name;
         c->text =
             memory::handleFromBytes(*s->text, static_cast<size_t>(memory::handleSize(s->text)));
-        adopt(*f, std::move(c));
+        FolderContents::adopt(*f, std::move(c));
     }
-    for (const auto& child : src.children) adopt(*f, cloneFolder(*child, child->name, f.get()));
+    for (const auto& child : src.children())
+        FolderContents::adopt(*f, cloneFolder(*child, child->name()));
     return f;
 }
 
@@ -348,17 +410,17 @@ Folder* folderFromId(int32_t id) {
 }
 
 std::string folderPath(const Folder& f, int mode) {
-    if (mode == 0) return f.name;
+    if (mode == 0) return f.name();
     std::string path;
-    for (const Folder* p = &f; p; p = p->parent) {
-        const std::string part = p->parent ? quotedName(p->name) : p->name;
+    for (const Folder* p = &f; p; p = p->parent()) {
+        const std::string part = p->parent() ? quotedName(p->name()) : p->name();
         path = path.empty() ? part : part + ":" + path;
     }
     return mode == 3 ? path + ":" : path;
 }
 
 bool isAncestorOf(const Folder& ancestor, const Folder& f) {
-    for (const Folder* p = &f; p; p = p->parent)
+    for (const Folder* p = &f; p; p = p->parent())
         if (p == &ancestor) return true;
     return false;
 }
@@ -398,11 +460,11 @@ Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error)
         if (parts[i].empty()) {
             // "::" climbs to the parent; a trailing colon names the folder.
             if (i + 1 == parts.size()) break;
-            if (!f->parent) return fail(ERR_NO_FOLDER);
-            f = f->parent;
+            if (!f->parent()) return fail(ERR_NO_FOLDER);
+            f = f->parent();
             continue;
         }
-        Folder* child = findByName<Folder>(*f, parts[i]);
+        Folder* child = FolderContents::find<Folder>(*f, parts[i]);
         if (!child) return fail(ERR_NO_FOLDER);
         f = child;
     }
@@ -413,11 +475,11 @@ Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error)
 int32_t createFolder(Folder& parent, const std::string& name, Folder** made) {
     if (made) *made = nullptr;
     if (!isLiberalName(name)) return ERR_BAD_NAME;
-    if (Folder* existing = findByName<Folder>(parent, name)) {
+    if (Folder* existing = FolderContents::find<Folder>(parent, name)) {
         if (made) *made = existing;
         return ERR_FOLDER_NAME_TAKEN;
     }
-    Folder& added = adopt(parent, newFolder(name, &parent));
+    Folder& added = FolderContents::adopt(parent, newFolder(name));
     if (made) *made = &added;
     noteChange(parent, CHANGE_FOLDERS);
     return 0;
@@ -428,72 +490,70 @@ bool waveInUse(const Wave& w) {
 }
 
 bool folderInUse(const Folder& f) {
-    for (const auto& w : f.waves)
+    for (const auto& w : f.waves())
         if (waveInUse(*w)) return true;
-    for (const auto& child : f.children)
+    for (const auto& child : f.children())
         if (folderInUse(*child)) return true;
     return false;
 }
 
 int32_t deleteFolder(Folder& f) {
-    if (!f.parent) return ERR_ROOT_FOLDER;
+    if (!f.parent()) return ERR_ROOT_FOLDER;
     if (folderInUse(f)) return ERR_OBJECT_IN_USE;
-    Folder& parent = *f.parent;
+    Folder& parent = *f.parent();
     if (isAncestorOf(f, current())) setCurrent(parent);
     forgetFolder(f);
-    release(parent, f);
+    FolderContents::release(parent, f);
     noteChange(parent, CHANGE_FOLDERS);
     return 0;
 }
 
 int32_t copyFolder(Folder& source, Folder& parent, const std::string& newName) {
-    const std::string name = newName.empty() ? source.name : newName;
+    const std::string name = newName.empty() ? source.name() : newName;
     if (!isLiberalName(name)) return ERR_BAD_NAME;
-    if (findByName<Folder>(parent, name)) return ERR_FOLDER_NAME_TAKEN;
+    if (FolderContents::find<Folder>(parent, name)) return ERR_FOLDER_NAME_TAKEN;
     if (isAncestorOf(source, parent)) return ERR_FOLDER_INTO_ITSELF;
-    adopt(parent, cloneFolder(source, name, &parent));
+    FolderContents::adopt(parent, cloneFolder(source, name));
     noteChange(parent, CHANGE_FOLDERS);
     return 0;
 }
 
 int32_t moveFolder(Folder& f, Folder& newParent) {
-    if (!f.parent) return ERR_ROOT_FOLDER;
+    if (!f.parent()) return ERR_ROOT_FOLDER;
     if (isAncestorOf(f, newParent)) return ERR_FOLDER_INTO_ITSELF;
-    if (f.parent == &newParent) return 0;
-    if (findByName<Folder>(newParent, f.name)) return ERR_FOLDER_NAME_TAKEN;
-    Folder& oldParent = *f.parent;
-    std::unique_ptr<Folder> moving = release(oldParent, f);
-    moving->parent = &newParent;
-    adopt(newParent, std::move(moving));
+    if (f.parent() == &newParent) return 0;
+    if (FolderContents::find<Folder>(newParent, f.name())) return ERR_FOLDER_NAME_TAKEN;
+    Folder& oldParent = *f.parent();
+    std::unique_ptr<Folder> moving = FolderContents::release(oldParent, f);
+    FolderContents::adopt(newParent, std::move(moving));
     noteChange(oldParent, CHANGE_FOLDERS);
     noteChange(newParent, CHANGE_FOLDERS);
     return 0;
 }
 
 int32_t renameFolder(Folder& f, const std::string& newName) {
-    if (!f.parent) return ERR_ROOT_FOLDER;
+    if (!f.parent()) return ERR_ROOT_FOLDER;
     if (!isLiberalName(newName)) return ERR_BAD_NAME;
-    Folder* same = findByName<Folder>(*f.parent, newName);
+    Folder* same = FolderContents::find<Folder>(*f.parent(), newName);
     if (same && same != &f) return ERR_FOLDER_NAME_TAKEN;
-    renameIn(*f.parent, f, newName);
-    noteChange(*f.parent, CHANGE_NAMES);
+    FolderContents::rename(*f.parent(), f, newName);
+    noteChange(*f.parent(), CHANGE_NAMES);
     return 0;
 }
 
 ObjectRef findObject(Folder& f, const std::string& name) {
-    const auto it = f.objectNames.find(nameKey(name));
-    if (it != f.objectNames.end()) return it->second;
+    if (const ObjectRef r = FolderContents::findObject(f, name)) return r;
     ObjectRef r;
-    if ((r.folder = findByName<Folder>(f, name))) r.kind = KIND_FOLDER;
+    if ((r.folder = FolderContents::find<Folder>(f, name))) r.kind = KIND_FOLDER;
     return r;
 }
 
 int32_t countObjects(const Folder& f, int32_t kind) {
     switch (kind) {
-        case KIND_WAVE: return static_cast<int32_t>(f.waves.size());
-        case KIND_NUMVAR: return static_cast<int32_t>(f.numVars.size());
-        case KIND_STRVAR: return static_cast<int32_t>(f.strVars.size());
-        case KIND_FOLDER: return static_cast<int32_t>(f.children.size());
+        case KIND_WAVE: return static_cast<int32_t>(f.waves().size());
+        case KIND_NUMVAR: return static_cast<int32_t>(f.numVars().size());
+        case KIND_STRVAR: return static_cast<int32_t>(f.strVars().size());
+        case KIND_FOLDER: return static_cast<int32_t>(f.children().size());
         default: return -1;
     }
 }
@@ -504,10 +564,10 @@ ObjectRef objectAt(Folder& f, int32_t kind, int32_t index) {
     const auto i = static_cast<size_t>(index);
     r.kind = kind;
     switch (kind) {
-        case KIND_WAVE: r.wave = f.waves[i].get(); break;
-        case KIND_NUMVAR: r.numVar = f.numVars[i].get(); break;
-        case KIND_STRVAR: r.strVar = f.strVars[i].get(); break;
-        case KIND_FOLDER: r.folder = f.children[i].get(); break;
+        case KIND_WAVE: r.wave = f.waves()[i].get(); break;
+        case KIND_NUMVAR: r.numVar = f.numVars()[i].get(); break;
+        case KIND_STRVAR: r.strVar = f.strVars()[i].get(); break;
+        case KIND_FOLDER: r.folder = f.children()[i].get(); break;
         default: r.kind = 0;
     }
     return r;
@@ -516,23 +576,23 @@ ObjectRef objectAt(Folder& f, int32_t kind, int32_t index) {
 int32_t deleteObject(Folder& f, int32_t kind, const std::string& name) {
     switch (kind) {
         case KIND_WAVE: {
-            Wave* w = findByName<Wave>(f, name);
+            Wave* w = FolderContents::find<Wave>(f, name);
             return w ? deleteWave(*w) : ERR_NO_WAVE;
         }
         case KIND_NUMVAR: {
-            NumVar* v = findByName<NumVar>(f, name);
+            NumVar* v = FolderContents::find<NumVar>(f, name);
             if (!v) return ERR_NO_NUMVAR;
-            release(f, *v);
+            FolderContents::release(f, *v);
             break;
         }
         case KIND_STRVAR: {
-            StrVar* s = findByName<StrVar>(f, name);
+            StrVar* s = FolderContents::find<StrVar>(f, name);
             if (!s) return ERR_NO_STRVAR;
-            memory::disposeHandle(release(f, *s)->text);
+            memory::disposeHandle(FolderContents::release(f, *s)->text);
             break;
         }
         case KIND_FOLDER: {
-            Folder* child = findByName<Folder>(f, name);
+            Folder* child = FolderContents::find<Folder>(f, name);
             return child ? deleteFolder(*child) : ERR_NO_FOLDER;
         }
         default: return ERR_BAD_KIND;
@@ -543,7 +603,7 @@ int32_t deleteObject(Folder& f, int32_t kind, const std::string& name) {
 
 int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& dest) {
     if (kind == KIND_FOLDER) {
-        Folder* child = findByName<Folder>(f, name);
+        Folder* child = FolderContents::find<Folder>(f, name);
         return child ? moveFolder(*child, dest) : ERR_NO_FOLDER;
     }
     const ObjectRef found = findObject(f, name);
@@ -553,13 +613,15 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
     switch (kind) {
         case KIND_WAVE: {
             if (found.wave->locked) return ERR_OBJECT_IN_USE;
-            auto w = release(f, *found.wave);
-            w->folder = &dest;
-            adopt(dest, std::move(w));
+            FolderContents::adopt(dest, FolderContents::release(f, *found.wave));
             break;
         }
-        case KIND_NUMVAR: adopt(dest, release(f, *found.numVar)); break;
-        case KIND_STRVAR: adopt(dest, release(f, *found.strVar)); break;
+        case KIND_NUMVAR:
+            FolderContents::adopt(dest, FolderContents::release(f, *found.numVar));
+            break;
+        case KIND_STRVAR:
+            FolderContents::adopt(dest, FolderContents::release(f, *found.strVar));
+            break;
         default: return ERR_BAD_KIND;
     }
     noteChange(f, CHANGE_OBJECTS);
@@ -569,7 +631,7 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
 
 int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std::string& newName) {
     if (kind == KIND_FOLDER) {
-        Folder* child = findByName<Folder>(f, name);
+        Folder* child = FolderContents::find<Folder>(f, name);
         return child ? renameFolder(*child, newName) : ERR_NO_FOLDER;
     }
     const ObjectRef found = findObject(f, name);
@@ -580,9 +642,9 @@ int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std
         !(other.wave == found.wave && other.numVar == found.numVar && other.strVar == found.strVar))
         return ERR_NAME_IN_USE;
     switch (kind) {
-        case KIND_WAVE: renameIn(f, *found.wave, newName); break;
-        case KIND_NUMVAR: renameIn(f, *found.numVar, newName); break;
-        case KIND_STRVAR: renameIn(f, *found.strVar, newName); break;
+        case KIND_WAVE: FolderContents::rename(f, *found.wave, newName); break;
+        case KIND_NUMVAR: FolderContents::rename(f, *found.numVar, newName); break;
+        case KIND_STRVAR: FolderContents::rename(f, *found.strVar, newName); break;
         default: return ERR_BAD_KIND;
     }
     noteChange(f, CHANGE_NAMES);
@@ -593,10 +655,10 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
                    const std::string& newName, bool overwrite) {
     const std::string target = newName.empty() ? name : newName;
     if (kind == KIND_FOLDER) {
-        Folder* child = findByName<Folder>(f, name);
+        Folder* child = FolderContents::find<Folder>(f, name);
         if (!child) return ERR_NO_FOLDER;
         if (overwrite) {
-            if (Folder* old = findByName<Folder>(dest, target)) {
+            if (Folder* old = FolderContents::find<Folder>(dest, target)) {
                 if (old == child || isAncestorOf(*old, dest)) return ERR_FOLDER_INTO_ITSELF;
                 if (int32_t err = deleteFolder(*old)) return err;
             }
@@ -617,15 +679,15 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
     }
     switch (kind) {
         case KIND_WAVE: {
-            auto c = cloneWave(*found.wave, target, dest);
+            auto c = cloneWave(*found.wave, target);
             if (!c) return VORN_ERR_NOMEM;
-            adopt(dest, std::move(c));
+            FolderContents::adopt(dest, std::move(c));
             break;
         }
         case KIND_NUMVAR: {
             auto c = std::make_unique<NumVar>(*found.numVar);
             c->name = target;
-            adopt(dest, std::move(c));
+            FolderContents::adopt(dest, std::move(c));
             break;
         }
         case KIND_STRVAR: {
@@ -634,7 +696,7 @@ int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& des
             c->text = memory::handleFromBytes(
                 *found.strVar->text, static_cast<size_t>(memory::handleSize(found.strVar->text)));
             if (!c->text) return VORN_ERR_NOMEM;
-            adopt(dest, std::move(c));
+            FolderContents::adopt(dest, std::move(c));
             break;
         }
         default: return ERR_BAD_KIND;
@@ -647,23 +709,23 @@ bool nameConflict(Folder& f, int32_t kind, const std::string& name) {
     if (ZulModule::knowsCommandOrFunction(name)) return true;
     // Folders have a name space of their own: a folder's name is taken only
     // by another folder.
-    if (kind == KIND_FOLDER) return findByName<Folder>(f, name) != nullptr;
+    if (kind == KIND_FOLDER) return FolderContents::find<Folder>(f, name) != nullptr;
     const ObjectRef r = findObject(f, name);
     return r && r.kind != KIND_FOLDER && r.kind != kind;
 }
 
 NumVar* findNumVar(Folder& f, const std::string& name) {
-    return findByName<NumVar>(f, name);
+    return FolderContents::find<NumVar>(f, name);
 }
 
 StrVar* findStrVar(Folder& f, const std::string& name) {
-    return findByName<StrVar>(f, name);
+    return FolderContents::find<StrVar>(f, name);
 }
 
 int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** made) {
     if (made) *made = nullptr;
     if (!isStandardName(name)) return ERR_BAD_NAME;
-    if (NumVar* v = findByName<NumVar>(f, name)) {
+    if (NumVar* v = FolderContents::find<NumVar>(f, name)) {
         // Declaring an existing variable again keeps it (and its value).
         if (made) *made = v;
         v->complex = v->complex || complex;
@@ -674,7 +736,7 @@ int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** 
     v->name = name;
     v->complex = complex;
     if (made) *made = v.get();
-    adopt(f, std::move(v));
+    FolderContents::adopt(f, std::move(v));
     noteChange(f, CHANGE_OBJECTS);
     return 0;
 }
@@ -682,7 +744,7 @@ int32_t createNumVar(Folder& f, const std::string& name, bool complex, NumVar** 
 int32_t createStrVar(Folder& f, const std::string& name, StrVar** made) {
     if (made) *made = nullptr;
     if (!isStandardName(name)) return ERR_BAD_NAME;
-    if (StrVar* v = findByName<StrVar>(f, name)) {
+    if (StrVar* v = FolderContents::find<StrVar>(f, name)) {
         if (made) *made = v;
         return 0;
     }
@@ -692,7 +754,7 @@ int32_t createStrVar(Folder& f, const std::string& name, StrVar** made) {
     v->text = memory::newHandle(0);
     if (!v->text) return VORN_ERR_NOMEM;
     if (made) *made = v.get();
-    adopt(f, std::move(v));
+    FolderContents::adopt(f, std::move(v));
     noteChange(f, CHANGE_OBJECTS);
     return 0;
 }
@@ -707,7 +769,7 @@ std::string strVarText(const StrVar& v) {
 }
 
 Wave* findWave(Folder& f, const std::string& name) {
-    return findByName<Wave>(f, name);
+    return FolderContents::find<Wave>(f, name);
 }
 
 Wave* waveFromHandle(const void* handle) {
@@ -731,10 +793,9 @@ int32_t addWave(Folder& f, const std::string& name, int32_t numType,
     auto w = std::make_unique<Wave>();
     w->name = name;
     w->handle = h;
-    w->folder = &f;
     state().waves[h] = w.get();
     if (made) *made = w.get();
-    adopt(f, std::move(w));
+    FolderContents::adopt(f, std::move(w));
     return 0;
 }
 
@@ -746,7 +807,7 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
     if (!isLiberalName(name)) return ERR_BAD_NAME;
     const int32_t elementSize = waveElementSize(numType);
     if (elementSize == 0) return WAVE_ERR_BAD_TYPE;
-    if (Wave* existing = findByName<Wave>(f, name)) {
+    if (Wave* existing = FolderContents::find<Wave>(f, name)) {
         if (!overwrite) return ERR_DEST_EXISTS;
         if (existing->locked) return ERR_OBJECT_IN_USE;
         for (int32_t s : sizes)
@@ -772,10 +833,17 @@ int32_t deleteWave(Wave& w) {
     Folder& f = *w.folder;
     const bool free = isFreeWave(w);
     forgetWave(w);
-    release(f, w);
+    FolderContents::release(f, w);
     // A free wave is no part of the experiment: its end changes nothing there.
     if (!free) noteChange(f, CHANGE_OBJECTS);
     return 0;
+}
+
+int32_t deleteUnusedWaves(Folder& f) {
+    const int32_t killed = FolderContents::releaseWaves(
+        f, [](const Wave& w) { return !waveInUse(w); }, [](Wave& w) { forgetWave(w); });
+    if (killed > 0) noteChange(f, CHANGE_OBJECTS);
+    return killed;
 }
 
 int32_t createFreeWave(const std::string& name, int32_t numType,
@@ -791,7 +859,7 @@ bool isFreeWave(const Wave& w) {
 }
 
 int32_t freeWaves() {
-    return static_cast<int32_t>(state().freeHolder->waves.size());
+    return static_cast<int32_t>(state().freeHolder->waves().size());
 }
 
 void noteWaveModified(Wave& w) {
@@ -905,7 +973,7 @@ void clearChangeFlags() {
         Folder* f = stack.back();
         stack.pop_back();
         f->changeFlags = 0;
-        for (auto& c : f->children) stack.push_back(c.get());
+        for (auto& c : f->children()) stack.push_back(c.get());
     }
     state().changes = 0;
 }
@@ -913,9 +981,8 @@ void clearChangeFlags() {
 void resetData() {
     State& s = state();
     forgetFolder(*s.root);
-    for (auto& w : s.freeHolder->waves) forgetWave(*w);
-    s.freeHolder->waves.clear();
-    s.freeHolder->objectNames.clear();
+    for (auto& w : s.freeHolder->waves()) forgetWave(*w);
+    FolderContents::clearWaves(*s.freeHolder);
     s.root.reset();
     s.nextId = 0;
     s.changes = 0;

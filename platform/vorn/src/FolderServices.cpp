@@ -109,15 +109,16 @@ ZULResult parentFolder(CallbackCall& call) {
     Folder* f = folderItem(call, 0);
     storeFolder(call, 1, nullptr);
     if (!f) return ERR_NO_FOLDER;
-    if (!f->parent) return ERR_ROOT_FOLDER;
-    storeFolder(call, 1, f->parent);
+    if (!f->parent()) return ERR_ROOT_FOLDER;
+    storeFolder(call, 1, f->parent());
     return 0;
 }
 
 ZULResult countChildren(CallbackCall& call) {
     Folder* f = folderItem(call, 0);
     if (!f) return ERR_NO_FOLDER;
-    if (auto* out = pointerItem<int32_t>(call, 1)) *out = static_cast<int32_t>(f->children.size());
+    if (auto* out = pointerItem<int32_t>(call, 1))
+        *out = static_cast<int32_t>(f->children().size());
     return 0;
 }
 
@@ -195,7 +196,7 @@ ZULResult objectAtIndex(CallbackCall& call) {
     std::string name = r.wave     ? r.wave->name
                        : r.numVar ? r.numVar->name
                        : r.strVar ? r.strVar->name
-                                  : r.folder->name;
+                                  : r.folder->name();
     copyText(pointerItem<char>(call, 3), NAME_BUFFER_SIZE, name);
     storeValue(call, 4, r);
     return 0;

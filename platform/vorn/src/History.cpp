@@ -30,21 +30,25 @@ ZULResult serveHistory(CallbackCall& call) {
     return 0;
 }
 
-// Command lines: recorded with their option words, then executed.
-ZULResult serveCommandLine(CallbackCall& call, size_t optionCount, bool echo) {
+// Command lines: recorded with their option words, then executed. A line
+// that runs in the open is echoed, and its failure goes into the history as
+// that of a typed line does (the module still gets the code, and decides
+// what it shows of its own); a silent line writes neither.
+ZULResult serveCommandLine(CallbackCall& call, size_t optionCount, bool silent) {
     const char* text = textItem(call, 0);
     if (!text) return VORN_ERR_NULL_HANDLE;
     CommandLine line{call.code, text, {}, call.module.fileName()};
     for (size_t i = 0; i < optionCount; ++i) line.options.push_back(wordItem(call, 1 + i));
     commands().push_back(line);
-    return executeCommand(line.text, echo);
+    return silent ? executeCommand(line.text, false)
+                  : executeCommandReportingError(line.text, true);
 }
 
 VORN_SERVICE(CB_HISTORY, serveHistory);
-VORN_SERVICE(CB_COMMAND, [](CallbackCall& c) { return serveCommandLine(c, 0, true); });
-VORN_SERVICE(CB_SILENT_COMMAND, [](CallbackCall& c) { return serveCommandLine(c, 0, false); });
-VORN_SERVICE(CB_COMMAND2, [](CallbackCall& c) { return serveCommandLine(c, 2, true); });
-VORN_SERVICE(CB_COMMAND3, [](CallbackCall& c) { return serveCommandLine(c, 3, true); });
+VORN_SERVICE(CB_COMMAND, [](CallbackCall& c) { return serveCommandLine(c, 0, false); });
+VORN_SERVICE(CB_SILENT_COMMAND, [](CallbackCall& c) { return serveCommandLine(c, 0, true); });
+VORN_SERVICE(CB_COMMAND2, [](CallbackCall& c) { return serveCommandLine(c, 2, false); });
+VORN_SERVICE(CB_COMMAND3, [](CallbackCall& c) { return serveCommandLine(c, 3, false); });
 
 }  // namespace
 

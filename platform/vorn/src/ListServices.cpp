@@ -8,6 +8,7 @@
 #include "Services.h"
 #include "Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -69,7 +70,7 @@ ZULResult waveList(CallbackCall& call) {
     const char* sep = textItem(call, 2);
     const char* options = textItem(call, 3);
     std::string list;
-    for (const auto& w : current().waves) {
+    for (const auto& w : current().waves()) {
         if (!matchesPattern(w->name, pattern ? pattern : "*")) continue;
         if (options && !waveFitsOptions(*w, options)) continue;
         appendToList(list, w->name, sep ? sep : ";");
@@ -154,6 +155,16 @@ void setSymbolicPath(const std::string& name, const std::string& folder) {
 
 void addHostWindow(const HostWindow& w) {
     windows().push_back(w);
+}
+
+bool closeHostWindow(const std::string& name) {
+    std::vector<HostWindow>& list = windows();
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const HostWindow& w) { return namesEqual(w.name, name); });
+    if (it == list.end()) return false;
+    for (Wave* w : it->waves) --w->useCount;
+    list.erase(it);
+    return true;
 }
 
 const std::vector<HostWindow>& hostWindows() {

@@ -54,7 +54,7 @@ ZULResult putCmdLine(CallbackCall& call) {
     if (!text) return VORN_ERR_NULL_HANDLE;
     if (wordItem(call, 1) == PUT_CMD_EXECUTE) {
         misc().commandLine.clear();
-        return executeCommand(text, true);
+        return executeCommandReportingError(text, true);
     }
     misc().commandLine = text;
     return 0;

@@ -47,10 +47,10 @@ void askAbout(Folder& folder, SelectionQuery query, SavedCopy& copy) {
     }
     // The children may change while the module answers; walk a copy.
     std::vector<Folder*> children;
-    for (const auto& child : folder.children) children.push_back(child.get());
+    for (const auto& child : folder.children()) children.push_back(child.get());
     for (Folder* child : children) {
-        const int32_t inside = query(handle, kFolderOrInside, child->name.c_str());
-        copy.answers.push_back({path, kFolderOrInside, child->name, inside});
+        const int32_t inside = query(handle, kFolderOrInside, child->name().c_str());
+        copy.answers.push_back({path, kFolderOrInside, child->name(), inside});
         if (inside) askAbout(*child, query, copy);
     }
 }

@@ -104,7 +104,7 @@ ZULResult variableList(CallbackCall& call) {
     const std::string sep = separatorItem(call, 2);
     const int32_t types = wordItem(call, 3);  // 4 real only, 5 complex only, else all
     std::string list;
-    for (const auto& v : current().numVars) {
+    for (const auto& v : current().numVars()) {
         if (types == VAR_KIND_REAL && v->complex) continue;
         if (types == VAR_KIND_COMPLEX && !v->complex) continue;
         if (matchesPattern(v->name, pattern)) appendToList(list, v->name, sep);
@@ -116,7 +116,7 @@ ZULResult stringList(CallbackCall& call) {
     const std::string pattern = patternItem(call, 1);
     const std::string sep = separatorItem(call, 2);
     std::string list;
-    for (const auto& v : current().strVars)
+    for (const auto& v : current().strVars())
         if (matchesPattern(v->name, pattern)) appendToList(list, v->name, sep);
     return fillListHandle(call, list);
 }

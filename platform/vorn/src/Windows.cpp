@@ -82,9 +82,7 @@ void runCommandLine() {
     GetWindowTextA(commandLine, text.data(), length + 1);
     text.resize(static_cast<size_t>(length));
     if (text.find_first_not_of(" \t") == std::string::npos) return;
-    const int err = executeCommand(text, true);
-    if (err) {
-        appendHistory("  Error: " + commandErrorText(err) + "\r");
+    if (executeCommandReportingError(text, true)) {
         // Selected, so that typing replaces it and Enter runs it again.
         SendMessageA(commandLine, EM_SETSEL, 0, -1);
     } else {

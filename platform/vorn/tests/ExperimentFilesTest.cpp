@@ -346,7 +346,7 @@ TEST_F(ExperimentFilesTest, LoadingIntoAFolderTakesWhatIsMarked) {
     EXPECT_EQ(data::strVarText(*data::findStrVar(*into, "banner")), "Hello there");
     ASSERT_TRUE(data::findStrVar(*into, "remark"));
     EXPECT_EQ(data::countObjects(*into, data::KIND_WAVE), 1);
-    EXPECT_EQ(into->children.size(), 0u);
+    EXPECT_EQ(into->children().size(), 0u);
 
     // The whole sub-folder, without numeric variables; the marks of the
     // first load are cleared as the browser clears them.
@@ -356,9 +356,9 @@ TEST_F(ExperimentFilesTest, LoadingIntoAFolderTakesWhatIsMarked) {
     setWord(*sub, kLoadFolderAt, 1);
     setWord(block, 332, 0);
     ASSERT_EQ(loadInto(into), 0);
-    ASSERT_EQ(into->children.size(), 1u);
-    data::Folder& loadedSub = *into->children[0];
-    EXPECT_EQ(loadedSub.name, "sub");
+    ASSERT_EQ(into->children().size(), 1u);
+    data::Folder& loadedSub = *into->children()[0];
+    EXPECT_EQ(loadedSub.name(), "sub");
     data::Wave* image = data::findWave(loadedSub, "image");
     ASSERT_TRUE(image);
     EXPECT_EQ(waveNumType(image->handle), 0x10);
@@ -371,7 +371,7 @@ TEST_F(ExperimentFilesTest, LoadingIntoAFolderTakesWhatIsMarked) {
     // arrives, and a name taken by another kind is refused.
     setWord(block, 332, 1);
     ASSERT_EQ(loadInto(into), 0);
-    EXPECT_EQ(into->children.size(), 1u);
+    EXPECT_EQ(into->children().size(), 1u);
     data::NumVar* phase = data::findNumVar(loadedSub, "phase");
     ASSERT_TRUE(phase);
     EXPECT_TRUE(phase->complex);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ TEST_F(LanguageTest, DataFoldersAndObjects) {
     EXPECT_EQ(memory::handleText(copy->note), "first\rsecond");
     run("KillWaves copy; KillDataFolder root:sub");
     EXPECT_FALSE(data::findWave(data::root(), "copy"));
-    EXPECT_EQ(data::root().children.size(), 0u);
+    EXPECT_EQ(data::root().children().size(), 0u);
     EXPECT_EQ(executeCommand("KillWaves nothing", false), data::ERR_NO_WAVE);
     EXPECT_EQ(executeCommand("KillWaves/Z nothing", false), 0);
 }
@@ -131,7 +132,7 @@ TEST_F(LanguageTest, ObjectsAreFoundByNameAfterEveryChange) {
     // Killed and made again: at the end of the order.
     run("KillWaves ALPHA; Make/O/N=3 alpha");
     std::vector<std::string> order;
-    for (const auto& w : root.waves) order.push_back(w->name);
+    for (const auto& w : root.waves()) order.push_back(w->name);
     EXPECT_EQ(order, (std::vector<std::string>{"delta", "gamma", "alpha"}));
     // Waves, variables and strings share one name space; folders have their own.
     EXPECT_EQ(executeCommand("Make/O K", false), data::ERR_NAME_IN_USE);
@@ -154,6 +155,103 @@ TEST_F(LanguageTest, StatementsExecuteAndWindowCommandsAreRecorded) {
     run("Make/O w; Display w vs w // a comment");
     ASSERT_EQ(recordedWindowCommands().size(), 1u);
     EXPECT_EQ(recordedWindowCommands()[0], "Display w vs w");
+}
+
+// KillWaves/A kills every wave of the current data folder that is not in
+// use: those that a host window shows or that are locked stay, without an
+// error, and so does every wave of another folder. Named waves go first, with
+// their errors unless /Z. The folder finds what is left by name, and a killed
+// name is free again.
+TEST_F(LanguageTest, KillWavesAllKillsEveryWaveNotInUse) {
+    run("Make/O/N=2 a, shown, locked, b; NewDataFolder/O sub; Make/O/N=2 :sub:other");
+    run("Display shown");
+    data::setWaveLocked(*data::findWave(data::root(), "locked"), true);
+    run("KillWaves/A");
+    std::vector<std::string> left;
+    for (const auto& w : data::root().waves()) left.push_back(w->name);
+    EXPECT_EQ(left, (std::vector<std::string>{"shown", "locked"}));
+    EXPECT_FALSE(data::findWave(data::root(), "A"));
+    EXPECT_TRUE(data::findWave(data::root(), "SHOWN"));
+    EXPECT_TRUE(data::findWave(data::root(), "Locked"));
+    EXPECT_TRUE(data::findObject(*data::findFolderByPath(data::root(), "sub", nullptr), "other"));
+    run("Make/O/N=3 b");
+    EXPECT_EQ(data::findWave(data::root(), "b")->name, "b");
+    EXPECT_EQ(executeCommand("KillWaves/A shown", false), data::ERR_OBJECT_IN_USE);
+    EXPECT_TRUE(data::findWave(data::root(), "b"));  // a failing name ends the command
+    run("KillWaves/A/Z shown, nothing");
+    EXPECT_FALSE(data::findWave(data::root(), "b"));
+    EXPECT_EQ(executeCommand("KillWaves/Q", false), lang::ERR_BAD_FLAG);
+}
+
+// DoWindow/K closes a window of the host: the waves it showed are no longer
+// in use. A name that no window has closes nothing; the other forms are
+// recorded as commands that only adjust what the real Vorn shows.
+TEST_F(LanguageTest, DoWindowKillClosesAHostWindow) {
+    run("Make/O/N=2 w, v; Display w; Edit v");
+    EXPECT_EQ(executeCommand("KillWaves w", false), data::ERR_OBJECT_IN_USE);
+    run("DoWindow/K GRAPH0");
+    run("DoWindow/K Graph0");
+    ASSERT_EQ(hostWindows().size(), 1u);
+    EXPECT_EQ(hostWindows()[0].name, "Table0");
+    run("KillWaves w");
+    EXPECT_FALSE(data::findWave(data::root(), "w"));
+    clearRecordedWindowCommands();
+    run("DoWindow/F Table0");
+    EXPECT_EQ(recordedWindowCommands(), (std::vector<std::string>{"DoWindow/F Table0"}));
+    EXPECT_EQ(hostWindows().size(), 1u);
+}
+
+// A command that a module runs and that fails puts its error into the
+// history as the same command typed does: its echo, then "  Error: " and
+// the text. The module still gets the code. A silent command writes
+// neither.
+TEST_F(LanguageTest, ACommandThatAModuleRunsReportsItsFailureAsATypedOneDoes) {
+    auto probe = test::loadModule(test::testPluginPath("probe5x.zul"));
+    ASSERT_TRUE(probe && probe->started());
+    auto command = test::exportedRoutine<int(const char*)>(*probe, "ZULCommand");
+    auto silent = test::exportedRoutine<int(const char*)>(*probe, "ZULSilentCommand");
+    auto command2 =
+        test::exportedRoutine<int(const char*, int32_t, int32_t)>(*probe, "ZULCommand2");
+    auto command3 =
+        test::exportedRoutine<int(const char*, int32_t, int32_t, int32_t)>(*probe, "ZULCommand3");
+    auto putCmd = test::exportedRoutine<int(const char*, int32_t)>(*probe, "PutCmdLine");
+    const struct {
+        const char* service;
+        std::function<int(const char*)> send;
+        bool silent;
+    } cases[] = {
+        {"ZULCommand", [&](const char* t) { return command(t); }, false},
+        {"ZULCommand2", [&](const char* t) { return command2(t, 1, 1); }, false},
+        {"ZULCommand3", [&](const char* t) { return command3(t, 1, 1, 0); }, false},
+        {"PutCmdLine (execute)", [&](const char* t) { return putCmd(t, 3); }, false},
+        {"ZULSilentCommand", [&](const char* t) { return silent(t); }, true},
+    };
+    ASSERT_EQ(loadProcedures("Macro Inner()\r\tPrint nosuchname_x\rEnd\r"), 0);
+    const struct {
+        const char* text;
+        int code;
+        const char* written;  // after the echo
+    } commands[] = {
+        {"Print nosuchname_x", lang::ERR_UNKNOWN_NAME, "  Error: Unknown name.\r"},
+        {"Inner()", lang::ERR_UNKNOWN_NAME,
+         "  in Inner: Print nosuchname_x\r  Error: Unknown name.\r"},
+        {"Variable/G fine = 1", 0, ""},
+    };
+    for (const auto& c : cases) {
+        for (const auto& k : commands) {
+            SCOPED_TRACE(std::string(c.service) + ": " + k.text);
+            clearHistory();
+            EXPECT_EQ(c.send(k.text), k.code);
+            if (c.silent) {
+                // A procedure still says where it stopped, as it does in
+                // any command.
+                EXPECT_EQ(history().find("Error"), std::string::npos) << history();
+                EXPECT_EQ(history().find("> "), std::string::npos) << history();
+            } else {
+                EXPECT_EQ(history(), std::string("> ") + k.text + "\r" + k.written);
+            }
+        }
+    }
 }
 
 TEST_F(LanguageTest, ExternalFunctionsOfAModule) {

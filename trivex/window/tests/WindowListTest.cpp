@@ -233,6 +233,26 @@ TEST_F(WindowListTest, RecreationDialogAnswers) {
     EXPECT_EQ(vorn::procedureNames().size(), 1u);
 }
 
+// A script closes a plot window with DoWindow/K as the frame's Close Window
+// closes it, but without the recreation dialog; the waves it drew are then
+// free to go. A window that refuses to close (kill mode 2) stays.
+TEST_F(WindowListTest, DoWindowKillClosesAPlotWindowWithoutAsking) {
+    runOk("Make/O/N=(8,8) hm = p*q");
+    runOk("NewTrivex/N=Plot");
+    runOk("AppendToTrivex surface=hm,name=surf");
+    runOk("NewTrivex/N=Stays/K=2");
+    EXPECT_EQ(run("KillWaves hm"), vorn::data::ERR_OBJECT_IN_USE);
+    runOk("DoWindow/K plot");
+    EXPECT_FALSE(windowNamed("Plot"));
+    EXPECT_TRUE(vorn::seenDialogs().empty());
+    EXPECT_TRUE(vorn::procedureNames().empty());
+    runOk("KillWaves hm");
+    runOk("DoWindow/K Stays");
+    EXPECT_TRUE(windowNamed("Stays"));
+    EXPECT_TRUE(vorn::seenDialogs().empty());
+    EXPECT_EQ(typeFlags(), 7);
+}
+
 TEST_F(WindowListTest, CloseBoxClosesAtTheNextIdleMessage) {
     runOk("NewTrivex/K=1");
     HWND w = windowNamed("Trivex0");

@@ -274,6 +274,34 @@ TEST_F(CommandsTest, CommandsRunOnTheSelectionAsTyped) {
     }
 }
 
+// A command that the browser runs on its selection and fails writes its
+// error into the history as the same command typed would: after its echo,
+// "  Error: " and the text (the host's, or the module's own for an operation
+// that may not run there). ModifyBrowser itself succeeds and the browser
+// shows nothing of its own.
+TEST_F(CommandsTest, ACommandThatFailsOnTheSelectionWritesItsErrorAsTyped) {
+    makeWave("wa", {1});
+    openBrowser();
+    const struct {
+        const char* command1;
+        const char* written;
+    } cases[] = {
+        {"Print nosuchname_%s", "> Print nosuchname_wa\r  Error: Unknown name.\r"},
+        {"ModifyBrowser TOPLINE=0; Print %s",
+         "> ModifyBrowser TOPLINE=0; Print wa\r  Error: CreateBrowser and ModifyBrowser cannot "
+         "run inside a command that the browser runs on its selection.\r"},
+        {"Print %s", "> Print wa\r  wa\r"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(modify(std::string("EXECUTEMODE=1, COMMAND1=") + vorn::test::quoted(c.command1)),
+                  0);
+        select({"root:wa"});
+        vorn::clearHistory();
+        EXPECT_EQ(modify("EXECUTECMD"), 0) << c.command1;
+        EXPECT_EQ(vorn::history(), c.written) << c.command1;
+    }
+}
+
 TEST_F(CommandsTest, ALongListRunsInPartsAndATooLongPathStops) {
     std::vector<std::string> paths;
     for (int i = 0; i < 25; ++i) {

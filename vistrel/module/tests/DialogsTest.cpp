@@ -66,7 +66,7 @@ TEST_F(DialogsTest, NewDataFolderRefusesATakenNameAndCanMakeTheFolderCurrent) {
     EXPECT_EQ(seen[0].title, "Create New Data Folder");
     EXPECT_EQ(seen[1].message, "Bad Data Folder Name");
     EXPECT_EQ(seen[2].title, "Create New Data Folder");
-    EXPECT_EQ(vorn::data::current().name, "fresh");
+    EXPECT_EQ(vorn::data::current().name(), "fresh");
 }
 
 TEST_F(DialogsTest, PreferencesFactoryDefaultsActEvenWhenCancelled) {

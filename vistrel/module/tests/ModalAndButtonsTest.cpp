@@ -118,7 +118,7 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserReportsWhatWasPicked) {
         ASSERT_EQ(vorn::seenDialogs().size(), 1u);
         EXPECT_EQ(numVar("V_Flag"), c.flag);
         EXPECT_EQ(strVar("S_BrowserList"), c.list);
-        EXPECT_EQ(vorn::data::current().name, "out");
+        EXPECT_EQ(vorn::data::current().name(), "out");
         EXPECT_TRUE(IsWindowEnabled(frame));
         EXPECT_FALSE(FindWindowA("Modal_Vistrel", nullptr));
     }
@@ -451,7 +451,9 @@ TEST_F(ModalAndButtonsTest, TheModalBrowserShowsTheStoredPanes) {
 
 // A command that the modal browser's OK runs cannot open another modal
 // browser: the CreateBrowser that started the first one ends with the error
-// that says why, and no window stays up.
+// that says why, and no window stays up. The history says why too, as the
+// same command typed would: the line of the procedure where it stopped,
+// then the module's own text (the browser shows nothing of its own).
 TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAnError) {
     makeWave("wave1", {1});
     ASSERT_EQ(vorn::loadProcedures("Macro PickAgain()\r"
@@ -471,8 +473,16 @@ TEST_F(ModalAndButtonsTest, AModalBrowserFromAnotherOnesOkCommandIsRefusedWithAn
         // Should a window stay up, the test ends it itself after a while.
         rescued = false;
         const UINT_PTR watchdog = SetTimer(nullptr, 0, 5000, cancelStayingBrowser);
+        vorn::clearHistory();
         EXPECT_EQ(run(c.command), c.error) << c.command;
         KillTimer(nullptr, watchdog);
+        EXPECT_NE(vorn::history().find("> PickAgain()\r"
+                                       "  in PickAgain: CreateBrowser PROMPT=\"Pick again\"\r"
+                                       "  Error: " +
+                                       module->errorText(c.error) + "\r"),
+                  std::string::npos)
+            << c.command << "\n"
+            << vorn::history();
         EXPECT_FALSE(rescued) << c.command << ": a window stayed up";
         EXPECT_EQ(vorn::seenDialogs().size(), 1u) << c.command;
         EXPECT_EQ(numVar("V_Flag"), 1) << c.command;

@@ -64,7 +64,7 @@ enum : uint32_t {
 
 enum { MAX_NAME = 31, MAX_PATH_TEXT = 400 };
 
-struct Folder;
+class Folder;
 
 struct NumVar {
     std::string name;
@@ -105,22 +105,43 @@ struct ObjectRef {
     explicit operator bool() const { return kind != 0; }
 };
 
-struct Folder {
-    std::string name;
-    Folder* parent = nullptr;
+// A data folder: its waves, variables, strings and child folders, each
+// list in order of creation, and the same objects by name, so that finding
+// one does not take longer as the folder grows (the key is the name with its
+// ASCII letters in upper case; waves, variables and strings share one name
+// space, the child folders have their own). The folder owns the lists and
+// the indexes: only the functions of this header that add, take out, move or
+// rename an object change them, and they change both together. The rest of
+// the host reads them.
+class Folder {
+public:
+    Folder() = default;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
     int32_t id = 0;
     uint32_t changeFlags = 0;
-    std::vector<std::unique_ptr<Folder>> children;  // in order of creation
-    std::vector<std::unique_ptr<Wave>> waves;
-    std::vector<std::unique_ptr<NumVar>> numVars;
-    std::vector<std::unique_ptr<StrVar>> strVars;
-    // The same objects by name, so that finding one does not take longer as
-    // the folder grows: the key is the name with its ASCII letters in upper
-    // case. Waves, variables and strings share one name space, the child
-    // folders have their own. Kept by the functions of this file that add,
-    // take out or rename an object.
-    std::unordered_map<std::string, ObjectRef> objectNames;
-    std::unordered_map<std::string, Folder*> folderNames;
+
+    // The name is the key of the folder in its parent's index.
+    const std::string& name() const { return name_; }
+    Folder* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Folder>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<Wave>>& waves() const { return waves_; }
+    const std::vector<std::unique_ptr<NumVar>>& numVars() const { return numVars_; }
+    const std::vector<std::unique_ptr<StrVar>>& strVars() const { return strVars_; }
+
+private:
+    // The routines of Data.cpp that keep the lists and the indexes in step.
+    friend class FolderContents;
+
+    std::string name_;
+    Folder* parent_ = nullptr;
+    std::vector<std::unique_ptr<Folder>> children_;
+    std::vector<std::unique_ptr<Wave>> waves_;
+    std::vector<std::unique_ptr<NumVar>> numVars_;
+    std::vector<std::unique_ptr<StrVar>> strVars_;
+    std::unordered_map<std::string, ObjectRef> objectNames_;
+    std::unordered_map<std::string, Folder*> folderNames_;
 };
 
 // Names are compared without regard to ASCII case.
@@ -183,6 +204,9 @@ Wave* waveFromHandle(const void* handle);
 int32_t createWave(Folder& f, const std::string& name, int32_t numType,
                    const std::array<int32_t, 4>& sizes, bool overwrite, Wave** made);
 int32_t deleteWave(Wave& w);
+// Kills every wave of the folder that is not in use (waveInUse), in one
+// pass; the number killed.
+int32_t deleteUnusedWaves(Folder& f);
 // A free wave: one in no data folder (its folder is the host's holder of
 // free waves, which no service hands out). Killed like any wave.
 int32_t createFreeWave(const std::string& name, int32_t numType,

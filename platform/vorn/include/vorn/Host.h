@@ -44,6 +44,11 @@ const std::vector<CommandLine>& commandLog();
 void clearCommandLog();
 // Runs a command line of the host's command language; 0 or an error code.
 int executeCommand(const std::string& command, bool echo);
+// Runs a command line as Vorn runs one that is typed or that a module sends
+// (ZULCommand, ZULCommand2, ZULCommand3, PutCmdLine's execute mode): when
+// it fails, its error goes into the history ("  Error: TEXT"). 0 or the
+// error code, which the caller still gets.
+int executeCommandReportingError(const std::string& command, bool echo);
 // The text of a command's error: the module's own text for 10000 + k when
 // a module's operation or function failed last, else Vorn's.
 std::string commandErrorText(int code);
@@ -140,6 +145,9 @@ struct HostWindow {
     std::vector<data::Wave*> waves{};
 };
 void addHostWindow(const HostWindow& w);
+// Closes the host window of that name (any case): the waves it showed are
+// no longer in use by it. False when there is no such window.
+bool closeHostWindow(const std::string& name);
 const std::vector<HostWindow>& hostWindows();
 
 // The folder of the preferences files, one per module (by default

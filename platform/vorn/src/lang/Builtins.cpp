@@ -370,9 +370,9 @@ int32_t killDataFolderCommand(Cursor& c) {
     return quiet ? 0 : err;
 }
 
-int32_t killObjects(Cursor& c, int32_t kind) {
-    bool quiet = false;
-    if (int32_t err = switchFlags(c, {{"Z", &quiet}})) return err;
+// The objects named, in order; /Z: one that cannot be killed (missing, in
+// use) is passed over without an error.
+int32_t killNamedObjects(Cursor& c, int32_t kind, bool quiet) {
     do {
         Evaluator e(c);
         data::Folder* folder = nullptr;
@@ -384,8 +384,22 @@ int32_t killObjects(Cursor& c, int32_t kind) {
     return 0;
 }
 
+int32_t killObjects(Cursor& c, int32_t kind) {
+    bool quiet = false;
+    if (int32_t err = switchFlags(c, {{"Z", &quiet}})) return err;
+    return killNamedObjects(c, kind, quiet);
+}
+
+// KillWaves [/A] [/Z] [names]: the waves named, then with /A every wave of
+// the current data folder that is not in use (those in use stay, without
+// an error).
 int32_t killWavesCommand(Cursor& c) {
-    return killObjects(c, data::KIND_WAVE);
+    bool all = false, quiet = false;
+    if (int32_t err = switchFlags(c, {{"A", &all}, {"Z", &quiet}})) return err;
+    if (!all || !c.atEnd())
+        if (int32_t err = killNamedObjects(c, data::KIND_WAVE, quiet)) return err;
+    if (all) data::deleteUnusedWaves(data::current());
+    return 0;
 }
 
 int32_t killVariablesCommand(Cursor& c) {
@@ -554,6 +568,36 @@ int32_t recordWindowCommand(Cursor& c) {
     return 0;
 }
 
+enum : int32_t { kCloseWindowMessage = 533, kCloseWithoutQuestions = 1 };
+
+// DoWindow/K NAME closes the window as the frame's Close Window does, but
+// without asking: a module's window gets the close message with its quiet
+// item set (the module closes it as it closes it for the user, and a window
+// it keeps open stays), a graph or table of the host goes, and the waves it
+// showed are no longer in use by it. A name that no window has closes
+// nothing. The other forms of DoWindow adjust only what the real Vorn
+// shows, and are recorded.
+int32_t doWindowCommand(Cursor& c) {
+    const size_t start = c.pos();
+    bool kill = false;
+    if (switchFlags(c, {{"K", &kill}}) != 0 || !kill) {
+        c.setPos(start);
+        return recordWindowCommand(c);
+    }
+    Evaluator e(c);
+    std::string name;
+    if (int32_t err = e.nameOrReference(name)) return err;
+    if (HWND window = static_cast<HWND>(pluginWindowNamed(name))) {
+        ZulModule* module = frame::moduleOfWindow(window);
+        const ZULResult result = module->sendMessage(
+            kCloseWindowMessage, {reinterpret_cast<ZULItem>(window), kCloseWithoutQuestions});
+        if (result != 0) setLastErrorModule(module);
+        return static_cast<int32_t>(result);
+    }
+    closeHostWindow(name);
+    return 0;
+}
+
 // The names that tests add as recorded commands (addRecordedCommand).
 std::vector<std::string>& addedCommands() {
     static auto* list = new std::vector<std::string>;
@@ -648,7 +692,7 @@ const BuiltInCommand kCommands[] = {
     {"SetAxis", recordWindowCommand},
     {"TextBox", recordWindowCommand},
     {"Legend", recordWindowCommand},
-    {"DoWindow", recordWindowCommand},
+    {"DoWindow", doWindowCommand},
 };
 
 }  // namespace

@@ -301,8 +301,8 @@ int32_t Evaluator::folderAndName(data::Folder*& folder, std::string& name) {
         first = false;
         while (c_.peekAt(0) == ':') {  // "::" climbs to the parent
             c_.setPos(c_.pos() + 1);
-            if (!folder->parent) return data::ERR_NO_FOLDER;
-            folder = folder->parent;
+            if (!folder->parent()) return data::ERR_NO_FOLDER;
+            folder = folder->parent();
         }
     }
     for (;;) {
@@ -323,8 +323,8 @@ int32_t Evaluator::folderAndName(data::Folder*& folder, std::string& name) {
         first = false;
         while (c_.peekAt(0) == ':') {
             c_.setPos(c_.pos() + 1);
-            if (!folder->parent) return data::ERR_NO_FOLDER;
-            folder = folder->parent;
+            if (!folder->parent()) return data::ERR_NO_FOLDER;
+            folder = folder->parent();
         }
     }
 }

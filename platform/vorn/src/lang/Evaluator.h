@@ -11,7 +11,7 @@
 #include <string>
 
 namespace vorn::data {
-struct Folder;
+class Folder;
 struct Wave;
 }  // namespace vorn::data
 

@@ -254,6 +254,12 @@ int executeCommand(const std::string& command, bool echo) {
     return 0;
 }
 
+int executeCommandReportingError(const std::string& command, bool echo) {
+    const int err = executeCommand(command, echo);
+    if (err) appendHistory("  Error: " + commandErrorText(err) + "\r");
+    return err;
+}
+
 int loadProcedures(const std::string& text) {
     return lang::loadProcedureText(text);
 }

@@ -20,7 +20,7 @@ class ZulModule;
 }
 
 namespace vorn::data {
-struct Folder;
+class Folder;
 }
 
 namespace vorn::lang {
