@@ -3,6 +3,7 @@
 // expansion memory, another displayed folder, and the list's own versions
 // of the tree list's operations.
 #include "ItemsList.h"
+#include "NodeWalk.h"
 #include "ObjectWalk.h"
 
 #include <algorithm>
@@ -22,11 +23,17 @@ constexpr int32_t kSortByNameAndType = 2;
 // Removes every child item of the parent in one step: the control lays its
 // rows out once, where deleting the children one by one would have it lay
 // out (and, on screen, scroll and repaint) the rows that remain after each.
-// The parent is left collapsed.
+// The parent is left collapsed. It is collapsed first on its own: that
+// moves the control's first visible row and its selected item out of the
+// rows about to go, as a collapse by the user does. A collapse that drops
+// the children at the same time would free them while the control still
+// lays out the rest from its first visible row, and on some tree views
+// (Wine's) it then reads the freed row.
 void removeChildItems(HWND control, HTREEITEM parent) {
-    if (control && parent)
-        SendMessageA(control, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET,
-                     reinterpret_cast<LPARAM>(parent));
+    if (!control || !parent) return;
+    const auto item = reinterpret_cast<LPARAM>(parent);
+    SendMessageA(control, TVM_EXPAND, TVE_COLLAPSE, item);
+    SendMessageA(control, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET, item);
 }
 
 void expandItem(HWND control, HTREEITEM item) {
@@ -60,15 +67,33 @@ struct rowKey {
     std::string name;
 };
 
+// Orders an object's identity (kind, folder, name) against a key.
+int compareKey(int32_t kind, int32_t folderID, const char* name, const rowKey& k) {
+    if (kind != k.kind) return kind < k.kind ? -1 : 1;
+    if (folderID != k.folderID) return folderID < k.folderID ? -1 : 1;
+    if (kind == NODE_FOLDER) return 0;         // a folder's ID number alone names it
+    return std::strcmp(name, k.name.c_str());  // as unsigned characters
+}
+
+int compareKey(const treeNode* node, const rowKey& k) {
+    return compareKey(kindClass(node->data.nodeKind), node->data.folderID, node->data.nodeName, k);
+}
+
 bool keyLess(const rowKey& a, const rowKey& b) {
-    if (a.kind != b.kind) return a.kind < b.kind;
-    if (a.folderID != b.folderID) return a.folderID < b.folderID;
-    if (a.kind == NODE_FOLDER) return false;                 // a folder's ID number alone names it
-    return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;  // as unsigned characters
+    return compareKey(a.kind, a.folderID, a.name.c_str(), b) < 0;
 }
 
 rowKey keyOf(const treeNode* node) {
     return {kindClass(node->data.nodeKind), node->data.folderID, node->data.nodeName};
+}
+
+// The index of the sorted key that names the node's object; -1 for none.
+int32_t keyIndex(const std::vector<rowKey>& keys, const treeNode* node) {
+    const auto at =
+        std::lower_bound(keys.begin(), keys.end(), node,
+                         [](const rowKey& k, const treeNode* n) { return compareKey(n, k) > 0; });
+    if (at == keys.end() || compareKey(node, *at) != 0) return -1;
+    return static_cast<int32_t>(at - keys.begin());
 }
 
 // The keys of the selected rows below a node, sorted.
@@ -78,6 +103,76 @@ std::vector<rowKey> selectedKeysBelow(const treeNode* top) {
         if (n->data.isSelected()) keys.push_back(keyOf(n));
     std::sort(keys.begin(), keys.end(), keyLess);
     return keys;
+}
+
+// How many rows on each side of the top row a rebuild looks at for the
+// nearest one that is still there.
+constexpr int32_t kTopRowNeighbours = 64;
+
+// The list's top row as a rebuild keeps it: the objects of the top row and
+// of the rows around it, each with its distance rank (0 the top row itself,
+// then the rows below and above it in turn, nearest first), sorted by key;
+// and the top row's number, for when none of them is left.
+struct topRowNote {
+    std::vector<rowKey> keys;
+    std::vector<int32_t> ranks;  // beside keys
+    int32_t row = -1;
+};
+
+topRowNote noteTopRow(const listBase& list) {
+    topRowNote note;
+    HTREEITEM first = list.treeWindow ? TreeView_GetFirstVisible(list.treeWindow) : nullptr;
+    if (!first) return note;
+    // The shown rows from the first on, up to the last neighbour below the
+    // top row.
+    std::vector<const treeNode*> shown;
+    nodeWalk w(list, false);
+    for (; w.node(); w.advance()) {
+        if (w.row() < 0) continue;
+        shown.push_back(w.node());
+        if (note.row < 0 && w.node()->data.treeItem == first) note.row = w.row();
+        if (note.row >= 0 && w.row() >= note.row + kTopRowNeighbours) break;
+    }
+    if (note.row < 0 || w.failed()) {
+        note.row = -1;
+        return note;
+    }
+    std::vector<std::pair<rowKey, int32_t>> ranked;
+    const auto last = static_cast<int32_t>(shown.size()) - 1;
+    for (int32_t d = 0; d <= kTopRowNeighbours; ++d) {
+        if (note.row + d <= last) ranked.push_back({keyOf(shown[note.row + d]), 2 * d});
+        if (d > 0 && note.row - d >= 0) ranked.push_back({keyOf(shown[note.row - d]), 2 * d + 1});
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return keyLess(a.first, b.first); });
+    for (auto& [key, rank] : ranked) {
+        note.keys.push_back(std::move(key));
+        note.ranks.push_back(rank);
+    }
+    return note;
+}
+
+// The row that a rebuild brings back to the top: the noted top row when
+// its object is still shown, else the nearest noted neighbour still shown,
+// else the row that now has the top row's number (the last row when there
+// are fewer).
+HTREEITEM noteTopItem(const listBase& list, const topRowNote& note) {
+    if (note.row < 0) return nullptr;
+    HTREEITEM best = nullptr, atRow = nullptr;
+    int32_t bestRank = -1;
+    for (nodeWalk w(list, false); w.node(); w.advance()) {
+        const treeNode* n = w.node();
+        if (w.row() < 0 || !n->data.treeItem) continue;
+        if (w.row() <= note.row) atRow = n->data.treeItem;
+        const int32_t index = keyIndex(note.keys, n);
+        if (index < 0) continue;
+        const int32_t rank = note.ranks[static_cast<size_t>(index)];
+        if (bestRank >= 0 && rank >= bestRank) continue;
+        best = n->data.treeItem;
+        bestRank = rank;
+        if (rank == 0) break;
+    }
+    return best ? best : atRow;
 }
 
 }  // namespace
@@ -462,7 +557,9 @@ void itemsList::refreshChanged() {
 
 // With keepSelection every new row below the node whose object (kind,
 // folder and name) was selected before is selected again; objects that the
-// host dropped or added meanwhile take no one else's selection.
+// host dropped or added meanwhile take no one else's selection. The list
+// keeps its top row, or the nearest row to it that is still shown,
+// wherever it was scrolled.
 int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSelection) {
     if (!node) return -1;
     rememberExpanded();
@@ -470,6 +567,7 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
     if (node == rootNode) contextItem = nullptr;
     const std::vector<rowKey> kept =
         keepSelection ? selectedKeysBelow(node) : std::vector<rowKey>{};
+    const topRowNote top = noteTopRow(*this);
     freeChildren(node);
     int err = 0;
     {
@@ -486,10 +584,13 @@ int itemsList::rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSe
         }
         for (treeNode* n = kept.empty() ? nullptr : node->firstChild; n;
              n = stepAfter(node, n, true)) {
-            if (!std::binary_search(kept.begin(), kept.end(), keyOf(n), keyLess)) continue;
+            if (keyIndex(kept, n) < 0) continue;
             n->data.nodeFlags |= NODE_SELECTED;
             if (n->data.treeItem) markRow(treeWindow, n->data.treeItem, true, false);
         }
+        if (HTREEITEM first = noteTopItem(*this, top))
+            SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                         reinterpret_cast<LPARAM>(first));
     }
     if (!err) update();
     if (!kept.empty()) syncTopRow();

@@ -1,0 +1,374 @@
+// Generated browser command sequences through the real vistrel.zul: a few
+// hundred short runs of CreateBrowser and ModifyBrowser keywords with valid
+// and invalid values, with data made and killed between them, in folders
+// of a few to a few thousand waves. A crash, a hang or an error without a
+// text fails the test with the seed that replays the run:
+//   VISTREL_COMMAND_SEED=<seed> vistrel_module_test.exe --gtest_filter=*Generated*
+#include "ObjectListFixture.h"
+
+#include "vorn/Data.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vistreltest {
+namespace {
+
+constexpr int kSequences = 300;
+// A command that runs longer than this counts as a hang.
+constexpr auto kHangLimit = std::chrono::seconds(30);
+
+// What the run is doing, for the reports of a crash or a hang, which end
+// the program before the test can say anything.
+struct runNote {
+    std::mutex lock;
+    uint32_t seed = 0;
+    int sequence = 0;
+    std::string command;
+    std::atomic<uint64_t> steps{0};
+};
+runNote note;
+
+void report(const char* what) {
+    std::lock_guard guard(note.lock);
+    std::fprintf(stderr, "\n%s in sequence %d at: %s\nreplay with VISTREL_COMMAND_SEED=%u\n", what,
+                 note.sequence, note.command.c_str(), note.seed);
+    std::fflush(stderr);
+}
+
+LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
+    char what[64];
+    std::snprintf(what, sizeof what, "crash (exception 0x%08lX)",
+                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0UL);
+    report(what);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Ends the program when one command runs too long.
+class hangWatch {
+public:
+    hangWatch()
+        : thread_([this] {
+              uint64_t seen = note.steps;
+              auto since = std::chrono::steady_clock::now();
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                  const auto now = std::chrono::steady_clock::now();
+                  if (note.steps != seen) {
+                      seen = note.steps;
+                      since = now;
+                  } else if (now - since > kHangLimit) {
+                      report("hang");
+                      std::_Exit(3);
+                  }
+              }
+          }) {}
+    ~hangWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+uint32_t chosenSeed() {
+    if (const char* s = std::getenv("VISTREL_COMMAND_SEED"); s && *s)
+        return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
+    return std::random_device{}();
+}
+
+// The commands of one run, drawn from the seed.
+class commandMaker {
+public:
+    explicit commandMaker(uint32_t seed) : rng_(seed) {}
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool percent(int p) { return below(100) < p; }
+    template <typename T>
+    const T& oneOf(const std::vector<T>& v) {
+        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
+    }
+
+    // The folders a sequence made (paths ending in ':'), and how many
+    // waves each may hold (named w0, w1, ...).
+    struct folder {
+        std::string path;
+        int waves;
+    };
+    std::vector<folder> folders;
+
+    // A folder of a few to a few thousand waves.
+    int folderSize() {
+        const int r = below(100);
+        if (r < 55) return below(20);
+        if (r < 85) return 20 + below(200);
+        if (r < 95) return 200 + below(800);
+        return 1000 + below(2000);
+    }
+
+    std::string wavePath() {
+        const folder& f = oneOf(folders);
+        return f.path + "w" + std::to_string(below(f.waves + 3));
+    }
+    std::string folderPath() {
+        if (percent(10)) return "root:nosuch:";
+        return oneOf(folders).path;
+    }
+    std::string integer() {
+        static const std::vector<std::string> values = {
+            "0",  "1",   "2",          "3",           "-1",  "-7",    "5",  "40",
+            "99", "1e9", "2147483647", "-2147483648", "1.5", "\"1\"", "w0", "nan",
+        };
+        if (percent(40)) return std::to_string(below(rows_ + 5));
+        return oneOf(values);
+    }
+    std::string text() {
+        static const std::vector<std::string> values = {
+            "\"\"",
+            "\"w1\"",
+            "\"w*\"",
+            "\"*\"",
+            "\"Display %s\"",
+            "\"Print %s\"",
+            "\"KillWaves/Z %s\"",
+            "\"Display %s; AppendToGraph %s\"",
+            "\"Print nosuchname_%s\"",
+            "\"ModifyBrowser SHOWWAVES=0\"",
+            "\"has \\\"quote\"",
+            "\"printf(%s)\"",
+            "\"root:\"",
+            "\"root:nosuch\"",
+            "5",
+            "w0",
+            "",
+        };
+        if (percent(5))
+            return "\"" + std::string(static_cast<size_t>(300 + below(300)), 'x') + "\"";
+        if (percent(20)) return "\"" + folderPath() + "\"";
+        if (percent(15)) return "\"w" + std::to_string(below(30)) + "\"";
+        return oneOf(values);
+    }
+    std::string selectList() {
+        std::string list;
+        for (int i = below(6); i > 0; --i) list += wavePath() + ";";
+        if (percent(30)) list += folderPath() + ";";
+        if (percent(20)) list += "root:nosuch:x;garbage";
+        return percent(10) ? list : "\"" + list + "\"";
+    }
+    std::string userButton() {
+        static const std::vector<std::string> values = {
+            "{\"b1\",\"Print %s\"}",
+            "{\"b2\",\"Display %s\"}",
+            "{\"b1\"}",
+            "{\"b3\",123}",
+            "{\"b4\",\"x\\\"y\"}",
+            "{}",
+            "\"b1\"",
+            "{\"b5\",\"Print 1\",}",
+        };
+        return oneOf(values);
+    }
+
+    std::string modifyKeyword() {
+        static const std::vector<std::string> textKeywords = {
+            "COMMAND1", "COMMAND2", "COMMAND3", "EXITCOMMAND", "USERMENUCOMMAND",
+            "USERMENU", "FIND",     "SELECT",   "BUTTONNAME",  "SETDATAFOLDER",
+        };
+        static const std::vector<std::string> integerKeywords = {
+            "CASE",
+            "WHOLEWORD",
+            "WAVE",
+            "VAR",
+            "STR",
+            "SHOWWAVES",
+            "SHOWVARS",
+            "SHOWSTRS",
+            "TOPLINE",
+            "EXPAND",
+            "COLLAPSE",
+            "STARTLINE",
+            "LEFT",
+            "BUTTON",
+            "DISABLEBUTTON",
+            "ENABLEBUTTON",
+            "SORT",
+            "ASPECTRATIO",
+            "SHOWINFO",
+            "SHOWPLOT",
+            "ANIMATION",
+            "FULLFRAME",
+            "SHOWWAVESTATS",
+            "SLASHK",
+            "SAVEONLYDISPLAYEDTYPES",
+            "DATAFOLDERHISTORY",
+            "USERLEVEL",
+            "ECHOCOMMANDS",
+            "EXECUTEMODE",
+        };
+        static const std::vector<std::string> bareKeywords = {
+            "EXECUTECMD", "CLOSE", "EXECUTEEXITCMD",      "HELP",        "EXPANDALL", "COLLAPSEALL",
+            "TOP",        "TEST",  "SAVEEXPANDEDFOLDERS", "SETDEFAULTS",
+        };
+        static const std::vector<std::string> buttonKeywords = {"SETUSERBUTTON", "APPENDUSERBUTTON",
+                                                                "DELETEUSERBUTTON"};
+        const int r = below(100);
+        // The kinds that scroll and rebuild the list come more often.
+        if (r < 12) return "TOPLINE=" + integer();
+        if (r < 20)
+            return oneOf(std::vector<std::string>{"SHOWWAVES", "SHOWVARS", "SHOWSTRS"}) + "=" +
+                   integer();
+        if (r < 26) return "FIND=" + text();
+        if (r < 30) return "SELECTLIST=" + selectList();
+        if (r < 50) return oneOf(textKeywords) + "=" + text();
+        if (r < 75) return oneOf(integerKeywords) + "=" + integer();
+        if (r < 80)
+            return "PALETTE=" +
+                   oneOf(std::vector<std::string>{"Grays", "Rainbow", "nosuch", "5", "\"Grays\""});
+        if (r < 88) return oneOf(bareKeywords);
+        if (r < 94) return oneOf(buttonKeywords) + "=" + userButton();
+        if (r < 97) return oneOf(integerKeywords);  // no value
+        return oneOf(std::vector<std::string>{"NOSUCH=1", "HELP=1", "=", "FIND=\"w1\" junk"});
+    }
+    std::string modifyBrowser() {
+        std::string line = "ModifyBrowser " + modifyKeyword();
+        for (int i = below(3); i > 0; --i) line += (percent(90) ? ", " : " ") + modifyKeyword();
+        return line;
+    }
+    std::string createBrowser() {
+        static const std::vector<std::string> keywords = {"COMMAND1", "COMMAND2", "EXITCOMMAND",
+                                                          "SELECT"};
+        std::string line = "CreateBrowser";
+        for (int i = below(3); i > 0; --i) {
+            line += line == "CreateBrowser" ? " " : ", ";
+            const int r = below(10);
+            if (r < 4)
+                line += oneOf(keywords) + "=" + text();
+            else if (r < 7)
+                line += oneOf(std::vector<std::string>{"SHOWWAVES", "SHOWVARS", "SHOWSTRS",
+                                                       "EXECUTEMODE"}) +
+                        "=" + integer();
+            else if (r < 9)
+                line += "EXPANDALL";
+            else
+                line += "PROMPT=" + text();
+        }
+        return line;
+    }
+    // Data made, changed or killed.
+    std::string dataChange() {
+        const int r = below(100);
+        if (r < 30) return "Make/O/N=" + std::to_string(1 + below(5)) + " " + wavePath();
+        if (r < 50) return "KillWaves/Z " + wavePath();
+        if (r < 58)
+            return "NewDataFolder/O " + oneOf(folders).path + "f" + std::to_string(below(3));
+        if (r < 64) {
+            const folder& f = oneOf(folders);
+            if (f.path == "root:") return "KillDataFolder/Z root:f0";
+            return "KillDataFolder/Z " + f.path.substr(0, f.path.size() - 1);
+        }
+        if (r < 72)
+            return "Variable/G " + oneOf(folders).path + "v" + std::to_string(below(4)) + " = 1";
+        if (r < 80)
+            return "String/G " + oneOf(folders).path + "s" + std::to_string(below(4)) + " = \"x\"";
+        if (r < 86)
+            return "KillVariables/Z " + oneOf(folders).path + "v" + std::to_string(below(4));
+        if (r < 90) return "KillStrings/Z " + oneOf(folders).path + "s" + std::to_string(below(4));
+        return "SetDataFolder " + folderPath();
+    }
+    // The rows a TOPLINE may name: about as many as the data give.
+    void setRows(int rows) { rows_ = rows; }
+
+private:
+    std::mt19937 rng_;
+    int rows_ = 10;
+};
+
+class GeneratedCommandsTest : public ObjectListTest {};
+
+TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutText) {
+    const uint32_t seed = chosenSeed();
+    note.seed = seed;
+    std::printf("seed %u (VISTREL_COMMAND_SEED=%u replays it)\n", seed, seed);
+    std::fflush(stdout);
+    SCOPED_TRACE("replay with VISTREL_COMMAND_SEED=" + std::to_string(seed));
+    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
+    const hangWatch watch;
+    commandMaker make(seed);
+    int commands = 0, refused = 0;
+    for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
+        // A fresh experiment with its folders of waves.
+        if (browser()) module->sendMessage(MSG_CLOSE);
+        vorn::data::resetData();
+        vorn::clearHistory();
+        vorn::clearCommandLog();
+        make.folders = {{"root:", make.folderSize()}};
+        for (int f = make.below(3); f > 0; --f) {
+            const std::string parent = make.oneOf(make.folders).path;
+            const std::string name = "f" + std::to_string(make.folders.size());
+            runOk("NewDataFolder/O " + parent + name);
+            make.folders.push_back({parent + name + ":", make.folderSize()});
+        }
+        int rows = 1;
+        for (const auto& f : make.folders) {
+            runOk("SetDataFolder " + f.path);
+            for (int i = 0; i < f.waves; ++i) makeWave("w" + std::to_string(i), {1, 2});
+            rows += f.waves + 1;
+        }
+        runOk("SetDataFolder root:");
+        make.setRows(rows);
+
+        std::vector<std::string> lines;
+        if (make.percent(85)) lines.push_back(make.createBrowser());
+        for (int step = 2 + make.below(6); step > 0; --step) {
+            const int r = make.below(100);
+            lines.push_back(r < 55   ? make.modifyBrowser()
+                            : r < 85 ? make.dataChange()
+                            : r < 95 ? std::string("idle")
+                                     : make.createBrowser());
+        }
+        std::string sofar;
+        for (const std::string& line : lines) {
+            {
+                std::lock_guard guard(note.lock);
+                note.sequence = sequence;
+                note.command = line;
+            }
+            ++note.steps;
+            sofar += line + "\n";
+            if (line == "idle") {
+                idle();
+                idle();
+                continue;
+            }
+            ++commands;
+            const int err = run(line);
+            if (err == 0) continue;
+            ++refused;
+            const std::string text = vorn::commandErrorText(err);
+            const bool withoutText = text.empty() || text == "Error " + std::to_string(err) + ".";
+            if (withoutText) {
+                ADD_FAILURE() << "error " << err << " without a text in sequence " << sequence
+                              << ":\n"
+                              << sofar;
+                break;
+            }
+        }
+        idle();
+        ++note.steps;
+    }
+    SetUnhandledExceptionFilter(previous);
+    std::printf("%d sequences, %d commands, %d refused with a text\n", kSequences, commands,
+                refused);
+}
+
+}  // namespace
+}  // namespace vistreltest
