@@ -284,23 +284,10 @@ TEST_F(ItemsTest, Bounds) {
         {{"base"}, limitsOf(0, 5), {-1, 5, -1, 5, -1, 5}, {-1, 5, 5, -1}},
         {{"base"}, limitsOf(-3, 0.5), {-3, 1, -3, 1, -3, 1}, {-3, 1, 1, -3}},
         {{"line {VERTEX,-9,-9,-9,9,9,9}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
-        {{"triangle {VERTEX,0,0,0,2,-1,NaN,1,3,4}"},
-         limitsOf(0, 0),
-         {0, 2, -1, 3, 0, 4},
-         {0, 0, 0, 0}},
         {{"triangle {VERTEX,0,0,0,2,-1,0,1,3,4}"},
          limitsOf(-5, 5),
          {-5, 5, -5, 5, -5, 5},
          {-5, 5, 5, -5}},
-        // A first corner without a value changes nothing.
-        {{"triangle {VERTEX,NaN,0,0,2,-1,1,1,3,4}"},
-         limitsOf(0, 0),
-         {0, 0, 0, 0, 0, 0},
-         {0, 0, 0, 0}},
-        {{"quad {VERTEX,1,1,1,-2,1,1,1,NaN,1,1,1,6}"},
-         limitsOf(0, 0),
-         {-2, 1, 0, 1, 0, 6},
-         {0, 0, 0, 0}},
         {{"box {TEXTURETYPE,0}"}, limitsOf(0, 0), {-1, 1, -1, 1, -1, 1}, {0, 0, 0, 0}},
         {{"sphere {RADIUS,2}"}, limitsOf(0, 0), {-2, 2, -2, 2, -2, 2}, {-2, 2, 2, -2}},
         {{"sphere {RADIUS,0.5}"}, limitsOf(n, n), {n, n, n, n, n, n}, {n, n, n, n}},
@@ -316,6 +303,11 @@ TEST_F(ItemsTest, Bounds) {
         {{"tetrahedron {VERTEX0,9,9,9}"}, limitsOf(0, 0), {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
     };
     const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    // A corner is a number that its recreation line reads back: one that
+    // is none is refused.
+    for (const char* corner :
+         {"triangle {VERTEX,0,0,0,2,-1,NaN,1,3,4}", "quad {VERTEX,1,1,1,-2,1,1,1,NaN,1,1,1,6}"})
+        EXPECT_EQ(make(corner), 10067) << corner;
     for (const auto& c : cases) {
         ASSERT_EQ(make(c.setup[0]), 0) << c.setup[0];
         for (size_t i = 1; i < c.setup.size(); ++i) ASSERT_EQ(property(c.setup[i]), 0);
