@@ -3,9 +3,10 @@
 # vorn.exe --batch, in two runs that share their preferences (as a user's
 # runs of Vorn do). The first run exports a BMP at factor 2, then sets the
 # factor 1e6, which no capture of the window could use: the setting is
-# refused with its error and the window keeps factor 2, so the next export
-# is made at 2. The second run's new window must export at the last factor
-# that worked (2), not at 1e6.
+# refused with its error and a history line that names the factor and the
+# picture's size (the window's size times the factor), and the window keeps
+# factor 2, so the next export is made at 2. The second run's new window
+# must export at the last factor that worked (2), not at 1e6.
 #   check-batch-resfactor.sh BINARY-FOLDER
 set -euo pipefail
 bin="$1"
@@ -55,6 +56,11 @@ if ! grep -q "first run done" "$work/first.txt" || [ ! -s "$work/out/two.bmp" ];
   echo "the first run did not export at factor 2:"; cat "$work/first.txt"; exit 1
 fi
 read -r w2 h2 < <(bmpSize "$work/out/two.bmp")
+w=$((w2 / 2)); h=$((h2 / 2))
+expected="Trivex cannot make a picture of ${w}000000 x ${h}000000 pixels: the window's $w x $h pixels times the output resolution factor 1e+06."
+if ! grep -qF "$expected" "$work/first.txt"; then
+  echo "no history line naming the factor and the size; expected: $expected"; failed=1
+fi
 if ! grep -qF "The picture cannot be made at the window's size times its output resolution factor." \
   "$work/first.txt"; then
   echo "the factor 1e6 was not refused with its error"; failed=1

@@ -347,8 +347,8 @@ int resolveFile(const char* pathName, const char* fileName, bool alwaysAsk, cons
     return ZULSaveFileDialog(prompt, filter, nullptr, nullptr, extension, fullPath);
 }
 
-// Names the capture that could not be made: its size, and the window's
-// size and factor it comes from.
+}  // namespace
+
 void reportCaptureNotMade(int32_t width, int32_t height, double factor) {
     char line[200];
     std::snprintf(line, sizeof line,
@@ -357,8 +357,6 @@ void reportCaptureNotMade(int32_t width, int32_t height, double factor) {
                   std::floor(width * factor), std::floor(height * factor), width, height, factor);
     ZULHistoryNotice(line);
 }
-
-}  // namespace
 
 bool captureFits(int32_t width, int32_t height, double factor) {
     const double w = std::floor(width * factor);

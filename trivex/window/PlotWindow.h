@@ -304,6 +304,10 @@ private:
 // 32-bit size.
 bool captureFits(int32_t width, int32_t height, double factor);
 
+// Names in the history the capture that could not be made: its size, and
+// the window's size and the factor it comes from.
+void reportCaptureNotMade(int32_t width, int32_t height, double factor);
+
 // The zoom factors that the view can be drawn with (the view box is scaled
 // by the factor about its middle): 0 leaves no box, a negative factor turns
 // it inside out (the plot mirrored and seen from behind), beyond the

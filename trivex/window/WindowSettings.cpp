@@ -209,7 +209,10 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t factor = integerOf(value);
              if (factor <= 0) return 0;
-             if (!w.captureUsable(factor)) return ERR_CAPTURE_NOT_MADE;
+             if (!w.captureUsable(factor)) {
+                 reportCaptureNotMade(w.clientWidth(), w.clientHeight(), factor);
+                 return ERR_CAPTURE_NOT_MADE;
+             }
              w.outputResFactor = factor;
              return 0;
          },
