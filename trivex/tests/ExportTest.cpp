@@ -203,25 +203,34 @@ TEST_F(ExportTest, APictureTooLargeForItsMemoryIsRefused) {
 
 // An EPS or PDF export gives back the memory it takes, whether the picture
 // is written or refused as too large: over twenty exports of a turned
-// surface in box axes, one after another, the process grows from the
-// second to the last by less than it grew in the first (which also makes
-// what every later export reuses), or than 1 MB when the first took
-// nothing new. Each export used to keep GL's copy of every vertex the
-// scene drew, about 2 MB here, for good.
+// surface in box axes, or of a scatter of points, one after another, the
+// process grows from the second to the last by less than it grew in the
+// first (which also makes what every later export reuses), or than 1 MB
+// when the first took nothing new. Each export used to keep GL's copy of
+// every vertex the scene drew, about 2 MB here, for good.
 TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
-    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
-    runOk("Make/O/N=(200,200) ridge = sin(p / 25) * cos(q / 25)");
-    runOk("AppendToTrivex/D surface=ridge, name=s");
-    runOk("AppendToTrivex/D axes=boxAxes");
-    runOk("ModifyTrivex EULER={-60,20,-30}");
-    // The memory cap (none, or one that 80,000 triangles' feedback of 23
-    // floats each exceeds) and the command's result.
+    const std::vector<std::string> surface = {
+        "Make/O/N=(200,200) ridge = sin(p / 25) * cos(q / 25)",
+        "AppendToTrivex/D surface=ridge, name=s", "AppendToTrivex/D axes=boxAxes",
+        "ModifyTrivex EULER={-60,20,-30}"};
+    const std::vector<std::string> points = {
+        "Make/O/N=(50000,3) xyz = mod(p * 0.6180339 * (q + 1.37), 1)",
+        "AppendToTrivex/D scatter=xyz, name=sc", "ModifyTrivex ModifyObject=sc property={Shape,1}"};
+    // The scene, the memory cap (none, or one that the surface's 80,000
+    // triangles' feedback of 23 floats each exceeds) and the command's
+    // result.
     const struct {
+        const char* what;
+        const std::vector<std::string>& scene;
         const char* capMB;
         int result;
-    } cases[] = {{nullptr, 0}, {"4", 10075}};
+    } cases[] = {{"surface written", surface, nullptr, 0},
+                 {"surface refused", surface, "4", 10075},
+                 {"points written", points, nullptr, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.capMB ? "refused" : "written");
+        SCOPED_TRACE(c.what);
+        runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+        for (const std::string& line : c.scene) runOk(line);
         ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", c.capMB));
         const double before = privateMB();
         ASSERT_GT(before, 0) << "no memory figure";
