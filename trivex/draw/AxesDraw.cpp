@@ -3,6 +3,7 @@
 #include "AxisEntryDraw.h"
 #include "DrawContext.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <windows.h>
 
@@ -64,18 +65,18 @@ void gridLine(const double from[3], int32_t along, double length, const planeRec
     double to[3] = {from[0], from[1], from[2]};
     to[along] += length;
     setLineWidth(p.gridLineWidth);
-    glBegin(GL_LINES);
-    glColor4dv(p.gridLinesColor);
-    glVertex3dv(from);
-    glVertex3dv(to);
-    glEnd();
+    runBegin(GL_LINES);
+    runColor4dv(p.gridLinesColor);
+    runVertex3dv(from);
+    runVertex3dv(to);
+    runEnd();
 }
 
 void drawPlane(const axes& item, int32_t face) {
-    glColor4dv(item.planes[face].gridPlaneColor);
-    glBegin(GL_QUADS);
-    for (const corner& c : kFaceCorners[face]) glVertex3dv(item.entries[c.entry].axisRange[c.end]);
-    glEnd();
+    runColor4dv(item.planes[face].gridPlaneColor);
+    runBegin(GL_QUADS);
+    for (const corner& c : kFaceCorners[face]) runVertex3dv(item.entries[c.entry].axisRange[c.end]);
+    runEnd();
 }
 
 void drawPlaneGrid(const axes& item, int32_t face) {
@@ -153,11 +154,11 @@ void drawVolumeGrids(const axes& item) {
                 from[b] = to[b] = pb[j + b];
                 from[c] = low;
                 to[c] = high;
-                glBegin(GL_LINES);
-                glColor4dv(p.gridLinesColor);
-                glVertex3dv(from);
-                glVertex3dv(to);
-                glEnd();
+                runBegin(GL_LINES);
+                runColor4dv(p.gridLinesColor);
+                runVertex3dv(from);
+                runVertex3dv(to);
+                runEnd();
             }
         }
     }

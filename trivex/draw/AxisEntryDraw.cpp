@@ -3,6 +3,7 @@
 #include "DrawContext.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -20,14 +21,15 @@ namespace trivex {
 void drawTickMarks(const axisRecord& item) {
     const size_t points =
         std::min(item.tickPoints.size() / 3, static_cast<size_t>(item.count > 0 ? item.count : 0));
-    glBegin(GL_LINES);
+    runBegin(GL_LINES);
     for (size_t i = 0; i < points; ++i) {
         const double* p = &item.tickPoints[i * 3];
         if (std::isnan(p[0])) continue;
-        glVertex3dv(p);
-        glVertex3d(p[0] + item.tickVector[0], p[1] + item.tickVector[1], p[2] + item.tickVector[2]);
+        runVertex3dv(p);
+        runVertex3d(p[0] + item.tickVector[0], p[1] + item.tickVector[1],
+                    p[2] + item.tickVector[2]);
     }
-    glEnd();
+    runEnd();
 }
 
 void drawAxisEntry(axisEntry& item) {
@@ -45,10 +47,10 @@ void drawAxisEntry(axisEntry& item) {
             for (auto& end : ends)
                 for (int c = 0; c < 3; ++c) end[c] = (end[c] - origin[c]) * scale[c] - shift[c];
         }
-        glBegin(GL_LINES);
-        glVertex3dv(ends[0]);
-        glVertex3dv(ends[1]);
-        glEnd();
+        runBegin(GL_LINES);
+        runVertex3dv(ends[0]);
+        runVertex3dv(ends[1]);
+        runEnd();
     }
     if (item.ticks & 1) {
         if (item.computeTicks(nullptr, nullptr) == ERR_TOO_MANY_TICKS) {

@@ -8,6 +8,7 @@
 #include "SmallRoutines.h"
 #include "WaveRef.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -66,17 +67,17 @@ void pushPlacement(const float offset[3], const float rotation[3], const float s
 }
 
 void stripVertices(const float p[3], float width) {
-    glVertex3f(p[0], p[1], p[2]);
-    glVertex3f(p[0] + width, p[1], p[2]);
+    runVertex3f(p[0], p[1], p[2]);
+    runVertex3f(p[0] + width, p[1], p[2]);
 }
 
 // A box from p0 to p1, width along x and depth along y.
 void drawBox(const float p0[3], const float p1[3], float width, float depth, bool normals) {
-    auto v = [](const float p[3], float dx, float dy) { glVertex3f(p[0] + dx, p[1] + dy, p[2]); };
+    auto v = [](const float p[3], float dx, float dy) { runVertex3f(p[0] + dx, p[1] + dy, p[2]); };
     auto normal = [normals](float x, float y, float z) {
-        if (normals) glNormal3f(x, y, z);
+        if (normals) runNormal3f(x, y, z);
     };
-    glBegin(GL_QUADS);
+    runBegin(GL_QUADS);
     normal(0, 1, 0);
     v(p0, 0, depth), v(p1, 0, depth), v(p1, width, depth), v(p0, width, depth);
     normal(0, -1, 0);
@@ -89,7 +90,7 @@ void drawBox(const float p0[3], const float p1[3], float width, float depth, boo
     v(p0, 0, 0), v(p0, 0, depth), v(p0, width, depth), v(p0, width, 0);
     normal(0, 0, 1);
     v(p1, 0, 0), v(p1, 0, depth), v(p1, width, depth), v(p1, width, 0);
-    glEnd();
+    runEnd();
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ void drawColorScale(colorScale& item, drawContext* context) {
         walk.moveTo(to);
     };
 
-    if (!boxes) glBegin(GL_QUAD_STRIP);
+    if (!boxes) runBegin(GL_QUAD_STRIP);
     if (item.mode == 4 && item.colorWave) {
         sampleGrid grid;
         int32_t dims = 0;
@@ -154,20 +155,20 @@ void drawColorScale(colorScale& item, drawContext* context) {
         }
     }
     if (!boxes) {
-        glEnd();
+        runEnd();
         if (item.drawFrame) {
             if (item.frameLineWidth != 1) setLineWidth(item.frameLineWidth);
             const float* s = item.position;
             const float* e = item.position + 3;
-            glBegin(GL_LINE_STRIP);
-            glColor4f(0, 0, 0, item.alpha);
-            glVertex3f(s[0], s[1], s[2]);
-            glVertex3f(s[0] + item.width, s[1], s[2]);
-            glVertex3f(e[0] + item.width, e[1], e[2]);
-            glVertex3f(e[0], e[1], e[2]);
-            glVertex3f(e[0], e[1], e[2]);
-            glVertex3f(s[0], s[1], s[2]);
-            glEnd();
+            runBegin(GL_LINE_STRIP);
+            runColor4f(0, 0, 0, item.alpha);
+            runVertex3f(s[0], s[1], s[2]);
+            runVertex3f(s[0] + item.width, s[1], s[2]);
+            runVertex3f(e[0] + item.width, e[1], e[2]);
+            runVertex3f(e[0], e[1], e[2]);
+            runVertex3f(e[0], e[1], e[2]);
+            runVertex3f(s[0], s[1], s[2]);
+            runEnd();
             setLineWidth(1);
         }
     }
@@ -183,7 +184,7 @@ void drawColorScaleText(colorScale& item, drawContext* context) {
     pushPlacement(item.offset, item.rotation, item.scale);
     saveAndEnableColorMaterial(context);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glColor4f(item.axisColor[0], item.axisColor[1], item.axisColor[2], item.axisAlpha);
+    runColor4f(item.axisColor[0], item.axisColor[1], item.axisColor[2], item.axisAlpha);
     item.axis->tickLabelFontBase = item.fontListBase;
     drawAxisEntryText(*item.axis, context);
     restoreColorMaterial(context);

@@ -1,6 +1,7 @@
 #include "ColorTableDraw.h"
 
 #include "DrawContext.h"
+#include "VertexRun.h"
 
 #include <windows.h>
 
@@ -12,7 +13,7 @@ void setColorByValue(double value, const waveRef* ref, const float* colors, int3
                      const sceneScaling* scaling) {
     if (!ref || !colors || count <= 0) return;
     const float* triple = colors + 3 * (colorIndexForValue(value, ref->limits, count, scaling) + 1);
-    glColor3f(triple[0], triple[1], triple[2]);
+    runColor3f(triple[0], triple[1], triple[2]);
 }
 
 void ctabApplyColor(const ctabScaling& scaling, int32_t index, const float* colors) {

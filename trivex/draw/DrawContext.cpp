@@ -1,5 +1,6 @@
 #include "DrawContext.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <windows.h>
 
@@ -40,10 +41,10 @@ void letter(const GLfloat colour[4], double x, double y, double z, const GLubyte
 void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float z, float angle,
           float ax, float ay, float az) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
-    glBegin(GL_LINES);
-    glVertex3f(0, 0, 0);
-    glVertex3f(x, y, z);
-    glEnd();
+    runBegin(GL_LINES);
+    runVertex3f(0, 0, 0);
+    runVertex3f(x, y, z);
+    runEnd();
     glPushMatrix();
     glTranslatef(x, y, z);
     if (angle != 0) glRotatef(angle, ax, ay, az);
@@ -101,10 +102,10 @@ void drawAxisCue() {
 void safeColor4d(double r, double g, double b, double a) {
     const long double product = static_cast<long double>(r) * g * b * a;
     if (std::isnan(static_cast<double>(product)))
-        glColor4f(1, 1, 1, 0.01f);
+        runColor4f(1, 1, 1, 0.01f);
     else
-        glColor4f(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b),
-                  static_cast<GLfloat>(a));
+        runColor4f(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b),
+                   static_cast<GLfloat>(a));
 }
 
 void safeColor4f(float r, float g, float b, float a) {

@@ -7,6 +7,7 @@
 #include "TrivexErrors.h"
 #include "WaveRef.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -74,12 +75,12 @@ void drawTriangles(passArrays& arrays, const float* v, const float* n, int64_t f
     if (count == 0) return;
     if (n && !everyVertexHasNormal) {
         for (int64_t p = 3 * first; p < 3 * (first + count); p += 9) {
-            glBegin(GL_TRIANGLES);
+            runBegin(GL_TRIANGLES);
             for (int64_t q = p; q < p + 9; q += 3) {
-                if (!std::isnan(n[q])) glNormal3fv(n + q);
-                glVertex3fv(v + q);
+                if (!std::isnan(n[q])) runNormal3fv(n + q);
+                runVertex3fv(v + q);
             }
-            glEnd();
+            runEnd();
         }
         return;
     }
@@ -226,11 +227,11 @@ int isoLinePass(isoSurface& item, isoDrawShare& share) {
     withCubes(item, grid, share,
               [](const float* v, const float*, int64_t first, int64_t count, bool) {
                   for (int64_t p = 3 * first; p < 3 * (first + count); p += 9) {
-                      glBegin(GL_LINE_LOOP);
-                      glVertex3fv(v + p);
-                      glVertex3fv(v + p + 3);
-                      glVertex3fv(v + p + 6);
-                      glEnd();
+                      runBegin(GL_LINE_LOOP);
+                      runVertex3fv(v + p);
+                      runVertex3fv(v + p + 3);
+                      runVertex3fv(v + p + 6);
+                      runEnd();
                   }
               });
     return 0;

@@ -3,6 +3,7 @@
 #include "DrawContext.h"
 #include "DrawObject.h"
 #include "ObjectKinds.h"
+#include "VertexRun.h"
 
 #include <windows.h>
 
@@ -35,12 +36,12 @@ void drawLight(light& item, drawContext* context) {
     glEnable(id);
     if (item.lightsMode) {
         // A marker from the light's position along its spot direction.
-        glBegin(GL_LINES);
-        glColor3f(1, 0, 0);
-        glVertex4fv(item.position);
-        glColor3f(0, 0, 1);
-        glVertex3fv(item.spotDirection);
-        glEnd();
+        runBegin(GL_LINES);
+        runColor3f(1, 0, 0);
+        runVertex4fv(item.position);
+        runColor3f(0, 0, 1);
+        runVertex3fv(item.spotDirection);
+        runEnd();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "RecreationText.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -435,12 +436,12 @@ void callGlyphLists(uint32_t listBase, const unsigned char* codes, int32_t count
         if (codes[i] >= 128) continue;
         const glyphOutline& glyph = outlines->glyphs[codes[i]];
         if (!glyph.vertices.empty()) {
-            glBegin(GL_TRIANGLES);
+            runBegin(GL_TRIANGLES);
             for (size_t v = 0; v < glyph.vertices.size(); v += 6) {
-                glNormal3fv(&glyph.vertices[v + 3]);
-                glVertex3fv(&glyph.vertices[v]);
+                runNormal3fv(&glyph.vertices[v + 3]);
+                runVertex3fv(&glyph.vertices[v]);
             }
-            glEnd();
+            runEnd();
         }
         glTranslatef(glyph.advance[0], glyph.advance[1], 0);
     }

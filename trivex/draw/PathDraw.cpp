@@ -9,6 +9,7 @@
 #include "SceneScaling.h"
 #include "WaveRef.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <windows.h>
 
@@ -36,12 +37,12 @@ struct glStripSink {
     unsigned int mode;
     Color color;
 
-    void begin() { glBegin(mode); }
-    void end() { glEnd(); }
+    void begin() { runBegin(mode); }
+    void end() { runEnd(); }
     void vertex(int32_t row, const double p[3], const double* normal) {
         color(row, p);
-        if (normal) glNormal3dv(normal);
-        glVertex3dv(p);
+        if (normal) runNormal3dv(normal);
+        runVertex3dv(p);
     }
 };
 

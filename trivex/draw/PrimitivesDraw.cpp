@@ -4,6 +4,7 @@
 #include "DrawContext.h"
 #include "DrawObject.h"
 #include "Normals.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -46,9 +47,9 @@ const float* textureCoordinates(itemObject& item, int32_t pointCount) {
 void faceTextureCoordinate(const itemObject& item, int corner, const float*& pairs) {
     static constexpr float kCorner[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     if (item.textureType == 1) {
-        glTexCoord2fv(kCorner[corner]);
+        runTexCoord2fv(kCorner[corner]);
     } else if (pairs) {
-        glTexCoord2fv(pairs);
+        runTexCoord2fv(pairs);
         pairs += 2;
     }
 }
@@ -87,46 +88,46 @@ struct wedgeSteps {
 // at the centre when the inner radius is 0.
 void wedgeFace(const wedgeSteps& steps, float r0, float r1, float z) {
     if (r0 != 0) {
-        glBegin(GL_QUAD_STRIP);
+        runBegin(GL_QUAD_STRIP);
         steps.each(0, [&](float c, float s) {
-            glVertex3f(r0 * c, r0 * s, z);
-            glVertex3f(r1 * c, r1 * s, z);
+            runVertex3f(r0 * c, r0 * s, z);
+            runVertex3f(r1 * c, r1 * s, z);
         });
     } else {
-        glBegin(GL_POLYGON);
-        glVertex3f(0, 0, z);
-        glVertex3f(r1 * static_cast<float>(std::cos(steps.start)),
-                   r1 * static_cast<float>(std::sin(steps.start)), z);
-        steps.each(1, [&](float c, float s) { glVertex3f(r1 * c, r1 * s, z); });
-        glVertex3f(0, 0, z);
+        runBegin(GL_POLYGON);
+        runVertex3f(0, 0, z);
+        runVertex3f(r1 * static_cast<float>(std::cos(steps.start)),
+                    r1 * static_cast<float>(std::sin(steps.start)), z);
+        steps.each(1, [&](float c, float s) { runVertex3f(r1 * c, r1 * s, z); });
+        runVertex3f(0, 0, z);
     }
-    glEnd();
+    runEnd();
 }
 
 // A flat side at one angle, from the inner to the outer radius.
 void wedgeSide(float angle, float r0, float r1, float zLow, float zHigh, bool normals) {
     const float c = static_cast<float>(std::cos(angle));
     const float s = static_cast<float>(std::sin(angle));
-    glBegin(GL_POLYGON);
-    if (normals) glNormal3f(-s, c, 0);
-    glVertex3f(r0 * c, r0 * s, zHigh);
-    glVertex3f(r0 * c, r0 * s, zLow);
-    glVertex3f(r1 * c, r1 * s, zLow);
-    glVertex3f(r1 * c, r1 * s, zHigh);
-    glEnd();
+    runBegin(GL_POLYGON);
+    if (normals) runNormal3f(-s, c, 0);
+    runVertex3f(r0 * c, r0 * s, zHigh);
+    runVertex3f(r0 * c, r0 * s, zLow);
+    runVertex3f(r1 * c, r1 * s, zLow);
+    runVertex3f(r1 * c, r1 * s, zHigh);
+    runEnd();
 }
 
 // The curved side on one radius, its normals pointing away from the axis
 // (outward 1) or towards it (-1).
 void wedgeCurve(const wedgeSteps& steps, float r, float zLow, float zHigh, bool normals,
                 float outward) {
-    glBegin(GL_QUAD_STRIP);
+    runBegin(GL_QUAD_STRIP);
     steps.each(0, [&](float c, float s) {
-        if (normals) glNormal3f(outward * c, outward * s, 0);
-        glVertex3f(r * c, r * s, zLow);
-        glVertex3f(r * c, r * s, zHigh);
+        if (normals) runNormal3f(outward * c, outward * s, 0);
+        runVertex3f(r * c, r * s, zLow);
+        runVertex3f(r * c, r * s, zHigh);
     });
-    glEnd();
+    runEnd();
 }
 
 }  // namespace
@@ -135,19 +136,19 @@ void drawLine(line& item, drawContext* context) {
     (void)context;
     if (!item.vertices) return;
     applyObjectMaterial(item);
-    glBegin(GL_LINES);
-    if (item.colorType != 0) glColor4fv(item.colors[0]);
-    glVertex3dv(item.vertices);
-    if (item.colorType == 2) glColor4fv(item.colors[1]);
-    glVertex3dv(item.vertices + 3);
-    glEnd();
+    runBegin(GL_LINES);
+    if (item.colorType != 0) runColor4fv(item.colors[0]);
+    runVertex3dv(item.vertices);
+    if (item.colorType == 2) runColor4fv(item.colors[1]);
+    runVertex3dv(item.vertices + 3);
+    runEnd();
 }
 
 void drawTriangle(triangle& item, drawContext* context) {
     (void)context;
     if (!item.vertices) return;
     applyObjectMaterial(item);
-    glBegin(GL_TRIANGLES);
+    runBegin(GL_TRIANGLES);
     if (item.calcNormals) {
         // Oriented as the quad's corner normals: (V1 - V0) x (V0 - V2).
         double u[3], v[3], normal[3];
@@ -155,14 +156,14 @@ void drawTriangle(triangle& item, drawContext* context) {
             u[i] = item.vertices[3 + i] - item.vertices[i];
             v[i] = item.vertices[i] - item.vertices[6 + i];
         }
-        if (crossNormal(u, v, normal) == 0) glNormal3dv(normal);
+        if (crossNormal(u, v, normal) == 0) runNormal3dv(normal);
     }
-    if (item.colorType == 1) glColor4fv(item.colors[0]);
+    if (item.colorType == 1) runColor4fv(item.colors[0]);
     for (int k = 0; k < 3; ++k) {
-        if (item.colorType == 2) glColor4fv(item.colors[k]);
-        glVertex3dv(item.vertices + 3 * k);
+        if (item.colorType == 2) runColor4fv(item.colors[k]);
+        runVertex3dv(item.vertices + 3 * k);
     }
-    glEnd();
+    runEnd();
 }
 
 void drawQuad(quad& item, drawContext* context) {
@@ -174,15 +175,15 @@ void drawQuad(quad& item, drawContext* context) {
     // Corners after a degenerate one keep the zero vector.
     double normals[12] = {};
     if (item.calcNormals) quadCornerNormals(item.vertices, normals);
-    glBegin(GL_QUADS);
-    if (item.colorType == 1) glColor4fv(item.colors[0]);
+    runBegin(GL_QUADS);
+    if (item.colorType == 1) runColor4fv(item.colors[0]);
     for (int k = 0; k < 4; ++k) {
-        if (item.calcNormals) glNormal3dv(normals + 3 * k);
-        if (item.colorType == 2) glColor4fv(item.colors[k]);
+        if (item.calcNormals) runNormal3dv(normals + 3 * k);
+        if (item.colorType == 2) runColor4fv(item.colors[k]);
         faceTextureCoordinate(item, k, pairs);
-        glVertex3dv(item.vertices + 3 * k);
+        runVertex3dv(item.vertices + 3 * k);
     }
-    glEnd();
+    runEnd();
     noteTextureStamp(item);
 }
 
@@ -193,14 +194,14 @@ void drawBox(box& item, drawContext* context) {
     const double h[3] = {item.vertices[0] / 2, item.vertices[1] / 2, item.vertices[2] / 2};
     // Each face's corners are signs of the half sizes.
     for (const cubeFace& face : kCubeFaces) {
-        glBegin(GL_QUADS);
-        if (item.calcNormals) glNormal3d(face.normal[0], face.normal[1], face.normal[2]);
+        runBegin(GL_QUADS);
+        if (item.calcNormals) runNormal3d(face.normal[0], face.normal[1], face.normal[2]);
         for (int k = 0; k < 4; ++k) {
             faceTextureCoordinate(item, k, pairs);
             const int* s = face.corners[k];
-            glVertex3d(s[0] * h[0], s[1] * h[1], s[2] * h[2]);
+            runVertex3d(s[0] * h[0], s[1] * h[1], s[2] * h[2]);
         }
-        glEnd();
+        runEnd();
     }
     noteTextureStamp(item);
 }
@@ -212,24 +213,24 @@ void drawTetrahedron(tetrahedron& item, drawContext* context) {
     enum { A, B, C, D };
     static constexpr int kStrip[8] = {A, B, C, A, D, C, B, D};
     if (item.style & TETRA_EDGES) {
-        glBegin(GL_LINE_STRIP);
+        runBegin(GL_LINE_STRIP);
         for (int k : kStrip) {
-            glColor4fv(item.vertexColors[k]);
-            glVertex3dv(at[k]);
+            runColor4fv(item.vertexColors[k]);
+            runVertex3dv(at[k]);
         }
-        glEnd();
+        runEnd();
     }
     if (item.style & TETRA_WIRE) {
-        glColor4fv(item.wireColor);
-        glBegin(GL_LINE_STRIP);
-        for (int k : kStrip) glVertex3dv(at[k]);
-        glEnd();
+        runColor4fv(item.wireColor);
+        runBegin(GL_LINE_STRIP);
+        for (int k : kStrip) runVertex3dv(at[k]);
+        runEnd();
     }
     if (item.style & TETRA_FACES) {
         static constexpr int kFaces[4][3] = {{A, B, D}, {B, C, D}, {C, A, D}, {A, C, B}};
         // Each face's normal comes from its corners taken as (p, r, q).
         static constexpr int kNormalOf[4][3] = {{A, D, B}, {B, D, C}, {C, D, A}, {A, B, C}};
-        glBegin(GL_TRIANGLES);
+        runBegin(GL_TRIANGLES);
         for (int f = 0; f < 4; ++f) {
             if (item.calcNormals) {
                 const double* p = at[kNormalOf[f][0]];
@@ -241,14 +242,14 @@ void drawTetrahedron(tetrahedron& item, drawContext* context) {
                     v[i] = p[i] - q[i];
                 }
                 float normal[3];
-                if (crossNormalFloat(u, v, normal) == 0) glNormal3fv(normal);
+                if (crossNormalFloat(u, v, normal) == 0) runNormal3fv(normal);
             }
             for (int k : kFaces[f]) {
-                glColor4fv(item.vertexColors[k]);
-                glVertex3dv(at[k]);
+                runColor4fv(item.vertexColors[k]);
+                runVertex3dv(at[k]);
             }
         }
-        glEnd();
+        runEnd();
     }
     if (item.style & TETRA_SPHERES) {
         GLUquadric* sphere = gluNewQuadric();
@@ -256,7 +257,7 @@ void drawTetrahedron(tetrahedron& item, drawContext* context) {
         glFrontFace(GL_CW);
         for (int k = 0; k < 4; ++k) {
             glPushMatrix();
-            glColor4fv(item.vertexColors[k]);
+            runColor4fv(item.vertexColors[k]);
             glTranslated(at[k][0], at[k][1], at[k][2]);
             gluSphere(sphere, item.radii[k], 25, 25);
             glPopMatrix();
@@ -274,7 +275,7 @@ void drawPieWedge(pieWedge& item, drawContext* context) {
     glPushMatrix();
     glTranslatef(item.translation[0], item.translation[1], item.translation[2]);
     const bool normals = item.calcNormals != 0;
-    if (normals) glNormal3f(0, 0, -1);
+    if (normals) runNormal3f(0, 0, -1);
     const wedgeSteps steps(item.startAngle, item.endAngle, item.slices);
     wedgeFace(steps, item.rMin, item.rMax, item.zMin);
     wedgeFace(steps, item.rMin, item.rMax, item.zMax);

@@ -21,6 +21,7 @@
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -234,12 +235,12 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
     struct pointRunEnd {
         bool open;
         ~pointRunEnd() {
-            if (open) glEnd();
+            if (open) runEnd();
         }
-    } runEnd{pointRun};
+    } closeRun{pointRun};
     if (pointRun) {
         setPointSize(static_cast<float>(item.size));
-        glBegin(GL_POINTS);
+        runBegin(GL_POINTS);
     }
 
     const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
@@ -278,7 +279,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
             default: break;
         }
         if (pointRun) {
-            glVertex3d(x, y, z);
+            runVertex3d(x, y, z);
             continue;
         }
         glTranslated(x, y, z);
@@ -357,9 +358,9 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
     }
     switch (code) {
         case MARKER_POINT:
-            glBegin(GL_POINTS);
-            glVertex3d(0, 0, 0);
-            glEnd();
+            runBegin(GL_POINTS);
+            runVertex3d(0, 0, 0);
+            runEnd();
             break;
         case MARKER_SPHERE:
             gluQuadricDrawStyle(q, GLU_FILL);
@@ -456,10 +457,10 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
 void drawDropLines(const scatter& item, double x, double y, double z) {
     const struct sceneScaling& s = item.sceneScaling;
     if (item.dropLineWidth != 1) setLineWidth(static_cast<GLfloat>(item.dropLineWidth));
-    glBegin(GL_LINES);
+    runBegin(GL_LINES);
     if (item.dropLineColorType != 0)
-        glColor4d(item.dropLineRGBA[0], item.dropLineRGBA[1], item.dropLineRGBA[2],
-                  item.dropLineRGBA[3]);
+        runColor4d(item.dropLineRGBA[0], item.dropLineRGBA[1], item.dropLineRGBA[2],
+                   item.dropLineRGBA[3]);
     const struct {
         int32_t bit;
         double end[3];
@@ -480,10 +481,10 @@ void drawDropLines(const scatter& item, double x, double y, double z) {
     };
     for (const auto& e : kEnds) {
         if (!(item.dropLines & e.bit)) continue;
-        glVertex3d(x, y, z);
-        glVertex3d(e.end[0], e.end[1], e.end[2]);
+        runVertex3d(x, y, z);
+        runVertex3d(e.end[0], e.end[1], e.end[2]);
     }
-    glEnd();
+    runEnd();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -145,13 +146,13 @@ private:
         z = static_cast<float>(grid_.sceneZ(grid_.getValue(i, j, 2)));
     }
     void normal(const float* n) const {
-        if (s_.calcNormals) glNormal3fv(n);
+        if (s_.calcNormals) runNormal3fv(n);
     }
     void texture(int32_t i, int32_t j) const {
         if (s_.textureType != kGeneratedTexture) return;
         const float s = rows_ > 1 ? static_cast<float>(i) / static_cast<float>(rows_ - 1) : 0;
         const float t = columns_ > 1 ? static_cast<float>(j) / static_cast<float>(columns_ - 1) : 0;
-        glTexCoord2f(s, t);
+        runTexCoord2f(s, t);
     }
     bool tableFor(bool lines, tableColoring& coloring);
     bool lineColoring(tableColoring& table, waveColoring& colorWave);
@@ -204,7 +205,7 @@ bool surfacePass::tableFor(bool lines, tableColoring& coloring) {
 int surfacePass::matrixStrips(const tableColoring* table) {
     const int32_t layer = s_.plane;
     forEachBand(rows_, s_.xStep, [&](int32_t i, int32_t di) {
-        glBegin(GL_QUAD_STRIP);
+        runBegin(GL_QUAD_STRIP);
         float lx[2], ly[2], lz[2];
         int32_t j = 0;
         while (j < columns_ && grid_.readRowSegment(i, j, layer, di, lx, ly, lz) != 0) ++j;
@@ -237,14 +238,14 @@ int surfacePass::matrixStrips(const tableColoring* table) {
                 for (int k = restart ? 0 : 2; k < 4; ++k) {
                     if (table) table->apply(index[k]);
                     normal(&normals_[3 * k]);
-                    glVertex3f(c.x[k], c.y[k], c.z[k]);
+                    runVertex3f(c.x[k], c.y[k], c.z[k]);
                 }
                 restart = false;
                 ly[0] = ry[0], ly[1] = ry[1], lz[0] = rz[0], lz[1] = rz[1];
                 j += dj;
             }
         }
-        glEnd();
+        runEnd();
     });
     return 0;
 }
@@ -263,13 +264,13 @@ int surfacePass::matrixCells(const waveColoring& colorWave) {
             if (s_.calcNormals) cellCornerNormalsReversed(c.x, c.y, c.z, normals_);
             const int32_t ci[4] = {i, i, i + di, i + di};
             const int32_t cj[4] = {j, j + dj, j + dj, j};
-            glBegin(GL_POLYGON);
+            runBegin(GL_POLYGON);
             for (int k = 0; k < 4; ++k) {
                 colorWave.gridColor(ci[k], cj[k]);
                 normal(&normals_[3 * k]);
-                glVertex3f(c.x[k], c.y[k], c.z[k]);
+                runVertex3f(c.x[k], c.y[k], c.z[k]);
             }
-            glEnd();
+            runEnd();
         }
     });
     return 0;
@@ -284,14 +285,14 @@ void surfacePass::triangles(const tableColoring* table, const waveColoring* colo
         if (table) table->indices(x, y, z, index, 3);
         // Coloured triangles carry no normal.
         if (!colored && s_.calcNormals) triangleNormalFloat(x, y, z, normals_);
-        glBegin(GL_TRIANGLES);
+        runBegin(GL_TRIANGLES);
         for (int v = 0; v < 3; ++v) {
             if (table) table->apply(index[v]);
             if (colorWave) colorWave->rowColor(3 * k + v);
             if (!colored) normal(normals_);
-            glVertex3f(x[v], y[v], z[v]);
+            runVertex3f(x[v], y[v], z[v]);
         }
-        glEnd();
+        runEnd();
     }
 }
 
@@ -299,7 +300,7 @@ void surfacePass::triangles(const tableColoring* table, const waveColoring* colo
 // column of an odd count is a step of its own.
 void surfacePass::parametricStrips(const tableColoring* table, const waveColoring* colorWave) {
     for (int32_t i = 0; i < rows_ - 1; ++i) {
-        glBegin(GL_QUAD_STRIP);
+        runBegin(GL_QUAD_STRIP);
         for (int32_t j = 0; j < columns_; j += 2) {
             const bool full = j <= columns_ - 2;
             // The cell whose corners give the normals: this step's, or for
@@ -318,10 +319,10 @@ void surfacePass::parametricStrips(const tableColoring* table, const waveColorin
                 normal(&normals_[3 * k]);
                 if (table) table->apply(index[k]);
                 if (colorWave) colorWave->gridColor(ci[k], cj[k]);
-                glVertex3f(c.x[k], c.y[k], c.z[k]);
+                runVertex3f(c.x[k], c.y[k], c.z[k]);
             }
         }
-        glEnd();
+        runEnd();
     }
 }
 
@@ -329,7 +330,7 @@ void surfacePass::quads(const tableColoring* table, const waveColoring* colorWav
     const bool layered = s_.srcMode == SRC_QUADS;
     // Uncoloured quads of twelve columns go into one run of quads.
     const bool oneRun = !layered && !table && !colorWave;
-    if (oneRun) glBegin(GL_QUADS);
+    if (oneRun) runBegin(GL_QUADS);
     for (int32_t k = 0; k < rows_; ++k) {
         corners4 c;
         const int read =
@@ -338,16 +339,16 @@ void surfacePass::quads(const tableColoring* table, const waveColoring* colorWav
         if (s_.calcNormals) cellCornerNormals(c.x, c.y, c.z, normals_);
         int32_t index[4] = {};
         if (table) table->indices(c.x, c.y, c.z, index, 4);
-        if (!oneRun) glBegin(GL_POLYGON);
+        if (!oneRun) runBegin(GL_POLYGON);
         for (int v = 0; v < 4; ++v) {
             if (table) table->apply(index[v]);
             if (colorWave) colorWave->gridColor(k, v);
             normal(&normals_[3 * v]);
-            glVertex3f(c.x[v], c.y[v], c.z[v]);
+            runVertex3f(c.x[v], c.y[v], c.z[v]);
         }
-        if (!oneRun) glEnd();
+        if (!oneRun) runEnd();
     }
-    if (oneRun) glEnd();
+    if (oneRun) runEnd();
 }
 
 // A plane of a volume as a flat sheet coloured by its element values over
@@ -367,7 +368,7 @@ void surfacePass::slice(const tableColoring& table) {
     // below and above it take the guard colours.
     auto color = [&](double value) {
         if (std::isnan(value)) {
-            glColor4f(1, 1, 1, 0);
+            runColor4f(1, 1, 1, 0);
             return;
         }
         int32_t index;
@@ -386,34 +387,34 @@ void surfacePass::slice(const tableColoring& table) {
     s_.plane = std::max(0, std::min(s_.plane, size - 1));
     const int32_t p = s_.plane;
     if (s_.calcNormals) {
-        if (mode == SRC_VOLUME_Z_PLANE) glNormal3f(0, 0, 1);
-        if (mode == SRC_VOLUME_Y_PLANE) glNormal3f(0, 1, 0);
-        if (mode == SRC_VOLUME_X_PLANE) glNormal3f(1, 0, 0);
+        if (mode == SRC_VOLUME_Z_PLANE) runNormal3f(0, 0, 1);
+        if (mode == SRC_VOLUME_Y_PLANE) runNormal3f(0, 1, 0);
+        if (mode == SRC_VOLUME_X_PLANE) runNormal3f(1, 0, 0);
     }
     // Strips across a (rows, or columns for the x plane) and along b.
     const int32_t across = mode == SRC_VOLUME_X_PLANE ? columns_ : rows_;
     const int32_t along = mode == SRC_VOLUME_Z_PLANE ? columns_ : layers_;
     for (int32_t a = 0; a < across - 1; ++a) {
-        glBegin(GL_QUAD_STRIP);
+        runBegin(GL_QUAD_STRIP);
         for (int32_t b = 0; b < along; ++b) {
             for (int32_t side = 0; side < 2; ++side) {
                 const int32_t at = a + side;
                 if (mode == SRC_VOLUME_Z_PLANE) {
                     color(grid_.getValue(at, b, p));
-                    glVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(b),
-                               grid_.layerToSceneZ(p));
+                    runVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(b),
+                                grid_.layerToSceneZ(p));
                 } else if (mode == SRC_VOLUME_Y_PLANE) {
                     color(grid_.getValue(at, p, b));
-                    glVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(p),
-                               grid_.layerToSceneZ(b));
+                    runVertex3f(grid_.rowToSceneX(at), grid_.columnToSceneY(p),
+                                grid_.layerToSceneZ(b));
                 } else {
                     color(grid_.getValue(p, at, b));
-                    glVertex3f(grid_.rowToSceneX(p), grid_.columnToSceneY(at),
-                               grid_.layerToSceneZ(b));
+                    runVertex3f(grid_.rowToSceneX(p), grid_.columnToSceneY(at),
+                                grid_.layerToSceneZ(b));
                 }
             }
         }
-        glEnd();
+        runEnd();
     }
 }
 
@@ -497,14 +498,14 @@ void surfacePass::cellLines(const tableColoring* table, const waveColoring* colo
             const int32_t cj[4] = {j, j + dj, j + dj, j};
             int32_t index[4] = {};
             if (table) table->indices(c.x, c.y, c.z, index, 4);
-            glBegin(GL_LINE_STRIP);
+            runBegin(GL_LINE_STRIP);
             for (int k = 0; k < 4; ++k) {
                 if (table) table->apply(index[k]);
                 if (colorWave) colorWave->gridColor(ci[k], cj[k]);
-                glVertex3f(c.x[k], c.y[k], c.z[k]);
+                runVertex3f(c.x[k], c.y[k], c.z[k]);
             }
-            if (plain && j == 0) glVertex3f(c.x[0], c.y[0], c.z[0]);
-            glEnd();
+            if (plain && j == 0) runVertex3f(c.x[0], c.y[0], c.z[0]);
+            runEnd();
         }
     });
 }
@@ -517,14 +518,14 @@ void surfacePass::triangleLines(const tableColoring* table, const waveColoring* 
         if (grid_.readTriangle(3 * k, x, y, z) != 0) continue;
         int32_t index[3] = {};
         if (table) table->indices(x, y, z, index, 3);
-        glBegin(GL_LINE_STRIP);
+        runBegin(GL_LINE_STRIP);
         for (int v = 0; v < 3; ++v) {
             if (table) table->apply(index[v]);
             if (colorWave) colorWave->rowColor(3 * k + v);
-            glVertex3f(x[v], y[v], z[v]);
+            runVertex3f(x[v], y[v], z[v]);
         }
-        if (!colorWave) glVertex3f(x[0], y[0], z[0]);
-        glEnd();
+        if (!colorWave) runVertex3f(x[0], y[0], z[0]);
+        runEnd();
     }
 }
 
@@ -539,17 +540,17 @@ void surfacePass::parametricLines(const tableColoring* table, const waveColoring
             table->apply(index);
         }
         if (colorWave) colorWave->gridColor(i, j);
-        glVertex3f(x, y, z);
+        runVertex3f(x, y, z);
     };
     for (int32_t i = 0; i < rows_; ++i) {
-        glBegin(GL_LINE_STRIP);
+        runBegin(GL_LINE_STRIP);
         for (int32_t j = 0; j < columns_; ++j) vertex(i, j);
-        glEnd();
+        runEnd();
     }
     for (int32_t j = 0; j < columns_; ++j) {
-        glBegin(GL_LINE_STRIP);
+        runBegin(GL_LINE_STRIP);
         for (int32_t i = 0; i < rows_; ++i) vertex(i, j);
-        glEnd();
+        runEnd();
     }
 }
 
@@ -566,14 +567,14 @@ void surfacePass::quadLines(const tableColoring* table, const waveColoring* colo
         if (read != 0) continue;
         int32_t index[4] = {};
         if (table) table->indices(c.x, c.y, c.z, index, 4);
-        glBegin(GL_LINE_STRIP);
+        runBegin(GL_LINE_STRIP);
         for (int v = 0; v < 4; ++v) {
             if (table) table->apply(index[v]);
             if (colorWave) colorWave->gridColor(k, v);
-            glVertex3f(c.x[v], c.y[v], c.z[v]);
+            runVertex3f(c.x[v], c.y[v], c.z[v]);
         }
-        if (closed) glVertex3f(c.x[0], c.y[0], c.z[0]);
-        glEnd();
+        if (closed) runVertex3f(c.x[0], c.y[0], c.z[0]);
+        runEnd();
     }
 }
 
@@ -636,9 +637,9 @@ void surfacePass::points() {
             else
                 colorWave.gridColor(i, j, nearest);
         }
-        glVertex3f(x, y, z);
+        runVertex3f(x, y, z);
     };
-    glBegin(GL_POINTS);
+    runBegin(GL_POINTS);
     if (byWave) {
         const double* c = s_.lineColor;
         safeColor4d(c[0], c[1], c[2], c[3]);
@@ -677,7 +678,7 @@ void surfacePass::points() {
                       k, v, true);
         }
     }
-    glEnd();
+    runEnd();
 }
 
 // The failure of a fill in the history: the line that says the fill

@@ -5,6 +5,7 @@
 #include "SampleGrid.h"
 #include "WaveRef.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <windows.h>
 
@@ -21,10 +22,10 @@ void deleteVoxelCubeList(voxelgram& item) {
 
 void drawVoxelCube(const voxelgram& item) {
     for (const cubeFace& face : kCubeFaces) {
-        if (item.calcNormals) glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
-        glBegin(GL_QUADS);
-        for (const auto& v : face.corners) glVertex3f(v[0], v[1], v[2]);
-        glEnd();
+        if (item.calcNormals) runNormal3f(face.normal[0], face.normal[1], face.normal[2]);
+        runBegin(GL_QUADS);
+        for (const auto& v : face.corners) runVertex3f(v[0], v[1], v[2]);
+        runEnd();
     }
 }
 
@@ -62,7 +63,7 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
     const bool haveCube = item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList));
     if (item.mode == 0) {
         setPointSize(static_cast<GLfloat>(item.lineWidth));
-        glBegin(GL_POINTS);
+        runBegin(GL_POINTS);
     }
     const int32_t rows = grid.dimSizes[0], columns = grid.dimSizes[1], layers = grid.dimSizes[2];
     for (int32_t i = 0; i < rows; ++i)
@@ -77,7 +78,7 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
                     double centre[3], half[3];
                     item.cellPlacement(grid, i, j, k, centre, half);
                     if (item.mode == 0) {
-                        glVertex3d(centre[0], centre[1], centre[2]);
+                        runVertex3d(centre[0], centre[1], centre[2]);
                     } else if (haveCube) {
                         glPushMatrix();
                         glTranslated(centre[0], centre[1], centre[2]);
@@ -87,7 +88,7 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
                     }
                 }
             }
-    if (item.mode == 0) glEnd();
+    if (item.mode == 0) runEnd();
 }
 
 }  // namespace trivex

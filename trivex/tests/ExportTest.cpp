@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -198,6 +199,57 @@ TEST_F(ExportTest, APictureTooLargeForItsMemoryIsRefused) {
     ASSERT_NE(windowNamed("Plot"), nullptr);
     EXPECT_EQ(readFile(exportTo("trivex-too-large.pdf", ", PDF")).substr(0, 4), "%PDF");
     std::remove(refused.c_str());
+}
+
+// An EPS or PDF export gives back the memory it takes, whether the picture
+// is written or refused as too large: over twenty exports of a turned
+// surface in box axes, or of a scatter of points, one after another, the
+// process grows from the second to the last by less than it grew in the
+// first (which also makes what every later export reuses), or than 1 MB
+// when the first took nothing new. Each export used to keep GL's copy of
+// every vertex the scene drew, about 2 MB here, for good.
+TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
+    const std::vector<std::string> surface = {
+        "Make/O/N=(200,200) ridge = sin(p / 25) * cos(q / 25)",
+        "AppendToTrivex/D surface=ridge, name=s", "AppendToTrivex/D axes=boxAxes",
+        "ModifyTrivex EULER={-60,20,-30}"};
+    const std::vector<std::string> points = {
+        "Make/O/N=(50000,3) xyz = mod(p * 0.6180339 * (q + 1.37), 1)",
+        "AppendToTrivex/D scatter=xyz, name=sc", "ModifyTrivex ModifyObject=sc property={Shape,1}"};
+    // The scene, the memory cap (none, or one that the surface's 80,000
+    // triangles' feedback of 23 floats each exceeds) and the command's
+    // result.
+    const struct {
+        const char* what;
+        const std::vector<std::string>& scene;
+        const char* capMB;
+        int result;
+    } cases[] = {{"surface written", surface, nullptr, 0},
+                 {"surface refused", surface, "4", 10075},
+                 {"points written", points, nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+        for (const std::string& line : c.scene) runOk(line);
+        ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", c.capMB));
+        const double before = privateMB();
+        ASSERT_GT(before, 0) << "no memory figure";
+        std::vector<double> after;
+        std::string path;
+        for (int k = 0; k < 20; ++k) {
+            path = exportTo("trivex-repeat.pdf", ", PDF", c.result);
+            after.push_back(privateMB());
+        }
+        SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", nullptr);
+        std::string figures;
+        for (double mb : after) figures += " " + std::to_string(mb);
+        const double first = after[0] - before;
+        const double later = after.back() - after[1];
+        EXPECT_LT(later, std::max(first, 1.0))
+            << "MB before " << before << ", after each export:" << figures;
+        EXPECT_EQ(readFile(path).substr(0, 4), c.result ? "" : "%PDF");
+        std::remove(path.c_str());
+    }
 }
 
 // The files of the folder beside the test program whose names begin with

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -332,14 +330,6 @@ TEST_F(ScatterTest, RemovedMarkerObjectClearsTheReference) {
     EXPECT_EQ(written[1], " markerType,2}");
     EXPECT_EQ(written[4], " Shape,7}");
     for (const std::string& line : written) EXPECT_EQ(line.find("objectName"), std::string::npos);
-}
-
-// The memory this process holds for itself, in MB.
-double privateMB() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
-    return static_cast<double>(counters.PagefileUsage) / (1 << 20);
 }
 
 // Sphere markers in the compiled list call one compiled sphere: the

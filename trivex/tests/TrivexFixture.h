@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -34,6 +36,15 @@ enum : int {
     MSG_HIDE = 547,
     MSG_SHOW = 548,
 };
+
+// The memory this process holds for itself (its private bytes), in MB; -1
+// when Windows gives no figure.
+inline double privateMB() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<double>(counters.PagefileUsage) / (1 << 20);
+}
 
 // ---- scripted dialog answers ----
 using Texts = std::vector<std::pair<int, std::string>>;

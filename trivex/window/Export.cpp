@@ -7,6 +7,7 @@
 #include "PlotWindow.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
+#include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -673,7 +674,12 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
             // the next list call (a text's glyphs) or the context's deletion
             // waits for ever.
             const int32_t listMode = display->suspendCompiledLists();
-            drawSceneForExport();
+            {
+                // The scene's vertices go to GL from arrays of the module's
+                // own, which GL's feedback reads where they lie.
+                const vertexRunGathering gathered;
+                drawSceneForExport();
+            }
             display->resumeCompiledLists(listMode);
             const bool whole = recording && endVectorRecord();
             state = gl2psEndPage();
