@@ -183,17 +183,16 @@ public:
         const double x1 = v[1].xyz[0] - left, y1 = v[1].xyz[1] - bottom, z1 = v[1].xyz[2];
         const double x2 = v[2].xyz[0] - left, y2 = v[2].xyz[1] - bottom, z2 = v[2].xyz[2];
         const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
-        if (std::fabs(area) < 1e-12) return;
+        // Edge on, or not finite: it covers no pixel centre.
+        if (!(std::fabs(area) >= 1e-12) || !std::isfinite(area)) return;
         const double dzdx = ((z1 - z0) * (y2 - y0) - (z2 - z0) * (y1 - y0)) / area;
         const double dzdy = ((x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0)) / area;
         const auto slope = static_cast<float>(std::fabs(dzdx) + std::fabs(dzdy));
         // The pixel centres (i + 0.5, j + 0.5) inside the triangle's box.
-        const int i0 = std::max(0, static_cast<int>(std::ceil(std::min({x0, x1, x2}) - 0.5)));
-        const int i1 =
-            std::min(width - 1, static_cast<int>(std::floor(std::max({x0, x1, x2}) - 0.5)));
-        const int j0 = std::max(0, static_cast<int>(std::ceil(std::min({y0, y1, y2}) - 0.5)));
-        const int j1 =
-            std::min(height - 1, static_cast<int>(std::floor(std::max({y0, y1, y2}) - 0.5)));
+        const int i0 = firstCentre(std::min({x0, x1, x2}), width);
+        const int i1 = lastCentre(std::max({x0, x1, x2}), width);
+        const int j0 = firstCentre(std::min({y0, y1, y2}), height);
+        const int j1 = lastCentre(std::max({y0, y1, y2}), height);
         const double sign = area > 0 ? 1 : -1;
         for (int j = j0; j <= j1; ++j) {
             const double py = j + 0.5;
@@ -216,13 +215,23 @@ public:
     // line or point.
     bool hides(double x, double y, double z) const {
         const double i = std::floor(x - left), j = std::floor(y - bottom);
-        if (i < 0 || j < 0 || i >= width || j >= height) return false;
+        if (!(i >= 0 && j >= 0 && i < width && j < height)) return false;
         const texel& t = texels[static_cast<size_t>(j) * width + static_cast<size_t>(i)];
         return z > t.depth + t.slope + kDepthTolerance;
     }
 
 private:
-    // GL's own tolerance: a 24-bit depth buffer resolves 2^-24 of its range.
+    // The first and the last pixel, of count, whose centre lies at or
+    // beyond low, or at or before high.
+    static int firstCentre(double low, int count) {
+        return static_cast<int>(std::clamp(std::ceil(low - 0.5), 0.0, static_cast<double>(count)));
+    }
+    static int lastCentre(double high, int count) {
+        return static_cast<int>(std::clamp(std::floor(high - 0.5), -1.0, count - 1.0));
+    }
+
+    // A margin for rounding, well above what GL's 24-bit depth buffer
+    // resolves (2^-24 of its range).
     static constexpr double kDepthTolerance = 1e-5;
     struct texel {
         float depth = std::numeric_limits<float>::infinity();
@@ -256,8 +265,11 @@ public:
 
     void line(const GL2PSvertex& a, const GL2PSvertex& b, const drawState& state) {
         const double length = std::hypot(b.xyz[0] - a.xyz[0], b.xyz[1] - a.xyz[1]);
-        // One sample a pixel along the line, at the middle of each step.
-        const int steps = std::max(1, static_cast<int>(std::ceil(length)));
+        // One sample a pixel along the line, at the middle of each step
+        // (the feedback clips lines to the window: no more steps than
+        // GL's largest viewport is across).
+        const int steps =
+            length > 1 ? static_cast<int>(std::ceil(std::min(length, kLongestLine))) : 1;
         const auto shown = [&](int k) {
             if (!state.depthTest) return true;
             const double t = (k + 0.5) / steps;
@@ -288,6 +300,7 @@ public:
     }
 
 private:
+    static constexpr double kLongestLine = 1 << 16;
     // Depths lie in [0, 1]: this takes what is shown in front of them all.
     static constexpr GLfloat kInFront = 2;
 
