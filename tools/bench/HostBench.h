@@ -152,6 +152,9 @@ constexpr double kBudgetSeconds = 40;
 
 // A figure read after a case's runs (the peak memory), or none.
 using Measure = std::function<double()>;
+// Further fields of a case's line, read after its runs ("name=value", tab
+// between them), or none.
+using Fields = std::function<std::string()>;
 
 // The case's line when it cannot be timed: its name, size, "error" and why.
 inline void reportError(const Case& c, const std::string& what) {
@@ -162,14 +165,15 @@ inline void reportError(const Case& c, const std::string& what) {
 // Times a case: a warm-up run that also checks the result (`check`, which
 // says what is wrong or nothing), then the timed runs; prints the case's
 // line, with the peak memory in MB that `peakMB` reads after the runs as a
-// fifth field "peak_mb=" when it is given. The number of runs comes down for
+// fifth field "peak_mb=" when it is given, and the `fields` after it. The number of runs comes down for
 // a slow case so that the runs together stay within the budget. `before` and
 // `after`, where given, run untimed around each run (the warm-up's too): what
 // a run needs set up afresh, and what it leaves to be undone.
 inline void timeCase(
     const Case& c, const Options& options, const Run& run,
     const Run& check = [] { return std::string(); }, const Run& before = nullptr,
-    const Run& after = nullptr, const Measure& peakMB = Measure()) {
+    const Run& after = nullptr, const Measure& peakMB = Measure(),
+    const Fields& fields = Fields()) {
     using clock = std::chrono::steady_clock;
     auto fail = [&c](const std::string& what) { reportError(c, what); };
     const auto untimed = [](const Run& step) { return step ? step() : std::string(); };
@@ -200,6 +204,7 @@ inline void timeCase(
     const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
     std::printf("%s\t%s\t%.6f\t%d", c.name.c_str(), c.size.c_str(), median, runs);
     if (peakMB) std::printf("\tpeak_mb=%.0f", peakMB());
+    if (fields) std::printf("\t%s", fields().c_str());
     std::printf("\n");
     std::fflush(stdout);
 }

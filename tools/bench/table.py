@@ -145,6 +145,9 @@ def main():
             if first is not None and last is not None:
                 notes.append(f'{label} {size}: private memory {first:.0f} MB after the first '
                              f'export, {last:.0f} MB after the last')
+            written = field_mb(ours.get((case, size)), 'file_mb')
+            if written is not None:
+                notes.append(f'{label} {size}: the file written is {written:.2f} MB')
             for side, row in (('ours', ours.get((case, size))),
                               ('reference', ref.get((case, size, 'fresh')))):
                 if row is None:

@@ -2,7 +2,8 @@
 // host, and the memory the exports take:
 // - "export_pdf", "export_eps": an n x n surface in box axes, turned, as a
 //   PDF or EPS file through ExportTrivex (the feedback pass, gl2ps's depth
-//   sort and the writing), with the peak resident memory of the case;
+//   sort and the writing), with the peak resident memory of the case and
+//   the file's size;
 // - "export_bmp": the same window as a BMP file, beside the large PDFs;
 // - "export_pdf_repeat": the same PDF export of one surface n times in a
 //   row, each timed (the median is the row's time), with the process's
@@ -107,6 +108,15 @@ void repeatCase(const hostbench::Case& c, const hostbench::Run& run, int count) 
     std::fflush(stdout);
 }
 
+// The size of a file in MB, as a field of a case's line.
+std::string fileSizeField(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    char field[64];
+    std::snprintf(field, sizeof field, "file_mb=%.2f",
+                  in ? static_cast<double>(in.tellg()) / (1 << 20) : 0.0);
+    return field;
+}
+
 std::string fileCheck(const std::string& path, const char* start) {
     std::ifstream in(path, std::ios::binary);
     char head[4] = {};
@@ -179,7 +189,8 @@ int main(int argc, char** argv) {
         hostbench::timeCase(
             c, options, hostbench::commandRun(command),
             [&file, &start] { return fileCheck(file, start.c_str()); }, nullptr, nullptr,
-            [&memory] { return memory.peakMB(); });
+            [&memory] { return memory.peakMB(); },
+            c.name == "export_bmp" ? hostbench::Fields() : [&file] { return fileSizeField(file); });
         std::remove(file.c_str());
     }
     return 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,18 @@ enum recordToken : int {
     TOKEN_POINT_SIZE,
     TOKEN_BLENDING,      // 1 on, 0 off
     TOKEN_BLEND_SOURCE,  // GL's source factor
+    TOKEN_DEPTH_TEST,    // 1 on, 0 off
+    TOKEN_DEPTH_WRITE,   // GL's depth write mask: 1 on, 0 off
+};
+
+// The draw state that the markers carry through the feedback.
+struct drawState {
+    GLfloat lineWidth = 1;
+    GLfloat pointSize = 1;
+    bool blending = false;
+    GLint blendSource = GL_ONE;
+    bool depthTest = true;
+    bool depthWrite = true;
 };
 
 // One text of the page, recorded where GL's raster position stood.
@@ -33,10 +47,9 @@ struct recordedText {
 // a time (gl2ps keeps a single page).
 struct recordedState {
     bool open = false;
-    GLfloat lineWidth = 1;
-    GLfloat pointSize = 1;
-    bool blending = false;
-    GLint blendSource = GL_ONE;
+    drawState told;
+    // The window's pixels, where the page's depths are taken.
+    GLint viewport[4] = {};
     // GL's feedback of the page; gl2ps's own buffer, which its page
     // parses at the end, takes only the texts.
     GLfloat* feedback = nullptr;
@@ -52,70 +65,23 @@ void passToken(recordToken token, GLfloat value) {
     glPassThrough(value);
 }
 
-void recordBlendSource(GLint source) {
-    if (source == recorded.blendSource) return;
-    recorded.blendSource = source;
-    passToken(TOKEN_BLEND_SOURCE, static_cast<GLfloat>(source));
+// Passes a marker where the value differs from what the feedback was told.
+template <class Value>
+void recordValue(recordToken token, Value& told, Value value) {
+    if (!recorded.open || value == told) return;
+    told = value;
+    passToken(token, static_cast<GLfloat>(value));
 }
 
-void recordLineWidth(GLfloat width) {
-    if (!recorded.open || width == recorded.lineWidth) return;
-    recorded.lineWidth = width;
-    passToken(TOKEN_LINE_WIDTH, width);
-}
-
-void recordPointSize(GLfloat size) {
-    if (!recorded.open || size == recorded.pointSize) return;
-    recorded.pointSize = size;
-    passToken(TOKEN_POINT_SIZE, size);
-}
-
-// The feedback of the page, read into gl2ps's primitives as gl2ps reads
-// its own, but for the lines. gl2ps orders primitives by their mean depth,
-// so that a long line sorts as one depth in front of triangles that hide
-// part of it; and the fixed offset by which it draws lines in front of
-// faces (a fiftieth of the scene's depth) lifts a line over ridges that
-// hide it in the window, where the faces are small. So each line is cut
-// into pieces no longer than the scene's triangles are across on average
-// (at most kLongestPiece pixels), and each piece is moved toward the eye
-// by the mean depth that a triangle spans: a line that lies on a face
-// sorts in front of it, and one behind faces as near as that stays behind.
-class feedbackReader {
-public:
-    feedbackReader(const GLfloat* buffer, GLint used) : at(buffer), end(buffer + used) {}
-
-    // What a page's triangles span on average: across, in pixels (the
-    // larger of width and height), and in depth.
-    struct span {
-        double across = 0;
-        double depth = 0;
-    };
-    static span meanTriangleSpan(const GLfloat* buffer, GLint used);
-
-    void read(const span& triangles) {
-        longest = std::clamp(triangles.across, 1.0, kLongestPiece);
-        lineOffset = static_cast<GLfloat>(triangles.depth);
-        while (at < end) {
-            const auto token = static_cast<GLint>(*at++);
-            switch (token) {
-                case GL_POINT_TOKEN: point(); break;
-                case GL_LINE_TOKEN:
-                case GL_LINE_RESET_TOKEN: line(); break;
-                case GL_POLYGON_TOKEN: polygon(); break;
-                case GL_BITMAP_TOKEN:
-                case GL_DRAW_PIXEL_TOKEN:
-                case GL_COPY_PIXEL_TOKEN: at += kVertexFloats; break;
-                case GL_PASS_THROUGH_TOKEN: passThrough(); break;
-                default: at = end; break;
-            }
-        }
-    }
-
-private:
-    static constexpr int kVertexFloats = 7;  // x, y, z, r, g, b, a
-    static constexpr double kLongestPiece = 8;
-
-    GL2PSvertex vertex() {
+// Walks the feedback of a page: each point, line and triangle (polygons
+// as the fans that gl2ps makes of them) in the order GL drew them, with
+// the draw state its markers set. A face that is not blended is opaque, as
+// is one whose source is taken whole.
+template <class Visitor>
+void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
+    constexpr int kVertexFloats = 7;  // x, y, z, r, g, b, a
+    drawState state;
+    const auto vertex = [&at, end] {
         GL2PSvertex v{};
         if (end - at < kVertexFloats) {
             at = end;
@@ -125,116 +91,229 @@ private:
         for (int i = 0; i < 4; ++i) v.rgba[i] = at[3 + i];
         at += kVertexFloats;
         return v;
-    }
-
-    void point() {
-        GL2PSvertex v = vertex();
-        gl2psAddPolyPrimitive(GL2PS_POINT, 1, &v, 0, 0, 0, 0, 0, pointSize, 0, 0, 0);
-    }
-
-    void line() {
-        const GL2PSvertex a = vertex();
-        const GL2PSvertex b = vertex();
-        const double length = std::hypot(b.xyz[0] - a.xyz[0], b.xyz[1] - a.xyz[1]);
-        const int pieces = std::max(1, static_cast<int>(std::ceil(length / longest)));
-        GL2PSvertex ends[2] = {a, a};
-        for (int k = 1; k <= pieces; ++k) {
-            const float t = static_cast<float>(k) / pieces;
-            ends[0] = ends[1];
-            for (int i = 0; i < 3; ++i) ends[1].xyz[i] = a.xyz[i] + t * (b.xyz[i] - a.xyz[i]);
-            for (int i = 0; i < 4; ++i) ends[1].rgba[i] = a.rgba[i] + t * (b.rgba[i] - a.rgba[i]);
-            if (k == pieces) ends[1] = b;
-            GL2PSvertex piece[2] = {ends[0], ends[1]};
-            piece[0].xyz[2] -= lineOffset;
-            piece[1].xyz[2] -= lineOffset;
-            gl2psAddPolyPrimitive(GL2PS_LINE, 2, piece, 0, 0, 0, 0, 0, lineWidth, 0, 0, 0);
-        }
-    }
-
-    // A polygon as the fan of triangles gl2ps makes of it; a face that is
-    // not blended is opaque, as is one whose source is taken whole.
-    void polygon() {
-        if (at >= end) return;
-        const auto count = static_cast<GLint>(*at++);
-        GL2PSvertex v[3];
-        for (GLint k = 0; k < count && at < end; ++k) {
-            GL2PSvertex next = vertex();
-            if (!blending || blendSource == GL_ONE) next.rgba[3] = 1;
-            v[k < 2 ? k : 2] = next;
-            if (k >= 2) {
-                gl2psAddPolyPrimitive(GL2PS_TRIANGLE, 3, v, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-                v[1] = v[2];
-            }
-        }
-    }
-
-    void passThrough() {
-        if (end - at < 3) {
-            at = end;
-            return;
-        }
-        const auto token = static_cast<int>(at[0]);
-        // The value comes in a pass-through of its own.
-        const GLfloat value = at[2];
-        at += 3;
-        switch (token) {
-            case TOKEN_LINE_WIDTH: lineWidth = value; break;
-            case TOKEN_POINT_SIZE: pointSize = value; break;
-            case TOKEN_BLENDING: blending = value != 0; break;
-            case TOKEN_BLEND_SOURCE: blendSource = static_cast<GLint>(value); break;
-            default: break;
-        }
-    }
-
-    const GLfloat* at;
-    const GLfloat* end;
-    double longest = 1;
-    GLfloat lineOffset = 0;
-    GLfloat lineWidth = 1;
-    GLfloat pointSize = 1;
-    bool blending = false;
-    GLint blendSource = GL_ONE;
-};
-
-feedbackReader::span feedbackReader::meanTriangleSpan(const GLfloat* buffer, GLint used) {
-    const GLfloat* at = buffer;
-    const GLfloat* const end = buffer + used;
-    span sum;
-    long long triangles = 0;
+    };
     while (at < end) {
         const auto token = static_cast<GLint>(*at++);
         switch (token) {
-            case GL_POINT_TOKEN:
+            case GL_POINT_TOKEN: {
+                const GL2PSvertex v = vertex();
+                visit.point(v, state);
+                break;
+            }
+            case GL_LINE_TOKEN:
+            case GL_LINE_RESET_TOKEN: {
+                const GL2PSvertex a = vertex();
+                const GL2PSvertex b = vertex();
+                visit.line(a, b, state);
+                break;
+            }
+            case GL_POLYGON_TOKEN: {
+                const auto count = at < end ? static_cast<GLint>(*at++) : 0;
+                GL2PSvertex v[3];
+                for (GLint k = 0; k < count && at < end; ++k) {
+                    GL2PSvertex next = vertex();
+                    if (!state.blending || state.blendSource == GL_ONE) next.rgba[3] = 1;
+                    v[k < 2 ? k : 2] = next;
+                    if (k >= 2) {
+                        visit.triangle(v, state);
+                        v[1] = v[2];
+                    }
+                }
+                break;
+            }
             case GL_BITMAP_TOKEN:
             case GL_DRAW_PIXEL_TOKEN:
             case GL_COPY_PIXEL_TOKEN: at += kVertexFloats; break;
-            case GL_LINE_TOKEN:
-            case GL_LINE_RESET_TOKEN: at += 2 * kVertexFloats; break;
-            case GL_PASS_THROUGH_TOKEN: at += 1; break;
-            case GL_POLYGON_TOKEN: {
-                const auto count = at < end ? static_cast<GLint>(*at++) : 0;
-                if (count < 3 || end - at < static_cast<ptrdiff_t>(count) * kVertexFloats) {
+            case GL_PASS_THROUGH_TOKEN: {
+                // The marker, then its value in a pass-through of its own.
+                if (end - at < 3) {
                     at = end;
                     break;
                 }
-                float low[3] = {at[0], at[1], at[2]}, high[3] = {at[0], at[1], at[2]};
-                for (GLint k = 1; k < count; ++k)
-                    for (int i = 0; i < 3; ++i) {
-                        low[i] = std::min(low[i], at[k * kVertexFloats + i]);
-                        high[i] = std::max(high[i], at[k * kVertexFloats + i]);
-                    }
-                sum.across += std::max(high[0] - low[0], high[1] - low[1]);
-                sum.depth += high[2] - low[2];
-                triangles += count - 2;
-                at += count * kVertexFloats;
+                const auto marker = static_cast<int>(at[0]);
+                const GLfloat value = at[2];
+                at += 3;
+                switch (marker) {
+                    case TOKEN_LINE_WIDTH: state.lineWidth = value; break;
+                    case TOKEN_POINT_SIZE: state.pointSize = value; break;
+                    case TOKEN_BLENDING: state.blending = value != 0; break;
+                    case TOKEN_BLEND_SOURCE: state.blendSource = static_cast<GLint>(value); break;
+                    case TOKEN_DEPTH_TEST: state.depthTest = value != 0; break;
+                    case TOKEN_DEPTH_WRITE: state.depthWrite = value != 0; break;
+                    default: break;
+                }
                 break;
             }
             default: at = end; break;
         }
     }
-    if (!triangles) return {kLongestPiece, 0};
-    return {sum.across / triangles, sum.depth / triangles};
 }
+
+// The depth that the window's depth test holds at each of its pixels after
+// the opaque faces are drawn: the faces of the feedback, each written at
+// the centres of the pixels it covers where it is nearer than what is
+// there. With each depth goes how much the face's depth changes across one
+// pixel: a line or point that lies on the face, whose own depth GL
+// computes apart from the face's, is not hidden by it.
+class depthImage {
+public:
+    // The window's pixels (its viewport); false when the memory cannot be
+    // had.
+    bool make(const GLint viewport[4]) {
+        left = viewport[0];
+        bottom = viewport[1];
+        width = std::max(0, viewport[2]);
+        height = std::max(0, viewport[3]);
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        texels.reset(static_cast<texel*>(std::malloc(std::max<size_t>(1, count) * sizeof(texel))));
+        if (!texels) return false;
+        std::fill(texels.get(), texels.get() + count, texel{});
+        return true;
+    }
+
+    void line(const GL2PSvertex&, const GL2PSvertex&, const drawState&) {}
+    void point(const GL2PSvertex&, const drawState&) {}
+
+    // A face hides what lies behind it where GL writes its depth: an
+    // opaque face drawn with the depth test on and depth writes on.
+    void triangle(const GL2PSvertex v[3], const drawState& state) {
+        if (!state.depthTest || !state.depthWrite) return;
+        if (v[0].rgba[3] < 1 || v[1].rgba[3] < 1 || v[2].rgba[3] < 1) return;
+        const double x0 = v[0].xyz[0] - left, y0 = v[0].xyz[1] - bottom, z0 = v[0].xyz[2];
+        const double x1 = v[1].xyz[0] - left, y1 = v[1].xyz[1] - bottom, z1 = v[1].xyz[2];
+        const double x2 = v[2].xyz[0] - left, y2 = v[2].xyz[1] - bottom, z2 = v[2].xyz[2];
+        const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        // Edge on, or not finite: it covers no pixel centre.
+        if (!(std::fabs(area) >= 1e-12) || !std::isfinite(area)) return;
+        const double dzdx = ((z1 - z0) * (y2 - y0) - (z2 - z0) * (y1 - y0)) / area;
+        const double dzdy = ((x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0)) / area;
+        const auto slope = static_cast<float>(std::fabs(dzdx) + std::fabs(dzdy));
+        // The pixel centres (i + 0.5, j + 0.5) inside the triangle's box.
+        const int i0 = firstCentre(std::min({x0, x1, x2}), width);
+        const int i1 = lastCentre(std::max({x0, x1, x2}), width);
+        const int j0 = firstCentre(std::min({y0, y1, y2}), height);
+        const int j1 = lastCentre(std::max({y0, y1, y2}), height);
+        const double sign = area > 0 ? 1 : -1;
+        for (int j = j0; j <= j1; ++j) {
+            const double py = j + 0.5;
+            for (int i = i0; i <= i1; ++i) {
+                const double px = i + 0.5;
+                // Inside (edges included) where the three edge functions
+                // have the sign of the area.
+                const double e0 = ((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)) * sign;
+                const double e1 = ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)) * sign;
+                const double e2 = ((x0 - x2) * (py - y2) - (y0 - y2) * (px - x2)) * sign;
+                if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+                const auto z = static_cast<float>(z0 + dzdx * (px - x0) + dzdy * (py - y0));
+                texel& t = texels[static_cast<size_t>(j) * width + i];
+                if (z < t.depth) t = {z, slope};
+            }
+        }
+    }
+
+    // Whether the window's depth test hides a fragment at (x, y, z) of a
+    // line or point.
+    bool hides(double x, double y, double z) const {
+        const double i = std::floor(x - left), j = std::floor(y - bottom);
+        if (!(i >= 0 && j >= 0 && i < width && j < height)) return false;
+        const texel& t = texels[static_cast<size_t>(j) * width + static_cast<size_t>(i)];
+        return z > t.depth + t.slope + kDepthTolerance;
+    }
+
+private:
+    // The first and the last pixel, of count, whose centre lies at or
+    // beyond low, or at or before high.
+    static int firstCentre(double low, int count) {
+        return static_cast<int>(std::clamp(std::ceil(low - 0.5), 0.0, static_cast<double>(count)));
+    }
+    static int lastCentre(double high, int count) {
+        return static_cast<int>(std::clamp(std::floor(high - 0.5), -1.0, count - 1.0));
+    }
+
+    // A margin for rounding, well above what GL's 24-bit depth buffer
+    // resolves (2^-24 of its range).
+    static constexpr double kDepthTolerance = 1e-5;
+    struct texel {
+        float depth = std::numeric_limits<float>::infinity();
+        float slope = 0;
+    };
+    struct freeTexels {
+        void operator()(texel* p) const { std::free(p); }
+    };
+    std::unique_ptr<texel[], freeTexels> texels;
+    int left = 0, bottom = 0, width = 0, height = 0;
+};
+
+// The feedback of the page, handed to gl2ps as its primitives, faces as
+// GL drew them. gl2ps orders its primitives by their mean depth, which a
+// long line sorts by as one depth in front of faces that hide part of it;
+// so the lines and points are drawn as the window shows them instead: each
+// line is tried against the window's depths (the depth image) at every
+// pixel along it, and the runs of it that the window shows go to the page
+// in front of every face, as do the points it shows. What the window
+// hides is left out.
+class pageWriter {
+public:
+    explicit pageWriter(const depthImage& depths) : depths(depths) {}
+
+    void point(const GL2PSvertex& v, const drawState& state) {
+        if (state.depthTest && depths.hides(v.xyz[0], v.xyz[1], v.xyz[2])) return;
+        GL2PSvertex front = v;
+        front.xyz[2] -= kInFront;
+        gl2psAddPolyPrimitive(GL2PS_POINT, 1, &front, 0, 0, 0, 0, 0, state.pointSize, 0, 0, 0);
+    }
+
+    void line(const GL2PSvertex& a, const GL2PSvertex& b, const drawState& state) {
+        const double length = std::hypot(b.xyz[0] - a.xyz[0], b.xyz[1] - a.xyz[1]);
+        // One sample a pixel along the line, at the middle of each step
+        // (the feedback clips lines to the window: no more steps than
+        // GL's largest viewport is across).
+        const int steps =
+            length > 1 ? static_cast<int>(std::ceil(std::min(length, kLongestLine))) : 1;
+        const auto shown = [&](int k) {
+            if (!state.depthTest) return true;
+            const double t = (k + 0.5) / steps;
+            double at[3];
+            for (int i = 0; i < 3; ++i) at[i] = a.xyz[i] + t * (b.xyz[i] - a.xyz[i]);
+            return !depths.hides(at[0], at[1], at[2]);
+        };
+        for (int k = 0; k < steps;) {
+            if (!shown(k)) {
+                ++k;
+                continue;
+            }
+            const int first = k;
+            while (k < steps && shown(k)) ++k;
+            GL2PSvertex run[2] = {along(a, b, static_cast<double>(first) / steps),
+                                  along(a, b, static_cast<double>(k) / steps)};
+            if (first == 0) run[0] = a;
+            if (k == steps) run[1] = b;
+            run[0].xyz[2] -= kInFront;
+            run[1].xyz[2] -= kInFront;
+            gl2psAddPolyPrimitive(GL2PS_LINE, 2, run, 0, 0, 0, 0, 0, state.lineWidth, 0, 0, 0);
+        }
+    }
+
+    void triangle(const GL2PSvertex v[3], const drawState&) {
+        GL2PSvertex face[3] = {v[0], v[1], v[2]};
+        gl2psAddPolyPrimitive(GL2PS_TRIANGLE, 3, face, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    }
+
+private:
+    static constexpr double kLongestLine = 1 << 16;
+    // Depths lie in [0, 1]: this takes what is shown in front of them all.
+    static constexpr GLfloat kInFront = 2;
+
+    static GL2PSvertex along(const GL2PSvertex& a, const GL2PSvertex& b, double t) {
+        GL2PSvertex v;
+        const auto ft = static_cast<GLfloat>(t);
+        for (int i = 0; i < 3; ++i) v.xyz[i] = a.xyz[i] + ft * (b.xyz[i] - a.xyz[i]);
+        for (int i = 0; i < 4; ++i) v.rgba[i] = a.rgba[i] + ft * (b.rgba[i] - a.rgba[i]);
+        return v;
+    }
+
+    const depthImage& depths;
+};
 
 }  // namespace
 
@@ -244,6 +323,7 @@ bool beginVectorRecord(GLint size) {
     // texts at the end.
     glGetPointerv(GL_FEEDBACK_BUFFER_POINTER, &recorded.pageBuffer);
     glGetIntegerv(GL_FEEDBACK_BUFFER_SIZE, &recorded.pageBufferSize);
+    glGetIntegerv(GL_VIEWPORT, recorded.viewport);
     recorded.feedback =
         static_cast<GLfloat*>(std::malloc(static_cast<size_t>(size) * sizeof(GLfloat)));
     if (!recorded.feedback || !recorded.pageBuffer) {
@@ -256,8 +336,8 @@ bool beginVectorRecord(GLint size) {
     glFeedbackBuffer(size, GL_3D_COLOR, recorded.feedback);
     glRenderMode(GL_FEEDBACK);
     recorded.open = true;
-    // The reader starts from width 1, size 1 and no blending: GL's state
-    // where it differs.
+    // The reader starts from drawState's defaults: GL's state where it
+    // differs.
     recordDrawState();
     return true;
 }
@@ -265,10 +345,17 @@ bool beginVectorRecord(GLint size) {
 bool endVectorRecord() {
     if (!recorded.open) return false;
     recorded.open = false;
-    const GLint used = glRenderMode(GL_RENDER);
+    GLint used = glRenderMode(GL_RENDER);
     if (used >= 0) {
-        feedbackReader reader(recorded.feedback, used);
-        reader.read(feedbackReader::meanTriangleSpan(recorded.feedback, used));
+        // The window's depths first, from all the faces, then the page.
+        depthImage depths;
+        if (depths.make(recorded.viewport)) {
+            walkFeedback(recorded.feedback, recorded.feedback + used, depths);
+            pageWriter page(depths);
+            walkFeedback(recorded.feedback, recorded.feedback + used, page);
+        } else {
+            used = -1;
+        }
     }
     std::free(recorded.feedback);
     recorded.feedback = nullptr;
@@ -291,29 +378,32 @@ bool endVectorRecord() {
 
 void setLineWidth(GLfloat width) {
     glLineWidth(width);
-    recordLineWidth(width);
+    recordValue(TOKEN_LINE_WIDTH, recorded.told.lineWidth, width);
 }
 
 void setPointSize(GLfloat size) {
     glPointSize(size);
-    recordPointSize(size);
+    recordValue(TOKEN_POINT_SIZE, recorded.told.pointSize, size);
 }
 
 void recordDrawState() {
     if (!recorded.open) return;
-    GLfloat width = 1, size = 1;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    glGetFloatv(GL_POINT_SIZE, &size);
-    recordLineWidth(width);
-    recordPointSize(size);
-    GLint source = GL_ONE;
-    glGetIntegerv(GL_BLEND_SRC, &source);
-    recordBlendSource(source);
-    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
-    if (blending != recorded.blending) {
-        recorded.blending = blending;
-        passToken(TOKEN_BLENDING, blending ? 1.0f : 0.0f);
-    }
+    drawState now;
+    glGetFloatv(GL_LINE_WIDTH, &now.lineWidth);
+    glGetFloatv(GL_POINT_SIZE, &now.pointSize);
+    glGetIntegerv(GL_BLEND_SRC, &now.blendSource);
+    now.blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    now.depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    GLboolean depthWrite = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    now.depthWrite = depthWrite == GL_TRUE;
+    drawState& told = recorded.told;
+    recordValue(TOKEN_LINE_WIDTH, told.lineWidth, now.lineWidth);
+    recordValue(TOKEN_POINT_SIZE, told.pointSize, now.pointSize);
+    recordValue(TOKEN_BLEND_SOURCE, told.blendSource, now.blendSource);
+    recordValue(TOKEN_BLENDING, told.blending, now.blending);
+    recordValue(TOKEN_DEPTH_TEST, told.depthTest, now.depthTest);
+    recordValue(TOKEN_DEPTH_WRITE, told.depthWrite, now.depthWrite);
 }
 
 void recordText(const char* text, const char* font, GLshort size, const GLfloat colour[4]) {

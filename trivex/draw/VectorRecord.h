@@ -1,9 +1,9 @@
 // The EPS or PDF export's recording of a scene: GL's feedback of the
 // scene, read into gl2ps's primitives. The feedback holds only vertices and
-// their colours, so the line width, point size and blending that the scene
-// draws with pass through it as markers beside them, and the texts that GL
-// draws as bitmaps are kept beside it. Outside an export the setters are
-// plain GL calls.
+// their colours, so the line width, point size, blending and depth test
+// that the scene draws with pass through it as markers beside them, and the
+// texts that GL draws as bitmaps are kept beside it. Outside an export the
+// setters are plain GL calls.
 #pragma once
 
 #include <windows.h>
@@ -18,9 +18,11 @@ namespace trivex {
 // need only hold two floats per text of the page.
 bool beginVectorRecord(GLint size);
 // Closes it before the page ends: the feedback becomes gl2ps's primitives
-// (lines cut into pieces as short as the scene's triangles, so that the
-// depth order hides what the window hides) and the texts its texts; false
-// when the feedback overflowed the buffer (the page then holds nothing).
+// and the texts its texts. The lines and points are tried against the
+// depths the window's faces leave at its pixels: what the window hides is
+// left out, and what it shows is drawn in front of the faces. False when
+// the feedback overflowed the buffer or the depths' memory cannot be had
+// (the page then holds nothing).
 bool endVectorRecord();
 
 // glLineWidth and glPointSize, told to gl2ps while a page is recorded
@@ -28,10 +30,10 @@ bool endVectorRecord();
 void setLineWidth(GLfloat width);
 void setPointSize(GLfloat size);
 
-// Tells gl2ps the line width, point size and blending that GL holds now,
-// where they differ from what it was last told: after a step that may have
-// changed them without the setters above (an attribute pop, a display-list
-// attribute or enable entry).
+// Tells gl2ps the line width, point size, blending and depth test and
+// writes that GL holds now, where they differ from what it was last told:
+// after a step that may have changed them without the setters above (an
+// attribute pop, a display-list attribute or enable entry).
 void recordDrawState();
 
 // While a page is recorded: the text at GL's current raster position, its
@@ -41,8 +43,8 @@ void recordDrawState();
 // lack it.
 void recordText(const char* text, const char* font, GLshort size, const GLfloat colour[4]);
 
-// glPopAttrib of the attributes pushed before, and gl2ps told the line
-// width, point size and blending it restored.
+// glPopAttrib of the attributes pushed before, and gl2ps told the draw
+// state it restored.
 void popAttributes();
 
 }  // namespace trivex

@@ -61,6 +61,9 @@ itemObject* displayList::shownObject(const displayListData* entry) const {
 }
 
 int displayList::play(int32_t picking, drawContext* context) {
+    // The drawing pass has set the depth test and more since an export's
+    // recording began.
+    recordDrawState();
     if (showAxisCue) drawAxisCue();
     if (context) context->scaling = &scaling;
     int result = 0;

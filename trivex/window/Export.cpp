@@ -46,12 +46,14 @@ constexpr GLint kPageTextFloats = 4096;
 // The environment variable that caps, in MB, the memory an export may
 // take: on a shared machine it leaves the rest to others.
 constexpr char kExportMemoryVariable[] = "TRIVEX_EXPORT_MEMORY_MB";
-// gl2ps orders the primitives back to front by their depth. Its BSP tree
-// would split them along each other's planes instead: on a curved surface
-// that multiplies them (a 50 x 50 surface in box axes: 4,800 primitives
-// in, 126,000 out) and grows as the square of their number (a 200 x 200
-// surface took nine minutes), while the depth order differs from it only
-// where primitives overlap on the page.
+// gl2ps orders the faces back to front by their mean depth (n log n); the
+// recording hides the lines and points that the window hides by the
+// window's own depths (VectorRecord.h). gl2ps's BSP tree would split the
+// faces along each other's planes instead: on a curved surface that
+// multiplies them (a 50 x 50 surface in box axes: 4,800 primitives in,
+// 126,000 out) and its time grows nearly as their number squared (a
+// turned surface in box axes as a PDF: 3.9 s at 50 x 50, 45 s at
+// 100 x 100, where this sort takes half a second at 200 x 200).
 constexpr GLint kDepthSort = GL2PS_SIMPLE_SORT;
 constexpr int32_t kFlagAskForFile = 4;
 constexpr int32_t kFlagPath = 0x10;
