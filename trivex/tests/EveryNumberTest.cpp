@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -108,6 +109,14 @@ std::string axesPartCommand(const std::string& name, const numberRow& row,
     return "ModifyTrivex ModifyObject=" + name + " property={0," + row.keyword + "," + values + "}";
 }
 
+// ModifyTrivex's light item takes the light's rows too, several numbers in
+// braces.
+std::string lightCommand(const std::string& name, const numberRow& row, const std::string& values) {
+    const bool brace = row.count > 1 && values[0] != '{';
+    return "ModifyTrivex light=" + name + " " + row.keyword + "=" + (brace ? "{" : "") + values +
+           (brace ? "}" : "");
+}
+
 std::string fogCommand(const std::string& name, const numberRow& row, const std::string& values) {
     return "ModifyTrivex fog=" + name + " " + row.keyword + "=" + values;
 }
@@ -121,6 +130,7 @@ const std::vector<kindTable>& kindTables() {
         {0x10, 0, "cylinder={1,0.5,2.25,9,3},name=%", propertyCommand},
         {0x20, 0, "disk={0.2,1,8,2,15,90},name=%", propertyCommand},
         {0x40, 0, "light=Positional,name=%", propertyCommand, 8},
+        {0x40, 0, "light=Positional,name=%", lightCommand, 8},
         {0x80, 0, "path=track,name=%", propertyCommand},
         {0x100, 0, "ribbon=track,name=%", propertyCommand},
         {0x200, 0, "surface=m,name=%", propertyCommand},
@@ -333,6 +343,26 @@ protected:
         return out;
     }
 
+    // The lines of the macro that name the object, its name in them "o".
+    static std::string objectLines(const std::string& macro, const std::string& name) {
+        std::string out;
+        for (std::string line : lines(macro)) {
+            bool names = false;
+            for (size_t at = 0; (at = line.find("=" + name, at)) != std::string::npos;) {
+                const size_t end = at + 1 + name.size();
+                if (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) {
+                    at = end;
+                    continue;
+                }
+                line.replace(at + 1, name.size(), "o");
+                at += 2;
+                names = true;
+            }
+            if (names) out += line + "\r";
+        }
+        return out;
+    }
+
     // The commands whose objects the text names.
     static std::string culprits(const std::string& text,
                                 const std::map<std::string, std::string>& taken) {
@@ -356,6 +386,7 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
     std::set<std::string> walked;
     std::vector<std::string> windows;
     std::map<std::string, std::string> taken;
+    std::set<std::string> written;
     int windowCount = 0, objectCount = 0;
     for (const kindTable& table : kindTables()) {
         const std::vector<numberRow> rows = kindRows(table.kind, table.part);
@@ -383,7 +414,12 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                     const std::string name = "o" + std::to_string(objectCount);
                     runOk("AppendToTrivex " + withName(table.append, name));
                     const std::string command = table.command(name, row, numbers(row, at, value));
-                    if (tryCommand(hwnd, command) == 0) {
+                    // An object whose lines (but for its name) an earlier
+                    // one of its kind wrote replays as that one did.
+                    if (tryCommand(hwnd, command) == 0 &&
+                        written
+                            .insert(std::to_string(table.kind) + objectLines(macroOf(hwnd), name))
+                            .second) {
                         taken[name] = command;
                         ++objectCount;
                         ++held;
@@ -430,10 +466,13 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
 
     windows.clear();
     taken.clear();
-    // A window takes commands until one is taken; the next gets a new one.
+    // A window takes commands until one leaves a macro that no window
+    // wrote before (but for its name and place); that window is kept for
+    // the replay, and the next command gets a new one. A macro written
+    // before replays as that window's did.
     HWND hwnd = nullptr;
     std::string window;
-    std::set<std::string> replayed;
+    written.clear();
     for (const windowCase& c : cases)
         for (int at = 0; at < c.row.count; ++at)
             for (const char* value : kValues) {
@@ -447,20 +486,15 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                 }
                 const std::string command = withName(c.command.c_str(), numbers(c.row, at, value));
                 if (tryCommand(hwnd, command) != 0) continue;
-                hwnd = nullptr;
-                // A macro that an earlier window wrote (but for its name
-                // and place) replays as that one did.
+                taken[window] += command + "\n";
                 std::string macro;
-                for (const std::string& line : lines(macroOf(windowNamed(window))))
+                for (const std::string& line : lines(macroOf(hwnd)))
                     if (line.rfind("\tMoveWindow", 0) != 0) macro += line + "\r";
                 for (size_t at = 0; (at = macro.find(window, at)) != std::string::npos;)
                     macro.replace(at, window.size(), "W");
-                if (!replayed.insert(macro).second) {
-                    closeWindow(windowNamed(window), 1);
-                    continue;
-                }
+                if (!written.insert(macro).second) continue;
                 windows.push_back(window);
-                taken[window] = command;
+                hwnd = nullptr;
                 // A few windows at a time.
                 if (windows.size() == 24) {
                     replay(windows, taken);

@@ -2,23 +2,11 @@
 // host: the property rows of every kind (and of the axes' parts), and the
 // ModifyTrivex keywords with the window's setting rows. A test walks them
 // so that a row added later is tried without the test being edited.
-#include "Axes.h"
 #include "AxesProperties.h"
-#include "ColorScale.h"
-#include "IsoSurface.h"
 #include "Item.h"
 #include "LightFog.h"
-#include "Matrix4x4.h"
 #include "ObjectKinds.h"
-#include "Path.h"
-#include "Primitives.h"
-#include "Quadrics.h"
-#include "Scatter.h"
 #include "SceneCommands.h"
-#include "StringItem.h"
-#include "Surface.h"
-#include "Texture.h"
-#include "Voxelgram.h"
 #include "WindowSettings.h"
 
 #include <hostsupport/ZULHost.h>
@@ -69,31 +57,8 @@ void describeRows(std::string& out, const propertyRows<T, N>& rows) {
 }
 
 itemObject* newObject(int32_t kind) {
-    switch (kind) {
-        case KIND_LINE: return new line;
-        case KIND_TRIANGLE: return new triangle;
-        case KIND_QUAD: return new quad;
-        case KIND_SPHERE: return new sphere;
-        case KIND_CYLINDER: return new cylinder;
-        case KIND_DISK: return new disk;
-        case KIND_LIGHT: return new light;
-        case KIND_PATH: return new path;
-        case KIND_RIBBON: return new ribbon;
-        case KIND_SURFACE: return new surface;
-        case KIND_ISOSURFACE: return new isoSurface;
-        case KIND_VOXELGRAM: return new voxelgram;
-        case KIND_SCATTER: return new scatter;
-        case KIND_BOX: return new box;
-        case KIND_MATRIX: return new matrix4x4;
-        case KIND_STRING: return new stringItem;
-        case KIND_FOG: return new fog;
-        case KIND_FREE_AXES_CUE: return new freeAxesCue;
-        case KIND_COLOR_SCALE: return new colorScale;
-        case KIND_TETRAHEDRON: return new tetrahedron;
-        case KIND_PIE_WEDGE: return new pieWedge;
-        case KIND_TEXTURE: return new texture;
-        default: return nullptr;
-    }
+    itemObject* object = newObjectOfKind(kind);
+    return object ? object : newDataObject(kind);
 }
 
 void ZUL_CDECL probeEntry() {
