@@ -1,7 +1,8 @@
 // Counts that a draw loops over (subdivisions, angular steps, texture
 // sizes, ticks, grid lines) take values up to what a draw can do: each at
 // its bound is taken and the window draws it; one above is refused with
-// 823 and the window's macro stays as it was.
+// 823 and the window's macro stays as it was. The tick count that the user
+// set is what the macro writes, whether the window has drawn or not.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,34 @@ TEST_F(DrawnCountsTest, CountsBeyondWhatADrawCanDoAreRefused) {
     EXPECT_EQ(run("ModifyTrivex ModifyObject=ax,property={1,numTicks,0}"), kOutOfRange);
     EXPECT_EQ(run("ModifyTrivex ModifyObject=ax,property={1,numTicks,NaN}"), kOutOfRange);
     runOk("ModifyTrivex ModifyObject=ax,property={1,numTicks,1}");
+}
+
+// Canonical ticks are counted at each draw; the count the user aims at
+// stays, so the macro written before the first draw is the one written
+// after it.
+TEST_F(DrawnCountsTest, TickCountStaysWhatTheUserSet) {
+    runOk("NewTrivex/N=Ticks/W=(20,20,320,240)");
+    const HWND window = windowNamed("Ticks");
+    runOk("ModifyTrivex startRecMacro");
+    runOk("AppendToTrivex/D box={1,2,3},name=bx");
+    runOk("AppendToTrivex/D axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,ticks,3}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,tickmarkType,1}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,canonicalIncrement,0.25}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,numTicks,7}");
+    auto tickLines = [this, window] {
+        std::string found;
+        for (const std::string& line : lines(macroOf(window)))
+            if (line.find("numTicks") != std::string::npos ||
+                line.find("tickmarkType") != std::string::npos)
+                found += line + "\n";
+        return found;
+    };
+    const std::string undrawn = tickLines();
+    EXPECT_NE(undrawn.find("{0,numTicks,7}"), std::string::npos) << undrawn;
+    runOk("ModifyTrivex endRecMacro");
+    runOk("ModifyTrivex update=0");
+    EXPECT_EQ(tickLines(), undrawn);
 }
 
 }  // namespace
