@@ -102,7 +102,7 @@ TEST_F(DrawnCountsTest, TickCountStaysWhatTheUserSet) {
     runOk("ModifyTrivex ModifyObject=ax,property={-1,ticks,3}");
     runOk("ModifyTrivex ModifyObject=ax,property={0,tickmarkType,1}");
     runOk("ModifyTrivex ModifyObject=ax,property={0,canonicalIncrement,0.25}");
-    runOk("ModifyTrivex ModifyObject=ax,property={0,numTicks,7}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,numTicks,9}");
     auto tickLines = [this, window] {
         std::string found;
         for (const std::string& line : lines(macroOf(window)))
@@ -112,7 +112,7 @@ TEST_F(DrawnCountsTest, TickCountStaysWhatTheUserSet) {
         return found;
     };
     const std::string undrawn = tickLines();
-    EXPECT_NE(undrawn.find("{0,numTicks,7}"), std::string::npos) << undrawn;
+    EXPECT_NE(undrawn.find("{0,numTicks,9}"), std::string::npos) << undrawn;
     runOk("ModifyTrivex endRecMacro");
     runOk("ModifyTrivex update=0");
     EXPECT_EQ(tickLines(), undrawn);
