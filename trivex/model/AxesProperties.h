@@ -113,7 +113,17 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      getNumber<&axisEntry::lineWidth>, ",lineWidth,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.lineWidth != 1; }},
     // The role bits (isRoleBitsRow).
-    {"AXISTYPE", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::axisType>,
+    // An axis ranging in data coordinates is made so by its axes' kind,
+    // whose line writes no role bits: a command gives that bit to no other
+    // axis (its line would not be written, and the axis would come back
+    // without it).
+    {"AXISTYPE", valueShape::listNumbers, 1,
+     [](axisEntry& e, const propertyValue& value) -> int {
+         if (!given(value)) return 0;
+         if ((TruncateToInt32(value.numbers[0]) & kAxisCustom) && !isCustom(e))
+             return ERR_BAD_PARAMETER;
+         return setNumber<&axisEntry::axisType>(e, value);
+     },
      getNumber<&axisEntry::axisType>, ",axisType,", valueFormat::integer,
      [](const axisEntry& e) { return !isCustom(e); }},
     {"AXISSCALINGMODE", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::axisScalingMode>,

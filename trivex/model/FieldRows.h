@@ -99,6 +99,15 @@ int setNonZeroFlag(T& item, const propertyValue& value) {
     return 0;
 }
 
+// A flag that a number whose whole part is not 0 sets and any other clears:
+// the truth the whole number would have, kept as 1, so that every line that
+// writes the flag (the kind's and the base's) reads back the same field.
+template <auto Field, class T>
+int setWholeNumberFlag(T& item, const propertyValue& value) {
+    if (given(value)) item.*Field = TruncateToInt32(value.numbers[0]) != 0 ? 1 : 0;
+    return 0;
+}
+
 // A flag that a number above 0 sets and any other clears.
 template <auto Field, class T>
 int setPositiveFlag(T& item, const propertyValue& value) {

@@ -178,8 +178,8 @@ int parseBracedValues(double* values, int32_t count, char* name) {
     return parseOptionalName(name);
 }
 
-// A new object of a kind that is made from values or a name; null for a
-// kind this build does not make.
+}  // namespace
+
 itemObject* newObjectOfKind(int32_t kind) {
     switch (kind) {
         case KIND_LINE: return new line;
@@ -202,6 +202,8 @@ itemObject* newObjectOfKind(int32_t kind) {
         default: return nullptr;
     }
 }
+
+namespace {
 
 // Whether a creation list's subdivisions can be drawn: more than a quadric
 // takes are refused, as its SLICES and STACKS properties refuse them.
@@ -280,7 +282,8 @@ int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes, int32_t* la
     }
 }
 
-// A new data object of a kind; null for a kind this build does not make.
+}  // namespace
+
 itemObject* newDataObject(int32_t kind) {
     switch (kind) {
         case KIND_MATRIX: return new matrix4x4;
@@ -293,6 +296,8 @@ itemObject* newDataObject(int32_t kind) {
         default: return nullptr;
     }
 }
+
+namespace {
 
 // The clone of an object by its kind: 0 and the copy with everything it
 // owns, or ERR_NOMEM (nothing made); ERR_UNKNOWN_OBJECT_TYPE for a group
