@@ -126,13 +126,14 @@ constexpr propertyRow<texture> settingRow(const char* keyword, const char* line)
 }
 
 // A size in pixels, written always: a value whose whole part is not above 0
-// leaves it.
+// leaves it, one above the largest size is refused.
 template <int32_t texture::*Field>
 constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
     return {keyword,
             valueShape::optionalNumbers,
             1,
             [](texture& item, const propertyValue& value) -> int {
+                if (std::trunc(value.numbers[0]) > texture::kMaxSize) return ERR_OUT_OF_RANGE;
                 if (value.numbers[0] >= 1) item.*Field = TruncateToInt32(value.numbers[0]);
                 return 0;
             },
