@@ -579,7 +579,8 @@ private:
         const int32_t ticks = (checked(ID_SHOW_TICKS) ? 1 : 0) | (checked(ID_SHOW_LABELS) ? 2 : 0);
         forChosen([ticks](axisEntry& e) { e.ticks = ticks; });
         int n = 0;
-        if (editedInt(ID_NUM_TICKS, &n) && n > 0) forChosen([n](axisEntry& e) { e.numTicks = n; });
+        if (editedInt(ID_NUM_TICKS, &n) && n > 0 && n <= kMaxTicks)
+            forChosen([n](axisEntry& e) { e.numTicks = n; });
         if (checked(ID_MANUAL)) {
             forChosen([](axisEntry& e) { e.tickmarkType = 1; });
             double v = 0;
@@ -665,6 +666,7 @@ private:
                 } else {
                     primaryCount = p.gridPrimaryCount;
                     getInt(ID_PRIMARY_COUNT, &primaryCount);
+                    if (primaryCount > kMaxGridParts) primaryCount = p.gridPrimaryCount;
                 }
             }
             if (checked(ID_SECONDARY)) {
@@ -674,6 +676,7 @@ private:
                 } else {
                     secondaryCount = p.gridSecondaryCount;
                     getInt(ID_SECONDARY_COUNT, &secondaryCount);
+                    if (secondaryCount > kMaxGridParts) secondaryCount = p.gridSecondaryCount;
                 }
             }
         }

@@ -185,7 +185,7 @@ public:
         int32_t ticks = scale->tickCount;
         double typedTicks;
         if (getDouble(TICKS_FIELD, &typedTicks) == 1 && typedTicks >= 0 &&
-            typedTicks < 2147483648.0)
+            typedTicks < kMaxTicks + 1.0)
             ticks = static_cast<int32_t>(typedTicks);
         float frameWidth = scale->frameLineWidth, tickLength = scale->tickLength,
               fontScale = scale->fontScale;

@@ -273,7 +273,8 @@ public:
     int validate() override {
         char name[32];
         if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
-        // Sizes may not be negative; slices and stacks (rings) at least 1.
+        // Sizes may not be negative; slices and stacks (rings) at least 1
+        // and no more than the drawing can do.
         double v[4] = {};
         int32_t slices = object.slices, stacks = object.stacks;
         if (kind == KIND_SPHERE) {
@@ -292,8 +293,8 @@ public:
             if (int bad = readDouble(16, &v[2])) return bad;
             if (int bad = readDouble(17, &v[3])) return bad;
         }
-        if (int bad = readInt(14, &slices, 1)) return bad;
-        if (int bad = readInt(15, &stacks, 1)) return bad;
+        if (int bad = readInt(14, &slices, 1, kMaxQuadricSubdivisions)) return bad;
+        if (int bad = readInt(15, &stacks, 1, kMaxQuadricSubdivisions)) return bad;
 
         if (kind == KIND_SPHERE) {
             static_cast<sphere&>(object).radius = v[0];
@@ -499,8 +500,8 @@ public:
         float priority = object.priority;
         int32_t width = object.width, height = object.height;
         if (int bad = readFloat(15, &priority)) return bad;
-        if (int bad = readInt(25, &width, 1)) return bad;
-        if (int bad = readInt(26, &height, 1)) return bad;
+        if (int bad = readInt(25, &width, 1, texture::kMaxSize)) return bad;
+        if (int bad = readInt(26, &height, 1, texture::kMaxSize)) return bad;
         int32_t values[kConstantCount];
         for (size_t i = 0; i < kConstantCount; ++i) {
             values[i] = object.*(constants()[i].field);

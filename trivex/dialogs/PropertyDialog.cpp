@@ -139,10 +139,10 @@ int propertyDialog::readFloat(int id, float* value, float minimum, float maximum
     return 0;
 }
 
-int propertyDialog::readInt(int id, int32_t* value, int32_t minimum) const {
+int propertyDialog::readInt(int id, int32_t* value, int32_t minimum, int32_t maximum) const {
     int v = *value;
     getInt(id, &v);
-    if (v < minimum) {
+    if (v < minimum || v > maximum) {
         flagInvalidItem(id);
         return id;
     }

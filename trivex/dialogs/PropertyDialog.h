@@ -127,7 +127,8 @@ protected:
                    double maximum = HUGE_VAL) const;
     int readFloat(int id, float* value, float minimum = -HUGE_VALF,
                   float maximum = HUGE_VALF) const;
-    int readInt(int id, int32_t* value, int32_t minimum = INT32_MIN) const;
+    int readInt(int id, int32_t* value, int32_t minimum = INT32_MIN,
+                int32_t maximum = INT32_MAX) const;
     // Writes a run of doubles into consecutive fields ("%g").
     void setDoubles(int firstId, const double* values, int count) const;
     void setFloats(int firstId, const float* values, int count) const;

@@ -17,6 +17,11 @@ namespace trivex {
 struct boxLimits;
 
 // One face of the box, or the lines of one volume grid.
+// The most parts a face's grid cuts it into: each part is one line, and a
+// face cut into more parts than a 4096-pixel window has pixels across
+// would be filled with lines, not ruled.
+constexpr int32_t kMaxGridParts = 4096;
+
 struct planeRecord {
     // Bit 1 fill; bits 2, 4, 8, 0x10 grid lines; bit 4 the first set at
     // the ticks, bit 0x10 the second set at the ticks (else evenly);

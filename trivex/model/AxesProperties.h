@@ -113,7 +113,17 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      getNumber<&axisEntry::lineWidth>, ",lineWidth,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.lineWidth != 1; }},
     // The role bits (isRoleBitsRow).
-    {"AXISTYPE", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::axisType>,
+    // An axis ranging in data coordinates is made so by its axes' kind,
+    // whose line writes no role bits: a command gives that bit to no other
+    // axis (its line would not be written, and the axis would come back
+    // without it).
+    {"AXISTYPE", valueShape::listNumbers, 1,
+     [](axisEntry& e, const propertyValue& value) -> int {
+         if (!given(value)) return 0;
+         if ((TruncateToInt32(value.numbers[0]) & kAxisCustom) && !isCustom(e))
+             return ERR_BAD_PARAMETER;
+         return setNumber<&axisEntry::axisType>(e, value);
+     },
      getNumber<&axisEntry::axisType>, ",axisType,", valueFormat::integer,
      [](const axisEntry& e) { return !isCustom(e); }},
     {"AXISSCALINGMODE", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::axisScalingMode>,
@@ -170,7 +180,8 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
     {"FONTSCALEFACTOR", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::fontScaleFactor>,
      getNumber<&axisEntry::fontScaleFactor>, ",fontScaleFactor,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.fontScaleFactor != 1; }},
-    {"NUMTICKS", valueShape::plainNumbers, 1, setNumber<&axisEntry::numTicks>,
+    // At least one: no count gives ticks at every unit of the range.
+    {"NUMTICKS", valueShape::plainNumbers, 1, setNumberWithin<&axisEntry::numTicks, 1, kMaxTicks>,
      getNumber<&axisEntry::numTicks>, ",numTicks,", valueFormat::integer,
      [](const axisEntry& e) { return e.numTicks != 5; }},
     // The data range of a custom axis.
@@ -297,10 +308,12 @@ inline constexpr propertyRow<planeRecord> kFaceRows[]{
     {"GRIDLINESCOLOR", valueShape::color, 4, setNumbers<&planeRecord::gridLinesColor>,
      getNumbers<&planeRecord::gridLinesColor>, ",gridLinesColor,", valueFormat::exactDouble,
      [](const planeRecord& p) { return (p.gridType & 0x20) != 0; }},
-    {"GRIDPRIMARYCOUNT", valueShape::plainNumbers, 1, setNumber<&planeRecord::gridPrimaryCount>,
+    {"GRIDPRIMARYCOUNT", valueShape::plainNumbers, 1,
+     setNumberWithin<&planeRecord::gridPrimaryCount, INT32_MIN, kMaxGridParts>,
      getNumber<&planeRecord::gridPrimaryCount>, ",gridPrimaryCount,", valueFormat::integer,
      [](const planeRecord& p) { return (p.gridType & 0x20) != 0; }},
-    {"GRIDSECONDARYCOUNT", valueShape::plainNumbers, 1, setNumber<&planeRecord::gridSecondaryCount>,
+    {"GRIDSECONDARYCOUNT", valueShape::plainNumbers, 1,
+     setNumberWithin<&planeRecord::gridSecondaryCount, INT32_MIN, kMaxGridParts>,
      getNumber<&planeRecord::gridSecondaryCount>, ",gridSecondaryCount,", valueFormat::integer,
      [](const planeRecord& p) { return (p.gridType & 0x20) != 0; }},
     {"GRIDLINEWIDTH", valueShape::listNumbers, 1,

@@ -16,6 +16,7 @@
 
 #include "NameRules.h"
 #include "PropertyTable.h"
+#include "TrivexErrors.h"
 
 #include <hostsupport/NumConvert.h>
 
@@ -72,10 +73,38 @@ int setCount(T& item, const propertyValue& value) {
     return 0;
 }
 
+// A count that the drawing loops over, of at most Most: one above it is
+// refused (ERR_OUT_OF_RANGE) and the field keeps what it had; below it
+// the count is taken as setCount takes it.
+template <auto Field, int32_t Most, class T>
+int setCountAtMost(T& item, const propertyValue& value) {
+    if (std::trunc(value.numbers[0]) > Most) return ERR_OUT_OF_RANGE;
+    return setCount<Field>(item, value);
+}
+
+// A whole number from Least to Most, truncated towards zero; any other,
+// NaN too, is refused (ERR_OUT_OF_RANGE) and the field keeps what it had.
+template <auto Field, int32_t Least, int32_t Most, class T>
+int setNumberWithin(T& item, const propertyValue& value) {
+    const double number = std::trunc(value.numbers[0]);
+    if (!(number >= Least && number <= Most)) return ERR_OUT_OF_RANGE;
+    storeNumber(item.*Field, number);
+    return 0;
+}
+
 // A flag that any number but 0 sets and 0 clears.
 template <auto Field, class T>
 int setNonZeroFlag(T& item, const propertyValue& value) {
     if (given(value)) item.*Field = value.numbers[0] != 0 ? 1 : 0;
+    return 0;
+}
+
+// A flag that a number whose whole part is not 0 sets and any other clears:
+// the truth the whole number would have, kept as 1, so that every line that
+// writes the flag (the kind's and the base's) reads back the same field.
+template <auto Field, class T>
+int setWholeNumberFlag(T& item, const propertyValue& value) {
+    if (given(value)) item.*Field = TruncateToInt32(value.numbers[0]) != 0 ? 1 : 0;
     return 0;
 }
 

@@ -266,7 +266,7 @@ constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
         [](const pieWedge& item) { return item.colorMode == 1 || item.colorMode == 2; }),
     wedgeColorRow<&pieWedge::sidesColor>("SIDESRGBA", " property={ sidesRGBA,",
                                          [](const pieWedge& item) { return item.colorMode == 2; }),
-    {"SLICES", valueShape::listNumbers, 1, setCount<&pieWedge::slices>,
+    {"SLICES", valueShape::listNumbers, 1, setCountAtMost<&pieWedge::slices, kMaxWedgeSlices>,
      getNumber<&pieWedge::slices>, " property={ slices,", valueFormat::integer},
     {"TRANSLATE", valueShape::listNumbers, 3, setNumbers<&pieWedge::translation>,
      getNumbers<&pieWedge::translation>, " property={ translate,", valueFormat::exactFloat},
@@ -280,7 +280,8 @@ constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
          return 0;
      },
      nullptr},
-    // Moves the wedge by the distance along its middle angle.
+    // Moves the wedge by the distance along its middle angle: the distance
+    // lands in the translation's floats, so it is held to their range.
     {"RADIALOFFSET", valueShape::listNumbers, 1,
      [](pieWedge& item, const propertyValue& value) -> int {
          const double offset = value.numbers[0];
@@ -290,7 +291,7 @@ constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
          item.translation[1] = static_cast<float>(offset * std::sin(middle));
          return 0;
      },
-     nullptr},
+     nullptr, nullptr, valueFormat::exactFloat},
     inheritedRow<pieWedge, baseRow::colorMaterialFront>(),
     inheritedRow<pieWedge, baseRow::colorMaterialBack>(),
     inheritedRow<pieWedge, baseRow::shininess>(),

@@ -12,6 +12,14 @@ struct GLUquadric;
 
 namespace trivex {
 
+// The most slices, and the most stacks (rings), that a quadric takes. GLU
+// draws slices x stacks facets into the object's display list: 1000 of
+// each are a million facets, about a second to compile, and each facet of
+// a sphere that fills a 4096-pixel window is still 13 pixels wide. Ten
+// times as many would take minutes and gigabytes to draw facets that no
+// window shows.
+constexpr int32_t kMaxQuadricSubdivisions = 1000;
+
 class quadricObject : public itemObject {
 public:
     quadricObject(int32_t slices, int32_t stacks) : slices(slices), stacks(stacks) {}

@@ -125,14 +125,16 @@ constexpr propertyRow<texture> settingRow(const char* keyword, const char* line)
             [](const texture& item) { return item.*Field != Default; }};
 }
 
-// A size in pixels, written always: a value not above 0 leaves it.
+// A size in pixels, written always: a value whose whole part is not above 0
+// leaves it, one above the largest size is refused.
 template <int32_t texture::*Field>
 constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
     return {keyword,
             valueShape::optionalNumbers,
             1,
             [](texture& item, const propertyValue& value) -> int {
-                if (value.numbers[0] > 0) item.*Field = TruncateToInt32(value.numbers[0]);
+                if (std::trunc(value.numbers[0]) > texture::kMaxSize) return ERR_OUT_OF_RANGE;
+                if (value.numbers[0] >= 1) item.*Field = TruncateToInt32(value.numbers[0]);
                 return 0;
             },
             [](const texture& item, propertyValue& value) { value = oneNumber(item.*Field); },

@@ -39,6 +39,12 @@ public:
     // or type is unknown or a size is not positive.
     int64_t bytesNeeded() const;
 
+    // The largest width and height a texture takes: the largest texture
+    // that GL implementations make (Mesa's and most drivers' limit), whose
+    // RGBA copy in GL is already 1 GiB. GL refuses a larger one, and the
+    // drawing would halve it at each draw until it fitted.
+    static constexpr int32_t kMaxSize = 16384;
+
     int32_t textureTarget = 3553;  // GL_TEXTURE_2D
     int32_t genCoordinate = 8192;  // GL_S
     float priority = 1;

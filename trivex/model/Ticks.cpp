@@ -313,10 +313,12 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
                                 axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
                                 custom, 0, 0, 0, 0);
     } else {
+        // The walk counts its ticks itself: numTicks stays what the user
+        // set, so that the window's macro does not change with a draw.
         const double p = canonicalPower == 0 ? 1 : std::pow(10.0, canonicalPower);
         const double m = canonicalIncrement * p;
         double v = canonicalTick;
-        numTicks = 0;
+        int32_t count = 0;
         if (v < axisMinValue || v > axisMaxValue) {
             double first = firstTickValue, last = lastTickValue;
             return record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
@@ -330,19 +332,19 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
         const double steps = (axisMaxValue - axisMinValue) / m;
         bool tooMany = !(m > 0) || steps > kMaxCanonicalTicks + 2;
         if (!tooMany) {
-            numTicks = 1;
-            while (v - m > axisMinValue && numTicks <= kMaxCanonicalTicks) {
+            count = 1;
+            while (v - m > axisMinValue && count <= kMaxCanonicalTicks) {
                 v -= m;
-                ++numTicks;
+                ++count;
             }
             firstTickValue = v;
             double u = canonicalTick;
-            while (u + m < axisMaxValue && numTicks <= kMaxCanonicalTicks) {
+            while (u + m < axisMaxValue && count <= kMaxCanonicalTicks) {
                 u += m;
-                ++numTicks;
+                ++count;
             }
             lastTickValue = u;
-            tooMany = numTicks > kMaxCanonicalTicks;
+            tooMany = count > kMaxCanonicalTicks;
         }
         if (tooMany) {
             tickmarkType = kTicksAutomatic;
@@ -350,10 +352,9 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
             return ERR_TOO_MANY_TICKS;
         }
         double first = firstTickValue / p, last = lastTickValue / p;
-        result =
-            record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
-                           numTicks, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
-                           custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
+        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
+                                count, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
+                                custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
     }
     if (result != 0) return ERR_NOMEM;
     // Automatic ticks keep their first and last in units of 10^power;

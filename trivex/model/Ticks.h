@@ -39,6 +39,13 @@ enum : uint32_t {
 
 // More canonical ticks than this are refused.
 constexpr int32_t kMaxCanonicalTicks = 40;
+// The most ticks an axis may aim at (numTicks, a colour scale's tick
+// count): automatic ticks come up to one and a half times as many, each
+// with its label of outline glyphs, on each of up to twelve axes. At this
+// count a box of twelve labelled axes draws in about a third of a second
+// with software GL; many more would stall every redraw, and their labels
+// would overlap on any axis a window shows.
+constexpr int32_t kMaxTicks = 100;
 // The history line of a refused canonical computation.
 extern const char kTooManyTicksNotice[];
 

@@ -120,7 +120,7 @@ constexpr propertyRow<voxelgram> kVoxelRows[] = {
     {"POINTSIZE", valueShape::listNumbers, 1, setNumberAtLeast<&voxelgram::lineWidth, 0>,
      getNumber<&voxelgram::lineWidth>, " property={ pointSize,", valueFormat::exactDouble,
      differs<&voxelgram::lineWidth, 1.0>},
-    {"CALCNORMALS", valueShape::listNumbers, 1, setGivenNumber<&voxelgram::calcNormals>,
+    {"CALCNORMALS", valueShape::listNumbers, 1, setWholeNumberFlag<&voxelgram::calcNormals>,
      getNumber<&voxelgram::calcNormals>, " property={ calcNormals,", valueFormat::integer,
      differs<&voxelgram::calcNormals, 0>},
     {"CLIPPED", valueShape::listNumbers, 1, setPositiveFlag<&voxelgram::clipped>,

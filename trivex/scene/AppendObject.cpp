@@ -28,6 +28,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -177,8 +178,8 @@ int parseBracedValues(double* values, int32_t count, char* name) {
     return parseOptionalName(name);
 }
 
-// A new object of a kind that is made from values or a name; null for a
-// kind this build does not make.
+}  // namespace
+
 itemObject* newObjectOfKind(int32_t kind) {
     switch (kind) {
         case KIND_LINE: return new line;
@@ -202,8 +203,19 @@ itemObject* newObjectOfKind(int32_t kind) {
     }
 }
 
-// The object's own values from a creation list.
-void setValues(itemObject* object, const double* v) {
+namespace {
+
+// Whether a creation list's subdivisions can be drawn: more than a quadric
+// takes are refused, as its SLICES and STACKS properties refuse them.
+bool subdivisionsDrawable(const double* v, int32_t first) {
+    for (int32_t i = first; i < first + 2; ++i)
+        if (std::trunc(v[i]) > kMaxQuadricSubdivisions) return false;
+    return true;
+}
+
+// The object's own values from a creation list: 0, or ERR_OUT_OF_RANGE
+// for subdivisions that cannot be drawn (the object is then left as made).
+int setValues(itemObject* object, const double* v) {
     switch (object->kind) {
         case KIND_LINE:
         case KIND_TRIANGLE:
@@ -213,6 +225,7 @@ void setValues(itemObject* object, const double* v) {
                 for (int32_t i = 0; i < object->vertexCount; ++i) object->vertices[i] = v[i];
             break;
         case KIND_SPHERE: {
+            if (!subdivisionsDrawable(v, 1)) return ERR_OUT_OF_RANGE;
             auto* s = static_cast<sphere*>(object);
             s->radius = v[0];
             s->slices = TruncateToInt32(v[1]);
@@ -220,6 +233,7 @@ void setValues(itemObject* object, const double* v) {
             break;
         }
         case KIND_CYLINDER: {
+            if (!subdivisionsDrawable(v, 3)) return ERR_OUT_OF_RANGE;
             auto* c = static_cast<cylinder*>(object);
             c->baseRadius = v[0];
             c->topRadius = v[1];
@@ -229,6 +243,7 @@ void setValues(itemObject* object, const double* v) {
             break;
         }
         case KIND_DISK: {
+            if (!subdivisionsDrawable(v, 2)) return ERR_OUT_OF_RANGE;
             auto* d = static_cast<disk*>(object);
             d->innerRadius = v[0];
             d->outerRadius = v[1];
@@ -243,6 +258,7 @@ void setValues(itemObject* object, const double* v) {
             break;
         default: break;
     }
+    return 0;
 }
 
 // The shape a wave must have for a data kind: 0, or the kind's code for
@@ -266,7 +282,8 @@ int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes, int32_t* la
     }
 }
 
-// A new data object of a kind; null for a kind this build does not make.
+}  // namespace
+
 itemObject* newDataObject(int32_t kind) {
     switch (kind) {
         case KIND_MATRIX: return new matrix4x4;
@@ -279,6 +296,8 @@ itemObject* newDataObject(int32_t kind) {
         default: return nullptr;
     }
 }
+
+namespace {
 
 // The clone of an object by its kind: 0 and the copy with everything it
 // owns, or ERR_NOMEM (nothing made); ERR_UNKNOWN_OBJECT_TYPE for a group
@@ -423,7 +442,8 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
     std::unique_ptr<itemObject> object;
     if (int err = madeObject(newObjectOfKind, kind, object, ERR_UNSUPPORTED)) return err;
     if (int err = object->setKind(kind)) return err;
-    if (values) setValues(object.get(), values);
+    if (values)
+        if (int err = setValues(object.get(), values)) return err;
     // The family of new axes comes as the first value.
     if (kind == KIND_AXES)
         if (int err = static_cast<axes*>(object.get())

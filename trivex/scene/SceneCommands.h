@@ -8,6 +8,8 @@
 
 namespace trivex {
 
+class itemObject;
+
 // ModifyTrivex's keywords, in table order.
 enum modifyKeyword : int32_t {
     MOD_CLEAR,
@@ -89,6 +91,12 @@ enum modifyKeyword : int32_t {
 
 // The upper-case words, ended by an empty one.
 extern const char* const kModifyKeywords[MOD_KEYWORD_COUNT + 1];
+// A new object of a kind that is made from values or a name, and a new
+// data object of a kind (made from a wave); null for a kind that the
+// routine does not make. AppendObject.cpp.
+itemObject* newObjectOfKind(int32_t kind);
+itemObject* newDataObject(int32_t kind);
+
 // True for the keywords that address the current group scene when the
 // command begins with one of them.
 bool appliesToGroup(int32_t keyword);

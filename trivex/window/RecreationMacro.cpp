@@ -85,7 +85,12 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
         out.fail(
             windowSettings::write(text, *this, {MOD_AUTOSCALING, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
-    if (listMode == 1) out.plain("\tModifyTrivex compile\r");
+    // A new window takes its list mode from the preferences: the macro
+    // names the mode it draws with either way.
+    if (listMode == 1)
+        out.plain("\tModifyTrivex compile\r");
+    else
+        out.plain("\tModifyTrivex listMode=0");
 
     if (info) {
         if (out.error() == 0) out.fail(info->writeRecreation(text));

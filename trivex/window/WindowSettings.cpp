@@ -8,6 +8,7 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -60,9 +61,12 @@ constexpr propertyRow<plotWindow> windowSettings::colorRow(const char* keyword) 
 std::span<const propertyRow<plotWindow>> windowSettings::rows() {
     // The rows that write a line stand in the order of the macro's lines.
     static constexpr propertyRow<plotWindow> kRows[] = {
+        // A mode is a word of the scaling bits, as the option is; any other
+        // number is refused.
         {"SCALINGMODE", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t mode = integerOf(value);
+             if (mode < 0 || mode > kLargestScalingWord) return ERR_BAD_PARAMETER;
              if (mode != w.scalingMode) {
                  w.scalingMode = mode;
                  w.autoscaleNeeded = 1;
@@ -96,9 +100,13 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              for (int32_t i = 0; i < 6; ++i) value.numbers[i] = w.userBox[i];
              value.count = 6;
          },
+         // Written once a box was set: a mode with the user box's bit and
+         // no box (its limits NaN) comes back as the same mode alone.
          "setOuterBox={", valueFormat::exactFloat,
-         [](const plotWindow& w) { return (w.scalingMode & kUserBoxMode) != 0; }, nullptr, false,
-         ERR_BAD_OUTER_BOX},
+         [](const plotWindow& w) {
+             return (w.scalingMode & kUserBoxMode) != 0 && !std::isnan(w.userBox[0]);
+         },
+         nullptr, false, ERR_BAD_OUTER_BOX},
         {"SCALINGOPTION", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t option = integerOf(value);
@@ -110,7 +118,9 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          },
          integerValue<&plotWindow::scalingOption>, "scalingOption=", valueFormat::integer,
          [](const plotWindow& w) { return w.scalingOption > 0; }},
-        // The macro turns autoscaling on with the word 1.
+        // The macro turns autoscaling on with the word 1, and off with 0
+        // where no user box (which turns it off itself) is set: a new
+        // window scales automatically.
         {"AUTOSCALING", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t word = integerOf(value);
@@ -122,7 +132,9 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              return 0;
          },
          flagValue<&plotWindow::autoScaling>, "autoscaling=", valueFormat::integer,
-         isSet<&plotWindow::autoScaling>},
+         [](const plotWindow& w) {
+             return w.autoScaling != 0 || (w.scalingMode & kUserBoxMode) == 0;
+         }},
         // Only a zoom factor that the view can be drawn with.
         {"ZOOMLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
