@@ -454,6 +454,33 @@ TEST_F(ScatterTest, AxesMarkersDrawTheirThreeAxes) {
     EXPECT_EQ(beyond, 0);
 }
 
+// A marker that sets colours of its own (the axes marker's red, green and
+// blue lines) is followed by a marker in the scatter's colour again: the
+// colour given once for markers of one colour is given anew after it.
+TEST_F(ScatterTest, MarkerAfterOneWithItsOwnColoursTakesTheScatterColour) {
+    runOk("NewTrivex/N=P");
+    makeMatrix("xyz", 2, 3, {0, 0, 0, 1, 0.5, 0.25});
+    runOk("Make/O/N=2 kinds = {6, 2}");
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={COLOR,1,0,0,1}");
+    runOk("ModifyTrivex ModifyObject=sc property={TYPEWAVE,kinds}");
+    runOk("ModifyTrivex ModifyObject=sc property={MARKERTYPE,1}");
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = readBack(windowNamed("P"), width, height);
+    ASSERT_FALSE(pixels.empty());
+    // The sphere at scene (1, 1), drawn after the axes at (-1, -1).
+    const int cx = static_cast<int>(3.0 / 4 * width), cy = static_cast<int>(3.0 / 4 * height);
+    int red = 0, other = 0;
+    for (int py = cy - 6; py <= cy + 6; ++py)
+        for (int px = cx - 6; px <= cx + 6; ++px) {
+            const unsigned char* p = &pixels[static_cast<size_t>((py * width + px) * 3)];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) continue;
+            ++(p[0] > 150 && p[1] < 100 && p[2] < 100 ? red : other);
+        }
+    EXPECT_GT(red, 20) << vorn::history();
+    EXPECT_EQ(other, 0);
+}
+
 // Text markers come from the font that the redraw builds and are drawn in
 // the text pass: a marker's glyphs start at its place, and an empty text
 // draws nothing.
