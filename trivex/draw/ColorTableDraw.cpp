@@ -16,17 +16,24 @@ void setColorByValue(double value, const waveRef* ref, const float* colors, int3
     runColor3f(triple[0], triple[1], triple[2]);
 }
 
-void ctabApplyColor(const ctabScaling& scaling, int32_t index, const float* colors) {
+void ctabColorValues(const ctabScaling& scaling, int32_t index, const float* colors,
+                     float rgba[4]) {
     if (index <= 0) {
         const float* c = scaling.belowColor;
-        safeColor4f(c[0], c[1], c[2], c[3]);
+        safeColorValues(c[0], c[1], c[2], c[3], rgba);
     } else if (index > scaling.colorCount) {
         const float* c = scaling.aboveColor;
-        safeColor4f(c[0], c[1], c[2], c[3]);
+        safeColorValues(c[0], c[1], c[2], c[3], rgba);
     } else {
         const float* c = colors + 3 * index;
-        safeColor4f(c[0], c[1], c[2], scaling.ctabAlpha);
+        safeColorValues(c[0], c[1], c[2], scaling.ctabAlpha, rgba);
     }
+}
+
+void ctabApplyColor(const ctabScaling& scaling, int32_t index, const float* colors) {
+    float rgba[4];
+    ctabColorValues(scaling, index, colors, rgba);
+    runColor4fv(rgba);
 }
 
 void ctabColorVertex(const ctabScaling& scaling, float x, float y, float z, const float* colors) {

@@ -18,6 +18,8 @@ void setColorByValue(double value, const waveRef* ref, const float* colors, int3
 // The GL colour of an index: 0 belowColor, above n aboveColor, else the
 // table colour with ctabAlpha.
 void ctabApplyColor(const ctabScaling& scaling, int32_t index, const float* colors);
+// The four values that ctabApplyColor gives GL for an index.
+void ctabColorValues(const ctabScaling& scaling, int32_t index, const float* colors, float rgba[4]);
 // ctabIndicesFor for one vertex, then ctabApplyColor.
 void ctabColorVertex(const ctabScaling& scaling, float x, float y, float z, const float* colors);
 

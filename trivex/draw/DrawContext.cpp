@@ -99,13 +99,23 @@ void drawAxisCue() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
-void safeColor4d(double r, double g, double b, double a) {
+void safeColorValues(double r, double g, double b, double a, float rgba[4]) {
     const long double product = static_cast<long double>(r) * g * b * a;
-    if (std::isnan(static_cast<double>(product)))
-        runColor4f(1, 1, 1, 0.01f);
-    else
-        runColor4f(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b),
-                   static_cast<GLfloat>(a));
+    if (std::isnan(static_cast<double>(product))) {
+        rgba[0] = rgba[1] = rgba[2] = 1;
+        rgba[3] = 0.01f;
+    } else {
+        rgba[0] = static_cast<float>(r);
+        rgba[1] = static_cast<float>(g);
+        rgba[2] = static_cast<float>(b);
+        rgba[3] = static_cast<float>(a);
+    }
+}
+
+void safeColor4d(double r, double g, double b, double a) {
+    float rgba[4];
+    safeColorValues(r, g, b, a, rgba);
+    runColor4fv(rgba);
 }
 
 void safeColor4f(float r, float g, float b, float a) {

@@ -56,6 +56,8 @@ void restoreColorMaterial(const drawContext* state);
 // alpha 0.01 instead, so that bad data show faintly and never poison GL.
 void safeColor4d(double r, double g, double b, double a);
 void safeColor4f(float r, float g, float b, float a);
+// The four values that safeColor4d gives GL for a colour.
+void safeColorValues(double r, double g, double b, double a, float rgba[4]);
 
 // The colours of the front and the back faces drawn next, as colour
 // material for ambient and diffuse light: the front colour goes into the

@@ -123,6 +123,32 @@ bool drawsOnePointRun(const scatter& item, const drawContext* context) {
     return oneShape && oneSize && item.dropLines == 0 && !crystal;
 }
 
+// The colour current in GL while the markers are drawn: a marker whose
+// colour is current already is drawn without giving it again, which spares
+// a call per marker in the compile and the list a colour change at each
+// marker it plays.
+class currentColor {
+public:
+    void set(const float rgba[4]) {
+        if (known_ && std::memcmp(rgba, rgba_, sizeof rgba_) == 0) return;
+        std::memcpy(rgba_, rgba, sizeof rgba_);
+        known_ = true;
+        runColor4fv(rgba);
+    }
+    // After a drawing that may have set a colour of its own.
+    void forget() { known_ = false; }
+
+private:
+    float rgba_[4] = {};
+    bool known_ = false;
+};
+
+// Markers that set no colour of their own: the quadric shapes, the box
+// and the point.
+bool keepsColor(int32_t code) {
+    return code == MARKER_POINT || listableShape(code);
+}
+
 int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context);
 bool sharesOneMarker(const scatter& item);
 void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
@@ -244,6 +270,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
     }
 
     const int32_t* abortOff = context ? &context->abortCheckOff : nullptr;
+    currentColor color;
     for (int32_t i = 0; i < rows; ++i) {
         if (i % kAbortCheckRows == 0 && checkAbort(abortOff)) return kDrawAborted;
         double x, y, z;
@@ -262,20 +289,28 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         if (std::isnan(x) || std::isnan(y) || std::isnan(z)) continue;
 
         if (!pointRun) glPushMatrix();
+        float rgba[4];
         switch (item.scatterColorType) {
             case SCATTER_COLOR_WAVE: {
                 float r, g, b, a;
                 state.colors.grid.readColor(i, r, g, b, a);
-                safeColor4d(r, g, b, a);
+                safeColorValues(r, g, b, a, rgba);
+                color.set(rgba);
                 break;
             }
             case SCATTER_COLOR_FIXED:
-                safeColor4d(item.color[0], item.color[1], item.color[2], item.color[3]);
+                safeColorValues(item.color[0], item.color[1], item.color[2], item.color[3], rgba);
+                color.set(rgba);
                 break;
-            case SCATTER_COLOR_TABLE:
-                ctabColorVertex(item.markerScaling, static_cast<float>(x), static_cast<float>(y),
-                                static_cast<float>(z), item.colorTable.get());
+            case SCATTER_COLOR_TABLE: {
+                const float at[3] = {static_cast<float>(x), static_cast<float>(y),
+                                     static_cast<float>(z)};
+                int32_t index = 0;
+                ctabIndicesFor(item.markerScaling, &at[0], &at[1], &at[2], &index, 1);
+                ctabColorValues(item.markerScaling, index, item.colorTable.get(), rgba);
+                color.set(rgba);
                 break;
+            }
             default: break;
         }
         if (pointRun) {
@@ -340,7 +375,11 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         }
         drawMarker(item, state, code, text, pass, context);
         glPopMatrix();
-        if (item.dropLines != 0) drawDropLines(item, x, y, z);
+        if (!keepsColor(code)) color.forget();
+        if (item.dropLines != 0) {
+            drawDropLines(item, x, y, z);
+            if (item.dropLineColorType != 0) color.forget();
+        }
     }
     return 0;
 }

@@ -444,6 +444,34 @@ TEST_F(ScatterTest, AxesMarkersDrawTheirThreeAxes) {
     EXPECT_EQ(beyond, 0);
 }
 
+// Drop lines in a colour of their own are followed by a marker in the
+// scatter's colour again: the colour given once for markers of one colour
+// is given anew after them.
+TEST_F(ScatterTest, MarkerAfterColouredDropLinesTakesTheScatterColour) {
+    runOk("NewTrivex/N=P");
+    makeMatrix("xyz", 2, 3, {0, 0, 0, 1, 0.5, 0.25});
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={COLOR,1,0,0,1}");
+    // Lines back to the lowest z, seen end on: each hides behind its marker.
+    runOk("ModifyTrivex ModifyObject=sc property={DROPLINES,16}");
+    runOk("ModifyTrivex ModifyObject=sc property={DROPLINERGBA,0,1,0,1}");
+    runOk("ModifyTrivex ModifyObject=sc property={DROPLINECOLORTYPE,1}");
+    int width = 0, height = 0;
+    const std::vector<unsigned char> pixels = readBack(windowNamed("P"), width, height);
+    ASSERT_FALSE(pixels.empty());
+    // The second marker, at scene (1, 1), drawn after the first one's line.
+    const int cx = static_cast<int>(3.0 / 4 * width), cy = static_cast<int>(3.0 / 4 * height);
+    int red = 0, green = 0;
+    for (int py = cy - 6; py <= cy + 6; ++py)
+        for (int px = cx - 6; px <= cx + 6; ++px) {
+            const unsigned char* p = &pixels[static_cast<size_t>((py * width + px) * 3)];
+            red += p[0] > 150 && p[1] < 100 && p[2] < 100 ? 1 : 0;
+            green += p[1] > 150 && p[0] < 100 && p[2] < 100 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20) << vorn::history();
+    EXPECT_LT(green, red / 10);
+}
+
 // Text markers come from the font that the redraw builds and are drawn in
 // the text pass: a marker's glyphs start at its place, and an empty text
 // draws nothing.

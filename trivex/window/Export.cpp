@@ -463,8 +463,10 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
     display->releaseObjectResources();
     display->eraseCompiledLists();
     releaseCurrent();
+    // The capture leaves the window's pixels as they were; only its lists
+    // are gone, and its next draw compiles them again. Drawn here, a large
+    // scene was compiled and rendered a second time for every capture.
     compileNeeded = 1;
-    redraw();
 
     if (result != 0) {
         if (made) DeleteObject(made);
@@ -657,6 +659,11 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     const GLint size = feedbackBufferSize(budget.bytes);
     GLint state = GL2PS_OVERFLOW;
     if (size > 0) {
+        // Lists compiled inside the feedback pass would put their line
+        // widths and point sizes into the record as well, at the wrong
+        // places: a window whose lists a capture let go draws them anew
+        // first.
+        if (compileNeeded) redraw();
         makeCurrent();
         // Every text's glyph lists made now, outside the feedback pass (in
         // it the texts are drawn from the blocks' triangles).
