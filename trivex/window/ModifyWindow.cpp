@@ -375,7 +375,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_AUTOSCALE:
             autoScaling = 1;
-            scalingMode = 2;
+            // Scaling to the data, keeping the aspect-ratio lock.
+            scalingMode = 2 | (aspectRatio ? kAspectBit : 0);
             scalingOption = kLargestScalingWord;
             autoscaleNeeded = 1;
             recompile();
