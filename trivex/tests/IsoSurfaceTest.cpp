@@ -227,9 +227,11 @@ TEST_F(IsoSurfaceTest, VoxelgramPropertiesAndTheirRecreationLines) {
          {" valueRGBA,0,1,1,0,0,1}", " mode,0}"}},
         {{"valueRGBA,5,1,1,1,1,1"}, 3, {" mode,0}"}},
         {{"valueRGBA,-1,1,1,1,1,1"}, 3, {" mode,0}"}},
+        // calcNormals is a flag: any whole number but 0 sets it to 1, which
+        // the base's line writes too.
         {{"tolerance,0.0001", "pointSize,3", "calcNormals,2", "clipped,0"},
          0,
-         {" mode,0}", " tolerance,0.0001}", " pointSize,3}", " calcNormals,2}", " CLIPPED,0}"}},
+         {" mode,0}", " tolerance,0.0001}", " pointSize,3}", " calcNormals,1}", " CLIPPED,0}"}},
         {{"tolerance,-1", "pointSize,-1"}, 0, {" mode,0}"}},
         {{"isoValue,1"}, 83, {" mode,0}"}},
     };
