@@ -158,7 +158,9 @@ int readAxesProperty(axes& item) {
 
 int writeAxesLines(recreationText& text, const axes& item) {
     if (int err = writeOwnLines(text, item, kAxesOwnProperties)) return err;
-    if (item.volumeGrids > 0)
+    // Only box axes draw volume grids, and only theirs take every grid's
+    // index: the grids of other axes, set through -1, write no lines.
+    if (item.volumeGrids > 0 && item.family == kAxisFamilyBox)
         for (int32_t g = 0; g < kVolumeGridCount; ++g)
             if (item.volumeGrids & (1 << g))
                 if (int err = writePartLines(text, item, 1 << g, item.volumeGridRecords[g],

@@ -98,6 +98,9 @@ constexpr propertyRow<stringItem> kStringRows[] = {
     {"FONT", valueShape::text, 0,
      [](stringItem& item, const propertyValue& value) -> int {
          if (value.text.size() > sizeof item.fontName - 1) return ERR_NAME_TOO_LONG;
+         // A face needs a name: the creation line reads an empty one as
+         // the default face.
+         if (value.text.empty()) return ERR_BAD_PARAMETER;
          item.setFontName(value.text.c_str());
          return remakeOutlines(item);
      },

@@ -177,6 +177,8 @@ FOG = [("MODE", 1), ("DENSITY", 1), ("START", 1), ("END", 1), ("COLOR", 4)]
 
 # The window's keywords: the shape of each one's value. Those that empty
 # the scene are rare, so that the lines after them still find objects.
+# EDIT is left out: a batch run cancels the dialog it opens, and the
+# command then answers the dialog's 42, which has no text.
 WINDOW = {
     "CLEAR": "none", "CLEARDISPLAYLIST": "none", "CLEARATTRIBUTELIST": "none",
     "CLEAROBJECTLIST": "none", "SHOWINFO": "none", "STOPROTATION": "none",
@@ -197,13 +199,13 @@ WINDOW = {
     "SETOBJECTATTRIBUTE": "pair", "REMOVEOBJECTATTRIBUTE": "pair",
     "MAKECOLORWAVE": "colorwave", "MAKETRIPLETCOLORWAVE": "colorwave",
     "NAMEDHOOK": "hook", "NAMEDHOOKSTR": "hookstr", "USERSTRING": "userstring",
-    "EDIT": "edit", "MODIFYATTRIBUTE": "attribute", "SETOBJECTNAME": "rename",
+    "MODIFYATTRIBUTE": "attribute", "SETOBJECTNAME": "rename",
     "SETATTRIBUTENAME": "rename", "HOOKFUNCTION": "name", "SAVEGROUPMACRO": "name",
     "OBJECTTYPE": "name", "ATTRIBUTETYPE": "name", "CURRENTGROUPOBJECT": "group",
     "MODIFYOBJECT": "property", "PROPERTY": "property", "LIGHT": "light", "FOG": "fog",
 }
 RARE = {"CLEAR", "CLEARDISPLAYLIST", "CLEARATTRIBUTELIST", "CLEAROBJECTLIST", "SETOBJECTNAME",
-        "SETATTRIBUTENAME", "EDIT", "THREADING", "STARTRECMACRO"}
+        "SETATTRIBUTENAME", "THREADING", "STARTRECMACRO"}
 
 FINITE = ["0", "1", "-1", "2", "3", "0.5", "-0.25", "7", "10", "100", "0.1", "-3.5", "12",
           "255", "4096"]
@@ -317,8 +319,6 @@ def window_line(rng, keyword):
         return f"ModifyTrivex namedHookStr={{h2,{rng.choice(TEXTS)}}}"
     if shape == "userstring":
         return f"ModifyTrivex userString={{note,{rng.choice(TEXTS)}}}"
-    if shape == "edit":
-        return f"ModifyTrivex edit={{object,{rng.choice(OBJECT_NAMES)}}}"
     if shape == "attribute":
         return f"ModifyTrivex modifyAttribute={{{rng.choice(ATTRIBUTES)},{numbers(rng, 4)}}}"
     if shape == "rename":

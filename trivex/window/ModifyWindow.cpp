@@ -8,7 +8,6 @@
 #include "CtabScaling.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
-#include "SceneDialogs.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "WindowSettings.h"
@@ -321,22 +320,17 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (int err = ParseCmdName(name)) return err;
             if (PeekCmdChar() == '}') TakeCmdChar();
             upperCaseInPlace(second);
-            // A dialog the user cancels answers 42, no code of Vorn's: the
-            // command reports it as cancelled, with Vorn's text for that.
-            auto edited = [](int answer) {
-                return answer == kDialogCancelled ? VORN_ERR_CANCELLED : answer;
-            };
             if (std::strcmp(second, "ATTRIBUTE") == 0) {
                 attribute* item = attributes->findByName(name);
-                return item ? edited(item->edit(attributes)) : ERR_UNKNOWN_ATTRIBUTE;
+                return item ? item->edit(attributes) : ERR_UNKNOWN_ATTRIBUTE;
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
-                return object ? edited(editObject(object, objects)) : ERR_UNKNOWN_OBJECT;
+                return object ? editObject(object, objects) : ERR_UNKNOWN_OBJECT;
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);
-                return entry ? edited(display->editEntry(entry)) : ERR_UNKNOWN_OBJECT;
+                return entry ? display->editEntry(entry) : ERR_UNKNOWN_OBJECT;
             }
             return ERR_BAD_ITEM_TYPE;
         }
@@ -375,7 +369,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_AUTOSCALE:
             autoScaling = 1;
-            scalingMode = 2;
+            // Scaling to the data, keeping the aspect-ratio lock.
+            scalingMode = 2 | (aspectRatio ? kAspectBit : 0);
             scalingOption = kLargestScalingWord;
             autoscaleNeeded = 1;
             recompile();

@@ -71,6 +71,14 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
                  w.scalingMode = mode;
                  w.autoscaleNeeded = 1;
              }
+             // The mode's aspect bit is the aspect-ratio lock: the lock
+             // follows it, so that the mode and the lock the macro writes
+             // agree.
+             const int32_t lock = (mode & kAspectBit) != 0;
+             if (lock != w.aspectRatio) {
+                 w.aspectRatio = lock;
+                 if (!lock) w.display->resetAspectFactors();
+             }
              return 0;
          },
          integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
@@ -86,7 +94,8 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              for (int32_t axis = 0; axis < 3; ++axis)
                  if (!(box[2 * axis + 1] > box[2 * axis])) return ERR_BAD_OUTER_BOX;
              std::memcpy(w.userBox, box, sizeof box);
-             w.scalingMode = kUserBoxMode;
+             // The box alone, keeping the aspect-ratio lock.
+             w.scalingMode = kUserBoxMode | (w.aspectRatio ? kAspectBit : 0);
              w.autoScaling = 0;
              // With autoscaling off the draw pass keeps the view box: it is
              // recomputed here, so that it does not depend on what was drawn
