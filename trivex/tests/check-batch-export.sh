@@ -104,6 +104,17 @@ ModifyTrivex ModifyObject=elevation, property={ROTATION,0,0,45}
 ModifyTrivex EULER={-45.281,-35.396,-29.838}, ZOOMLEVEL=1.1
 ExportTrivex/P=out AS="scale.bmp"
 ExportTrivex/P=out AS="scale.pdf" PDF
+Make/O/N=(2,3) pair = (q == 0) * (p - 0.5)
+Make/O/N=(2,4) hues = (q == p) + (q == 3)
+NewTrivex/N=t8/W=(40,40,340,340)
+AppendToTrivex/D scatter=pair,name=sc
+ModifyTrivex ModifyObject=sc property={SHAPE,1}
+ModifyTrivex ModifyObject=sc property={SIZE,8}
+ModifyTrivex ModifyObject=sc property={COLORWAVE,hues}
+ModifyTrivex ModifyObject=sc property={SCATTERCOLORTYPE,1}
+ExportTrivex/P=out AS="hues.bmp"
+ExportTrivex/P=out AS="hues.eps" EPS
+ExportTrivex/P=out AS="hues.pdf" PDF
 Print "batch export done"
 EOF
 
@@ -125,7 +136,8 @@ if grep -q "Cancelled by the user" "$work/history.txt" ||
 fi
 
 # Each picture at 72 dots per inch: one pixel per point, as the window's.
-for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf scale.pdf; do
+for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf scale.pdf \
+  hues.eps hues.pdf; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r72 -sDEVICE=ppmraw \
@@ -356,6 +368,18 @@ for name in ('scale.bmp', 'scale.pdf'):
     print(f'{name}: {len(bar)} rows of the colour bar, {unframed} without its left frame')
     if len(bar) < 100 or unframed > 30:
         failures.append(f'{name}: the colour bar lacks its left frame on {unframed} of {len(bar)} rows')
+# Point markers coloured one by one: a red and a green marker on the page
+# as in the window (a colour given inside a run of points must stay with
+# its point, not take the run's last colour for all).
+red = lambda p: p[0] > 180 and p[1] < 90 and p[2] < 90
+green = lambda p: p[1] > 180 and p[0] < 90 and p[2] < 90
+for name in ('hues.bmp', 'hues.eps', 'hues.pdf'):
+    rows = bmp(work + '/' + name) if name.endswith('.bmp') else ppm(work + '/' + name + '.ppm')
+    reds = sum(red(p) for row in rows for p in row)
+    greens = sum(green(p) for row in rows for p in row)
+    print(f'{name}: {reds} red and {greens} green pixels')
+    if reds < 16 or greens < 16:
+        failures.append(f'{name}: the markers lost their own colours')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
