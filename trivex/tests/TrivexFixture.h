@@ -46,6 +46,11 @@ inline double privateMB() {
     return static_cast<double>(counters.PagefileUsage) / (1 << 20);
 }
 
+// What ModifyTrivex edit ends with when the user cancels the dialog: 0, as
+// when a new item's dialog is cancelled. The cancel shows in what the
+// window holds, which it leaves as it was.
+constexpr int kEditCancelled = 0;
+
 // ---- scripted dialog answers ----
 using Texts = std::vector<std::pair<int, std::string>>;
 using Choices = std::vector<std::pair<int, int>>;

@@ -8,6 +8,7 @@
 #include "CtabScaling.h"
 #include "NameRules.h"
 #include "SceneCommands.h"
+#include "SceneDialogs.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "WindowSettings.h"
@@ -320,17 +321,21 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (int err = ParseCmdName(name)) return err;
             if (PeekCmdChar() == '}') TakeCmdChar();
             upperCaseInPlace(second);
+            // A dialog the user cancels answers 42, which is no code of
+            // Vorn's; the cancel wrote nothing, and the command ends as
+            // creating an item ends when its dialog is cancelled: with 0.
+            auto edited = [](int answer) { return answer == kDialogCancelled ? 0 : answer; };
             if (std::strcmp(second, "ATTRIBUTE") == 0) {
                 attribute* item = attributes->findByName(name);
-                return item ? item->edit(attributes) : ERR_UNKNOWN_ATTRIBUTE;
+                return item ? edited(item->edit(attributes)) : ERR_UNKNOWN_ATTRIBUTE;
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
-                return object ? editObject(object, objects) : ERR_UNKNOWN_OBJECT;
+                return object ? edited(editObject(object, objects)) : ERR_UNKNOWN_OBJECT;
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);
-                return entry ? display->editEntry(entry) : ERR_UNKNOWN_OBJECT;
+                return entry ? edited(display->editEntry(entry)) : ERR_UNKNOWN_OBJECT;
             }
             return ERR_BAD_ITEM_TYPE;
         }

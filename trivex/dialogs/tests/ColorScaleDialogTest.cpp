@@ -104,8 +104,8 @@ TEST_F(ColorScaleDialogTest, SourceChangesOnlyAtOk) {
         int result;
         std::vector<std::string> settings;
     } cases[] = {
-        {{waveRadio, answer({}, IDCANCEL)}, 42, {"Mode,1", "colorTable,Rainbow"}},
-        {{objectRadio, answer({}, IDCANCEL)}, 42, {"Mode,1", "colorTable,Rainbow"}},
+        {{waveRadio, answer({}, IDCANCEL)}, kEditCancelled, {"Mode,1", "colorTable,Rainbow"}},
+        {{objectRadio, answer({}, IDCANCEL)}, kEditCancelled, {"Mode,1", "colorTable,Rainbow"}},
         {{objectRadio, chooseFirst}, 0, {"Mode,2", "dependsOn,ball"}},
         {{waveRadio, chooseFirst}, 0, {"Mode,4", "colorWave,root:cw"}},
     };
@@ -138,7 +138,7 @@ TEST_F(ColorScaleDialogTest, TakenNameKeepsTheDialogOpen) {
     const std::string before = linesOf();
     vorn::scriptDialogAnswer(answer({{3, "BALL"}, {22, "0.5"}}));
     vorn::scriptDialogAnswer(answer({}, IDCANCEL));
-    EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 42);
+    EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), kEditCancelled);
     EXPECT_EQ(vorn::seenDialogs().size(), 2u);
     EXPECT_EQ(linesOf(), before);
     vorn::clearDialogScript();

@@ -122,8 +122,9 @@ TEST_F(LightDialogsTest, LiveUpdateStoresAtOnceAndCancelRestores) {
         vorn::scriptDialogAnswer(answer({{19, "10"}}, 3));
         vorn::DialogAnswer close = answer({}, last);
         vorn::scriptDialogAnswer(close);
-        const int expected = last == IDOK ? 0 : 42;
-        EXPECT_EQ(run("ModifyTrivex edit={object,L1}"), expected);
+        // Accepted or cancelled, the edit ends with 0; the macro tells the
+        // two apart.
+        EXPECT_EQ(run("ModifyTrivex edit={object,L1}"), 0);
         EXPECT_EQ(captions(), (std::vector<std::string>{"Light Dialog", "Light Dialog"}));
         if (last == IDCANCEL) {
             EXPECT_EQ(macroOf(window), before);
@@ -209,7 +210,7 @@ TEST_F(LightDialogsTest, TakenOrIllegalNamesKeepTheDialogOpen) {
         vorn::clearDialogScript();
         vorn::scriptDialogAnswer(answer({{c.field, c.name}, {70, "9"}}));
         vorn::scriptDialogAnswer(answer({}, IDCANCEL));
-        EXPECT_EQ(run("ModifyTrivex edit={object," + c.light + "}"), 42) << c.name;
+        EXPECT_EQ(run("ModifyTrivex edit={object," + c.light + "}"), kEditCancelled) << c.name;
         EXPECT_EQ(vorn::seenDialogs().size(), 2u) << c.name;
         EXPECT_EQ(macroOf(window), before) << c.name;
     }

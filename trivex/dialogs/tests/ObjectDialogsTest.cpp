@@ -164,7 +164,7 @@ TEST_F(ObjectDialogsTest, QuadricDialogsLabelTheirOwnRows) {
 
 // A refused value keeps the dialog open with nothing stored, also what was
 // typed with it in fields that were accepted; Cancel then leaves the object
-// as it was and answers 42.
+// as it was and the edit ends as a cancelled one does.
 TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
     runOk("AppendToTrivex line={0,0,0,1,1,1},name=other");
     struct Case {
@@ -192,7 +192,7 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
         runOk(c.create);
         const std::string before = macroOf(windowNamed("Scene"));
         const size_t seen = vorn::seenDialogs().size();
-        EXPECT_EQ(edit(c.name, {answer(c.texts), answer({}, IDCANCEL)}), 42) << c.name;
+        EXPECT_EQ(edit(c.name, {answer(c.texts), answer({}, IDCANCEL)}), kEditCancelled) << c.name;
         // Both answers went to the same dialog, which stayed open after OK.
         EXPECT_EQ(vorn::seenDialogs().size(), seen + 2) << c.name;
         EXPECT_EQ(macroOf(windowNamed("Scene")), before) << c.name;
@@ -215,7 +215,8 @@ TEST_F(ObjectDialogsTest, TextureCoordinatesOfQuadAndBox) {
         EXPECT_EQ(edit(name, {answer({}, IDOK, {{25, 1}})}), 0) << name;
         EXPECT_NE(objectLines(name).find("textureType,1}"), std::string::npos) << name;
         const std::string before = objectLines(name);
-        EXPECT_EQ(edit(name, {answer({}, IDOK, {{25, 2}}), answer({}, IDCANCEL)}), 42) << name;
+        EXPECT_EQ(edit(name, {answer({}, IDOK, {{25, 2}}), answer({}, IDCANCEL)}), kEditCancelled)
+            << name;
         EXPECT_EQ(objectLines(name), before) << name;
     }
     runOk("Make/N=8 uv");
@@ -236,7 +237,7 @@ TEST_F(ObjectDialogsTest, MatrixDialogTakesA4x4Wave) {
     EXPECT_EQ(inUse("first"), 0);
     EXPECT_EQ(inUse("second"), 1);
     // Cancel keeps the wave.
-    EXPECT_EQ(edit("turn", {answer({}, IDCANCEL, {{11, 0}})}), 42);
+    EXPECT_EQ(edit("turn", {answer({}, IDCANCEL, {{11, 0}})}), kEditCancelled);
     EXPECT_EQ(inUse("second"), 1);
 }
 

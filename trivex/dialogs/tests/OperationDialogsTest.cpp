@@ -13,8 +13,6 @@ namespace {
 
 using namespace trivextest;
 
-constexpr int kCancelled = 42;
-
 vorn::DialogAnswer answer(int button, std::vector<std::pair<int, std::string>> texts = {},
                           std::vector<std::pair<int, int>> choices = {},
                           std::vector<std::pair<int, bool>> checks = {}) {
@@ -47,13 +45,12 @@ protected:
 };
 
 // Each row: the operation and its data, the answers given to its dialog in
-// turn, the edit's code, the dialog's title and the entry's data afterwards.
+// turn, the dialog's title and the entry's data afterwards.
 struct operationCase {
     const char* what;
     const char* operation;
     const char* data;
     std::vector<vorn::DialogAnswer> answers;
-    int code;
     const char* title;
     const char* expected;
 };
@@ -64,135 +61,111 @@ TEST_F(OperationDialogsTest, DialogsShowEditAndStoreOnlyAcceptedValues) {
          "ortho",
          "{-2,2,-2,2,-2,2}",
          {answer(20), answer(20), answer(1)},
-         0,
          "Ortho",
          "{0,4,0,4,0,4}"},
         {"frustum, -1 pressed, then Cancel",
          "frustum",
          "{-1,1,-1,1,10,20}",
          {answer(21), answer(2)},
-         kCancelled,
          "Frustum",
          "{-1,1,-1,1,10,20}"},
         {"clear, OK without changes keeps both bits",
          "clear",
          "16640",
          {answer(1)},
-         0,
          "Clear",
          "data=16640"},
         {"clear, colour bit unchecked",
          "clear",
          "16640",
          {answer(1, {}, {}, {{11, false}})},
-         0,
          "Clear",
          "data=256"},
         {"translate",
          "translate",
          "{1,-2.5,3}",
          {answer(1, {{10, "5"}})},
-         0,
          "Translate",
          "{5,-2.5,3}"},
         {"translate, an illegal name keeps it open, Cancel stores nothing",
          "translate",
          "{1,-2.5,3}",
          {answer(1, {{10, "5"}, {13, "1bad"}}), answer(2)},
-         kCancelled,
          "Translate",
          "{1,-2.5,3}"},
         {"rotate, the angle first",
          "rotate",
          "{30,0,0,1}",
          {answer(1, {{14, "45"}, {10, "1"}})},
-         0,
          "Rotate",
          "{45,1,0,1}"},
-        {"scale", "scale", "{1,1,1}", {answer(1, {{12, "2"}})}, 0, "Scale", "{1,1,2}"},
+        {"scale", "scale", "{1,1,1}", {answer(1, {{12, "2"}})}, "Scale", "{1,1,2}"},
         {"look at",
          "lookAt",
          "{0,0,5,0,0,0,0,1,0}",
          {answer(1, {{18, "0"}, {19, "1"}})},
-         0,
          "LookAt",
          "{0,0,5,0,0,0,0,0,1}"},
         {"perspective",
          "perspective",
          "{45,1,10,20}",
          {answer(1, {{11, "30"}})},
-         0,
          "Perspective",
          "{30,1,10,20}"},
         {"viewport",
          "viewPort",
          "{0,0,2,2}",
          {answer(1, {{13, "640"}, {14, "480"}})},
-         0,
          "ViewPort",
          "{0,0,640,480}"},
         {"matrix mode",
          "matrixMode",
          "5888",
          {answer(1, {}, {{11, 1}})},
-         0,
          "Martix Mode",
          "data=5889"},
         {"colour material",
          "colorMaterial",
          "{1032,5634}",
          {answer(1, {}, {{10, 0}})},
-         0,
          "Color Material",
          "{1029,5634}"},
-        {"front face",
-         "FrontFace",
-         "2304",
-         {answer(1, {}, {{11, 1}})},
-         0,
-         "Front Face",
-         "data=2305"},
-        {"hint", "Hint", "{3156,4353}", {answer(1, {}, {{11, 2}})}, 0, "Hint", "{3156,4354}"},
+        {"front face", "FrontFace", "2304", {answer(1, {}, {{11, 1}})}, "Front Face", "data=2305"},
+        {"hint", "Hint", "{3156,4353}", {answer(1, {}, {{11, 2}})}, "Hint", "{3156,4354}"},
         {"light model ambient, components held in 0..1",
          "LightModel",
          "{2899,0.1,0.2,0.3,1}",
          {answer(1, {{20, "1.7"}, {21, "-0.5"}})},
-         0,
          "Light Model",
          "{2899,1,0,0.3,1}"},
         {"light model of no known parameter becomes two sides",
          "LightModel",
          "{0,0,0,0,0}",
          {answer(1, {}, {}, {{31, true}})},
-         0,
          "Light Model",
          "{2898,1,0,0,0}"},
         {"shading model, OK keeps flat",
          "ShadingModel",
          "7424",
          {answer(1)},
-         0,
          "Shade Model",
          "data=7424"},
         {"shading model, smooth chosen",
          "ShadingModel",
          "7424",
          {answer(1, {}, {}, {{11, false}, {12, true}})},
-         0,
          "Shade Model",
          "data=7425"},
         {"clip plane keeps its index",
          "ClipPlane",
          "{3,1,0,0,0}",
          {answer(1, {{13, "2"}})},
-         0,
          "Clip Plane",
          "{3,1,0,0,2}"},
         {"clear colour",
          "clearColor",
          "{0,0,0,0}",
          {answer(1, {{10, "0.5"}, {13, "1"}})},
-         0,
          "Color",
          "{0.5,0,0,1}"},
     };
@@ -201,7 +174,10 @@ TEST_F(OperationDialogsTest, DialogsShowEditAndStoreOnlyAcceptedValues) {
         runOk("RemoveFromTrivex displayItemNumber=-1");
         runOk(std::string("ModifyTrivex setDisplayList=0, opName=op, operation=") + c.operation +
               ", data=" + c.data);
-        EXPECT_EQ(edit(c.answers), c.code);
+        const std::string before = displayList();
+        // Accepted or cancelled, the edit ends with 0; a cancel leaves the
+        // list as it was, to the last digit.
+        EXPECT_EQ(edit(c.answers), 0);
         const auto seen = vorn::seenDialogs();
         ASSERT_EQ(seen.size(), c.answers.size());
         EXPECT_EQ(seen.front().title, c.title);
@@ -209,6 +185,7 @@ TEST_F(OperationDialogsTest, DialogsShowEditAndStoreOnlyAcceptedValues) {
         EXPECT_NE(list.find(std::string("opName=op, operation=") + c.operation), std::string::npos)
             << list;
         EXPECT_NE(list.find(c.expected), std::string::npos) << list;
+        if (c.answers.back().button == IDCANCEL) EXPECT_EQ(list, before);
     }
 }
 

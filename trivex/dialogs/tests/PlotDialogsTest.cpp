@@ -153,7 +153,7 @@ TEST_F(PlotDialogsTest, SourceListsOnlyWavesOfItsShape) {
         runOk("ModifyTrivex ModifyObject=" + name + " property={srcMode," +
               std::to_string(c.source) + "}");
         DialogSpy spy({S_DATA});
-        EXPECT_EQ(edit(name, {answer({}, IDCANCEL)}), 42);
+        EXPECT_EQ(edit(name, {answer({}, IDCANCEL)}), kEditCancelled);
         EXPECT_EQ(sorted(spy.entries("Surface", S_DATA)), sorted(c.listed)) << c.source;
         EXPECT_EQ(spy.text("Surface", S_DATA), c.wave) << c.source;
     }
@@ -165,7 +165,7 @@ TEST_F(PlotDialogsTest, VolumeZPlaneStoresThePlane) {
     runOk("Make/O/N=(4,5,6) vol");
     runOk("AppendToTrivex surface=vol,name=s");
     DialogSpy spy({S_NUMBER_LABEL, S_NUMBER, S_TEXTURE_TYPE});
-    EXPECT_EQ(edit("s", {answer({}, IDCANCEL)}), 42);
+    EXPECT_EQ(edit("s", {answer({}, IDCANCEL)}), kEditCancelled);
     EXPECT_FALSE(spy.shown("Surface", S_NUMBER));
 
     EXPECT_EQ(edit("s", {choose(S_SOURCE, ENTRY_VOLUME_Z_PLANE), answer({{S_NUMBER, "3.7"}})}), 0);
@@ -179,7 +179,7 @@ TEST_F(PlotDialogsTest, VolumeZPlaneStoresThePlane) {
     EXPECT_NE(after.find("plane,3}"), std::string::npos) << after;
 
     // The dialog opens on the stored plane.
-    EXPECT_EQ(edit("s", {answer({}, IDCANCEL)}), 42);
+    EXPECT_EQ(edit("s", {answer({}, IDCANCEL)}), kEditCancelled);
     EXPECT_EQ(spy.text("Surface", S_NUMBER), "3");
 }
 
@@ -274,7 +274,7 @@ TEST_F(PlotDialogsTest, SurfaceChangesOnlyAtAcceptedOk) {
         {"source", {choose(S_SOURCE, ENTRY_VOLUME_Z_PLANE), answer({{S_NAME, "t"}}), cancel}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(edit("s", c.answers), 42) << c.what;
+        EXPECT_EQ(edit("s", c.answers), kEditCancelled) << c.what;
         // Every answer was taken: the dialog stayed open to the end.
         EXPECT_EQ(vorn::seenDialogs().size(), c.answers.size()) << c.what;
         EXPECT_EQ(objectLines("s"), before) << c.what;
@@ -322,7 +322,9 @@ TEST_F(PlotDialogsTest, DetailsScalingIsTakenAtOk) {
             answers.push_back(press(c.details));
             answers.push_back(reverse);
             answers.push_back(answer({}, button));
-            EXPECT_EQ(edit(c.object, answers), button == IDOK ? 0 : 42) << c.line;
+            // Accepted or cancelled, the edit ends with 0; the line below
+            // tells the two apart.
+            EXPECT_EQ(edit(c.object, answers), 0) << c.line;
             EXPECT_EQ(objectLines(c.object).find(c.line) != std::string::npos, button == IDOK)
                 << c.line << "\n"
                 << objectLines(c.object);
@@ -355,7 +357,7 @@ TEST_F(PlotDialogsTest, PathAndRibbonShowTheirOwnSettings) {
     } cases[] = {{"p", "Path Dialog", true}, {"r", "Ribbon Dialog", false}};
     for (const auto& c : cases) {
         DialogSpy spy({P_WIDTH_BOX, P_NORMALS});
-        EXPECT_EQ(edit(c.name, {answer({}, IDCANCEL)}), 42);
+        EXPECT_EQ(edit(c.name, {answer({}, IDCANCEL)}), kEditCancelled);
         ASSERT_EQ(vorn::seenDialogs().size(), 1u);
         EXPECT_EQ(vorn::seenDialogs()[0].title, c.title);
         EXPECT_EQ(spy.shown(c.title, P_WIDTH_BOX), c.width);
@@ -406,7 +408,7 @@ TEST_F(PlotDialogsTest, PathChangesOnlyAtAcceptedOk) {
          {answer({{P_ALPHA, "2"}, {P_WIDTH, "5"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(edit("p", c.answers), 42) << c.what;
+        EXPECT_EQ(edit("p", c.answers), kEditCancelled) << c.what;
         EXPECT_EQ(vorn::seenDialogs().size(), c.answers.size()) << c.what;
         EXPECT_EQ(objectLines("p"), before) << c.what;
     }

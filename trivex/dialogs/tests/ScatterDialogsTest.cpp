@@ -136,7 +136,7 @@ TEST_F(ScatterDialogsTest, ScalingDialogShowsTheRecord) {
     runOk("ModifyTrivex ModifyObject=sc property={MinRGBA,-0.5,1,0,0,0.5}");
     runOk("ModifyTrivex ModifyObject=sc property={CTABALPHA,0.25}");
     DialogSpy spy({3, 9, 11, 12});
-    EXPECT_EQ(edit({press(DETAILS), press(IDCANCEL), press(IDCANCEL)}), 42);
+    EXPECT_EQ(edit({press(DETAILS), press(IDCANCEL), press(IDCANCEL)}), kEditCancelled);
     EXPECT_EQ(spy.text(kDetails, 12), "Object Z Range");
     EXPECT_EQ(spy.entries(kDetails, 12).size(), 7u);
     EXPECT_EQ(spy.text(kDetails, 11), "-0.5");
@@ -165,7 +165,7 @@ TEST_F(ScatterDialogsTest, CancelAnywhereStoresNothing) {
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const int result = edit(cases[i]);
-        EXPECT_TRUE(result == 0 || result == 42) << i;
+        EXPECT_EQ(result, 0) << i;
         EXPECT_EQ(linesOf(), before) << i;
     }
 }
@@ -192,7 +192,7 @@ TEST_F(ScatterDialogsTest, RefusedValueKeepsTheDialogOpenAndStoresNothing) {
         answers.push_back(ok({{SIZE, "4"}, c.text}));
         answers.push_back(press(IDCANCEL));
         // Still open after the OK: the Cancel that follows ends it.
-        EXPECT_EQ(edit(answers), 42);
+        EXPECT_EQ(edit(answers), kEditCancelled);
         EXPECT_EQ(vorn::seenDialogs().size(), answers.size());
         EXPECT_EQ(spy.focus(kScatter), c.flagged);
         EXPECT_EQ(linesOf(), before);

@@ -113,7 +113,7 @@ TEST_F(VoxelDialogTest, RefusedValueStoresNothing) {
         a.checks = {{IN_USE + 1, true}, {CUBES, true}, {POINTS, false}};
         vorn::DialogAnswer cancel;
         cancel.button = IDCANCEL;
-        EXPECT_EQ(edit({a, cancel}), 42);
+        EXPECT_EQ(edit({a, cancel}), kEditCancelled);
         EXPECT_EQ(spy.focus("Voxelgram"), c.flagged);
         EXPECT_EQ(linesOf(), before);
     }
@@ -158,7 +158,7 @@ TEST_F(VoxelDialogTest, DialogShowsTheVoxelgram) {
     DialogSpy spy({VALUE, ALPHA, VALUE + 1, ALPHA + 1, POINT_SIZE, 11});
     vorn::DialogAnswer cancel;
     cancel.button = IDCANCEL;
-    EXPECT_EQ(edit({cancel}), 42);
+    EXPECT_EQ(edit({cancel}), kEditCancelled);
     EXPECT_EQ(spy.text("Voxelgram", VALUE), "7");
     EXPECT_EQ(spy.text("Voxelgram", ALPHA), "0.25");
     EXPECT_EQ(spy.text("Voxelgram", VALUE + 1), "0");

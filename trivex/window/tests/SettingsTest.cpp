@@ -229,6 +229,41 @@ TEST_F(SettingsTest, ModifyTrivexSettingsAndWhatGetTrivexReports) {
     }
 }
 
+// An edit whose dialog the user cancels, of each kind the keyword names:
+// the dialog ran, the command ends without an error (the dialog's own
+// answer to a cancel is no code of Vorn's) and the window is as it was.
+TEST_F(SettingsTest, CancelledEditChangesNothing) {
+    newWindow();
+    runOk("AppendToTrivex/D sphere={0.5,12,8},name=ball");
+    runOk("AppendToTrivex/D attribute=color={0.25,0.5,1,1},name=tint");
+    runOk("ModifyTrivex opName=op, operation=translate, data={1,2,3}");
+    const struct {
+        const char* edit;
+        const char* title;
+    } cases[] = {
+        {"object,ball", "Sphere Properties"},      {"attribute,tint", "Color"},
+        {"displayItem,ball", "Sphere Properties"}, {"displayItem,tint", "Color"},
+        {"displayItem,op", "Translate"},
+    };
+    HWND window = windowNamed("Settings");
+    const std::string before = macroOf(window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer(answer({}, IDCANCEL));
+        const size_t written = vorn::history().size();
+        EXPECT_EQ(vorn::executeCommandReportingError(
+                      std::string("ModifyTrivex edit={") + c.edit + "}", true),
+                  kEditCancelled);
+        EXPECT_EQ(vorn::history().find("Error", written), std::string::npos) << vorn::history();
+        const auto seen = vorn::seenDialogs();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, c.title);
+        EXPECT_TRUE(seen[0].scripted);
+        EXPECT_EQ(macroOf(window), before);
+    }
+}
+
 TEST_F(SettingsTest, RotationMatrixAndItsInverse) {
     newWindow();
     const float q[4] = {0.1f, -0.4f, 0.3f, std::sqrt(1 - 0.26f)};
