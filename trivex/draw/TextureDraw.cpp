@@ -23,6 +23,30 @@ void releaseTexture(texture& item) {
     item.uploaded = 0;
 }
 
+namespace {
+
+// Halves the sides that an upload reads (both of a two-dimensional
+// texture, the width of the others), none below 1: a side of 0 makes no
+// texture, and the recreation line would write a size that its keyword
+// does not take back. False when nothing was halved: every such side is 1
+// already, or the format or type is one whose size is unknown, which no
+// halving mends. The texture then stays empty, and the objects after it are
+// drawn untextured, as when it has no source wave, until its data change.
+bool halveSides(texture& item, bool twoDimensional) {
+    if (item.bytesNeeded() <= 0) return false;
+    bool halved = false;
+    auto halve = [&halved](int32_t& side) {
+        if (side <= 1) return;
+        side /= 2;
+        halved = true;
+    };
+    halve(item.width);
+    if (twoDimensional) halve(item.height);
+    return halved;
+}
+
+}  // namespace
+
 void drawTexture(texture& item, drawContext* context) {
     (void)context;
     if (item.dataChanged()) item.uploaded = 0;
@@ -75,13 +99,11 @@ void drawTexture(texture& item, drawContext* context) {
                          static_cast<GLenum>(item.dataFormat), static_cast<GLenum>(item.dataType),
                          GetWaveDataPtr(item.sourceWave));
             uploadDone();
-        } else {
+        } else if (halveSides(item, true)) {
             std::snprintf(line, sizeof line,
                           "Bad 2D texture specification %s; adjusting height and width\r",
                           item.name);
             ZULHistoryNotice(line);
-            item.height /= 2;
-            item.width /= 2;
         }
         return;
     }
@@ -98,11 +120,10 @@ void drawTexture(texture& item, drawContext* context) {
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, item.width, 0, static_cast<GLenum>(item.dataFormat),
                      static_cast<GLenum>(item.dataType), GetWaveDataPtr(item.sourceWave));
         uploadDone();
-    } else {
+    } else if (halveSides(item, false)) {
         std::snprintf(line, sizeof line, "Bad 1D texture specification %s; adjusting width\r",
                       item.name);
         ZULHistoryNotice(line);
-        item.width /= 2;
     }
 }
 

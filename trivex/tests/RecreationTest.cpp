@@ -217,6 +217,59 @@ TEST_F(RecreationTest, UserBoxWindowIsRebuiltAtTheSameSize) {
     }
 }
 
+// A texture with too little data halves the sides an upload reads at each
+// draw, down to 1 and no further: the sizes the macro writes are ones that
+// its lines take back, and a rebuilt window gives the same macro. Data that
+// no size of 1 can use (none at all, a height of 64 that a one-dimensional
+// texture keeps, a format of unknown size) leave the texture empty, and the
+// history says nothing more once the sides are 1.
+TEST_F(RecreationTest, TextureSidesHalveToOneAndReplay) {
+    const struct {
+        const char* label;
+        const char* wave;  // 32-bit floats: 4 bytes a point
+        const char* settings;
+        int halvings;
+        const char* width;
+        const char* height;
+    } cases[] = {
+        {"a row that fits at 8 pixels", "Make/O/N=10 pixels", "{ HEIGHT,1}", 3, " WIDTH,8}",
+         " HEIGHT,1}"},
+        {"no data", "Make/O/N=0 pixels", "{ HEIGHT,64}", 6, " WIDTH,1}", " HEIGHT,1}"},
+        {"one-dimensional, rows too long", "Make/O/N=10 pixels", "{ DIM,3552}", 6, " WIDTH,1}",
+         " HEIGHT,64}"},
+        {"a format of unknown size", "Make/O/N=100000 pixels", "{ DATAFORMAT,6400}", 0,
+         " WIDTH,64}", " HEIGHT,64}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        freshHost();
+        runOk(c.wave);
+        runOk("NewTrivex/K=1/N=Skin/W=(20,20,220,220)");
+        runOk("AppendToTrivex/D sphere={0.5,12,7},name=ball");
+        runOk("AppendToTrivex/D texture=skin");
+        runOk(std::string("ModifyTrivex ModifyObject=skin property=") + c.settings);
+        runOk("ModifyTrivex ModifyObject=skin property={ SRCWAVE,pixels}");
+        runOk("ModifyTrivex test=12");
+        const std::string history = vorn::history();
+        size_t notes = 0;
+        for (size_t at = 0;
+             (at = history.find("texture specification skin", at)) != std::string::npos; ++at)
+            ++notes;
+        EXPECT_EQ(notes, static_cast<size_t>(c.halvings)) << history;
+        const std::string macro = windowMacro("Skin");
+        const std::string prefix = "\tModifyTrivex ModifyObject=skin property={";
+        EXPECT_EQ(lineStarting(macro, prefix + " WIDTH,"), prefix + c.width) << macro;
+        EXPECT_EQ(lineStarting(macro, prefix + " HEIGHT,"), prefix + c.height) << macro;
+
+        const std::string path = saveWindowMacros("recreation-texture.vorn", {"Skin"});
+        freshHost();
+        runOk(c.wave);
+        ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+        runOk("ModifyTrivex test=2");
+        EXPECT_EQ(windowMacro("Skin"), macro);
+    }
+}
+
 TEST_F(RecreationTest, GroupMacroRebuildsTheGroupUnderANewName) {
     buildScene();
     runOk("ModifyTrivex currentGroupObject=\"inner\"");
