@@ -177,8 +177,7 @@ FOG = [("MODE", 1), ("DENSITY", 1), ("START", 1), ("END", 1), ("COLOR", 4)]
 
 # The window's keywords: the shape of each one's value. Those that empty
 # the scene are rare, so that the lines after them still find objects.
-# EDIT is left out: a batch run cancels the dialog it opens, and the
-# command then answers the dialog's 42, which has no text.
+# EDIT opens a dialog, which a batch run cancels: the edit changes nothing.
 WINDOW = {
     "CLEAR": "none", "CLEARDISPLAYLIST": "none", "CLEARATTRIBUTELIST": "none",
     "CLEAROBJECTLIST": "none", "SHOWINFO": "none", "STOPROTATION": "none",
@@ -203,6 +202,7 @@ WINDOW = {
     "SETATTRIBUTENAME": "rename", "HOOKFUNCTION": "name", "SAVEGROUPMACRO": "name",
     "OBJECTTYPE": "name", "ATTRIBUTETYPE": "name", "CURRENTGROUPOBJECT": "group",
     "MODIFYOBJECT": "property", "PROPERTY": "property", "LIGHT": "light", "FOG": "fog",
+    "EDIT": "edit",
 }
 RARE = {"CLEAR", "CLEARDISPLAYLIST", "CLEARATTRIBUTELIST", "CLEAROBJECTLIST", "SETOBJECTNAME",
         "SETATTRIBUTENAME", "THREADING", "STARTRECMACRO"}
@@ -339,6 +339,12 @@ def window_line(rng, keyword):
         return light_line(rng)
     if shape == "fog":
         return fog_line(rng)
+    if shape == "edit":
+        # The display list holds objects, attributes and the operations op0
+        # to op3; "widget" is no kind of item.
+        kind = rng.choice(["object", "attribute", "displayItem", "OBJECT", "widget"])
+        item = rng.choice(OBJECT_NAMES + ATTRIBUTES + [f"op{rng.randrange(4)}"])
+        return f"ModifyTrivex edit={{{kind},{item}}}"
     raise ValueError(keyword)
 
 
