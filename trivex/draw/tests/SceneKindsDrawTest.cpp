@@ -307,7 +307,9 @@ TEST_F(SceneKindsDrawTest, TextureUploadsItsWave) {
 }
 
 // Without its source wave a texture waits with the sizes the user gave it;
-// with too little data it halves them at each draw until the data suffice.
+// with too little data it halves them at each draw until the data suffice,
+// or down to a width of 1, where it stays empty and says no more (a
+// one-dimensional texture's height counts in the data it needs).
 TEST_F(SceneKindsDrawTest, ATextureWaitsForItsWaveAndShrinksToItsData) {
     ASSERT_EQ(make("texture {DIM,GL_TEXTURE_1D}"), 0);
     draw(object());
@@ -316,13 +318,16 @@ TEST_F(SceneKindsDrawTest, ATextureWaitsForItsWaveAndShrinksToItsData) {
     EXPECT_EQ(newHistory(), "");
     WaveHandle wave = vorn::test::makeWave("few", std::vector<double>(10, 1), NT_I8 | NT_UNSIGNED);
     ASSERT_EQ(kindCall(object(), "wave", wave), 0);
-    for (int width : {32, 16, 8}) {
+    for (int width : {32, 16, 8, 4, 2, 1, 1, 1}) {
         draw(object());
         EXPECT_EQ(as<texture>().width, width);
     }
     EXPECT_EQ(as<texture>().height, 64);
+    EXPECT_EQ(as<texture>().uploaded, 0);
     const std::string line = "Bad 1D texture specification probe0; adjusting width\r";
-    EXPECT_EQ(newHistory(), line + line + line);
+    std::string sixLines;
+    for (int i = 0; i < 6; ++i) sixLines += line;
+    EXPECT_EQ(newHistory(), sixLines);
 }
 
 TEST_F(SceneKindsDrawTest, StringsShareOutlineBlocks) {
