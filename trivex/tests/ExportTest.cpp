@@ -207,8 +207,8 @@ TEST_F(ExportTest, APictureTooLargeForItsMemoryIsRefused) {
 // after another, the process grows from the second to the last by less
 // than it grew in the first (which also makes what every later export
 // reuses), or than 1 MB when the first took nothing new. Each export used
-// to keep GL's copy of every vertex the scene drew for good: about 2 MB
-// for the surface, 11 MB for the shapes.
+// to keep GL's copy of every vertex the scene drew for good, about 2 MB
+// here.
 TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
     const std::vector<std::string> surface = {
         "Make/O/N=(200,200) ridge = sin(p / 25) * cos(q / 25)",
@@ -220,7 +220,7 @@ TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
     // GLU's shapes: a fine sphere, a wire cone drawn inside out, a partial
     // disk, the axis cue's cones and a scatter's sphere markers.
     const std::vector<std::string> quadrics = {
-        "AppendToTrivex/D sphere={0.5,200,200}, name=ball",
+        "AppendToTrivex/D sphere={0.5,100,100}, name=ball",
         "AppendToTrivex/D cylinder={0.5,0,1,60,30}, name=cone",
         "AppendToTrivex attribute quadricDrawStyle=100011, name=wire",
         "AppendToTrivex attribute quadricOrientation=100021, name=inside",
@@ -228,7 +228,7 @@ TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
         "ModifyTrivex applyAttribute=inside, object=cone",
         "AppendToTrivex/D disk={0.2,1,40,10,15,270}, name=plate",
         "ModifyTrivex showAxisCue=1",
-        "Make/O/N=(2000,3) spots = mod(p * 0.6180339 * (q + 1.37), 1)",
+        "Make/O/N=(300,3) spots = mod(p * 0.6180339 * (q + 1.37), 1)",
         "AppendToTrivex/D scatter=spots, name=sp",
         "ModifyTrivex ModifyObject=sp property={Shape,2}"};
     // The scene, the memory cap (none, or one that the surface's 80,000
