@@ -1,11 +1,11 @@
 #include "DrawContext.h"
+#include "QuadricShape.h"
 #include "VectorRecord.h"
 #include "VertexRun.h"
 
 #include <windows.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -38,8 +38,8 @@ void letter(const GLfloat colour[4], double x, double y, double z, const GLubyte
     glBitmap(8, 13, 0, 2, 10, 0, glyph);
 }
 
-void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float z, float angle,
-          float ax, float ay, float az) {
+void axis(const quadricShape& quadric, const GLfloat colour[4], float x, float y, float z,
+          float angle, float ax, float ay, float az) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
     runBegin(GL_LINES);
     runVertex3f(0, 0, 0);
@@ -48,7 +48,7 @@ void axis(GLUquadric* quadric, const GLfloat colour[4], float x, float y, float 
     glPushMatrix();
     glTranslatef(x, y, z);
     if (angle != 0) glRotatef(angle, ax, ay, az);
-    gluCylinder(quadric, 0.02, 0.0, 0.1, 20, 20);
+    quadric.cylinder(0.02, 0.0, 0.1, 20, 20);
     glPopMatrix();
 }
 
@@ -77,7 +77,7 @@ void drawAxisCue() {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLUquadric* quadric = gluNewQuadric();
+    const std::unique_ptr<quadricShape> quadric = quadricShape::make();
     if (!quadric) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         return;
@@ -90,10 +90,9 @@ void drawAxisCue() {
     letter(kRed, kLetterPlace, 0, 0, kGlyphX, "X");
     letter(kBlue, 0, 0, kLetterPlace, kGlyphZ, "Z");
     glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
-    axis(quadric, kRed, 1, 0, 0, 90, 0, 1, 0);
-    axis(quadric, kGreen, 0, 1, 0, -90, 1, 0, 0);
-    axis(quadric, kBlue, 0, 0, 1, 0, 0, 0, 0);
-    gluDeleteQuadric(quadric);
+    axis(*quadric, kRed, 1, 0, 0, 90, 0, 1, 0);
+    axis(*quadric, kGreen, 0, 1, 0, -90, 1, 0, 0);
+    axis(*quadric, kBlue, 0, 0, 1, 0, 0, 0, 0);
     glPopMatrix();
     popAttributes();
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);

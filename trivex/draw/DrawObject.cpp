@@ -136,7 +136,7 @@ int compileObjectExtraList(itemObject& object, uint32_t listName) {
     return 0;
 }
 
-GLUquadric* objectQuadric(itemObject& object) {
+quadricShape* objectQuadric(itemObject& object) {
     if (object.kind & (KIND_SPHERE | KIND_CYLINDER | KIND_DISK)) {
         if (auto* item = dynamic_cast<quadricObject*>(&object)) {
             holdDrawResources();

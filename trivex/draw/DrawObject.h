@@ -6,12 +6,11 @@
 
 #include <cstdint>
 
-struct GLUquadric;
-
 namespace trivex {
 
 class attributeApplier;
 class itemObject;
+class quadricShape;
 struct drawContext;
 
 // Draws the object's geometry at the current GL state.
@@ -29,7 +28,7 @@ void compileObject(itemObject& object, int32_t position, attributeApplier* displ
 int compileObjectExtraList(itemObject& object, uint32_t listName);
 // The quadric of a sphere, cylinder or disk, made when there is none (null
 // for other kinds and when GLU cannot make one).
-GLUquadric* objectQuadric(itemObject& object);
+quadricShape* objectQuadric(itemObject& object);
 // Turns on GL_COLOR_MATERIAL with the object's shininess and colour-material
 // faces.
 void applyObjectMaterial(const itemObject& object);
@@ -49,7 +48,7 @@ public:
         (void)listName;
         return 0;
     }
-    virtual GLUquadric* quadric() { return nullptr; }
+    virtual quadricShape* quadric() { return nullptr; }
     virtual void releaseResources() {}
 
 protected:

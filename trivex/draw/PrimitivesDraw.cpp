@@ -4,6 +4,7 @@
 #include "DrawContext.h"
 #include "DrawObject.h"
 #include "Normals.h"
+#include "QuadricShape.h"
 #include "VertexRun.h"
 
 #include <hostsupport/ZULHost.h>
@@ -11,7 +12,6 @@
 #include <windows.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -252,18 +252,17 @@ void drawTetrahedron(tetrahedron& item, drawContext* context) {
         runEnd();
     }
     if (item.style & TETRA_SPHERES) {
-        GLUquadric* sphere = gluNewQuadric();
+        const std::unique_ptr<quadricShape> sphere = quadricShape::make();
         if (!sphere) return;
         glFrontFace(GL_CW);
         for (int k = 0; k < 4; ++k) {
             glPushMatrix();
             runColor4fv(item.vertexColors[k]);
             glTranslated(at[k][0], at[k][1], at[k][2]);
-            gluSphere(sphere, item.radii[k], 25, 25);
+            sphere->sphere(item.radii[k], 25, 25);
             glPopMatrix();
         }
         glFrontFace(GL_CCW);
-        gluDeleteQuadric(sphere);
     }
 }
 

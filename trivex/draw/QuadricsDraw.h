@@ -3,15 +3,13 @@
 
 #include "Quadrics.h"
 
-struct GLUquadric;
-
 namespace trivex {
 
 struct drawContext;
 
 // The object's quadric, made when there is none (null when GLU cannot make
 // one).
-GLUquadric* quadricOf(quadricObject& item);
+quadricShape* quadricOf(quadricObject& item);
 // Deletes the quadric; the next draw makes a new one.
 void releaseQuadric(quadricObject& item);
 // Each draws its shape with the object's material (a sphere only with

@@ -17,6 +17,7 @@
 #include "ObjectKinds.h"
 #include "PathStrips.h"
 #include "PrimitivesDraw.h"
+#include "QuadricShape.h"
 #include "SampleGrid.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -49,10 +50,6 @@ constexpr unsigned char kMissingGlyph = '?';
 
 const char kErrorText[] = "Error";
 
-void deleteQuadric(GLUquadric* quadric) {
-    if (quadric) gluDeleteQuadric(quadric);
-}
-
 // A sampler on a wave that the draw reads; open is 0 until it is made.
 struct waveReader {
     sampleGrid grid;
@@ -72,7 +69,7 @@ struct waveReader {
 struct drawState {
     waveReader main, colors, sizes, rotations, types;
     WaveHandle text = nullptr;
-    std::unique_ptr<GLUquadric, void (*)(GLUquadric*)> quadric{nullptr, deleteQuadric};
+    std::unique_ptr<quadricShape> quadric;
     std::unique_ptr<box> boxMarker;
     std::unique_ptr<axes> axesMarker;
     bool reportedUnknownMarker = false;
@@ -200,7 +197,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         zMin = s.zOrigin;
         zMax = s.zOrigin + 2 * s.zShift / s.zScale;
     }
-    state.quadric.reset(gluNewQuadric());
+    state.quadric = quadricShape::make();
     state.boxMarker.reset(new box);
     // Triplet axes with unit ends: a red, a green and a blue line from the
     // marker's origin along x, y and z.
@@ -386,7 +383,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
 
 void drawMarker(scatter& item, drawState& state, int32_t code, const char* text, int32_t pass,
                 drawContext* context) {
-    GLUquadric* q = state.quadric.get();
+    quadricShape* q = state.quadric.get();
     const bool quadricShape = code != MARKER_POINT && code != MARKER_BOX && code != MARKER_AXES &&
                               code != MARKER_OBJECT && code != MARKER_TEXT &&
                               code != MARKER_PENDING_OBJECT;
@@ -402,12 +399,12 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
             runEnd();
             break;
         case MARKER_SPHERE:
-            gluQuadricDrawStyle(q, GLU_FILL);
-            gluQuadricNormals(q, GLU_FLAT);
-            gluSphere(q, 0.1, 10, 10);
+            q->setDrawStyle(GLU_FILL);
+            q->setNormals(GLU_FLAT);
+            q->sphere(0.1, 10, 10);
             break;
-        case MARKER_CYLINDER: gluCylinder(q, 0.1, 0.1, 1.0, 10, 10); break;
-        case MARKER_DISK: gluDisk(q, 0, 0.1, 10, 10); break;
+        case MARKER_CYLINDER: q->cylinder(0.1, 0.1, 1.0, 10, 10); break;
+        case MARKER_DISK: q->disk(0, 0.1, 10, 10); break;
         case MARKER_BOX:
             if (state.boxMarker) drawBox(*state.boxMarker, nullptr);
             break;
@@ -430,36 +427,36 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
             break;
         }
         case MARKER_CONE:
-            gluQuadricDrawStyle(q, GLU_FILL);
-            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            q->setDrawStyle(GLU_FILL);
+            q->cylinder(0.1, 0, 0.75, 10, 10);
             break;
         case MARKER_DOUBLE_CONE:
-            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            q->cylinder(0.1, 0, 0.75, 10, 10);
             glRotatef(180, 1, 0, 0);
-            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            q->cylinder(0.1, 0, 0.75, 10, 10);
             break;
         case MARKER_CONE_AND_DISK:
-            gluCylinder(q, 0.1, 0, 0.75, 10, 10);
+            q->cylinder(0.1, 0, 0.75, 10, 10);
             glTranslatef(0, 0, 0.75f);
-            gluDisk(q, 0, 0.1, 10, 10);
+            q->disk(0, 0.1, 10, 10);
             break;
-        case MARKER_RING: gluDisk(q, 0.05, 0.1, 10, 10); break;
+        case MARKER_RING: q->disk(0.05, 0.1, 10, 10); break;
         case MARKER_DOUBLE_RINGS:
-            gluDisk(q, 0.05, 0.1, 10, 10);
+            q->disk(0.05, 0.1, 10, 10);
             glRotatef(90, 1, 0, 0);
-            gluDisk(q, 0.05, 0.1, 10, 10);
+            q->disk(0.05, 0.1, 10, 10);
             break;
         case MARKER_SPHERE_SHELL:
-            gluQuadricDrawStyle(q, GLU_LINE);
-            gluSphere(q, 0.1, 6, 6);
+            q->setDrawStyle(GLU_LINE);
+            q->sphere(0.1, 6, 6);
             break;
         case MARKER_CYLINDER_SHELL:
-            gluQuadricDrawStyle(q, GLU_LINE);
-            gluCylinder(q, 0.1, 0.1, 1.0, 7, 7);
+            q->setDrawStyle(GLU_LINE);
+            q->cylinder(0.1, 0.1, 1.0, 7, 7);
             break;
         case MARKER_CONE_SHELL:
-            gluQuadricDrawStyle(q, GLU_LINE);
-            gluCylinder(q, 0.1, 0, 0.75, 7, 7);
+            q->setDrawStyle(GLU_LINE);
+            q->cylinder(0.1, 0, 0.75, 7, 7);
             break;
         case MARKER_PENDING_OBJECT: {
             if (!item.pendingName || !context) break;
@@ -545,7 +542,7 @@ int compileScatterMarkerList(scatter& item, uint32_t listName) {
     // A fresh quadric and box, as the draw's own: the list holds exactly
     // the marker that the draw would make at every row.
     drawState state;
-    state.quadric.reset(gluNewQuadric());
+    state.quadric = quadricShape::make();
     state.boxMarker.reset(new (std::nothrow) box);
     if (!state.quadric || !state.boxMarker) return 0;
     glNewList(listName, GL_COMPILE);

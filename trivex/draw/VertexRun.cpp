@@ -124,8 +124,12 @@ vertexRunGathering::~vertexRunGathering() {
     if (!run.open) run.release();
 }
 
+bool runsGathered() {
+    return gatherings.load(std::memory_order_relaxed) > 0;
+}
+
 void runBegin(GLenum mode) {
-    if (gatherings.load(std::memory_order_relaxed) == 0) {
+    if (!runsGathered()) {
         glBegin(mode);
         return;
     }

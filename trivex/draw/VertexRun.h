@@ -32,6 +32,10 @@ public:
     vertexRunGathering& operator=(const vertexRunGathering&) = delete;
 };
 
+// Whether a vertexRunGathering lives: the drawings that give GL vertices
+// other than through the runs (GLU's shapes) then give them through runs.
+bool runsGathered();
+
 void runBegin(GLenum mode);
 void runEnd();
 

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-struct GLUquadric;
-
 namespace trivex {
+
+class quadricShape;
 
 // The most slices, and the most stacks (rings), that a quadric takes. GLU
 // draws slices x stacks facets into the object's display list: 1000 of
@@ -28,7 +28,7 @@ public:
     ~quadricObject() override;
 
     // The quadric the drawing makes (QuadricsDraw.h); null until then.
-    GLUquadric* quadric = nullptr;
+    quadricShape* quadric = nullptr;
     int32_t slices;
     // For the disk, the number of rings.
     int32_t stacks;

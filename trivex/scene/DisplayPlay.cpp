@@ -10,6 +10,7 @@
 #include "Matrix4x4Draw.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
+#include "QuadricShape.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
@@ -238,7 +239,7 @@ int displayList::applyAttribute(const char* attributeName, itemObject* object, i
         case ATTR_QUADRIC_NORMALS: {
             // The given object's own quadric, else that of the first sphere,
             // cylinder or disk shown from the position on.
-            GLUquadric* quadric = object ? objectQuadric(*object) : nullptr;
+            quadricShape* quadric = object ? objectQuadric(*object) : nullptr;
             for (listNode* node = list.findItem(position < 0 ? 0 : position); node && !quadric;
                  node = node->next) {
                 itemObject* shown = shownObject(static_cast<displayListData*>(node->payload));
@@ -247,11 +248,11 @@ int displayList::applyAttribute(const char* attributeName, itemObject* object, i
             if (!quadric) return ERR_UNKNOWN_OBJECT;
             const GLenum value = enumValue(a, 0);
             if (a->kind == ATTR_QUADRIC_DRAW_STYLE)
-                gluQuadricDrawStyle(quadric, value);
+                quadric->setDrawStyle(value);
             else if (a->kind == ATTR_QUADRIC_ORIENTATION)
-                gluQuadricOrientation(quadric, value);
+                quadric->setOrientation(value);
             else
-                gluQuadricNormals(quadric, value);
+                quadric->setNormals(value);
             break;
         }
         case ATTR_ALPHA_TEST_FUNC:

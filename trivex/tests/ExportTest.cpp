@@ -203,11 +203,12 @@ TEST_F(ExportTest, APictureTooLargeForItsMemoryIsRefused) {
 
 // An EPS or PDF export gives back the memory it takes, whether the picture
 // is written or refused as too large: over twenty exports of a turned
-// surface in box axes, or of a scatter of points, one after another, the
-// process grows from the second to the last by less than it grew in the
-// first (which also makes what every later export reuses), or than 1 MB
-// when the first took nothing new. Each export used to keep GL's copy of
-// every vertex the scene drew, about 2 MB here, for good.
+// surface in box axes, of a scatter of points, or of GLU's shapes, one
+// after another, the process grows from the second to the last by less
+// than it grew in the first (which also makes what every later export
+// reuses), or than 1 MB when the first took nothing new. Each export used
+// to keep GL's copy of every vertex the scene drew for good, about 2 MB
+// here.
 TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
     const std::vector<std::string> surface = {
         "Make/O/N=(200,200) ridge = sin(p / 25) * cos(q / 25)",
@@ -216,6 +217,20 @@ TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
     const std::vector<std::string> points = {
         "Make/O/N=(50000,3) xyz = mod(p * 0.6180339 * (q + 1.37), 1)",
         "AppendToTrivex/D scatter=xyz, name=sc", "ModifyTrivex ModifyObject=sc property={Shape,1}"};
+    // GLU's shapes: a fine sphere, a wire cone drawn inside out, a partial
+    // disk, the axis cue's cones and a scatter's sphere markers.
+    const std::vector<std::string> quadrics = {
+        "AppendToTrivex/D sphere={0.5,100,100}, name=ball",
+        "AppendToTrivex/D cylinder={0.5,0,1,60,30}, name=cone",
+        "AppendToTrivex attribute quadricDrawStyle=100011, name=wire",
+        "AppendToTrivex attribute quadricOrientation=100021, name=inside",
+        "ModifyTrivex applyAttribute=wire, object=cone",
+        "ModifyTrivex applyAttribute=inside, object=cone",
+        "AppendToTrivex/D disk={0.2,1,40,10,15,270}, name=plate",
+        "ModifyTrivex showAxisCue=1",
+        "Make/O/N=(300,3) spots = mod(p * 0.6180339 * (q + 1.37), 1)",
+        "AppendToTrivex/D scatter=spots, name=sp",
+        "ModifyTrivex ModifyObject=sp property={Shape,2}"};
     // The scene, the memory cap (none, or one that the surface's 80,000
     // triangles' feedback of 23 floats each exceeds) and the command's
     // result.
@@ -226,10 +241,12 @@ TEST_F(ExportTest, RepeatedVectorExportsKeepNoMemory) {
         int result;
     } cases[] = {{"surface written", surface, nullptr, 0},
                  {"surface refused", surface, "4", 10075},
-                 {"points written", points, nullptr, 0}};
+                 {"points written", points, nullptr, 0},
+                 {"quadrics written", quadrics, nullptr, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+        runOk("ModifyTrivex showAxisCue=0");
         for (const std::string& line : c.scene) runOk(line);
         ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_MEMORY_MB", c.capMB));
         const double before = privateMB();

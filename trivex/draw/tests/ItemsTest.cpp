@@ -253,7 +253,7 @@ TEST_F(ItemsTest, DuplicatesOwnTheirData) {
 
     // A quadric's duplicate makes its own quadric.
     ASSERT_EQ(make("disk {SWEEPANGLE,90}"), 0);
-    ASSERT_TRUE(exported<GLUquadric*(itemObject*)>("ProbeObjectQuadric")(object()));
+    ASSERT_TRUE(exported<quadricShape*(itemObject*)>("ProbeObjectQuadric")(object()));
     copy = duplicate(object());
     ASSERT_TRUE(copy);
     EXPECT_EQ(static_cast<disk*>(copy)->quadric, nullptr);

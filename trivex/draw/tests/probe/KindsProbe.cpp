@@ -234,7 +234,7 @@ extern "C" __declspec(dllexport) void ProbeCompileObject(itemObject* object, int
 extern "C" __declspec(dllexport) void ProbeApplyMaterial(const itemObject* object) {
     applyObjectMaterial(*object);
 }
-extern "C" __declspec(dllexport) GLUquadric* ProbeObjectQuadric(itemObject* object) {
+extern "C" __declspec(dllexport) quadricShape* ProbeObjectQuadric(itemObject* object) {
     return objectQuadric(*object);
 }
 

@@ -11,6 +11,7 @@
 #include "GroupScene.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
+#include "QuadricShape.h"
 #include "Quadrics.h"
 #include "TrivexBase.h"
 #include "WaveRef.h"
@@ -20,10 +21,10 @@
 #include <windows.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -51,9 +52,6 @@ drawContext context;
 // draw: whether the first box clip plane was on, and the current colour.
 class probeItem : public itemObject, public selfDrawing {
 public:
-    ~probeItem() override {
-        if (madeQuadric) gluDeleteQuadric(madeQuadric);
-    }
     void draw(drawContext*) override {
         clipAtDraw.push_back(glIsEnabled(GL_CLIP_PLANE0) ? 1 : 0);
         glGetFloatv(GL_CURRENT_COLOR, colorAtDraw);
@@ -77,10 +75,10 @@ public:
         extraListName = listName;
         return 1;
     }
-    GLUquadric* quadric() override {
+    quadricShape* quadric() override {
         if (!hasQuadric) return nullptr;
-        if (!madeQuadric) madeQuadric = gluNewQuadric();
-        return madeQuadric;
+        if (!madeQuadric) madeQuadric = quadricShape::make();
+        return madeQuadric.get();
     }
     void releaseResources() override { ++releases; }
     void drawingThreadKilledHook() override { ++threadKills; }
@@ -94,7 +92,7 @@ public:
     int extraList = 0;
     uint32_t extraListName = 0;
     int hasQuadric = 0;
-    GLUquadric* madeQuadric = nullptr;
+    std::unique_ptr<quadricShape> madeQuadric;
 };
 
 // A scaling record as nine values: origins, scales and shifts as stored.
