@@ -1,17 +1,40 @@
 // Settings whose macro lines once rebuilt another window: the scaling
 // mode's aspect bit and the aspect lock, the volume grids of axes that
-// draw none, a string's face. Each macro's line says what the window does.
+// draw none, a string's face, the info window's order. Each macro's line
+// says what the window does, and a replayed window writes the same macro.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace trivextest;
 
-class MacroAgreesTest : public TrivexTest {};
+class MacroAgreesTest : public TrivexTest {
+protected:
+    // The window's macro, and the macro of the window it rebuilds when
+    // replayed as Vorn reopens an experiment.
+    void expectReplaysToItself(const std::string& window) {
+        const std::string before = windowMacro(window);
+        ASSERT_FALSE(before.empty());
+        const std::string path = saveWindowMacros("macro-agrees.vorn", {window});
+        freshHost();
+        ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+        const std::string after = windowMacro(window);
+        const std::vector<std::string> was = lines(before), is = lines(after);
+        for (size_t i = 0; i < was.size() || i < is.size(); ++i) {
+            const std::string a = i < was.size() ? was[i] : "<no line>";
+            const std::string b = i < is.size() ? is[i] : "<no line>";
+            if (a != b) {
+                ADD_FAILURE() << "line " << i + 1 << ": " << b << " instead of " << a;
+                return;
+            }
+        }
+    }
+};
 
 TEST_F(MacroAgreesTest, ScalingModeAndAspectLockAgree) {
     runOk("NewTrivex/N=A");
@@ -52,6 +75,22 @@ TEST_F(MacroAgreesTest, StringFaceNeedsAName) {
     const std::string before = macroOf(window);
     EXPECT_EQ(run("ModifyTrivex ModifyObject=label property={ FONT,\"\"}"), 10067);
     EXPECT_TRUE(macroOf(window) == before);
+}
+
+// The info window in front of its plot window, then behind it: the
+// replay's endRecMacro leaves the plot window in front either way, and
+// both macros say so.
+TEST_F(MacroAgreesTest, InfoWindowOrderReplays) {
+    for (const char* last : {"ModifyTrivex showInfo", "ModifyTrivex bringToFront"}) {
+        SCOPED_TRACE(last);
+        runOk("NewTrivex/N=I");
+        runOk("ModifyTrivex showInfo");
+        runOk(last);
+        EXPECT_EQ(lineStarting(macroOf(windowNamed("I")), "\tModifyTrivex bringToFront"),
+                  "\tModifyTrivex bringToFront");
+        expectReplaysToItself("I");
+        ASSERT_EQ(closeWindow(windowNamed("I"), 1), 0);
+    }
 }
 
 }  // namespace

@@ -94,15 +94,11 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
 
     if (info) {
         if (out.error() == 0) out.fail(info->writeRecreation(text));
-        // The plot window above its info window is brought to the front.
-        HWND client = static_cast<HWND>(GetHostClientWindow());
-        for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            if (w == info->windowHandle()) break;
-            if (w == nativeWindow->hwnd) {
-                out.plain("\tModifyTrivex bringToFront");
-                break;
-            }
-        }
+        // The replay's endRecMacro brings the plot window in front of its
+        // info window whatever their order was when the macro was written,
+        // so the macro names that order: a replayed window writes the
+        // macro it came from.
+        out.plain("\tModifyTrivex bringToFront");
     }
 
     if (out.error() == 0)
