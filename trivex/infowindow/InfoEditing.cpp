@@ -272,7 +272,7 @@ void trivexInfo::clearList(int button) {
     else if (button == INFO_CLEAR_OBJECTS)
         objects->clear();
     else
-        attributes->clear();
+        owner->clearAttributeList();
     rebuildPanes();
     owner->invalidate(0);
 }

@@ -133,8 +133,8 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             s.applyAttribute = true;
             return 0;
         case MOD_CLEARATTRIBUTELIST:
-            attributes->clear();
-            refreshInfo(info, PANE_DISPLAY | PANE_ATTRIBUTES);
+            clearAttributeList();
+            refreshInfo(info, PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
             return 0;
         case MOD_CLEAROBJECTLIST:
             objects->clear();

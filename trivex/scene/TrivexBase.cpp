@@ -279,6 +279,14 @@ int trivexBase::removeAttribute(const char* attributeName) {
     return 0;
 }
 
+void trivexBase::clearAttributeList() {
+    if (!attributes || !objects) return;
+    attributes->clear();
+    // The attributes' names leave the objects' sets with them, as when
+    // attributes are removed by name.
+    objects->clearAllObjectAttributes();
+}
+
 int trivexBase::removeDisplayItem(int32_t position) {
     if (!display) return 0;
     int result = 0;

@@ -1,6 +1,7 @@
 // Settings whose macro lines once rebuilt another window: the scaling
 // mode's aspect bit and the aspect lock, the volume grids of axes that
-// draw none, a string's face, the info window's order. Each macro's line
+// draw none, a string's face, the info window's order, an object's
+// attribute names. Each macro's line
 // says what the window does, and a replayed window writes the same macro.
 #include "TrivexFixture.h"
 
@@ -91,6 +92,32 @@ TEST_F(MacroAgreesTest, InfoWindowOrderReplays) {
         expectReplaysToItself("I");
         ASSERT_EQ(closeWindow(windowNamed("I"), 1), 0);
     }
+}
+
+// An object's attribute set may name an attribute still to come, as a
+// macro's object lines come before its attribute lines: the name stays
+// through the info window's panes, is written and replays. The names of
+// attributes that go leave the sets with them.
+TEST_F(MacroAgreesTest, AttributeNamesOfObjectsReplay) {
+    runOk("NewTrivex/N=O");
+    runOk("AppendToTrivex/D box={1,2,3},name=bx");
+    runOk("AppendToTrivex attribute=color={1,0,0},name=red");
+    runOk("ModifyTrivex setObjectAttribute={bx,later}, setObjectAttribute={bx,red}");
+    runOk("ModifyTrivex showInfo");
+    runOk("ModifyTrivex closeInfo");
+    runOk("ModifyTrivex showInfo");
+    runOk("GetTrivex objectAttributeList=bx");
+    EXPECT_EQ(strVar("S_objectAttributeList"), "later;red;");
+    EXPECT_EQ(lineStarting(macroOf(windowNamed("O")), "\t\tModifyTrivex setObjectAttribute"),
+              "\t\tModifyTrivex setObjectAttribute={bx,later}");
+    expectReplaysToItself("O");
+    runOk("GetTrivex objectAttributeList=bx");
+    EXPECT_EQ(strVar("S_objectAttributeList"), "later;red;");
+
+    runOk("ModifyTrivex clearAttributeList");
+    runOk("GetTrivex objectAttributeList=bx");
+    EXPECT_EQ(strVar("S_objectAttributeList"), "");
+    EXPECT_EQ(lineStarting(macroOf(windowNamed("O")), "\t\tModifyTrivex setObjectAttribute"), "");
 }
 
 }  // namespace
