@@ -191,7 +191,6 @@ int trivexInfo::rebuildPanes() {
 
 void trivexInfo::fillDisplayPane() {
     if (!display || !displayPane) return;
-    display->removeDanglingEntries();
     HTREEITEM last = nullptr;
     displayListData* entry = nullptr;
     for (int32_t k = 0; display->getEntry(k, &entry) == 0; ++k)

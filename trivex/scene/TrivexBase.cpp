@@ -272,19 +272,12 @@ int trivexBase::removeAttribute(const char* attributeName) {
         objects->removeAttributeEverywhere(attributeName);
         display->removeAttributeEntries(attributeName);
     }
+    // The object pane shows the objects' attribute names.
     if (info) {
-        info->markForUpdate(PANE_DISPLAY | PANE_ATTRIBUTES);
+        info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
         info->updateMarkedPanes();
     }
     return 0;
-}
-
-void trivexBase::clearAttributeList() {
-    if (!attributes || !objects) return;
-    attributes->clear();
-    // The attributes' names leave the objects' sets with them, as when
-    // attributes are removed by name.
-    objects->clearAllObjectAttributes();
 }
 
 int trivexBase::removeDisplayItem(int32_t position) {

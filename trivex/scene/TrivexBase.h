@@ -161,9 +161,6 @@ public:
     // ---- removals and outputs ----
     int removeObject(const char* objectName);
     int removeAttribute(const char* attributeName);
-    // Empties the attribute list; the objects' attribute sets go with it.
-    // The display list's entries and the info window are the caller's.
-    void clearAttributeList();
     int removeDisplayItem(int32_t position);
     int removeDisplayItemByName(const char* itemName);
     // 0 objects, 1 display entries, 2 attributes; else ERR_GETTRIVEX_KEYWORD.

@@ -1,7 +1,7 @@
 // Settings whose macro lines once rebuilt another window: the scaling
 // mode's aspect bit and the aspect lock, the volume grids of axes that
 // draw none, a string's face, the info window's order, an object's
-// attribute names. Each macro's line
+// attribute names, display entries of names the lists do not hold. Each macro's line
 // says what the window does, and a replayed window writes the same macro.
 #include "TrivexFixture.h"
 
@@ -118,6 +118,32 @@ TEST_F(MacroAgreesTest, AttributeNamesOfObjectsReplay) {
     runOk("GetTrivex objectAttributeList=bx");
     EXPECT_EQ(strVar("S_objectAttributeList"), "");
     EXPECT_EQ(lineStarting(macroOf(windowNamed("O")), "\t\tModifyTrivex setObjectAttribute"), "");
+}
+
+// A display entry may name an object or attribute the lists do not hold
+// (one removed with its list's clear keyword was kept before, and a
+// command may name one still to come): it stays through the info
+// window's panes, is written and replays. Clearing a list takes its
+// items' entries with it, as removing every item by name does.
+TEST_F(MacroAgreesTest, DisplayEntriesOfMissingItemsReplay) {
+    runOk("NewTrivex/N=D");
+    runOk("AppendToTrivex/D fog=mist");
+    runOk("AppendToTrivex/D box={1,2,3},name=bx");
+    runOk("AppendToTrivex/D attribute=color={1,0,0,1},name=red");
+    runOk("ModifyTrivex object=later, attribute=missing");
+    runOk("ModifyTrivex showInfo");
+    runOk("ModifyTrivex closeInfo");
+    runOk("ModifyTrivex showInfo");
+    EXPECT_EQ(displayNames(), "mist;bx;red;later;missing;");
+    expectReplaysToItself("D");
+    EXPECT_EQ(displayNames(), "mist;bx;red;later;missing;");
+
+    runOk("ModifyTrivex closeInfo");
+    runOk("ModifyTrivex clearObjectList");
+    EXPECT_EQ(displayNames(), "red;missing;");
+    runOk("ModifyTrivex clearAttributeList");
+    EXPECT_EQ(displayNames(), "");
+    EXPECT_EQ(lineStarting(macroOf(windowNamed("D")), "\tModifyTrivex setDisplayList"), "");
 }
 
 }  // namespace
