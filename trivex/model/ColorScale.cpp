@@ -172,11 +172,11 @@ void colorScale::updateGeometry() {
     }
     if (!axis) return;
     for (int i = 0; i < 3; ++i) {
-        axis->axisRange[0][i] = position[i];
-        axis->axisRange[1][i] = position[3 + i];
+        axis->placedRange[0][i] = position[i];
+        axis->placedRange[1][i] = position[3 + i];
     }
-    axis->axisRange[0][0] += width;
-    axis->axisRange[1][0] += width;
+    axis->placedRange[0][0] += width;
+    axis->placedRange[1][0] += width;
     axis->axisMinValue = axis->firstTickValue = firstValue;
     axis->axisMaxValue = axis->lastTickValue = lastValue;
     axis->fontScaleFactor = fontScale;

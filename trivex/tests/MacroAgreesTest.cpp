@@ -1,7 +1,8 @@
 // Settings whose macro lines once rebuilt another window: the scaling
 // mode's aspect bit and the aspect lock, the volume grids of axes that
 // draw none, a string's face, the info window's order, an object's
-// attribute names, display entries of names the lists do not hold. Each macro's line
+// attribute names, display entries of names the lists do not hold, the
+// range of axes that each draw places. Each macro's line
 // says what the window does, and a replayed window writes the same macro.
 #include "TrivexFixture.h"
 
@@ -17,12 +18,15 @@ using namespace trivextest;
 class MacroAgreesTest : public TrivexTest {
 protected:
     // The window's macro, and the macro of the window it rebuilds when
-    // replayed as Vorn reopens an experiment.
-    void expectReplaysToItself(const std::string& window) {
+    // replayed as Vorn reopens an experiment (which brings the waves that
+    // the commands make).
+    void expectReplaysToItself(const std::string& window,
+                               const std::vector<std::string>& waves = {}) {
         const std::string before = windowMacro(window);
         ASSERT_FALSE(before.empty());
         const std::string path = saveWindowMacros("macro-agrees.vorn", {window});
         freshHost();
+        for (const std::string& wave : waves) runOk(wave);
         ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
         const std::string after = windowMacro(window);
         const std::vector<std::string> was = lines(before), is = lines(after);
@@ -144,6 +148,37 @@ TEST_F(MacroAgreesTest, DisplayEntriesOfMissingItemsReplay) {
     runOk("ModifyTrivex clearAttributeList");
     EXPECT_EQ(displayNames(), "");
     EXPECT_EQ(lineStarting(macroOf(windowNamed("D")), "\tModifyTrivex setDisplayList"), "");
+}
+
+// Box and triplet axes are placed on the data at each draw; the range the
+// user set is what the macro writes, whatever the draws placed.
+TEST_F(MacroAgreesTest, AxisRangeIsWhatTheUserSet) {
+    runOk("NewTrivex/N=A/W=(20,20,320,240)");
+    const HWND window = windowNamed("A");
+    runOk("AppendToTrivex/D box={1,2,3},name=bx");
+    runOk("AppendToTrivex/D axes=boxAxes,name=ax");
+    runOk("AppendToTrivex/D axes=tripletAxes,name=trio");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,axisRange,-1,-1,-1,1,-1,-1}");
+    auto rangeLines = [this, window] {
+        std::vector<std::string> found;
+        for (const std::string& line : lines(macroOf(window)))
+            if (line.find(",axisRange,") != std::string::npos) found.push_back(line);
+        return found;
+    };
+    runOk("ModifyTrivex update=0");
+    const std::vector<std::string> before = rangeLines();
+    ASSERT_EQ(before.size(), 15u);
+    EXPECT_EQ(before[0], "\tModifyTrivex ModifyObject=ax,property={0,axisRange,-1,-1,-1,1,-1,-1}");
+    EXPECT_EQ(before[1], "\tModifyTrivex ModifyObject=ax,property={1,axisRange,0,0,0,0,0,0}");
+    // Data of other extents along x, y and z drawn at their aspect ratio
+    // move the drawn axes, not the macro's.
+    const std::string wave = "Make/O/N=(6,3) xyz = (p - 2.5) * (q + 1) * 4";
+    runOk(wave);
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex aspectRatio=1");
+    runOk("ModifyTrivex update=0");
+    EXPECT_EQ(rangeLines(), before);
+    expectReplaysToItself("A", {wave});
 }
 
 }  // namespace
