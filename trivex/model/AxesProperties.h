@@ -274,14 +274,15 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
     {"VISIBLE", valueShape::plainNumbers, 1, setNumber<&axisEntry::visible>,
      getNumber<&axisEntry::visible>, ",visible,", valueFormat::integer,
      [](const axisEntry& e) { return e.visible == 0; }, nullptr, true},
-    // Red, green and blue of the label; its alpha stays.
+    // Red, green and blue of the label; its alpha stays. Floats, which the
+    // AXISLABELRGBA line writes: a number beyond them is refused.
     {"AXISLABELRGB", valueShape::color, 3,
      [](axisEntry& e, const propertyValue& value) -> int {
          if (e.label)
              for (int c = 0; c < 3; ++c) e.label->color[c] = static_cast<float>(value.numbers[c]);
          return 0;
      },
-     nullptr},
+     nullptr, nullptr, valueFormat::exactFloat},
     // The face of the tick labels.
     {"FONTNAME", valueShape::text, 0,
      [](axisEntry& e, const propertyValue& value) -> int {
