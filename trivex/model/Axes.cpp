@@ -236,6 +236,10 @@ void axes::setFontMetrics(const int32_t metrics[6], int32_t element) {
 
 bool axes::entriesAgree(const propertyRow<axisEntry>& row) const {
     if (entryCount <= 0 || !row.get) return false;
+    const bool written = writesLine(row, entries[0]);
+    for (int32_t i = 1; i < entryCount; ++i)
+        if (writesLine(row, entries[i]) != written) return false;
+    if (!written) return true;
     propertyValue first;
     row.get(entries[0], first);
     for (int32_t i = 1; i < entryCount; ++i) {

@@ -2,7 +2,8 @@
 // mode's aspect bit and the aspect lock, the volume grids of axes that
 // draw none, a string's face, the info window's order, an object's
 // attribute names, display entries of names the lists do not hold, the
-// range of axes that each draw places. Each macro's line
+// range of axes that each draw places, the axes' lines that some of their
+// axes write. Each macro's line
 // says what the window does, and a replayed window writes the same macro.
 #include "TrivexFixture.h"
 
@@ -179,6 +180,21 @@ TEST_F(MacroAgreesTest, AxisRangeIsWhatTheUserSet) {
     runOk("ModifyTrivex update=0");
     EXPECT_EQ(rangeLines(), before);
     expectReplaysToItself("A", {wave});
+}
+
+// A label's rotation axis is written for the axes whose labels turn. One
+// line stands for all axes only when all of them write it alike: an axis
+// that writes none may hold another rotation axis, which the macro does
+// not carry.
+TEST_F(MacroAgreesTest, AxesLinesOfSomeAxesReplay) {
+    runOk("NewTrivex/N=T");
+    runOk("AppendToTrivex/D axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={1,labelRotationAxis,1,2,3}");
+    runOk("ModifyTrivex ModifyObject=ax,property={4,labelRotationAngle,30}");
+    const std::string macro = macroOf(windowNamed("T"));
+    EXPECT_EQ(lineStarting(macro, "\tModifyTrivex ModifyObject=ax,property={4,labelRotationAxis"),
+              "\tModifyTrivex ModifyObject=ax,property={4,labelRotationAxis,0,0,0}");
+    expectReplaysToItself("T");
 }
 
 }  // namespace
