@@ -126,9 +126,10 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      },
      getNumber<&axisEntry::axisType>, ",axisType,", valueFormat::integer,
      [](const axisEntry& e) { return !isCustom(e); }},
+    // Written whatever its value: an axis begins with mode 1, so a mode of
+    // 2 left out would come back as 1.
     {"AXISSCALINGMODE", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::axisScalingMode>,
-     getNumber<&axisEntry::axisScalingMode>, ",axisScalingMode,", valueFormat::integer,
-     [](const axisEntry& e) { return e.axisScalingMode != 2; }},
+     getNumber<&axisEntry::axisScalingMode>, ",axisScalingMode,", valueFormat::integer},
     {"AXISCOLOR", valueShape::color, 4, setNumbers<&axisEntry::axisColor>,
      getNumbers<&axisEntry::axisColor>, ",axisColor,", valueFormat::exactDouble},
     {"AXISSCALE", valueShape::listNumbers, 1,

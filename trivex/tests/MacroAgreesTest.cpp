@@ -197,4 +197,15 @@ TEST_F(MacroAgreesTest, AxesLinesOfSomeAxesReplay) {
     expectReplaysToItself("T");
 }
 
+// Every axis begins with scaling mode 1: one set to 2 writes it.
+TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
+    runOk("NewTrivex/N=M");
+    runOk("AppendToTrivex/D axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={2,axisScalingMode,2}");
+    EXPECT_EQ(lineStarting(macroOf(windowNamed("M")),
+                           "\tModifyTrivex ModifyObject=ax,property={2,axisScalingMode"),
+              "\tModifyTrivex ModifyObject=ax,property={2,axisScalingMode,2}");
+    expectReplaysToItself("M");
+}
+
 }  // namespace
