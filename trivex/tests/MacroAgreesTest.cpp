@@ -197,6 +197,21 @@ TEST_F(MacroAgreesTest, AxesLinesOfSomeAxesReplay) {
     expectReplaysToItself("T");
 }
 
+// A user box under a mode with more bits than the box's: the box's line
+// sets the mode to the box alone, the mode's line after it gives back the
+// rest.
+TEST_F(MacroAgreesTest, UserBoxUnderAWiderModeReplays) {
+    runOk("NewTrivex/N=U");
+    runOk("AppendToTrivex/D box={1,2,3},name=bx");
+    runOk("ModifyTrivex setOuterBox={0,2,-1,1,-3,0}");
+    runOk("ModifyTrivex scalingMode=14");
+    const std::string macro = macroOf(windowNamed("U"));
+    EXPECT_EQ(lineStarting(macro, "\tModifyTrivex scalingMode="), "\tModifyTrivex scalingMode=14");
+    expectReplaysToItself("U");
+    runOk("GetTrivex/N=U userBoxLimits");
+    EXPECT_EQ(numVar("TrivexBoxXmax"), 2);
+}
+
 // Every axis begins with scaling mode 1: one set to 2 writes it.
 TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
     runOk("NewTrivex/N=M");

@@ -70,11 +70,11 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
                  exactDouble(place.top).text, exactDouble(place.right).text,
                  exactDouble(place.bottom).text);
 
-    // The user box after the scaling mode (it sets the mode to the user box
-    // alone), the aspect-ratio bit after both, below.
+    // The user box before the scaling mode (the box sets the mode to the
+    // user box alone), the aspect-ratio bit after both, below.
     if (out.error() == 0)
         out.fail(windowSettings::write(text, *this,
-                                       {MOD_SCALINGMODE, MOD_SETOUTERBOX, MOD_SCALINGOPTION}));
+                                       {MOD_SETOUTERBOX, MOD_SCALINGMODE, MOD_SCALINGOPTION}));
     if (out.error() == 0) out.fail(writeListLines(text));
 
     char orientation[128];

@@ -61,28 +61,6 @@ constexpr propertyRow<plotWindow> windowSettings::colorRow(const char* keyword) 
 std::span<const propertyRow<plotWindow>> windowSettings::rows() {
     // The rows that write a line stand in the order of the macro's lines.
     static constexpr propertyRow<plotWindow> kRows[] = {
-        // A mode is a word of the scaling bits, as the option is; any other
-        // number is refused.
-        {"SCALINGMODE", valueShape::plainNumbers, 1,
-         [](plotWindow& w, const propertyValue& value) -> int {
-             const int32_t mode = integerOf(value);
-             if (mode < 0 || mode > kLargestScalingWord) return ERR_BAD_PARAMETER;
-             if (mode != w.scalingMode) {
-                 w.scalingMode = mode;
-                 w.autoscaleNeeded = 1;
-             }
-             // The mode's aspect bit is the aspect-ratio lock: the lock
-             // follows it, so that the mode and the lock the macro writes
-             // agree.
-             const int32_t lock = (mode & kAspectBit) != 0;
-             if (lock != w.aspectRatio) {
-                 w.aspectRatio = lock;
-                 if (!lock) w.display->resetAspectFactors();
-             }
-             return 0;
-         },
-         integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
-         [](const plotWindow& w) { return w.scalingMode != 2; }},
         {"SETOUTERBOX", valueShape::bracedNumbers, 6,
          [](plotWindow& w, const propertyValue& value) -> int {
              if (value.count < 6) return ERR_BAD_VALUE;
@@ -109,13 +87,37 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              for (int32_t i = 0; i < 6; ++i) value.numbers[i] = w.userBox[i];
              value.count = 6;
          },
-         // Written once a box was set: a mode with the user box's bit and
-         // no box (its limits NaN) comes back as the same mode alone.
+         // Written once a box was set, before the mode: the box sets the
+         // mode to the user box alone, and the mode's line then gives back
+         // the bits it holds besides. A mode with the user box's bit and no
+         // box (its limits NaN) comes back as the same mode alone.
          "setOuterBox={", valueFormat::exactFloat,
          [](const plotWindow& w) {
              return (w.scalingMode & kUserBoxMode) != 0 && !std::isnan(w.userBox[0]);
          },
          nullptr, false, ERR_BAD_OUTER_BOX},
+        // A mode is a word of the scaling bits, as the option is; any other
+        // number is refused.
+        {"SCALINGMODE", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t mode = integerOf(value);
+             if (mode < 0 || mode > kLargestScalingWord) return ERR_BAD_PARAMETER;
+             if (mode != w.scalingMode) {
+                 w.scalingMode = mode;
+                 w.autoscaleNeeded = 1;
+             }
+             // The mode's aspect bit is the aspect-ratio lock: the lock
+             // follows it, so that the mode and the lock the macro writes
+             // agree.
+             const int32_t lock = (mode & kAspectBit) != 0;
+             if (lock != w.aspectRatio) {
+                 w.aspectRatio = lock;
+                 if (!lock) w.display->resetAspectFactors();
+             }
+             return 0;
+         },
+         integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
+         [](const plotWindow& w) { return w.scalingMode != 2; }},
         {"SCALINGOPTION", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t option = integerOf(value);
