@@ -171,9 +171,11 @@ void axes::showMainTickLabels() {
 
 void axes::resetTripletScale() {
     if (family != kAxisFamilyTriplet || entryCount < 3) return;
-    entries[0].axisRange[1][0] = 1;
-    entries[1].axisRange[1][1] = 1;
-    entries[2].axisRange[1][2] = 1;
+    // Drawn where they are set: such axes are not placed on data.
+    for (int32_t i = 0; i < 3; ++i) {
+        entries[i].axisRange[1][i] = 1;
+        std::memcpy(entries[i].placedRange, entries[i].axisRange, sizeof entries[i].placedRange);
+    }
 }
 
 // ---- fonts ------------------------------------------------------------------------
