@@ -212,6 +212,36 @@ TEST_F(MacroAgreesTest, UserBoxUnderAWiderModeReplays) {
     EXPECT_EQ(numVar("TrivexBoxXmax"), 2);
 }
 
+// A scatter's marker object named before the object exists (as a macro
+// names it when the scatter comes first in the object list) is found at a
+// draw; the macro writes the object marker and its name before the draw
+// and after it.
+TEST_F(MacroAgreesTest, MarkerObjectStillToComeReplays) {
+    runOk("NewTrivex/N=S/W=(20,20,320,240)");
+    const HWND window = windowNamed("S");
+    runOk("Make/O/N=(3,3) xyz = p + q");
+    runOk("ModifyTrivex startRecMacro");
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={OBJECTNAME,ball}");
+    runOk("AppendToTrivex sphere={0.25,8,8},name=ball");
+    auto markerLines = [this, window] {
+        std::string found;
+        for (const std::string& line : lines(macroOf(window)))
+            if (line.find("=sc property={ Shape,") != std::string::npos ||
+                line.find("=sc property={ objectName,") != std::string::npos)
+                found += line + "\n";
+        return found;
+    };
+    const std::string undrawn = markerLines();
+    EXPECT_EQ(undrawn,
+              "\tModifyTrivex ModifyObject=sc property={ Shape,7}\n"
+              "\tModifyTrivex ModifyObject=sc property={ objectName,ball}\n");
+    runOk("ModifyTrivex endRecMacro");
+    runOk("ModifyTrivex update=0");
+    EXPECT_EQ(markerLines(), undrawn);
+    expectReplaysToItself("S", {"Make/O/N=(3,3) xyz = p + q"});
+}
+
 // Every axis begins with scaling mode 1: one set to 2 writes it.
 TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
     runOk("NewTrivex/N=M");
