@@ -160,12 +160,7 @@ TEST_F(MacroAgreesTest, AxisRangeIsWhatTheUserSet) {
     runOk("AppendToTrivex/D axes=boxAxes,name=ax");
     runOk("AppendToTrivex/D axes=tripletAxes,name=trio");
     runOk("ModifyTrivex ModifyObject=ax,property={0,axisRange,-1,-1,-1,1,-1,-1}");
-    auto rangeLines = [this, window] {
-        std::vector<std::string> found;
-        for (const std::string& line : lines(macroOf(window)))
-            if (line.find(",axisRange,") != std::string::npos) found.push_back(line);
-        return found;
-    };
+    auto rangeLines = [this, window] { return macroLinesWith(window, {",axisRange,"}); };
     runOk("ModifyTrivex update=0");
     const std::vector<std::string> before = rangeLines();
     ASSERT_EQ(before.size(), 15u);
@@ -225,17 +220,12 @@ TEST_F(MacroAgreesTest, MarkerObjectStillToComeReplays) {
     runOk("ModifyTrivex ModifyObject=sc property={OBJECTNAME,ball}");
     runOk("AppendToTrivex sphere={0.25,8,8},name=ball");
     auto markerLines = [this, window] {
-        std::string found;
-        for (const std::string& line : lines(macroOf(window)))
-            if (line.find("=sc property={ Shape,") != std::string::npos ||
-                line.find("=sc property={ objectName,") != std::string::npos)
-                found += line + "\n";
-        return found;
+        return macroLinesWith(window, {"=sc property={ Shape,", "=sc property={ objectName,"});
     };
-    const std::string undrawn = markerLines();
-    EXPECT_EQ(undrawn,
-              "\tModifyTrivex ModifyObject=sc property={ Shape,7}\n"
-              "\tModifyTrivex ModifyObject=sc property={ objectName,ball}\n");
+    const std::vector<std::string> undrawn = markerLines();
+    EXPECT_EQ(undrawn, (std::vector<std::string>{
+                           "\tModifyTrivex ModifyObject=sc property={ Shape,7}",
+                           "\tModifyTrivex ModifyObject=sc property={ objectName,ball}"}));
     runOk("ModifyTrivex endRecMacro");
     runOk("ModifyTrivex update=0");
     EXPECT_EQ(markerLines(), undrawn);
