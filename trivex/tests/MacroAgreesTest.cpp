@@ -232,6 +232,21 @@ TEST_F(MacroAgreesTest, MarkerObjectStillToComeReplays) {
     expectReplaysToItself("S", {"Make/O/N=(3,3) xyz = p + q"});
 }
 
+// A colour scale's colour wave sets mode 4; a mode set after it stays,
+// and the macro gives both back.
+TEST_F(MacroAgreesTest, ColourScaleModeAfterItsWaveReplays) {
+    const std::string wave = "Make/O/N=(5,4) ramp = p / 4";
+    runOk(wave);
+    runOk("NewTrivex/N=C");
+    runOk("AppendToTrivex/D colorScale=cs");
+    runOk("ModifyTrivex ModifyObject=cs property={ colorWave,ramp}");
+    runOk("ModifyTrivex ModifyObject=cs property={ Mode,3}");
+    EXPECT_EQ(
+        lineStarting(macroOf(windowNamed("C")), "\tModifyTrivex ModifyObject=cs property={ Mode,"),
+        "\tModifyTrivex ModifyObject=cs property={ Mode,3}");
+    expectReplaysToItself("C", {wave});
+}
+
 // Every axis begins with scaling mode 1: one set to 2 writes it.
 TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
     runOk("NewTrivex/N=M");
