@@ -247,6 +247,27 @@ TEST_F(MacroAgreesTest, ColourScaleModeAfterItsWaveReplays) {
     expectReplaysToItself("C", {wave});
 }
 
+// The scaling settings that set one another: autoscaling 0 clears the
+// scaling option, and only a user box's line turns autoscaling off. Each
+// window's macro rebuilds a window that writes it again.
+TEST_F(MacroAgreesTest, ScalingSettingsReplay) {
+    const char* const cases[][2] = {
+        // An option set after autoscaling went off.
+        {"ModifyTrivex autoscaling=0", "ModifyTrivex scalingOption=15"},
+        // The user box's bit without a box, autoscaling off.
+        {"ModifyTrivex autoscaling=0", "ModifyTrivex scalingMode=41"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c[0]) + "; " + c[1]);
+        runOk("NewTrivex/N=G");
+        runOk("AppendToTrivex/D box={1,2,3},name=bx");
+        runOk(c[0]);
+        runOk(c[1]);
+        expectReplaysToItself("G");
+        ASSERT_EQ(closeWindow(windowNamed("G"), 1), 0);
+    }
+}
+
 // Every axis begins with scaling mode 1: one set to 2 writes it.
 TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
     runOk("NewTrivex/N=M");

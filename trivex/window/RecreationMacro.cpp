@@ -73,8 +73,7 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     // The user box before the scaling mode (the box sets the mode to the
     // user box alone), the aspect-ratio bit after both, below.
     if (out.error() == 0)
-        out.fail(windowSettings::write(text, *this,
-                                       {MOD_SETOUTERBOX, MOD_SCALINGMODE, MOD_SCALINGOPTION}));
+        out.fail(windowSettings::write(text, *this, {MOD_SETOUTERBOX, MOD_SCALINGMODE}));
     if (out.error() == 0) out.fail(writeListLines(text));
 
     char orientation[128];
@@ -82,8 +81,8 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     out.plain(orientation);
 
     if (out.error() == 0)
-        out.fail(
-            windowSettings::write(text, *this, {MOD_AUTOSCALING, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
+        out.fail(windowSettings::write(
+            text, *this, {MOD_AUTOSCALING, MOD_SCALINGOPTION, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
     // A new window takes its list mode from the preferences: the macro
     // names the mode it draws with either way.
