@@ -182,7 +182,10 @@ constexpr propertyRow<scatter> kScatterRows[] = {
     {"MARKERCTAB", valueShape::colorTableName, 0,
      setColorTable<&scatter::markerCTab, &scatter::colorTable>, getText<&scatter::markerCTab>,
      " property={ markerCTab,", valueFormat::plainText,
-     [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_TABLE; }},
+     // No table named yet writes no line: an empty name reads back as none.
+     [](const scatter& item) {
+         return item.scatterColorType == SCATTER_COLOR_TABLE && item.markerCTab[0];
+     }},
     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
     markerScaling::alpha("CTABALPHA", " property={ CTABALPHA,"),
     markerScaling::flags("CTABSCALING", " property={ CTABScaling,"),

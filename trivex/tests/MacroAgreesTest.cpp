@@ -268,6 +268,18 @@ TEST_F(MacroAgreesTest, ScalingSettingsReplay) {
     }
 }
 
+// Markers coloured from a table before a table is named: the macro names
+// none and replays.
+TEST_F(MacroAgreesTest, ScatterTableNotYetNamedReplays) {
+    const std::string wave = "Make/O/N=(3,3) xyz = p + q";
+    runOk(wave);
+    runOk("NewTrivex/N=K");
+    runOk("AppendToTrivex/D scatter=xyz,name=sc");
+    runOk("ModifyTrivex ModifyObject=sc property={ scatterColorType,3}");
+    EXPECT_EQ(macroLinesWith(windowNamed("K"), {"markerCTab"}), std::vector<std::string>{});
+    expectReplaysToItself("K", {wave});
+}
+
 // Every axis begins with scaling mode 1: one set to 2 writes it.
 TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
     runOk("NewTrivex/N=M");
