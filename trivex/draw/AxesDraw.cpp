@@ -75,7 +75,8 @@ void gridLine(const double from[3], int32_t along, double length, const planeRec
 void drawPlane(const axes& item, int32_t face) {
     runColor4dv(item.planes[face].gridPlaneColor);
     runBegin(GL_QUADS);
-    for (const corner& c : kFaceCorners[face]) runVertex3dv(item.entries[c.entry].axisRange[c.end]);
+    for (const corner& c : kFaceCorners[face])
+        runVertex3dv(item.entries[c.entry].placedRange[c.end]);
     runEnd();
 }
 
@@ -85,8 +86,8 @@ void drawPlaneGrid(const axes& item, int32_t face) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     for (int32_t s = 0; s < 2; ++s) {
         const lineSet& set = g.sets[s];
-        const double delta = item.entries[set.lengthTo].axisRange[0][set.along] -
-                             item.entries[set.lengthFrom].axisRange[0][set.along];
+        const double delta = item.entries[set.lengthTo].placedRange[0][set.along] -
+                             item.entries[set.lengthFrom].placedRange[0][set.along];
         const bool atTicks = (p.gridType & (s == 0 ? 4u : 0x10u)) != 0;
         if (atTicks) {
             const int32_t named[2] = {set.firstEntry, set.secondEntry};
@@ -109,7 +110,7 @@ void drawPlaneGrid(const axes& item, int32_t face) {
                 const double f = static_cast<double>(i) / parts;
                 double from[3];
                 for (int c = 0; c < 3; ++c)
-                    from[c] = e.axisRange[0][c] + f * (e.axisRange[1][c] - e.axisRange[0][c]);
+                    from[c] = e.placedRange[0][c] + f * (e.placedRange[1][c] - e.placedRange[0][c]);
                 from[g.normal] += g.offset;
                 gridLine(from, set.along, delta, p);
             }
@@ -141,8 +142,8 @@ void drawVolumeGrids(const axes& item) {
         if (!ticks[a] || !ticks[b]) continue;
         const planeRecord& p = item.volumeGridRecords[c];
         setLineWidth(p.gridLineWidth);
-        const double low = item.entries[spans[c].fromEntry].axisRange[0][c];
-        const double high = item.entries[spans[c].toEntry].axisRange[0][c];
+        const double low = item.entries[spans[c].fromEntry].placedRange[0][c];
+        const double high = item.entries[spans[c].toEntry].placedRange[0][c];
         const auto& pa = ticks[a]->tickPoints;
         const auto& pb = ticks[b]->tickPoints;
         for (size_t i = 0; i + 2 < pa.size(); i += 3) {

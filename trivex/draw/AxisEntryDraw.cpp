@@ -37,7 +37,7 @@ void drawAxisEntry(axisEntry& item) {
         setLineWidth(static_cast<GLfloat>(item.lineWidth));
         safeColor4d(item.axisColor[0], item.axisColor[1], item.axisColor[2], item.axisColor[3]);
         double ends[2][3];
-        std::memcpy(ends, item.axisRange, sizeof ends);
+        std::memcpy(ends, item.placedRange, sizeof ends);
         if (item.axisType & kAxisCustom) {
             // A custom axis lies in data coordinates.
             const double origin[3] = {item.scaling.xOrigin, item.scaling.yOrigin,

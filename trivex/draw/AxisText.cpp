@@ -242,7 +242,7 @@ void drawAxisLabel(const axisLabel& item, const axisEntry& entry) {
 
     const float ctr = item.centre, dist = item.distance;
     const auto mid = [&entry](int c) {
-        return static_cast<float>((entry.axisRange[0][c] + entry.axisRange[1][c]) / 2);
+        return static_cast<float>((entry.placedRange[0][c] + entry.placedRange[1][c]) / 2);
     };
     const float mx = mid(0), my = mid(1), mz = mid(2);
     auto rx = [](float a) { glRotatef(a, 1, 0, 0); };

@@ -270,9 +270,9 @@ void trivexInfo::clearList(int button) {
     if (button == INFO_CLEAR_DISPLAY)
         display->clear();
     else if (button == INFO_CLEAR_OBJECTS)
-        objects->clear();
+        owner->removeObject("*");
     else
-        attributes->clear();
+        owner->removeAttribute("*");
     rebuildPanes();
     owner->invalidate(0);
 }

@@ -191,7 +191,6 @@ int trivexInfo::rebuildPanes() {
 
 void trivexInfo::fillDisplayPane() {
     if (!display || !displayPane) return;
-    display->removeDanglingEntries();
     HTREEITEM last = nullptr;
     displayListData* entry = nullptr;
     for (int32_t k = 0; display->getEntry(k, &entry) == 0; ++k)
@@ -212,19 +211,10 @@ int trivexInfo::fillPanes() {
             itemObject* object = objects->getAt(k);
             if (!object) break;
             last = insertRow(objectPane, nullptr, last, object->name, IMAGE_OBJECT, object);
-            // Every name is examined, also the one that moves into the place
-            // of a name that goes.
-            HTREEITEM child = nullptr;
-            for (int32_t i = 0; i < object->objectAttributeCount();) {
-                char name[kTextSize];
-                if (object->objectAttributeName(i, name) != 0) break;
-                if (attributes && attributes->findByName(name)) {
-                    child = insertRow(objectPane, last, child, name, IMAGE_ATTRIBUTE, object);
-                    ++i;
-                } else {
-                    object->removeObjectAttribute(name);
-                }
-            }
+            // Every name of the set, also one that names no attribute yet
+            // (a macro sets the names before it appends the attributes):
+            // the pane shows the set and leaves it as it is.
+            refreshChildRows(objectPane, last, object);
         }
     }
     if (attributes && attributePane) {

@@ -171,9 +171,11 @@ void axes::showMainTickLabels() {
 
 void axes::resetTripletScale() {
     if (family != kAxisFamilyTriplet || entryCount < 3) return;
-    entries[0].axisRange[1][0] = 1;
-    entries[1].axisRange[1][1] = 1;
-    entries[2].axisRange[1][2] = 1;
+    // Drawn where they are set: such axes are not placed on data.
+    for (int32_t i = 0; i < 3; ++i) {
+        entries[i].axisRange[1][i] = 1;
+        std::memcpy(entries[i].placedRange, entries[i].axisRange, sizeof entries[i].placedRange);
+    }
 }
 
 // ---- fonts ------------------------------------------------------------------------
@@ -236,6 +238,10 @@ void axes::setFontMetrics(const int32_t metrics[6], int32_t element) {
 
 bool axes::entriesAgree(const propertyRow<axisEntry>& row) const {
     if (entryCount <= 0 || !row.get) return false;
+    const bool written = writesLine(row, entries[0]);
+    for (int32_t i = 1; i < entryCount; ++i)
+        if (writesLine(row, entries[i]) != written) return false;
+    if (!written) return true;
     propertyValue first;
     row.get(entries[0], first);
     for (int32_t i = 1; i < entryCount; ++i) {

@@ -77,8 +77,10 @@ public:
     void resetTripletScale();
     // 1 when any entry draws tick labels or has a label.
     int needsFonts() const;
-    // Whether every entry gives the same values through the row's getter
-    // (false without entries or getter, or for a NaN).
+    // Whether every entry writes the row's line alike: all of them with
+    // the same values through the row's getter, or none of them (false
+    // without entries or getter, or for a NaN). The values of entries that
+    // write no line are not compared: the macro does not carry them.
     bool entriesAgree(const propertyRow<axisEntry>& row) const;
     // Both font bases of every entry -1 (the compiled lists are gone).
     void forgetFontLists();

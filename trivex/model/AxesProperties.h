@@ -126,9 +126,10 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
      },
      getNumber<&axisEntry::axisType>, ",axisType,", valueFormat::integer,
      [](const axisEntry& e) { return !isCustom(e); }},
+    // Written whatever its value: an axis begins with mode 1, so a mode of
+    // 2 left out would come back as 1.
     {"AXISSCALINGMODE", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::axisScalingMode>,
-     getNumber<&axisEntry::axisScalingMode>, ",axisScalingMode,", valueFormat::integer,
-     [](const axisEntry& e) { return e.axisScalingMode != 2; }},
+     getNumber<&axisEntry::axisScalingMode>, ",axisScalingMode,", valueFormat::integer},
     {"AXISCOLOR", valueShape::color, 4, setNumbers<&axisEntry::axisColor>,
      getNumbers<&axisEntry::axisColor>, ",axisColor,", valueFormat::exactDouble},
     {"AXISSCALE", valueShape::listNumbers, 1,
@@ -274,14 +275,15 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
     {"VISIBLE", valueShape::plainNumbers, 1, setNumber<&axisEntry::visible>,
      getNumber<&axisEntry::visible>, ",visible,", valueFormat::integer,
      [](const axisEntry& e) { return e.visible == 0; }, nullptr, true},
-    // Red, green and blue of the label; its alpha stays.
+    // Red, green and blue of the label; its alpha stays. Floats, which the
+    // AXISLABELRGBA line writes: a number beyond them is refused.
     {"AXISLABELRGB", valueShape::color, 3,
      [](axisEntry& e, const propertyValue& value) -> int {
          if (e.label)
              for (int c = 0; c < 3; ++c) e.label->color[c] = static_cast<float>(value.numbers[c]);
          return 0;
      },
-     nullptr},
+     nullptr, nullptr, valueFormat::exactFloat},
     // The face of the tick labels.
     {"FONTNAME", valueShape::text, 0,
      [](axisEntry& e, const propertyValue& value) -> int {

@@ -150,6 +150,7 @@ int axisEntry::copyFrom(const axisEntry& other) {
     // Every component of the range arrives, whatever the values: the range
     // of a custom axis lies in data coordinates, far outside -1..1.
     std::memcpy(axisRange, other.axisRange, sizeof axisRange);
+    std::memcpy(placedRange, other.placedRange, sizeof placedRange);
     std::memcpy(labelOffset, other.labelOffset, sizeof labelOffset);
     std::memcpy(labelRotationAxis, other.labelRotationAxis, sizeof labelRotationAxis);
     lineWidth = other.lineWidth;

@@ -172,11 +172,11 @@ void colorScale::updateGeometry() {
     }
     if (!axis) return;
     for (int i = 0; i < 3; ++i) {
-        axis->axisRange[0][i] = position[i];
-        axis->axisRange[1][i] = position[3 + i];
+        axis->placedRange[0][i] = position[i];
+        axis->placedRange[1][i] = position[3 + i];
     }
-    axis->axisRange[0][0] += width;
-    axis->axisRange[1][0] += width;
+    axis->placedRange[0][0] += width;
+    axis->placedRange[1][0] += width;
     axis->axisMinValue = axis->firstTickValue = firstValue;
     axis->axisMaxValue = axis->lastTickValue = lastValue;
     axis->fontScaleFactor = fontScale;
@@ -298,6 +298,20 @@ int setNonNegative(float& field, double value) {
 using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, ERR_OUT_OF_RANGE>;
 
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
+    // The colour wave's line before the mode's: setting the wave sets mode
+    // 4, and the mode's line then gives back the mode the scale has.
+    {"COLORWAVE", valueShape::waveOrNone, 0,
+     [](colorScale& item, const propertyValue& value) -> int {
+         if (int err = item.setColorWave(value.wave)) return err;
+         item.mode = 4;
+         return 0;
+     },
+     [](const colorScale& item, propertyValue& value) { value.wave = item.colorWave; },
+     " property={ colorWave,", valueFormat::wavePath,
+     [](const colorScale& item) {
+         char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
+         return item.colorWave && getWavePath(item.colorWave, path) == 0;
+     }},
     // 1 colour table, 2 another object's colours, 3 the table over the
     // scene's z range, 4 a colour wave.
     {"MODE", valueShape::listNumbers, 1,
@@ -456,18 +470,6 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
             getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
             [](const colorScale& item) { return item.fontScale != 2; }}),
     // A wave of RGB or RGBA rows; the scale then shows its colours.
-    {"COLORWAVE", valueShape::waveOrNone, 0,
-     [](colorScale& item, const propertyValue& value) -> int {
-         if (int err = item.setColorWave(value.wave)) return err;
-         item.mode = 4;
-         return 0;
-     },
-     [](const colorScale& item, propertyValue& value) { value.wave = item.colorWave; },
-     " property={ colorWave,", valueFormat::wavePath,
-     [](const colorScale& item) {
-         char path[FOLDER_PATH_BUFFER_SIZE + NAME_BUFFER_SIZE + 8];
-         return item.colorWave && getWavePath(item.colorWave, path) == 0;
-     }},
     refusing<colorScale>(
         0, {"DEPTH", valueShape::listNumbers, 1,
             [](colorScale& item, const propertyValue& value) -> int {

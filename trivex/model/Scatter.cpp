@@ -152,7 +152,13 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      getNumber<&scatter::sizeType>, " property={ sizeType,", valueFormat::integer},
     {"ROTATIONTYPE", valueShape::listNumbers, 1, setCount<&scatter::rotationType>,
      getNumber<&scatter::rotationType>, " property={ rotationType,", valueFormat::integer},
-    {"SHAPE", valueShape::listNumbers, 1, setCount<&scatter::shape>, getNumber<&scatter::shape>,
+    // A marker object still to be found is written as the object marker
+    // with its name, as it was set: the macro is the same before and after
+    // a draw finds the object.
+    {"SHAPE", valueShape::listNumbers, 1, setCount<&scatter::shape>,
+     [](const scatter& item, propertyValue& value) {
+         value = oneNumber(item.shape == MARKER_PENDING_OBJECT ? MARKER_OBJECT : item.shape);
+     },
      " property={ Shape,", valueFormat::integer},
     {"SIZE", valueShape::listNumbers, 1, setNumberAtLeast<&scatter::size, 0>,
      getNumber<&scatter::size>, " property={ size,"},
@@ -176,7 +182,10 @@ constexpr propertyRow<scatter> kScatterRows[] = {
     {"MARKERCTAB", valueShape::colorTableName, 0,
      setColorTable<&scatter::markerCTab, &scatter::colorTable>, getText<&scatter::markerCTab>,
      " property={ markerCTab,", valueFormat::plainText,
-     [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_TABLE; }},
+     // No table named yet writes no line: an empty name reads back as none.
+     [](const scatter& item) {
+         return item.scatterColorType == SCATTER_COLOR_TABLE && item.markerCTab[0];
+     }},
     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
     markerScaling::alpha("CTABALPHA", " property={ CTABALPHA,"),
     markerScaling::flags("CTABSCALING", " property={ CTABScaling,"),
@@ -186,9 +195,14 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      [](scatter& item, const propertyValue& value) -> int {
          return item.setMarkerByName(value.text.c_str());
      },
-     [](const scatter& item, propertyValue& value) { value.text = item.markerObject->name; },
+     [](const scatter& item, propertyValue& value) {
+         value.text = item.markerObject ? item.markerObject->name : item.pendingMarkerName();
+     },
      " property={ objectName,", valueFormat::plainText,
-     [](const scatter& item) { return item.shape == MARKER_OBJECT && item.markerObject; }},
+     [](const scatter& item) {
+         return (item.shape == MARKER_OBJECT && item.markerObject) ||
+                (item.shape == MARKER_PENDING_OBJECT && item.pendingMarkerName());
+     }},
     {"TEXTWAVE", valueShape::waveOrNone, 0,
      [](scatter& item, const propertyValue& value) -> int {
          if (int err = setWave<&scatter::textWave, 0, 0>(item, value)) return err;

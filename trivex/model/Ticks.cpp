@@ -214,6 +214,8 @@ const boxAxisPlace kBoxAxes[12] = {
 
 void axisPlacement::place(const boxLimits& limits, int32_t axisMode, int32_t soleItem) {
     const bool custom = (axisType & kAxisCustom) != 0;
+    const bool fromData = axisScalingMode == 1 && !custom;
+    if (!fromData) std::memcpy(placedRange, axisRange, sizeof placedRange);
     if (soleItem == 1) {
         if (custom) return;
         axisMinValue = -1;
@@ -224,11 +226,11 @@ void axisPlacement::place(const boxLimits& limits, int32_t axisMode, int32_t sol
     tickDirection[0] = tickDirection[1] = tickDirection[2] = 0;
     const double scale[3] = {scaling.xScale, scaling.yScale, scaling.zScale};
 
-    if (axisScalingMode == 1 && !custom) {
+    if (fromData) {
         const double lo[3] = {limits.data[0], limits.data[2], limits.data[4]};
         const double hi[3] = {limits.data[1], limits.data[3], limits.data[5]};
-        double* s = axisRange[0];
-        double* e = axisRange[1];
+        double* s = placedRange[0];
+        double* e = placedRange[1];
         for (int c = 0; c < 3; ++c) s[c] = e[c] = 0;
         const int along = (axisType & kAxisAlongX)   ? 0
                           : (axisType & kAxisAlongY) ? 1
@@ -273,8 +275,9 @@ void axisPlacement::place(const boxLimits& limits, int32_t axisMode, int32_t sol
         return;
     }
 
-    const double d[3] = {axisRange[1][0] - axisRange[0][0], axisRange[1][1] - axisRange[0][1],
-                         axisRange[1][2] - axisRange[0][2]};
+    const double d[3] = {placedRange[1][0] - placedRange[0][0],
+                         placedRange[1][1] - placedRange[0][1],
+                         placedRange[1][2] - placedRange[0][2]};
     const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     double dir[3] = {1, 1, 1};
     if (d[0] != 0) {
@@ -302,16 +305,16 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
 
     if (tickmarkType == kTicksAutomatic || tickmarkType == kTicksDescending) {
         const bool down = tickmarkType == kTicksDescending;
-        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
-                                numTicks, down ? axisMaxValue : axisMinValue,
+        result = record.compute(tickmarkType, placedRange[0], placedRange[1], scaling,
+                                tickDirection, numTicks, down ? axisMaxValue : axisMinValue,
                                 down ? axisMinValue : axisMaxValue, &firstTickValue, &lastTickValue,
                                 highTrip, lowTrip, custom, 0, 0, 0, down ? 1 : 0);
     } else if (tickmarkType == kTicksFromWaves) {
         if (int err = loadTickLevels(record)) return err;
         double first = firstTickValue, last = lastTickValue;
-        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection, 0,
-                                axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
-                                custom, 0, 0, 0, 0);
+        result = record.compute(tickmarkType, placedRange[0], placedRange[1], scaling,
+                                tickDirection, 0, axisMinValue, axisMaxValue, &first, &last,
+                                highTrip, lowTrip, custom, 0, 0, 0, 0);
     } else {
         // The walk counts its ticks itself: numTicks stays what the user
         // set, so that the window's macro does not change with a draw.
@@ -321,9 +324,10 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
         int32_t count = 0;
         if (v < axisMinValue || v > axisMaxValue) {
             double first = firstTickValue, last = lastTickValue;
-            return record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
-                                  0, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
-                                  custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
+            return record.compute(tickmarkType, placedRange[0], placedRange[1], scaling,
+                                  tickDirection, 0, axisMinValue, axisMaxValue, &first, &last,
+                                  highTrip, lowTrip, custom, canonicalIncrement, canonicalPower,
+                                  canonicalDigits, 0);
         }
         // An increment of 0 or below would walk forever, and one so small
         // that the range holds more than 40 of them would only be refused
@@ -352,9 +356,10 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
             return ERR_TOO_MANY_TICKS;
         }
         double first = firstTickValue / p, last = lastTickValue / p;
-        result = record.compute(tickmarkType, axisRange[0], axisRange[1], scaling, tickDirection,
-                                count, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
-                                custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
+        result =
+            record.compute(tickmarkType, placedRange[0], placedRange[1], scaling, tickDirection,
+                           count, axisMinValue, axisMaxValue, &first, &last, highTrip, lowTrip,
+                           custom, canonicalIncrement, canonicalPower, canonicalDigits, 0);
     }
     if (result != 0) return ERR_NOMEM;
     // Automatic ticks keep their first and last in units of 10^power;

@@ -133,7 +133,12 @@ struct axisPlacement {
     std::unique_ptr<axisRecord> tickRecord;
     uint32_t axisType = kAxisCustom;
     int32_t axisScalingMode = 1;
+    // The start and end that the user set (the macro writes them).
     double axisRange[2][3] = {};
+    // Where the draw puts the axis: its range, or for an axis placed from
+    // the data (axisScalingMode 1, not custom) the box's edge, as place()
+    // last found it. The tick computation and the drawing use it.
+    double placedRange[2][3] = {};
     double canonicalTick = 0;
     double canonicalIncrement = 0.1;
     int32_t canonicalPower = 0;

@@ -151,7 +151,6 @@ public:
     int removeAttributeEntries(const char* name);
     int removeAllAttributeEntries();
     int removeObjectAndMatrixEntries();
-    int removeDanglingEntries();
     // Every loadMatrix or multiplyMatrix entry that refers to the object.
     int removeMatrixEntries(const itemObject* matrix);
     // Deletes every entry; projectionCount 0.

@@ -36,12 +36,6 @@ int readInteger(int32_t* value) {
     return 0;
 }
 
-void refreshInfo(infoWindow* info, int32_t panes) {
-    if (!info) return;
-    info->markForUpdate(panes);
-    info->updateMarkedPanes();
-}
-
 }  // namespace
 
 int parseNamePair(char* first, char* second, int emptyFirst) {
@@ -132,14 +126,10 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             if (int err = ParseCmdName(s.attributeName)) return err;
             s.applyAttribute = true;
             return 0;
-        case MOD_CLEARATTRIBUTELIST:
-            attributes->clear();
-            refreshInfo(info, PANE_DISPLAY | PANE_ATTRIBUTES);
-            return 0;
-        case MOD_CLEAROBJECTLIST:
-            objects->clear();
-            refreshInfo(info, PANE_DISPLAY | PANE_OBJECTS);
-            return 0;
+        // The entries and attribute names that showed what the list held
+        // go with it, as when every item is removed by name.
+        case MOD_CLEARATTRIBUTELIST: return removeAttribute("*");
+        case MOD_CLEAROBJECTLIST: return removeObject("*");
         case MOD_SETOBJECTATTRIBUTE:
         case MOD_REMOVEOBJECTATTRIBUTE: {
             if (int err = parseNamePair(name, second)) return err;

@@ -272,8 +272,9 @@ int trivexBase::removeAttribute(const char* attributeName) {
         objects->removeAttributeEverywhere(attributeName);
         display->removeAttributeEntries(attributeName);
     }
+    // The object pane shows the objects' attribute names.
     if (info) {
-        info->markForUpdate(PANE_DISPLAY | PANE_ATTRIBUTES);
+        info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
         info->updateMarkedPanes();
     }
     return 0;

@@ -170,6 +170,19 @@ TEST_F(AxesTest, ALabelFaceNameFitsTheFontRecord) {
     EXPECT_EQ(linesOf("axisLabelFont"), expected);
 }
 
+// A label's red, green and blue are floats: a number beyond them is
+// refused with 10067 and the label keeps its colour.
+TEST_F(AxesTest, ALabelsColourIsKeptInFloats) {
+    runOk("AppendToTrivex axes=boxAxes,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={4,AXISLABEL,1}");
+    EXPECT_EQ(modify("{4,AXISLABELRGB,0.5,0.25,1}"), 0);
+    const std::vector<std::string> expected{"4,axisLabelRGBA,0.5,0.25,1,1}"};
+    EXPECT_EQ(linesOf("axisLabelRGBA"), expected);
+    for (const char* values : {"1e39,0,0", "0,-1e39,0", "0,0,1.7976931348623157e308"})
+        EXPECT_EQ(modify(std::string("{4,AXISLABELRGB,") + values + "}"), 10067) << values;
+    EXPECT_EQ(linesOf("axisLabelRGBA"), expected);
+}
+
 // A colour's components go through the readers of GL constant names, all
 // but the last, which is a plain number that must be there; a label's text
 // is read whole, however long, and refused past 255 characters.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -104,15 +105,12 @@ TEST_F(DrawnCountsTest, TickCountStaysWhatTheUserSet) {
     runOk("ModifyTrivex ModifyObject=ax,property={0,canonicalIncrement,0.25}");
     runOk("ModifyTrivex ModifyObject=ax,property={0,numTicks,9}");
     auto tickLines = [this, window] {
-        std::string found;
-        for (const std::string& line : lines(macroOf(window)))
-            if (line.find("numTicks") != std::string::npos ||
-                line.find("tickmarkType") != std::string::npos)
-                found += line + "\n";
-        return found;
+        return macroLinesWith(window, {"numTicks", "tickmarkType"});
     };
-    const std::string undrawn = tickLines();
-    EXPECT_NE(undrawn.find("{0,numTicks,9}"), std::string::npos) << undrawn;
+    const std::vector<std::string> undrawn = tickLines();
+    EXPECT_NE(std::find(undrawn.begin(), undrawn.end(),
+                        "\tModifyTrivex ModifyObject=ax,property={0,numTicks,9}"),
+              undrawn.end());
     runOk("ModifyTrivex endRecMacro");
     runOk("ModifyTrivex update=0");
     EXPECT_EQ(tickLines(), undrawn);

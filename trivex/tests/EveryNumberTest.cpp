@@ -97,6 +97,9 @@ struct kindTable {
     std::function<std::string(const std::string&, const numberRow&, const std::string&)> command;
     // The most objects of the kind one window holds (its lights: eight).
     int perWindow = 0;
+    // A command run on each new object before the row's (its name at "%"),
+    // so that rows of a part it lacks by default have a part to set.
+    const char* prepare = nullptr;
 };
 
 std::string propertyCommand(const std::string& name, const numberRow& row,
@@ -139,7 +142,9 @@ const std::vector<kindTable>& kindTables() {
         {0x1000, 0, "scatter=xyz,name=%", propertyCommand},
         {0x2000, 0, "box={1,2,3},name=%", propertyCommand},
         {0x4000, 0, "axes=boxAxes,name=%", axesPartCommand},
-        {0x4000, 1, "axes=boxAxes,name=%", axesPartCommand},
+        // The first axis with its label, which the label's rows set.
+        {0x4000, 1, "axes=boxAxes,name=%", axesPartCommand, 0,
+         "ModifyTrivex ModifyObject=% property={0,axisLabel,1}"},
         {0x4000, 2, "axes=boxAxes,name=%", axesPartCommand},
         {0x4000, 3, "axes=boxAxes,name=%", axesPartCommand},
         {0x8000, 0, "matrix4x4=turn4x4,name=%", propertyCommand},
@@ -413,6 +418,7 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                         newWindow();
                     const std::string name = "o" + std::to_string(objectCount);
                     runOk("AppendToTrivex " + withName(table.append, name));
+                    if (table.prepare) runOk(withName(table.prepare, name));
                     const std::string command = table.command(name, row, numbers(row, at, value));
                     // An object whose lines (but for its name) an earlier
                     // one of its kind wrote replays as that one did.

@@ -138,8 +138,8 @@ TEST_F(RecreationTest, ReplayedMacroRebuildsTheSameWindow) {
 }
 
 // A user box that keeps the aspect ratio (scaling mode 8 | 0x20): the macro
-// writes the box, and its lines replayed in order (the mode, the box, which
-// sets the mode to 8, then the aspect ratio) give the same box and mode.
+// writes the box, and its lines replayed in order (the box, which sets the
+// mode to 8, the mode, then the aspect ratio) give the same box and mode.
 TEST_F(RecreationTest, UserBoxWithAspectRatioIsRebuilt) {
     runOk("NewTrivex/K=1/N=Boxed");
     runOk("ModifyTrivex setOuterBox={-1,2,-3,4,-0.5,0.25}, aspectRatio=1");

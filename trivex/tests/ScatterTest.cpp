@@ -255,7 +255,7 @@ TEST_F(ScatterTest, MarkerThatLeadsBackIsRefused) {
               "");
 
     // A pending name that turns out to lead back is not taken at the draw,
-    // and the draw ends.
+    // and the draw ends; the macro writes the name as it was set.
     runOk("AppendToTrivex/D scatter=xyz,name=first");
     runOk("ModifyTrivex ModifyObject=first property={OBJECTNAME,later}");
     runOk("AppendToTrivex scatter=xyz,name=later");
@@ -264,7 +264,9 @@ TEST_F(ScatterTest, MarkerThatLeadsBackIsRefused) {
     runOk("ModifyTrivex ModifyObject=first property={size,2}");
     const std::string macro = macroOf(windowNamed("P"));
     EXPECT_EQ(lineStarting(macro, "\tModifyTrivex ModifyObject=first property={ Shape,"),
-              "\tModifyTrivex ModifyObject=first property={ Shape,17}");
+              "\tModifyTrivex ModifyObject=first property={ Shape,7}");
+    EXPECT_EQ(lineStarting(macro, "\tModifyTrivex ModifyObject=first property={ objectName,"),
+              "\tModifyTrivex ModifyObject=first property={ objectName,later}");
     EXPECT_NE(vorn::history().find("inside itself"), std::string::npos) << vorn::history();
 }
 

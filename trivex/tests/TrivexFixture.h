@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -119,6 +120,19 @@ protected:
         for (const std::string& line : lines(macro))
             if (line.rfind(prefix, 0) == 0) return line;
         return {};
+    }
+
+    // The lines of the window's macro that hold any of the parts, in
+    // order.
+    std::vector<std::string> macroLinesWith(HWND window, std::initializer_list<const char*> parts) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines(macroOf(window)))
+            for (const char* part : parts)
+                if (line.find(part) != std::string::npos) {
+                    found.push_back(line);
+                    break;
+                }
+        return found;
     }
 
     ZULResult closeWindow(HWND window, int quiet = 0) {

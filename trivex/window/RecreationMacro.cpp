@@ -70,11 +70,10 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
                  exactDouble(place.top).text, exactDouble(place.right).text,
                  exactDouble(place.bottom).text);
 
-    // The user box after the scaling mode (it sets the mode to the user box
-    // alone), the aspect-ratio bit after both, below.
+    // The user box before the scaling mode (the box sets the mode to the
+    // user box alone), the aspect-ratio bit after both, below.
     if (out.error() == 0)
-        out.fail(windowSettings::write(text, *this,
-                                       {MOD_SCALINGMODE, MOD_SETOUTERBOX, MOD_SCALINGOPTION}));
+        out.fail(windowSettings::write(text, *this, {MOD_SETOUTERBOX, MOD_SCALINGMODE}));
     if (out.error() == 0) out.fail(writeListLines(text));
 
     char orientation[128];
@@ -82,8 +81,8 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     out.plain(orientation);
 
     if (out.error() == 0)
-        out.fail(
-            windowSettings::write(text, *this, {MOD_AUTOSCALING, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
+        out.fail(windowSettings::write(
+            text, *this, {MOD_AUTOSCALING, MOD_SCALINGOPTION, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
     // A new window takes its list mode from the preferences: the macro
     // names the mode it draws with either way.
@@ -94,15 +93,11 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
 
     if (info) {
         if (out.error() == 0) out.fail(info->writeRecreation(text));
-        // The plot window above its info window is brought to the front.
-        HWND client = static_cast<HWND>(GetHostClientWindow());
-        for (HWND w = GetTopWindow(client); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            if (w == info->windowHandle()) break;
-            if (w == nativeWindow->hwnd) {
-                out.plain("\tModifyTrivex bringToFront");
-                break;
-            }
-        }
+        // The replay's endRecMacro brings the plot window in front of its
+        // info window whatever their order was when the macro was written,
+        // so the macro names that order: a replayed window writes the
+        // macro it came from.
+        out.plain("\tModifyTrivex bringToFront");
     }
 
     if (out.error() == 0)

@@ -42,6 +42,10 @@ bool isSet(const plotWindow& window) {
 
 }  // namespace
 
+bool windowSettings::writesUserBox(const plotWindow& w) {
+    return (w.scalingMode & kUserBoxMode) != 0 && !std::isnan(w.userBox[0]);
+}
+
 // The window's clear colour, under either keyword; three numbers keep the
 // alpha. (The drawing pass clears through the display list's clearColor
 // entries.)
@@ -61,28 +65,6 @@ constexpr propertyRow<plotWindow> windowSettings::colorRow(const char* keyword) 
 std::span<const propertyRow<plotWindow>> windowSettings::rows() {
     // The rows that write a line stand in the order of the macro's lines.
     static constexpr propertyRow<plotWindow> kRows[] = {
-        // A mode is a word of the scaling bits, as the option is; any other
-        // number is refused.
-        {"SCALINGMODE", valueShape::plainNumbers, 1,
-         [](plotWindow& w, const propertyValue& value) -> int {
-             const int32_t mode = integerOf(value);
-             if (mode < 0 || mode > kLargestScalingWord) return ERR_BAD_PARAMETER;
-             if (mode != w.scalingMode) {
-                 w.scalingMode = mode;
-                 w.autoscaleNeeded = 1;
-             }
-             // The mode's aspect bit is the aspect-ratio lock: the lock
-             // follows it, so that the mode and the lock the macro writes
-             // agree.
-             const int32_t lock = (mode & kAspectBit) != 0;
-             if (lock != w.aspectRatio) {
-                 w.aspectRatio = lock;
-                 if (!lock) w.display->resetAspectFactors();
-             }
-             return 0;
-         },
-         integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
-         [](const plotWindow& w) { return w.scalingMode != 2; }},
         {"SETOUTERBOX", valueShape::bracedNumbers, 6,
          [](plotWindow& w, const propertyValue& value) -> int {
              if (value.count < 6) return ERR_BAD_VALUE;
@@ -109,27 +91,37 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              for (int32_t i = 0; i < 6; ++i) value.numbers[i] = w.userBox[i];
              value.count = 6;
          },
-         // Written once a box was set: a mode with the user box's bit and
-         // no box (its limits NaN) comes back as the same mode alone.
-         "setOuterBox={", valueFormat::exactFloat,
-         [](const plotWindow& w) {
-             return (w.scalingMode & kUserBoxMode) != 0 && !std::isnan(w.userBox[0]);
-         },
-         nullptr, false, ERR_BAD_OUTER_BOX},
-        {"SCALINGOPTION", valueShape::plainNumbers, 1,
+         // Written once a box was set, before the mode: the box sets the
+         // mode to the user box alone, and the mode's line then gives back
+         // the bits it holds besides. A mode with the user box's bit and no
+         // box (its limits NaN) comes back as the same mode alone.
+         "setOuterBox={", valueFormat::exactFloat, writesUserBox, nullptr, false,
+         ERR_BAD_OUTER_BOX},
+        // A mode is a word of the scaling bits, as the option is; any other
+        // number is refused.
+        {"SCALINGMODE", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
-             const int32_t option = integerOf(value);
-             if (option >= 0 && option <= kLargestScalingWord) {
-                 w.scalingOption = option;
+             const int32_t mode = integerOf(value);
+             if (mode < 0 || mode > kLargestScalingWord) return ERR_BAD_PARAMETER;
+             if (mode != w.scalingMode) {
+                 w.scalingMode = mode;
                  w.autoscaleNeeded = 1;
+             }
+             // The mode's aspect bit is the aspect-ratio lock: the lock
+             // follows it, so that the mode and the lock the macro writes
+             // agree.
+             const int32_t lock = (mode & kAspectBit) != 0;
+             if (lock != w.aspectRatio) {
+                 w.aspectRatio = lock;
+                 if (!lock) w.display->resetAspectFactors();
              }
              return 0;
          },
-         integerValue<&plotWindow::scalingOption>, "scalingOption=", valueFormat::integer,
-         [](const plotWindow& w) { return w.scalingOption > 0; }},
+         integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
+         [](const plotWindow& w) { return w.scalingMode != 2; }},
         // The macro turns autoscaling on with the word 1, and off with 0
-        // where no user box (which turns it off itself) is set: a new
-        // window scales automatically.
+        // where it writes no user box (whose line turns it off itself): a
+        // new window scales automatically.
         {"AUTOSCALING", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t word = integerOf(value);
@@ -141,9 +133,19 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              return 0;
          },
          flagValue<&plotWindow::autoScaling>, "autoscaling=", valueFormat::integer,
-         [](const plotWindow& w) {
-             return w.autoScaling != 0 || (w.scalingMode & kUserBoxMode) == 0;
-         }},
+         [](const plotWindow& w) { return w.autoScaling != 0 || !writesUserBox(w); }},
+        // After the autoscaling word, which clears the option when it is 0.
+        {"SCALINGOPTION", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t option = integerOf(value);
+             if (option >= 0 && option <= kLargestScalingWord) {
+                 w.scalingOption = option;
+                 w.autoscaleNeeded = 1;
+             }
+             return 0;
+         },
+         integerValue<&plotWindow::scalingOption>, "scalingOption=", valueFormat::integer,
+         [](const plotWindow& w) { return w.scalingOption > 0; }},
         // Only a zoom factor that the view can be drawn with.
         {"ZOOMLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {

@@ -35,6 +35,9 @@ struct windowSettings {
 
 private:
     static constexpr propertyRow<plotWindow> colorRow(const char* keyword);
+    // Whether the macro writes the user box: once a box was set, under a
+    // mode with the user box's bit.
+    static bool writesUserBox(const plotWindow& window);
     static std::span<const propertyRow<plotWindow>> rows();
 };
 

@@ -27,7 +27,7 @@ protected:
         axisEntry& entry = newEntry();
         entry.axisType = kAxisFamilyBox | 0x1;
         const double range[2][3] = {{-1, -1, -1}, {1, -1, -1}};
-        std::memcpy(entry.axisRange, range, sizeof range);
+        std::memcpy(entry.placedRange, range, sizeof range);
         entry.axisMinValue = lo;
         entry.axisMaxValue = hi;
         entry.tickDirection[2] = -0.1;
@@ -168,7 +168,7 @@ TEST_F(AxisEntryTest, DrawsTheLineThenTheMarksAtTheTicks) {
             // -1..1 in x and -1 in y and z.
             entry.axisType = kAxisFamilyCustom | kAxisCustom;
             const double range[2][3] = {{0, 4, 4}, {10, 4, 4}};
-            std::memcpy(entry.axisRange, range, sizeof range);
+            std::memcpy(entry.placedRange, range, sizeof range);
             entry.scaling.xScale = 0.2;
             entry.scaling.yOrigin = entry.scaling.zOrigin = 4;
             entry.tickDirection[2] = -1;  // 0.1 through a z scale of 0.1
@@ -225,6 +225,8 @@ void fillSource(axisEntry& e) {
     // A custom axis in data coordinates, every component outside -1..1.
     const double range[2][3] = {{-50, 3, 7}, {120, -4, 9}};
     std::memcpy(e.axisRange, range, sizeof range);
+    const double placed[2][3] = {{-1, 0.5, 0.25}, {1, -0.5, 0.75}};
+    std::memcpy(e.placedRange, placed, sizeof placed);
     const double offset[3] = {0.5, -2, 3}, turn[3] = {0, 1, 5};
     std::memcpy(e.labelOffset, offset, sizeof offset);
     std::memcpy(e.labelRotationAxis, turn, sizeof turn);
@@ -284,6 +286,7 @@ TEST_F(AxisEntryTest, CopyTakesEverySettingWhole) {
     EXPECT_SAME(axisScalingMode);
     EXPECT_SAME(axisColor);
     EXPECT_SAME(axisRange);
+    EXPECT_SAME(placedRange);
     EXPECT_SAME(labelOffset);
     EXPECT_SAME(labelRotationAxis);
     EXPECT_SAME(lineWidth);

@@ -111,8 +111,8 @@ protected:
     axisEntry& axis(uint32_t roleBit, int along, double lo, double hi) {
         axisEntry& entry = newEntry();
         entry.axisType = kAxisFamilyBox | roleBit;
-        for (int c = 0; c < 3; ++c) entry.axisRange[0][c] = entry.axisRange[1][c] = -1;
-        entry.axisRange[1][along] = 1;
+        for (int c = 0; c < 3; ++c) entry.placedRange[0][c] = entry.placedRange[1][c] = -1;
+        entry.placedRange[1][along] = 1;
         entry.axisMinValue = lo;
         entry.axisMaxValue = hi;
         entry.tickDirection[2] = -0.1;

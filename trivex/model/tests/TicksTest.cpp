@@ -20,8 +20,8 @@ axisPlacement axisAlongX(double min, double max) {
     axisPlacement entry;
     entry.axisType = kAxisFamilyCustom;
     entry.axisScalingMode = 0;
-    entry.axisRange[0][0] = min;
-    entry.axisRange[1][0] = max;
+    entry.placedRange[0][0] = min;
+    entry.placedRange[1][0] = max;
     entry.axisMinValue = min;
     entry.axisMaxValue = max;
     return entry;
@@ -99,8 +99,8 @@ TEST(Ticks, FlatRangeIsWidenedByOneOnEachSide) {
     EXPECT_EQ(entry.axisMaxValue, 6);
     const double start[3] = {4, -2, 0}, end[3] = {6, -2, 0};
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(entry.axisRange[0][c], start[c]) << c;
-        EXPECT_EQ(entry.axisRange[1][c], end[c]) << c;
+        EXPECT_EQ(entry.placedRange[0][c], start[c]) << c;
+        EXPECT_EQ(entry.placedRange[1][c], end[c]) << c;
     }
     double first = NAN, last = NAN;
     ASSERT_EQ(entry.computeTicks(&first, &last), 0);

@@ -68,7 +68,7 @@ PROBE_EXPORT void ProbeFitAxes(void* scene, double* limits) {
     std::memcpy(limits, record.data, sizeof record.data);
 }
 
-// An entry after placement: its range (start, end), axisMinValue,
+// An entry after placement: its placed range (start, end), axisMinValue,
 // axisMaxValue, firstTickValue, lastTickValue, and its tick count (-1
 // without a tick record). 0, or -1 for an index out of range.
 PROBE_EXPORT int ProbeAxisEntry(void* item, int32_t index, double* out) {
@@ -76,8 +76,8 @@ PROBE_EXPORT int ProbeAxisEntry(void* item, int32_t index, double* out) {
     if (index < 0 || index >= a->entryCount) return -1;
     const axisEntry& e = a->entries[index];
     for (int i = 0; i < 3; ++i) {
-        out[i] = e.axisRange[0][i];
-        out[3 + i] = e.axisRange[1][i];
+        out[i] = e.placedRange[0][i];
+        out[3 + i] = e.placedRange[1][i];
     }
     out[6] = e.axisMinValue;
     out[7] = e.axisMaxValue;
