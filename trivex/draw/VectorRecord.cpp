@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -330,8 +330,8 @@ public:
 
     void triangle(const GL2PSvertex v[3], const drawState& state, const GLfloat* first, GLint k) {
         for (int i = 0; i < 3; ++i) includeDepth(v[i].xyz[2]);
-        kept.push_back({0, static_cast<uint32_t>(first - feedback), static_cast<uint32_t>(k),
-                        opaqueFaces(state) ? kOpaqueTriangle : kTriangle});
+        keep(static_cast<uint32_t>(first - feedback), static_cast<uint32_t>(k),
+             opaqueFaces(state) ? kOpaqueTriangle : kTriangle);
     }
 
     // The depth of a primitive that gl2ps has besides (a text's).
@@ -352,19 +352,18 @@ public:
         for (keptPrimitive& p : kept) {
             if (p.kind == kOther) {
                 const otherPrimitive& o = others[p.at];
-                p.key = depthKey(o.v, o.type == GL2PS_POINT ? 1 : 2, scale);
+                p.order |= uint64_t{depthKey(o.v, o.type == GL2PS_POINT ? 1 : 2, scale)} << 32;
             } else {
                 const GLfloat* const first = feedback + p.at;
                 const GL2PSvertex face[3] = {
                     feedbackVertex(first, end),
                     feedbackVertex(first + static_cast<size_t>(p.index - 1) * kVertexFloats, end),
                     feedbackVertex(first + static_cast<size_t>(p.index) * kVertexFloats, end)};
-                p.key = depthKey(face, 3, scale);
+                p.order |= uint64_t{depthKey(face, 3, scale)} << 32;
             }
         }
-        std::stable_sort(
-            kept.begin(), kept.end(),
-            [](const keptPrimitive& a, const keptPrimitive& b) { return a.key < b.key; });
+        std::sort(kept.begin(), kept.end(),
+                  [](const keptPrimitive& a, const keptPrimitive& b) { return a.order < b.order; });
         for (const keptPrimitive& p : kept) {
             if (p.kind == kOther) {
                 otherPrimitive& o = others[p.at];
@@ -389,14 +388,16 @@ private:
     static constexpr GLfloat kInFront = 2;
 
     enum keptKind : uint32_t { kTriangle, kOpaqueTriangle, kOther };
-    // A primitive in the order of gl2ps's sort (key): a triangle as the
-    // offset of its polygon in the feedback (at) and its place in the fan
-    // (index), a point or line as its place among the others (at).
+    // A primitive, to be ordered as gl2ps's sort orders it (order: its
+    // depth's key above, below which of the kept it was, which sets apart
+    // those of one depth as they came): a triangle as the offset of its
+    // polygon in the feedback (at) and its place in the fan (index), a
+    // point or line as its place among the others (at).
     struct keptPrimitive {
-        uint32_t key;
+        uint64_t order;
         uint32_t at;
-        uint32_t index;
-        keptKind kind;
+        uint32_t index : 30;
+        uint32_t kind : 2;
     };
     struct otherPrimitive {
         GL2PSvertex v[2];
@@ -428,6 +429,15 @@ private:
         return ~ascending;
     }
 
+    // The feedback holds fewer than 2^31 floats: fewer primitives, and
+    // fewer vertices in a polygon than 2^30.
+    void keep(uint32_t at, uint32_t index, keptKind kind) {
+        keptPrimitive p{kept.size(), at, 0, 0};
+        p.index = index;
+        p.kind = kind;
+        kept.push_back(p);
+    }
+
     void keepOther(GLshort type, const GL2PSvertex* v, GLfloat width) {
         otherPrimitive o{};
         const int count = type == GL2PS_POINT ? 1 : 2;
@@ -435,7 +445,7 @@ private:
         o.width = width;
         o.type = type;
         for (int i = 0; i < count; ++i) includeDepth(v[i].xyz[2]);
-        kept.push_back({0, static_cast<uint32_t>(others.size()), 0, kOther});
+        keep(static_cast<uint32_t>(others.size()), 0, kOther);
         others.push_back(o);
     }
 
