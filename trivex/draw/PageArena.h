@@ -15,7 +15,7 @@
 // that gl2ps has not: a page keeps no memory after its end.
 //
 // gl2ps is compiled with its malloc, realloc and free mapped to the
-// functions below (cmake/gl2ps-page-arena.h); while no arena lives they are
+// functions below (cmake/gl2ps-forced.h); while no arena lives they are
 // the C library's own. One arena lives at a time, on the thread that makes
 // the page.
 #pragma once
