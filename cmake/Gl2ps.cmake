@@ -17,7 +17,10 @@ target_include_directories(gl2ps SYSTEM PUBLIC "${GL2PS_ROOT}")
 target_link_libraries(gl2ps PUBLIC opengl32)
 # Not ours to keep warning-free.
 target_compile_options(gl2ps PRIVATE -w)
-# Its lists grow a few entries per realloc; compiled with the growth
-# redirected to one that at least doubles the block.
+# Its allocations come from the arena of the page being made, and its bytes
+# and formatted texts go to the stream without a lock a byte (gl2ps-forced.h,
+# forced in; the source stays untouched). The arena is Trivex's, the one
+# user of gl2ps.
+target_link_libraries(gl2ps PUBLIC trivex_page_arena)
 set_source_files_properties("${GL2PS_ROOT}/gl2ps.c" PROPERTIES COMPILE_OPTIONS
-    "-include;${CMAKE_SOURCE_DIR}/cmake/gl2ps-list-growth.h")
+    "-include;${CMAKE_SOURCE_DIR}/cmake/gl2ps-forced.h")

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,23 +76,36 @@ void recordValue(recordToken token, Value& told, Value value) {
     passToken(token, static_cast<GLfloat>(value));
 }
 
+constexpr int kVertexFloats = 7;  // x, y, z, r, g, b, a
+
+// The vertex of the feedback at `at`, before `end`: none (all zero) when
+// the feedback ends before it.
+GL2PSvertex feedbackVertex(const GLfloat* at, const GLfloat* end) {
+    GL2PSvertex v{};
+    if (end - at < kVertexFloats) return v;
+    for (int i = 0; i < 3; ++i) v.xyz[i] = at[i];
+    for (int i = 0; i < 4; ++i) v.rgba[i] = at[3 + i];
+    return v;
+}
+
+// Whether the faces drawn in a state are opaque: not blended, or blended
+// with their source taken whole.
+bool opaqueFaces(const drawState& state) {
+    return !state.blending || state.blendSource == GL_ONE;
+}
+
 // Walks the feedback of a page: each point, line and triangle (polygons
 // as the fans that gl2ps makes of them) in the order GL drew them, with
-// the draw state its markers set. A face that is not blended is opaque, as
-// is one whose source is taken whole.
+// the draw state its markers set. An opaque face's alpha is 1. With each
+// triangle goes where its polygon's vertices begin in the feedback and
+// which of the fan's triangles it is (the k-th: vertices 0, k - 1 and k,
+// from k = 2).
 template <class Visitor>
 void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
-    constexpr int kVertexFloats = 7;  // x, y, z, r, g, b, a
     drawState state;
     const auto vertex = [&at, end] {
-        GL2PSvertex v{};
-        if (end - at < kVertexFloats) {
-            at = end;
-            return v;
-        }
-        for (int i = 0; i < 3; ++i) v.xyz[i] = at[i];
-        for (int i = 0; i < 4; ++i) v.rgba[i] = at[3 + i];
-        at += kVertexFloats;
+        const GL2PSvertex v = feedbackVertex(at, end);
+        at = end - at < kVertexFloats ? end : at + kVertexFloats;
         return v;
     };
     while (at < end) {
@@ -109,13 +125,14 @@ void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
             }
             case GL_POLYGON_TOKEN: {
                 const auto count = at < end ? static_cast<GLint>(*at++) : 0;
+                const GLfloat* const first = at;
                 GL2PSvertex v[3];
                 for (GLint k = 0; k < count && at < end; ++k) {
                     GL2PSvertex next = vertex();
-                    if (!state.blending || state.blendSource == GL_ONE) next.rgba[3] = 1;
+                    if (opaqueFaces(state)) next.rgba[3] = 1;
                     v[k < 2 ? k : 2] = next;
                     if (k >= 2) {
-                        visit.triangle(v, state);
+                        visit.triangle(v, state, first, k);
                         v[1] = v[2];
                     }
                 }
@@ -171,12 +188,13 @@ public:
         return true;
     }
 
-    void line(const GL2PSvertex&, const GL2PSvertex&, const drawState&) {}
-    void point(const GL2PSvertex&, const drawState&) {}
+    void line(const GL2PSvertex&, const GL2PSvertex&, const drawState&) { ++drawn; }
+    void point(const GL2PSvertex&, const drawState&) { ++drawn; }
 
     // A face hides what lies behind it where GL writes its depth: an
     // opaque face drawn with the depth test on and depth writes on.
-    void triangle(const GL2PSvertex v[3], const drawState& state) {
+    void triangle(const GL2PSvertex v[3], const drawState& state, const GLfloat*, GLint) {
+        ++drawn;
         if (!state.depthTest || !state.depthWrite) return;
         if (v[0].rgba[3] < 1 || v[1].rgba[3] < 1 || v[2].rgba[3] < 1) return;
         const double x0 = v[0].xyz[0] - left, y0 = v[0].xyz[1] - bottom, z0 = v[0].xyz[2];
@@ -220,6 +238,9 @@ public:
         return z > t.depth + t.slope + kDepthTolerance;
     }
 
+    // The points, lines and triangles of the feedback walked so far.
+    size_t drawn = 0;
+
 private:
     // The first and the last pixel, of count, whose centre lies at or
     // beyond low, or at or before high.
@@ -252,15 +273,28 @@ private:
 // pixel along it, and the runs of it that the window shows go to the page
 // in front of every face, as do the points it shows. What the window
 // hides is left out.
+//
+// The primitives reach gl2ps already in the order of its sort (farthest
+// mean depth first, those of one depth as they came): gl2ps sorts them
+// again, the same way, to the same order, but its sort and the copies a
+// PDF page makes of them then read its blocks one after another instead of
+// all over its memory (an 800 x 800 surface, 1.3 million triangles, took
+// a second to sort and more to copy). A triangle is kept as where its
+// vertices lie in the feedback, until it is handed over.
 class pageWriter {
 public:
-    explicit pageWriter(const depthImage& depths) : depths(depths) {}
+    // Throws std::bad_alloc when the memory for the primitives' order
+    // cannot be had.
+    pageWriter(const depthImage& depths, const GLfloat* feedback, const GLfloat* end)
+        : depths(depths), feedback(feedback), end(end) {
+        kept.reserve(depths.drawn);
+    }
 
     void point(const GL2PSvertex& v, const drawState& state) {
         if (state.depthTest && depths.hides(v.xyz[0], v.xyz[1], v.xyz[2])) return;
         GL2PSvertex front = v;
         front.xyz[2] -= kInFront;
-        gl2psAddPolyPrimitive(GL2PS_POINT, 1, &front, 0, 0, 0, 0, 0, state.pointSize, 0, 0, 0);
+        keepOther(GL2PS_POINT, &front, state.pointSize);
     }
 
     void line(const GL2PSvertex& a, const GL2PSvertex& b, const drawState& state) {
@@ -290,19 +324,130 @@ public:
             if (k == steps) run[1] = b;
             run[0].xyz[2] -= kInFront;
             run[1].xyz[2] -= kInFront;
-            gl2psAddPolyPrimitive(GL2PS_LINE, 2, run, 0, 0, 0, 0, 0, state.lineWidth, 0, 0, 0);
+            keepOther(GL2PS_LINE, run, state.lineWidth);
         }
     }
 
-    void triangle(const GL2PSvertex v[3], const drawState&) {
-        GL2PSvertex face[3] = {v[0], v[1], v[2]};
-        gl2psAddPolyPrimitive(GL2PS_TRIANGLE, 3, face, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    void triangle(const GL2PSvertex v[3], const drawState& state, const GLfloat* first, GLint k) {
+        for (int i = 0; i < 3; ++i) includeDepth(v[i].xyz[2]);
+        keep(static_cast<uint32_t>(first - feedback), static_cast<uint32_t>(k),
+             opaqueFaces(state) ? kOpaqueTriangle : kTriangle);
+    }
+
+    // The depth of a primitive that gl2ps has besides (a text's).
+    void includeDepth(GLfloat z) {
+        nearest = std::min(nearest, z);
+        farthest = std::max(farthest, z);
+    }
+
+    // Hands what was kept to gl2ps, farthest first.
+    void handOver() {
+        if (kept.empty()) return;
+        // gl2ps sorts by the depths it has scaled to [0, 1000] over the
+        // range of all its primitives' depths (in single precision, as
+        // below): the order is that of the depths scaled alike.
+        const GLfloat range = farthest - nearest;
+        const GLfloat scale =
+            std::min(std::fabs(range) < 1e-20 ? kDepthScale : kDepthScale / range, kMostScale);
+        for (keptPrimitive& p : kept) {
+            if (p.kind == kOther) {
+                const otherPrimitive& o = others[p.at];
+                p.order |= uint64_t{depthKey(o.v, o.type == GL2PS_POINT ? 1 : 2, scale)} << 32;
+            } else {
+                const GLfloat* const first = feedback + p.at;
+                const GL2PSvertex face[3] = {
+                    feedbackVertex(first, end),
+                    feedbackVertex(first + static_cast<size_t>(p.index - 1) * kVertexFloats, end),
+                    feedbackVertex(first + static_cast<size_t>(p.index) * kVertexFloats, end)};
+                p.order |= uint64_t{depthKey(face, 3, scale)} << 32;
+            }
+        }
+        std::sort(kept.begin(), kept.end(),
+                  [](const keptPrimitive& a, const keptPrimitive& b) { return a.order < b.order; });
+        for (const keptPrimitive& p : kept) {
+            if (p.kind == kOther) {
+                otherPrimitive& o = others[p.at];
+                gl2psAddPolyPrimitive(o.type, o.type == GL2PS_POINT ? 1 : 2, o.v, 0, 0, 0, 0, 0,
+                                      o.width, 0, 0, 0);
+                continue;
+            }
+            const GLfloat* const first = feedback + p.at;
+            GL2PSvertex face[3] = {
+                feedbackVertex(first, end),
+                feedbackVertex(first + static_cast<size_t>(p.index - 1) * kVertexFloats, end),
+                feedbackVertex(first + static_cast<size_t>(p.index) * kVertexFloats, end)};
+            if (p.kind == kOpaqueTriangle)
+                for (GL2PSvertex& v : face) v.rgba[3] = 1;
+            gl2psAddPolyPrimitive(GL2PS_TRIANGLE, 3, face, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+        }
     }
 
 private:
     static constexpr double kLongestLine = 1 << 16;
     // Depths lie in [0, 1]: this takes what is shown in front of them all.
     static constexpr GLfloat kInFront = 2;
+
+    enum keptKind : uint32_t { kTriangle, kOpaqueTriangle, kOther };
+    // A primitive, to be ordered as gl2ps's sort orders it (order: its
+    // depth's key above, below which of the kept it was, which sets apart
+    // those of one depth as they came): a triangle as the offset of its
+    // polygon in the feedback (at) and its place in the fan (index), a
+    // point or line as its place among the others (at).
+    struct keptPrimitive {
+        uint64_t order;
+        uint32_t at;
+        uint32_t index : 30;
+        uint32_t kind : 2;
+    };
+    struct otherPrimitive {
+        GL2PSvertex v[2];
+        GLfloat width;
+        GLshort type;
+    };
+
+    // gl2ps's depths' scale: their range is 1000, no more than 100000 times
+    // that of the window's depths.
+    static constexpr GLfloat kDepthScale = 1000.0F;
+    static constexpr GLfloat kMostScale = 100000.0F;
+
+    // The mean depth of the vertices as gl2ps's sort takes it (each scaled,
+    // summed in single precision from 0, then divided by their number), as
+    // a key that orders the farthest first: the float's bits turned so that
+    // the keys of larger depths are smaller, both zeros one key (gl2ps finds
+    // them equal).
+    uint32_t depthKey(const GL2PSvertex* v, int count, GLfloat scale) const {
+        GLfloat depth = 0.0F;
+        for (int i = 0; i < count; ++i) {
+            const GLfloat scaled = (v[i].xyz[2] - nearest) * scale;
+            depth += scaled;
+        }
+        depth /= static_cast<GLfloat>(count);
+        if (depth == 0) depth = 0;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &depth, sizeof bits);
+        const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        return ~ascending;
+    }
+
+    // The feedback holds fewer than 2^31 floats: fewer primitives, and
+    // fewer vertices in a polygon than 2^30.
+    void keep(uint32_t at, uint32_t index, keptKind kind) {
+        keptPrimitive p{kept.size(), at, 0, 0};
+        p.index = index;
+        p.kind = kind;
+        kept.push_back(p);
+    }
+
+    void keepOther(GLshort type, const GL2PSvertex* v, GLfloat width) {
+        otherPrimitive o{};
+        const int count = type == GL2PS_POINT ? 1 : 2;
+        for (int i = 0; i < count; ++i) o.v[i] = v[i];
+        o.width = width;
+        o.type = type;
+        for (int i = 0; i < count; ++i) includeDepth(v[i].xyz[2]);
+        keep(static_cast<uint32_t>(others.size()), 0, kOther);
+        others.push_back(o);
+    }
 
     static GL2PSvertex along(const GL2PSvertex& a, const GL2PSvertex& b, double t) {
         GL2PSvertex v;
@@ -313,6 +458,13 @@ private:
     }
 
     const depthImage& depths;
+    const GLfloat* const feedback;
+    const GLfloat* const end;
+    std::vector<keptPrimitive> kept;
+    std::vector<otherPrimitive> others;
+    // The range of the depths of gl2ps's primitives.
+    GLfloat nearest = std::numeric_limits<GLfloat>::infinity();
+    GLfloat farthest = -std::numeric_limits<GLfloat>::infinity();
 };
 
 }  // namespace
@@ -351,8 +503,14 @@ bool endVectorRecord() {
         depthImage depths;
         if (depths.make(recorded.viewport)) {
             walkFeedback(recorded.feedback, recorded.feedback + used, depths);
-            pageWriter page(depths);
-            walkFeedback(recorded.feedback, recorded.feedback + used, page);
+            try {
+                pageWriter page(depths, recorded.feedback, recorded.feedback + used);
+                walkFeedback(recorded.feedback, recorded.feedback + used, page);
+                for (const recordedText& t : recorded.texts) page.includeDepth(t.place.xyz[2]);
+                page.handOver();
+            } catch (const std::bad_alloc&) {
+                used = -1;
+            }
         } else {
             used = -1;
         }

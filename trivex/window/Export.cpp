@@ -3,6 +3,7 @@
 // the front buffer into an image wave, or drawn into gl2ps's feedback
 // buffer for EPS and PDF files; and ExportTrivex, which starts them.
 #include "OutlineFonts.h"
+#include "PageArena.h"
 #include "PrintLayout.h"
 #include "PlotWindow.h"
 #include "TrivexErrors.h"
@@ -43,6 +44,8 @@ constexpr uint64_t kLeastFeedbackSize = 0x10000;
 // gl2ps's own feedback buffer takes only the texts of the page (two floats
 // each), which the recording hands it at the end.
 constexpr GLint kPageTextFloats = 4096;
+// The file's buffer, in bytes.
+constexpr size_t kStreamBuffer = 1 << 20;
 // The environment variable that caps, in MB, the memory an export may
 // take: on a shared machine it leaves the rest to others.
 constexpr char kExportMemoryVariable[] = "TRIVEX_EXPORT_MEMORY_MB";
@@ -648,6 +651,9 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     fileBeside file;
     if (int err = file.open(fullPath)) return err;
     FILE* const stream = file.stream();
+    // The page reaches the file in large writes (a PDF of a large surface
+    // holds tens of MB).
+    std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
     // The document's title, which viewers show, is the file's name; gl2ps
     // writes it into a PDF string as it stands, so a parenthesis (which
     // could end that string) or a backslash becomes a blank.
@@ -672,6 +678,8 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         updatedUsedFonts(fontList->list);
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
+        // gl2ps's blocks of this page, all released when the page is done.
+        const pageArena arena;
         state = gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort,
                                GL2PS_USE_CURRENT_VIEWPORT, GL_RGBA, 0, nullptr, 0, 0, 0,
                                kPageTextFloats, stream, "out.eps");
