@@ -152,7 +152,9 @@ TEST_F(AttributeDialogsTest, DialogsShowEditAndStoreOnlyAcceptedValues) {
         runOk("GetTrivex attributeList");
         EXPECT_NE(strVar("S_AttributeList").find(c.expected), std::string::npos)
             << strVar("S_AttributeList");
-        if (c.answers.back().button == IDCANCEL) EXPECT_EQ(strVar("S_AttributeList"), before);
+        if (c.answers.back().button == IDCANCEL) {
+            EXPECT_EQ(strVar("S_AttributeList"), before);
+        }
     }
 }
 

@@ -185,7 +185,9 @@ TEST_F(OperationDialogsTest, DialogsShowEditAndStoreOnlyAcceptedValues) {
         EXPECT_NE(list.find(std::string("opName=op, operation=") + c.operation), std::string::npos)
             << list;
         EXPECT_NE(list.find(c.expected), std::string::npos) << list;
-        if (c.answers.back().button == IDCANCEL) EXPECT_EQ(list, before);
+        if (c.answers.back().button == IDCANCEL) {
+            EXPECT_EQ(list, before);
+        }
     }
 }
 
