@@ -112,6 +112,8 @@ colorScale::colorScale(const colorScale& source) : itemObject(source), outlineTe
     firstValue = source.firstValue;
     lastValue = source.lastValue;
     increment = source.increment;
+    placedFirst = source.placedFirst;
+    placedIncrement = source.placedIncrement;
     std::memcpy(axisColor, source.axisColor, sizeof axisColor);
     axisAlpha = source.axisAlpha;
     fontScale = source.fontScale;
@@ -158,12 +160,18 @@ int colorScale::setColorWave(WaveHandle wave) {
 }
 
 void colorScale::updateGeometry() {
-    lastValue = firstValue + tickCount * increment;
+    // Modes 2 and 3 keep the range their last update found, so that a
+    // setting changed between draws does not move the bar's values.
+    if (mode != 2 && mode != 3) {
+        placedFirst = firstValue;
+        placedIncrement = increment;
+    }
+    lastValue = placedFirst + tickCount * placedIncrement;
     const int32_t n = colorCount;
     if (n < 1) {
         colorStep[0] = colorStep[1] = colorStep[2] = 0;
     } else {
-        const barLayout bar = layoutBar(scaling.scalingFlags, n, firstValue, lastValue,
+        const barLayout bar = layoutBar(scaling.scalingFlags, n, placedFirst, lastValue,
                                         scaling.userMin, scaling.userMax, belowLength, aboveLength);
         belowLength = bar.belowLength;
         aboveLength = bar.aboveLength;
@@ -177,7 +185,7 @@ void colorScale::updateGeometry() {
     }
     axis->placedRange[0][0] += width;
     axis->placedRange[1][0] += width;
-    axis->axisMinValue = axis->firstTickValue = firstValue;
+    axis->axisMinValue = axis->firstTickValue = placedFirst;
     axis->axisMaxValue = axis->lastTickValue = lastValue;
     axis->fontScaleFactor = fontScale;
     axis->tickDirection[0] = tickLength;
@@ -188,6 +196,10 @@ void colorScale::updateGeometry() {
 }
 
 void colorScale::updateFromSource(const boxLimits& limits) {
+    // What the user set, unless the mode's source gives the range: the
+    // fields the user set stay as they are, for the macro to write.
+    placedFirst = firstValue;
+    placedIncrement = increment;
     switch (mode) {
         case 1:
             if (colorTable[0]) {
@@ -215,16 +227,16 @@ void colorScale::updateFromSource(const boxLimits& limits) {
             }
             scaling = copied;
             if (tableName[0] && std::strcmp(tableName, colorTable) != 0) setColorTable(tableName);
-            if (!std::isnan(first)) firstValue = first;
-            if (!std::isnan(step)) increment = step;
+            if (!std::isnan(first)) placedFirst = first;
+            if (!std::isnan(step)) placedIncrement = step;
             firstColor = lastColor = -1;
-            lastValue = firstValue + tickCount * increment;
+            lastValue = placedFirst + tickCount * placedIncrement;
             // Limits without extent cannot place the bar's ends on the table.
             const double span = scaling.userMax - scaling.userMin;
             if (span != 0 && std::isfinite(span)) {
-                if (firstValue > scaling.userMin)
-                    firstColor =
-                        TruncateToInt32((firstValue - scaling.userMin) * scaling.colorCount / span);
+                if (placedFirst > scaling.userMin)
+                    firstColor = TruncateToInt32((placedFirst - scaling.userMin) *
+                                                 scaling.colorCount / span);
                 if (lastValue < scaling.userMax)
                     lastColor =
                         TruncateToInt32((lastValue - scaling.userMin) * scaling.colorCount / span);
@@ -232,9 +244,9 @@ void colorScale::updateFromSource(const boxLimits& limits) {
             break;
         }
         case 3:
-            firstValue = limits.data[4];
+            placedFirst = limits.data[4];
             lastValue = limits.data[5];
-            increment = tickCount ? (limits.data[5] - limits.data[4]) / tickCount : 0;
+            placedIncrement = tickCount ? (limits.data[5] - limits.data[4]) / tickCount : 0;
             break;
         case 4:
             if (colorWave) setColorWave(colorWave);

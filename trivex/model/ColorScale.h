@@ -45,7 +45,8 @@ public:
     // A 2D wave of 3 or 4 columns: 0, ERR_NO_WAVE, ERR_BAD_WAVE_SPEC, or the
     // code of its dimensions.
     int setColorWave(WaveHandle wave);
-    // The colour step and the axis from the current settings.
+    // The colour step and the axis from the current settings; outside
+    // modes 2 and 3 the bar is placed at the first value and increment set.
     void updateGeometry();
     // Refreshes colours and value range by the mode before a redraw.
     void updateFromSource(const boxLimits& limits);
@@ -75,10 +76,19 @@ public:
     float depth = 0;
     // Kept by otherWavesChanged, which compares and stores it.
     mutable int32_t colorWaveStamp = 0;
+    // The first value, increment and tick count that the user set (the
+    // macro writes them).
     int32_t tickCount = 5;
     double firstValue = 0;
+    // The last value the bar is drawn to: placedFirst + tickCount *
+    // placedIncrement.
     double lastValue = 0;
     double increment = 1;
+    // The first value and increment the bar is drawn with: those the user
+    // set, or in modes 2 and 3 those the last update took from the object
+    // depended on or the scene's z range.
+    double placedFirst = 0;
+    double placedIncrement = 1;
     float axisColor[3] = {0, 0, 0};
     float axisAlpha = 1;
     float fontScale = 2;

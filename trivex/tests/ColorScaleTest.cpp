@@ -90,10 +90,12 @@ TEST_F(ColorScaleTest, LinesRebuildTheColourScale) {
 
 // Before each draw the colour scale takes its range by its mode: mode 3 the
 // scene's z range (-1..1 without data), mode 2 the object it depends on.
+// The macro writes the tick marks the user set, which those modes draw
+// without.
 TEST_F(ColorScaleTest, ModesTakeTheirRangeAtTheDraw) {
     runOk("AppendToTrivex/D colorScale=cs");
     EXPECT_EQ(property("cs", "MODE,3"), 0);
-    EXPECT_NE(linesOf("cs").find("tickMarks,-1,0.4,5}"), std::string::npos) << linesOf("cs");
+    EXPECT_NE(linesOf("cs").find("tickMarks,0,1,5}"), std::string::npos) << linesOf("cs");
     const size_t mark = vorn::history().size();
     EXPECT_EQ(property("cs", "DEPENDSON,nowhere"), 0);
     const std::string bug = "BUG: bad colorScale dependence specification.\r";

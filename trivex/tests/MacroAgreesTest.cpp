@@ -291,4 +291,34 @@ TEST_F(MacroAgreesTest, AxisScalingModeTwoReplays) {
     expectReplaysToItself("M");
 }
 
+// Colour scales in modes 2 and 3 draw the range of the object they follow
+// or of the scene's z; the first value, increment and count the user set
+// are what the macro writes, before the first draw and after any draw.
+TEST_F(MacroAgreesTest, ColourScaleTickMarksAreWhatTheUserSet) {
+    const std::string wave = "Make/O/N=(4,4) hill = (p - 1) * (q + 1)";
+    runOk(wave);
+    runOk("NewTrivex/N=T/W=(20,20,320,240)");
+    const HWND window = windowNamed("T");
+    runOk("AppendToTrivex/D surface=hill,name=skin");
+    runOk("ModifyTrivex ModifyObject=skin property={SurfaceCTABScaling,96}");
+    runOk("ModifyTrivex ModifyObject=skin property={surfaceMinRGBA,-2,0,0,1,1}");
+    runOk("ModifyTrivex ModifyObject=skin property={surfaceMaxRGBA,5,1,0,0,1}");
+    runOk("AppendToTrivex/D colorScale=zs");
+    runOk("ModifyTrivex ModifyObject=zs property={tickMarks,2,0.5,4}");
+    runOk("ModifyTrivex ModifyObject=zs property={Mode,3}");
+    runOk("AppendToTrivex/D colorScale=follower");
+    runOk("ModifyTrivex ModifyObject=follower property={tickMarks,-1,0.25,8}");
+    runOk("ModifyTrivex ModifyObject=follower property={dependsOn,skin}");
+    const std::vector<std::string> set = {
+        "\tModifyTrivex ModifyObject=zs property={ tickMarks,2,0.5,4}",
+        "\tModifyTrivex ModifyObject=follower property={ tickMarks,-1,0.25,8}"};
+    EXPECT_EQ(macroLinesWith(window, {"tickMarks"}), set);
+    // Data of another z range drawn: the bars move, the macro does not.
+    const std::string steeper = "Make/O/N=(4,4) hill = 3 * (p - 1) * (q + 1)";
+    runOk(steeper);
+    runOk("ModifyTrivex update=0");
+    EXPECT_EQ(macroLinesWith(window, {"tickMarks"}), set);
+    expectReplaysToItself("T", {steeper});
+}
+
 }  // namespace
