@@ -343,4 +343,32 @@ TEST_F(ColorScaleDrawTest, AxisBesideTheBar) {
     EXPECT_GE(tickEnds, 2);
 }
 
+// Mode 3 draws the bar and its axis over the scene's z range; the first
+// value and increment set stay, and are what the lines write. Back in
+// mode 1 the bar runs over the values set again.
+TEST_F(ColorScaleDrawTest, SceneRangeIsDrawnAndTheSetValuesKept) {
+    ASSERT_EQ(property("{tickMarks,2,0.5,4}"), 0);
+    ASSERT_EQ(property("{Mode,3}"), 0);
+    auto update = [this](const char* zRange) {
+        return exported<int(itemObject*, const char*, const char*, WaveHandle)>("ProbeKindCall")(
+            object(), "update", zRange, nullptr);
+    };
+    ASSERT_EQ(update("-1,3"), 0);
+    const axisEntry& axis = *scale().axis;
+    EXPECT_EQ(axis.axisMinValue, -1);
+    EXPECT_EQ(axis.axisMaxValue, 3);
+    EXPECT_EQ(scale().lastValue, 3);
+    EXPECT_EQ(scale().firstValue, 2);
+    EXPECT_EQ(scale().increment, 0.5);
+    EXPECT_NE(lines(object()).find("tickMarks,2,0.5,4}"), std::string::npos) << lines(object());
+    // A setting changed between draws keeps the range the update found.
+    ASSERT_EQ(property("{width,0.05}"), 0);
+    EXPECT_EQ(axis.axisMinValue, -1);
+    EXPECT_EQ(axis.axisMaxValue, 3);
+    ASSERT_EQ(property("{Mode,1}"), 0);
+    ASSERT_EQ(update("-1,3"), 0);
+    EXPECT_EQ(axis.axisMinValue, 2);
+    EXPECT_EQ(axis.axisMaxValue, 4);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // fog, strings, matrices, free axis cues, textures) and for the
 // outline-font cache: the calls of theirs that are no virtual operations,
 // and a font list of the probe's own.
+#include "BoxLimits.h"
 #include "ColorScale.h"
 #include "IsoSurface.h"
 #include "Item.h"
@@ -21,6 +22,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -97,7 +99,9 @@ int refusingBuilder(void* dc, uint32_t first, uint32_t count, uint32_t listBase,
 
 // The calls of the kinds that are no virtual operations: "disable" (a
 // light), "multiply" (a matrix), "text" (a string's text),
-// "wave" (a matrix's or a texture's wave). 0 or the call's code.
+// "wave" (a matrix's or a texture's wave), "update" (a colour scale's
+// update before a draw, the text giving the scene's z minimum and maximum
+// as "min,max"). 0 or the call's code.
 extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const char* operation,
                                                    const char* text, WaveHandle wave) {
     const std::string op = operation;
@@ -117,6 +121,13 @@ extern "C" __declspec(dllexport) int ProbeKindCall(itemObject* object, const cha
     }
     if (op == "text" && object->kind == KIND_STRING) {
         static_cast<stringItem*>(object)->setText(text);
+        return 0;
+    }
+    if (op == "update" && object->kind == KIND_COLOR_SCALE) {
+        boxLimits limits;
+        if (std::sscanf(text, "%lf,%lf", &limits.data[4], &limits.data[5]) != 2)
+            return ERR_BAD_COMMAND;
+        static_cast<colorScale*>(object)->updateFromSource(limits);
         return 0;
     }
     if (op == "wave" && object->kind == KIND_TEXTURE) {
