@@ -251,9 +251,9 @@ TEST_F(RecreationTest, TextureSidesHalveToOneAndReplay) {
         runOk("ModifyTrivex ModifyObject=skin property={ SRCWAVE,pixels}");
         runOk("ModifyTrivex test=12");
         const std::string history = vorn::history();
+        // Each halving writes one "… skin; adjusting …" line.
         size_t notes = 0;
-        for (size_t at = 0;
-             (at = history.find("texture specification skin", at)) != std::string::npos; ++at)
+        for (size_t at = 0; (at = history.find("skin; adjusting", at)) != std::string::npos; ++at)
             ++notes;
         EXPECT_EQ(notes, static_cast<size_t>(c.halvings)) << history;
         const std::string macro = windowMacro("Skin");
