@@ -263,6 +263,12 @@ PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
 
 // ---- the peak size estimate ------------------------------------------------------
 
+// Whether the smoothed data reach the level at value, coming from prev: a
+// value on the level, or one on its other side.
+bool ReachesLevel(double value, double prev, double level) {
+    return value == level || SignsCross(value - level, prev - level);
+}
+
 template <typename S>
 int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortCheck abort) {
     const int64_t n = s.n;
@@ -286,7 +292,7 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
         const double level = amplitude * q.edgePct * 0.01;
 
         // Walks out from the centre, first towards the next centre of the
-        // list, then towards the previous one, until the smoothed data cross
+        // list, then towards the previous one, until the smoothed data reach
         // the level, the walk meets the neighbouring centre (edge -1), the
         // data end, or half the maximum width is reached.
         for (int j = 0; j < 2; ++j) {
@@ -304,7 +310,7 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
                     candidate = -1;
                     break;
                 }
-                if (SignsCross(value - level, prev - level)) {
+                if (ReachesLevel(value, prev, level)) {
                     candidate = at;
                     break;
                 }

@@ -7,6 +7,7 @@
 #include "RidgelErrors.h"
 
 #include <algorithm>
+#include <iomanip>
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(EstimatePeakSizesTest, BoxAveragedGaussianWithBaseline) {
 TEST_F(EstimatePeakSizesTest, EdgesThatRunIntoANeighbourAreShared) {
     // Point:                    0  1  2  3  4  5  6  7  8  9 10 11 12  13 14
     const std::vector<double> nearEdge = {0, 0, 0, 0, 1, 4, 3, 3, 3, 6, 7, 8, 10, 4, 0};
-    const std::vector<double> noEdge = {0, 0, 0, 0, 1, 6, 5, 5, 5, 6, 7, 8, 10, 4, 0};
+    const std::vector<double> noEdge = {0, 0, 0, 0, 1, 6, 5.5, 5.5, 5.5, 6, 7, 8, 10, 4, 0};
     struct Case {
         const char* what;
         const std::vector<double>* data;
@@ -130,8 +131,8 @@ TEST_F(EstimatePeakSizesTest, EdgesThatRunIntoANeighbourAreShared) {
         // lies nearer to 5 than the midpoint 8.5 does.
         {"the neighbour's edge", &nearEdge, {5, 12}, {8, 4, 13, 8}, {4, 10}, {2, 2.5}, false},
         {"listed downwards", &nearEdge, {12, 5}, {8, 13, 4, 8}, {10, 4}, {2.5, 2}, false},
-        // Both walks meet the other centre (a value at the level is no
-        // crossing): both get the midpoint.
+        // Both walks meet the other centre (5.5 lies above peak 1's level
+        // of 5): both get the midpoint.
         {"the midpoint", &noEdge, {5, 12}, {8.5, 4, 13, 8.5}, {6, 10}, {2.25, 2.25}, false},
         {"the midpoint in X", &noEdge, {5, 12}, {8.5, 4, 13, 8.5}, {6, 10}, {65, 88}, true},
     };
@@ -150,6 +151,35 @@ TEST_F(EstimatePeakSizesTest, EdgesThatRunIntoANeighbourAreShared) {
         EXPECT_EQ(waveValues("edg")[4], -7) << "points after 2 * npks are left alone";
         expectValues("amp", c.amplitudes);
         expectValues("wid", c.widths);
+    }
+}
+
+// A smoothed value exactly on the level is an edge: the walk stopped only
+// where the data crossed it, so plain integer data ran past their edge to
+// the end of the wave (edges 9 and 0). The walks from a centre of 2 with
+// level 1 (half of 2), for values at points 1 and 3 on, just above and just
+// below the level; and a peak of amplitude 0, whose level its neighbours
+// touch.
+TEST_F(EstimatePeakSizesTest, AValueOnTheLevelIsAnEdge) {
+    const double above = std::nextafter(1.0, 2.0), below = std::nextafter(1.0, 0.0);
+    struct Case {
+        double shoulder;  // the value at points 1 and 3
+        double top;       // the value at point 2
+        double right, left;
+    };
+    const Case cases[] = {
+        {1, 2, 3, 1}, {0.9, 2, 3, 1}, {below, 2, 3, 1}, {above, 2, 4, 0}, {0, 0, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.shoulder << " " << c.top);
+        makeWave("pk", {0, c.shoulder, c.top, c.shoulder, 0, 0, 0, 0, 0, 0});
+        makeWave("ctr", {2});
+        makeWave("amp", {0});
+        makeWave("wid", {0});
+        makeWave("edg", {0, 0});
+        runOk("EstimatePeakSizes/E=edg 50, 1000, 1, 1, ctr, pk, amp, wid");
+        expectValues("edg", {c.right, c.left});
+        expectValues("wid", {c.right - c.left});
     }
 }
 
