@@ -263,6 +263,17 @@ PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
 
 // ---- the peak size estimate ------------------------------------------------------
 
+// The level at pct percent of an amplitude: amplitude * pct * 0.01. Where
+// the product overflows (an amplitude above the largest double / 99) it is
+// formed from the amplitude taken 2^-8 of its size and scaled back: the
+// same roundings, so the level that a wider exponent would give, which is
+// at most the amplitude.
+double LevelOf(double amplitude, double pct) {
+    const double level = amplitude * pct * 0.01;
+    if (!std::isinf(level) || std::isinf(amplitude)) return level;
+    return amplitude * 0x1p-8 * pct * 0.01 * 0x1p8;
+}
+
 // Whether the smoothed data reach the level at value, coming from prev: a
 // value on the level, or one on its other side.
 bool ReachesLevel(double value, double prev, double level) {
@@ -289,7 +300,7 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
         BoxWindow<S> atCentre(s);
         const double amplitude = atCentre.CentreAt(k, w);
         a.amplitudes.Set(h, amplitude);
-        const double level = amplitude * q.edgePct * 0.01;
+        const double level = LevelOf(amplitude, q.edgePct);
 
         // Walks out from the centre, first towards the next centre of the
         // list, then towards the previous one, until the smoothed data reach

@@ -183,6 +183,35 @@ TEST_F(EstimatePeakSizesTest, AValueOnTheLevelIsAnEdge) {
     }
 }
 
+// The level, amplitude x edgePct x 0.01, overflowed for amplitudes above
+// the largest double / edgePct: no value crossed an infinite level, and
+// both walks ran to the ends of the data. The same shape at 2^1020 times
+// its size (and mirrored) has the edges and width it has at its own size.
+TEST_F(EstimatePeakSizesTest, AmplitudesNearTheLargestDoublesHaveTheEdgesOfTheirShape) {
+    const std::vector<double> shape = {0, 1, 2, 0.5, 0, 0, 0, 0, 0, 0};
+    makeWave("ctr", {2});
+    makeWave("amp", {0});
+    makeWave("wid", {0});
+    makeWave("edg", {0, 0});
+    for (const char* pct : {"40", "99", "1"}) {
+        std::vector<double> ownEdges;
+        for (double scale : {1.0, 0x1p1020, -0x1p1020}) {
+            SCOPED_TRACE(::testing::Message() << pct << "% at " << scale);
+            std::vector<double> pk = shape;
+            for (double& v : pk) v *= scale;
+            makeWave("pk", pk);
+            runOk(std::string("EstimatePeakSizes/E=edg ") + pct +
+                  ", 1000, 1, 1, ctr, pk, amp, wid");
+            if (scale == 1) ownEdges = waveValues("edg");
+            ASSERT_EQ(ownEdges.size(), 2u);
+            EXPECT_LT(ownEdges[0] - ownEdges[1], 9) << "the shape's own edges lie inside";
+            expectValues("edg", ownEdges);
+            expectValues("amp", {2 * scale});
+            expectValues("wid", {ownEdges[0] - ownEdges[1]});
+        }
+    }
+}
+
 TEST_F(EstimatePeakSizesTest, WalksStopAtHalfTheMaximumWidthOrTheEnds) {
     std::vector<double> plateau(30, 5);
     plateau[10] = 6;  // never falls to half of 6
