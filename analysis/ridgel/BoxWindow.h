@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace ridgel {
 
@@ -76,24 +77,58 @@ constexpr double kBandBelow = 0x1p-32;
 // Marks a series without a baseline.
 struct NoBase {};
 
-// The values a window averages: data[i] - base[i], formed in double.
-template <typename Data, typename Base>
+// The values a window averages: data[i] - base[i], formed in double. The
+// difference of two finite doubles can overflow; the halved series holds
+// data[i] / 2 - base[i] / 2 instead, which cannot, and is the difference
+// halved to the last bit wherever neither value lies below the normal
+// doubles. Halving every value moves no peak or edge, so a walk that met an
+// overflowing difference is run again on the halves (DifferencesOverflow).
+template <typename Data, typename Base, bool Halved = false>
 struct Series {
     const Data* data;
     const Base* base;
     int64_t n;
+    static constexpr bool kHalved = Halved;
+    // Whether a difference can overflow: of two floats none can.
+    static constexpr bool kMayOverflow =
+        !Halved && !(std::is_same_v<Data, float> && std::is_same_v<Base, float>);
     double operator[](int64_t i) const {
+        if constexpr (Halved)
+            return static_cast<double>(data[i]) * 0.5 - static_cast<double>(base[i]) * 0.5;
         return static_cast<double>(data[i]) - static_cast<double>(base[i]);
     }
+    Series<Data, Base, true> Halves() const { return {data, base, n}; }
 };
 
 template <typename Data>
-struct Series<Data, NoBase> {
+struct Series<Data, NoBase, false> {
     const Data* data;
     const NoBase* base;  // unused
     int64_t n;
+    static constexpr bool kHalved = false;
+    static constexpr bool kMayOverflow = false;
     double operator[](int64_t i) const { return static_cast<double>(data[i]); }
 };
+
+// Whether a difference data[i] - base[i] of two finite values overflows
+// for a point of [first, last] (clipped to the series).
+template <typename S>
+bool DifferencesOverflow(const S& s, int64_t first, int64_t last) {
+    if constexpr (!S::kMayOverflow) {
+        return false;
+    } else {
+        constexpr double kLargest = std::numeric_limits<double>::max();
+        first = first < 0 ? 0 : first;
+        last = last > s.n - 1 ? s.n - 1 : last;
+        bool overflows = false;
+        for (int64_t i = first; i <= last; ++i) {
+            const double d = static_cast<double>(s.data[i]), b = static_cast<double>(s.base[i]);
+            overflows |= (std::fabs(d - b) > kLargest) & (std::fabs(d) <= kLargest) &
+                         (std::fabs(b) <= kLargest);
+        }
+        return overflows;
+    }
+}
 
 template <typename S>
 class BoxWindow {

@@ -91,8 +91,11 @@ inline bool SignsCross(double a, double b) {
 
 // The test of one position of the walk in the direction g, from the
 // smoothed values m[0] .. m[5] at p - 2g .. p + 3g. The derivatives at
-// p - g, p and p + g are taken in the direction of the walk.
-template <int g>
+// p - g, p and p + g are taken in the direction of the walk. Over a halved
+// series the values are half the smoothed data: the level is tested on them
+// doubled, which is exact, or infinite where the mean itself lies beyond
+// the doubles, on the side of the level it lies.
+template <int g, bool Halved>
 struct PeakTest {
     double minAmp;
     bool anyLevel;  // minAmp is NaN: no level test
@@ -106,8 +109,9 @@ struct PeakTest {
     [[gnu::always_inline]] bool Candidate(const double* m) const {
         const double db = g * (m[3] - m[1]);
         const double dc = g * (m[4] - m[2]);
-        const bool level = anyLevel || (positive ? (m[2] >= minAmp && m[3] >= minAmp)
-                                                 : (m[2] <= minAmp && m[3] <= minAmp));
+        const double m2 = Halved ? m[2] * 2 : m[2], m3 = Halved ? m[3] * 2 : m[3];
+        const bool level = anyLevel || (positive ? (m2 >= minAmp && m3 >= minAmp)
+                                                 : (m2 <= minAmp && m3 <= minAmp));
         return level && (SignsMeetOrCross(db, dc) || (std::isnan(db * dc) && EighthsMeet(m)));
     }
 
@@ -183,7 +187,9 @@ private:
 };
 
 // The walk of the search in the direction g (+1 up from start, -1 down
-// from end), over a range already known to hold enough points.
+// from end), over a range already known to hold enough points. *reached is
+// the last position tested: the values the walk's result rests on are
+// those up to it.
 //
 // A peak is reported only inside the range asked for (within the wave): the
 // last position's interpolated zero may lie up to a point beyond it, where
@@ -192,11 +198,12 @@ private:
 // the means of a constant over windows of different counts (at the wave's
 // ends) differ in their last bits, which is no curvature.
 template <int g, typename S>
-PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, AbortCheck abort) {
+PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, AbortCheck abort,
+                int64_t* reached) {
     PeakResult result;
     const int64_t w = BoxPoints(q.boxWidth);
     const int64_t h = (w - 1) / 2;
-    const PeakTest<g> test{q.minAmp, std::isnan(q.minAmp), q.positive};
+    const PeakTest<g, S::kHalved> test{q.minAmp, std::isnan(q.minAmp), q.positive};
     const double lowest = static_cast<double>(std::max<int64_t>(q.start, 0));
     const double highest = static_cast<double>(std::min<int64_t>(q.end, s.n - 1));
     FlatSpans<g, S> flat(s);
@@ -231,6 +238,7 @@ PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, Abor
             }
             double point;
             const int64_t at = p + g * candidate;
+            *reached = candidate < count ? at : p + g * (count - 1);
             if (candidate < count && test.Accepted(values + candidate, at, &point)) {
                 if (point < lowest || point > highest) return result;  // the walk's last position
                 const int64_t first = std::max<int64_t>(std::min(at - 2 * g, at + 3 * g) - h, 0);
@@ -258,7 +266,20 @@ PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
         result.code = ERR_TOO_FEW_POINTS;
         return result;
     }
-    return q.step < 0 ? Walk<-1>(s, q, start, end, abort) : Walk<+1>(s, q, start, end, abort);
+    int64_t reached = q.step < 0 ? end : start;
+    const PeakResult result = q.step < 0 ? Walk<-1>(s, q, start, end, abort, &reached)
+                                         : Walk<+1>(s, q, start, end, abort, &reached);
+    // A walk that read a difference of two finite values that overflows
+    // (an infinity the data and baseline do not hold) is taken again over
+    // the halves, which give the peak of the data at any smaller scale. The
+    // points read: those under the boxes of every position tested.
+    const int64_t h = (BoxPoints(q.boxWidth) - 1) / 2;
+    const int64_t first = q.step < 0 ? reached - 3 - h : start - 2 - h;
+    const int64_t last = q.step < 0 ? end + 2 + h : reached + 3 + h;
+    if constexpr (S::kMayOverflow)
+        if (result.code == 0 && DifferencesOverflow(s, first, last))
+            return Search(s.Halves(), q, abort);
+    return result;
 }
 
 // ---- the peak size estimate ------------------------------------------------------
@@ -297,41 +318,59 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
         const double kx = xOf(k);
         const int64_t next = h + 1 < npks ? RoundPoint(a.centres.Get(h + 1)) : -1;
 
-        BoxWindow<S> atCentre(s);
-        const double amplitude = atCentre.CentreAt(k, w);
-        a.amplitudes.Set(h, amplitude);
-        const double level = LevelOf(amplitude, q.edgePct);
+        // The amplitude and the edges of peak h from the series (data less
+        // baseline, or its halves), the amplitude stored as the data's;
+        // *lowest and *highest: the first and last centre of a window read.
+        const auto measure = [&](const auto& series, int64_t* lowest, int64_t* highest) -> int {
+            using Of = std::decay_t<decltype(series)>;
+            constexpr double kToData = Of::kHalved ? 2 : 1;
+            BoxWindow<Of> atCentre(series);
+            const double amplitude = atCentre.CentreAt(k, w);
+            a.amplitudes.Set(h, amplitude * kToData);
+            const double level = LevelOf(amplitude, q.edgePct);
+            *lowest = *highest = k;
 
-        // Walks out from the centre, first towards the next centre of the
-        // list, then towards the previous one, until the smoothed data reach
-        // the level, the walk meets the neighbouring centre (edge -1), the
-        // data end, or half the maximum width is reached.
-        for (int j = 0; j < 2; ++j) {
-            if (abort()) return ERR_ABORTED;
-            const int d = j == 0 ? order : -order;
-            const int64_t neighbour = j == 0 ? next : previousCentre;
-            BoxWindow<S> window = atCentre;
-            double prev = a.amplitudes.Get(h);
-            int64_t candidate = k;
-            int64_t at = k + d;
-            double distance = 0;
-            while (at >= 0 && at <= n - 1 && distance < q.maxWidth / 2) {
-                const double value = window.Step(d);
-                if (candidate == neighbour) {
-                    candidate = -1;
-                    break;
-                }
-                if (ReachesLevel(value, prev, level)) {
+            // Walks out from the centre, first towards the next centre of
+            // the list, then towards the previous one, until the smoothed
+            // data reach the level, the walk meets the neighbouring centre
+            // (edge -1), the data end, or half the maximum width is reached.
+            for (int j = 0; j < 2; ++j) {
+                if (abort()) return ERR_ABORTED;
+                const int d = j == 0 ? order : -order;
+                const int64_t neighbour = j == 0 ? next : previousCentre;
+                BoxWindow<Of> window = atCentre;
+                double prev = a.amplitudes.Get(h) / kToData;  // as stored
+                int64_t candidate = k;
+                int64_t at = k + d;
+                double distance = 0;
+                while (at >= 0 && at <= n - 1 && distance < q.maxWidth / 2) {
+                    const double value = window.Step(d);
+                    *(d > 0 ? highest : lowest) = at;
+                    if (candidate == neighbour) {
+                        candidate = -1;
+                        break;
+                    }
+                    if (ReachesLevel(value, prev, level)) {
+                        candidate = at;
+                        break;
+                    }
+                    prev = value;
                     candidate = at;
-                    break;
+                    distance = std::fabs(kx - xOf(at));
+                    at += d;
                 }
-                prev = value;
-                candidate = at;
-                distance = std::fabs(kx - xOf(at));
-                at += d;
+                a.edges.Set(2 * h + j, static_cast<double>(candidate));
             }
-            a.edges.Set(2 * h + j, static_cast<double>(candidate));
+            return 0;
+        };
+        int64_t lowest, highest;
+        int err = measure(s, &lowest, &highest);
+        if constexpr (S::kMayOverflow) {
+            const int64_t half = (w - 1) / 2;
+            if (err == 0 && DifferencesOverflow(s, lowest - half, highest + half))
+                err = measure(s.Halves(), &lowest, &highest);
         }
+        if (err) return err;
         previousCentre = k;
     }
 

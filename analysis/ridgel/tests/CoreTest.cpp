@@ -9,6 +9,7 @@
 #include "RidgelErrors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -263,6 +264,88 @@ TEST(SmoothSeriesTest, InPlaceEqualsSmoothingIntoAnotherArray) {
                 EXPECT_TRUE(near(inPlace[i], apart[i], 0)) << i;
             }
         }
+    }
+}
+
+// Data and a baseline near the largest doubles, their differences often
+// beyond them (1.7e308 less -1.7e308), and peaks of 1e307 whose levels
+// overflowed: dividing both by 16 moves no peak and no edge, to the last
+// bit, and divides each amplitude by 16 exactly (an infinite one stays
+// infinite: its window's mean lies beyond the doubles).
+TEST(ScaleTest, DataAndBaselineDividedBy16KeepEveryPeakAndEdge) {
+    uint32_t state = 5;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const auto unit = [&] { return static_cast<double>(next()) / 16777216.0; };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int64_t n = 4 + next() % 200;
+        std::vector<double> d(static_cast<size_t>(n)), b(d.size());
+        for (size_t i = 0; i < d.size(); ++i) {
+            d[i] = std::sin(static_cast<double>(i) * 0.3) * 1e307 * (1 + unit());
+            b[i] = (unit() - 0.5) * 1e306;
+            if (next() % 8 == 0) {
+                const double sign = next() % 2 ? 1 : -1;
+                d[i] = sign * 1.7e308 * unit();
+                b[i] = -sign * 1.7e308 * unit();
+            }
+        }
+        std::vector<double> d16 = d, b16 = b;
+        for (double& v : d16) v /= 16;
+        for (double& v : b16) v /= 16;
+        const FloatArray data{d.data(), ridgel::FLOAT64, n}, base{b.data(), ridgel::FLOAT64, n};
+        const FloatArray data16{d16.data(), ridgel::FLOAT64, n};
+        const FloatArray base16{b16.data(), ridgel::FLOAT64, n};
+
+        ridgel::PeakQuery q;
+        q.positive = next() % 2 == 0;
+        q.minAmp = next() % 3 ? kNaN : (unit() - 0.5) * 1e308;
+        q.boxWidth = 1 + next() % 12;
+        q.start = next() % n;
+        q.end = q.start + next() % n;
+        q.step = next() % 2 ? 1 : -1;
+        ridgel::PeakQuery q16 = q;
+        q16.minAmp = q.minAmp / 16;
+        SCOPED_TRACE(::testing::Message() << "trial " << trial);
+        const ridgel::PeakResult found = ridgel::SearchPeak(data, base, q, {});
+        const ridgel::PeakResult found16 = ridgel::SearchPeak(data16, base16, q16, {});
+        EXPECT_EQ(found.found, found16.found);
+        EXPECT_TRUE(same(found.point, found16.point)) << found.point << " / " << found16.point;
+
+        const int64_t npks = 1 + next() % 3;
+        const size_t count = static_cast<size_t>(npks);
+        std::vector<double> centres(count), amp(count), amp16(count), wid(count), wid16(count);
+        std::vector<double> edg(2 * count), edg16(2 * count);
+        for (double& c : centres) c = static_cast<double>(next() % n);
+        ridgel::PeakSizeArrays a;
+        a.peak = data;
+        a.base = base;
+        a.centres = FloatArray{centres.data(), ridgel::FLOAT64, npks};
+        a.amplitudes = FloatArray{amp.data(), ridgel::FLOAT64, npks};
+        a.widths = FloatArray{wid.data(), ridgel::FLOAT64, npks};
+        a.edges = FloatArray{edg.data(), ridgel::FLOAT64, 2 * npks};
+        ridgel::PeakSizeArrays a16 = a;
+        a16.peak = data16;
+        a16.base = base16;
+        a16.amplitudes.data = amp16.data();
+        a16.widths.data = wid16.data();
+        a16.edges.data = edg16.data();
+        ridgel::PeakSizeQuery sq;
+        sq.edgePct = 1 + next() % 99;
+        sq.maxWidth = next() % 4 ? 1000 : next() % 20;
+        sq.boxWidth = 1 + next() % 9;
+        sq.npks = npks;
+        ASSERT_EQ(ridgel::EstimateSizes(a, sq, {}), 0);
+        ASSERT_EQ(ridgel::EstimateSizes(a16, sq, {}), 0);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_TRUE(same(amp[i], amp16[i] * 16)) << amp[i] << " / " << amp16[i];
+            EXPECT_TRUE(same(wid[i], wid16[i])) << wid[i] << " / " << wid16[i];
+        }
+        for (size_t i = 0; i < 2 * count; ++i)
+            EXPECT_TRUE(same(edg[i], edg16[i])) << edg[i] << " / " << edg16[i];
+        if (::testing::Test::HasFailure()) break;  // the first trial that fails tells enough
     }
 }
 

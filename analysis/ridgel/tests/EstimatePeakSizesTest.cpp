@@ -212,6 +212,42 @@ TEST_F(EstimatePeakSizesTest, AmplitudesNearTheLargestDoublesHaveTheEdgesOfTheir
     }
 }
 
+// With /B the data less the baseline can overflow where both are finite
+// (1.6e308 less -1e308): the windows that held such a point were infinite
+// and the walks ran to the ends. The data and baseline divided by 16 give
+// the edges and widths of the data themselves, and amplitudes 16 times
+// smaller (a box of 1 at the centre holds 2.6e308: infinity, as it is).
+TEST_F(EstimatePeakSizesTest, ADifferenceWithTheBaselineThatOverflowsKeepsTheEdges) {
+    const std::vector<double> src = {0, 0, 1e308, 1.6e308, 1e308, 0, 0, 0, 0, 0};
+    const std::vector<double> bw = {0, 0, -1e308, -1e308, -1e308, 0, 0, 0, 0, 0};
+    const auto make = [&](double factor) {
+        std::vector<double> a = src, b = bw;
+        for (double& v : a) v *= factor;
+        for (double& v : b) v *= factor;
+        makeWave("src", a);
+        makeWave("bw", b);
+    };
+    makeWave("ctr", {3});
+    makeWave("amp", {0});
+    makeWave("wid", {0});
+    makeWave("edg", {0, 0});
+    for (const char* box : {"1", "9"}) {
+        SCOPED_TRACE(box);
+        const std::string command = std::string("EstimatePeakSizes/B=bw/E=edg 50, 1000, ") + box +
+                                    ", 1, ctr, src, amp, wid";
+        make(1.0 / 16);
+        runOk(command);
+        const std::vector<double> edges = waveValues("edg"), widths = waveValues("wid");
+        const double amplitude = waveValues("amp")[0];
+        EXPECT_LT(edges[0] - edges[1], 9) << "the shape's own edges lie inside";
+        make(1);
+        runOk(command);
+        expectValues("edg", edges);
+        expectValues("wid", widths);
+        EXPECT_EQ(waveValues("amp")[0], 16 * amplitude);
+    }
+}
+
 TEST_F(EstimatePeakSizesTest, WalksStopAtHalfTheMaximumWidthOrTheEnds) {
     std::vector<double> plateau(30, 5);
     plateau[10] = 6;  // never falls to half of 6

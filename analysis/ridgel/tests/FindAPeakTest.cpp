@@ -238,6 +238,43 @@ TEST_F(FindAPeakTest, AnOverflowingDifferenceBesideAZeroIsASignChange) {
     }
 }
 
+// With /B the data less the baseline can overflow where both are finite
+// (1.6e308 less -1e308): the data divided by 16 find their peak at point 3,
+// and so must the data themselves; likewise the mirrored valley, the walk
+// from the other end and a wider box.
+TEST_F(FindAPeakTest, ADifferenceWithTheBaselineThatOverflowsFindsThePeak) {
+    const std::vector<double> src = {0, 0, 1e308, 1.6e308, 1e308, 0, 0, 0, 0, 0};
+    const std::vector<double> bw = {0, 0, -1e308, -1e308, -1e308, 0, 0, 0, 0, 0};
+    const auto make = [&](double factor) {
+        std::vector<double> a = src, b = bw;
+        for (double& v : a) v *= factor;
+        for (double& v : b) v *= factor;
+        makeWave("src", a);
+        makeWave("bw", b);
+    };
+    struct Case {
+        double sign;
+        const char* command;
+    };
+    const Case cases[] = {
+        {1, "FindAPeak/B=bw NaN, 1, 1, src"},  {1, "FindAPeak/B=bw 0, 1, 1, src"},
+        {-1, "FindAPeak/B=bw NaN, 2, 1, src"}, {1, "FindAPeak/B=bw NaN, 1, 1, src[9,0]"},
+        {1, "FindAPeak/B=bw NaN, 1, 3, src"},  {-1, "FindAPeak/B=bw 0, 2, 2, src[9,1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sign << " / " << c.command);
+        make(c.sign / 16);
+        runOk(c.command);
+        ASSERT_EQ(numVar("V_Flag"), 0);
+        const double scaledDown = numVar("V_peakP");
+        EXPECT_TRUE(near(scaledDown, 3, 0.5));
+        make(c.sign);
+        runOk(c.command);
+        EXPECT_EQ(numVar("V_Flag"), 0);
+        EXPECT_EQ(numVar("V_peakP"), scaledDown);
+    }
+}
+
 // Means of a constant over windows of different counts (at the wave's
 // ends) differ in their last bits; that is no curvature.
 TEST_F(FindAPeakTest, AConstantWaveOrStretchHasNoPeak) {
