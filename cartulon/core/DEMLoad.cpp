@@ -4,6 +4,7 @@
 #include "GISText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -432,6 +433,22 @@ int DEMLoad::ReadRecordA() {
     return 0;
 }
 
+namespace {
+
+// A count of rows or bytes for a history line: in full below 10^17, beyond
+// in the shortest form that reads back as the same double (at most 24
+// characters), so that a line of counts always ends with what follows them.
+std::string CountText(double count) {
+    char text[32];
+    if (count < 1e17) {
+        std::snprintf(text, sizeof text, "%.0f", count);
+        return text;
+    }
+    return std::string(text, std::to_chars(text, text + sizeof text, count).ptr);
+}
+
+}  // namespace
+
 int DEMLoad::CheckGridSize(double rows) {
     // In doubles: rows may lie far beyond any integer; every product below
     // the cap is exact.
@@ -440,11 +457,14 @@ int DEMLoad::CheckGridSize(double rows) {
     // The load fails as a loader's step fails, saying why; nothing was
     // allocated.
     if (!quiet) {
+        const std::string bytesText =
+            std::isfinite(bytes) ? CountText(bytes)
+                                 : "more than " + CountText(std::numeric_limits<double>::max());
         char line[240];
         std::snprintf(line, sizeof line,
-                      "DEMLoadWave: a grid of %d columns by %.0f rows (%.0f bytes at 8 bytes a "
+                      "DEMLoadWave: a grid of %d columns by %s rows (%s bytes at 8 bytes a "
                       "cell) is larger than the limit of %lld bytes",
-                      static_cast<int>(columnCount), rows, bytes,
+                      static_cast<int>(columnCount), CountText(rows).c_str(), bytesText.c_str(),
                       static_cast<long long>(kMaxGridBytes));
         HistoryLine(line);
     }

@@ -168,4 +168,46 @@ TEST_F(DEMMemoryTest, AGridBeyondTheSizeCapIsRefusedSayingWhy) {
     }
 }
 
+// Corners or a cell height that make the rows' count far beyond any
+// integer (a south-west corner of -1.7e308, a cell height of 1e-300): the
+// refusal's history line printed the counts in full, 300 digits, and was
+// cut before it named the limit. The counts are written in their shortest
+// exact form beyond 10^17, and a byte count beyond the doubles as such.
+TEST_F(DEMMemoryTest, AGridFarBeyondTheCapNamesTheLimit) {
+    struct Case {
+        double southWestY, northY;
+        const char* cellHeight;
+        const char* line;
+    };
+    const Case cases[] = {
+        {-1.7e308, 4000080, "0.300000E+02",
+         "DEMLoadWave: a grid of 3 columns by 5.666666666666666e+306 rows (1.36e+308 bytes at 8 "
+         "bytes a cell) is larger than the limit of 2147479551 bytes\r"},
+        {3999990, 4000080, "    1.0D-300",
+         "DEMLoadWave: a grid of 3 columns by 8.999999999959706e+301 rows "
+         "(2.1599999999903296e+303 bytes at 8 bytes a cell) is larger than the limit of "
+         "2147479551 bytes\r"},
+        {3999990, 1.7e308, "0.100000E+01",
+         "DEMLoadWave: a grid of 3 columns by 1.7e+308 rows (more than 1.7976931348623157e+308 "
+         "bytes at 8 bytes a cell) is larger than the limit of 2147479551 bytes\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        demgen::DemFile dem;
+        dem.corners[1] = c.southWestY;
+        dem.corners[3] = c.northY;
+        dem.corners[5] = c.northY;
+        dem.cellHeight = c.cellHeight;
+        const std::string path =
+            cartulontest::writeFile("far.dem", demgen::buildDem(dem, demgen::Layout::LineBreaks));
+        data::Folder* sub = cartulontest::startInSub();
+        ASSERT_TRUE(sub);
+        clearHistory();
+        EXPECT_EQ(run("DEMLoadWave " + quoted(path)), cartulon::ERR_LOADER_FAILED);
+        EXPECT_NE(history().find(c.line), std::string::npos) << history();
+        cartulontest::expectFailedLoadLeftNothing(sub, "far.dem", "S_DEM_DataFolder");
+        data::setCurrent(data::root());
+    }
+}
+
 }  // namespace
