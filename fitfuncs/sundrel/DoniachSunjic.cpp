@@ -294,6 +294,7 @@ public:
                 break;
         }
         if (layout_.relative && k > 1) p.position = firstPosition() - p.position;
+        p.height *= heightScale_;
         return p;
     }
 
@@ -310,12 +311,18 @@ public:
     }
 
     double evaluate(double x, double d) const {
-        double sum;
-        switch (layout_.grid) {
-            case SHARED_WIDTHS: sum = sharedWidths(x); break;
-            case SHARED_GAUSS: sum = sharedGauss(x); break;
-            case COMMON_GRID: sum = commonGrid(x); break;
-            default: sum = ownGrids(x, d); break;
+        double sum = peaks(x, d);
+        // Every value the peaks' sum is made of is a height times factors
+        // of the widths, so the sum of heights taken 2^-64 of their size is
+        // the sum 2^-64 of its size, to the last bit, until a value of it
+        // falls below the normal doubles. When the Simpson sum or the lines'
+        // sum at a grid point overflows (heights near the largest doubles),
+        // the peaks are summed again at those heights and scaled back: the
+        // result is the convolution's own value when that is finite.
+        if (!std::isfinite(sum)) {
+            Model scaled = *this;
+            scaled.heightScale_ = kHeightsDown;
+            sum = scaled.peaks(x, d) * kHeightsUp;
         }
         if (!layout_.background) return sum;
         sum = sum + c(0) + c(1) * (x - firstPosition());
@@ -324,6 +331,19 @@ public:
     }
 
 private:
+    static constexpr double kHeightsDown = 0x1p-64;
+    static constexpr double kHeightsUp = 0x1p64;
+
+    // The peaks' sum at x, without the background.
+    double peaks(double x, double d) const {
+        switch (layout_.grid) {
+            case SHARED_WIDTHS: return sharedWidths(x);
+            case SHARED_GAUSS: return sharedGauss(x);
+            case COMMON_GRID: return commonGrid(x);
+            default: return ownGrids(x, d);
+        }
+    }
+
     // The lines' sum at x - u, linesAt(u), convolved with one Gaussian of
     // that sigma: Simpson's rule over the grid.
     template <typename LinesAt>
@@ -501,6 +521,7 @@ private:
     const Layout& layout_;
     const T* w_;
     int peaks_;
+    double heightScale_ = 1;  // every height is taken times this
 };
 
 }  // namespace

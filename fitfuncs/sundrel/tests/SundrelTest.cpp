@@ -487,6 +487,57 @@ TEST_F(SundrelModules, WidthsFarApartGiveTheConvolutionAtOnce) {
     EXPECT_NEAR(numVar("v0"), careful, 1e-9 * careful);
 }
 
+// Heights near the largest doubles: the Simpson sum (about sixteen times
+// the convolution's value) or the lines' sum at a grid point overflowed
+// where the value itself is finite, and the functions gave infinity. Each
+// gives its value, finite and exactly 16 times that of the same peaks at a
+// sixteenth of their heights (a power of two scales every step exactly).
+TEST_F(SundrelModules, HeightsNearTheLargestDoublesGiveTheirFiniteValue) {
+    struct Case {
+        int index;  // in Sundrel's list
+        std::vector<double> w;
+        std::vector<size_t> heights;  // the points of w that hold heights
+        double x, d;
+    };
+    const Case cases[] = {
+        {6,  // dsgnmBgs
+         {0, 0, 0.34885, 1.33969, 0.190569, -1.48e308, 0, 0.378906, 0.166854, 2.1e307, 1.15861},
+         {5, 9},
+         -1.6702,
+         0},
+        {0, {0, 0, 0.6, 0.1, 0.5, 1.7e308, 0}, {5}, 0.3, 0},                    // dsgn
+        {2, {0, 0, 0.6, 0.1, 0.5, -1.48e308, 0, 2.1e307, 1}, {5, 7}, -0.4, 0},  // dsgnmBas
+        {9, {0.5, 0.6, 0.1, 1.2e308, 0, 0.3, 0.1, -1e308, 2}, {3, 7}, 0.5, 0},  // dsgnmEgsnb
+        {11, {0.6, 0.1, 0.5, -1.48e308, 0, 0.3, 0.1, 0.8, 2.1e307, 1}, {3, 8}, -0.4, 0},
+        {15, {0, 0, 0, 0.6, 0.1, 0.5, 1.7e308, 0, 2, 0.5}, {6}, 0.3, 0.7},  // dsgnmBad2d
+        {16, {0.6, 0.1, 0.5, 1.2e308, 0, 0.3, 0.1, 0.8, -1e308, 3}, {3, 8}, 0.5, 0},
+    };
+    const auto call = [&](int index, const std::vector<double>& w, double x, double d) {
+        const WaveHandle wave = makeWave("huge", w);
+        if (index != 15) return callWaveX(*module, index, wave, x);
+        WaveXDBlock block{d, x, wave, 0};
+        const int code = functionAt(*module, 15)(&block);
+        return Outcome{code, block.result};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kSundrelNames[c.index]);
+        std::vector<double> sixteenth = c.w;
+        for (size_t i : c.heights) sixteenth[i] /= 16;
+        const Outcome small = call(c.index, sixteenth, c.x, c.d);
+        ASSERT_EQ(small.code, 0);
+        const Outcome huge = call(c.index, c.w, c.x, c.d);
+        EXPECT_EQ(huge.code, 0);
+        EXPECT_TRUE(std::isfinite(huge.value)) << huge.value;
+        EXPECT_EQ(huge.value, 16 * small.value);
+    }
+    // As a user calls it.
+    runOk(
+        "Make/O/D cw = {0, 0, 0.34885, 1.33969, 0.190569, -1.48e308, 0, 0.378906, 0.166854, "
+        "2.1e307, 1.15861}; Variable v = dsgnmBgs(cw, -1.6702)");
+    EXPECT_EQ(numVar("v"), callWaveX(*module, 6, makeWave("cw2", cases[0].w), -1.6702).value);
+    EXPECT_TRUE(std::isfinite(numVar("v")));
+}
+
 // Every Kessaly function on eight threads at once gives exactly what one
 // thread gives, and leaves Vorn's slot in its block alone.
 TEST_F(SundrelModules, KessalyIsSafeOnWorkerThreads) {
