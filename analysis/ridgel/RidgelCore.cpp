@@ -76,6 +76,8 @@ void Smooth(const S& s, Out* dest, int64_t w, double* held) {
 
 // ---- the peak search -------------------------------------------------------------
 
+constexpr double kLargestDouble = std::numeric_limits<double>::max();
+
 // The test a * b <= 0 (opposite signs, or a zero), without the product's
 // underflow: two tiny numbers of one sign multiply to 0 but do not change
 // sign. As the product says, NaN or a zero times an infinity is no.
@@ -186,10 +188,24 @@ private:
     bool started_ = false;
 };
 
+// What a walk of the search read.
+struct WalkRead {
+    int64_t reached;  // the last position tested
+    bool nonFinite;   // a smoothed value made was not finite
+};
+
+// Whether count values are all finite, without a branch per value.
+bool AllFinite(const double* values, int64_t count) {
+    bool finite = true;
+    for (int64_t i = 0; i < count; ++i) finite &= std::fabs(values[i]) <= kLargestDouble;
+    return finite;
+}
+
 // The walk of the search in the direction g (+1 up from start, -1 down
-// from end), over a range already known to hold enough points. *reached is
-// the last position tested: the values the walk's result rests on are
-// those up to it.
+// from end), over a range already known to hold enough points. What the
+// walk read goes into *read: the last position tested (the values the
+// result rests on are those up to it), and whether a smoothed value it made
+// was not finite (which a window holding an infinite point is).
 //
 // A peak is reported only inside the range asked for (within the wave): the
 // last position's interpolated zero may lie up to a point beyond it, where
@@ -199,7 +215,7 @@ private:
 // ends) differ in their last bits, which is no curvature.
 template <int g, typename S>
 PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, AbortCheck abort,
-                int64_t* reached) {
+                WalkRead* read) {
     PeakResult result;
     const int64_t w = BoxPoints(q.boxWidth);
     const int64_t h = (w - 1) / 2;
@@ -219,10 +235,13 @@ PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, Abor
     BoxWindow<S> window(s);
     values[0] = window.CentreAt(p - 2 * g, w);
     window.template Steps<g>(values + 1, kBefore - 1);
+    read->nonFinite = !AllFinite(values, kBefore);
 
     for (int64_t left = end - start + 1; left > 0;) {
         const int64_t count = left < kBlock ? left : kBlock;
         window.template Steps<g>(values + kBefore, count);
+        if constexpr (S::kMayOverflow)
+            read->nonFinite = read->nonFinite || !AllFinite(values + kBefore, count);
         // Each position asks the abort test before it is tested: the test
         // runs for every position up to the next candidate, then the
         // candidate is tested. Values formed past a peak are not used.
@@ -238,7 +257,7 @@ PeakResult Walk(const S& s, const PeakQuery& q, int64_t start, int64_t end, Abor
             }
             double point;
             const int64_t at = p + g * candidate;
-            *reached = candidate < count ? at : p + g * (count - 1);
+            read->reached = candidate < count ? at : p + g * (count - 1);
             if (candidate < count && test.Accepted(values + candidate, at, &point)) {
                 if (point < lowest || point > highest) return result;  // the walk's last position
                 const int64_t first = std::max<int64_t>(std::min(at - 2 * g, at + 3 * g) - h, 0);
@@ -266,19 +285,21 @@ PeakResult Search(const S& s, const PeakQuery& q, AbortCheck abort) {
         result.code = ERR_TOO_FEW_POINTS;
         return result;
     }
-    int64_t reached = q.step < 0 ? end : start;
-    const PeakResult result = q.step < 0 ? Walk<-1>(s, q, start, end, abort, &reached)
-                                         : Walk<+1>(s, q, start, end, abort, &reached);
+    WalkRead read{q.step < 0 ? end : start, false};
+    const PeakResult result = q.step < 0 ? Walk<-1>(s, q, start, end, abort, &read)
+                                         : Walk<+1>(s, q, start, end, abort, &read);
     // A walk that read a difference of two finite values that overflows
-    // (an infinity the data and baseline do not hold) is taken again over
-    // the halves, which give the peak of the data at any smaller scale. The
-    // points read: those under the boxes of every position tested.
-    const int64_t h = (BoxPoints(q.boxWidth) - 1) / 2;
-    const int64_t first = q.step < 0 ? reached - 3 - h : start - 2 - h;
-    const int64_t last = q.step < 0 ? end + 2 + h : reached + 3 + h;
-    if constexpr (S::kMayOverflow)
-        if (result.code == 0 && DifferencesOverflow(s, first, last))
+    // (an infinity the data and baseline do not hold, which leaves a value
+    // of the walk not finite) is taken again over the halves, which give
+    // the peak of the data at any smaller scale. The points read: those
+    // under the boxes of every position tested.
+    if constexpr (S::kMayOverflow) {
+        const int64_t h = (BoxPoints(q.boxWidth) - 1) / 2;
+        const int64_t first = q.step < 0 ? read.reached - 3 - h : start - 2 - h;
+        const int64_t last = q.step < 0 ? end + 2 + h : read.reached + 3 + h;
+        if (result.code == 0 && read.nonFinite && DifferencesOverflow(s, first, last))
             return Search(s.Halves(), q, abort);
+    }
     return result;
 }
 
