@@ -75,16 +75,20 @@ int setCount(T& item, const propertyValue& value) {
 }
 
 // A number that GL reads as one of its values (Takes tells which), or as
-// a width: one it does not take is passed over with a line in the history
-// (notePassedOver, under the name Field), as a number not given is.
+// a width: one it does not take, as the field would hold it (truncated, or
+// rounded to single precision: 1e-300 is a width of 0 in a float), is
+// passed over with a line in the history (notePassedOver, under Name), as
+// a number not given is.
 template <auto Field, bool (*Takes)(double), const char* Name, class T>
 int setTakenNumber(T& item, const propertyValue& value) {
     if (!given(value)) return 0;
-    if (!Takes(value.numbers[0])) {
+    std::remove_reference_t<decltype(item.*Field)> kept{};
+    storeNumber(kept, value.numbers[0]);
+    if (!Takes(static_cast<double>(kept))) {
         notePassedOver(Name, value.numbers[0]);
         return 0;
     }
-    storeNumber(item.*Field, value.numbers[0]);
+    item.*Field = kept;
     return 0;
 }
 

@@ -100,6 +100,8 @@ const savedWindow kSavedWindows[] = {
       "\tAppendToTrivex Axes=boxAxes,name=ax",
       "\tModifyTrivex ModifyObject=ax,property={-1,volumeGrids,7}",
       "\tModifyTrivex ModifyObject=ax,property={1,volumeGridsLineWidth,-1}",
+      // A width that single precision holds as 0.
+      "\tModifyTrivex ModifyObject=ax,property={2,volumeGridsLineWidth,1e-300}",
       "\tModifyTrivex ModifyObject=ax,property={3,gridType,33}",
       "\tModifyTrivex ModifyObject=ax,property={3,gridLineWidth,0}",
       "\tModifyTrivex ModifyObject=ax,property={-1,lineWidth,-2}",
@@ -111,8 +113,8 @@ const savedWindow kSavedWindows[] = {
       "\tModifyTrivex setDisplayList=3, object=s1", "\tModifyTrivex setDisplayList=4, object=skin"},
      {"colorMaterialFront,4609}", "opName=winding, operation=FrontFace, data=2304",
       "setDisplayList=4, object=skin"},
-     {"colorMaterialBack", "volumeGridsLineWidth,-1", "gridLineWidth,0", "lineWidth,-2",
-      "srcMode,-37", "ENVMODE", "1e+308"},
+     {"colorMaterialBack", "volumeGridsLineWidth,-1", "volumeGridsLineWidth,0", "gridLineWidth,0",
+      "lineWidth,-2", "srcMode,-37", "ENVMODE", "1e+308"},
      "colorMaterialBack 16 is no value GL takes there; it is passed over."},
 };
 
