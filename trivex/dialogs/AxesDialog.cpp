@@ -230,6 +230,12 @@ public:
     }
 
     int validate() override {
+        // A count the pane cannot take is flagged, and the dialog stays
+        // open with the axes unchanged.
+        if (int bad = refusedCount()) {
+            flagInvalidItem(bad);
+            return bad;
+        }
         workingAxes.lastDialogTab = currentTab < 0 ? 0 : currentTab;
         storePane(currentTab);
         if (int err = target.assign(workingAxes)) {
@@ -561,6 +567,27 @@ private:
     }
 
     // ---- storing ---------------------------------------------------------------------
+    // The count field of the current pane that holds no count it takes: a
+    // requested tick count below 1 (or no whole number) that was typed, a
+    // grid count that is no whole number where one is read; 0 when none.
+    // Counts above what the drawing does are taken: it draws at most its
+    // own bounds.
+    int refusedCount() const {
+        int n = 0;
+        if (currentTab == TAB_TICKS && edited(ID_NUM_TICKS) &&
+            !(getInt(ID_NUM_TICKS, &n) == 1 && n > 0))
+            return ID_NUM_TICKS;
+        if (currentTab == TAB_GRIDS && checked(ID_GRID_LINES)) {
+            if (checked(ID_PRIMARY) && !checked(ID_PRIMARY_MATCH) &&
+                getInt(ID_PRIMARY_COUNT, &n) != 1)
+                return ID_PRIMARY_COUNT;
+            if (checked(ID_SECONDARY) && !checked(ID_SECONDARY_MATCH) &&
+                getInt(ID_SECONDARY_COUNT, &n) != 1)
+                return ID_SECONDARY_COUNT;
+        }
+        return 0;
+    }
+
     void storeAxisPane() {
         workingAxes.axisMode = checked(ID_OBJECT_MODE);
         double v = 0;
@@ -579,8 +606,7 @@ private:
         const int32_t ticks = (checked(ID_SHOW_TICKS) ? 1 : 0) | (checked(ID_SHOW_LABELS) ? 2 : 0);
         forChosen([ticks](axisEntry& e) { e.ticks = ticks; });
         int n = 0;
-        if (editedInt(ID_NUM_TICKS, &n) && n > 0 && n <= kMaxTicks)
-            forChosen([n](axisEntry& e) { e.numTicks = n; });
+        if (editedInt(ID_NUM_TICKS, &n) && n > 0) forChosen([n](axisEntry& e) { e.numTicks = n; });
         if (checked(ID_MANUAL)) {
             forChosen([](axisEntry& e) { e.tickmarkType = 1; });
             double v = 0;
@@ -666,7 +692,6 @@ private:
                 } else {
                     primaryCount = p.gridPrimaryCount;
                     getInt(ID_PRIMARY_COUNT, &primaryCount);
-                    if (primaryCount > kMaxGridParts) primaryCount = p.gridPrimaryCount;
                 }
             }
             if (checked(ID_SECONDARY)) {
@@ -676,7 +701,6 @@ private:
                 } else {
                     secondaryCount = p.gridSecondaryCount;
                     getInt(ID_SECONDARY_COUNT, &secondaryCount);
-                    if (secondaryCount > kMaxGridParts) secondaryCount = p.gridSecondaryCount;
                 }
             }
         }

@@ -174,19 +174,29 @@ public:
         readFloats(TRANSLATION_FIELDS + 6, scaling, 3);
         float depth = scale->depth, width = scale->width, alpha = scale->alpha;
         getFloat(DEPTH_FIELD, &depth);
-        // A negative width, an alpha outside 0..1 or a negative number of
-        // ticks keeps the old value, without a message.
+        // A negative width, an alpha outside 0..1 or a number of ticks that
+        // is negative or beyond a 32-bit count is flagged, and the dialog
+        // stays open with the colour scale unchanged. Any count of ticks is
+        // kept: it sets the bar's range, and the axis aims at no more ticks
+        // than it can draw.
         float typed;
-        if (getFloat(WIDTH_FIELD, &typed) == 1 && typed >= 0) width = typed;
-        if (getFloat(ALPHA_FIELD, &typed) == 1 && typed >= 0 && typed <= 1) alpha = typed;
+        if (getFloat(WIDTH_FIELD, &typed) == 1) {
+            if (!(typed >= 0)) return refused(WIDTH_FIELD);
+            width = typed;
+        }
+        if (getFloat(ALPHA_FIELD, &typed) == 1) {
+            if (!(typed >= 0 && typed <= 1)) return refused(ALPHA_FIELD);
+            alpha = typed;
+        }
         double first = scale->firstValue, increment = scale->increment;
         getDouble(MIN_VALUE_FIELD, &first);
         getDouble(INCREMENT_FIELD, &increment);
         int32_t ticks = scale->tickCount;
         double typedTicks;
-        if (getDouble(TICKS_FIELD, &typedTicks) == 1 && typedTicks >= 0 &&
-            typedTicks < kMaxTicks + 1.0)
+        if (getDouble(TICKS_FIELD, &typedTicks) == 1) {
+            if (!(typedTicks >= 0 && typedTicks < 2147483648.0)) return refused(TICKS_FIELD);
             ticks = static_cast<int32_t>(typedTicks);
+        }
         float frameWidth = scale->frameLineWidth, tickLength = scale->tickLength,
               fontScale = scale->fontScale;
         getFloat(FRAME_WIDTH_FIELD, &frameWidth);
@@ -231,6 +241,12 @@ public:
     }
 
 private:
+    // A field whose value is refused: flagged, and the dialog stays open.
+    int refused(int id) const {
+        flagInvalidItem(id);
+        return id;
+    }
+
     void enableIf(int id, bool on) const {
         if (on)
             enableItem(id);

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -103,7 +104,8 @@ void drawPlaneGrid(const axes& item, int32_t face) {
                 }
             }
         } else {
-            const int32_t parts = s == 0 ? p.gridPrimaryCount : p.gridSecondaryCount;
+            const int32_t parts =
+                std::min(s == 0 ? p.gridPrimaryCount : p.gridSecondaryCount, kMaxGridParts);
             if (parts <= 1) continue;
             const axisEntry& e = item.entries[set.firstEntry];
             for (int32_t i = 1; i < parts; ++i) {

@@ -13,6 +13,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trivex {
@@ -69,8 +70,8 @@ struct wedgeSteps {
         const float toRadians = static_cast<float>(kPi / 180);
         start = startDegrees * toRadians;
         const float end = endDegrees * toRadians;
-        count = slices;
-        step = slices > 0 ? (end - start) / static_cast<float>(slices) : 0.0f;
+        count = std::min(slices, kMaxWedgeSlices);
+        step = count > 0 ? (end - start) / static_cast<float>(count) : 0.0f;
     }
     // Calls visit(cos, sin) for the angles from step first to step count.
     template <typename Visit>

@@ -3,7 +3,18 @@
 #include "DrawObject.h"
 #include "QuadricShape.h"
 
+#include <algorithm>
+
 namespace trivex {
+namespace {
+
+// The subdivisions a quadric is drawn with: the object keeps any count,
+// and more than kMaxQuadricSubdivisions are drawn as that many.
+int drawn(int32_t count) {
+    return std::min(count, kMaxQuadricSubdivisions);
+}
+
+}  // namespace
 
 quadricShape* quadricOf(quadricObject& item) {
     if (!item.quadric) item.quadric = quadricShape::make().release();
@@ -21,7 +32,7 @@ void drawSphere(sphere& item, drawContext* context) {
     if (item.colorType == 1) applyObjectMaterial(item);
     const quadricShape* q = quadricOf(item);
     if (!q) return;
-    q->sphere(item.radius, item.slices, item.stacks);
+    q->sphere(item.radius, drawn(item.slices), drawn(item.stacks));
     releaseQuadric(item);
 }
 
@@ -30,7 +41,8 @@ void drawCylinder(cylinder& item, drawContext* context) {
     applyObjectMaterial(item);
     const quadricShape* q = quadricOf(item);
     if (!q) return;
-    q->cylinder(item.baseRadius, item.topRadius, item.height, item.slices, item.stacks);
+    q->cylinder(item.baseRadius, item.topRadius, item.height, drawn(item.slices),
+                drawn(item.stacks));
     releaseQuadric(item);
 }
 
@@ -41,9 +53,9 @@ void drawDisk(disk& item, drawContext* context) {
     if (!q) return;
     // A full turn is a whole disk, whatever the start angle.
     if (item.sweepAngle == 360)
-        q->disk(item.innerRadius, item.outerRadius, item.slices, item.stacks);
+        q->disk(item.innerRadius, item.outerRadius, drawn(item.slices), drawn(item.stacks));
     else
-        q->partialDisk(item.innerRadius, item.outerRadius, item.slices, item.stacks,
+        q->partialDisk(item.innerRadius, item.outerRadius, drawn(item.slices), drawn(item.stacks),
                        item.startAngle, item.sweepAngle);
     releaseQuadric(item);
 }

@@ -16,11 +16,13 @@ namespace trivex {
 
 struct boxLimits;
 
-// One face of the box, or the lines of one volume grid.
-// The most parts a face's grid cuts it into: each part is one line, and a
-// face cut into more parts than a 4096-pixel window has pixels across
-// would be filled with lines, not ruled.
+// The most parts a face's grid is drawn cut into: each part is one line,
+// and a face cut into more parts than a 4096-pixel window has pixels
+// across would be filled with lines, not ruled. A face keeps any count it
+// is given; a larger one is drawn as this many.
 constexpr int32_t kMaxGridParts = 4096;
+
+// One face of the box, or the lines of one volume grid.
 
 struct planeRecord {
     // Bit 1 fill; bits 2, 4, 8, 0x10 grid lines; bit 4 the first set at

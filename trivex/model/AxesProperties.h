@@ -32,6 +32,19 @@
 namespace trivex {
 namespace axesRows {
 
+// The line widths that GL takes: an axis's line is drawn with its width
+// only when it is more than a hair (so 0 leaves GL's width), a grid's
+// always.
+constexpr bool isDrawnAxisWidth(double width) {
+    return width >= 0;
+}
+constexpr bool isDrawnGridWidth(double width) {
+    return width > 0;
+}
+inline constexpr char kAxisLineWidthName[] = "lineWidth";
+inline constexpr char kGridLineWidthName[] = "gridLineWidth";
+inline constexpr char kVolumeGridLineWidthName[] = "volumeGridsLineWidth";
+
 // The label's field through its axis: an axis without a label passes the
 // value over, and gives the label's default.
 template <auto field>
@@ -109,7 +122,9 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
          value.count = 6;
      },
      ",axisRange,", valueFormat::exactDouble, nullptr, nullptr, true},
-    {"LINEWIDTH", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::lineWidth>,
+    // A negative width is one GL refuses (0 leaves GL's width as it is).
+    {"LINEWIDTH", valueShape::listNumbers, 1,
+     setTakenNumber<&axisEntry::lineWidth, isDrawnAxisWidth, kAxisLineWidthName>,
      getNumber<&axisEntry::lineWidth>, ",lineWidth,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.lineWidth != 1; }},
     // The role bits (isRoleBitsRow).
@@ -181,8 +196,10 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
     {"FONTSCALEFACTOR", valueShape::listNumbers, 1, setGivenNumber<&axisEntry::fontScaleFactor>,
      getNumber<&axisEntry::fontScaleFactor>, ",fontScaleFactor,", valueFormat::exactDouble,
      [](const axisEntry& e) { return e.fontScaleFactor != 1; }},
-    // At least one: no count gives ticks at every unit of the range.
-    {"NUMTICKS", valueShape::plainNumbers, 1, setNumberWithin<&axisEntry::numTicks, 1, kMaxTicks>,
+    // Any whole number: the tick computation aims at no fewer than one and
+    // no more than kMaxTicks, so a 0 that the manual walk used to leave, or
+    // a count beyond that, reads back as written.
+    {"NUMTICKS", valueShape::plainNumbers, 1, setNumber<&axisEntry::numTicks>,
      getNumber<&axisEntry::numTicks>, ",numTicks,", valueFormat::integer,
      [](const axisEntry& e) { return e.numTicks != 5; }},
     // The data range of a custom axis.
@@ -310,20 +327,15 @@ inline constexpr propertyRow<planeRecord> kFaceRows[]{
     {"GRIDLINESCOLOR", valueShape::color, 4, setNumbers<&planeRecord::gridLinesColor>,
      getNumbers<&planeRecord::gridLinesColor>, ",gridLinesColor,", valueFormat::exactDouble,
      [](const planeRecord& p) { return (p.gridType & 0x20) != 0; }},
-    {"GRIDPRIMARYCOUNT", valueShape::plainNumbers, 1,
-     setNumberWithin<&planeRecord::gridPrimaryCount, INT32_MIN, kMaxGridParts>,
+    {"GRIDPRIMARYCOUNT", valueShape::plainNumbers, 1, setNumber<&planeRecord::gridPrimaryCount>,
      getNumber<&planeRecord::gridPrimaryCount>, ",gridPrimaryCount,", valueFormat::integer,
      [](const planeRecord& p) { return (p.gridType & 0x20) != 0; }},
-    {"GRIDSECONDARYCOUNT", valueShape::plainNumbers, 1,
-     setNumberWithin<&planeRecord::gridSecondaryCount, INT32_MIN, kMaxGridParts>,
+    {"GRIDSECONDARYCOUNT", valueShape::plainNumbers, 1, setNumber<&planeRecord::gridSecondaryCount>,
      getNumber<&planeRecord::gridSecondaryCount>, ",gridSecondaryCount,", valueFormat::integer,
      [](const planeRecord& p) { return (p.gridType & 0x20) != 0; }},
+    // A width of 0 or less is one GL refuses.
     {"GRIDLINEWIDTH", valueShape::listNumbers, 1,
-     [](planeRecord& p, const propertyValue& value) -> int {
-         if (given(value) && value.numbers[0] >= 0)
-             p.gridLineWidth = static_cast<float>(value.numbers[0]);
-         return 0;
-     },
+     setTakenNumber<&planeRecord::gridLineWidth, isDrawnGridWidth, kGridLineWidthName>,
      getNumber<&planeRecord::gridLineWidth>, ",gridLineWidth,", valueFormat::exactFloat,
      [](const planeRecord& p) { return p.gridType != 0 && p.gridLineWidth != 1; }},
 };
@@ -335,8 +347,8 @@ inline constexpr propertyRow<planeRecord> kVolumeGridRows[]{
     {"VOLUMEGRIDSRGBA", valueShape::color, 4, setNumbers<&planeRecord::gridLinesColor>,
      getNumbers<&planeRecord::gridLinesColor>, ",VOLUMEGRIDSRGBA,", valueFormat::exactDouble},
     {"VOLUMEGRIDSLINEWIDTH", valueShape::listNumbers, 1,
-     setGivenNumber<&planeRecord::gridLineWidth>, getNumber<&planeRecord::gridLineWidth>,
-     ",volumeGridsLineWidth,", valueFormat::exactFloat},
+     setTakenNumber<&planeRecord::gridLineWidth, isDrawnGridWidth, kVolumeGridLineWidthName>,
+     getNumber<&planeRecord::gridLineWidth>, ",volumeGridsLineWidth,", valueFormat::exactFloat},
 };
 
 }  // namespace axesRows

@@ -438,7 +438,6 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     refusing<colorScale>(ERR_OUT_OF_RANGE,
                          {"TICKMARKS", valueShape::listNumbers, 3,
                           [](colorScale& item, const propertyValue& value) -> int {
-                              if (std::trunc(value.numbers[2]) > kMaxTicks) return ERR_OUT_OF_RANGE;
                               item.firstValue = value.numbers[0];
                               item.increment = value.numbers[1];
                               item.tickCount = TruncateToInt32(value.numbers[2]);

@@ -16,6 +16,7 @@
 
 #include "NameRules.h"
 #include "PropertyTable.h"
+#include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/NumConvert.h>
@@ -73,22 +74,21 @@ int setCount(T& item, const propertyValue& value) {
     return 0;
 }
 
-// A count that the drawing loops over, of at most Most: one above it is
-// refused (ERR_OUT_OF_RANGE) and the field keeps what it had; below it
-// the count is taken as setCount takes it.
-template <auto Field, int32_t Most, class T>
-int setCountAtMost(T& item, const propertyValue& value) {
-    if (std::trunc(value.numbers[0]) > Most) return ERR_OUT_OF_RANGE;
-    return setCount<Field>(item, value);
-}
-
-// A whole number from Least to Most, truncated towards zero; any other,
-// NaN too, is refused (ERR_OUT_OF_RANGE) and the field keeps what it had.
-template <auto Field, int32_t Least, int32_t Most, class T>
-int setNumberWithin(T& item, const propertyValue& value) {
-    const double number = std::trunc(value.numbers[0]);
-    if (!(number >= Least && number <= Most)) return ERR_OUT_OF_RANGE;
-    storeNumber(item.*Field, number);
+// A number that GL reads as one of its values (Takes tells which), or as
+// a width: one it does not take, as the field would hold it (truncated, or
+// rounded to single precision: 1e-300 is a width of 0 in a float), is
+// passed over with a line in the history (notePassedOver, under Name), as
+// a number not given is.
+template <auto Field, bool (*Takes)(double), const char* Name, class T>
+int setTakenNumber(T& item, const propertyValue& value) {
+    if (!given(value)) return 0;
+    std::remove_reference_t<decltype(item.*Field)> kept{};
+    storeNumber(kept, value.numbers[0]);
+    if (!Takes(static_cast<double>(kept))) {
+        notePassedOver(Name, value.numbers[0]);
+        return 0;
+    }
+    item.*Field = kept;
     return 0;
 }
 

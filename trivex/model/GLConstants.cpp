@@ -39,6 +39,17 @@ static_assert(GLV_LINEAR == GL_LINEAR);
 static_assert(GLV_REPEAT == GL_REPEAT);
 static_assert(GLV_TEXTURE_1D == GL_TEXTURE_1D);
 static_assert(GLV_TEXTURE_2D == GL_TEXTURE_2D);
+static_assert(GLV_DECAL == GL_DECAL);
+static_assert(GLV_BLEND == GL_BLEND);
+static_assert(GLV_REPLACE == GL_REPLACE);
+static_assert(GLV_ADD == GL_ADD);
+static_assert(GLV_AMBIENT == GL_AMBIENT);
+static_assert(GLV_DIFFUSE == GL_DIFFUSE);
+static_assert(GLV_SPECULAR == GL_SPECULAR);
+static_assert(GLV_EMISSION == GL_EMISSION);
+static_assert(GLV_AMBIENT_AND_DIFFUSE == GL_AMBIENT_AND_DIFFUSE);
+static_assert(GLV_CW == GL_CW);
+static_assert(GLV_CCW == GL_CCW);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace trivex {
 
@@ -32,6 +33,42 @@ enum glValue : int32_t {
     GLV_REPEAT = 0x2901,
     GLV_TEXTURE_1D = 0x0DE0,
     GLV_TEXTURE_2D = 0x0DE1,
+    GLV_DECAL = 0x2101,
+    GLV_BLEND = 0x0BE2,
+    GLV_REPLACE = 0x1E01,
+    GLV_ADD = 0x0104,
+    GLV_AMBIENT = 0x1200,
+    GLV_DIFFUSE = 0x1201,
+    GLV_SPECULAR = 0x1202,
+    GLV_EMISSION = 0x1600,
+    GLV_AMBIENT_AND_DIFFUSE = 0x1602,
+    GLV_CW = 0x0900,
+    GLV_CCW = 0x0901,
 };
+
+// Whether a number is one of the values: what a field that GL reads as one
+// of its constants can hold, so that no draw is refused for it.
+constexpr bool isOneOfValues(double number, std::initializer_list<int32_t> values) {
+    for (int32_t v : values)
+        if (number == v) return true;
+    return false;
+}
+
+// The modes of a texture's environment (GL_TEXTURE_ENV_MODE).
+constexpr bool isTextureEnvMode(double number) {
+    return isOneOfValues(number, {GLV_MODULATE, GLV_DECAL, GLV_BLEND, GLV_REPLACE, GLV_ADD});
+}
+
+// The material parameters that can follow the current colour, or 0 for
+// none (GL's own).
+constexpr bool isColorMaterialMode(double number) {
+    return isOneOfValues(
+        number, {0, GLV_AMBIENT, GLV_DIFFUSE, GLV_SPECULAR, GLV_EMISSION, GLV_AMBIENT_AND_DIFFUSE});
+}
+
+// The windings of a front face.
+constexpr bool isFrontFaceMode(double number) {
+    return isOneOfValues(number, {GLV_CW, GLV_CCW});
+}
 
 }  // namespace trivex

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "FieldRows.h"
+#include "GLValues.h"
 #include "LinkedList.h"
 #include "PropertyTable.h"
 #include "SceneScaling.h"
@@ -291,12 +292,15 @@ inline constexpr propertyRow<itemObject> calcNormals{
     differs<&itemObject::calcNormals, 0>,
     kCommonCommand};
 // The GL material parameters that follow the current colour (front and
-// back faces); 0 for GL's own.
+// back faces); 0 for GL's own. A number that names no such parameter is
+// passed over.
+inline constexpr char kColorMaterialFrontName[] = "colorMaterialFront";
+inline constexpr char kColorMaterialBackName[] = "colorMaterialBack";
 inline constexpr propertyRow<itemObject> colorMaterialFront{
     "COLORMATERIALFRONT",
     valueShape::listNumbers,
     1,
-    setNumberAtLeast<&itemObject::colorMaterialFront, 0>,
+    setTakenNumber<&itemObject::colorMaterialFront, isColorMaterialMode, kColorMaterialFrontName>,
     getNumber<&itemObject::colorMaterialFront>,
     " property={colorMaterialFront,",
     valueFormat::integer,
@@ -306,7 +310,7 @@ inline constexpr propertyRow<itemObject> colorMaterialBack{
     "COLORMATERIALBACK",
     valueShape::listNumbers,
     1,
-    setNumberAtLeast<&itemObject::colorMaterialBack, 0>,
+    setTakenNumber<&itemObject::colorMaterialBack, isColorMaterialMode, kColorMaterialBackName>,
     getNumber<&itemObject::colorMaterialBack>,
     " property={colorMaterialBack,",
     valueFormat::integer,

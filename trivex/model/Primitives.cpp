@@ -266,7 +266,7 @@ constexpr propertyRow<pieWedge> kPieWedgeRows[] = {
         [](const pieWedge& item) { return item.colorMode == 1 || item.colorMode == 2; }),
     wedgeColorRow<&pieWedge::sidesColor>("SIDESRGBA", " property={ sidesRGBA,",
                                          [](const pieWedge& item) { return item.colorMode == 2; }),
-    {"SLICES", valueShape::listNumbers, 1, setCountAtMost<&pieWedge::slices, kMaxWedgeSlices>,
+    {"SLICES", valueShape::listNumbers, 1, setCount<&pieWedge::slices>,
      getNumber<&pieWedge::slices>, " property={ slices,", valueFormat::integer},
     {"TRANSLATE", valueShape::listNumbers, 3, setNumbers<&pieWedge::translation>,
      getNumbers<&pieWedge::translation>, " property={ translate,", valueFormat::exactFloat},

@@ -92,7 +92,8 @@ public:
 // A sector of an annulus between two radii and two angles (degrees,
 // counter-clockwise from x), extruded from zMin to zMax and moved by the
 // translation. It has no vertex block.
-// The most angular steps a pie wedge takes. Each step draws four facets
+// The most angular steps a pie wedge is drawn with (it keeps any count it
+// is given; a larger one is drawn as this many). Each step draws four facets
 // (the top, the bottom and the two curved sides), so 10000 steps draw in a few
 // milliseconds; a wedge that fills a 4096-pixel window is 12900 pixels
 // round its full circle, so more steps than this would not be seen.

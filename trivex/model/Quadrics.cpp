@@ -22,24 +22,14 @@ constexpr propertyRow<Kind> realRow(const char* keyword) {
     return {keyword, valueShape::listNumbers, 1, Set, nullptr};
 }
 
-// The subdivisions, in every kind: more than the drawing can do are
-// refused.
+// The subdivisions, in every kind: a count of 0 or more is kept, however
+// large; the drawing bounds what it draws (kMaxQuadricSubdivisions).
 inline constexpr propertyRow<quadricObject> kSlicesRow{
-    "SLICES",
-    valueShape::listNumbers,
-    1,
-    setCountAtMost<&quadricObject::slices, kMaxQuadricSubdivisions>,
-    nullptr,
-    nullptr,
-    valueFormat::integer};
+    "SLICES", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::slices, 0>, nullptr,
+    nullptr,  valueFormat::integer};
 inline constexpr propertyRow<quadricObject> kStacksRow{
-    "STACKS",
-    valueShape::listNumbers,
-    1,
-    setCountAtMost<&quadricObject::stacks, kMaxQuadricSubdivisions>,
-    nullptr,
-    nullptr,
-    valueFormat::integer};
+    "STACKS", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::stacks, 0>, nullptr,
+    nullptr,  valueFormat::integer};
 
 // Whether the quadric applies its material: every kind writes the line of
 // a 0; only the sphere reads the keyword.
@@ -133,6 +123,11 @@ quadricObject::quadricObject(const quadricObject& source)
 
 quadricObject::~quadricObject() {
     releaseDrawResources(*this);
+}
+
+void quadricObject::setSubdivisions(double newSlices, double newStacks) {
+    kSlicesRow.set(*this, oneNumber(newSlices));
+    kStacksRow.set(*this, oneNumber(newStacks));
 }
 
 // ---- sphere ------------------------------------------------------------

@@ -12,12 +12,13 @@ namespace trivex {
 
 class quadricShape;
 
-// The most slices, and the most stacks (rings), that a quadric takes. GLU
-// draws slices x stacks facets into the object's display list: 1000 of
-// each are a million facets, about a second to compile, and each facet of
-// a sphere that fills a 4096-pixel window is still 13 pixels wide. Ten
-// times as many would take minutes and gigabytes to draw facets that no
-// window shows.
+// The most slices, and the most stacks (rings), that a quadric is drawn
+// with; an object keeps any count it is given, and more than this are
+// drawn as this many. GLU draws slices x stacks facets into the object's
+// display list: 1000 of each are a million facets, about a second to
+// compile, and each facet of a sphere that fills a 4096-pixel window is
+// still 13 pixels wide. Ten times as many would take minutes and
+// gigabytes to draw facets that no window shows.
 constexpr int32_t kMaxQuadricSubdivisions = 1000;
 
 class quadricObject : public itemObject {
@@ -34,6 +35,11 @@ public:
     int32_t stacks;
     // 1: the sphere applies its material; 0 is written to the recreation text.
     int32_t colorType = 1;
+
+    // Takes the subdivisions of a creation list by the rule of the SLICES
+    // and STACKS properties: a count of 0 or more is kept (truncated), a
+    // negative one or NaN leaves the count as it was.
+    void setSubdivisions(double newSlices, double newStacks);
 };
 
 class sphere : public quadricObject {

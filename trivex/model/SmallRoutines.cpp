@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace trivex {
@@ -95,6 +96,13 @@ int32_t getVersionSetting() {
 
 void setVersionSetting(int32_t version) {
     versionSetting = version;
+}
+
+void notePassedOver(const char* field, double number) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%.60s %.17g is no value GL takes there; it is passed over.\r",
+                  field, number);
+    ZULHistoryNotice(text);
 }
 
 void reportInHistory(int code) {

@@ -39,4 +39,10 @@ void setVersionSetting(int32_t version);
 // its codes, Vorn's for the others; nothing for a code without a text.
 void reportInHistory(int code);
 
+// Writes the history line of a value that a field passes over because GL
+// takes no such value there (it names no constant or mode of the field, or
+// is a width GL refuses): the field keeps what it had, every later draw
+// goes on, and a saved window that holds the value still rebuilds.
+void notePassedOver(const char* field, double number);
+
 }  // namespace trivex

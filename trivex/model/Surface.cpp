@@ -166,10 +166,17 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
     sharedRow<surface, surfaceRow::lineWidthType>(differs<&surface::lineWidthType, 0>),
     sharedRow<surface, surfaceRow::fillMode>(differs<&surface::fillMode, FILL_SURFACE>),
     sharedRow<surface, surfaceRow::lineWidth>(differs<&surface::lineWidth, 1.0>),
+    // A number that is no source layout (cut toward zero) is passed over:
+    // every draw would refuse it.
     {"SRCMODE", valueShape::listNumbers, 1,
      [](surface& item, const propertyValue& value) -> int {
          if (std::isnan(value.numbers[0])) return 0;
-         item.srcMode = TruncateToInt32(value.numbers[0]);
+         const int32_t mode = TruncateToInt32(value.numbers[0]);
+         if (!isSourceMode(mode)) {
+             notePassedOver("srcMode", value.numbers[0]);
+             return 0;
+         }
+         item.srcMode = mode;
          if (item.srcMode != 0 && item.waveRef)
              return computeWaveLimits(item.waveRef, limitsLayoutOf(item.srcMode));
          return 0;

@@ -45,6 +45,13 @@ enum : int32_t {
     SRC_VOLUME_X_PLANE = 128,
 };
 
+// Whether a number is one of the source layouts.
+constexpr bool isSourceMode(int32_t mode) {
+    return mode == SRC_MATRIX || mode == SRC_TRIANGLES || mode == SRC_VOLUME ||
+           mode == SRC_PARAMETRIC || mode == SRC_QUADS || mode == SRC_DISJOINT_QUADS ||
+           mode == SRC_VOLUME_Z_PLANE || mode == SRC_VOLUME_Y_PLANE || mode == SRC_VOLUME_X_PLANE;
+}
+
 // The limits layout (GridLimits.h) of a source layout.
 int32_t limitsLayoutOf(int32_t sourceMode);
 

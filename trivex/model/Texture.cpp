@@ -125,16 +125,30 @@ constexpr propertyRow<texture> settingRow(const char* keyword, const char* line)
             [](const texture& item) { return item.*Field != Default; }};
 }
 
+inline constexpr char kEnvModeName[] = "ENVMODE";
+
 // A size in pixels, written always: a value whose whole part is not above 0
-// leaves it, one above the largest size is refused.
+// leaves it; one above the largest size takes the largest, and the history
+// says so (a saved window may hold one, and its rebuild must go on).
 template <int32_t texture::*Field>
 constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
     return {keyword,
             valueShape::optionalNumbers,
             1,
             [](texture& item, const propertyValue& value) -> int {
-                if (std::trunc(value.numbers[0]) > texture::kMaxSize) return ERR_OUT_OF_RANGE;
-                if (value.numbers[0] >= 1) item.*Field = TruncateToInt32(value.numbers[0]);
+                if (!(value.numbers[0] >= 1)) return 0;
+                if (std::trunc(value.numbers[0]) > texture::kMaxSize) {
+                    const char* side = Field == &texture::width ? "width" : "height";
+                    char notice[160];
+                    std::snprintf(notice, sizeof notice,
+                                  "Texture %s: a %s of %.17g is more than a texture can have; "
+                                  "%d is used.\r",
+                                  item.name, side, value.numbers[0], texture::kMaxSize);
+                    ZULHistoryNotice(notice);
+                    item.*Field = texture::kMaxSize;
+                    return 0;
+                }
+                item.*Field = TruncateToInt32(value.numbers[0]);
                 return 0;
             },
             [](const texture& item, propertyValue& value) { value = oneNumber(item.*Field); },
@@ -182,7 +196,13 @@ constexpr propertyRow<texture> kTextureRows[] = {
     settingRow<&texture::wrapT, GLV_REPEAT>("WRAPTMODE", " property={ WRAPTMODE,"),
     settingRow<&texture::magFilter, GLV_LINEAR>("MAGMODE", " property={ MAGMODE,"),
     settingRow<&texture::minFilter, GLV_LINEAR>("MINMODE", " property={ MINMODE,"),
-    settingRow<&texture::envMode, GLV_MODULATE>("ENVMODE", " property={ ENVMODE,"),
+    // A mode that is none of the environment's is passed over: GL would
+    // refuse it at every draw.
+    {"ENVMODE", valueShape::optionalNumbers, 1,
+     setTakenNumber<&texture::envMode, isTextureEnvMode, kEnvModeName>,
+     [](const texture& item, propertyValue& value) { value = oneNumber(item.envMode); },
+     " property={ ENVMODE,", valueFormat::integer,
+     [](const texture& item) { return item.envMode != GLV_MODULATE; }},
     settingRow<&texture::sGenMode, GLV_OBJECT_LINEAR>("SGENMODE", " property={ SGENMODE,"),
     settingRow<&texture::tGenMode, GLV_OBJECT_LINEAR>("TGENMODE", " property={ TGENMODE,"),
     sizeRow<&texture::width>("WIDTH", " property={ WIDTH,"),

@@ -41,8 +41,8 @@ public:
 
     // The largest width and height a texture takes: the largest texture
     // that GL implementations make (Mesa's and most drivers' limit), whose
-    // RGBA copy in GL is already 1 GiB. GL refuses a larger one, and the
-    // drawing would halve it at each draw until it fitted.
+    // RGBA copy in GL is already 1 GiB. GL refuses a larger one; a larger
+    // size given is taken as this, with a line in the history.
     static constexpr int32_t kMaxSize = 16384;
 
     int32_t textureTarget = 3553;  // GL_TEXTURE_2D

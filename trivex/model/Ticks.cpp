@@ -3,6 +3,7 @@
 
 #include "TrivexErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -306,7 +307,8 @@ int axisPlacement::computeTicks(double* outFirst, double* outLast) {
     if (tickmarkType == kTicksAutomatic || tickmarkType == kTicksDescending) {
         const bool down = tickmarkType == kTicksDescending;
         result = record.compute(tickmarkType, placedRange[0], placedRange[1], scaling,
-                                tickDirection, numTicks, down ? axisMaxValue : axisMinValue,
+                                tickDirection, std::clamp(numTicks, int32_t{1}, kMaxTicks),
+                                down ? axisMaxValue : axisMinValue,
                                 down ? axisMinValue : axisMaxValue, &firstTickValue, &lastTickValue,
                                 highTrip, lowTrip, custom, 0, 0, 0, down ? 1 : 0);
     } else if (tickmarkType == kTicksFromWaves) {

@@ -39,8 +39,11 @@ enum : uint32_t {
 
 // More canonical ticks than this are refused.
 constexpr int32_t kMaxCanonicalTicks = 40;
-// The most ticks an axis may aim at (numTicks, a colour scale's tick
-// count): automatic ticks come up to one and a half times as many, each
+// The fewest and the most ticks an axis aims at (numTicks, a colour
+// scale's tick count): the axis keeps the count it is given, and the tick
+// computation aims at it held within these. No count at all would aim at
+// a tick on every unit of the range. Automatic ticks come up to one and a
+// half times as many, each
 // with its label of outline glyphs, on each of up to twelve axes. At this
 // count a box of twelve labelled axes draws in about a third of a second
 // with software GL; many more would stall every redraw, and their labels

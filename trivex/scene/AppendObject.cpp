@@ -205,17 +205,9 @@ itemObject* newObjectOfKind(int32_t kind) {
 
 namespace {
 
-// Whether a creation list's subdivisions can be drawn: more than a quadric
-// takes are refused, as its SLICES and STACKS properties refuse them.
-bool subdivisionsDrawable(const double* v, int32_t first) {
-    for (int32_t i = first; i < first + 2; ++i)
-        if (std::trunc(v[i]) > kMaxQuadricSubdivisions) return false;
-    return true;
-}
-
-// The object's own values from a creation list: 0, or ERR_OUT_OF_RANGE
-// for subdivisions that cannot be drawn (the object is then left as made).
-int setValues(itemObject* object, const double* v) {
+// The object's own values from a creation list. A quadric's subdivisions
+// follow the rule of its SLICES and STACKS properties.
+void setValues(itemObject* object, const double* v) {
     switch (object->kind) {
         case KIND_LINE:
         case KIND_TRIANGLE:
@@ -225,30 +217,24 @@ int setValues(itemObject* object, const double* v) {
                 for (int32_t i = 0; i < object->vertexCount; ++i) object->vertices[i] = v[i];
             break;
         case KIND_SPHERE: {
-            if (!subdivisionsDrawable(v, 1)) return ERR_OUT_OF_RANGE;
             auto* s = static_cast<sphere*>(object);
             s->radius = v[0];
-            s->slices = TruncateToInt32(v[1]);
-            s->stacks = TruncateToInt32(v[2]);
+            s->setSubdivisions(v[1], v[2]);
             break;
         }
         case KIND_CYLINDER: {
-            if (!subdivisionsDrawable(v, 3)) return ERR_OUT_OF_RANGE;
             auto* c = static_cast<cylinder*>(object);
             c->baseRadius = v[0];
             c->topRadius = v[1];
             c->height = v[2];
-            c->slices = TruncateToInt32(v[3]);
-            c->stacks = TruncateToInt32(v[4]);
+            c->setSubdivisions(v[3], v[4]);
             break;
         }
         case KIND_DISK: {
-            if (!subdivisionsDrawable(v, 2)) return ERR_OUT_OF_RANGE;
             auto* d = static_cast<disk*>(object);
             d->innerRadius = v[0];
             d->outerRadius = v[1];
-            d->slices = TruncateToInt32(v[2]);
-            d->stacks = TruncateToInt32(v[3]);
+            d->setSubdivisions(v[2], v[3]);
             d->startAngle = v[4];
             d->sweepAngle = v[5];
             break;
@@ -258,7 +244,6 @@ int setValues(itemObject* object, const double* v) {
             break;
         default: break;
     }
-    return 0;
 }
 
 // The shape a wave must have for a data kind: 0, or the kind's code for
@@ -442,8 +427,7 @@ int trivexBase::appendObject(int32_t kind, const double* values, char* name, int
     std::unique_ptr<itemObject> object;
     if (int err = madeObject(newObjectOfKind, kind, object, ERR_UNSUPPORTED)) return err;
     if (int err = object->setKind(kind)) return err;
-    if (values)
-        if (int err = setValues(object.get(), values)) return err;
+    if (values) setValues(object.get(), values);
     // The family of new axes comes as the first value.
     if (kind == KIND_AXES)
         if (int err = static_cast<axes*>(object.get())

@@ -5,11 +5,14 @@
 #include "TrivexBase.h"
 
 #include "ArgReaders.h"
+#include "DisplayList.h"
+#include "GLValues.h"
 #include "LightFog.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "PropertyCommands.h"
 #include "SceneCommands.h"
+#include "SmallRoutines.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -231,6 +234,15 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
     // number.
     for (double v : values)
         if (!std::isfinite(v)) return ERR_BAD_PARAMETER;
+    // A winding that is none of GL's is passed over, as every draw would
+    // refuse it: the entry of that name keeps its own, a new one is made
+    // with GL's default.
+    if (code == OP_FRONT_FACE && !isFrontFaceMode(values[0])) {
+        notePassedOver("FrontFace", values[0]);
+        int32_t existing = -1;
+        if (!insert && display->findByName(entryName, &existing) && existing == position) return 0;
+        values[0] = GLV_CW;
+    }
     return write(values.data(), valueCount, nullptr);
 }
 

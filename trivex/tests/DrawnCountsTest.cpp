@@ -1,8 +1,9 @@
-// Counts that a draw loops over (subdivisions, angular steps, texture
-// sizes, ticks, grid lines) take values up to what a draw can do: each at
-// its bound is taken and the window draws it; one above is refused with
-// 823 and the window's macro stays as it was. The tick count that the user
-// set is what the macro writes, whether the window has drawn or not.
+// Counts that a draw loops over (subdivisions, angular steps, ticks, grid
+// lines) are kept as given, however large, so that a window that an
+// earlier build saved with one rebuilds as it was; the drawing holds each
+// to what it can draw. A texture side beyond what GL makes is taken as the
+// largest, and the history says so. The tick count that the user set is
+// what the macro writes, whether the window has drawn or not.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,62 +34,105 @@ protected:
     }
 };
 
-TEST_F(DrawnCountsTest, CountsBeyondWhatADrawCanDoAreRefused) {
+TEST_F(DrawnCountsTest, CountsBeyondWhatADrawCanDoAreKeptAndDrawn) {
     const HWND window = buildScene();
     ASSERT_TRUE(window);
-    // The command with its count left for the value, the largest count
-    // taken, and the macro's text for it.
+    // The command with its count left for the value, and the macro's text
+    // for it; each count is above what the drawing does.
     const struct {
         const char* command;
-        int bound;
+        const char* count;
         const char* written;
     } cases[] = {
-        {"ModifyObject=ball property={ SLICES,%}", 1000, "sphere={0.5,1000,7}"},
-        {"ModifyObject=ball property={ STACKS,%}", 1000, "sphere={0.5,1000,1000}"},
-        {"ModifyObject=can property={ SLICES,%}", 1000, "cylinder={0.5,0.25,1,1000,3}"},
-        {"ModifyObject=plate property={ STACKS,%}", 1000, "disk={0.2,1,8,1000,15,90}"},
-        {"ModifyObject=wedge property={ slices,%}", 10000, " slices,10000}"},
-        {"ModifyObject=skin property={ WIDTH,%}", 16384, " WIDTH,16384}"},
-        {"ModifyObject=skin property={ HEIGHT,%}", 16384, " HEIGHT,16384}"},
-        {"ModifyObject=ax,property={0,numTicks,%}", 100, "{0,numTicks,100}"},
-        {"ModifyObject=ax,property={0,gridPrimaryCount,%}", 4096, "{0,gridPrimaryCount,4096}"},
-        {"ModifyObject=ax,property={0,gridSecondaryCount,%}", 4096, "{0,gridSecondaryCount,4096}"},
-        {"ModifyObject=cs property={ tickMarks,0,1,%}", 100, " tickMarks,0,1,100}"},
-    };
-    auto command = [](const char* pattern, const std::string& count) {
-        std::string text = std::string("ModifyTrivex ") + pattern;
-        return text.replace(text.find('%'), 1, count);
+        {"ModifyObject=ball property={ SLICES,%}", "2000", "sphere={0.5,2000,7}"},
+        {"ModifyObject=ball property={ STACKS,%}", "2147483647", "sphere={0.5,2000,2147483647}"},
+        {"ModifyObject=can property={ SLICES,%}", "1001", "cylinder={0.5,0.25,1,1001,3}"},
+        {"ModifyObject=can property={ STACKS,%}", "2147483647",
+         "cylinder={0.5,0.25,1,1001,2147483647}"},
+        {"ModifyObject=plate property={ STACKS,%}", "2147483647",
+         "disk={0.2,1,8,2147483647,15,90}"},
+        {"ModifyObject=wedge property={ slices,%}", "2147483647", " slices,2147483647}"},
+        {"ModifyObject=ax,property={0,numTicks,%}", "0", "{0,numTicks,0}"},
+        {"ModifyObject=ax,property={1,numTicks,%}", "2147483647", "{1,numTicks,2147483647}"},
+        {"ModifyObject=ax,property={0,gridPrimaryCount,%}", "2147483647",
+         "{0,gridPrimaryCount,2147483647}"},
+        {"ModifyObject=ax,property={0,gridSecondaryCount,%}", "4097",
+         "{0,gridSecondaryCount,4097}"},
+        {"ModifyObject=cs property={ tickMarks,0,1,%}", "255", " tickMarks,0,1,255}"},
+        {"zoomLevel=%", "256", "zoomLevel=256"},
+        {"zoomLevel=%", "-0.5", "zoomLevel=-0.5"},
     };
     for (const auto& c : cases) {
-        for (const std::string& count :
-             {std::to_string(c.bound + 1), std::string("2147483648"), std::string("1e999")}) {
-            const std::string line = command(c.command, count);
-            const std::string before = macroOf(window);
-            EXPECT_EQ(run(line), kOutOfRange) << line;
-            EXPECT_TRUE(macroOf(window) == before) << line;
-        }
-        const std::string line = command(c.command, std::to_string(c.bound));
+        std::string line = std::string("ModifyTrivex ") + c.command;
+        line.replace(line.find('%'), 1, c.count);
         runOk(line);
         EXPECT_NE(macroOf(window).find(c.written), std::string::npos) << line;
     }
-    // The whole scene at its bounds draws, without a word from GL.
+    // The whole scene draws, held to what each draw can do, without a word
+    // from GL; a count the drawing did not hold would not end.
     vorn::clearHistory();
     runOk("ModifyTrivex update=0");
     EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
 
-    // A quadric's creation list is held to the same bounds; nothing is made.
-    const std::string before = macroOf(window);
-    EXPECT_EQ(run("AppendToTrivex sphere={1,1001,5},name=big"), kOutOfRange);
-    EXPECT_EQ(run("AppendToTrivex cylinder={1,1,1,5,1e999},name=big"), kOutOfRange);
-    EXPECT_EQ(run("AppendToTrivex disk={0,1,2147483648,5,0,360},name=big"), kOutOfRange);
-    EXPECT_TRUE(macroOf(window) == before);
-    EXPECT_EQ(objectNames().find("big"), std::string::npos);
-    runOk("AppendToTrivex sphere={1,1000,1000},name=big");
+    // A texture side beyond GL's largest is taken as the largest, with a
+    // line in the history.
+    vorn::clearHistory();
+    runOk("ModifyTrivex ModifyObject=skin property={ WIDTH,20000}");
+    EXPECT_NE(macroOf(window).find(" WIDTH,16384}"), std::string::npos);
+    EXPECT_NE(vorn::history().find("Texture skin: a width of 20000"), std::string::npos)
+        << vorn::history();
 
-    // No count at all would aim at ticks on every unit of the range.
-    EXPECT_EQ(run("ModifyTrivex ModifyObject=ax,property={1,numTicks,0}"), kOutOfRange);
-    EXPECT_EQ(run("ModifyTrivex ModifyObject=ax,property={1,numTicks,NaN}"), kOutOfRange);
-    runOk("ModifyTrivex ModifyObject=ax,property={1,numTicks,1}");
+    // A zoom of 0 leaves no view: refused, as is what is no number.
+    EXPECT_NE(run("ModifyTrivex zoomLevel=0"), 0);
+    EXPECT_NE(run("ModifyTrivex zoomLevel=NaN"), 0);
+    EXPECT_NE(macroOf(window).find("zoomLevel=-0.5"), std::string::npos);
+}
+
+// A quadric's creation list takes its subdivisions by the rule of its
+// SLICES and STACKS properties: a count of 0 or more is kept however large,
+// a negative one or NaN leaves the kind's default, whichever way it is set.
+TEST_F(DrawnCountsTest, CreationListCountsFollowTheirProperties) {
+    runOk("NewTrivex/N=Made/W=(20,20,320,240)");
+    const HWND window = windowNamed("Made");
+    ASSERT_TRUE(window);
+    // The text after "={" up to the name of an object's creation line.
+    auto countsOf = [this, window](const std::string& kind, const std::string& name) {
+        const std::string macro = macroOf(window);
+        const size_t end = macro.find(",name=" + name + "\r");
+        const size_t start = macro.rfind(kind + "={", end);
+        if (end == std::string::npos || start == std::string::npos) return std::string("none");
+        return macro.substr(start, end - start);
+    };
+    const struct {
+        const char* kind;
+        const char* sizes;  // the values before the counts, and the counts' defaults
+        const char* slices;
+        const char* stacks;
+        const char* written;
+    } cases[] = {
+        {"sphere", "1", "2000", "25", "sphere={1,2000,25}"},
+        {"sphere", "1", "-5", "-5", "sphere={1,25,25}"},
+        {"sphere", "1", "NaN", "NaN", "sphere={1,25,25}"},
+        {"sphere", "1", "0", "7.9", "sphere={1,0,7}"},
+        {"cylinder", "1,1,1", "-7", "5000", "cylinder={1,1,1,25,5000}"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string made = "m" + std::to_string(n), set = "p" + std::to_string(n++);
+        const std::string kind = c.kind;
+        runOk("AppendToTrivex/D " + kind + "={" + c.sizes + "," + c.slices + "," + c.stacks +
+              "},name=" + made);
+        runOk("AppendToTrivex/D " + kind + "={" + c.sizes + ",25,25},name=" + set);
+        // The property's reader refuses the word NaN, which leaves the count
+        // as passing it over does.
+        run("ModifyTrivex ModifyObject=" + set + " property={ SLICES," + c.slices + "}");
+        run("ModifyTrivex ModifyObject=" + set + " property={ STACKS," + c.stacks + "}");
+        EXPECT_EQ(countsOf(kind, made), c.written) << made;
+        EXPECT_EQ(countsOf(kind, set), c.written) << set;
+    }
+    vorn::clearHistory();
+    runOk("ModifyTrivex update=0");
+    EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
 }
 
 // Canonical ticks are counted at each draw; the count the user aims at

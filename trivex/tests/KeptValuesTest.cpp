@@ -1,7 +1,7 @@
 // Numbers that no line of a window's macro would read back (NaN, the
 // infinities, numbers beyond the float range where the value is kept in
 // single precision) are refused, each with its keyword's own code, and the
-// macro stays as it was. With them: the zooms a view can be drawn with, the
+// macro stays as it was. With them: the zooms a view is drawn with, the
 // output resolution factors a capture can use, the outer box's message for
 // every value that is no number, and the waves each kind keeps, which are
 // in use while it keeps them.
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -124,41 +125,47 @@ TEST_F(KeptValuesTest, OuterBoxNamesItsLimitsForEveryValueThatIsNoNumber) {
     runOk("ModifyTrivex setOuterBox={0,1,0,2,0,3}");
 }
 
-// A zoom that cannot be drawn is refused and the view draws on; the
-// smallest and largest zooms draw without a GL error, the smallest the
-// plot's middle magnified.
-TEST_F(KeptValuesTest, ZoomsThatCannotBeDrawnAreRefused) {
+// A zoom of 0 leaves no view and is refused; any other is kept, so that a
+// window an earlier build saved with it (eight zoom-outs give 256) reads
+// back, and is drawn with its size held within the zooms a view can be
+// drawn with: no GL error, and a tiny zoom shows the plot's middle
+// magnified as the smallest does, mirrored or not.
+TEST_F(KeptValuesTest, ZoomsAreKeptAndDrawnWithinTheirBounds) {
     runOk("NewTrivex/N=Zoom/W=(20,20,320,240)");
     runOk("AppendToTrivex/D attribute=color={1,0,0,1},name=red");
     runOk("AppendToTrivex/D quad={-1,-1,0,1,-1,0,1,1,0,-1,1,0},name=q");
     const HWND window = windowNamed("Zoom");
-    for (const char* zoom : {"0", "-0", "5e-324", "1e-300", "1e-7", "200", "1e300", "-1", "-2"}) {
+    for (const char* zoom : {"0", "-0"}) {
         const std::string before = macroOf(window);
-        vorn::clearHistory();
         EXPECT_EQ(run(std::string("ModifyTrivex zoomLevel=") + zoom), kBadParameter) << zoom;
         EXPECT_TRUE(macroOf(window) == before) << zoom;
+    }
+    for (const char* zoom : {"5e-324", "1e-300", "1e-7", "0.5", "128", "256", "1e300", "-1", "-2",
+                             "9.5367431640625e-07"}) {
+        vorn::clearHistory();
+        runOk(std::string("ModifyTrivex zoomLevel=") + zoom);
         runOk("ModifyTrivex update=0");
         EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos)
             << zoom << "\n"
             << vorn::history();
+        const std::string line = lineStarting(macroOf(window), "\tModifyTrivex zoomLevel=");
+        ASSERT_NE(line, "") << zoom;
+        EXPECT_EQ(std::strtod(line.substr(line.find('=') + 1).c_str(), nullptr),
+                  std::strtod(zoom, nullptr))
+            << line;
     }
-    for (const char* zoom : {"9.5367431640625e-07", "0.5", "128"}) {
-        vorn::clearHistory();
+    // The smallest zoom, and any below it, show the middle of the red quad
+    // across the window.
+    for (const char* zoom : {"9.5367431640625e-07", "1e-300", "-1e-300"}) {
         runOk(std::string("ModifyTrivex zoomLevel=") + zoom);
-        EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos)
-            << zoom << "\n"
-            << vorn::history();
-        EXPECT_NE(lineStarting(macroOf(window), "\tModifyTrivex zoomLevel="), "") << zoom;
+        int width = 0, height = 0;
+        const std::vector<unsigned char> frame = windowFrame(width, height);
+        ASSERT_GT(width * height, 0);
+        size_t red = 0;
+        for (size_t i = 0; i + 2 < frame.size(); i += 3)
+            if (frame[i] > 100 && frame[i + 1] < 60 && frame[i + 2] < 60) ++red;
+        EXPECT_EQ(red, static_cast<size_t>(width) * height) << zoom;
     }
-    // The smallest zoom shows the middle of the red quad across the window.
-    runOk("ModifyTrivex zoomLevel=9.5367431640625e-07");
-    int width = 0, height = 0;
-    const std::vector<unsigned char> frame = windowFrame(width, height);
-    ASSERT_GT(width * height, 0);
-    size_t red = 0;
-    for (size_t i = 0; i + 2 < frame.size(); i += 3)
-        if (frame[i] > 100 && frame[i + 1] < 60 && frame[i + 2] < 60) ++red;
-    EXPECT_EQ(red, static_cast<size_t>(width) * height);
 }
 
 // A factor that no capture of the window could be made with is refused

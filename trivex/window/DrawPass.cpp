@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -164,9 +166,14 @@ void plotWindow::applyViewTransform() {
     applyProjection();
 }
 
+double drawnZoom(double factor) {
+    const double size = std::clamp(std::fabs(factor), kSmallestZoom, kLargestZoom);
+    return factor < 0 ? -size : size;
+}
+
 void plotWindow::applyZoom() {
     if (zoomFactor == 1) return;
-    const double f = zoomFactor;
+    const double f = drawnZoom(zoomFactor);
     auto scale = [f](double& low, double& high) {
         const double m = (low + high) / 2;
         low = m - f * (m - low);

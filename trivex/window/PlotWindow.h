@@ -308,17 +308,20 @@ bool captureFits(int32_t width, int32_t height, double factor);
 // the window's size and the factor it comes from.
 void reportCaptureNotMade(int32_t width, int32_t height, double factor);
 
-// The zoom factors that the view can be drawn with (the view box is scaled
-// by the factor about its middle): 0 leaves no box, a negative factor turns
-// it inside out (the plot mirrored and seen from behind), beyond the
-// largest the plot shrinks to a few pixels of a window, and below the
-// smallest the projection's single-precision matrix no longer holds the
-// box apart from its middle.
+// The zoom factor scales the view box about its middle; a negative one
+// also turns it inside out (the plot mirrored and seen from behind), as
+// the box's arithmetic gives. A window keeps any factor but 0 (which
+// leaves no box) and what is no number; it is drawn with its size held
+// within kSmallestZoom..kLargestZoom: below the smallest the projection's
+// single-precision matrix no longer holds the box apart from its middle,
+// beyond the largest the plot is less than a pixel and the box's limits
+// would run out of range. The context menu's zoom stops at the same bounds.
 constexpr double kSmallestZoom = 1.0 / (1 << 20);
-constexpr double kLargestZoom = 128;
-constexpr bool zoomDrawable(double factor) {
-    return factor >= kSmallestZoom && factor <= kLargestZoom;
+constexpr double kLargestZoom = 1 << 20;
+constexpr bool zoomKept(double factor) {
+    return factor != 0 && factor - factor == 0;
 }
+double drawnZoom(double factor);
 
 // Makes a plot window and sets it up, and makes it the current window: 0;
 // or the failure's code, the current window left as it was.

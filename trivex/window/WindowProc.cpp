@@ -186,9 +186,9 @@ void plotWindow::doContextCommand(int32_t id) {
         case CMD_SHOW_INFO: showInfoWindow(); break;
         case CMD_ZOOM_IN:
         case CMD_ZOOM_OUT: {
-            // Past the zooms that can be drawn the view stays as it is.
+            // Past the sizes the view is drawn with it stays as it is.
             const double zoomed = zoomFactor * (id == CMD_ZOOM_IN ? 0.5 : 2.0);
-            if (!zoomDrawable(zoomed)) {
+            if (drawnZoom(zoomed) != zoomed) {
                 MessageBeep(MB_OK);
                 break;
             }

@@ -146,10 +146,11 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          },
          integerValue<&plotWindow::scalingOption>, "scalingOption=", valueFormat::integer,
          [](const plotWindow& w) { return w.scalingOption > 0; }},
-        // Only a zoom factor that the view can be drawn with.
+        // Any factor but 0: the drawing holds its size within its bounds
+        // (drawnZoom), so that a factor an earlier build kept reads back.
         {"ZOOMLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
-             if (!zoomDrawable(value.numbers[0])) return ERR_BAD_PARAMETER;
+             if (!zoomKept(value.numbers[0])) return ERR_BAD_PARAMETER;
              w.zoomFactor = value.numbers[0];
              w.autoscaleNeeded = 1;
              return 0;

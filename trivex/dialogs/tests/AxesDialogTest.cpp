@@ -269,6 +269,40 @@ TEST_F(AxesDialogTest, OkStoresEveryPaneAndCancelNothing) {
     }
 }
 
+// A requested tick count below 1, or no whole number, flags its field at
+// OK and keeps the dialog open, and Cancel then leaves the axes as they
+// were; a count above what the drawing aims at is taken.
+TEST_F(AxesDialogTest, TickCountBelowOneKeepsTheDialogOpen) {
+    const struct {
+        const char* text;
+        bool refused;
+        const char* written;  // a numTicks line afterwards, or null for none
+    } cases[] = {
+        {"0", true, nullptr},
+        {"-3", true, nullptr},
+        {"many", true, nullptr},
+        {"250", false, "numTicks,250}"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "t" + std::to_string(n++);
+        makeAxes("boxAxes", name);
+        const std::string before = macroOf(windowNamed("Scene"));
+        vorn::clearDialogScript();
+        std::vector<Step> steps = {{{}, {}, {}, 1, kNoButton}, {{{22, c.text}}, {}, {}, -1, IDOK}};
+        if (c.refused) steps.push_back({{}, {}, {}, -1, IDCANCEL});
+        EXPECT_EQ(edit(name, steps), 0) << c.text;
+        EXPECT_EQ(vorn::seenDialogs().size(), steps.size()) << c.text;
+        const auto written = propertyLines(name, "numTicks");
+        if (c.written) {
+            ASSERT_EQ(written.size(), 1u) << c.text << "\n" << axesLines(name);
+            EXPECT_NE(written[0].find(c.written), std::string::npos) << written[0];
+        } else {
+            EXPECT_EQ(macroOf(windowNamed("Scene")), before) << c.text;
+        }
+    }
+}
+
 // Compute on the Custom pane places the axis from two radii and two angles
 // in degrees.
 TEST_F(AxesDialogTest, ComputeGivesTheEndPointsOfRadiiAndAngles) {

@@ -68,24 +68,33 @@ TEST_F(ColorScaleDialogTest, OkWithoutChangesKeepsEverything) {
     EXPECT_EQ(linesOf(), before);
 }
 
-// Values out of their range are ignored without a message; the others are
-// stored.
-TEST_F(ColorScaleDialogTest, OutOfRangeValuesAreIgnored) {
+// A value out of its range flags its field and keeps the dialog open, and
+// Cancel then stores nothing; the others are stored. Any tick count that
+// a 32-bit count holds is taken: it sets the bar's range, and the axis
+// draws no more ticks than it can.
+TEST_F(ColorScaleDialogTest, OutOfRangeValuesKeepTheDialogOpen) {
     struct Case {
         int field;
         std::string text;
+        bool refused;
         std::string setting;  // the line afterwards
     } cases[] = {
-        {22, "1.5", "alpha,0.5"},  // stays 0.5 from the first case
-        {22, "0.5", "alpha,0.5"},       {22, "-0.1", "alpha,0.5"},     {21, "-1", "width,0.1"},
-        {21, "0.3", "width,0.3"},       {29, "-3", "tickMarks,0,1,5"}, {29, "7", "tickMarks,0,1,7"},
-        {27, "-2", "tickMarks,-2,1,7"}, {21, "", "width,0.3"},
+        {22, "1.5", true, "alpha,0.5"},  // stays 0.5 from the first answer
+        {22, "0.5", false, "alpha,0.5"},         {22, "-0.1", true, "alpha,0.5"},
+        {21, "-1", true, "width,0.1"},           {21, "0.3", false, "width,0.3"},
+        {29, "-3", true, "tickMarks,0,1,5"},     {29, "7", false, "tickMarks,0,1,7"},
+        {29, "255", false, "tickMarks,0,1,255"}, {29, "2147483648", true, "tickMarks,0,1,255"},
+        {27, "-2", false, "tickMarks,-2,1,255"}, {21, "", false, "width,0.3"},
     };
     vorn::scriptDialogAnswer(answer({{22, "0.5"}}));
     runOk("ModifyTrivex edit={object,cs}");
     for (const Case& c : cases) {
+        vorn::clearDialogScript();
         vorn::scriptDialogAnswer(answer({{c.field, c.text}}));
-        EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), 0) << c.text;
+        if (c.refused) vorn::scriptDialogAnswer(answer({}, IDCANCEL));
+        EXPECT_EQ(run("ModifyTrivex edit={object,cs}"), c.refused ? kEditCancelled : 0)
+            << c.field << " " << c.text;
+        EXPECT_EQ(vorn::seenDialogs().size(), c.refused ? 2u : 1u) << c.field << " " << c.text;
         EXPECT_TRUE(hasSetting(c.setting)) << c.field << " " << c.text << "\n" << linesOf();
     }
 }

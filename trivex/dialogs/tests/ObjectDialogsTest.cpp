@@ -199,6 +199,38 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
     }
 }
 
+// A quadric's dialog takes any count of slices and stacks from 1 on, as
+// its properties do: the drawing holds a larger one to what it can draw.
+TEST_F(ObjectDialogsTest, QuadricCountsBeyondTheDrawnOnesAreTaken) {
+    const struct {
+        const char* create;
+        const char* name;
+        Texts texts;
+        const char* expected;
+    } cases[] = {
+        {"AppendToTrivex sphere={0.5,12,8},name=ball",
+         "ball",
+         {{14, "1500"}, {15, "2000"}},
+         "sphere={0.5,1500,2000},name=ball"},
+        {"AppendToTrivex cylinder={1,0.5,2,20,4},name=can",
+         "can",
+         {{15, "100000"}},
+         "cylinder={1,0.5,2,20,100000},name=can"},
+        {"AppendToTrivex disk={0.25,1,16,3,90,180},name=dish",
+         "dish",
+         {{14, "1001"}},
+         "disk={0.25,1,1001,3,90,180},name=dish"},
+    };
+    for (const auto& c : cases) {
+        runOk(c.create);
+        EXPECT_EQ(edit(c.name, {answer(c.texts)}), 0) << c.name;
+        EXPECT_NE(objectLines(c.name).find(c.expected), std::string::npos) << objectLines(c.name);
+    }
+    vorn::clearHistory();
+    runOk("ModifyTrivex update=0");
+    EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
+}
+
 // Below user level 8 the quad and box show no texture controls; from 8 on
 // "None" is accepted with no texture wave in the folder, and "From Wave"
 // without a wave is refused.
