@@ -269,11 +269,14 @@ int trivexBase::parseFog() {
     return 0;
 }
 
-int trivexBase::parseLight() {
-    char lightName[NAME_BUFFER_SIZE] = "";
-    if (int err = ParseCmdName(lightName)) return err;
-    itemObject* object = objects->findByName(lightName);
-    if (!object || object->kind != KIND_LIGHT) return ERR_UNKNOWN_OBJECT;
+itemObject* trivexBase::findLight(const char* lightName) const {
+    itemObject* object = objects ? objects->findByName(lightName) : nullptr;
+    return object && object->kind == KIND_LIGHT ? object : nullptr;
+}
+
+int trivexBase::parseLight(const char* lightName) {
+    itemObject* object = findLight(lightName);
+    if (!object) return ERR_UNKNOWN_OBJECT;
     auto* l = static_cast<light*>(object);
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();

@@ -154,7 +154,12 @@ public:
     int setAttributeValues(const char* attributeName);
     int addObjectAttribute(const char* attributeName, const char* objectName);
     int parseFog();
-    int parseLight();
+    // The light keywords that follow the light's name on the command line,
+    // for the light of that name in this scene (ERR_UNKNOWN_OBJECT when it
+    // holds none).
+    int parseLight(const char* lightName);
+    // The scene's light of that name; null when it holds none.
+    itemObject* findLight(const char* lightName) const;
     // RemoveFromTrivex on this scene.
     int parseRemove();
 

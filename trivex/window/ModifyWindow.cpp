@@ -218,7 +218,13 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             sendHookEvent("rotation");
             return 0;
         }
-        case MOD_LIGHT: return parseLight();
+        case MOD_LIGHT: {
+            if (int err = ParseCmdName(name)) return err;
+            // A light of the current group scene, which the lines of a
+            // group's part of a macro address, before one of the window.
+            trivexBase* scene = currentGroup && currentGroup->findLight(name) ? currentGroup : this;
+            return scene->parseLight(name);
+        }
         case MOD_SAVEPICT:
             if (int err = readInteger(&n)) return err;
             return savePicture(n);
