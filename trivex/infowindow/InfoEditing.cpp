@@ -270,9 +270,9 @@ void trivexInfo::clearList(int button) {
     if (button == INFO_CLEAR_DISPLAY)
         display->clear();
     else if (button == INFO_CLEAR_OBJECTS)
-        owner->removeObject("*");
+        owner->clearObjectList();
     else
-        owner->removeAttribute("*");
+        owner->clearAttributeList();
     rebuildPanes();
     owner->invalidate(0);
 }

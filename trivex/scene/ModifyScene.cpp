@@ -126,10 +126,8 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             if (int err = ParseCmdName(s.attributeName)) return err;
             s.applyAttribute = true;
             return 0;
-        // The entries and attribute names that showed what the list held
-        // go with it, as when every item is removed by name.
-        case MOD_CLEARATTRIBUTELIST: return removeAttribute("*");
-        case MOD_CLEAROBJECTLIST: return removeObject("*");
+        case MOD_CLEARATTRIBUTELIST: return clearAttributeList();
+        case MOD_CLEAROBJECTLIST: return clearObjectList();
         case MOD_SETOBJECTATTRIBUTE:
         case MOD_REMOVEOBJECTATTRIBUTE: {
             if (int err = parseNamePair(name, second)) return err;

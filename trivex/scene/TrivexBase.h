@@ -164,6 +164,13 @@ public:
     int parseRemove();
 
     // ---- removals and outputs ----
+    // Every object (its lights' slots freed), or every attribute (the
+    // objects' attribute names with them), goes. The display entries, which
+    // name objects and attributes by name, stay: items appended again under
+    // those names are shown by them. 0.
+    int clearObjectList();
+    int clearAttributeList();
+    // One item by name, or every item ("*"), with the entries that show it.
     int removeObject(const char* objectName);
     int removeAttribute(const char* attributeName);
     int removeDisplayItem(int32_t position);
@@ -202,6 +209,10 @@ protected:
     void* renderingContext = nullptr;
     void* deviceContext = nullptr;
     char macroName[32] = "";
+
+private:
+    // Marks the info window's panes and refreshes them now.
+    void refreshPanes(int32_t panes);
 };
 
 }  // namespace trivex
