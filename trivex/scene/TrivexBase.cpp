@@ -213,10 +213,15 @@ int trivexBase::editObject(itemObject* object, objectNameSpace* names) {
         MessageBeep(MB_OK);
         return result;
     }
-    display->renameEntries(oldName, object->name, ENTRY_OBJECT);
+    objectRenamed(oldName, object->name);
     if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
     modified = 1;
     return result;
+}
+
+void trivexBase::objectRenamed(const char* oldName, const char* newName) {
+    if (display) display->renameEntries(oldName, newName, ENTRY_OBJECT);
+    if (objects) objects->followRename(oldName, newName);
 }
 
 void trivexBase::duplicateSelectedItem() {

@@ -119,6 +119,9 @@ public:
     // name; a name that another object of the scene holds is refused and
     // the old one kept. The dialog's answer.
     int editObject(itemObject* object, objectNameSpace* names);
+    // After an object's rename: the display entries that show it and the
+    // colour scales that take their colours from it follow the new name.
+    void objectRenamed(const char* oldName, const char* newName);
     void duplicateSelectedItem();
     // The writer uses macroName in place of name while it is not empty.
     void setMacroName(const char* text);
@@ -189,6 +192,8 @@ public:
     displayList* displayItems() const { return display; }
     infoWindow* infoPanel() const { return info; }
     int isModified() const { return modified; }
+    // 1 between ModifyTrivex startRecMacro and endRecMacro.
+    int isRecordingMacro() const { return recordingMacro; }
     void clearModified() { modified = 0; }
     // The info window's "Autoscale" button: the next drawing pass scales
     // the scene to its data again.

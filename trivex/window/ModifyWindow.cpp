@@ -360,8 +360,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (!object) return ERR_UNKNOWN_OBJECT;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
             if (!objects->isNameFree(second)) return ERR_NAME_EXISTS;
-            display->renameEntries(name, second, ENTRY_OBJECT);
             object->setName(second);
+            objectRenamed(name, second);
             return 0;
         }
         case MOD_SETATTRIBUTENAME: {
