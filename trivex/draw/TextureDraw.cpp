@@ -71,16 +71,35 @@ void drawTexture(texture& item, drawContext* context) {
         glTexGeni(coordinate, GL_TEXTURE_GEN_MODE, mode);
     };
 
-    const int64_t needed = item.bytesNeeded();
     // Too little data, or a format or type whose size is unknown, uploads
     // nothing: GL would read past the wave.
-    const bool enoughData = item.sourceWave && needed > 0 &&
-                            static_cast<int64_t>(waveByteSize(item.sourceWave)) >= needed;
+    auto enoughData = [&item] {
+        const int64_t needed = item.bytesNeeded();
+        return item.sourceWave && needed > 0 &&
+               static_cast<int64_t>(waveByteSize(item.sourceWave)) >= needed;
+    };
+    // Too little data halves the sides, with a history line for each
+    // halving, down to the size the data hold (or sides of 1) in this one
+    // draw: the picture and the sizes the macro writes are the same at
+    // every later draw.
+    auto fitToData = [&item, &enoughData](bool twoDimensional) {
+        char line[128];
+        while (!enoughData() && halveSides(item, twoDimensional)) {
+            if (twoDimensional)
+                std::snprintf(line, sizeof line,
+                              "Bad 2D texture specification %s; adjusting height and width\r",
+                              item.name);
+            else
+                std::snprintf(line, sizeof line,
+                              "Bad 1D texture specification %s; adjusting width\r", item.name);
+            ZULHistoryNotice(line);
+        }
+        return enoughData();
+    };
     auto uploadDone = [&item] {
         item.uploaded = 1;
         item.savedDataStamp = GetWaveChangeStamp(item.sourceWave);
     };
-    char line[128];
 
     if (item.textureTarget == GL_TEXTURE_2D) {
         glEnable(GL_TEXTURE_2D);
@@ -93,17 +112,12 @@ void drawTexture(texture& item, drawContext* context) {
         // A texture without its source wave waits for one: its sizes are
         // the user's, and shrinking them would find no data either.
         if (item.uploaded || !item.sourceWave) return;
-        if (enoughData) {
+        if (fitToData(true)) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, item.width, item.height, 0,
                          static_cast<GLenum>(item.dataFormat), static_cast<GLenum>(item.dataType),
                          GetWaveDataPtr(item.sourceWave));
             uploadDone();
-        } else if (halveSides(item, true)) {
-            std::snprintf(line, sizeof line,
-                          "Bad 2D texture specification %s; adjusting height and width\r",
-                          item.name);
-            ZULHistoryNotice(line);
         }
         return;
     }
@@ -115,15 +129,11 @@ void drawTexture(texture& item, drawContext* context) {
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(item.envMode));
     }
     if (item.uploaded || !item.sourceWave) return;
-    if (enoughData) {
+    if (fitToData(false)) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, item.width, 0, static_cast<GLenum>(item.dataFormat),
                      static_cast<GLenum>(item.dataType), GetWaveDataPtr(item.sourceWave));
         uploadDone();
-    } else if (halveSides(item, false)) {
-        std::snprintf(line, sizeof line, "Bad 1D texture specification %s; adjusting width\r",
-                      item.name);
-        ZULHistoryNotice(line);
     }
 }
 

@@ -11,7 +11,8 @@ struct drawContext;
 // Binds the texture (making its GL name when it has none) with its
 // parameters and coordinate generation, and uploads the source wave's data
 // when it changed or was never uploaded; too little data for the sizes
-// halves them, after a history line, down to sides of 1.
+// halves them in that draw, a history line for each halving, down to the
+// size the data hold or to sides of 1.
 void drawTexture(texture& item, drawContext* context);
 // The next draw makes a new GL texture and uploads again.
 void releaseTexture(texture& item);

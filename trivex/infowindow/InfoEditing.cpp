@@ -83,7 +83,10 @@ void trivexInfo::propagateRename(const char* oldName, const char* newName, int32
         // Objects and attributes have names of their own: an object's new
         // name changes only the entries that show it, never an attribute
         // that happens to share its old name.
-        display->renameEntries(oldName, newName, ENTRY_OBJECT);
+        if (owner)
+            owner->objectRenamed(oldName, newName);
+        else
+            display->renameEntries(oldName, newName, ENTRY_OBJECT);
     } else if (kind == ENTRY_ATTRIBUTE) {
         display->renameEntries(oldName, newName, ENTRY_ATTRIBUTE);
         objects->renameObjectAttributes(oldName, newName);
@@ -270,9 +273,9 @@ void trivexInfo::clearList(int button) {
     if (button == INFO_CLEAR_DISPLAY)
         display->clear();
     else if (button == INFO_CLEAR_OBJECTS)
-        owner->removeObject("*");
+        owner->clearObjectList();
     else
-        owner->removeAttribute("*");
+        owner->clearAttributeList();
     rebuildPanes();
     owner->invalidate(0);
 }

@@ -16,6 +16,7 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -200,20 +201,34 @@ void colorScale::updateFromSource(const boxLimits& limits) {
     // fields the user set stay as they are, for the macro to write.
     placedFirst = firstValue;
     placedIncrement = increment;
+    auto fromTable = [this] {
+        if (colorTable[0]) {
+            setColorTable(colorTable);
+            scaling.scalingFlags = 0;
+        }
+    };
     switch (mode) {
-        case 1:
-            if (colorTable[0]) {
-                setColorTable(colorTable);
-                scaling.scalingFlags = 0;
-            }
-            break;
+        case 1: fromTable(); break;
         case 2: {
             itemObject* source = scene ? scene->findByName(dependsOn) : nullptr;
             dependentObject = source;
             if (!source) {
-                ZULHistoryNotice("BUG: bad colorScale dependence specification.\r");
+                // Drawn with its own table, said once for the name: the
+                // object may come, or the user may choose another.
+                if (!missingSaid || !namesEqual(missingName, dependsOn)) {
+                    missingSaid = 1;
+                    copyName(missingName, dependsOn, sizeof missingName - 1);
+                    char line[160];
+                    std::snprintf(line, sizeof line,
+                                  "colorScale %s: no object named \"%s\" to take its colors "
+                                  "from; drawn with its color table.\r",
+                                  name, dependsOn);
+                    ZULHistoryNotice(line);
+                }
+                fromTable();
                 break;
             }
+            missingSaid = 0;
             char tableName[NAME_BUFFER_SIZE] = "";
             double first = NAN, step = NAN;
             source->getColorScaleRange(tableName, &first, &step, tickCount);
@@ -395,8 +410,14 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
              return item.rotation[0] != 0 || item.rotation[1] != 0 || item.rotation[2] != 0;
          }}),
     // The object whose colours the scale shows.
+    // A name that no object of the scene has is refused, unless a macro is
+    // being replayed, whose lines may make the object later (the scale says
+    // so at its draw when none comes).
     {"DEPENDSON", valueShape::name, 0,
      [](colorScale& item, const propertyValue& value) -> int {
+         if (item.scene && !item.scene->findByName(value.text.c_str()) &&
+             !item.scene->namesMayFollow())
+             return ERR_UNKNOWN_OBJECT;
          copyName(item.dependsOn, value.text.c_str(), sizeof item.dependsOn - 1);
          item.mode = 2;
          return 0;

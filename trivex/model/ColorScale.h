@@ -104,6 +104,10 @@ public:
     WaveHandle colorWave = nullptr;
     int32_t firstColor = -1;
     int32_t lastColor = -1;
+    // Set when the history was told that no object of the name in
+    // missingName is there to depend on; cleared once one is found.
+    int32_t missingSaid = 0;
+    char missingName[32] = "";
 };
 
 }  // namespace trivex

@@ -658,6 +658,10 @@ int trivexBase::parseAppend(int32_t showIt) {
     if (result == 0 && showIt && lastName[0]) {
         result = display->appendEntry(lastName, -1, entryKind, nullptr, 0, 0);
         if (result == 0) redraw();
+    } else if (result == 0 && lastName[0] && display->findByName(lastName, nullptr)) {
+        // An entry that names the item already (one left by a cleared
+        // list) shows it.
+        redraw();
     }
     if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
     return result;

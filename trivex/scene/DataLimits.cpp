@@ -55,7 +55,9 @@ void setScaling(sceneScaling& s, const double origins[3], const double scales[3]
 
 void displayList::setScalingMode(int32_t mode, const float* box) {
     scalingMode = mode;
-    if (mode == kUserBoxMode && box) std::memcpy(userBox, box, sizeof userBox);
+    // The user box counts under every mode that holds its bit, also beside
+    // the aspect-ratio lock's.
+    if ((mode & kUserBoxMode) && box) std::memcpy(userBox, box, sizeof userBox);
     forEachShownObject([&](itemObject* object, int32_t) {
         object->scalingMode = mode;
         if (displayList* nested = nestedDisplay(object)) nested->setScalingMode(mode, box);
@@ -92,7 +94,9 @@ int displayList::computeDataLimits(boxLimits& limits, int32_t mask, int32_t topL
         limits.data[4] -= 1;
         limits.data[5] += 1;
     }
-    if (scalingMode == kUserBoxMode)
+    // A mode with the box's bit and no box set (its limits NaN) scales to
+    // the data.
+    if ((scalingMode & kUserBoxMode) && !std::isnan(userBox[0]))
         for (int i = 0; i < 6; ++i) limits.data[i] = userBox[i];
     // The limits named by the mask follow the data.
     for (int i = 0; i < 6; ++i)

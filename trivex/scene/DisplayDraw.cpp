@@ -233,16 +233,16 @@ int displayList::compileLists(drawContext& context) {
         displayListData* entry = entryOf(node);
         if (!entry || entry->entryKind != ENTRY_OBJECT) continue;
         itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
-        // A group plays its own scene's lists: it stays uncompiled.
-        if (object && object->kind == KIND_GROUP) continue;
-        if (object && compileObjectExtraList(*object, first + static_cast<GLuint>(n))) ++n;
+        // A group plays its own scene's lists: it stays uncompiled. An
+        // entry whose object is not there (yet) stays so too: an object
+        // appended under its name later is drawn, not an empty list.
+        if (!object || object->kind == KIND_GROUP) continue;
+        if (compileObjectExtraList(*object, first + static_cast<GLuint>(n))) ++n;
         const GLuint name = first + static_cast<GLuint>(n);
         glNewList(name, GL_COMPILE);
-        if (object) {
-            const int err = compileObject(object, position, 1, &context);
-            if (err && !failure) failure = err;
-            object->listState = object->listState == 2 ? 1 : 0;
-        }
+        const int err = compileObject(object, position, 1, &context);
+        if (err && !failure) failure = err;
+        object->listState = object->listState == 2 ? 1 : 0;
         glEndList();
         entry->glList = static_cast<int32_t>(name);
         ++n;

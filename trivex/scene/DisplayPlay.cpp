@@ -121,7 +121,12 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             glPopAttrib();
             return result;
         }
-        case ENTRY_ATTRIBUTE: return applyAttribute(entry->name, nullptr, position);
+        case ENTRY_ATTRIBUTE:
+            // An entry names its attribute: one whose attribute went (its
+            // list cleared) is passed over, as an object entry is, until an
+            // attribute of that name comes again.
+            if (!attributes || !attributes->findByName(entry->name)) return 0;
+            return applyAttribute(entry->name, nullptr, position);
         case ENTRY_OPERATION: return applyOperation(entry, 0);
         default: return ERR_BAD_ITEM_TYPE;
     }

@@ -129,10 +129,8 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             if (int err = ParseCmdName(s.attributeName)) return err;
             s.applyAttribute = true;
             return 0;
-        // The entries and attribute names that showed what the list held
-        // go with it, as when every item is removed by name.
-        case MOD_CLEARATTRIBUTELIST: return removeAttribute("*");
-        case MOD_CLEAROBJECTLIST: return removeObject("*");
+        case MOD_CLEARATTRIBUTELIST: return clearAttributeList();
+        case MOD_CLEAROBJECTLIST: return clearObjectList();
         case MOD_SETOBJECTATTRIBUTE:
         case MOD_REMOVEOBJECTATTRIBUTE: {
             if (int err = parseNamePair(name, second)) return err;
@@ -281,11 +279,14 @@ int trivexBase::parseFog() {
     return 0;
 }
 
-int trivexBase::parseLight() {
-    char lightName[NAME_BUFFER_SIZE] = "";
-    if (int err = ParseCmdName(lightName)) return err;
-    itemObject* object = objects->findByName(lightName);
-    if (!object || object->kind != KIND_LIGHT) return ERR_UNKNOWN_OBJECT;
+itemObject* trivexBase::findLight(const char* lightName) const {
+    itemObject* object = objects ? objects->findByName(lightName) : nullptr;
+    return object && object->kind == KIND_LIGHT ? object : nullptr;
+}
+
+int trivexBase::parseLight(const char* lightName) {
+    itemObject* object = findLight(lightName);
+    if (!object) return ERR_UNKNOWN_OBJECT;
     auto* l = static_cast<light*>(object);
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();

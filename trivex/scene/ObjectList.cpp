@@ -1,6 +1,7 @@
 #include "ObjectList.h"
 
 #include "Axes.h"
+#include "ColorScale.h"
 #include "DisplayList.h"
 #include "GroupScene.h"
 #include "NameRules.h"
@@ -256,6 +257,15 @@ int objectList::removeByName(const char* name) {
     return object ? removeObject(object) : 0;
 }
 
+void objectList::followRename(const char* oldName, const char* newName) {
+    forEachObject(list, [&](itemObject* object) {
+        if (object->kind != KIND_COLOR_SCALE) return;
+        auto* scale = static_cast<colorScale*>(object);
+        if (namesEqual(scale->dependsOn, oldName))
+            copyName(scale->dependsOn, newName, sizeof scale->dependsOn - 1);
+    });
+}
+
 void objectList::forgetScatterMarker(itemObject* marker) {
     // A scatter draws its marker object through its reference: the
     // reference goes with the object.
@@ -289,6 +299,12 @@ itemObject* objectList::findByName(const char* name) const {
 
 int objectList::isNameFree(const char* name) const {
     return findByName(name) ? 0 : 1;
+}
+
+int objectList::namesMayFollow() const {
+    for (const trivexBase* scene = ownerScene; scene; scene = scene->parent())
+        if (scene->isRecordingMacro()) return 1;
+    return 0;
 }
 
 itemObject* objectList::getAt(int32_t position) const {

@@ -49,6 +49,9 @@ public:
     int removeObject(itemObject* object);
     int removeByName(const char* name);
     void forgetScatterMarker(itemObject* marker);
+    // An object was renamed: the colour scales that take their colours
+    // from it follow the new name.
+    void followRename(const char* oldName, const char* newName);
     int32_t freeLightSlot() const;
     // The first free slot, taken for the light (which keeps it until it is
     // removed or the list cleared); -1 when all eight are taken.
@@ -57,6 +60,8 @@ public:
     // ---- lookups ----
     itemObject* findByName(const char* name) const override;
     int isNameFree(const char* name) const override;
+    // 1 while the scene, or a scene that holds it, records a macro.
+    int namesMayFollow() const override;
     itemObject* getAt(int32_t position) const;
     int nameAtExcept(int32_t position, char* buffer, const char* excluded) const;
     int lastObjectName(char* buffer) const;

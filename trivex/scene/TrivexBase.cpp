@@ -213,10 +213,15 @@ int trivexBase::editObject(itemObject* object, objectNameSpace* names) {
         MessageBeep(MB_OK);
         return result;
     }
-    display->renameEntries(oldName, object->name, ENTRY_OBJECT);
+    objectRenamed(oldName, object->name);
     if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
     modified = 1;
     return result;
+}
+
+void trivexBase::objectRenamed(const char* oldName, const char* newName) {
+    if (display) display->renameEntries(oldName, newName, ENTRY_OBJECT);
+    if (objects) objects->followRename(oldName, newName);
 }
 
 void trivexBase::duplicateSelectedItem() {
@@ -242,41 +247,58 @@ bool isEverything(const char* name) {
 
 }  // namespace
 
+int trivexBase::clearObjectList() {
+    if (!objects) return 0;
+    // Matrix operations refer to their objects themselves and go with them.
+    objects->clear();
+    // The entries' compiled lists drew the objects that went: an object
+    // appended again under a name is compiled anew.
+    trivexBase::recompile();
+    refreshPanes(PANE_DISPLAY | PANE_OBJECTS);
+    return 0;
+}
+
+int trivexBase::clearAttributeList() {
+    if (!attributes || !objects) return 0;
+    attributes->clear();
+    objects->clearAllObjectAttributes();
+    trivexBase::recompile();
+    // The object pane shows the objects' attribute names.
+    refreshPanes(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
+    return 0;
+}
+
+void trivexBase::refreshPanes(int32_t panes) {
+    if (!info) return;
+    info->markForUpdate(panes);
+    info->updateMarkedPanes();
+}
+
 int trivexBase::removeObject(const char* objectName) {
     if (!objects || !display) return 0;
-    int result = 0;
     if (isEverything(objectName)) {
-        objects->clear();
         display->removeObjectAndMatrixEntries();
-    } else {
-        // Only the object's own entries go with it: attribute and
-        // operation entries may share its name.
-        objects->removeByName(objectName);
-        result = display->removeObjectEntries(objectName);
+        return clearObjectList();
     }
-    if (info) {
-        info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
-        info->updateMarkedPanes();
-    }
+    // Only the object's own entries go with it: attribute and operation
+    // entries may share its name.
+    objects->removeByName(objectName);
+    const int result = display->removeObjectEntries(objectName);
+    refreshPanes(PANE_DISPLAY | PANE_OBJECTS);
     return result;
 }
 
 int trivexBase::removeAttribute(const char* attributeName) {
     if (!attributes || !objects || !display) return 0;
     if (isEverything(attributeName)) {
-        attributes->clear();
         display->removeAllAttributeEntries();
-        objects->clearAllObjectAttributes();
-    } else {
-        if (int err = attributes->removeByName(attributeName)) return err;
-        objects->removeAttributeEverywhere(attributeName);
-        display->removeAttributeEntries(attributeName);
+        return clearAttributeList();
     }
+    if (int err = attributes->removeByName(attributeName)) return err;
+    objects->removeAttributeEverywhere(attributeName);
+    display->removeAttributeEntries(attributeName);
     // The object pane shows the objects' attribute names.
-    if (info) {
-        info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
-        info->updateMarkedPanes();
-    }
+    refreshPanes(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
     return 0;
 }
 

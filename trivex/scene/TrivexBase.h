@@ -119,6 +119,9 @@ public:
     // name; a name that another object of the scene holds is refused and
     // the old one kept. The dialog's answer.
     int editObject(itemObject* object, objectNameSpace* names);
+    // After an object's rename: the display entries that show it and the
+    // colour scales that take their colours from it follow the new name.
+    void objectRenamed(const char* oldName, const char* newName);
     void duplicateSelectedItem();
     // The writer uses macroName in place of name while it is not empty.
     void setMacroName(const char* text);
@@ -154,11 +157,23 @@ public:
     int setAttributeValues(const char* attributeName);
     int addObjectAttribute(const char* attributeName, const char* objectName);
     int parseFog();
-    int parseLight();
+    // The light keywords that follow the light's name on the command line,
+    // for the light of that name in this scene (ERR_UNKNOWN_OBJECT when it
+    // holds none).
+    int parseLight(const char* lightName);
+    // The scene's light of that name; null when it holds none.
+    itemObject* findLight(const char* lightName) const;
     // RemoveFromTrivex on this scene.
     int parseRemove();
 
     // ---- removals and outputs ----
+    // Every object (its lights' slots freed), or every attribute (the
+    // objects' attribute names with them), goes. The display entries, which
+    // name objects and attributes by name, stay: items appended again under
+    // those names are shown by them. 0.
+    int clearObjectList();
+    int clearAttributeList();
+    // One item by name, or every item ("*"), with the entries that show it.
     int removeObject(const char* objectName);
     int removeAttribute(const char* attributeName);
     int removeDisplayItem(int32_t position);
@@ -177,6 +192,8 @@ public:
     displayList* displayItems() const { return display; }
     infoWindow* infoPanel() const { return info; }
     int isModified() const { return modified; }
+    // 1 between ModifyTrivex startRecMacro and endRecMacro.
+    int isRecordingMacro() const { return recordingMacro; }
     void clearModified() { modified = 0; }
     // The info window's "Autoscale" button: the next drawing pass scales
     // the scene to its data again.
@@ -197,6 +214,10 @@ protected:
     void* renderingContext = nullptr;
     void* deviceContext = nullptr;
     char macroName[32] = "";
+
+private:
+    // Marks the info window's panes and refreshes them now.
+    void refreshPanes(int32_t panes);
 };
 
 }  // namespace trivex

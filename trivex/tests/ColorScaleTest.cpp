@@ -96,10 +96,12 @@ TEST_F(ColorScaleTest, ModesTakeTheirRangeAtTheDraw) {
     runOk("AppendToTrivex/D colorScale=cs");
     EXPECT_EQ(property("cs", "MODE,3"), 0);
     EXPECT_NE(linesOf("cs").find("tickMarks,0,1,5}"), std::string::npos) << linesOf("cs");
+    // A name that no object has is refused; the scale keeps its mode.
     const size_t mark = vorn::history().size();
-    EXPECT_EQ(property("cs", "DEPENDSON,nowhere"), 0);
+    EXPECT_EQ(property("cs", "DEPENDSON,nowhere"), 10034);
+    EXPECT_EQ(linesOf("cs").find("dependsOn"), std::string::npos) << linesOf("cs");
     const std::string bug = "BUG: bad colorScale dependence specification.\r";
-    EXPECT_NE(vorn::history().find(bug, mark), std::string::npos);
+    EXPECT_EQ(vorn::history().find(bug, mark), std::string::npos);
     runOk("AppendToTrivex sphere={0.5,5,5},name=ball");
     const size_t later = vorn::history().size();
     EXPECT_EQ(property("cs", "DEPENDSON,ball"), 0);

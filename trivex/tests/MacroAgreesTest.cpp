@@ -126,10 +126,8 @@ TEST_F(MacroAgreesTest, AttributeNamesOfObjectsReplay) {
 }
 
 // A display entry may name an object or attribute the lists do not hold
-// (one removed with its list's clear keyword was kept before, and a
-// command may name one still to come): it stays through the info
-// window's panes, is written and replays. Clearing a list takes its
-// items' entries with it, as removing every item by name does.
+// (one whose list was cleared with its keyword, or one still to come): it
+// stays through the info window's panes, is written and replays.
 TEST_F(MacroAgreesTest, DisplayEntriesOfMissingItemsReplay) {
     runOk("NewTrivex/N=D");
     runOk("AppendToTrivex/D fog=mist");
@@ -145,10 +143,11 @@ TEST_F(MacroAgreesTest, DisplayEntriesOfMissingItemsReplay) {
 
     runOk("ModifyTrivex closeInfo");
     runOk("ModifyTrivex clearObjectList");
-    EXPECT_EQ(displayNames(), "red;missing;");
+    EXPECT_EQ(displayNames(), "mist;bx;red;later;missing;");
     runOk("ModifyTrivex clearAttributeList");
-    EXPECT_EQ(displayNames(), "");
-    EXPECT_EQ(lineStarting(macroOf(windowNamed("D")), "\tModifyTrivex setDisplayList"), "");
+    EXPECT_EQ(displayNames(), "mist;bx;red;later;missing;");
+    expectReplaysToItself("D");
+    EXPECT_EQ(displayNames(), "mist;bx;red;later;missing;");
 }
 
 // Box and triplet axes are placed on the data at each draw; the range the

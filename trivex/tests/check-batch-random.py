@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Random ModifyTrivex lines through the real vorn.exe --batch.
 
-A scene with an object of every kind, a group scene, lights, fog and three
-kinds of axes is built, then a seeded generator writes lines over every
-ModifyTrivex keyword and every property of every kind, with finite, huge,
-tiny, NaN and infinite values (and words where numbers belong). The run must
+A scene with an object of every kind, a group scene with a light, lights,
+fog and three kinds of axes is built, then a seeded generator writes lines
+over every ModifyTrivex keyword and every property of every kind, with
+finite, huge, tiny, NaN and infinite values (and words where numbers
+belong), and now and then a short sequence: the group's light changed
+inside the group, a user box and the aspect-ratio lock in either order, a
+list cleared and filled again under the same names. The run must
 end, print no error without its text and no "BUG" line; the
 window's recreation macro is then replayed in a new run, whose window must
 give the same macro. GL's own errors (a texture mode of 0, say) are the
@@ -84,6 +87,7 @@ SCENE = [
     "ModifyTrivex currentGroupObject=\"inner\"",
     "AppendToTrivex/D box={0.5,0.5,0.5},name=small",
     "AppendToTrivex/D sphere={0.25,8,8},name=pebble",
+    "AppendToTrivex/D light=Directional,name=glow",
     "ModifyTrivex currentGroupObject=\"::\"",
     "ModifyTrivex endRecMacro",
 ]
@@ -348,6 +352,54 @@ def window_line(rng, keyword):
     raise ValueError(keyword)
 
 
+def group_light_lines(rng):
+    """The group scene's light changed while the group is current, the
+    window's lights beside it."""
+    lines = ["ModifyTrivex currentGroupObject=\"inner\""]
+    for _ in range(rng.randrange(1, 4)):
+        keyword, count = rng.choice(LIGHT)
+        name = rng.choice(["glow", "glow", "lamp", "sun"])
+        lines.append(f"ModifyTrivex light={name} {keyword}={numbers(rng, count)}")
+    lines.append("ModifyTrivex currentGroupObject=\"::\"")
+    return lines
+
+
+def box_lock_lines(rng):
+    """A user box and the aspect-ratio lock, in either order."""
+    low = [rng.choice(["-2", "-1", "0", "0.5"]) for _ in range(3)]
+    box = ",".join(f"{v},{float(v) + rng.choice([1, 2.5, 4])}" for v in low)
+    lines = [f"ModifyTrivex setOuterBox={{{box}}}",
+             f"ModifyTrivex aspectRatio={rng.choice(['0', '1', '1'])}"]
+    if rng.random() < 0.5:
+        lines.reverse()
+    return lines
+
+
+def clear_again_lines(rng):
+    """A list cleared and filled again under the names its display
+    entries hold."""
+    if rng.random() < 0.5:
+        return ["ModifyTrivex clearAttributeList",
+                "AppendToTrivex attribute=color={0.5,0,1,0.5},name=violet",
+                "AppendToTrivex attribute=lineWidth={2},name=thick"]
+    return ["ModifyTrivex clearObjectList",
+            "AppendToTrivex sphere={1,12,7},name=ball",
+            "AppendToTrivex box={1,2,3},name=bx",
+            "AppendToTrivex light=Directional,name=sun"]
+
+
+def random_story(rng):
+    """Now and then a short sequence of lines instead of a single one."""
+    pick = rng.random()
+    if pick < 0.01:
+        return clear_again_lines(rng)
+    if pick < 0.03:
+        return group_light_lines(rng)
+    if pick < 0.05:
+        return box_lock_lines(rng)
+    return [random_line(rng)]
+
+
 def random_line(rng):
     pick = rng.random()
     if pick < 0.35:
@@ -369,11 +421,12 @@ def script(seed, count):
     lines = WAVES + SCENE
     in_group = False
     for _ in range(count):
-        line = random_line(rng)
-        # Lines inside the group scene now and then, each stretch left again.
-        if "currentGroupObject" in line:
-            in_group = "\"inner\"" in line
-        lines.append(line)
+        for line in random_story(rng):
+            # Lines inside the group scene now and then, each stretch left
+            # again.
+            if "currentGroupObject" in line:
+                in_group = "\"inner\"" in line
+            lines.append(line)
     if in_group:
         lines.append("ModifyTrivex currentGroupObject=\"::\"")
     return lines

@@ -218,7 +218,13 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             sendHookEvent("rotation");
             return 0;
         }
-        case MOD_LIGHT: return parseLight();
+        case MOD_LIGHT: {
+            if (int err = ParseCmdName(name)) return err;
+            // A light of the current group scene, which the lines of a
+            // group's part of a macro address, before one of the window.
+            trivexBase* scene = currentGroup && currentGroup->findLight(name) ? currentGroup : this;
+            return scene->parseLight(name);
+        }
         case MOD_SAVEPICT:
             if (int err = readInteger(&n)) return err;
             return savePicture(n);
@@ -354,8 +360,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (!object) return ERR_UNKNOWN_OBJECT;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
             if (!objects->isNameFree(second)) return ERR_NAME_EXISTS;
-            display->renameEntries(name, second, ENTRY_OBJECT);
             object->setName(second);
+            objectRenamed(name, second);
             return 0;
         }
         case MOD_SETATTRIBUTENAME: {

@@ -254,11 +254,13 @@ TEST_F(SceneKindsDrawTest, FreeAxesCueIsPlacedAndScaled) {
     EXPECT_LT(maxX, 1 + 0.5 * 1.3);
 }
 
+// A wave one byte short of 64 x 64 RGB bytes halves the texture to 32 x 32
+// in the same draw, which uploads that.
 TEST_F(SceneKindsDrawTest, TextureUploadsItsWave) {
     const struct {
         int points;
-        bool uploads;
-    } cases[] = {{64 * 64 * 3, true}, {64 * 64 * 3 - 1, false}};
+        bool halves;
+    } cases[] = {{64 * 64 * 3, false}, {64 * 64 * 3 - 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
         historyMark = vorn::history().size();
@@ -269,15 +271,15 @@ TEST_F(SceneKindsDrawTest, TextureUploadsItsWave) {
         ASSERT_EQ(kindCall(object(), "wave", wave), 0);
         draw(object());
         texture& t = as<texture>();
-        EXPECT_EQ(t.uploaded, c.uploads ? 1 : 0);
+        EXPECT_EQ(t.uploaded, 1);
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_TRUE);
-        if (!c.uploads) {
-            EXPECT_EQ(newHistory(),
-                      "Bad 2D texture specification probe0; adjusting height and width\r");
-            EXPECT_EQ(t.width, 32);
-            EXPECT_EQ(t.height, 32);
-            continue;
-        }
+        const int side = c.halves ? 32 : 64;
+        EXPECT_EQ(
+            newHistory(),
+            c.halves ? "Bad 2D texture specification probe0; adjusting height and width\r" : "");
+        EXPECT_EQ(t.width, side);
+        EXPECT_EQ(t.height, side);
+        if (c.halves) continue;
         ASSERT_NE(t.textureName, 0u);
         GLint bound = 0, width = 0, wrap = 0, mag = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -285,7 +287,7 @@ TEST_F(SceneKindsDrawTest, TextureUploadsItsWave) {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
-        EXPECT_EQ(width, 64);
+        EXPECT_EQ(width, side);
         EXPECT_EQ(wrap, GL_CLAMP);
         EXPECT_EQ(mag, GL_NEAREST);
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_GEN_S), GL_TRUE);
@@ -307,9 +309,9 @@ TEST_F(SceneKindsDrawTest, TextureUploadsItsWave) {
 }
 
 // Without its source wave a texture waits with the sizes the user gave it;
-// with too little data it halves them at each draw until the data suffice,
-// or down to a width of 1, where it stays empty and says no more (a
-// one-dimensional texture's height counts in the data it needs).
+// with too little data it halves them at its first draw until the data
+// suffice, or down to a width of 1, where it stays empty and says no more
+// (a one-dimensional texture's height counts in the data it needs).
 TEST_F(SceneKindsDrawTest, ATextureWaitsForItsWaveAndShrinksToItsData) {
     ASSERT_EQ(make("texture {DIM,GL_TEXTURE_1D}"), 0);
     draw(object());
@@ -318,9 +320,9 @@ TEST_F(SceneKindsDrawTest, ATextureWaitsForItsWaveAndShrinksToItsData) {
     EXPECT_EQ(newHistory(), "");
     WaveHandle wave = vorn::test::makeWave("few", std::vector<double>(10, 1), NT_I8 | NT_UNSIGNED);
     ASSERT_EQ(kindCall(object(), "wave", wave), 0);
-    for (int width : {32, 16, 8, 4, 2, 1, 1, 1}) {
+    for (int i = 0; i < 3; ++i) {
         draw(object());
-        EXPECT_EQ(as<texture>().width, width);
+        EXPECT_EQ(as<texture>().width, 1);
     }
     EXPECT_EQ(as<texture>().height, 64);
     EXPECT_EQ(as<texture>().uploaded, 0);

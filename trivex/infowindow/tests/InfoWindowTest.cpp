@@ -674,9 +674,10 @@ TEST_F(InfoWindowTest, ClearListEmptiesAListOnlyAfterOK) {
         {kClearObjects, IDCANCEL, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
         {kClearAttributes, IDCANCEL, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
         {kClearDisplay, IDOK, " | ball(red;)crate() | red;thick;"},
-        // Entries and attribute names that refer to nothing go as well.
-        {kClearObjects, IDOK, "red;shift; |  | red;thick;"},
-        {kClearAttributes, IDOK, "ball;crate;shift; | ball()crate() | "},
+        // The display entries stay, naming their items by name; the
+        // objects' attribute names go with the attributes.
+        {kClearObjects, IDOK, "ball;red;crate;shift; |  | red;thick;"},
+        {kClearAttributes, IDOK, "ball;red;crate;shift; | ball()crate() | "},
     };
     for (const auto& c : cases) {
         if (&c != &cases[0]) restart();

@@ -759,8 +759,9 @@ TEST_F(DrawTest, CompilationRules) {
         ASSERT_EQ(play(scene), 0);
         EXPECT_EQ(get(a, "draws") - draws, c.drawsPerPlay) << c.before;
     }
-    // An entry whose object is missing still gets its (empty) list.
-    EXPECT_EQ(entryList(scene, 1), entryList(scene, 0) + 1);
+    // An entry whose object is missing gets no list: an object that comes
+    // under its name later is drawn itself, not an empty list.
+    EXPECT_EQ(entryList(scene, 1), -1);
     double scaling[9];
     ASSERT_EQ(call<int(double*)>("ProbeContextScaling")(scaling), 1);
 
@@ -789,7 +790,9 @@ TEST_F(DrawTest, FailingEntriesEndThePlay) {
              call<void(void*, int32_t, int32_t)>("ProbeEntryKind")(s, 0, 7);
          },
          10031, 0},
-        {"missing attribute", [&](void* s) { entry(s, "nothing", 0, kAttributeEntry); }, 10036, 0},
+        // An attribute entry whose attribute is gone (its list cleared) is
+        // passed over, as an object entry whose object is gone.
+        {"missing attribute", [&](void* s) { entry(s, "nothing", 0, kAttributeEntry); }, 0, 1},
         {"quadric attribute without a quadric object",
          [&](void* s) {
              attribute(s, "style", kQuadricDrawStyle, {100012});
