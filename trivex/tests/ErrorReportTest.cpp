@@ -115,6 +115,8 @@ TEST_F(ErrorReportTest, MissingValuesSayWhatIsMissing) {
     runOk("Make/O/N=(4,4) src = p + q");
     runOk("ModifyTrivex MAKECOLORWAVE={src,Rainbow,0}");
     EXPECT_NE(macroOf(windowNamed("Plot")).find("userString={k1,\"abc\"}"), std::string::npos);
+    // The user menu is the plug-in's, beyond this window: the item goes.
+    runOk("TrivexMenu deleteItem=m1");
 }
 
 }  // namespace
