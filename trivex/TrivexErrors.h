@@ -77,7 +77,10 @@ enum ErrorCode : int {
     // A capture whose size, the window's times its output resolution factor,
     // cannot be made.
     ERR_CAPTURE_NOT_MADE = TRIVEX_ERR_BASE + 76,
-    TRIVEX_ERR_LAST = ERR_CAPTURE_NOT_MADE,
+    // A value that must be a text (a string in quotes, or a string
+    // expression) where none could be read.
+    ERR_TEXT_EXPECTED = TRIVEX_ERR_BASE + 77,
+    TRIVEX_ERR_LAST = ERR_TEXT_EXPECTED,
 };
 
 // Vorn's codes that Trivex returns itself.

@@ -117,6 +117,14 @@ void drawColorScale(colorScale& item, drawContext* context) {
         walk.moveTo(to);
     };
 
+    if (!boxes && item.drawFrame) {
+        // The frame's lines lie on the bar's edges, at the bar's depths:
+        // the bar set back a little lets the depth test show the whole
+        // frame, where its lines and the bar's faces would fight over each
+        // pixel (the window showed one side of four, the page all four).
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1, 1);
+    }
     if (!boxes) runBegin(GL_QUAD_STRIP);
     if (item.mode == 4 && item.colorWave) {
         sampleGrid grid;

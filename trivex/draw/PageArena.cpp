@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -37,28 +38,9 @@ struct chunkHead {
 };
 static_assert(sizeof(chunkHead) <= kAlign, "a chunk's head fits before its first header");
 
-// What comes before a block from the heap: the list of them that the arena
-// holds, a word that marks it as the arena's (its own address mixed with a
-// constant), and the block's header.
-struct heapPrefix {
-    // Each link in a word of 8 bytes, in a 32-bit process too.
-    union {
-        heapPrefix* previous;
-        uint64_t previousWord;
-    };
-    union {
-        heapPrefix* next;
-        uint64_t nextWord;
-    };
-    uint64_t mark;
-    uint64_t header;
-};
-static_assert(sizeof(heapPrefix) == 2 * kAlign, "a heap block keeps the heap's alignment");
-constexpr uint64_t kMark = 0x7472697665787061;
-
-uint64_t markOf(const heapPrefix* prefix) {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(prefix)) ^ kMark;
-}
+// A block from the heap follows a prefix of kAlign bytes whose last word is
+// its header, so that the block keeps the heap's alignment.
+constexpr size_t kHeapPrefix = kAlign;
 
 }  // namespace
 
@@ -70,8 +52,9 @@ struct pageArenaState {
     char* cursor = nullptr;
     char* end = nullptr;
     size_t nextChunk = kFirstChunk;
-    // The heap blocks given out and not yet had back.
-    heapPrefix* heapBlocks = nullptr;
+    // The heap blocks given out and not yet had back, by the addresses
+    // handed to gl2ps, in order (few: each is larger than kLargestSmall).
+    std::vector<void*> heapBlocks;
     size_t heapBytes = 0;
 };
 
@@ -88,8 +71,9 @@ size_t sizeOf(void* block) {
     return static_cast<size_t>(headerOf(block) >> 1);
 }
 
-heapPrefix* prefixOf(void* block) {
-    return reinterpret_cast<heapPrefix*>(static_cast<char*>(block) - sizeof(heapPrefix));
+// The start of the heap's allocation that a heap block lies in.
+void* allocationOf(void* block) {
+    return static_cast<char*>(block) - kHeapPrefix;
 }
 
 // The large block that a block lies along, or none.
@@ -104,59 +88,64 @@ chunkHead* chunkOf(const pageArenaState& arena, const void* block) {
 }
 
 // Whether a block that lies along no large block is one of the arena's
-// heap blocks (else it was had from the heap before the arena began: the
-// words before it are then the heap's own, readable, and not the mark).
-bool isHeapBlock(void* block) {
-    const heapPrefix* prefix = prefixOf(block);
-    return prefix->mark == markOf(prefix) && (prefix->header & kFromHeap);
+// heap blocks, looked up among them: a block had from the heap before the
+// arena began is none of them, and nothing before it is read.
+bool isHeapBlock(const pageArenaState& arena, void* block) {
+    return std::binary_search(arena.heapBlocks.begin(), arena.heapBlocks.end(), block,
+                              std::less<void*>());
 }
 
-void link(pageArenaState& arena, heapPrefix* prefix, size_t size) {
-    prefix->previous = nullptr;
-    prefix->next = arena.heapBlocks;
-    if (arena.heapBlocks) arena.heapBlocks->previous = prefix;
-    arena.heapBlocks = prefix;
-    prefix->mark = markOf(prefix);
-    prefix->header = (static_cast<uint64_t>(size) << 1) | kFromHeap;
+// Room in the arena's list for one more heap block, had before the heap's
+// allocation so that taking it in cannot fail.
+bool roomForHeapBlock(pageArenaState& arena) {
+    try {
+        arena.heapBlocks.reserve(arena.heapBlocks.size() + 1);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// Takes the block of a heap allocation of size bytes into the arena's
+// heap blocks (with room for it made before); the block.
+void* adopt(pageArenaState& arena, void* allocation, size_t size) {
+    void* block = static_cast<char*>(allocation) + kHeapPrefix;
+    auto& blocks = arena.heapBlocks;
+    blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), block, std::less<void*>()), block);
+    headerOf(block) = (static_cast<uint64_t>(size) << 1) | kFromHeap;
     arena.heapBytes += size;
+    return block;
 }
 
-void unlink(pageArenaState& arena, heapPrefix* prefix) {
-    if (prefix->previous)
-        prefix->previous->next = prefix->next;
-    else
-        arena.heapBlocks = prefix->next;
-    if (prefix->next) prefix->next->previous = prefix->previous;
-    prefix->mark = 0;
-    arena.heapBytes -= static_cast<size_t>(prefix->header >> 1);
+// Drops a heap block of size bytes from the arena's list (its address only
+// is compared: the block may have moved already).
+void forget(pageArenaState& arena, const void* block, size_t size) {
+    auto& blocks = arena.heapBlocks;
+    blocks.erase(std::lower_bound(blocks.begin(), blocks.end(), block, std::less<const void*>()));
+    arena.heapBytes -= size;
 }
 
 void* heapBlock(pageArenaState& arena, size_t size) {
-    if (size > SIZE_MAX - sizeof(heapPrefix)) return nullptr;
-    auto* prefix = static_cast<heapPrefix*>(std::malloc(sizeof(heapPrefix) + size));
-    if (!prefix) return nullptr;
-    link(arena, prefix, size);
-    return prefix + 1;
+    if (size > SIZE_MAX - kHeapPrefix || !roomForHeapBlock(arena)) return nullptr;
+    void* allocation = std::malloc(kHeapPrefix + size);
+    return allocation ? adopt(arena, allocation, size) : nullptr;
 }
 
+// A heap block moved to a larger allocation; null (the block as it was)
+// when it cannot be had.
 void* growHeapBlock(pageArenaState& arena, void* block, size_t size) {
-    if (size > SIZE_MAX - sizeof(heapPrefix)) return nullptr;
-    heapPrefix* prefix = prefixOf(block);
+    if (size > SIZE_MAX - kHeapPrefix) return nullptr;
     const size_t held = sizeOf(block);
-    unlink(arena, prefix);
-    auto* moved = static_cast<heapPrefix*>(std::realloc(prefix, sizeof(heapPrefix) + size));
-    if (!moved) {
-        link(arena, prefix, held);
-        return nullptr;
-    }
-    link(arena, moved, size);
-    return moved + 1;
+    void* moved = std::realloc(allocationOf(block), kHeapPrefix + size);
+    if (!moved) return nullptr;
+    // One out, one in: the list has the room.
+    forget(arena, block, held);
+    return adopt(arena, moved, size);
 }
 
 void freeHeapBlock(pageArenaState& arena, void* block) {
-    heapPrefix* prefix = prefixOf(block);
-    unlink(arena, prefix);
-    std::free(prefix);
+    forget(arena, block, sizeOf(block));
+    std::free(allocationOf(block));
 }
 
 // Where the first block of a large block has its header: the blocks after
@@ -211,7 +200,7 @@ void* arenaMalloc(pageArenaState& arena, size_t size) {
 void arenaFree(pageArenaState& arena, void* block) {
     if (chunkHead* c = chunkOf(arena, block)) {
         if (--c->live == 0) releaseChunk(arena, c);
-    } else if (isHeapBlock(block)) {
+    } else if (isHeapBlock(arena, block)) {
         freeHeapBlock(arena, block);
     } else {
         std::free(block);
@@ -223,7 +212,7 @@ void arenaFree(pageArenaState& arena, void* block) {
 // log2(n) times, not n / 500.
 void* arenaRealloc(pageArenaState& arena, void* block, size_t size) {
     chunkHead* const c = chunkOf(arena, block);
-    if (!c && !isHeapBlock(block)) return std::realloc(block, size);
+    if (!c && !isHeapBlock(arena, block)) return std::realloc(block, size);
     const size_t held = sizeOf(block);
     if (size <= held) return block;
     const size_t grown = held <= SIZE_MAX / 4 ? std::max(size, 2 * held) : size;
@@ -244,7 +233,7 @@ pageArena::pageArena() {
 pageArena::~pageArena() {
     if (!owned) return;
     for (chunkHead* c : owned->chunks) VirtualFree(c, 0, MEM_RELEASE);
-    while (owned->heapBlocks) freeHeapBlock(*owned, owned->heapBlocks + 1);
+    for (void* block : owned->heapBlocks) std::free(allocationOf(block));
     delete owned;
     current = nullptr;
 }

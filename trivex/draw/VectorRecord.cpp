@@ -534,6 +534,18 @@ bool endVectorRecord() {
     return used >= 0;
 }
 
+void abandonVectorRecord() {
+    if (!recorded.open) return;
+    recorded.open = false;
+    glRenderMode(GL_RENDER);
+    std::free(recorded.feedback);
+    recorded.feedback = nullptr;
+    glFeedbackBuffer(recorded.pageBufferSize, GL_3D_COLOR,
+                     static_cast<GLfloat*>(recorded.pageBuffer));
+    glRenderMode(GL_FEEDBACK);
+    recorded.texts = {};
+}
+
 void setLineWidth(GLfloat width) {
     glLineWidth(width);
     recordValue(TOKEN_LINE_WIDTH, recorded.told.lineWidth, width);

@@ -25,6 +25,12 @@ bool beginVectorRecord(GLint size);
 // (the page then holds nothing).
 bool endVectorRecord();
 
+// Gives the recording up when the pass fails before closing it: GL leaves
+// the recording's feedback buffer, whose memory goes back, and takes
+// gl2ps's own again, empty, so that gl2ps can end its page. Nothing when
+// no recording is open.
+void abandonVectorRecord();
+
 // glLineWidth and glPointSize, told to gl2ps while a page is recorded
 // (outside glBegin and glEnd, as GL asks of them too).
 void setLineWidth(GLfloat width);

@@ -121,7 +121,14 @@ vertexRunGathering::vertexRunGathering() {
 
 vertexRunGathering::~vertexRunGathering() {
     gatherings.fetch_sub(1);
-    if (!run.open) run.release();
+    // A run still open here was left by a drawing that failed part way: it
+    // is dropped undrawn, or its vertices would swallow those of every
+    // later immediate run.
+    if (run.open) {
+        run.open = false;
+        openRuns.fetch_sub(1);
+    }
+    run.release();
 }
 
 bool runsGathered() {

@@ -22,7 +22,8 @@
 namespace trivex {
 
 // While one lives, on any thread, the runs are gathered and drawn from
-// arrays; its end gives the arrays' memory back. For the export's feedback
+// arrays; its end gives the arrays' memory back, and drops undrawn a run
+// that a failed drawing left open on its thread. For the export's feedback
 // pass, around the whole scene.
 class vertexRunGathering {
 public:

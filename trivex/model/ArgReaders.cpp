@@ -133,6 +133,14 @@ void skipComma() {
     if (PeekCmdChar() == ',') TakeCmdChar();
 }
 
+int parseText(std::string& text) {
+    TextHandle handle = ParseCmdStringHandle();
+    if (!handle) return ERR_TEXT_EXPECTED;
+    text.assign(*handle, static_cast<size_t>(GetHandleSize(handle)));
+    DisposeHandle(handle);
+    return 0;
+}
+
 int parseColorTableName(char* name) {
     char text[NAME_BUFFER_SIZE] = "";
     if (int err = ParseCmdName(text)) return err;

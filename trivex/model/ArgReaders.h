@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace trivex {
 
@@ -52,6 +53,13 @@ int parseValueList(double* values, int32_t count, int32_t* given);
 // Consumes the next character when it is ",": the separator that may stand
 // before a name or a wave in a value list.
 void skipComma();
+
+// A text of any length (a string in quotes, or a string expression) into
+// text; ERR_TEXT_EXPECTED when none can be read there. Vorn's text service
+// answers a missing text, a word that is no string and a quote left open
+// alike, without a reason: each is a text that was expected (nothing ran
+// out of memory).
+int parseText(std::string& text);
 
 // A name that Vorn knows as a colour table, copied into name (32 bytes);
 // ERR_UNKNOWN_COLOR_TABLE otherwise; a reading code as it came.

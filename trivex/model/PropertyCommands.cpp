@@ -74,13 +74,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             value.count = count;
             return ParseCmdNumberOpt(&value.numbers[count - 1], kListValueEnd);
         }
-        case valueShape::longText: {
-            TextHandle handle = ParseCmdStringHandle();
-            if (!handle) return ERR_NOMEM;
-            value.text.assign(*handle, static_cast<size_t>(GetHandleSize(handle)));
-            DisposeHandle(handle);
-            return 0;
-        }
+        case valueShape::longText: return parseText(value.text);
         case valueShape::bracedNumbers:
             value.count = 0;
             if (PeekCmdChar() != '{') return 0;

@@ -8,6 +8,7 @@
 #include "DisplayList.h"
 #include "InfoWindow.h"
 #include "ObjectList.h"
+#include "TrivexErrors.h"
 
 #include <cstdint>
 
@@ -62,8 +63,9 @@ public:
         (void)a, (void)b, (void)c, (void)d, (void)e;
         return -1;
     }
-    // 1: the scene writes no macro of its own.
-    virtual int saveMacro(const char*) { return 1; }
+    // A scene that is no group scene writes no macro of its own: the
+    // command wanted a current group scene.
+    virtual int saveMacro(const char*) { return ERR_EXPECTED_GROUP; }
     // The window's view transform from its current rotation; nothing in a
     // scene that is no window.
     virtual void applyViewTransform() {}

@@ -217,7 +217,7 @@ TEST_F(ColorWaveTest, BuildersRefuseUnfitSources) {
         {"makeColorWave={words,Rainbow}", 10058},
         {"makeTripletColorWave={complexes,Rainbow}", 10058},
         {"makeColorWave={fine,NoSuchTable}", 10044},
-        {"makeColorWave={noSuchWave,Rainbow}", 1},
+        {"makeColorWave={noSuchWave,Rainbow}", 2},
         {"makeColorWave=fine,Rainbow", 3},
     };
     for (const auto& c : cases)

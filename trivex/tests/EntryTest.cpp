@@ -76,7 +76,7 @@ TEST_F(EntryTest, ResourcesAreByteExact) {
 }
 
 TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
-    EXPECT_EQ(module->resources().errorTexts.size(), 76u);
+    EXPECT_EQ(module->resources().errorTexts.size(), 77u);
     const struct {
         int code;
         const char* text;
@@ -93,6 +93,7 @@ TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
         {10076,
          "The picture cannot be made at the window's size times its output resolution "
          "factor."},
+        {10077, "Expected a text in quotes (or a string expression)."},
     };
     for (const auto& c : cases) EXPECT_EQ(module->errorText(c.code), c.text) << c.code;
 }

@@ -70,4 +70,53 @@ TEST_F(ErrorReportTest, CodesReachTheCallerAsEachOperationRaisesThem) {
     EXPECT_EQ(attributeNames(), "red;");
 }
 
+// A value that is missing or of the wrong kind is answered with what is
+// wrong, never as a lack of memory: a text that is not there (or a word
+// that is no string) where a text belongs, a colour wave's source that
+// names no wave, a group macro without a current group scene. The refused
+// items change nothing.
+TEST_F(ErrorReportTest, MissingValuesSayWhatIsMissing) {
+    runOk("AppendToTrivex axes=CustomAxis,name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,AXISLABEL,1}");
+    runOk("ModifyTrivex ModifyObject=ax,property={0,axisLabelText,\"kept\"}");
+    constexpr int kTextExpected = 10077;
+    constexpr int kNoWave = 2;
+    constexpr int kNoGroup = 10065;
+    const struct {
+        const char* command;
+        int result;
+    } cases[] = {
+        {"ModifyTrivex userString={k1,}", kTextExpected},
+        {"ModifyTrivex userString={k1}", kTextExpected},
+        {"ModifyTrivex userString={k1,bare}", kTextExpected},
+        {"ModifyTrivex namedHookStr={h1,}", kTextExpected},
+        {"ModifyTrivex namedHookStr={hk0,bare}", kTextExpected},
+        {"ModifyTrivex ModifyObject=ax,property={0,axisLabelText,}", kTextExpected},
+        {"ModifyTrivex ModifyObject=ax,property={0,axisLabelText,nothing}", kTextExpected},
+        {"TrivexMenu appendItem={m1,bare,\"Print 1\"}", kTextExpected},
+        {"TrivexMenu appendItem={m1,\"Item\",}", kTextExpected},
+        {"ModifyTrivex MAKECOLORWAVE={noWave,Rainbow,0}", kNoWave},
+        {"ModifyTrivex MAKETRIPLETCOLORWAVE={noWave,Rainbow,0}", kNoWave},
+        {"ModifyTrivex saveGroupMacro=gm1", kNoGroup},
+    };
+    const std::string macro = macroOf(windowNamed("Plot"));
+    for (const auto& c : cases) {
+        const int code = run(c.command);
+        EXPECT_EQ(code, c.result) << c.command;
+        EXPECT_NE(vorn::commandErrorText(code), "Out of memory.") << c.command;
+    }
+    EXPECT_EQ(vorn::commandErrorText(kTextExpected),
+              "Expected a text in quotes (or a string expression).");
+    EXPECT_EQ(macroOf(windowNamed("Plot")), macro);
+    // The same items with their values are taken.
+    runOk("ModifyTrivex userString={k1,\"abc\"}");
+    runOk("ModifyTrivex namedHookStr={hk0,\"Print 1\"}");
+    runOk("TrivexMenu appendItem={m1,\"Item\",\"Print 1\"}");
+    runOk("Make/O/N=(4,4) src = p + q");
+    runOk("ModifyTrivex MAKECOLORWAVE={src,Rainbow,0}");
+    EXPECT_NE(macroOf(windowNamed("Plot")).find("userString={k1,\"abc\"}"), std::string::npos);
+    // The user menu is the plug-in's, beyond this window: the item goes.
+    runOk("TrivexMenu deleteItem=m1");
+}
+
 }  // namespace

@@ -551,4 +551,54 @@ TEST_F(ExportTest, PrintingWithoutAPrinterIsReported) {
         << vorn::history();
 }
 
+// A vector file's bytes without its creation date, which differs from one
+// export to the next.
+std::string withoutDates(const std::string& file) {
+    std::string out;
+    size_t start = 0;
+    while (start < file.size()) {
+        size_t end = file.find('\n', start);
+        end = end == std::string::npos ? file.size() : end + 1;
+        const std::string line = file.substr(start, end - start);
+        if (line.find("CreationDate") == std::string::npos) out += line;
+        start = end;
+    }
+    return out;
+}
+
+// A failure inside the EPS or PDF drawing pass, injected at each of its
+// steps (gl2ps's page begun, GL in feedback mode, the compiled lists
+// suspended, a drawing inside a vertex run with its attributes and matrix
+// pushed), ends the export as a failed allocation, without a file; the
+// window then draws as before, and later EPS and PDF exports of it are
+// the files made before the failure.
+TEST_F(ExportTest, AFailedVectorPassLeavesNothingBehind) {
+    runOk("RemoveFromTrivex object=*, displayItemNumber=-1");
+    runOk("AppendToTrivex/D surface=m, name=s");
+    runOk("AppendToTrivex/D axes=boxAxes, name=ax");
+    runOk("ModifyTrivex ModifyObject=ax,property={-1,TICKS,3}");
+    runOk("ModifyTrivex EULER={-60,20,-30}");
+    int w = 0, h = 0;
+    const std::vector<unsigned char> window = windowFrame(w, h);
+    ASSERT_FALSE(window.empty());
+    const std::string eps = withoutDates(readFile(exportTo("trivex-unwind.eps", ", EPS")));
+    const std::string pdf = withoutDates(readFile(exportTo("trivex-unwind.pdf", ", PDF")));
+    ASSERT_EQ(eps.rfind("%!PS-Adobe", 0), 0u);
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    constexpr int kFailedAllocation = 1;
+    for (const char* stage : {"page", "record", "lists", "run"})
+        for (const char* format : {"EPS", "PDF"}) {
+            SCOPED_TRACE(std::string(stage) + " " + format);
+            ASSERT_TRUE(SetEnvironmentVariableA("TRIVEX_EXPORT_FAIL_AT", stage));
+            const std::string failed =
+                exportTo("trivex-unwind-failed.eps", std::string(", ") + format, kFailedAllocation);
+            SetEnvironmentVariableA("TRIVEX_EXPORT_FAIL_AT", nullptr);
+            EXPECT_EQ(GetFileAttributesA(failed.c_str()), INVALID_FILE_ATTRIBUTES);
+            runOk("ModifyTrivex update=0");
+            EXPECT_EQ(windowFrame(w, h), window);
+            EXPECT_EQ(withoutDates(readFile(exportTo("trivex-unwind.eps", ", EPS"))), eps);
+            EXPECT_EQ(withoutDates(readFile(exportTo("trivex-unwind.pdf", ", PDF"))), pdf);
+        }
+}
+
 }  // namespace

@@ -368,6 +368,24 @@ for name in ('scale.bmp', 'scale.pdf'):
     print(f'{name}: {len(bar)} rows of the colour bar, {unframed} without its left frame')
     if len(bar) < 100 or unframed > 30:
         failures.append(f'{name}: the colour bar lacks its left frame on {unframed} of {len(bar)} rows')
+# The rest of the frame: the window draws the whole outline of the flat bar
+# (its faces set back behind their edges, which would otherwise fight over
+# the same depths, so that the window showed one side only), and the page
+# draws what the window does. Rows of the bar whose last coloured pixel has
+# no dark pixel just right of it.
+for name in ('scale.bmp', 'scale.pdf'):
+    rows = bmp(work + '/' + name) if name.endswith('.bmp') else ppm(work + '/' + name + '.ppm')
+    w = len(rows[0])
+    coloured = lambda p: max(p) - min(p) > 60
+    dark = lambda p: max(p) < 110
+    bar = [row for row in rows if any(coloured(p) for p in row[w * 4 // 5:])]
+    unframed = 0
+    for row in bar:
+        last = max(x for x in range(w * 4 // 5, w) if coloured(row[x]))
+        unframed += not any(dark(row[x]) for x in range(last + 1, min(w, last + 3)))
+    print(f'{name}: {unframed} of {len(bar)} rows of the colour bar without their right frame')
+    if len(bar) < 100 or unframed > 30:
+        failures.append(f'{name}: the colour bar lacks its right frame on {unframed} of {len(bar)} rows')
 # Point markers coloured one by one: a red and a green marker on the page
 # as in the window (a colour given inside a run of points must stay with
 # its point, not take the run's last colour for all).

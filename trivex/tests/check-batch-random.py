@@ -487,6 +487,142 @@ def problems(history):
     return found
 
 
+
+# ---- Lines that leave a value out or name nothing ----
+# A second run over the same scene: every ModifyTrivex keyword, every
+# property of every kind and the user menu, with texts missing or not
+# quoted, and waves, objects, attributes, hooks, colour tables and groups
+# that do not exist; the window draws after every few lines. Each refusal
+# must say what is wrong (never "Out of memory."), and no later draw may
+# print a GL error or a "BUG" line. The colour scale's DEPENDSON is left
+# out for now: a name of nothing there still leaves the scale unable to
+# draw.
+MISSING_RUN_LINES = 1000
+DRAW_EVERY = 20
+MISSING_TEXTS = ["", "bare", "nothing", "{}", "\"unclosed"]
+MISSING_KEYWORDS_LEFT_OUT = {"DEPENDSON"}
+MISSING_NUMBERS = ["", "nothing", "\"1\"", "{}"]
+
+
+def missing_text(rng):
+    return rng.choice(MISSING_TEXTS)
+
+
+def missing_value(rng, shape):
+    if shape == "wave":
+        return rng.choice(["noSuchWave", "", "\"m\""])
+    if shape == "text":
+        return missing_text(rng)
+    if shape == "ctab":
+        return rng.choice(["NoSuchTable", "", "\"Rainbow\""])
+    if shape == "object":
+        return rng.choice(["nothing", ""])
+    if shape == 0:
+        return ""
+    # Fewer numbers than the keyword reads, or a word or text among them.
+    given = [rng.choice(["0", "1", "0.5"]) for _ in range(rng.randrange(shape))]
+    given.insert(rng.randrange(len(given) + 1), rng.choice(MISSING_NUMBERS))
+    return ",".join(given)
+
+
+def missing_property_line(rng):
+    if rng.random() < 0.3:
+        name = rng.choice(["ax", "tri3", "rule"])
+        keyword, shape = rng.choice(AXES_WIDE + AXIS_ENTRY + AXES_FACE)
+        values = missing_value(rng, shape)
+        return f"ModifyTrivex ModifyObject={name},property={{{rng.choice(['0', '-1'])},{keyword},{values}}}"
+    name, kind = rng.choice(OBJECTS)
+    keyword, shape = rng.choice([row for row in KINDS[kind]
+                                 if row[0] not in MISSING_KEYWORDS_LEFT_OUT])
+    return f"ModifyTrivex ModifyObject={name} property={{ {keyword},{missing_value(rng, shape)}}}"
+
+
+def missing_window_line(rng, keyword):
+    shape = WINDOW[keyword]
+    text = missing_text(rng)
+    if shape == "none":
+        return f"ModifyTrivex {keyword}={rng.choice(['', 'nothing', '{}'])}"
+    if shape in (1, "test", "clipboard"):
+        return f"ModifyTrivex {keyword}={rng.choice(MISSING_NUMBERS)}"
+    if shape.startswith("{"):
+        return f"ModifyTrivex {keyword}={{{missing_value(rng, int(shape[1:-1]))}}}"
+    if shape in ("entry", "apply"):
+        what = rng.choice(["object", "attribute"])
+        return f"ModifyTrivex {keyword}={rng.choice(['0', ''])}, {what}={rng.choice(['nothing', ''])}"
+    if shape == "operation":
+        return (f"ModifyTrivex opName={rng.choice(['op9', ''])}, "
+                f"operation={rng.choice(['translate', 'noSuchOp', ''])}, data={{{missing_value(rng, 3)}}}")
+    if shape == "pair":
+        return f"ModifyTrivex {keyword}={{{rng.choice(['nothing', 'ball', ''])},{rng.choice(['missing', ''])}}}"
+    if shape == "colorwave":
+        return f"ModifyTrivex {keyword}={rng.choice(['{noSuchWave,Rainbow,0}', '{}', '{m,}', '{m,NoSuchTable,0}', '{,Rainbow}', ''])}"
+    if shape in ("hook", "hookstr", "userstring"):
+        name = rng.choice(["h1", "note", ""])
+        return f"ModifyTrivex {keyword}={rng.choice(['{' + name + ',' + text + '}', '{' + name + '}', text])}"
+    if shape == "attribute":
+        return f"ModifyTrivex {keyword}={{{rng.choice(['missing', 'violet', ''])},{missing_value(rng, 4)}}}"
+    if shape == "rename":
+        return f"ModifyTrivex {keyword}={{{rng.choice(['nothing', ''])},{rng.choice(['other', ''])}}}"
+    if shape == "name":
+        return f"ModifyTrivex {keyword}={rng.choice(['', text])}"
+    if shape == "group":
+        group = rng.choice(['"nothing"', "", "bare"])
+        return f"ModifyTrivex currentGroupObject={group}"
+    if shape == "property":
+        return missing_property_line(rng)
+    if shape == "light":
+        return f"ModifyTrivex light={rng.choice(['nothing', ''])} {rng.choice(LIGHT)[0]}={missing_value(rng, 3)}"
+    if shape == "fog":
+        return f"ModifyTrivex fog={rng.choice(['nothing', ''])} {rng.choice(FOG)[0]}={missing_value(rng, 1)}"
+    if shape == "edit":
+        return f"ModifyTrivex edit={{{rng.choice(['object', 'widget', ''])},{rng.choice(['nothing', ''])}}}"
+    raise ValueError(keyword)
+
+
+def missing_value_script(seed, count):
+    """The scene, then count lines (each keyword in turn, so that every one
+    comes up) with a draw after every DRAW_EVERY of them."""
+    rng = random.Random(seed)
+    keywords = sorted(k for k in WINDOW if k not in RARE)
+    lines = WAVES + SCENE
+    for n in range(count):
+        pick = rng.random()
+        if pick < 0.4:
+            line = missing_property_line(rng)
+        elif pick < 0.45:
+            command = rng.choice(['"Print 1"', missing_text(rng)])
+            line = f"TrivexMenu appendItem={{m{rng.randrange(3)},{missing_text(rng)},{command}}}"
+        else:
+            line = missing_window_line(rng, keywords[n % len(keywords)])
+        lines.append(line)
+        if n % DRAW_EVERY == DRAW_EVERY - 1:
+            lines.append("ModifyTrivex update=0")
+    lines.append("ModifyTrivex currentGroupObject=\"::\"")
+    lines.append("ModifyTrivex update=0")
+    return lines
+
+
+def missing_value_problems(history):
+    """What the run of missing values must not print."""
+    found = []
+    for line in history.splitlines():
+        if "Out of memory." in line:
+            found.append("a missing value answered as a lack of memory: " + line)
+        if "openGL reports error" in line:
+            found.append("a GL error at a draw: " + line)
+    return found
+
+
+def check_missing_values(vorn, work, seed):
+    """Runs the missing-value lines: a list of what went wrong."""
+    history, failure = run_batch(vorn, work, "missing",
+                                 missing_value_script(seed, MISSING_RUN_LINES)
+                                 + ["Print \"random run done\""])
+    if failure:
+        return [failure, history or ""]
+    return problems(history) + missing_value_problems(history)
+
+
 def main():
     binaries = sys.argv[1]
     seed = int(os.environ.get("TRIVEX_RANDOM_SEED", DEFAULT_SEED))
@@ -502,7 +638,9 @@ def main():
         print(failure)
         print(history or "")
         return 1
-    found = problems(history)
+    found = problems(history) + [p for p in missing_value_problems(history)
+                                 if "Out of memory." in p]
+    found += check_missing_values(vorn, work, seed)
     macro = window_macro(history)
     if macro is None:
         found.append("no window macro in the history")

@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trivex {
@@ -637,6 +639,145 @@ int plotWindow::captureToWave(const char* name) {
     return 0;
 }
 
+namespace {
+
+// Runs its undo when the scope ends, however it ends: each step of the
+// vector export's drawing pass that changes a state beyond the pass (GL's
+// render mode, gl2ps's page, the display list's mode, GL's stacks) is
+// undone by one, so that a failure part way leaves the window and gl2ps as
+// they were.
+template <class Undo>
+class undoOnExit {
+public:
+    explicit undoOnExit(Undo undo) : undo(std::move(undo)) {}
+    ~undoOnExit() {
+        if (armed) undo();
+    }
+    undoOnExit(const undoOnExit&) = delete;
+    undoOnExit& operator=(const undoOnExit&) = delete;
+    void release() { armed = false; }
+
+private:
+    Undo undo;
+    bool armed = true;
+};
+
+// A failure injected into the vector export's drawing pass, for the tests
+// of its unwinding: this variable names the stage where the pass fails as
+// when an allocation there fails (std::bad_alloc).
+constexpr char kExportFailVariable[] = "TRIVEX_EXPORT_FAIL_AT";
+
+bool failureInjectedAt(const char* stage) {
+    char wanted[32] = "";
+    const DWORD length = GetEnvironmentVariableA(kExportFailVariable, wanted, sizeof wanted);
+    return length > 0 && length < sizeof wanted && std::strcmp(wanted, stage) == 0;
+}
+
+void failIfInjectedAt(const char* stage) {
+    if (failureInjectedAt(stage)) throw std::bad_alloc();
+}
+
+// The depths of GL's matrix and attribute stacks: a drawing that fails
+// part way leaves what it pushed, which the pass pops.
+struct glStackDepths {
+    GLint modelView = 0;
+    GLint projection = 0;
+    GLint texture = 0;
+    GLint attributes = 0;
+    GLint clientAttributes = 0;
+
+    static glStackDepths now() {
+        glStackDepths d;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &d.modelView);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &d.projection);
+        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &d.texture);
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &d.attributes);
+        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &d.clientAttributes);
+        return d;
+    }
+
+    // Pops every stack down to these depths.
+    void restore() const {
+        const glStackDepths was = now();
+        if (was.modelView == modelView && was.projection == projection && was.texture == texture &&
+            was.attributes == attributes && was.clientAttributes == clientAttributes)
+            return;
+        const struct {
+            GLenum mode;
+            GLint from, to;
+        } matrices[] = {{GL_TEXTURE, was.texture, texture},
+                        {GL_PROJECTION, was.projection, projection},
+                        {GL_MODELVIEW, was.modelView, modelView}};
+        for (const auto& m : matrices) {
+            glMatrixMode(m.mode);
+            for (GLint k = m.from; k > m.to; --k) glPopMatrix();
+        }
+        for (GLint k = was.attributes; k > attributes; --k) glPopAttrib();
+        for (GLint k = was.clientAttributes; k > clientAttributes; --k) glPopClientAttrib();
+    }
+};
+
+}  // namespace
+
+// The page's drawing pass, in the window's context: gl2ps's page begun,
+// the scene recorded through GL's feedback and the page ended. gl2ps's
+// state of the page, or GL2PS_OVERFLOW when the recording did not hold the
+// whole scene. A failure (std::bad_alloc) leaves the pass through its
+// guards: the window and gl2ps are then as before it.
+int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size) {
+    makeCurrent();
+    const undoOnExit current([this] { releaseCurrent(); });
+    // Every text's glyph lists made now, outside the feedback pass (in
+    // it the texts are drawn from the blocks' triangles).
+    clearUsedFlags(fontList->list);
+    display->processFonts(fontList->list);
+    updatedUsedFonts(fontList->list);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const glStackDepths depths = glStackDepths::now();
+    // gl2ps's blocks of this page, all released when the page is done.
+    const pageArena arena;
+    GLint state =
+        gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort, GL2PS_USE_CURRENT_VIEWPORT,
+                       GL_RGBA, 0, nullptr, 0, 0, 0, kPageTextFloats, stream, "out.eps");
+    if (state != GL2PS_SUCCESS) return state;
+    // gl2ps keeps one page: one left begun would refuse every later one.
+    undoOnExit page([] { gl2psEndPage(); });
+    failIfInjectedAt("page");
+    const bool recording = beginVectorRecord(size);
+    // GL out of feedback mode, the recording's buffer given back.
+    const undoOnExit record([] { abandonVectorRecord(); });
+    failIfInjectedAt("record");
+    {
+        const undoOnExit stacks([&depths] { depths.restore(); });
+        // The feedback pass draws every object directly, not through its
+        // compiled list: Mesa's software GL, playing a compiled list in
+        // feedback mode, can leave its lock on the lists held, so that the
+        // next list call (a text's glyphs) or the context's deletion waits
+        // for ever.
+        const int32_t listMode = display->suspendCompiledLists();
+        const undoOnExit lists([this, listMode] { display->resumeCompiledLists(listMode); });
+        failIfInjectedAt("lists");
+        // The scene's vertices go to GL from arrays of the module's own,
+        // which GL's feedback reads where they lie.
+        const vertexRunGathering gathered;
+        if (failureInjectedAt("run")) {
+            // As a drawing fails inside a run: its attributes and matrix
+            // pushed, its run open.
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glPushMatrix();
+            runBegin(GL_TRIANGLES);
+            runVertex3f(0, 0, 0);
+            throw std::bad_alloc();
+        }
+        drawSceneForExport();
+    }
+    const bool whole = recording && endVectorRecord();
+    page.release();
+    state = gl2psEndPage();
+    return whole ? state : GL2PS_OVERFLOW;
+}
+
 int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName,
                              const char* fileName) {
     const bool eps = format == GL2PS_EPS;
@@ -664,53 +805,26 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     const exportBudget budget = exportMemoryBudget();
     const GLint size = feedbackBufferSize(budget.bytes);
     GLint state = GL2PS_OVERFLOW;
+    int result = 0;
     if (size > 0) {
         // Lists compiled inside the feedback pass would put their line
         // widths and point sizes into the record as well, at the wrong
         // places: a window whose lists a capture let go draws them anew
         // first.
         if (compileNeeded) redraw();
-        makeCurrent();
-        // Every text's glyph lists made now, outside the feedback pass (in
-        // it the texts are drawn from the blocks' triangles).
-        clearUsedFlags(fontList->list);
-        display->processFonts(fontList->list);
-        updatedUsedFonts(fontList->list);
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        // gl2ps's blocks of this page, all released when the page is done.
-        const pageArena arena;
-        state = gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort,
-                               GL2PS_USE_CURRENT_VIEWPORT, GL_RGBA, 0, nullptr, 0, 0, 0,
-                               kPageTextFloats, stream, "out.eps");
-        if (state == GL2PS_SUCCESS) {
-            const bool recording = beginVectorRecord(size);
-            // The feedback pass draws every object directly, not through its
-            // compiled list: Mesa's software GL, playing a compiled list in
-            // feedback mode, can leave its lock on the lists held, so that
-            // the next list call (a text's glyphs) or the context's deletion
-            // waits for ever.
-            const int32_t listMode = display->suspendCompiledLists();
-            {
-                // The scene's vertices go to GL from arrays of the module's
-                // own, which GL's feedback reads where they lie.
-                const vertexRunGathering gathered;
-                drawSceneForExport();
-            }
-            display->resumeCompiledLists(listMode);
-            const bool whole = recording && endVectorRecord();
-            state = gl2psEndPage();
-            if (!whole) state = GL2PS_OVERFLOW;
+        try {
+            state = drawVectorPage(format, title, stream, size);
+        } catch (const std::bad_alloc&) {
+            // The pass has undone its steps; the file is given up.
+            result = ERR_NOMEM;
         }
-        releaseCurrent();
     }
-    int result = 0;
-    if (state == GL2PS_OVERFLOW) {
+    if (result == 0 && state == GL2PS_OVERFLOW) {
         // The feedback does not fit in the most memory the export may take:
         // the file is given up.
         reportVectorRefused(size, budget);
         result = ERR_VECTOR_TOO_LARGE;
-    } else if (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) {
+    } else if (result == 0 && state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK) {
         result = ERR_UNKNOWN_ERROR;
     }
     // Only a whole picture takes the file's name.

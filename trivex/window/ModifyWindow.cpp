@@ -26,9 +26,6 @@ namespace {
 
 // Degrees to the trackball's angles (sign reversed).
 constexpr double kMinusRadiansPerDegree = -0.017453292519943295;
-// What the colour-wave builders answer when no source wave is named; the
-// code that macros written for them expect.
-constexpr int kNoColorWaveSource = 1;
 // The most recompiles that TEST times.
 constexpr int32_t kMostTestRounds = 1000;
 
@@ -76,10 +73,7 @@ int readNameAndText(char* name, std::string& text) {
     TakeCmdChar();
     if (int err = ParseCmdName(name)) return err;
     if (PeekCmdChar() == ',') TakeCmdChar();
-    TextHandle handle = ParseCmdStringHandle();
-    if (!handle) return ERR_NOMEM;
-    text.assign(*handle, static_cast<size_t>(GetHandleSize(handle)));
-    DisposeHandle(handle);
+    if (int err = parseText(text)) return err;
     if (PeekCmdChar() != '}') return ERR_BAD_VALUE;
     TakeCmdChar();
     return 0;
@@ -280,7 +274,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
             TakeCmdChar();
             WaveHandle wave = ParseCmdWave();
-            if (!wave) return kNoColorWaveSource;
+            if (!wave) return ERR_NO_WAVE;
             if (PeekCmdChar() == ',') TakeCmdChar();
             if (int err = ParseCmdName(name)) return err;
             if (PeekCmdChar() == ',') TakeCmdChar();

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace trivex {
 
@@ -123,6 +124,9 @@ public:
     int savePicture(int32_t mode);
     int saveBitmapFile(int32_t flags, const char* pathName, const char* fileName);
     int captureToWave(const char* name);
+    // The drawing pass of an EPS or PDF page into the stream, with a
+    // feedback buffer of size floats: gl2ps's state of the page.
+    int32_t drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size);
     // EPS (gl2ps format 1) or PDF (3) into the file.
     int exportVector(int32_t format, int32_t flags, const char* pathName, const char* fileName);
     // ExportTrivex on the window: its keywords, with the flags and the /P

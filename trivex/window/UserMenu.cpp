@@ -1,5 +1,6 @@
 #include "UserMenu.h"
 
+#include "ArgReaders.h"
 #include "NameRules.h"
 #include "TrivexErrors.h"
 
@@ -36,16 +37,8 @@ enum : int {
 
 int readItemText(std::string& out) {
     if (PeekCmdChar() == ',') TakeCmdChar();
-    TextHandle handle = ParseCmdStringHandle();
-    if (!handle) return ERR_NOMEM;
-    const auto size = static_cast<size_t>(GetHandleSize(handle));
-    if (size > kMaxItemText) {
-        DisposeHandle(handle);
-        return ERR_TEXT_TOO_LONG;
-    }
-    out.assign(*handle, size);
-    DisposeHandle(handle);
-    return 0;
+    if (int err = parseText(out)) return err;
+    return out.size() > kMaxItemText ? ERR_TEXT_TOO_LONG : 0;
 }
 
 }  // namespace

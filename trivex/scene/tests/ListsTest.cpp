@@ -725,8 +725,9 @@ TEST_F(ListsTest, GroupMacroTakesTheFirstFreeProcedureName) {
               "\tModifyTrivex currentGroupObject=\"::\"\r\r"
               "\r"
               "End\r");
-    // A window's own scene writes no group macro.
-    EXPECT_EQ(fn<int(void*, const char*)>("ProbeSaveGroupMacro")(scene, "H"), 1);
+    // A window's own scene writes no group macro: the command wanted a
+    // current group scene (10065).
+    EXPECT_EQ(fn<int(void*, const char*)>("ProbeSaveGroupMacro")(scene, "H"), 10065);
 }
 
 // The private macro that duplicates an object: its text as Vorn receives
