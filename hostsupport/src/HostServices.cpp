@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -47,13 +48,21 @@ int cursor(int code) {
     return result(HostCall1(CB_CURSOR, ToItem(code)));
 }
 
+// Lines written through ZULHistoryNotice.
+std::atomic<uint32_t> historyNotices{0};
+
 // The four-character code of text on the clipboard.
 constexpr uint32_t kScrapText = ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T';
 
 }  // namespace
 
 int ZULHistoryNotice(const char* text) {
+    historyNotices.fetch_add(1, std::memory_order_relaxed);
     return result(HostCall1(CB_HISTORY, ToItem(text)));
+}
+
+uint32_t ZULHistoryNoticeCount() {
+    return historyNotices.load(std::memory_order_relaxed);
 }
 
 int ZULResNotice(int resourceId, int item) {

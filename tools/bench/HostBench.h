@@ -5,7 +5,7 @@
 //
 // Each benchmark program is run as  NAME.exe FOLDER RUNS  and prints one
 // line per case and size, fields separated by tabs:
-//   case  size  median-seconds  runs  [peak_mb=MB]
+//   case  size  median-seconds  runs  [peak_mb=MB] [other fields: NAME=VALUE]
 // or, when the case failed,
 //   case  size  error  what-failed
 // Header-only: each benchmark program links the stand-in host whole.
@@ -162,13 +162,67 @@ inline void reportError(const Case& c, const std::string& what) {
     std::fflush(stdout);
 }
 
+// The timed runs of a case after its warm-up, which took `warm` seconds:
+// options.runs of them, fewer for a slow case so that the runs together stay
+// within the budget (never fewer than three). `before` and `after`, where
+// given, run untimed around each run. The median in *median, or what went
+// wrong.
+inline std::string timedRuns(const Options& options, double warm, const Run& run, const Run& before,
+                             const Run& after, double* median, int* runsMade) {
+    using clock = std::chrono::steady_clock;
+    const auto untimed = [](const Run& step) { return step ? step() : std::string(); };
+    int runs = options.runs;
+    if (warm * runs > kBudgetSeconds)
+        runs = std::max(3, static_cast<int>(kBudgetSeconds / std::max(warm, 1e-9)));
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        std::string problem = untimed(before);
+        if (!problem.empty()) return problem;
+        const auto t0 = clock::now();
+        problem = run();
+        seconds.push_back(std::chrono::duration<double>(clock::now() - t0).count());
+        if (problem.empty()) problem = untimed(after);
+        if (!problem.empty()) return problem;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    *median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    *runsMade = runs;
+    return {};
+}
+
+// The median of a warm-up and then timed runs of `run` (timedRuns), or NaN
+// when a run failed: a second way of timing a case, reported as a field of
+// its line.
+inline double medianSeconds(const Options& options, const Run& run) {
+    using clock = std::chrono::steady_clock;
+    const auto w0 = clock::now();
+    if (!run().empty()) return std::nan("");
+    const double warm = std::chrono::duration<double>(clock::now() - w0).count();
+    double median = 0;
+    int runs = 0;
+    if (!timedRuns(options, warm, run, nullptr, nullptr, &median, &runs).empty())
+        return std::nan("");
+    return median;
+}
+
+// The field of a case's line that gives its time with the memory of one run
+// serving the next (the reference's "reused" mode): "reused=SECONDS", or
+// nothing when that time could not be had.
+inline std::string reusedField(double seconds) {
+    if (std::isnan(seconds)) return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "reused=%.6f", seconds);
+    return text;
+}
+
 // Times a case: a warm-up run that also checks the result (`check`, which
-// says what is wrong or nothing), then the timed runs; prints the case's
-// line, with the peak memory in MB that `peakMB` reads after the runs as a
-// fifth field "peak_mb=" when it is given, and the `fields` after it. The number of runs comes down for
-// a slow case so that the runs together stay within the budget. `before` and
-// `after`, where given, run untimed around each run (the warm-up's too): what
-// a run needs set up afresh, and what it leaves to be undone.
+// says what is wrong or nothing), then the timed runs (timedRuns); prints
+// the case's line, with the peak memory in MB that `peakMB` reads after the
+// runs as a fifth field "peak_mb=" when it is given, and the `fields` after
+// it. `before` and `after`, where given, run untimed around each run (the
+// warm-up's too): what a run needs set up afresh, and what it leaves to be
+// undone.
 inline void timeCase(
     const Case& c, const Options& options, const Run& run,
     const Run& check = [] { return std::string(); }, const Run& before = nullptr,
@@ -186,25 +240,16 @@ inline void timeCase(
     if (problem.empty()) problem = untimed(after);
     if (!problem.empty()) return fail(problem);
 
-    int runs = options.runs;
-    if (warm * runs > kBudgetSeconds)
-        runs = std::max(3, static_cast<int>(kBudgetSeconds / std::max(warm, 1e-9)));
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        problem = untimed(before);
-        if (!problem.empty()) return fail(problem);
-        const auto t0 = clock::now();
-        problem = run();
-        seconds.push_back(std::chrono::duration<double>(clock::now() - t0).count());
-        if (problem.empty()) problem = untimed(after);
-        if (!problem.empty()) return fail(problem);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    double median = 0;
+    int runs = 0;
+    problem = timedRuns(options, warm, run, before, after, &median, &runs);
+    if (!problem.empty()) return fail(problem);
     std::printf("%s\t%s\t%.6f\t%d", c.name.c_str(), c.size.c_str(), median, runs);
     if (peakMB) std::printf("\tpeak_mb=%.0f", peakMB());
-    if (fields) std::printf("\t%s", fields().c_str());
+    if (fields) {
+        const std::string more = fields();
+        if (!more.empty()) std::printf("\t%s", more.c_str());
+    }
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -3,11 +3,13 @@
 
     table.py OURS.tsv REFERENCE.tsv [TABLE.tsv]
 
-One row per case and size: our median time; the reference's as Python runs
-it by default (new memory on every call) and our ratio to it; the
-reference's with its freed memory reused and our ratio to that; and, on the
-row of the larger size, how our time and the default reference's grew from
-the size a quarter as large. The references and any case that could not be
+One row per case and size: our median time with new memory on every run
+(the case's time) and the reference's as Python runs it by default (new
+memory on every call), and the ratio of the two; our time with the memory
+of one run serving the next (where our line gives one, "reused=") and the
+reference's with its freed memory reused, and the ratio of those; and, on
+the row of the larger size, how our time and the default reference's grew
+from the size a quarter as large. The references and any case that could not be
 measured follow the table. With TABLE.tsv the same rows are also written
 there, tab-separated.
 """
@@ -100,6 +102,14 @@ def field_mb(row, key):
     return None
 
 
+def field_seconds(row, key):
+    """A time of our row (key=SECONDS), when it reports one."""
+    for field in row or []:
+        if field.startswith(key + '='):
+            return float(field[len(key) + 1:])
+    return None
+
+
 def fmt(value, digits):
     return '-' if value is None else f'{value:.{digits}f}'
 
@@ -118,14 +128,17 @@ def main():
     for case, _size in order:
         if case not in cases:
             cases.append(case)
-    header = ['case', 'size', 'ours (s)', 'ref (s)', 'ours/ref', 'ref reused (s)',
-              'ours/reused', 'VTK (s)', 'ours/VTK', 'VTK MC (s)', 'ours x4', 'ref x4', 'peak MB']
+    header = ['case', 'size', 'ours (s)', 'ref (s)', 'ours/ref', 'ours reused (s)',
+              'ref reused (s)', 'ours/reused', 'VTK (s)', 'ours/VTK', 'VTK MC (s)', 'ours x4', 'ref x4', 'peak MB']
     rows, notes, references = [], [], {}
     for case in cases:
         label = LABELS.get(case, case)
         previous = None
         for size in [size for c, size in order if c == case]:
             o = seconds(ours.get((case, size)))
+            # Ours with its memory reused, where the case can keep it; else
+            # its only time stands against the reference's reused one.
+            o_reused = field_seconds(ours.get((case, size)), 'reused') if o is not None else None
             r = seconds(ref.get((case, size, 'fresh')))
             w = seconds(ref.get((case, size, 'reused')))
             v = seconds(ref.get((case, size, 'vtk')))
@@ -138,7 +151,8 @@ def main():
             # time would stand.
             none = no_reference(ref.get((case, size, 'fresh')))
             rows.append([label, size, fmt(o, 4), 'no tool' if none else fmt(r, 4),
-                         fmt(ratio(o, r), 2), fmt(w, 4), fmt(ratio(o, w), 2), fmt(v, 4),
+                         fmt(ratio(o, r), 2), fmt(o_reused, 4), fmt(w, 4),
+                         fmt(ratio(o if o_reused is None else o_reused, w), 2), fmt(v, 4),
                          fmt(ratio(o, v), 2), fmt(mc, 4), fmt(growth, 2), fmt(ref_growth, 2),
                          fmt(peak_mb(ours.get((case, size))), 0)])
             first, last = (field_mb(ours.get((case, size)), k) for k in ('first_mb', 'last_mb'))
@@ -172,9 +186,15 @@ def main():
         print(line(r))
     print()
     print('Medians of the runs: ours in-process under Wine; the reference by Debian\'s')
-    print('Python 3, each case in a process of its own. "ref": as Python runs it by')
-    print('default, new memory on every call; "ref reused": the C library keeps freed')
-    print('memory for the next call. "VTK": vtkFlyingEdges3D for the extractions, an')
+    print('Python 3, each case in a process of its own. "ours" and "ref": new memory on')
+    print('every run (ours as it runs in Vorn; the reference as Python runs it by')
+    print('default), and "ours/ref" is the ratio of these two columns. "ours reused" and')
+    print('"ref reused": the memory of one run serves the next (ours keeping its buffers')
+    print('where the case allows; the C library keeping the reference\'s freed memory),')
+    print('and "ours/reused" is "ours reused" over "ref reused", or "ours" over "ref')
+    print('reused" where ours has no reused time (its waves and GL lists are made anew')
+    print('by the host on every run). "ours/VTK" is "ours" over "VTK", both with new')
+    print('memory on every run. "VTK": vtkFlyingEdges3D for the extractions, an')
     print('off-screen VTK render at the window\'s size for the drawing rows; "VTK MC":')
     print('vtkMarchingCubes. "x4": a time over the time at the size before it (a quarter')
     print('of it; a tenth for the scatters). "peak MB": our peak resident memory in the case.')

@@ -3,14 +3,14 @@
 // of triangles (SAVETOWAVE, marching tetrahedra), drawn into a plot window
 // of the case's size by marching tetrahedra and by marching cubes (a
 // compile and draw: setting the iso value makes the scene compile again,
-// which extracts the surface and compiles its GL calls, and draw; the
-// command then draws once more, as every ModifyTrivex does), and drawn
-// again from what was compiled (the draw alone, by a ModifyTrivex command
-// that changes nothing). The extraction that
-// these read is also timed on its own, as the library does it (marching
-// tetrahedra as the save takes them, and with the fill's normals; marching
-// cubes with normals). Reports; asserts nothing beyond a check that the
-// triangles lie on the sphere.
+// which extracts the surface and compiles its GL calls, and draw once), and
+// drawn again from what was compiled (the draw alone, by a ModifyTrivex
+// command that changes nothing). The extraction that these read is also
+// timed on its own, as the library does it (marching tetrahedra as the save
+// takes them, and with the fill's normals; marching cubes with normals),
+// into new memory on every run and, as the "reused=" field, into the
+// buffers of the run before. Reports; asserts nothing beyond a check that
+// the triangles lie on the sphere.
 //   trivex_iso_bench.exe FOLDER RUNS
 #include "HostBench.h"
 #include "IsoExtract.h"
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -96,14 +97,31 @@ void timeExtraction(const hostbench::Case& c, const hostbench::Options& options)
         c.name == "iso_extract_cubes" ? trivex::isoMethod::cubes : trivex::isoMethod::tetrahedra;
     request.normals = c.name != "iso_extract_tetra";
     for (double& step : request.normalSteps) step = 0.01;
+    // Fresh: each run's triangles in new memory, as a caller that keeps
+    // nothing between extractions has them (the case's time). Reused: the
+    // buffers of the run before serve again (the "reused=" field), as the
+    // reference's reused mode keeps its freed memory.
     trivex::isoMesh mesh;
+    const double reused = hostbench::medianSeconds(options, [&] {
+        const int err = trivex::extractIsoSurface(grid, request, mesh);
+        return err ? "error " + std::to_string(err) : std::string();
+    });
     hostbench::timeCase(
         c, options,
         [&] {
-            const int err = trivex::extractIsoSurface(grid, request, mesh);
-            return err ? "error " + std::to_string(err) : std::string();
+            trivex::isoMesh fresh;
+            const int err = trivex::extractIsoSurface(grid, request, fresh);
+            if (err) return "error " + std::to_string(err);
+            mesh = std::move(fresh);
+            return std::string();
         },
-        [&] { return checkMesh(mesh, c); });
+        [&] { return checkMesh(mesh, c); }, nullptr,
+        [&] {
+            // The run's triangles go before the next run, untimed.
+            mesh = trivex::isoMesh();
+            return std::string();
+        },
+        hostbench::Measure(), [reused] { return hostbench::reusedField(reused); });
 }
 
 int main(int argc, char** argv) {
@@ -182,9 +200,8 @@ int main(int argc, char** argv) {
                 hostbench::timeCase(c, options, hostbench::commandRun("ModifyTrivex update=1"));
                 continue;
             }
-            // A changed property compiles the scene again and draws it (the
-            // command then draws the window once more, as every ModifyTrivex
-            // does).
+            // A changed property compiles the scene again and draws it; the
+            // command's own draw has nothing more to show.
             hostbench::timeCase(c, options, [&] {
                 if (int err = run(setIso)) return failed(setIso, err);
                 return std::string();

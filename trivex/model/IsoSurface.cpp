@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace trivex {
 namespace {
@@ -167,14 +166,17 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
     inheritedRow<isoSurface, baseRow::colorMaterialFront>(),
     inheritedRow<isoSurface, baseRow::colorMaterialBack>(),
     inheritedRow<isoSurface, baseRow::shininess>(),
-    // Writes the triangles to a wave of the given name.
-    {"SAVETOWAVE", valueShape::text, 0,
-     [](isoSurface& item, const propertyValue& value) -> int {
-         char waveName[NAME_BUFFER_SIZE] = "";
-         if (int err = saveWaveName(value.text, waveName)) return err;
-         return item.saveToWave(waveName);
-     },
-     nullptr},
+    // Writes the triangles to a wave of the given name; nothing drawn
+    // changes.
+    writingWave<isoSurface>([](const isoSurface& item) { return item.savedWave; },
+                            {"SAVETOWAVE", valueShape::text, 0,
+                             [](isoSurface& item, const propertyValue& value) -> int {
+                                 char waveName[NAME_BUFFER_SIZE] = "";
+                                 item.savedWave = nullptr;
+                                 if (int err = saveWaveName(value.text, waveName)) return err;
+                                 return item.saveToWave(waveName);
+                             },
+                             nullptr}),
 };
 constexpr propertyTable kIsoProperties(kIsoRows);
 
@@ -190,47 +192,79 @@ void isoSurface::getBounds(boxLimits& limits) {
 
 namespace {
 
-// The triangles of a save, kept block by block as the extraction hands
-// them on: no block is copied while the surface grows.
-struct savedBlocks {
-    std::vector<std::vector<float>> blocks;
+// The vertices of a save's first pass, counted block by block as the
+// extraction hands them on; the block's buffer serves every block.
+struct vertexTally {
     int64_t vertices = 0;
 
+    static void take(void* context, const float*, const float*, int64_t count, bool) {
+        static_cast<vertexTally*>(context)->vertices += count;
+    }
+};
+
+// The second pass: each block's vertices straight into the wave's columns
+// x, y and z, a row per vertex. Rows past the wave's are not written.
+struct columnWriter {
+    float* x = nullptr;
+    float* y = nullptr;
+    float* z = nullptr;
+    int64_t rows = 0;
+    int64_t row = 0;
+    bool overflow = false;
+
     static void take(void* context, const float* v, const float*, int64_t count, bool) {
-        auto* self = static_cast<savedBlocks*>(context);
-        self->blocks.emplace_back(v, v + 3 * count);
-        self->vertices += count;
+        auto* self = static_cast<columnWriter*>(context);
+        if (count > self->rows - self->row) {
+            self->overflow = true;
+            count = self->rows - self->row;
+        }
+        float* __restrict x = self->x + self->row;
+        float* __restrict y = self->y + self->row;
+        float* __restrict z = self->z + self->row;
+        for (int64_t r = 0; r < count; ++r) {
+            x[r] = v[3 * r];
+            y[r] = v[3 * r + 1];
+            z[r] = v[3 * r + 2];
+        }
+        self->row += count;
     }
 };
 
 }  // namespace
 
 int isoSurface::saveToWave(const char* waveName) {
+    savedWave = nullptr;
     try {
         sampleGrid grid;
         if (int err = openVolume(*this, grid)) return err;
+        // The extraction spins the cursor; the arrow comes back however the
+        // save ends.
+        struct arrowAtEnd {
+            ~arrowAtEnd() { ArrowCursor(); }
+        } arrow;
         // The save takes its triangles from the data as they are now,
-        // whatever the last drawing showed, in data coordinates.
+        // whatever the last drawing showed, in data coordinates. The first
+        // pass counts them, so that the wave is made at its size and the
+        // second writes them where they stay: no copy of the surface is
+        // held on the way.
         abortPoll poll(nullptr);
-        savedBlocks saved;
+        vertexTally tally;
         isoBlockSink sink;
-        sink.take = savedBlocks::take;
-        sink.context = &saved;
+        sink.take = vertexTally::take;
+        sink.context = &tally;
         isoRequest request;
         request.iso = isoValue;
         request.poll = abortPoll::stopped;
         request.pollContext = &poll;
         request.sink = &sink;
         isoMesh block;
-        const int stop = extractIsoSurface(grid, request, block);
-        ArrowCursor();
-        if (stop) return stop;
-        if (saved.vertices <= 0) {
+        if (const int stop = extractIsoSurface(grid, request, block)) return stop;
+        if (tally.vertices <= 0) {
             ZULHistoryNotice("A valid isosurface is needed for this command.\r");
             return 0;
         }
-        if (saved.vertices > INT32_MAX) return ERR_WAVE_TOO_LARGE;
-        const int32_t rows = static_cast<int32_t>(saved.vertices);
+        if (tally.vertices > INT32_MAX) return ERR_WAVE_TOO_LARGE;
+        const int32_t rows = static_cast<int32_t>(tally.vertices);
         // The volume itself is never the destination: it is being read.
         if (FindWaveByName(waveName) == waveRef->wave) return ERR_NAME_EXISTS;
         const int32_t sizes[4] = {rows, 3, 0, 0};
@@ -239,18 +273,28 @@ int isoSurface::saveToWave(const char* waveName) {
         if (!out) return ERR_NOMEM;
         auto* data = static_cast<float*>(GetWaveDataPtr(out));
         if (!data) return ERR_NOMEM;
-        // Columns x, y and z, a row per vertex.
-        float* x = data;
-        float* y = data + rows;
-        float* z = data + 2 * static_cast<int64_t>(rows);
-        int32_t row = 0;
-        for (const std::vector<float>& b : saved.blocks)
-            for (size_t p = 0; p < b.size(); p += 3, ++row) {
-                x[row] = b[p];
-                y[row] = b[p + 1];
-                z[row] = b[p + 2];
-            }
+        // A wave once made is filled to its end: the user had the count's
+        // pass to stop the save, and a stop now would leave the wave that
+        // was replaced half written. The block's buffer from the first pass
+        // serves again.
+        columnWriter columns;
+        columns.x = data;
+        columns.y = data + rows;
+        columns.z = data + 2 * static_cast<int64_t>(rows);
+        columns.rows = rows;
+        sink.take = columnWriter::take;
+        sink.context = &columns;
+        request.poll = nullptr;
+        const int err = extractIsoSurface(grid, request, block);
         NoteWaveModified(out);
+        savedWave = out;
+        if (err) return err;
+        // The same data give the same triangles; should they not, the rows
+        // written stay and the save says so.
+        if (columns.overflow || columns.row != rows) {
+            ZULHistoryNotice("Isosurface must be updated before saving to wave.\r");
+            return ERR_UNSPECIFIED;
+        }
         return 0;
     } catch (const std::bad_alloc&) {
         return ERR_NOMEM;

@@ -31,6 +31,9 @@ public:
     // name. Without triangles a line goes to the history and nothing is
     // made (0). 0, or the code that stopped it (57 on an abort).
     int saveToWave(const char* waveName);
+    // The wave the last save wrote, or null when it wrote none (not part
+    // of the object's settings: a copy starts without one).
+    WaveHandle savedWave = nullptr;
 
     // ---- fields, after the surface's ----
     double isoValue = 0;

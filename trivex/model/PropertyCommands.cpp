@@ -133,18 +133,21 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
     return ERR_UNKNOWN_PROPERTY;
 }
 
-int readObjectProperty(itemObject& item) {
+int readObjectProperty(itemObject& item, propertyOutcome* outcome) {
+    if (outcome) *outcome = propertyOutcome();
     // The axes' keywords come after the index of the part they address.
     if (item.kind == KIND_AXES) return readAxesProperty(static_cast<axes&>(item));
-    return readTableProperty(item, item.properties());
+    return readTableProperty(item, item.properties(), outcome);
 }
 
-int readTableProperty(itemObject& item, const propertySet& rows) {
+int readTableProperty(itemObject& item, const propertySet& rows, propertyOutcome* outcome) {
+    if (outcome) *outcome = propertyOutcome();
     int32_t row = -1;
     if (int err = itemObject::beginProperty(rows.keywords(), &row)) return err;
     skipEqualSign();
     if (int err = readRowValue(item, rows, row)) return err;
     itemObject::endProperty();
+    if (outcome) outcome->drawsNothing = rows.drawsNothing(item, row, &outcome->writtenWave);
     return 0;
 }
 

@@ -43,13 +43,23 @@ int readNewValue(const propertyRow<T>& row, bool hasCurrent, propertyValue& valu
     return readNewValue(row.shape, row.count, hasCurrent, row.format, row.refused, value, take);
 }
 
+// What a property command changed besides the object's fields.
+struct propertyOutcome {
+    // The command changed nothing the object draws (propertyRow::writtenWave)
+    // and wrote this wave, or none.
+    bool drawsNothing = false;
+    WaveHandle writtenWave = nullptr;
+};
+
 // One property command of the object through its kind's rows: an optional
 // "=", "{", a keyword of the rows, an optional "=", the value, and an
 // optional "}". 0, the reader's or the setter's code, or the keyword
-// reader's code for a keyword no row has.
-int readObjectProperty(itemObject& item);
+// reader's code for a keyword no row has. After a success, *outcome (when
+// given) tells what the command changed.
+int readObjectProperty(itemObject& item, propertyOutcome* outcome = nullptr);
 // The same through the given rows, which belong to the item's kind.
-int readTableProperty(itemObject& item, const propertySet& rows);
+int readTableProperty(itemObject& item, const propertySet& rows,
+                      propertyOutcome* outcome = nullptr);
 // The value of one row, read from the command after the row's keyword,
 // and stored. 0, the reader's or the setter's code.
 int readRowValue(itemObject& item, const propertySet& rows, int32_t row);

@@ -147,6 +147,12 @@ struct propertyRow {
     // of their own give that code; kOwnRule for a row whose setter holds
     // its numbers to the rule itself.
     int refused = ERR_BAD_PARAMETER;
+    // A row whose command changes nothing the object draws but writes a
+    // wave (a save of the object's geometry): the wave its last command
+    // wrote, or null when it wrote none. The scene compiles again after
+    // such a command only when it shows that wave. Null for every row that
+    // changes the drawing.
+    WaveHandle (*writtenWave)(const T& target) = nullptr;
 };
 
 // The answer of a row whose setter holds its numbers to the rule itself:
@@ -157,6 +163,14 @@ inline constexpr int kOwnRule = -1;
 template <class T>
 constexpr propertyRow<T> refusing(int code, propertyRow<T> row) {
     row.refused = code;
+    return row;
+}
+
+// The row as one that draws nothing and writes the wave that written
+// gives (propertyRow::writtenWave).
+template <class T>
+constexpr propertyRow<T> writingWave(WaveHandle (*written)(const T& target), propertyRow<T> row) {
+    row.writtenWave = written;
     return row;
 }
 
@@ -260,6 +274,9 @@ public:
     // keep (propertyRow::refused).
     virtual valueFormat format(int32_t row) const = 0;
     virtual int refused(int32_t row) const = 0;
+    // Whether the row changes nothing the item draws (its command writes
+    // a wave), with the wave it last wrote, or null, in *written.
+    virtual bool drawsNothing(const itemObject& item, int32_t row, WaveHandle* written) const = 0;
 
     // Whether a wave-valued row reads the wave from the item (rowsReferTo).
     bool refersTo(const itemObject& item, WaveHandle wave) const {
@@ -313,6 +330,11 @@ public:
     }
     valueFormat format(int32_t row) const override { return rows_[row].format; }
     int refused(int32_t row) const override { return rows_[row].refused; }
+    bool drawsNothing(const itemObject& item, int32_t row, WaveHandle* written) const override {
+        const propertyRow<T>& r = rows_[row];
+        *written = r.writtenWave ? r.writtenWave(static_cast<const T&>(item)) : nullptr;
+        return r.writtenWave != nullptr;
+    }
 
     const propertyRow<T>& operator[](std::size_t row) const { return rows_[row]; }
 

@@ -138,9 +138,19 @@ int trivexBase::clearDisplayList() {
 int trivexBase::modifyObject(const char* objectName) {
     itemObject* object = objects ? objects->findByName(objectName) : nullptr;
     if (!object) return ERR_UNKNOWN_OBJECT;
-    const int result = readObjectProperty(*object);
-    if (result == 0 && !recordingMacro) recompile();
+    propertyOutcome outcome;
+    const int result = readObjectProperty(*object, &outcome);
+    if (result == 0 && !recordingMacro && (!outcome.drawsNothing || showsWave(outcome.writtenWave)))
+        recompile();
     return result;
+}
+
+bool trivexBase::showsWave(WaveHandle wave) const {
+    if (!wave) return false;
+    // The window's scene holds every group scene: its objects are asked.
+    const trivexBase* top = this;
+    while (top->parentScene) top = top->parentScene;
+    return top->objects && top->objects->usesWave(wave);
 }
 
 int trivexBase::reloadChangedData() {

@@ -46,7 +46,9 @@ public:
     virtual int initialise(int32_t unused, int32_t showInfo);
     virtual int clearDisplayList();
     // The named object parses one property of the command line; the scene
-    // recompiles after a success unless a macro is being recorded.
+    // recompiles after a success unless a macro is being recorded, or the
+    // property changed nothing drawn (a save to a wave that no object of
+    // the window shows).
     virtual int modifyObject(const char* objectName);
     virtual int addDefaultAxes() { return 0; }
     virtual int redraw();
@@ -188,6 +190,9 @@ public:
     const char* sceneName() const { return name; }
     // The scene that holds this one as a group object; null for a window.
     trivexBase* parent() const { return parentScene; }
+    // Whether an object of the window that holds this scene (in any of its
+    // group scenes too) draws from the wave.
+    bool showsWave(WaveHandle wave) const;
     void setParent(trivexBase* scene) { parentScene = scene; }
     objectList* objectItems() const { return objects; }
     attributeList* attributeItems() const { return attributes; }

@@ -1,6 +1,7 @@
 // The isosurface and the voxelgram of a real plot window: made by
 // AppendToTrivex, set by their properties, written to the window's
 // recreation macro, and the isosurface's triangles saved to a wave.
+#include "IsoExtract.h"
 #include "TrivexFixture.h"
 
 #include "vorn/WaveHeader.h"
@@ -429,6 +430,48 @@ TEST_F(IsoSurfaceTest, AnUnlitFillShowsItsFrontColourOnOneSideAndItsBackColourOn
             << k.window << ": the sides show " << seen[0].size() << " and " << seen[1].size()
             << " colours, the first " << (*seen[0].begin())[0] << "," << (*seen[0].begin())[1]
             << "," << (*seen[0].begin())[2];
+    }
+}
+
+// A surface of many thousand triangles, which the extraction hands on in
+// several blocks: the save writes every triangle of the tetrahedra, in the
+// extraction's order and at its coordinates, into the wave's three columns,
+// and a second save over the same wave writes the same rows.
+TEST_F(IsoSurfaceTest, ASaveOfManyBlocksHoldsEveryTriangleInOrder) {
+    const int32_t n = 40;
+    WaveHandle vol = makeVolume("ball", n, n, n, [](int i, int j, int k) {
+        return std::sqrt((i - 19.3) * (i - 19.3) + (j - 20.1) * (j - 20.1) +
+                         (k - 18.7) * (k - 18.7));
+    });
+    ASSERT_TRUE(vol);
+    for (int d = 0; d < 3; ++d) vorn::setWaveDimScale(vol, d, 0.5, -3.0 + d);
+    runOk("AppendToTrivex/D isoSurface=ball,name=iso");
+    runOk("ModifyTrivex ModifyObject=iso property={isoValue,15.25}");
+
+    trivex::sampleGrid grid;
+    const int32_t sizes[4] = {n, n, n, 0};
+    ASSERT_EQ(grid.init(vorn::waveData(vol), 4, sizes), 0);
+    for (int d = 0; d < 3; ++d) {
+        grid.deltas[d] = 0.5;
+        grid.offsets[d] = -3.0 + d;
+    }
+    trivex::isoRequest request;
+    request.iso = 15.25;
+    trivex::isoMesh mesh;
+    ASSERT_EQ(trivex::extractIsoSurface(grid, request, mesh), 0);
+    // More triangles than a few blocks of the extraction hold.
+    ASSERT_GT(mesh.triangleCount(), 3 * 4096);
+
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
+        const auto saved = points("tris");
+        ASSERT_EQ(static_cast<int64_t>(saved.size()), mesh.vertexCount());
+        int64_t differing = 0;
+        for (size_t v = 0; v < saved.size(); ++v)
+            for (int c = 0; c < 3; ++c)
+                if (saved[v][c] != mesh.vertices[3 * v + c]) ++differing;
+        EXPECT_EQ(differing, 0);
     }
 }
 

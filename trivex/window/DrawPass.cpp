@@ -230,6 +230,10 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     auto check = [this, exporting](const char* label, bool alsoExporting) {
         if (!exporting || alsoExporting) checkGLError(label);
     };
+    // A pass that stops early, exports, or says anything in the history
+    // leaves the next command's draw to be made.
+    frameCurrent = false;
+    const uint32_t notesBefore = ZULHistoryNoticeCount();
     context.threaded = threading;
     recompilePending = 0;
     context.colorMaterialState = 0;
@@ -383,7 +387,12 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     showFrame(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
     checkGLError("SwapBuffers");
     releaseCurrent();
+    frameCurrent = play && fontResult == 0 && ZULHistoryNoticeCount() == notesBefore;
     return fontResult;
+}
+
+bool plotWindow::frameShowsScene() const {
+    return frameCurrent && !compileNeeded && !recompilePending && !(autoScaling && autoscaleNeeded);
 }
 
 }  // namespace trivex

@@ -144,13 +144,17 @@ int plotWindow::modify(int32_t keyword) {
     }
     if (result != 0 || state.finished) return result;
     if (!recordingMacro) {
-        redraw();
+        // An item that drew the window as its last step (a recompile) has
+        // shown what the command changed: no second draw of the same scene.
+        if (!frameShowsScene()) redraw();
         if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
     }
     return 0;
 }
 
 int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
+    // Whatever the item changes waits for a draw, unless it draws itself.
+    frameCurrent = false;
     // The window's settings go through their rows; the switch holds the
     // actions.
     if (const propertyRow<plotWindow>* row = windowSettings::find(keyword))

@@ -106,6 +106,10 @@ public:
     // feedback buffer): no context handling, no swap; failures end it
     // silently.
     void drawSceneForExport();
+    // Whether the last window draw shows the scene as it stands: it ended
+    // cleanly, wrote nothing to the history, and nothing was asked of the
+    // next draw since (ModifyTrivex items clear it as they begin).
+    bool frameShowsScene() const;
 
     // ---- captures and export (Export.cpp) ----
     // Renders the window at outputResFactor into a new DIB section; on
@@ -295,6 +299,10 @@ private:
     boxLimits viewBox;
     boxLimits limits;
     changeWatch watch;
+    // Set by a window draw that ended cleanly and wrote no history line;
+    // cleared by every draw pass as it starts and by each ModifyTrivex
+    // item (frameShowsScene).
+    bool frameCurrent = false;
     int32_t crystalFlag = 0;
     trivexBase* currentGroup = nullptr;
     userStringList* userStrings = nullptr;

@@ -258,6 +258,10 @@ bool BindHostExports();
 // ---------------------------------------------------------------------------
 
 int ZULHistoryNotice(const char* text);
+// How many lines this module has written through ZULHistoryNotice (and the
+// routines that call it) since it started; wraps around. A caller compares
+// two readings to learn whether a step of its own wrote to the history.
+uint32_t ZULHistoryNoticeCount();
 int ZULResNotice(int resourceId, int item);
 int VornError(const char* title, int32_t code);
 int GetVornErrorMessage(int32_t code, char* text);

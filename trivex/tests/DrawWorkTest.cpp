@@ -1,0 +1,180 @@
+// How much drawing work a ModifyTrivex command makes the real module do: the
+// compiles of the scene (each compile asks GL for the names of its lists
+// once) and the frames it puts on the screen, counted at the module's own
+// imports of those GL and GDI routines. A command draws its window once; a
+// save of an isosurface to a wave that nothing shows compiles nothing.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+// The slot of the module's import table through which it calls the routine
+// of the DLL; null when it imports no such routine by name.
+void** importSlot(HMODULE module, const char* dll, const char* routine) {
+    auto* base = reinterpret_cast<unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!imports.VirtualAddress) return nullptr;
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         d->Name; ++d) {
+        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+            base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), routine) == 0)
+                return reinterpret_cast<void**>(&slots->u1.Function);
+        }
+    }
+    return nullptr;
+}
+
+// Points an import slot at another routine for the life of the object.
+class importSwap {
+public:
+    importSwap(void** slot, void* replacement) : slot_(slot) {
+        if (!slot_) return;
+        original_ = *slot_;
+        write(replacement);
+    }
+    ~importSwap() {
+        if (slot_) write(original_);
+    }
+    importSwap(const importSwap&) = delete;
+    importSwap& operator=(const importSwap&) = delete;
+    bool active() const { return slot_ != nullptr; }
+    void* original() const { return original_; }
+
+private:
+    void write(void* value) {
+        DWORD old = 0;
+        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof(void*), old, &old);
+    }
+
+    void** slot_ = nullptr;
+    void* original_ = nullptr;
+};
+
+// The calls counted, and the routines they go on to.
+int compiles = 0;
+int frames = 0;
+GLuint(WINAPI* realGenLists)(GLsizei) = nullptr;
+int(WINAPI* realSetDIBitsToDevice)(HDC, int, int, DWORD, DWORD, int, int, UINT, UINT, const void*,
+                                   const BITMAPINFO*, UINT) = nullptr;
+BOOL(WINAPI* realSwapBuffers)(HDC) = nullptr;
+
+GLuint WINAPI countedGenLists(GLsizei range) {
+    ++compiles;
+    return realGenLists(range);
+}
+
+int WINAPI countedSetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int sx, int sy,
+                                    UINT start, UINT lines, const void* bits,
+                                    const BITMAPINFO* info, UINT use) {
+    ++frames;
+    return realSetDIBitsToDevice(dc, x, y, w, h, sx, sy, start, lines, bits, info, use);
+}
+
+BOOL WINAPI countedSwapBuffers(HDC dc) {
+    ++frames;
+    return realSwapBuffers(dc);
+}
+
+// While it lives, the module's compiles and frames are counted.
+class workCounter {
+public:
+    explicit workCounter(HMODULE module)
+        : genLists_(importSlot(module, "opengl32.dll", "glGenLists"),
+                    reinterpret_cast<void*>(&countedGenLists)),
+          setBits_(importSlot(module, "gdi32.dll", "SetDIBitsToDevice"),
+                   reinterpret_cast<void*>(&countedSetDIBitsToDevice)),
+          swap_(importSlot(module, "gdi32.dll", "SwapBuffers"),
+                reinterpret_cast<void*>(&countedSwapBuffers)) {
+        realGenLists = reinterpret_cast<decltype(realGenLists)>(genLists_.original());
+        realSetDIBitsToDevice =
+            reinterpret_cast<decltype(realSetDIBitsToDevice)>(setBits_.original());
+        realSwapBuffers = reinterpret_cast<decltype(realSwapBuffers)>(swap_.original());
+        reset();
+    }
+    // The module calls each routine through its import table.
+    bool counting() const { return genLists_.active() && setBits_.active() && swap_.active(); }
+    void reset() { compiles = frames = 0; }
+
+private:
+    importSwap genLists_;
+    importSwap setBits_;
+    importSwap swap_;
+};
+
+class DrawWorkTest : public TrivexTest {
+protected:
+    // A window with an isosurface of a distance field, and a scatter of
+    // the points of the wave "cloud".
+    void buildScene() {
+        runOk("NewTrivex/N=Work/W=(20,20,260,220)");
+        runOk("Make/O/N=(12,12,12) vol = sqrt((p-5.5)^2 + (q-5.5)^2 + (r-5.5)^2)");
+        runOk("AppendToTrivex/D isoSurface=vol,name=iso");
+        runOk("ModifyTrivex ModifyObject=iso property={isoValue,4}");
+        runOk("Make/O/N=(20,3) cloud = p + q");
+        runOk("AppendToTrivex/D scatter=cloud,name=dots");
+        runOk("ModifyTrivex update=0");
+    }
+};
+
+TEST_F(DrawWorkTest, ACommandCompilesWhatChangedAndDrawsOnce) {
+    buildScene();
+    workCounter counter(GetModuleHandleA("trivex.zul"));
+    ASSERT_TRUE(counter.counting());
+    const struct {
+        const char* label;
+        const char* command;
+        int compiles;
+        int frames;
+    } cases[] = {
+        {"a property that changes the surface",
+         "ModifyTrivex ModifyObject=iso property={isoValue,3.5}", 1, 1},
+        {"a save to a wave that nothing shows",
+         "ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}", 0, 1},
+        {"the same save again, over that wave",
+         "ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}", 0, 1},
+        {"a save over the wave the scatter shows",
+         "ModifyTrivex ModifyObject=iso property={saveToWave,\"cloud\"}", 1, 1},
+        {"a recompile", "ModifyTrivex test=1", 1, 1},
+        {"a zoom, then a recompile", "ModifyTrivex zoomLevel=1.5, test=1", 1, 1},
+        // The zoom after the recompile's draw is drawn too.
+        {"a recompile, then a zoom", "ModifyTrivex test=1, zoomLevel=2", 1, 2},
+        {"two recompiles", "ModifyTrivex test=2", 2, 2},
+        {"nothing to compile", "ModifyTrivex zoomLevel=1", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        counter.reset();
+        runOk(c.command);
+        EXPECT_EQ(compiles, c.compiles);
+        EXPECT_EQ(frames, c.frames);
+    }
+    // The saves wrote their waves.
+    ASSERT_TRUE(findWave("tris"));
+    EXPECT_EQ(waveGrid(findWave("tris")).sizes[1], 3);
+    EXPECT_EQ(waveGrid(findWave("cloud")).sizes[0], waveGrid(findWave("tris")).sizes[0]);
+}
+
+}  // namespace
