@@ -494,13 +494,10 @@ def problems(history):
 # quoted, and waves, objects, attributes, hooks, colour tables and groups
 # that do not exist; the window draws after every few lines. Each refusal
 # must say what is wrong (never "Out of memory."), and no later draw may
-# print a GL error or a "BUG" line. The colour scale's DEPENDSON is left
-# out for now: a name of nothing there still leaves the scale unable to
-# draw.
+# print a GL error or a "BUG" line.
 MISSING_RUN_LINES = 1000
 DRAW_EVERY = 20
 MISSING_TEXTS = ["", "bare", "nothing", "{}", "\"unclosed"]
-MISSING_KEYWORDS_LEFT_OUT = {"DEPENDSON"}
 MISSING_NUMBERS = ["", "nothing", "\"1\"", "{}"]
 
 
@@ -532,8 +529,7 @@ def missing_property_line(rng):
         values = missing_value(rng, shape)
         return f"ModifyTrivex ModifyObject={name},property={{{rng.choice(['0', '-1'])},{keyword},{values}}}"
     name, kind = rng.choice(OBJECTS)
-    keyword, shape = rng.choice([row for row in KINDS[kind]
-                                 if row[0] not in MISSING_KEYWORDS_LEFT_OUT])
+    keyword, shape = rng.choice(KINDS[kind])
     return f"ModifyTrivex ModifyObject={name} property={{ {keyword},{missing_value(rng, shape)}}}"
 
 
