@@ -63,7 +63,7 @@ programs() {
 targets=()
 for m in "${MODULES[@]}"; do targets+=($(programs "$m")); done
 echo "bench: building ${targets[*]}" >&2
-if ! nice bash "$ROOT/scripts/build.sh" x86_64 "${targets[@]}" > "$OUT/build.log" 2>&1; then
+if ! nice bash "$ROOT/scripts/build.sh" --log "$OUT/build.log" x86_64 "${targets[@]}"; then
   tail -n 40 "$OUT/build.log" >&2
   exit 1
 fi

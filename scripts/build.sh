@@ -1,28 +1,45 @@
 #!/usr/bin/env bash
 # Configures (with Ninja) and builds one target tree, whole or only the
 # targets named:
-#   build.sh x86_64|i686 [target ...]
+#   build.sh [--log FILE] x86_64|i686 [target ...]
 # A tree configured earlier for another generator (make) is configured anew
 # for Ninja, which builds its objects once more; its Wine prefixes and the
 # demo's and benchmark's outputs stay. Two builds of one tree never run at
 # once: a second one (the demo started beside the tests) waits for the first.
+# VORN_JOBS sets the number of compiler jobs (default: one per core).
+# With --log the configuration's and the compilers' output goes into FILE
+# (written anew), and only this script's own lines (the wait for another
+# build, a new configuration) are shown, on standard error.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-ARCH="${1:?usage: build.sh x86_64|i686 [target ...]}"
+USAGE="usage: build.sh [--log FILE] x86_64|i686 [target ...]"
+LOG=""
+if [ "${1:-}" = --log ]; then
+  LOG="${2:?$USAGE}"
+  exec 3>&2 >"$LOG" 2>&1
+  shift 2
+fi
+# say TEXT: a line of this script's own, on standard error (with --log, in
+# the log too).
+say() {
+  echo "build.sh: $*" >&2
+  if [ -n "$LOG" ]; then echo "build.sh: $*" >&3; fi
+}
+ARCH="${1:?$USAGE}"
 shift
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/$ARCH"
 mkdir -p "$BUILD"
 
 exec {lock}>"$BUILD.lock"
 if ! flock -n "$lock"; then
-  echo "build.sh: waiting for another build of $BUILD to end" >&2
+  say "waiting for another build of $BUILD to end"
   flock "$lock"
 fi
 
 CACHE="$BUILD/CMakeCache.txt"
 if [ -f "$CACHE" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$CACHE"; then
-  echo "build.sh: $BUILD was configured for" \
-    "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$CACHE"); configuring it anew for Ninja" >&2
+  say "$BUILD was configured for" \
+    "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$CACHE"); configuring it anew for Ninja"
   rm -f "$CACHE"
   find "$BUILD" \( -path "$BUILD/wineprefix*" -o -path "$BUILD/trivex-native" \) -prune \
     -o -name CMakeFiles -type d -prune \

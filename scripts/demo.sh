@@ -18,25 +18,50 @@
 # prefix (as scripts/gui.sh does), and leaves the frame open until it is
 # closed; its pictures replace the batch run's, and the movie of an earlier
 # batch run stays. --refresh-docs runs the demo and then makes its surface
-# picture the README's, docs/demo-ridge.png.
+# picture the README's, docs/demo-ridge.png. --help prints these lines.
+# The vorn.exe options go to vorn.exe after the demo's own: --path
+# NAME=FOLDER, --macros FILE, --stop-on-error, --plugins FOLDER,
+# --preferences FOLDER and MODULE.zul (the README describes them). Any other
+# option ends the demo at once, before anything is built or deleted.
 # Wine runs over the tests' prefix (build/x86_64/wineprefix), which a test
 # run beside the demo keeps using: the demo stops its Wine server only when
 # no other run uses the prefix.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-. "$ROOT/scripts/wine-env.sh"
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
 GUI=0
 REFRESH_DOCS=0
-case "${1:-}" in
-  --gui)
-    GUI=1
-    shift
-    ;;
-  --refresh-docs)
-    REFRESH_DOCS=1
-    shift
-    ;;
-esac
+VORN_ARGS=()
+while (($#)); do
+  case "$1" in
+    --help | -h)
+      usage
+      exit 0
+      ;;
+    --gui) GUI=1 ;;
+    --refresh-docs) REFRESH_DOCS=1 ;;
+    --path | --macros | --plugins | --preferences)
+      if (($# < 2)); then
+        echo "demo.sh: $1 needs a value (demo.sh --help lists the options)" >&2
+        exit 2
+      fi
+      VORN_ARGS+=("$1" "$2")
+      shift
+      ;;
+    --stop-on-error) VORN_ARGS+=("$1") ;;
+    -*)
+      echo "demo.sh: unknown option $1 (demo.sh --help lists the options)" >&2
+      exit 2
+      ;;
+    *) VORN_ARGS+=("$1") ;;
+  esac
+  shift
+done
+if [ "$GUI" = 1 ] && [ "$REFRESH_DOCS" = 1 ]; then
+  echo "demo.sh: --gui and --refresh-docs do not go together" >&2
+  exit 2
+fi
+. "$ROOT/scripts/wine-env.sh"
 "$ROOT/scripts/setup.sh"
 [ "$GUI" = 1 ] && wine_gui_check
 "$ROOT/scripts/build.sh" x86_64 vorn_demo
@@ -64,11 +89,11 @@ PATHS=(--plugins "$BIN/plugins" --preferences "$(winpath "$BUILD/demo-preference
   --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
 
 if [ "$GUI" = 1 ]; then
-  "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "$@"
+  "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "${VORN_ARGS[@]}"
   exit 0
 fi
 
-"$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --batch "$ROOT/demo/startup.vorn" "$@"
+"$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --batch "$ROOT/demo/startup.vorn" "${VORN_ARGS[@]}"
 
 echo
 echo "Glimsey: the ridge turning, written frame by frame through its exports"

@@ -15,15 +15,18 @@ DEPS="$(cd "$DEPS" && pwd)"
 exec {lock}>"$DEPS/.fetch.lock"
 flock "$lock"
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+. "$ROOT/scripts/apt.sh"
 
 # A deb-src entry beside the machine's deb entry, so that apt-get source
-# finds the package. Written once, in a file of its own.
+# finds the package. Written once, in a file of its own, in apt's folder of
+# source lists (/etc/apt/sources.list.d/, unless apt's configuration names
+# another).
 ensure_source_entries() {
-  local list=/etc/apt/sources.list.d/vorn-src.sources
+  local PARTS=/etc/apt/sources.list.d/
+  eval "$(apt-config shell PARTS Dir::Etc::sourceparts/d)"
+  local list="${PARTS%/}/vorn-src.sources"
   [ -f "$list" ] && return 1
-  local main=/etc/apt/sources.list.d/debian.sources
+  local main="${PARTS%/}/debian.sources"
   if [ ! -f "$main" ]; then
     echo "fetch-deps: $main not found; add a deb-src entry for Debian by hand" >&2
     exit 1
@@ -42,7 +45,7 @@ ensure_source_entries() {
         out = out lines[i] "\n"
       }
       if (isdeb) printf "%s\n", out
-    }' "$main" | $SUDO tee "$list" >/dev/null
+    }' "$main" | $APT_SUDO tee "$list" >/dev/null
   echo "fetch-deps: wrote $list"
   return 0
 }
@@ -59,7 +62,7 @@ fetch() {
   if ! ls "$dir"/*.orig.tar.* >/dev/null 2>&1; then
     if ensure_source_entries || ! apt-cache showsrc "$pkg" >/dev/null 2>&1 \
         || [ -z "$(apt-cache showsrc "$pkg" 2>/dev/null)" ]; then
-      $SUDO apt-get update
+      apt_get update
     fi
     # Only the upstream tarball is fetched (not the .dsc nor Debian's
     # packaging archive), checked against the SHA-256 that apt lists for it.

@@ -6,7 +6,8 @@
 # PROGRAM names a program in bin/ of the 64-bit tree, with or without
 # bin/ and .exe: vorn.exe, bin/vxpwrite.exe, glimsey_screens ... Its target
 # is built first (for vorn.exe, the plug-in modules too): quick when it is up
-# to date, and the build's output is shown only when it fails. When
+# to date, and the build's output is shown only when it fails (a wait for
+# another build of the tree is shown as it begins). When
 # $DISPLAY names a display that opens, the program's windows open there and
 # Wine runs over the GUI's prefix (build/x86_64/wineprefix-gui, as
 # scripts/gui.sh does); otherwise on a private Xvfb display over the tests'
@@ -15,7 +16,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -eq 0 ] || [ "$1" = --help ]; then
-  sed -n '2,14s/^# \{0,1\}//p' "$0"
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
   [ $# -eq 0 ] && exit 2
   exit 0
 fi
@@ -29,7 +30,7 @@ BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 mkdir -p "$BUILD"
 LOG="$BUILD/run-build.log"
 "$ROOT/scripts/setup.sh" >&2
-if ! "$ROOT/scripts/build.sh" x86_64 "$target" > "$LOG" 2>&1; then
+if ! "$ROOT/scripts/build.sh" --log "$LOG" x86_64 "$target"; then
   if grep -q "unknown target '$target'" "$LOG"; then
     echo "run.sh: the build has no program $name (see $BUILD/bin)" >&2
     exit 2

@@ -11,12 +11,12 @@
 # process of its own, which ends with the run's shell in any case), and only
 # a run that can then take that lock alone, the last one, stops the
 # prefix's wineserver, which would end every Windows process over the
-# prefix, and the tests' prefix's Xvfb, which its runs share as well. The prefix is made under a lock of its own (PREFIX.setup.lock), so
-# that a second run waits until it is ready.
+# prefix, and the tests' prefix's Xvfb, which its runs share as well. The
+# prefix is made under a lock of its own (PREFIX.setup.lock), so that a
+# second run waits until it is ready.
 
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-WINE_ENV_PIDS=()
 WINE_SERVER_PID=""
 WINE_LOCK_HOLDER=""
 
@@ -54,15 +54,15 @@ wine_prefix_start() {
 
 # The private Xvfb display of the prefix's runs, one for all of them (Wine's
 # service processes, which the runs share, live on the display of the run
-# that started them): the display and the Xvfb's process id are kept in
-# PREFIX.display; the first run starts it and the last one stops it.
+# that started them): the display, the Xvfb's process id and its start time
+# are kept in PREFIX.display; the first run starts it and the last one stops
+# it.
 wine_shared_display() {
-  local file="$WINEPREFIX.display" display="" pid="" comm="" dfile fd
+  local file="$WINEPREFIX.display" display="" pid="" dfile fd
   exec {fd}>"$WINEPREFIX.setup.lock"
   flock "$fd"
-  read -r display pid 2>/dev/null < "$file" || true
-  if [ -n "$pid" ]; then read -r comm < "/proc/$pid/comm" 2>/dev/null || true; fi
-  if [ "$comm" != Xvfb ]; then
+  read -r display pid < <(wine_display_xvfb "$file") || true
+  if [ -z "$pid" ]; then
     dfile="$(mktemp)"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" {fd}>&- \
       </dev/null >/dev/null 2>&1 &
@@ -70,10 +70,44 @@ wine_shared_display() {
     while [ ! -s "$dfile" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     display="$(head -n1 "$dfile")"
     rm -f "$dfile"
-    echo "$display $pid" > "$file"
+    echo "$display $pid $(process_start_time "$pid")" > "$file"
   fi
   exec {fd}>&-
   export DISPLAY=":$display"
+}
+
+# The start time of process $1 (in clock ticks after boot, the 22nd field of
+# its stat), which tells it from a later process given the same id; empty
+# when there is no such process.
+process_start_time() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+  # The fields after the command name (which may hold spaces), from the 3rd.
+  read -r -a stat <<< "${stat##*) }"
+  echo "${stat[19]}"
+}
+
+# The display and the process id of the Xvfb that the display file $1
+# names, when that process is still the Xvfb that a run started (its name
+# is Xvfb and its start time the one written); nothing otherwise: the
+# process id in a stale file may have been given to another process since.
+wine_display_xvfb() {
+  local display="" pid="" started="" comm=""
+  read -r display pid started 2>/dev/null < "$1" || true
+  [ -n "$pid" ] && [ -n "$started" ] || return 0
+  read -r comm < "/proc/$pid/comm" 2>/dev/null || return 0
+  if [ "$comm" = Xvfb ] && [ "$(process_start_time "$pid")" = "$started" ]; then
+    echo "$display $pid"
+  fi
+}
+
+# Stops the Xvfb that the display file $1 names when it is still the runs'
+# own (wine_display_xvfb), and removes the file.
+wine_display_stop() {
+  local display="" pid=""
+  read -r display pid < <(wine_display_xvfb "$1") || true
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  rm -f "$1"
 }
 
 wine_env_start() {
@@ -121,26 +155,23 @@ wine_gui_start() {
 }
 
 wine_env_stop() {
-  local pid
-  if [ -n "$WINE_LOCK_HOLDER" ]; then
-    kill "$WINE_LOCK_HOLDER" 2>/dev/null || true
-    wait "$WINE_LOCK_HOLDER" 2>/dev/null || true
-    # The last run over the prefix stops its server, and with it Wine's
-    # service processes, before a run waiting to start starts a new one;
-    # otherwise the server stays for the runs still using the prefix.
-    if flock -x -n "$WINEPREFIX.lock" bash -c '"$0" -k; timeout 10 "$0" -w
-        if read -r display pid < "$1"; then kill "$pid"; fi; rm -f "$1"; true' \
-      "$WINESERVER" "$WINEPREFIX.display" </dev/null >/dev/null 2>&1; then
-      wait "$WINE_SERVER_PID" 2>/dev/null || true
-    fi
-    WINE_LOCK_HOLDER=""
-    WINE_SERVER_PID=""
+  local fd
+  [ -n "$WINE_LOCK_HOLDER" ] || return 0
+  kill "$WINE_LOCK_HOLDER" 2>/dev/null || true
+  wait "$WINE_LOCK_HOLDER" 2>/dev/null || true
+  # The last run over the prefix stops its server, and with it Wine's
+  # service processes, and the prefix's Xvfb, before a run waiting to start
+  # starts new ones; otherwise they stay for the runs still using the
+  # prefix. The lock is held while they stop (by this shell only, not by
+  # the processes it starts meanwhile).
+  exec {fd}>"$WINEPREFIX.lock"
+  if flock -x -n "$fd"; then
+    "$WINESERVER" -k </dev/null >/dev/null 2>&1 {fd}>&- || true
+    timeout 10 "$WINESERVER" -w </dev/null >/dev/null 2>&1 {fd}>&- || true
+    wine_display_stop "$WINEPREFIX.display"
+    wait "$WINE_SERVER_PID" 2>/dev/null || true
   fi
-  for pid in "${WINE_ENV_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${WINE_ENV_PIDS[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  WINE_ENV_PIDS=()
+  exec {fd}>&-
+  WINE_LOCK_HOLDER=""
+  WINE_SERVER_PID=""
 }

@@ -28,6 +28,7 @@ enum Function : ZULItem { FN_SELECTION = 0, FN_LINE = 1 };
 
 enum Message : int32_t {
     MSG_CONFIRM_EDITS = 6,
+    MSG_WINDOW_NAME = 17,
     MSG_FIND = 526,
     MSG_CLOSE = 533,
 };
@@ -234,6 +235,13 @@ ZULResult dispatch(int32_t code) {
             if (browser && browserIsTopChild()) browser->find(static_cast<int32_t>(GetZULItem(1)));
             return 0;
         case MSG_CLOSE: closeBrowser(); return 0;
+        case MSG_WINDOW_NAME:
+            // Vorn asks the name of a window that the module reported:
+            // item 0 the window, item 1 a buffer of 32 characters.
+            if (browser && reinterpret_cast<HWND>(GetZULItem(0)) == browser->window &&
+                GetZULItem(1))
+                std::strcpy(reinterpret_cast<char*>(GetZULItem(1)), kBrowserTitle);
+            return 0;
         default:
             if (!browser) return 0;
             return browser->handleBrowserMessage(code, GetZULItem(0), GetZULItem(1), GetZULItem(2));

@@ -14,13 +14,7 @@
 # the window's picture shows must be open in the EPS and PDF, inside its
 # dark ring.
 #   check-batch-export.sh BINARY-FOLDER
-set -euo pipefail
-bin="$1"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-work="$bin/batch-export"
-rm -rf "$work"
-mkdir -p "$work"
-winpath() { echo "Z:$(realpath "$1" | tr '/' '\\')"; }
+. "$(dirname "$0")/batch-run.sh" batch-export "$@"
 
 cat >"$work/export.vorn" <<'EOF'
 NewTrivex/N=s/W=(40,40,340,340)
@@ -118,15 +112,8 @@ ExportTrivex/P=out AS="hues.pdf" PDF
 Print "batch export done"
 EOF
 
-status=0
-timeout 240 "$wine" "$bin/vorn.exe" --path "out=$(winpath "$work")" \
-  --batch "$(winpath "$work/export.vorn")" >"$work/history.txt" 2>&1 || status=$?
-if [ "$status" = 124 ]; then
-  echo "vorn.exe --batch did not end"; exit 1
-fi
-if [ "$status" != 0 ] || ! grep -q "batch export done" "$work/history.txt"; then
-  echo "vorn.exe --batch failed ($status):"; cat "$work/history.txt"; exit 1
-fi
+vorn_batch 240 "$work/export.vorn" "$work/history.txt" "batch export done" \
+  --path "out=$(winpath "$work")"
 
 # A vector export without a file asks for one; no one answers in a batch
 # run, and the history says so instead of blaming a user.

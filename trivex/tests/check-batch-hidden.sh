@@ -14,13 +14,7 @@
 # The scenes have no texts, whose letters the window and the page shape
 # differently.
 #   check-batch-hidden.sh BINARY-FOLDER
-set -euo pipefail
-bin="$1"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-work="$bin/batch-hidden"
-rm -rf "$work"
-mkdir -p "$work"
-winpath() { echo "Z:$(realpath "$1" | tr '/' '\\')"; }
+. "$(dirname "$0")/batch-run.sh" batch-hidden "$@"
 
 cat >"$work/hidden.vorn" <<'EOF'
 Make/O/N=(200,200) ridges = sin(p/25)*cos(q/25)
@@ -42,15 +36,8 @@ ExportTrivex/P=out AS="facets.pdf" PDF
 Print "hidden export done"
 EOF
 
-status=0
-timeout 240 "$wine" "$bin/vorn.exe" --path "out=$(winpath "$work")" \
-  --batch "$(winpath "$work/hidden.vorn")" >"$work/history.txt" 2>&1 || status=$?
-if [ "$status" = 124 ]; then
-  echo "vorn.exe --batch did not end"; exit 1
-fi
-if [ "$status" != 0 ] || ! grep -q "hidden export done" "$work/history.txt"; then
-  echo "vorn.exe --batch failed ($status):"; cat "$work/history.txt"; exit 1
-fi
+vorn_batch 240 "$work/hidden.vorn" "$work/history.txt" "hidden export done" \
+  --path "out=$(winpath "$work")"
 
 # At 72 dots per inch: one page pixel per window pixel.
 for file in ridges.eps ridges.pdf facets.eps facets.pdf; do

@@ -5,13 +5,7 @@
 # the end of the command. The history must hold no diagnostic line ("BUG:",
 # "openGL reports error") and the light must have taken its position.
 #   check-batch-quiet.sh BINARY-FOLDER
-set -euo pipefail
-bin="$1"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-work="$bin/batch-quiet"
-rm -rf "$work"
-mkdir -p "$work"
-winpath() { echo "Z:$(realpath "$1" | tr '/' '\\')"; }
+. "$(dirname "$0")/batch-run.sh" batch-quiet "$@"
 
 cat >"$work/quiet.vorn" <<'EOF'
 NewTrivex/N=w
@@ -33,15 +27,7 @@ Print S_trivexObjectList
 Print "batch quiet done"
 EOF
 
-status=0
-timeout 120 "$wine" "$bin/vorn.exe" --batch "$(winpath "$work/quiet.vorn")" \
-  >"$work/history.txt" 2>&1 || status=$?
-if [ "$status" = 124 ]; then
-  echo "vorn.exe --batch did not end"; exit 1
-fi
-if [ "$status" != 0 ] || ! grep -q "batch quiet done" "$work/history.txt"; then
-  echo "vorn.exe --batch failed ($status):"; cat "$work/history.txt"; exit 1
-fi
+vorn_batch 120 "$work/quiet.vorn" "$work/history.txt" "batch quiet done"
 failed=0
 if grep -n -e "BUG" -e "openGL reports error" -e "Error in" "$work/history.txt"; then
   echo "diagnostic lines in the history"; failed=1

@@ -8,13 +8,8 @@
 # factor 2, so the next export is made at 2. The second run's new window
 # must export at the last factor that worked (2), not at 1e6.
 #   check-batch-resfactor.sh BINARY-FOLDER
-set -euo pipefail
-bin="$1"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-work="$bin/batch-resfactor"
-rm -rf "$work"
-mkdir -p "$work/out" "$work/prefs"
-winpath() { echo "Z:$(realpath "$1" | tr '/' '\\')"; }
+. "$(dirname "$0")/batch-run.sh" batch-resfactor "$@"
+mkdir -p "$work/out"
 
 cat >"$work/first.vorn" <<'EOF'
 NewTrivex/N=w/W=(40,40,340,240)
@@ -33,16 +28,7 @@ Print "second run done"
 EOF
 
 run() {
-  local script="$1" history="$2" status=0
-  timeout 120 "$wine" "$bin/vorn.exe" --preferences "$(winpath "$work/prefs")" \
-    --path "out=$(winpath "$work/out")" --batch "$(winpath "$work/$script")" \
-    >"$history" 2>&1 || status=$?
-  if [ "$status" = 124 ]; then
-    echo "vorn.exe --batch $script did not end"; exit 1
-  fi
-  if [ "$status" != 0 ]; then
-    echo "vorn.exe --batch $script failed ($status):"; cat "$history"; exit 1
-  fi
+  vorn_batch 120 "$work/$1" "$2" "$3" --path "out=$(winpath "$work/out")"
 }
 
 # The width and height of a BMP file's picture.
@@ -51,8 +37,8 @@ bmpSize() {
 }
 
 failed=0
-run first.vorn "$work/first.txt"
-if ! grep -q "first run done" "$work/first.txt" || [ ! -s "$work/out/two.bmp" ]; then
+run first.vorn "$work/first.txt" "first run done"
+if [ ! -s "$work/out/two.bmp" ]; then
   echo "the first run did not export at factor 2:"; cat "$work/first.txt"; exit 1
 fi
 read -r w2 h2 < <(bmpSize "$work/out/two.bmp")
@@ -75,8 +61,8 @@ else
   fi
 fi
 
-run second.vorn "$work/second.txt"
-if ! grep -q "second run done" "$work/second.txt" || [ ! -s "$work/out/second.bmp" ]; then
+run second.vorn "$work/second.txt" "second run done"
+if [ ! -s "$work/out/second.bmp" ]; then
   echo "the second run's window could not export:"; cat "$work/second.txt"; failed=1
 else
   read -r ws hs < <(bmpSize "$work/out/second.bmp")

@@ -10,13 +10,7 @@
 # browser's shown wave is killed too (the browser does not hold it) and the
 # browser goes on.
 #   check-batch-waves-in-use.sh BINARY-FOLDER
-set -euo pipefail
-bin="$1"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-work="$bin/batch-waves-in-use"
-rm -rf "$work"
-mkdir -p "$work"
-winpath() { echo "Z:$(realpath "$1" | tr '/' '\\')"; }
+. "$(dirname "$0")/batch-run.sh" batch-waves-in-use "$@"
 
 # Every wave that an object of the scene below keeps.
 used=(hp hm hmc hml hv hvox pt ptc rb sc scc scs scr sct sctx csc lv lbl tex mx gp)
@@ -127,16 +121,7 @@ Print "waves in use done"
 EOF
 } >>"$work/in-use.vorn"
 
-status=0
-timeout 200 "$wine" "$bin/vorn.exe" --batch "$(winpath "$work/in-use.vorn")" \
-  >"$work/output.txt" 2>&1 || status=$?
-tr -d '\r' <"$work/output.txt" >"$work/history.txt"
-if [ "$status" = 124 ]; then
-  echo "vorn.exe --batch did not end"; tail -40 "$work/history.txt"; exit 1
-fi
-if [ "$status" != 0 ] || ! grep -q "^  waves in use done" "$work/history.txt"; then
-  echo "vorn.exe --batch failed ($status):"; cat "$work/history.txt"; exit 1
-fi
+vorn_batch 200 "$work/in-use.vorn" "$work/history.txt" "waves in use done"
 failed=0
 expect() {  # a line of the history that must be there
   if ! grep -qxF -- "$1" "$work/history.txt"; then echo "missing: $1"; failed=1; fi

@@ -104,9 +104,11 @@ genBrowser::~genBrowser() {
         delete rootPane;
         rootPane = nullptr;
     }
-    if (window && !isModal && IsWindow(window))
+    if (window && !isModal && IsWindow(window)) {
+        ReportWindowStatus(window, WINDOW_ABOUT_TO_BE_DESTROYED, nullptr);
         SendMessageA(static_cast<HWND>(GetHostClientWindow()), WM_MDIDESTROY,
                      reinterpret_cast<WPARAM>(window), 0);
+    }
     window = nullptr;
     if (isModal)
         unregisterClass(kModalClass);
@@ -146,7 +148,7 @@ int genBrowser::init(int32_t modal) {
     } else {
         browserClass = registerClass(kBrowserClass, CS_HREDRAW | CS_VREDRAW, browserMdiProc,
                                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true);
-        window = CreateWindowExA(WS_EX_MDICHILD, kBrowserClass, "Vistrel", kMdiChildStyle,
+        window = CreateWindowExA(WS_EX_MDICHILD, kBrowserClass, kBrowserTitle, kMdiChildStyle,
                                  kHiddenLeft, kHiddenTop, kDefaultWidth, kDefaultHeight,
                                  static_cast<HWND>(GetHostClientWindow()),
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(GetTickCount())),
@@ -492,6 +494,9 @@ void vornObjectBrowser::finishOpening() {
         plot->reverseColours = prefs.reverseColours;
     }
     ShowWindow(window, SW_SHOW);
+    ReportWindowStatus(window, WINDOW_SHOWN, nullptr);
+    if (reinterpret_cast<HWND>(SendMessageA(GetParent(window), WM_MDIGETACTIVE, 0, 0)) == window)
+        ReportWindowStatus(window, WINDOW_ACTIVATED, nullptr);
     restoreStoredPanes();
     FolderHandle folder = nullptr;
     if (pendingFolderPath) FindFolderByPath(nullptr, folderPathText, &folder);
@@ -571,6 +576,15 @@ vornObjectBrowser* browserOf(HWND w) {
 }  // namespace
 
 LRESULT CALLBACK browserMdiProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Vorn keeps the list of its plug-in windows, the front one among them,
+    // from what each module reports of its own: the browser is in it from
+    // finishOpening to its destruction, by the name it gives when Vorn asks
+    // (message 17), so that commands that name windows find it. Its window
+    // reports nothing while it is built or destroyed.
+    if (message == WM_MDIACTIVATE && browserOf(w))
+        ReportWindowStatus(
+            w, reinterpret_cast<HWND>(lParam) == w ? WINDOW_ACTIVATED : WINDOW_DEACTIVATED,
+            nullptr);
     if (ForwardWinMessageToHost(w, message, wParam, lParam, 0)) return 0;
     if (vornObjectBrowser* browser = browserOf(w)) {
         LRESULT ignored = 0;

@@ -53,6 +53,10 @@ struct openArguments {
     const char* selectText = nullptr;
 };
 
+// The browser's title, which is also its name as a window of Vorn's (the
+// name DoWindow/K closes it by).
+constexpr char kBrowserTitle[] = "Vistrel";
+
 // Makes the browser (modal when a prompt is given); 0, or 10004 when it
 // could not be built.
 int openBrowser(const openArguments& args);

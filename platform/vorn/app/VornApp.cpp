@@ -130,8 +130,14 @@ bool noteCancelledWindows(size_t& noted) {
 }
 
 // The text of a script line's error: a command that ends because the batch
-// run cancelled its window was not cancelled by a user.
-std::string batchErrorText(int err, bool windowCancelled) {
+// run cancelled its window was not cancelled by a user, and one that failed
+// while no window could be opened failed for want of one, whatever its
+// module made of it (Trivex answers "Out of memory.", Vistrel "Browser not
+// initialized").
+std::string batchErrorText(int err, bool windowCancelled, bool windowless) {
+    if (windowless)
+        return "the command needs a window, which cannot be opened " + vorn::windowlessReason() +
+               ".";
     if (err == VORN_ERR_CANCELLED && windowCancelled)
         return "the command needs an answer that a batch run cannot give.";
     return vorn::commandErrorText(err);
@@ -159,11 +165,15 @@ bool runScript(const std::string& file, bool stopOnError) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, 2, "//") == 0) continue;
+        const uint32_t windowless = vorn::windowlessAttempts();
         const int err = vorn::executeCommand(line.substr(start), true);
         takeInWindowSystemEvents();
         const bool windowCancelled = noteCancelledWindows(noted);
         if (err) {
-            vorn::appendHistory("  Error: " + batchErrorText(err, windowCancelled) + "\r");
+            vorn::appendHistory(
+                "  Error: " +
+                batchErrorText(err, windowCancelled, vorn::windowlessAttempts() != windowless) +
+                "\r");
             if (stopOnError) return false;
         }
     }
@@ -203,19 +213,8 @@ void placeFrameInWorkArea() {
 // Without its frame the application has nothing to run: it says so, and
 // where. Under Wine the frame goes to the X display that DISPLAY names.
 void reportFrameNotOpened() {
-    const DWORD error = GetLastError();
-    char display[256] = "";
-    const DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
-    if (length > 0 && length < sizeof display)
-        std::fprintf(stderr,
-                     "vorn: the frame window cannot be opened on the display %s (error %lu): "
-                     "no X server answers there\n",
-                     display, static_cast<unsigned long>(error));
-    else
-        std::fprintf(stderr,
-                     "vorn: the frame window cannot be opened (error %lu): no display is set "
-                     "(DISPLAY)\n",
-                     static_cast<unsigned long>(error));
+    std::fprintf(stderr, "vorn: the frame window cannot be opened %s\n",
+                 vorn::windowlessReason().c_str());
 }
 
 int runInteractive(const std::vector<std::unique_ptr<vorn::ZulModule>>& modules) {

@@ -35,6 +35,8 @@ WNDPROC editProc = nullptr;
 std::string shownHistory;
 // The frame is being destroyed at the end of a quit.
 bool quitting = false;
+uint32_t failedFrames = 0;
+std::string failedFrameReason;
 
 void layout() {
     if (!frameHandle || !client) return;
@@ -177,6 +179,20 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefFrameProcA(window, client, message, wParam, lParam);
 }
 
+// Without a frame the host has no window to give: under Wine the window
+// system then has no X server on the display that DISPLAY names.
+void noteFrameNotMade(DWORD error) {
+    ++failedFrames;
+    const std::string code = "(error " + std::to_string(error) + "): ";
+    char display[256] = "";
+    const DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    if (length > 0 && length < sizeof display)
+        failedFrameReason =
+            std::string("on the display ") + display + " " + code + "no X server answers there";
+    else
+        failedFrameReason = code + "no display is set (DISPLAY)";
+}
+
 void makeFrame() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
@@ -190,6 +206,7 @@ void makeFrame() {
     frameHandle = CreateWindowExA(0, "VornFrame", "Vorn", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                   CW_USEDEFAULT, CW_USEDEFAULT, 1024, 768, nullptr,
                                   static_cast<HMENU>(menuBar()), instance, nullptr);
+    if (!frameHandle) noteFrameNotMade(GetLastError());
     layout();
 }
 
@@ -212,6 +229,14 @@ void* clientWindow() {
 void* frameWindow() {
     clientWindow();
     return frameHandle;
+}
+
+uint32_t windowlessAttempts() {
+    return failedFrames;
+}
+
+std::string windowlessReason() {
+    return failedFrameReason;
 }
 
 void* openApplicationFrame() {

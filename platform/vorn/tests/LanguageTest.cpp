@@ -184,13 +184,20 @@ TEST_F(LanguageTest, KillWavesAllKillsEveryWaveNotInUse) {
 }
 
 // DoWindow/K closes a window of the host: the waves it showed are no longer
-// in use. A name that no window has closes nothing; the other forms are
-// recorded as commands that only adjust what the real Vorn shows.
+// in use. A name that no window has closes nothing and fails, saying so;
+// the other forms are recorded as commands that only adjust what the real
+// Vorn shows.
 TEST_F(LanguageTest, DoWindowKillClosesAHostWindow) {
     run("Make/O/N=2 w, v; Display w; Edit v");
     EXPECT_EQ(executeCommand("KillWaves w", false), data::ERR_OBJECT_IN_USE);
     run("DoWindow/K GRAPH0");
-    run("DoWindow/K Graph0");
+    for (const char* gone : {"DoWindow/K Graph0", "DoWindow/K NoSuchWindow"}) {
+        EXPECT_EQ(executeCommandReportingError(gone, true), lang::ERR_NO_SUCH_WINDOW) << gone;
+        EXPECT_NE(history().find(std::string("> ") + gone +
+                                 "\r  Error: There is no window of that name.\r"),
+                  std::string::npos)
+            << history();
+    }
     ASSERT_EQ(hostWindows().size(), 1u);
     EXPECT_EQ(hostWindows()[0].name, "Table0");
     run("KillWaves w");

@@ -1,6 +1,7 @@
 // Generated browser command sequences through the real vistrel.zul: a few
 // hundred short runs of CreateBrowser and ModifyBrowser keywords with valid
-// and invalid values, with data made and killed between them, in folders
+// and invalid values, and closes of the browser by its name (DoWindow/K),
+// with data made and killed between them, in folders
 // of a few to a few thousand waves. A crash, a hang or an error without a
 // text fails the test with the seed that replays the run:
 //   VISTREL_COMMAND_SEED=<seed> vistrel_module_test.exe --gtest_filter=*Generated*
@@ -333,7 +334,8 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
             lines.push_back(r < 55   ? make.modifyBrowser()
                             : r < 85 ? make.dataChange()
                             : r < 95 ? std::string("idle")
-                                     : make.createBrowser());
+                            : r < 98 ? make.createBrowser()
+                                     : std::string("DoWindow/K Vistrel"));
         }
         std::string sofar;
         for (const std::string& line : lines) {

@@ -2,6 +2,7 @@
 // out from its template, in Vorn's menus, its messages and its limits.
 #include "VistrelFixture.h"
 
+#include "vorn/LanguageErrors.h"
 #include "vorn/Memory.h"
 #include "vorn/ProcessCounts.h"
 
@@ -180,6 +181,29 @@ TEST_F(VistrelTest, HelpAndCloseButtonsReachVorn) {
     EXPECT_EQ(stored().bytes.size(), kRecordSize);
     // A closed browser opens again.
     EXPECT_TRUE(openFromMenu());
+}
+
+// The browser is one of Vorn's windows, by its title: DoWindow/K Vistrel
+// closes it as its close box does (its record stored), and a second one
+// finds no window of that name. Vorn's Close item reaches it as its front
+// window (File > Close Window).
+TEST_F(VistrelTest, DoWindowKillClosesTheBrowserByItsName) {
+    HWND w = openFromMenu();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(vorn::frontPluginWindow(), w);
+    runOk("DoWindow/K Vistrel");
+    EXPECT_FALSE(browser());
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(stored().bytes.size(), kRecordSize);
+    EXPECT_EQ(run("DoWindow/K vistrel"), vorn::lang::ERR_NO_SUCH_WINDOW);
+    EXPECT_FALSE(vorn::frontPluginWindow());
+
+    runOk("CreateBrowser");
+    w = browser();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(vorn::chooseHostMenuItem(vorn::HOST_MENU_FILE, 1));  // Close Window
+    EXPECT_FALSE(browser());
+    EXPECT_FALSE(IsWindow(w));
 }
 
 // What the browser takes it gives back when it closes: Vorn's memory

@@ -223,8 +223,17 @@ void* exportedAddress(void* instance, const char* name);
 void resetHostState();
 
 // ---- windows ----------------------------------------------------------------
-// The MDI client window of the host's frame (made, hidden, on first use).
+// The MDI client window of the host's frame (made, hidden, on first use);
+// null when the window system opens no window (under Wine: no X server
+// answers on the display that DISPLAY names).
 void* clientWindow();
+// How often the frame could not be made, counted from the start: a command
+// that failed while the count grew failed for want of a window.
+uint32_t windowlessAttempts();
+// Why the frame could not be made, naming the display: "on the display :5
+// (error 1400): no X server answers there", or "(error 1400): no display
+// is set (DISPLAY)"; empty while no attempt failed.
+std::string windowlessReason();
 
 // ---- menus and the application frame ----------------------------------------
 // Vorn's own menus carry numbers, which the modules' ZMI1 items name.

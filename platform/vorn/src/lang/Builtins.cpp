@@ -575,8 +575,8 @@ enum : int32_t { kCloseWindowMessage = 533, kCloseWithoutQuestions = 1 };
 // item set (the module closes it as it closes it for the user, and a window
 // it keeps open stays), a graph or table of the host goes, and the waves it
 // showed are no longer in use by it. A name that no window has closes
-// nothing. The other forms of DoWindow adjust only what the real Vorn
-// shows, and are recorded.
+// nothing and fails: "There is no window of that name." The other forms of
+// DoWindow adjust only what the real Vorn shows, and are recorded.
 int32_t doWindowCommand(Cursor& c) {
     const size_t start = c.pos();
     bool kill = false;
@@ -594,8 +594,7 @@ int32_t doWindowCommand(Cursor& c) {
         if (result != 0) setLastErrorModule(module);
         return static_cast<int32_t>(result);
     }
-    closeHostWindow(name);
-    return 0;
+    return closeHostWindow(name) ? 0 : ERR_NO_SUCH_WINDOW;
 }
 
 // The names that tests add as recorded commands (addRecordedCommand).
