@@ -337,42 +337,31 @@ for name in ('behind.eps', 'behind.pdf'):
     print(f'{name}: {shown} pixels of the line drawn where the window hides it')
     if shown > 30:
         failures.append(f'{name}: the line is drawn over the surface where the window hides it')
-# The colour scale's frame: its dark line down the bar's left side runs the
+# The colour scale's frame. Its dark line down the bar's left side runs the
 # bar's whole length on the page as in the window (a line sorted as one
 # depth among the bar's faces showed on part of it only, as if the bar
-# changed there). Rows of the bar (its colours in the right fifth of the
-# picture) whose first coloured pixel has no dark pixel just left of it.
-for name in ('scale.bmp', 'scale.pdf'):
-    rows = bmp(work + '/' + name) if name.endswith('.bmp') else ppm(work + '/' + name + '.ppm')
-    w = len(rows[0])
-    coloured = lambda p: max(p) - min(p) > 60
-    dark = lambda p: max(p) < 110
-    bar = [row for row in rows if any(coloured(p) for p in row[w * 4 // 5:])]
-    unframed = 0
-    for row in bar:
-        first = next(x for x in range(w * 4 // 5, w) if coloured(row[x]))
-        unframed += not any(dark(row[x]) for x in range(first - 2, first))
-    print(f'{name}: {len(bar)} rows of the colour bar, {unframed} without its left frame')
-    if len(bar) < 100 or unframed > 30:
-        failures.append(f'{name}: the colour bar lacks its left frame on {unframed} of {len(bar)} rows')
-# The rest of the frame: the window draws the whole outline of the flat bar
+# changed there). And the window draws the whole outline of the flat bar
 # (its faces set back behind their edges, which would otherwise fight over
 # the same depths, so that the window showed one side only), and the page
-# draws what the window does. Rows of the bar whose last coloured pixel has
-# no dark pixel just right of it.
+# draws what the window does. Counted: rows of the bar (its colours in the
+# right fifth of the picture) whose first (last) coloured pixel has no dark
+# pixel just left (right) of it.
 for name in ('scale.bmp', 'scale.pdf'):
     rows = bmp(work + '/' + name) if name.endswith('.bmp') else ppm(work + '/' + name + '.ppm')
     w = len(rows[0])
     coloured = lambda p: max(p) - min(p) > 60
     dark = lambda p: max(p) < 110
     bar = [row for row in rows if any(coloured(p) for p in row[w * 4 // 5:])]
-    unframed = 0
-    for row in bar:
-        last = max(x for x in range(w * 4 // 5, w) if coloured(row[x]))
-        unframed += not any(dark(row[x]) for x in range(last + 1, min(w, last + 3)))
-    print(f'{name}: {unframed} of {len(bar)} rows of the colour bar without their right frame')
-    if len(bar) < 100 or unframed > 30:
-        failures.append(f'{name}: the colour bar lacks its right frame on {unframed} of {len(bar)} rows')
+    for side in ('left', 'right'):
+        unframed = 0
+        for row in bar:
+            edge = [x for x in range(w * 4 // 5, w) if coloured(row[x])]
+            beside = range(edge[0] - 2, edge[0]) if side == 'left' else \
+                range(edge[-1] + 1, min(w, edge[-1] + 3))
+            unframed += not any(dark(row[x]) for x in beside)
+        print(f'{name}: {len(bar)} rows of the colour bar, {unframed} without its {side} frame')
+        if len(bar) < 100 or unframed > 30:
+            failures.append(f'{name}: the colour bar lacks its {side} frame on {unframed} of {len(bar)} rows')
 # Point markers coloured one by one: a red and a green marker on the page
 # as in the window (a colour given inside a run of points must stay with
 # its point, not take the run's last colour for all).
