@@ -3,6 +3,7 @@
 #include "DrawContext.h"
 #include "DrawObject.h"
 #include "IsoExtract.h"
+#include "RetainedVertices.h"
 #include "SampleGrid.h"
 #include "TrivexErrors.h"
 #include "WaveRef.h"
@@ -84,7 +85,8 @@ void drawTriangles(passArrays& arrays, const float* v, const float* n, int64_t f
         }
         return;
     }
-    arrays.draw(GL_TRIANGLES, v, n, first, count);
+    if (!retainArrays(GL_TRIANGLES, v, n, first, count))
+        arrays.draw(GL_TRIANGLES, v, n, first, count);
 }
 
 // What a pass does with a block of triangles: the buffers that hold it
@@ -183,6 +185,9 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
     item.normalStepZ = 0.01 * grid.deltas[2];
     int64_t triangles = 0;
     passArrays arrays;
+    // While the object's list compiles, the triangles go into a vertex
+    // buffer.
+    const retainedRuns retained(&item);
     const blockDrawer draw = [&](const float* v, const float* n, int64_t first, int64_t count,
                                  bool everyVertexHasNormal) {
         triangles += count / 3;

@@ -11,6 +11,7 @@
 #include "DrawContext.h"
 #include "DrawObject.h"
 #include "Normals.h"
+#include "RetainedVertices.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
@@ -725,7 +726,12 @@ void drawSurfacePoints(surface& item) {
 void drawSurfaceFill(surface& item) {
     surfacePass pass(item);
     int err = pass.open();
-    if (err == 0) err = pass.fill();
+    if (err == 0) {
+        // While the object's list compiles, the fill's runs go into a
+        // vertex buffer.
+        const retainedRuns retained(&item);
+        err = pass.fill();
+    }
     if (err) reportFillFailure();
 }
 

@@ -1,5 +1,7 @@
 #include "VertexRun.h"
 
+#include "RetainedVertices.h"
+
 #include <atomic>
 #include <vector>
 
@@ -137,7 +139,10 @@ bool runsGathered() {
 
 void runBegin(GLenum mode) {
     if (!runsGathered()) {
-        glBegin(mode);
+        if (retaining())
+            retainedBegin(mode);
+        else
+            glBegin(mode);
         return;
     }
     run.open = true;
@@ -152,7 +157,10 @@ void runBegin(GLenum mode) {
 void runEnd() {
     gatheredRun* r = gathering();
     if (!r) {
-        glEnd();
+        if (retaining())
+            retainedEnd();
+        else
+            glEnd();
         return;
     }
     r->open = false;
@@ -163,18 +171,25 @@ void runEnd() {
 void runVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     if (gatheredRun* r = gathering())
         r->vertex(x, y, z, 1);
+    else if (retaining())
+        retainedVertex(x, y, z, 1);
     else
         glVertex3f(x, y, z);
 }
 void runVertex3fv(const GLfloat* v) {
     if (gatheredRun* r = gathering())
         r->vertex(v[0], v[1], v[2], 1);
+    else if (retaining())
+        retainedVertex(v[0], v[1], v[2], 1);
     else
         glVertex3fv(v);
 }
 void runVertex3d(GLdouble x, GLdouble y, GLdouble z) {
     if (gatheredRun* r = gathering())
         r->vertex(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z), 1);
+    else if (retaining())
+        retainedVertex(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z),
+                       1);
     else
         glVertex3d(x, y, z);
 }
@@ -182,12 +197,17 @@ void runVertex3dv(const GLdouble* v) {
     if (gatheredRun* r = gathering())
         r->vertex(static_cast<GLfloat>(v[0]), static_cast<GLfloat>(v[1]),
                   static_cast<GLfloat>(v[2]), 1);
+    else if (retaining())
+        retainedVertex(static_cast<GLfloat>(v[0]), static_cast<GLfloat>(v[1]),
+                       static_cast<GLfloat>(v[2]), 1);
     else
         glVertex3dv(v);
 }
 void runVertex4fv(const GLfloat* v) {
     if (gatheredRun* r = gathering())
         r->vertex(v[0], v[1], v[2], v[3]);
+    else if (retaining())
+        retainedVertex(v[0], v[1], v[2], v[3]);
     else
         glVertex4fv(v);
 }
@@ -195,18 +215,24 @@ void runVertex4fv(const GLfloat* v) {
 void runNormal3f(GLfloat x, GLfloat y, GLfloat z) {
     if (gatheredRun* r = gathering())
         r->setNormal(x, y, z);
+    else if (retaining())
+        retainedNormal(x, y, z);
     else
         glNormal3f(x, y, z);
 }
 void runNormal3fv(const GLfloat* n) {
     if (gatheredRun* r = gathering())
         r->setNormal(n[0], n[1], n[2]);
+    else if (retaining())
+        retainedNormal(n[0], n[1], n[2]);
     else
         glNormal3fv(n);
 }
 void runNormal3d(GLdouble x, GLdouble y, GLdouble z) {
     if (gatheredRun* r = gathering())
         r->setNormal(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
+    else if (retaining())
+        retainedNormal(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
     else
         glNormal3d(x, y, z);
 }
@@ -214,6 +240,9 @@ void runNormal3dv(const GLdouble* n) {
     if (gatheredRun* r = gathering())
         r->setNormal(static_cast<GLfloat>(n[0]), static_cast<GLfloat>(n[1]),
                      static_cast<GLfloat>(n[2]));
+    else if (retaining())
+        retainedNormal(static_cast<GLfloat>(n[0]), static_cast<GLfloat>(n[1]),
+                       static_cast<GLfloat>(n[2]));
     else
         glNormal3dv(n);
 }
@@ -221,18 +250,24 @@ void runNormal3dv(const GLdouble* n) {
 void runColor3f(GLfloat red, GLfloat green, GLfloat blue) {
     if (gatheredRun* r = gathering())
         r->setColor(red, green, blue, 1);
+    else if (retaining())
+        retainedColor(red, green, blue, 1);
     else
         glColor3f(red, green, blue);
 }
 void runColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
     if (gatheredRun* r = gathering())
         r->setColor(red, green, blue, alpha);
+    else if (retaining())
+        retainedColor(red, green, blue, alpha);
     else
         glColor4f(red, green, blue, alpha);
 }
 void runColor4fv(const GLfloat* c) {
     if (gatheredRun* r = gathering())
         r->setColor(c[0], c[1], c[2], c[3]);
+    else if (retaining())
+        retainedColor(c[0], c[1], c[2], c[3]);
     else
         glColor4fv(c);
 }
@@ -240,6 +275,9 @@ void runColor3dv(const GLdouble* c) {
     if (gatheredRun* r = gathering())
         r->setColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                     static_cast<GLfloat>(c[2]), 1);
+    else if (retaining())
+        retainedColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
+                      static_cast<GLfloat>(c[2]), 1);
     else
         glColor3dv(c);
 }
@@ -247,6 +285,9 @@ void runColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble alpha) {
     if (gatheredRun* r = gathering())
         r->setColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green),
                     static_cast<GLfloat>(blue), static_cast<GLfloat>(alpha));
+    else if (retaining())
+        retainedColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green),
+                      static_cast<GLfloat>(blue), static_cast<GLfloat>(alpha));
     else
         glColor4d(red, green, blue, alpha);
 }
@@ -254,6 +295,9 @@ void runColor4dv(const GLdouble* c) {
     if (gatheredRun* r = gathering())
         r->setColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                     static_cast<GLfloat>(c[2]), static_cast<GLfloat>(c[3]));
+    else if (retaining())
+        retainedColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
+                      static_cast<GLfloat>(c[2]), static_cast<GLfloat>(c[3]));
     else
         glColor4dv(c);
 }
@@ -261,12 +305,16 @@ void runColor4dv(const GLdouble* c) {
 void runTexCoord2f(GLfloat s, GLfloat t) {
     if (gatheredRun* r = gathering())
         r->setTexCoord(s, t);
+    else if (retaining())
+        retainedTexCoord(s, t);
     else
         glTexCoord2f(s, t);
 }
 void runTexCoord2fv(const GLfloat* st) {
     if (gatheredRun* r = gathering())
         r->setTexCoord(st[0], st[1]);
+    else if (retaining())
+        retainedTexCoord(st[0], st[1]);
     else
         glTexCoord2fv(st);
 }

@@ -12,6 +12,7 @@
 #include "NameRules.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
+#include "RetainedVertices.h"
 #include "OutlineFonts.h"
 #include "StringItem.h"
 #include "Surface.h"
@@ -68,7 +69,7 @@ bool showsKind(const displayList& display, int32_t kindMask) {
 }
 
 void deleteEntryList(displayListData* entry) {
-    if (entry->glList != -1) glDeleteLists(static_cast<GLuint>(entry->glList), 1);
+    if (entry->glList != -1) deleteCompiledLists(static_cast<GLuint>(entry->glList), 1);
     entry->glList = -1;
 }
 
@@ -204,7 +205,7 @@ int displayList::prioritizeTextures() {
 
 void displayList::eraseCompiledLists() {
     if (glGetError() != GL_NO_ERROR) ZULHistoryNotice("BUG: Error in eraseCompileFlags top\r");
-    if (listCount > 0) glDeleteLists(static_cast<GLuint>(firstList), listCount);
+    if (listCount > 0) deleteCompiledLists(static_cast<GLuint>(firstList), listCount);
     for (listNode* node = list.head()->next; node; node = node->next)
         if (displayListData* entry = entryOf(node)) deleteEntryList(entry);
     // The text objects let go of their glyph blocks; the blocks go with
@@ -220,10 +221,12 @@ int displayList::compileLists(drawContext& context) {
     context.scaling = &scaling;
     eraseCompiledLists();
     const int32_t entries = count();
-    if (entries == 0) return 0;
-    const GLuint first = glGenLists(2 * entries);
+    const GLuint first = entries > 0 ? glGenLists(2 * entries) : 0;
     // Without list names every object is drawn directly.
-    if (first == 0) return 0;
+    if (first == 0) {
+        trimRetainedBuffers();
+        return 0;
+    }
     firstList = static_cast<int32_t>(first);
     listCount = 2 * entries;
     int32_t n = 0;
@@ -240,13 +243,19 @@ int displayList::compileLists(drawContext& context) {
         if (compileObjectExtraList(*object, first + static_cast<GLuint>(n))) ++n;
         const GLuint name = first + static_cast<GLuint>(n);
         glNewList(name, GL_COMPILE);
-        const int err = compileObject(object, position, 1, &context);
-        if (err && !failure) failure = err;
+        {
+            const listRecording recording(name, object);
+            const int err = compileObject(object, position, 1, &context);
+            if (err && !failure) failure = err;
+        }
         object->listState = object->listState == 2 ? 1 : 0;
         glEndList();
         entry->glList = static_cast<int32_t>(name);
         ++n;
     }
+    // The vertex buffers of the lists erased above that no object took
+    // again go.
+    trimRetainedBuffers();
     // Every object is compiled; the first that could not be drawn answers.
     return failure;
 }

@@ -3,6 +3,7 @@
 #include "AttributeList.h"
 #include "NameRules.h"
 #include "ObjectList.h"
+#include "RetainedVertices.h"
 #include "RecreationText.h"
 #include "SceneDialogs.h"
 #include "TrivexErrors.h"
@@ -490,7 +491,7 @@ int displayList::editEntry(displayListData* entry) {
     if (!entry) return ERR_BAD_ITEM_TYPE;
     switch (entry->entryKind) {
         case ENTRY_OBJECT: {
-            if (entry->glList >= 0) glDeleteLists(static_cast<GLuint>(entry->glList), 1);
+            if (entry->glList >= 0) deleteCompiledLists(static_cast<GLuint>(entry->glList), 1);
             entry->glList = -1;
             itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
             if (!object) return ERR_UNKNOWN_OBJECT;

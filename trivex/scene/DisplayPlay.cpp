@@ -10,6 +10,7 @@
 #include "Matrix4x4Draw.h"
 #include "ObjectKinds.h"
 #include "ObjectList.h"
+#include "RetainedVertices.h"
 #include "QuadricShape.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
@@ -98,7 +99,7 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
         saveAndEnableColorMaterial(context);
         const auto glName = static_cast<GLuint>(entry->glList);
         if (glIsList(glName))
-            glCallList(glName);
+            callCompiledList(glName);
         else
             ZULHistoryNotice("BUG: missing display list\r");
         // Text is drawn outside the compiled list, at its current place.
@@ -303,7 +304,7 @@ void displayList::setListMode(int32_t mode) {
     if (mode == listMode) return;
     listMode = mode;
     if (mode != 0 || listCount <= 0) return;
-    glDeleteLists(static_cast<GLuint>(firstList), listCount);
+    deleteCompiledLists(static_cast<GLuint>(firstList), listCount);
     for (listNode* node = list.head()->next; node; node = node->next)
         if (auto* entry = static_cast<displayListData*>(node->payload)) entry->glList = -1;
     char line[96];

@@ -1,6 +1,7 @@
 // How much drawing work a ModifyTrivex command makes the real module do: the
-// compiles of the scene (each compile asks GL for the names of its lists
-// once) and the frames it puts on the screen, counted at the module's own
+// compiles of the scene (each compile asks GL once for a block of list
+// names, two for each entry; a fill that goes into a vertex buffer asks for
+// one more list at a time) and the frames it puts on the screen, counted at the module's own
 // imports of those GL and GDI routines. A command draws its window once; a
 // save of an isosurface to a wave that nothing shows compiles nothing.
 #include "TrivexFixture.h"
@@ -11,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,7 +84,7 @@ int(WINAPI* realSetDIBitsToDevice)(HDC, int, int, DWORD, DWORD, int, int, UINT, 
 BOOL(WINAPI* realSwapBuffers)(HDC) = nullptr;
 
 GLuint WINAPI countedGenLists(GLsizei range) {
-    ++compiles;
+    if (range > 1) ++compiles;
     return realGenLists(range);
 }
 
@@ -96,6 +98,24 @@ int WINAPI countedSetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int 
 BOOL WINAPI countedSwapBuffers(HDC dc) {
     ++frames;
     return realSwapBuffers(dc);
+}
+
+// The bytes the module hands to vertex buffers, counted in the
+// glBufferSubData that its wglGetProcAddress gives it.
+int64_t bufferBytes = 0;
+PROC(WINAPI* realGetProcAddress)(LPCSTR) = nullptr;
+void(APIENTRY* realBufferSubData)(GLenum, intptr_t, ptrdiff_t, const void*) = nullptr;
+void APIENTRY countedBufferSubData(GLenum target, intptr_t offset, ptrdiff_t size,
+                                   const void* data) {
+    bufferBytes += size;
+    realBufferSubData(target, offset, size, data);
+}
+PROC WINAPI lookUpCounted(LPCSTR name) {
+    PROC found = realGetProcAddress(name);
+    if (!found || std::strcmp(name, "glBufferSubData") != 0) return found;
+    realBufferSubData =
+        reinterpret_cast<decltype(realBufferSubData)>(reinterpret_cast<void*>(found));
+    return reinterpret_cast<PROC>(reinterpret_cast<void*>(&countedBufferSubData));
 }
 
 // While it lives, the module's compiles and frames are counted.
@@ -175,6 +195,76 @@ TEST_F(DrawWorkTest, ACommandCompilesWhatChangedAndDrawsOnce) {
     ASSERT_TRUE(findWave("tris"));
     EXPECT_EQ(waveGrid(findWave("tris")).sizes[1], 3);
     EXPECT_EQ(waveGrid(findWave("cloud")).sizes[0], waveGrid(findWave("tris")).sizes[0]);
+}
+
+// A fill of many vertices goes into a vertex buffer while its object's list
+// compiles, and the window shows exactly the pixels it shows when the scene
+// is drawn without lists, where every vertex goes to GL one by one: the
+// fills of each colouring and layout, and lines drawn over a fill.
+TEST_F(DrawWorkTest, FillsInVertexBuffersDrawAsWithoutLists) {
+    importSwap lookUp(
+        importSlot(GetModuleHandleA("trivex.zul"), "opengl32.dll", "wglGetProcAddress"),
+        reinterpret_cast<void*>(&lookUpCounted));
+    ASSERT_TRUE(lookUp.active());
+    realGetProcAddress = reinterpret_cast<decltype(realGetProcAddress)>(lookUp.original());
+    runOk("Make/O/N=(40,30) land = sin(p / 6) * cos(q / 5)");
+    runOk("Make/O/N=(40,30,4) landColors = (p + 5 * r) / 60 + q / 100");
+    runOk("Make/O/N=(16,16,16) vol = sqrt((p-7.5)^2 + (q-7)^2 + (r-8)^2)");
+    const struct {
+        const char* label;
+        std::vector<std::string> setup;
+    } cases[] = {
+        {"a surface lit and coloured by a table",
+         {"AppendToTrivex/D surface=land,name=f",
+          "ModifyTrivex ModifyObject=f property={surfaceColorType,2}",
+          "ModifyTrivex ModifyObject=f property={calcNormals,1}"}},
+        {"a surface's grid lines over its fill",
+         {"AppendToTrivex/D surface=land,name=f",
+          "ModifyTrivex ModifyObject=f property={surfaceColorType,2}",
+          "ModifyTrivex ModifyObject=f property={fillMode,3}"}},
+        {"a surface coloured by a colour wave",
+         {"AppendToTrivex/D surface=land,name=f",
+          "ModifyTrivex ModifyObject=f property={surfaceColorType,3}",
+          "ModifyTrivex ModifyObject=f property={surfaceColorWave,landColors}"}},
+        {"an isosurface by tetrahedra",
+         {"AppendToTrivex/D isoSurface=vol,name=f",
+          "ModifyTrivex ModifyObject=f property={isoValue,5}"}},
+        {"an isosurface by cubes with its lines",
+         {"AppendToTrivex/D isoSurface=vol,name=f",
+          "ModifyTrivex ModifyObject=f property={isoValue,5}",
+          "ModifyTrivex ModifyObject=f property={useCube,1}",
+          "ModifyTrivex ModifyObject=f property={fillMode,3}"}},
+    };
+    int window = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name = "Buffers" + std::to_string(++window);
+        runOk("NewTrivex/N=" + name + "/W=(20,20,260,220)");
+        for (const std::string& line : c.setup) runOk(line);
+        runOk("ModifyTrivex home={-30,20,10}");
+        runOk("ModifyTrivex goHome");
+        bufferBytes = 0;
+        runOk("ModifyTrivex test=1");
+        EXPECT_GT(bufferBytes, 0);
+        int width = 0, height = 0;
+        const std::vector<unsigned char> buffered = windowFrame(width, height);
+        runOk("ModifyTrivex listMode=0");
+        int w = 0, h = 0;
+        const std::vector<unsigned char> direct = windowFrame(w, h);
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+        // The picture holds the object: many pixels that are not the
+        // background's (the first pixel's) colour.
+        size_t object = 0;
+        for (size_t i = 0; i + 2 < direct.size(); i += 3)
+            object +=
+                direct[i] != direct[0] || direct[i + 1] != direct[1] || direct[i + 2] != direct[2];
+        EXPECT_GT(object, 2000u);
+        size_t differing = 0;
+        for (size_t i = 0; i < direct.size(); ++i) differing += direct[i] != buffered[i];
+        EXPECT_EQ(differing, 0u);
+        runOk("DoWindow/K " + name);
+    }
 }
 
 }  // namespace

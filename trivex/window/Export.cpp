@@ -5,6 +5,7 @@
 #include "OutlineFonts.h"
 #include "PageArena.h"
 #include "PrintLayout.h"
+#include "RetainedVertices.h"
 #include "PlotWindow.h"
 #include "TrivexErrors.h"
 #include "VectorRecord.h"
@@ -460,7 +461,10 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
     renderScale = 1;
     deviceContext = windowDC;
     renderingContext = windowContext;
-    if (captureContext) wglDeleteContext(captureContext);
+    if (captureContext) {
+        forgetRetainedContext(captureContext);
+        wglDeleteContext(captureContext);
+    }
     if (memory) DeleteDC(memory);
     if (canvas) DeleteObject(canvas);
     SetPixelFormat(static_cast<HDC>(deviceContext), pixelFormatIndex, &pixelFormat);

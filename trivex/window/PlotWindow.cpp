@@ -5,6 +5,7 @@
 
 #include "NameRules.h"
 #include "OutlineFonts.h"
+#include "RetainedVertices.h"
 #include "UserMenu.h"
 #include "WindowList.h"
 
@@ -66,7 +67,10 @@ plotWindow::~plotWindow() {
     if (lightClasses.unregisterClasses) lightClasses.unregisterClasses();
     if (timerId && nativeWindow) KillTimer(static_cast<HWND>(nativeWindow->hwnd), timerId);
     wglMakeCurrent(nullptr, nullptr);
-    if (renderingContext) wglDeleteContext(static_cast<HGLRC>(renderingContext));
+    if (renderingContext) {
+        forgetRetainedContext(static_cast<HGLRC>(renderingContext));
+        wglDeleteContext(static_cast<HGLRC>(renderingContext));
+    }
     if (deviceContext && nativeWindow && !surface)
         ReleaseDC(static_cast<HWND>(nativeWindow->hwnd), static_cast<HDC>(deviceContext));
     renderingContext = deviceContext = nullptr;
