@@ -146,25 +146,25 @@ struct contextRecord {
     bool batchUsed = false;
 };
 
-// Mesa's display-list compile frees large blocks, and each such free raises
-// the C library's trim threshold (glibc sets it to twice the block). The
-// buffers here are kept from one compile to the next and free none: the
-// threshold stayed at 128 KB, and glibc gave llvmpipe's binning memory back
-// to the system after every frame, to fault it in again at the next (a
-// surface of a million quads: 48,000 page faults and 0.56 s a frame instead
-// of 0.11 s). A buffer of 16 MB made and deleted untouched, once for each
-// context, raises it as the list compile did; to other GLs it is a brief
-// allocation.
+// glibc returns the top of its heap to the system whenever more than its
+// trim threshold lies free there. The threshold starts at 128 KB, and each
+// large block freed raises it to twice that block (up to 32 MB). Mesa's
+// display-list compile freed such blocks as it went; the buffers here are
+// kept from one compile to the next and free none, so the threshold stayed
+// low, and llvmpipe, which frees the binning memory of its scenes (tens of
+// megabytes) after each, got it back as new pages at every frame: a surface
+// of a million quads took 48,000 page faults and 0.56 s a frame instead of
+// 0.12 s, in about one process of three. A buffer of 31 MB made and deleted
+// untouched, once for each context, raises the threshold to 62 MB, above a
+// scene's binning memory; to another GL it is a brief allocation.
 void primeAllocator(const bufferFunctions& gl) {
     GLuint name = 0;
     gl.genBuffers(1, &name);
     if (!name) return;
     gl.bindBuffer(kArrayBuffer, name);
-    gl.bufferData(kArrayBuffer, 16 << 20, nullptr, kStaticDraw);
+    gl.bufferData(kArrayBuffer, 31 << 20, nullptr, kStaticDraw);
     gl.bindBuffer(kArrayBuffer, 0);
     gl.deleteBuffers(1, &name);
-    // A GL without room for it only says so.
-    glGetError();
 }
 
 std::mutex recordsLock;
@@ -261,9 +261,9 @@ GLuint takeBuffer(contextRecord& record, size_t bytes, size_t& capacity) {
     return name;
 }
 
-// Sends vertices [0, count) of the batch to GL one by one, with the
-// attributes the batch holds for them, as run `mode`; with `end`, closes
-// the run.
+// Sends `count` vertices of the batch from `first` to GL one by one, with
+// the attributes the batch holds for them, as run `mode`; with `end`,
+// closes the run.
 void replay(const gatheredBatch& b, GLenum mode, size_t first, size_t count, bool end) {
     glBegin(mode);
     for (size_t v = first; v < first + count; ++v) {
@@ -410,7 +410,7 @@ listRecording::~listRecording() {
     if (!state) return;
     recording = static_cast<recordingState*>(outer_);
     if (!state->pieces.empty()) {
-        contextRecord* record = currentRecord(false);
+        contextRecord* record = currentRecord(true);
         if (record) {
             std::lock_guard<std::mutex> hold(recordsLock);
             try {
@@ -553,7 +553,6 @@ bool retainArrays(GLenum mode, const GLfloat* vertices, const GLfloat* normals, 
     if ((normals && !b.normal.array && b.vertices() > 0) ||
         (!normals && b.normal.array && !b.normal.known)) {
         flushAll(record);
-        if (!normals && b.normal.array) return false;
     }
     const size_t at = b.vertices();
     try {
