@@ -183,6 +183,7 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
     item.normalStepX = 0.01 * grid.deltas[0];
     item.normalStepY = 0.01 * grid.deltas[1];
     item.normalStepZ = 0.01 * grid.deltas[2];
+    item.filledTriangles = -1;
     int64_t triangles = 0;
     passArrays arrays;
     // While the object's list compiles, the triangles go into a vertex
@@ -199,7 +200,14 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
         // An abort ends the extraction; what was found is drawn.
         abortPoll poll(context ? &context->abortCheckOff : nullptr);
         isoMesh block;
-        extractScene(item, grid, isoMethod::tetrahedra, item.calcNormals != 0, &poll, block, &draw);
+        const int stop = extractScene(item, grid, isoMethod::tetrahedra, item.calcNormals != 0,
+                                      &poll, block, &draw);
+        // A whole surface's number serves a save of it.
+        if (stop == 0) {
+            item.filledTriangles = triangles;
+            item.filledIsoValue = item.isoValue;
+            item.filledStamp = GetWaveChangeStamp(item.waveRef->wave);
+        }
     }
     item.triangleCount = static_cast<int32_t>(std::min<int64_t>(triangles, INT32_MAX));
     ArrowCursor();

@@ -242,29 +242,36 @@ int isoSurface::saveToWave(const char* waveName) {
         struct arrowAtEnd {
             ~arrowAtEnd() { ArrowCursor(); }
         } arrow;
-        // The save takes its triangles from the data as they are now,
-        // whatever the last drawing showed, in data coordinates. The first
-        // pass counts them, so that the wave is made at its size and the
-        // second writes them where they stay: no copy of the surface is
-        // held on the way.
-        abortPoll poll(nullptr);
-        vertexTally tally;
-        isoBlockSink sink;
-        sink.take = vertexTally::take;
-        sink.context = &tally;
+        // The save takes its triangles from the data as they are now, in
+        // data coordinates. It makes the wave at their number and writes
+        // them where they stay, so that no copy of the surface is held on
+        // the way. The number is the last fill's, when that fill took the
+        // same method and iso value from the same data; else a first pass
+        // counts them (the pass a user's abort stops, with nothing made).
         isoRequest request;
         request.iso = isoValue;
-        request.poll = abortPoll::stopped;
-        request.pollContext = &poll;
-        request.sink = &sink;
         isoMesh block;
-        if (const int stop = extractIsoSurface(grid, request, block)) return stop;
-        if (tally.vertices <= 0) {
+        isoBlockSink sink;
+        request.sink = &sink;
+        const bool filled = filledTriangles >= 0 && filledIsoValue == isoValue &&
+                            filledStamp == GetWaveChangeStamp(waveRef->wave);
+        int64_t vertices = 3 * filledTriangles;
+        if (!filled) {
+            abortPoll poll(nullptr);
+            vertexTally tally;
+            sink.take = vertexTally::take;
+            sink.context = &tally;
+            request.poll = abortPoll::stopped;
+            request.pollContext = &poll;
+            if (const int stop = extractIsoSurface(grid, request, block)) return stop;
+            vertices = tally.vertices;
+        }
+        if (vertices <= 0) {
             ZULHistoryNotice("A valid isosurface is needed for this command.\r");
             return 0;
         }
-        if (tally.vertices > INT32_MAX) return ERR_WAVE_TOO_LARGE;
-        const int32_t rows = static_cast<int32_t>(tally.vertices);
+        if (vertices > INT32_MAX) return ERR_WAVE_TOO_LARGE;
+        const auto rows = static_cast<int32_t>(vertices);
         // The volume itself is never the destination: it is being read.
         if (FindWaveByName(waveName) == waveRef->wave) return ERR_NAME_EXISTS;
         const int32_t sizes[4] = {rows, 3, 0, 0};
@@ -273,10 +280,9 @@ int isoSurface::saveToWave(const char* waveName) {
         if (!out) return ERR_NOMEM;
         auto* data = static_cast<float*>(GetWaveDataPtr(out));
         if (!data) return ERR_NOMEM;
-        // A wave once made is filled to its end: the user had the count's
-        // pass to stop the save, and a stop now would leave the wave that
-        // was replaced half written. The block's buffer from the first pass
-        // serves again.
+        // A wave once made is filled to its end: a stop now would leave the
+        // wave that was replaced half written. The block's buffer from the
+        // first pass serves again.
         columnWriter columns;
         columns.x = data;
         columns.y = data + rows;
@@ -289,9 +295,15 @@ int isoSurface::saveToWave(const char* waveName) {
         NoteWaveModified(out);
         savedWave = out;
         if (err) return err;
-        // The same data give the same triangles; should they not, the rows
-        // written stay and the save says so.
         if (columns.overflow || columns.row != rows) {
+            // A number taken from the fill that does not hold: counted
+            // again, and the wave made anew at the count.
+            if (filled) {
+                filledTriangles = -1;
+                return saveToWave(waveName);
+            }
+            // The same data give the same triangles; should they not, the
+            // rows written stay and the save says so.
             ZULHistoryNotice("Isosurface must be updated before saving to wave.\r");
             return ERR_UNSPECIFIED;
         }

@@ -46,6 +46,14 @@ public:
     double normalStepZ = 0;
     // Triangles of the last filled drawing.
     int32_t triangleCount = 0;
+
+    // What the last fill by marching tetrahedra found whole (no abort): its
+    // triangles (-1: none known), and the iso value and the volume's change
+    // stamp it read. A save of the same surface makes its wave at that size
+    // and needs no counting pass of its own. Not copied with the object.
+    int64_t filledTriangles = -1;
+    double filledIsoValue = 0;
+    int32_t filledStamp = 0;
 };
 
 // The extraction's poll of the abort keys: looks at them at most every

@@ -462,17 +462,31 @@ TEST_F(IsoSurfaceTest, ASaveOfManyBlocksHoldsEveryTriangleInOrder) {
     // More triangles than a few blocks of the extraction hold.
     ASSERT_GT(mesh.triangleCount(), 3 * 4096);
 
-    for (int save = 0; save < 2; ++save) {
-        SCOPED_TRACE(save);
+    // The wave "tris" holds every vertex of the mesh, in order.
+    auto expectSaved = [this](const trivex::isoMesh& expected) {
         runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
         const auto saved = points("tris");
-        ASSERT_EQ(static_cast<int64_t>(saved.size()), mesh.vertexCount());
+        ASSERT_EQ(static_cast<int64_t>(saved.size()), expected.vertexCount());
         int64_t differing = 0;
         for (size_t v = 0; v < saved.size(); ++v)
             for (int c = 0; c < 3; ++c)
-                if (saved[v][c] != mesh.vertices[3 * v + c]) ++differing;
+                if (saved[v][c] != expected.vertices[3 * v + c]) ++differing;
         EXPECT_EQ(differing, 0);
+    };
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        expectSaved(mesh);
     }
+
+    // Data written in place without a word to Vorn (its change stamp stays)
+    // differ from the last fill: the save does not hold to the fill's
+    // number of triangles, but counts them again.
+    auto* values = reinterpret_cast<double*>(vorn::waveData(vol));
+    for (int32_t i = 0; i < n * n * n; ++i) values[i] *= 1.25;
+    trivex::isoMesh changed;
+    ASSERT_EQ(trivex::extractIsoSurface(grid, request, changed), 0);
+    ASSERT_NE(changed.vertexCount(), mesh.vertexCount());
+    expectSaved(changed);
 }
 
 }  // namespace
