@@ -2,8 +2,8 @@
 // window of the case's size holds one matrix surface coloured by a colour
 // table. "Compile and draw": each run makes the window compile and draw its
 // scene again (ModifyTrivex test=1: the compiled lists are dropped, the
-// surface is read from its wave into a new list and the scene is drawn,
-// once).
+// surface is read from its wave into the window's vertex buffer between new
+// lists and the scene is drawn, once).
 // "Draw": each run draws the scene from the lists compiled before (a
 // ModifyTrivex command that changes nothing draws the window). Reports;
 // asserts nothing beyond a check that the surface is in the window's

@@ -135,15 +135,23 @@ struct spareBuffer {
     size_t capacity;
 };
 
+// The arrays the batches are gathered in: one for the process, as one
+// retainedRuns scope gathers at a time. They keep their memory while any
+// context holds pieces, so that a recompile gathers into memory it already
+// has.
+gatheredBatch& sharedBatch() {
+    static gatheredBatch batch;
+    return batch;
+}
+
 // What a GL context keeps: its functions, the pieces that follow its
-// compiled lists, the buffers of deleted ones, and the gathering arrays.
+// compiled lists, and the buffers of deleted ones.
 struct contextRecord {
     bufferFunctions gl;
     bool usable = false;
     std::map<GLuint, std::vector<piece>> compiled;
     std::vector<spareBuffer> spares;
-    gatheredBatch batch;
-    bool batchUsed = false;
+    gatheredBatch& batch = sharedBatch();
 };
 
 // glibc returns the top of its heap to the system whenever more than its
@@ -168,9 +176,22 @@ void primeAllocator(const bufferFunctions& gl) {
 }
 
 std::mutex recordsLock;
+// Whether a retainedRuns scope gathers (taken and given back under
+// recordsLock).
+std::atomic<bool> retainerClaimed{false};
 std::map<HGLRC, contextRecord>& records() {
     static std::map<HGLRC, contextRecord> all;
     return all;
+}
+
+// The gathering arrays give their memory back when no context holds pieces
+// and no scope gathers. Called under recordsLock, which a scope's claim
+// takes too.
+void releaseUnusedBatch() {
+    if (retainerClaimed.load()) return;
+    for (const auto& held : records())
+        if (!held.second.compiled.empty()) return;
+    sharedBatch().release();
 }
 
 // The record of the current context, made (and its functions looked up) on
@@ -199,12 +220,11 @@ struct recordingState {
 };
 
 thread_local recordingState* recording = nullptr;
-// The record whose batch a retainedRuns scope fills, and that scope's
-// thread: one scope at a time in the process (a fill on a second thread
-// meanwhile compiles into its list as before). Every run call reads them,
+// The context record of the retainedRuns scope that gathers, and that
+// scope's thread: one scope at a time in the process (a fill on a second
+// thread meanwhile compiles into its list as before). Every run call reads them,
 // so they are plain atomics: thread-local storage costs a call each time
 // under this compiler's Windows runtime.
-std::atomic<bool> retainerClaimed{false};
 std::atomic<contextRecord*> activeRecord{nullptr};
 std::atomic<DWORD> activeThread{0};
 
@@ -281,7 +301,6 @@ void replay(const gatheredBatch& b, GLenum mode, size_t first, size_t count, boo
 void flushBatch(contextRecord& record, size_t upTo) {
     gatheredBatch& b = record.batch;
     if (upTo == 0 || !recording) return;
-    record.batchUsed = true;
     size_t stride = 3;
     for (const attributeTrack* t : b.tracks)
         if (t->array) stride += static_cast<size_t>(t->size);
@@ -428,7 +447,11 @@ listRecording::~listRecording() {
 retainedRuns::retainedRuns(const itemObject* object) {
     if (!recording || recording->object != object || runsGathered()) return;
     contextRecord* record = currentRecord(true);
-    if (!record || !record->usable || retainerClaimed.exchange(true)) return;
+    if (!record || !record->usable) return;
+    {
+        std::lock_guard<std::mutex> hold(recordsLock);
+        if (retainerClaimed.exchange(true)) return;
+    }
     record->batch.clear();
     record->batch.open = false;
     record->batch.immediate = false;
@@ -454,6 +477,7 @@ retainedRuns::~retainedRuns() {
     flushAll(record);
     record.batch.open = false;
     record.batch.immediate = false;
+    std::lock_guard<std::mutex> hold(recordsLock);
     retainerClaimed.store(false);
 }
 
@@ -658,15 +682,14 @@ void trimRetainedBuffers() {
     std::lock_guard<std::mutex> hold(recordsLock);
     for (const spareBuffer& s : record->spares) record->gl.deleteBuffers(1, &s.name);
     record->spares.clear();
-    if (!record->batchUsed) record->batch.release();
-    record->batchUsed = false;
-    if (record->compiled.empty() && record->batch.positions.capacity() == 0)
-        records().erase(wglGetCurrentContext());
+    if (record->compiled.empty()) records().erase(wglGetCurrentContext());
+    releaseUnusedBatch();
 }
 
 void forgetRetainedContext(HGLRC context) {
     std::lock_guard<std::mutex> hold(recordsLock);
     records().erase(context);
+    releaseUnusedBatch();
 }
 
 }  // namespace trivex

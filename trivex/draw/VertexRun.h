@@ -10,6 +10,10 @@
 // vertex it drew, and no context's deletion gives them back. Vertices drawn
 // from the program's arrays are read where they lie and nothing is kept.
 //
+// While the display list compiles a surface's or an isosurface's fill (a
+// retainedRuns scope, RetainedVertices.h), its runs go into a vertex buffer
+// instead.
+//
 // Outside a run the attribute setters set GL's current value, as GL's do;
 // after a gathered run GL's current normal, colour and texture coordinate
 // are the last the run set, as after an immediate one.
