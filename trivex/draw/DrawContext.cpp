@@ -99,8 +99,14 @@ void drawAxisCue() {
 }
 
 void safeColorValues(double r, double g, double b, double a, float rgba[4]) {
-    const long double product = static_cast<long double>(r) * g * b * a;
-    if (std::isnan(static_cast<double>(product))) {
+    // The product of the four is NaN exactly when one is NaN, or one is
+    // infinite and another 0: finite values never overflow it (taken in a
+    // wide enough type), so it is judged without being formed. Every vertex
+    // of a coloured surface comes through here.
+    const bool nan = std::isnan(r) || std::isnan(g) || std::isnan(b) || std::isnan(a);
+    const bool infinite = std::isinf(r) || std::isinf(g) || std::isinf(b) || std::isinf(a);
+    const bool zero = r == 0 || g == 0 || b == 0 || a == 0;
+    if (nan || (infinite && zero)) {
         rgba[0] = rgba[1] = rgba[2] = 1;
         rgba[3] = 0.01f;
     } else {

@@ -534,9 +534,12 @@ void retainedVertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
         return;
     }
     try {
-        b.positions.insert(b.positions.end(), {x, y, z});
+        b.positions.push_back(x);
+        b.positions.push_back(y);
+        b.positions.push_back(z);
         for (attributeTrack* t : b.tracks)
-            if (t->array) t->values.insert(t->values.end(), t->current, t->current + t->size);
+            if (t->array)
+                for (int i = 0; i < t->size; ++i) t->values.push_back(t->current[i]);
     } catch (const std::bad_alloc&) {
         // The vertices stay whole: every array as long as the positions.
         size_t kept = b.vertices();

@@ -87,6 +87,15 @@ TEST_F(DrawContextTest, SafeColourTurnsNaNProductsIntoFaintWhite) {
                                                 << "," << c.in[3] << " component " << n;
             }
         }
+    // Finite components never make a NaN product, however large: 1e300
+    // cubed times 0 is 0, not infinity times 0.
+    float rgba[4] = {};
+    safeColorValues(1e300, 1e300, 1e300, 0, rgba);
+    EXPECT_EQ(rgba[3], 0.0f);
+    safeColorValues(-inf, 0.5, 1, 0.25, rgba);
+    EXPECT_EQ(rgba[3], 0.25f);
+    safeColorValues(0.5, -inf, 1, 0, rgba);
+    EXPECT_EQ(rgba[3], 0.01f);
 }
 
 // The perspective box is the frustum that gluPerspective makes, taken
