@@ -3,8 +3,8 @@
 #include "AttributeList.h"
 #include "NameRules.h"
 #include "ObjectList.h"
-#include "RetainedVertices.h"
 #include "RecreationText.h"
+#include "RetainedVertices.h"
 #include "SceneDialogs.h"
 #include "TrivexErrors.h"
 
