@@ -200,7 +200,8 @@ TEST_F(DrawWorkTest, ACommandCompilesWhatChangedAndDrawsOnce) {
 // A fill of many vertices goes into a vertex buffer while its object's list
 // compiles, and the window shows exactly the pixels it shows when the scene
 // is drawn without lists, where every vertex goes to GL one by one: the
-// fills of each colouring and layout, and lines drawn over a fill.
+// fills of each colouring and layout, lines drawn over a fill, and an
+// isosurface of data with missing values.
 TEST_F(DrawWorkTest, FillsInVertexBuffersDrawAsWithoutLists) {
     importSwap lookUp(
         importSlot(GetModuleHandleA("trivex.zul"), "opengl32.dll", "wglGetProcAddress"),
@@ -210,6 +211,9 @@ TEST_F(DrawWorkTest, FillsInVertexBuffersDrawAsWithoutLists) {
     runOk("Make/O/N=(40,30) land = sin(p / 6) * cos(q / 5)");
     runOk("Make/O/N=(40,30,4) landColors = (p + 5 * r) / 60 + q / 100");
     runOk("Make/O/N=(16,16,16) vol = sqrt((p-7.5)^2 + (q-7)^2 + (r-8)^2)");
+    runOk("Make/O/N=(16,16,16) holed = sqrt((p-7.5)^2 + (q-7)^2 + (r-8)^2)");
+    runOk("holed[12][7][8] = NaN");
+    runOk("holed[3][7][8] = NaN");
     const struct {
         const char* label;
         std::vector<std::string> setup;
@@ -234,6 +238,12 @@ TEST_F(DrawWorkTest, FillsInVertexBuffersDrawAsWithoutLists) {
           "ModifyTrivex ModifyObject=f property={isoValue,5}",
           "ModifyTrivex ModifyObject=f property={useCube,1}",
           "ModifyTrivex ModifyObject=f property={fillMode,3}"}},
+        // Missing values next to the surface.
+        {"an isosurface by cubes with holes of NaN",
+         {"AppendToTrivex/D isoSurface=holed,name=f",
+          "ModifyTrivex ModifyObject=f property={isoValue,5}",
+          "ModifyTrivex ModifyObject=f property={useCube,1}",
+          "ModifyTrivex ModifyObject=f property={calcNormals,1}"}},
     };
     int window = 0;
     for (const auto& c : cases) {
