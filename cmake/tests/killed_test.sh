@@ -6,6 +6,9 @@
 # (passed), ends itself early with status 0 (failed), and is killed by its
 # process id while it waits in its second test (failed). Under Wine that
 # kill (SIGINT) ends the program with status 0, as `wineserver -k` does.
+# A program that ends with status 1 before printing anything is started once
+# more: it passes when the second start runs to the end, and fails when that
+# start ends so too.
 set -euo pipefail
 scratch="$(mktemp -d "$PWD/killed-test.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
@@ -47,7 +50,7 @@ check() {
   local mode="$1" expected="$2" log="$scratch/$1.log" status=0 pid="" i
   export VORN_KILL_MODE="$mode"
   rm -f "$marker"
-  ctest --test-dir "$scratch" --output-on-failure > "$log" 2>&1 &
+  ctest --test-dir "$scratch" --verbose > "$log" 2>&1 &
   local ctest_pid=$!
   if [ "$mode" = wait ]; then
     while [ ! -e "$marker" ] && kill -0 "$ctest_pid" 2>/dev/null; do
@@ -67,6 +70,9 @@ check() {
   if [ "$verdict" = Failed ] && ! grep -q 'did not finish' "$log"; then
     verdict="Failed without saying that the program did not finish"
   fi
+  if [ "${mode#silent}" != "$mode" ] && ! grep -q 'starting it once more' "$log"; then
+    verdict="$verdict without a second start"
+  fi
   echo "case $mode: ctest says $verdict (expected $expected)"
   if [ "$verdict" != "$expected" ]; then
     sed 's/^/    /' "$log"
@@ -77,4 +83,6 @@ check() {
 check finish Passed
 check exit Failed
 check wait Failed
+check silent-once Passed
+check silent Failed
 exit "$((failures > 0))"
