@@ -1,5 +1,6 @@
 #include "IsoTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trivex {
@@ -328,7 +329,16 @@ double sceneOf(double value, double origin, double scale, double shift) {
 
 isoPoint tetraEdgeVertex(double iso, const isoPoint& pa, const isoPoint& pb, double va, double vb) {
     const float d = static_cast<float>(vb - va);
-    const float f = d != 0 ? static_cast<float>(iso - va) / d : 0.5f;
+    const float above = static_cast<float>(iso - va);
+    float f;
+    if (std::isnormal(d) && std::isfinite(above)) {
+        f = above / d;
+    } else if (va == vb) {
+        f = 0.5f;
+    } else {
+        // Halved, so that no difference of two finite values overflows.
+        f = static_cast<float>((0.5 * iso - 0.5 * va) / (0.5 * vb - 0.5 * va));
+    }
     isoPoint p;
     for (int c = 0; c < 3; ++c) p.xyz[c] = f * pb.xyz[c] + (1 - f) * pa.xyz[c];
     return p;
@@ -456,6 +466,23 @@ isoAxisCoordinates::isoAxisCoordinates(const isoGridPlacement& placement) {
             axis[d][static_cast<size_t>(index)] = static_cast<float>(value);
         }
     }
+}
+
+int unitNormalOfAnyMagnitude(const double n[3], float normal[3]) {
+    double u[3], largest = 0;
+    for (int c = 0; c < 3; ++c) {
+        u[c] = std::isnan(n[c]) ? 0.0 : n[c];
+        largest = std::max(largest, std::fabs(u[c]));
+    }
+    if (!(largest > 0)) return 0;
+    // Scaled by the largest component, the squares neither overflow nor
+    // vanish; an infinite component leaves the direction of the infinite
+    // ones.
+    for (double& v : u)
+        v = std::isinf(largest) ? (std::isinf(v) ? std::copysign(1.0, v) : 0) : v / largest;
+    const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (int c = 0; c < 3; ++c) normal[c] = static_cast<float>(u[c] / length);
+    return 1;
 }
 
 int isoGradientNormal(const sampleGrid& grid, const sceneScaling* scaling, const double steps[3],

@@ -69,8 +69,10 @@ int polygoniseTetrahedron(const isoPoint corners[4], const double values[4], dou
 
 // The vertex on a tetrahedron's edge from pa (value va) to pb (value vb),
 // in single precision: f = (iso - va) / (vb - va), or 0.5 when the two
-// values are equal in single precision; then f * pb + (1 - f) * pa. The
-// result depends on the edge's direction in its last bits.
+// values are equal; then f * pb + (1 - f) * pa. The result depends on the
+// edge's direction in its last bits. Where single precision cannot hold
+// the two differences (beyond its range, or a difference of the values
+// below its normal numbers), f is taken in double precision.
 isoPoint tetraEdgeVertex(double iso, const isoPoint& pa, const isoPoint& pb, double va, double vb);
 
 // The corners of tetrahedron t of a cell.
@@ -106,12 +108,20 @@ struct isoAxisCoordinates {
     explicit isoAxisCoordinates(const isoGridPlacement& placement);
 };
 
+// The unit vector of n (NaN components count as 0) for a gradient whose
+// squared length single precision cannot hold: beyond its range, or so
+// small that it underflows. Returns 1 with the normal written, or 0
+// (nothing written) when every component is 0.
+int unitNormalOfAnyMagnitude(const double n[3], float normal[3]);
+
 // The unit normal at a vertex from the gradient of the interpolated field,
 // pointing toward lower values: the vertex is brought back from the scene
 // to data coordinates (when a scaling is given), the field is sampled a
 // step either side along each axis (fieldAt(x, y, z) at data
 // coordinates), and a NaN difference counts as 0. Returns 1 with the
 // normal written, or 0 (nothing written) when the gradient has no length.
+// The length is taken in single precision while its square is a normal
+// single-precision number, else in double precision.
 template <typename FieldAt>
 int gradientNormal(FieldAt&& fieldAt, const sceneScaling* scaling, const double steps[3],
                    const isoPoint& vertex, float normal[3]) {
@@ -128,10 +138,13 @@ int gradientNormal(FieldAt&& fieldAt, const sceneScaling* scaling, const double 
     };
     float f[3];
     for (int c = 0; c < 3; ++c) f[c] = std::isnan(n[c]) ? 0.0f : static_cast<float>(n[c]);
-    const float length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    if (!(length > 0)) return 0;
-    for (int c = 0; c < 3; ++c) normal[c] = f[c] / length;
-    return 1;
+    const float squares = f[0] * f[0] + f[1] * f[1] + f[2] * f[2];
+    if (std::isnormal(squares)) {
+        const float length = std::sqrt(squares);
+        for (int c = 0; c < 3; ++c) normal[c] = f[c] / length;
+        return 1;
+    }
+    return unitNormalOfAnyMagnitude(n, normal);
 }
 
 // The same over a sampled wave.

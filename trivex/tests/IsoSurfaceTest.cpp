@@ -116,6 +116,35 @@ TEST_F(IsoSurfaceTest, SaveToWaveWritesTheTetrahedraOfTheDataAsTheyAreNow) {
               std::string::npos);
 }
 
+TEST_F(IsoSurfaceTest, AVolumeOfAnyMagnitudeSavesWhereItsIsoValueLies) {
+    // Corner 0 holds four times the iso value, the others 0: every vertex
+    // lies a quarter of its edge from corner 0, whether the values are
+    // beyond single precision's range or below its normal numbers.
+    std::vector<std::array<double, 3>> atOne;
+    const double scales[] = {1.0, 1e39, 4e-40};
+    for (int n = 0; n < 3; ++n) {
+        const double scale = scales[n];
+        SCOPED_TRACE(scale);
+        const std::string name = std::to_string(n);
+        makeVolume("vol" + name, 2, 2, 2,
+                   [scale](int i, int j, int k) { return i + j + k == 0 ? 4 * scale : 0.0; });
+        runOk("AppendToTrivex/D isoSurface=vol" + name + ",name=iso" + name);
+        char iso[40];
+        std::snprintf(iso, sizeof iso, "%.17g", scale);
+        runOk("ModifyTrivex ModifyObject=iso" + name + " property={isoValue," + iso + "}");
+        runOk("ModifyTrivex ModifyObject=iso" + name + " property={saveToWave,\"tris" + name +
+              "\"}");
+        const auto saved = points("tris" + name);
+        ASSERT_EQ(saved.size(), 18u);
+        if (n == 0) atOne = saved;
+        for (size_t r = 0; r < saved.size(); ++r)
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_TRUE(std::isfinite(saved[r][c])) << "row " << r;
+                EXPECT_NEAR(saved[r][c], atOne[r][c], 1e-6) << "row " << r;
+            }
+    }
+}
+
 TEST_F(IsoSurfaceTest, ASingleLayerHasNoIsosurface) {
     makeVolume("flat", 3, 3, 1, [](int i, int, int) { return i; });
     runOk("AppendToTrivex isoSurface=flat,name=iso");

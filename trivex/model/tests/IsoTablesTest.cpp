@@ -284,4 +284,29 @@ TEST(IsoTables, GradientNormalPointsTowardLowerValues) {
     EXPECT_EQ(normal[2], 7);
 }
 
+TEST(IsoTables, FieldsOfAnyMagnitudeGiveFiniteVerticesAndUnitNormals) {
+    // Values far beyond single precision's range, or so small that their
+    // differences square to nothing in it: the vertex lies where the
+    // iso value falls on the edge, and the normal is the gradient's
+    // direction, as at magnitude 1.
+    const isoPoint pa = {{0, 0, 0}}, pb = {{1, 2, 4}};
+    const double steps[3] = {0.01, 0.01, 0.01};
+    const float expected[3] = {-1 / std::sqrt(14.0f), -2 / std::sqrt(14.0f), -3 / std::sqrt(14.0f)};
+    for (double scale : {1.0, 1e-25, 1e-40, 1e25, 1e39, 1e300}) {
+        SCOPED_TRACE(scale);
+        const isoPoint quarter = tetraEdgeVertex(scale, pa, pb, 0, 4 * scale);
+        const isoPoint middle = tetraEdgeVertex(0, pa, pb, -scale, scale);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(quarter.xyz[c], 0.25 * pb.xyz[c], 1e-6);
+            EXPECT_NEAR(middle.xyz[c], 0.5 * pb.xyz[c], 1e-6);
+        }
+        const auto field = [scale](double x, double y, double z) {
+            return scale * (x + 2 * y + 3 * z);
+        };
+        float normal[3] = {7, 7, 7};
+        EXPECT_EQ(gradientNormal(field, nullptr, steps, quarter, normal), 1);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(normal[c], expected[c], 1e-6);
+    }
+}
+
 }  // namespace
