@@ -49,8 +49,8 @@ protected:
     }
 
     // Draws the window now.
-    void drawWindow() {
-        HWND window = windowNamed("Plot");
+    void drawWindow(const std::string& name = "Plot") {
+        HWND window = windowNamed(name);
         ASSERT_TRUE(window);
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pump(50);
@@ -142,6 +142,51 @@ TEST_F(IsoSurfaceTest, AVolumeOfAnyMagnitudeSavesWhereItsIsoValueLies) {
                 ASSERT_TRUE(std::isfinite(saved[r][c])) << "row " << r;
                 EXPECT_NEAR(saved[r][c], atOne[r][c], 1e-6) << "row " << r;
             }
+    }
+}
+
+TEST_F(IsoSurfaceTest, AVolumeOfAnyMagnitudeIsShadedAsAtMagnitudeOne) {
+    // The two blobs lit by their gradient's normals, with values scaled far
+    // beyond single precision's squares and far below them: the same
+    // picture as at magnitude 1 (a normal taken in double precision may
+    // differ in its last bit, a shade by a level), not a black or an unlit
+    // shape.
+    const char* const scales[] = {"1", "1e25", "1e-22"};
+    const char* const isoValues[] = {"0.5", "5e24", "5e-23"};
+    std::vector<unsigned char> atOne;
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(scales[n]);
+        const std::string name = std::to_string(n);
+        runOk("NewTrivex/N=Blobs" + name + "/W=(20,20,260,220)");
+        runOk("Make/O/D/N=(24,24,24) vol" + name + " = " + scales[n] +
+              "*(exp(-((p-8)^2 + (q-11.5)^2 + (r-11.5)^2)/18) + "
+              "exp(-((p-15)^2 + (q-11.5)^2 + (r-11.5)^2)/18))");
+        runOk("AppendToTrivex/D light=Directional,name=L1");
+        runOk("ModifyTrivex light=L1 position={0,0,-1,0}");
+        runOk("AppendToTrivex/D isoSurface=vol" + name + ", name=iso");
+        runOk("ModifyTrivex ModifyObject=iso, property={isoValue," + std::string(isoValues[n]) +
+              "}");
+        runOk("ModifyTrivex ModifyObject=iso, property={surfaceColorType,1}");
+        runOk("ModifyTrivex ModifyObject=iso, property={FRONTCOLOR,0.1,0.6,0.3,1}");
+        runOk("ModifyTrivex ModifyObject=iso, property={calcNormals,1}");
+        drawWindow("Blobs" + name);
+        int w = 0, h = 0;
+        const std::vector<unsigned char> frame = windowFrame(w, h);
+        ASSERT_GT(w, 0);
+        if (n == 0) {
+            // Lit: many shades over the shape.
+            std::set<std::array<int, 3>> shades;
+            for (size_t p = 0; p + 2 < frame.size(); p += 3)
+                shades.insert({frame[p], frame[p + 1], frame[p + 2]});
+            EXPECT_GT(shades.size(), 40u);
+            atOne = frame;
+            continue;
+        }
+        ASSERT_EQ(frame.size(), atOne.size());
+        int largest = 0;
+        for (size_t p = 0; p < frame.size(); ++p)
+            largest = std::max(largest, std::abs(frame[p] - atOne[p]));
+        EXPECT_LE(largest, 1);
     }
 }
 
