@@ -7,9 +7,9 @@
 # still end with status 0 (a process ended by `wineserver -k` does).
 #
 # A program that ended with status 1 before printing a single byte never
-# reached GoogleTest's first line: under a loaded Wine a process now and
-# then fails to start that way. It is started once more, and the log says
-# so; a program that fails so again fails.
+# reached GoogleTest's first line: under a heavily loaded Wine a test
+# program once ended so, 0.1 s after its start. It is started once more,
+# and the log says so; a program that fails so again fails.
 set -uo pipefail
 
 # Runs the program once; sets `program_status` and `output`: "finished"
