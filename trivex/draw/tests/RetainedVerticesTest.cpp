@@ -77,6 +77,17 @@ void quad(float x, float y) {
     runVertex3f(x, y + 1, 0);
 }
 
+// A run of one unit square at (x, y), in `colour` when one is given.
+void quadRun(float x, float y, const GLfloat* colour = nullptr) {
+    runBegin(GL_QUADS);
+    if (colour) runColor4fv(colour);
+    quad(x, y);
+    runEnd();
+}
+
+constexpr GLfloat kRed[4] = {1, 0, 0, 1}, kYellow[4] = {1, 1, 0, 1}, kMagenta[4] = {1, 0, 1, 1},
+                  kSea[4] = {0.25f, 0.75f, 0.5f, 1};
+
 TEST_F(RetainedVerticesTest, RunsTheBatchCannotTakeWholeDrawAsGiven) {
     struct fillCase {
         const char* what;
@@ -85,10 +96,7 @@ TEST_F(RetainedVerticesTest, RunsTheBatchCannotTakeWholeDrawAsGiven) {
     const fillCase cases[] = {
         {"a run whose colour is first set after its first vertex, between gathered runs",
          [] {
-             runBegin(GL_QUADS);
-             runColor4f(1, 0, 0, 1);
-             quad(0, 0);
-             runEnd();
+             quadRun(0, 0, kRed);
              runBegin(GL_QUADS);
              runVertex3f(2, 0, 0);
              runColor4f(0, 1, 0, 1);
@@ -97,10 +105,7 @@ TEST_F(RetainedVerticesTest, RunsTheBatchCannotTakeWholeDrawAsGiven) {
              runVertex3f(3, 1, 0);
              runVertex3f(2, 1, 0);
              runEnd();
-             runBegin(GL_QUADS);
-             runColor4f(1, 1, 0, 1);
-             quad(4, 0);
-             runEnd();
+             quadRun(4, 0, kYellow);
          }},
         {"a vertex with its own w in a coloured run",
          [] {
@@ -111,29 +116,19 @@ TEST_F(RetainedVerticesTest, RunsTheBatchCannotTakeWholeDrawAsGiven) {
              const GLfloat withW[4] = {1.5f, 2.5f, 0, 0.5f};
              runVertex4fv(withW);
              runEnd();
-             runBegin(GL_QUADS);
-             runColor4f(1, 0, 1, 1);
-             quad(5, 5);
-             runEnd();
+             quadRun(5, 5, kMagenta);
          }},
         {"runs without a colour after runs with colours",
          [] {
-             runBegin(GL_QUADS);
-             quad(0, 6);
-             runEnd();
-             runBegin(GL_QUADS);
-             runColor4f(0.25f, 0.75f, 0.5f, 1);
-             quad(2, 6);
-             runEnd();
+             quadRun(0, 6);
+             quadRun(2, 6, kSea);
              runBegin(GL_TRIANGLES);
              runVertex3f(4, 6, 0);
              runColor4f(1, 0.5f, 0, 1);
              runVertex3f(5, 6, 0);
              runVertex3f(5, 7, 0);
              runEnd();
-             runBegin(GL_QUADS);
-             quad(6, 6);
-             runEnd();
+             quadRun(6, 6);
          }},
     };
     for (const fillCase& c : cases) {
