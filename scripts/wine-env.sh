@@ -110,6 +110,14 @@ wine_display_stop() {
   rm -f "$1"
 }
 
+# Sets the value $2 (of reg's type $3) of the key $1 under HKEY_CURRENT_USER
+# to $4, unless the prefix's user.reg holds it already as the line $5: a
+# prefix made before the setting was added gets it at its next start.
+wine_user_setting() {
+  grep -qxF "$5" "$WINEPREFIX/user.reg" 2>/dev/null && return 0
+  "$WINE64" reg add "HKCU\\$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1 || true
+}
+
 wine_env_start() {
   local build="$1"
   # Mesa writes its shader cache from a thread of the lowest priority, which
@@ -123,10 +131,13 @@ wine_env_start() {
   wine_prefix_start "$build/wineprefix" xvfb
   # Without a window manager on the display, Wine waits two seconds for each
   # window it hides unless its windows are unmanaged.
-  if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-    "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-      </dev/null >/dev/null 2>&1 || true
-  fi
+  wine_user_setting 'Software\Wine\X11 Driver' Managed REG_SZ N '"Managed"="N"'
+  # No crash dialog: on the private display no one would close it, and the
+  # crashed program would wait for it until ctest's time limit. Without it
+  # Wine's debugger writes the exception and the backtrace to the program's
+  # standard error, and the program ends at once.
+  wine_user_setting 'Software\Wine\WineDbg' ShowCrashDialog REG_DWORD 0 \
+    '"ShowCrashDialog"=dword:00000000'
   # Start Wine's service processes now, away from any caller's pipes.
   "$WINE64" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 }

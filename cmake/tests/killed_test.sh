@@ -18,12 +18,11 @@ trap 'rm -rf "$scratch"' EXIT
   printf ')\n'
 } > "$scratch/CTestTestfile.cmake"
 
+. "$(dirname "$0")/processes.sh"
 program=""
 for arg in "$@"; do
   case "$arg" in *.exe) program="$arg" ;; esac
 done
-# The process name Linux keeps for a program under Wine: its file name, cut
-# to 15 characters.
 comm="$(basename "$program" | cut -c1-15)"
 marker="$scratch/waiting"
 export VORN_KILL_MARKER="Z:${marker//\//\\}"
@@ -31,17 +30,7 @@ export VORN_KILL_MARKER="Z:${marker//\//\\}"
 # The id of the test program started for this check (its environment holds
 # this check's marker name).
 program_pid() {
-  local environ pid name
-  for environ in /proc/[0-9]*/environ; do
-    pid="${environ#/proc/}"
-    pid="${pid%/environ}"
-    name=""
-    read -r name 2>/dev/null < "/proc/$pid/comm" || true
-    [ "$name" = "$comm" ] || continue
-    if tr '\0' '\n' < "$environ" 2>/dev/null | grep -qxF "VORN_KILL_MARKER=$VORN_KILL_MARKER"; then
-      echo "$pid"
-    fi
-  done
+  marked_processes "$comm" "VORN_KILL_MARKER=$VORN_KILL_MARKER"
 }
 
 failures=0
