@@ -61,7 +61,7 @@ wine_shared_display() {
   local file="$WINEPREFIX.display" display="" pid="" dfile fd
   exec {fd}>"$WINEPREFIX.setup.lock"
   flock "$fd"
-  read -r display pid < <(wine_display_xvfb "$file") || true
+  read -r display pid _ < <(wine_display_xvfb "$file") || true
   if [ -z "$pid" ]; then
     dfile="$(mktemp)"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" {fd}>&- \
@@ -76,37 +76,62 @@ wine_shared_display() {
   export DISPLAY=":$display"
 }
 
+# The fields of process $1's stat after its command name (which may hold
+# spaces), from the 3rd, its state, on; nothing when there is no such
+# process.
+process_stat() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+  echo "${stat##*) }"
+}
+
 # The start time of process $1 (in clock ticks after boot, the 22nd field of
 # its stat), which tells it from a later process given the same id; empty
 # when there is no such process.
 process_start_time() {
-  local stat
-  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
-  # The fields after the command name (which may hold spaces), from the 3rd.
-  read -r -a stat <<< "${stat##*) }"
-  echo "${stat[19]}"
+  local stat=()
+  read -r -a stat < <(process_stat "$1") || true
+  echo "${stat[19]:-}"
 }
 
-# The display and the process id of the Xvfb that the display file $1
-# names, when that process is still the Xvfb that a run started (its name
-# is Xvfb and its start time the one written); nothing otherwise: the
-# process id in a stale file may have been given to another process since.
+# Whether process $1, started at $2 (process_start_time), still runs: it is
+# there, not a zombie, and not a later process given the same id.
+process_running() {
+  local stat=()
+  read -r -a stat < <(process_stat "$1") || true
+  [ "${stat[0]:-Z}" != Z ] && [ "${stat[19]}" = "$2" ]
+}
+
+# The display, the process id and the start time of the Xvfb that the
+# display file $1 names, when that process is still the Xvfb that a run
+# started (its name is Xvfb and its start time the one written); nothing
+# otherwise: the process id in a stale file may have been given to another
+# process since.
 wine_display_xvfb() {
   local display="" pid="" started="" comm=""
   read -r display pid started 2>/dev/null < "$1" || true
   [ -n "$pid" ] && [ -n "$started" ] || return 0
   read -r comm < "/proc/$pid/comm" 2>/dev/null || return 0
   if [ "$comm" = Xvfb ] && [ "$(process_start_time "$pid")" = "$started" ]; then
-    echo "$display $pid"
+    echo "$display $pid $started"
   fi
 }
 
 # Stops the Xvfb that the display file $1 names when it is still the runs'
-# own (wine_display_xvfb), and removes the file.
+# own (wine_display_xvfb), waits until it has ended (killing it after 5 s),
+# and only then removes the file: a run that starts next finds either the
+# file and its Xvfb or neither.
 wine_display_stop() {
-  local display="" pid=""
-  read -r display pid < <(wine_display_xvfb "$1") || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  local display="" pid="" started="" i
+  read -r display pid started < <(wine_display_xvfb "$1") || true
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    for ((i = 0; i < 200; i++)); do
+      process_running "$pid" "$started" || break
+      if ((i == 100)); then kill -KILL "$pid" 2>/dev/null || true; fi
+      sleep 0.05
+    done
+  fi
   rm -f "$1"
 }
 
@@ -175,10 +200,16 @@ wine_env_stop() {
   # starts new ones; otherwise they stay for the runs still using the
   # prefix. The lock is held while they stop (by this shell only, not by
   # the processes it starts meanwhile).
+  # The stop is complete before the lock is given up: a run that joins then
+  # starts the server and the Xvfb anew, and none of its processes can meet
+  # the old server or a display that is going away.
   exec {fd}>"$WINEPREFIX.lock"
   if flock -x -n "$fd"; then
     "$WINESERVER" -k </dev/null >/dev/null 2>&1 {fd}>&- || true
-    timeout 10 "$WINESERVER" -w </dev/null >/dev/null 2>&1 {fd}>&- || true
+    if ! timeout 10 "$WINESERVER" -w </dev/null >/dev/null 2>&1 {fd}>&-; then
+      "$WINESERVER" -k9 </dev/null >/dev/null 2>&1 {fd}>&- || true
+      timeout 10 "$WINESERVER" -w </dev/null >/dev/null 2>&1 {fd}>&- || true
+    fi
     wine_display_stop "$WINEPREFIX.display"
     wait "$WINE_SERVER_PID" 2>/dev/null || true
   fi
