@@ -17,6 +17,7 @@
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
+#include "vorn/Windowless.h"
 
 #include <algorithm>
 #include <chrono>
@@ -254,12 +255,17 @@ inline void timeCase(
     std::fflush(stdout);
 }
 
-// A run that executes one command line of the host's language.
+// A run that executes one command line of the host's language. A command
+// that failed while no window could be opened says so, naming the display,
+// as in vorn.exe's batch run (Windowless.h).
 inline Run commandRun(const std::string& command) {
     return [command] {
+        const uint32_t windowless = vorn::windowlessAttempts();
         const int err = vorn::executeCommand(command, false);
         vorn::clearHistory();
         if (!err) return std::string();
+        if (vorn::windowlessAttempts() != windowless)
+            return command + ": " + vorn::windowlessCommandText();
         return command + ": error " + std::to_string(err) + " " + vorn::commandErrorText(err);
     };
 }

@@ -17,6 +17,7 @@
 #include "VornUsage.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
+#include "vorn/Windowless.h"
 
 #include <windows.h>
 
@@ -131,13 +132,9 @@ bool noteCancelledWindows(size_t& noted) {
 
 // The text of a script line's error: a command that ends because the batch
 // run cancelled its window was not cancelled by a user, and one that failed
-// while no window could be opened failed for want of one, whatever its
-// module made of it (Trivex answers "Out of memory.", Vistrel "Browser not
-// initialized").
+// while no window could be opened failed for want of one (Windowless.h).
 std::string batchErrorText(int err, bool windowCancelled, bool windowless) {
-    if (windowless)
-        return "the command needs a window, which cannot be opened " + vorn::windowlessReason() +
-               ".";
+    if (windowless) return vorn::windowlessCommandText();
     if (err == VORN_ERR_CANCELLED && windowCancelled)
         return "the command needs an answer that a batch run cannot give.";
     return vorn::commandErrorText(err);
