@@ -238,7 +238,7 @@ private:
     [[gnu::always_inline]] static bool MeanOf(const Tally& t, double points, double* mean) {
         const double total = t.sum + t.compensation;
         if (t.held == 0 || (Scaled ? t.large == 0 : !std::isfinite(total))) return false;
-        *mean = Scaled ? ScaledMean(total, points) : total / points;
+        *mean = Scaled ? ScaledMean(t.sum, t.compensation, points) : total / points;
         return true;
     }
 
@@ -540,18 +540,56 @@ private:
         } else if (tally_.large == 0) {
             Keep(Resum(s_, lo_, hi_, false));  // back to the unscaled sum
         }
-        const double total = tally_.sum + tally_.compensation;
-        if (!scaled_) return total / static_cast<double>(count_);
-        return ScaledMean(total, static_cast<double>(count_));
+        if (!scaled_) return (tally_.sum + tally_.compensation) / static_cast<double>(count_);
+        return ScaledMean(tally_.sum, tally_.compensation, static_cast<double>(count_));
     }
 
-    // The mean of a scaled window. The mean of finite values cannot exceed
-    // the largest of them: a mean that rounds up past the largest double is
-    // that double.
-    [[gnu::always_inline]] static double ScaledMean(double scaledSum, double count) {
-        const double mean = scaledSum / count * kScaleUp;
+    // The mean of a scaled window, from its sum and compensation. The mean
+    // of finite values cannot exceed the largest of them: a mean that rounds
+    // up past the largest double is that double. A halved series' mean is
+    // doubled into the data's, which overflows from 2^1023 on: there the
+    // mean is formed again from the sum exactly (TopHalvedMean), so that a
+    // data mean that exists as a double is not given as an infinity.
+    [[gnu::always_inline]] static double ScaledMean(double sum, double compensation, double count) {
+        double mean = (sum + compensation) / count * kScaleUp;
+        if constexpr (kHalvedSeries)
+            if (std::fabs(mean) >= kHalvedTop) mean = TopHalvedMean(sum, compensation, count);
         if (std::isinf(mean)) return std::copysign(std::numeric_limits<double>::max(), mean);
         return mean;
+    }
+
+    // Whether the series holds halves (any series that says so), and where
+    // its doubled mean would overflow.
+    static constexpr bool kHalvedSeries = requires { requires S::kHalved; };
+    static constexpr double kHalvedTop = 0x1p1023;
+
+    // The mean of a scaled sum (sum plus compensation) of count points at
+    // 2^1023 or more, rounded as the exact quotient is, but for a hair.
+    // Rounding the sum and then its quotient can give a mean one unit high:
+    // 2^1023 where the exact mean lies a third of a unit below it, whose
+    // double overflows although the data's mean is the largest double. The
+    // rounded sum s and what it left out t make the sum exactly; the
+    // quotient q of s and its remainder s - q * count, formed exactly
+    // (Dekker's product of q and count, whose high part lies within a
+    // factor of two of s), give the part of a unit that q lacks. The values
+    // are far from underflow and, scaled, far from overflow.
+    [[gnu::noinline]] static double TopHalvedMean(double sum, double compensation, double count) {
+        double s = sum, t = 0;
+        TwoSum(compensation, s, t);
+        const double q = s / count;
+        const auto split = [](double v, double& high, double& low) {
+            const double spread = v * 134217729.0;  // 2^27 + 1
+            high = spread - (spread - v);
+            low = v - high;
+        };
+        double qHigh, qLow, cHigh, cLow;
+        split(q, qHigh, qLow);
+        split(count, cHigh, cLow);
+        const double product = q * count;
+        const double error =
+            ((qHigh * cHigh - product) + qHigh * cLow + qLow * cHigh) + qLow * cLow;
+        const double remainder = (s - product) - error;
+        return (q + (remainder + t) / count) * kScaleUp;
     }
 
     // A window holding a NaN, or infinities: NaN when it holds a NaN or

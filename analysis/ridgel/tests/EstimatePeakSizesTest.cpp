@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <limits>
 
 namespace {
 
@@ -245,6 +246,37 @@ TEST_F(EstimatePeakSizesTest, ADifferenceWithTheBaselineThatOverflowsKeepsTheEdg
         expectValues("edg", edges);
         expectValues("wid", widths);
         EXPECT_EQ(waveValues("amp")[0], 16 * amplitude);
+    }
+}
+
+// Where the data less the baseline overflows, the amplitude is the mean of
+// the differences' halves, doubled. 2^1022, the largest double and 2^1022
+// less their negatives average 2^1024 - 2^972 / 3, which rounds to the
+// largest double; the mean of the halves, rounded once for the sum and once
+// for its quotient, came out one unit high and doubled to an infinity. A
+// mean past the largest double stays infinite.
+TEST_F(EstimatePeakSizesTest, AMeanAtTheTopOfTheDoublesIsGivenWithTheBaseline) {
+    constexpr double kTop = std::numeric_limits<double>::max();
+    struct Case {
+        double beside, centre, amplitude;
+        std::vector<double> edges;
+    };
+    makeWave("ctr", {3});
+    makeWave("amp", {0});
+    makeWave("wid", {0});
+    makeWave("edg", {0, 0});
+    for (const Case& c : {Case{0x1p1022, kTop, kTop, {5, 1}}, Case{-0x1p1022, -kTop, -kTop, {5, 1}},
+                          Case{0x1p1023, 0x1p1023, kInf, {4, 2}}}) {
+        SCOPED_TRACE(c.centre);
+        std::vector<double> d(7, 0), bw(7, 0);
+        d[2] = d[4] = c.beside;
+        d[3] = c.centre;
+        for (size_t i = 0; i < d.size(); ++i) bw[i] = -d[i];
+        makeWave("d", d);
+        makeWave("bw", bw);
+        runOk("EstimatePeakSizes/E=edg/B=bw 75, 1e9, 3, 1, ctr, d, amp, wid");
+        expectValues("amp", {c.amplitude});
+        expectValues("edg", c.edges);
     }
 }
 
