@@ -184,8 +184,9 @@ public:
     // (text empty) when nothing is selected or memory runs out.
     bool selectionText(itemText& text, int32_t separator, selectionCounts* counts = nullptr);
     // The n-th selected row's full path as a new host text (no NUL) in
-    // *text, which stays null when there is no such row. 0, or -1 when the
-    // path cannot be made or its text allocated.
+    // *text, which stays null when there is no such row; rows without a
+    // path (their folder killed since the tree was built) are not counted.
+    // 0, or -1 when the path's text cannot be allocated.
     int selectedPath(int32_t n, TextHandle* text);
     int32_t rowOfObject(FolderHandle folder, const char* name);
     // Selects the row of each full path in turn (see selectPath); the

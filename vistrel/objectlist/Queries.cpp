@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kNoteShown = 127;
 constexpr size_t kStringShown = 255;
 constexpr int32_t kFolderOrInside = -11;
-// selectedPath's answer when the path or its text cannot be made.
+// selectedPath's answer when the path's text cannot be allocated.
 constexpr int kNoPathText = -1;
 
 void appendText(char* text, size_t size, const char* format, ...)
@@ -125,13 +125,19 @@ bool itemsList::selectionText(itemText& text, int32_t separator, selectionCounts
 int itemsList::selectedPath(int32_t n, TextHandle* text) {
     *text = nullptr;
     if (!rootNode || n < 0) return 0;
+    // A row whose folder the host has killed keeps its place until the next
+    // idle message rebuilds the tree, but has no path: like the selection's
+    // text, the count passes over it. Only while the host has changes the
+    // tree has not followed can a row have lost its folder; then every
+    // selected row is asked for its path, else only the n-th.
+    const bool changed = GetDataFolderChangesCount() != 0;
     int32_t seen = 0;
+    char path[kFullPathSize];
     for (const treeNode* node = rootNode; node;
          node = stepAfter(rootNode, node, expandedWithChildren(node))) {
         if (!node->data.isSelected() || !isShownKind(node->data.nodeKind)) continue;
+        if ((changed || seen == n) && fullPathOf(node, nullptr, path) != 0) continue;
         if (seen++ != n) continue;
-        char path[kFullPathSize];
-        if (fullPathOf(node, nullptr, path) != 0) return kNoPathText;
         const auto length = static_cast<int32_t>(std::strlen(path));
         *text = NewHandle(length);
         if (!*text) return kNoPathText;

@@ -124,6 +124,38 @@ TEST_F(ObjectListTest, GetBrowserSelectionWithoutMemoryAnswersMinusOne) {
     vorn::memory::disposeHandle(block.result);
 }
 
+// A procedure kills the folder of a selected row: until the next idle
+// message rebuilds the tree the row keeps its place but has no path, and
+// GetBrowserSelection passes over it as the selection's text does (it
+// answered -1, which stands for no memory); the rows after it move up.
+TEST_F(ObjectListTest, GetBrowserSelectionPassesOverARowWhoseFolderIsKilled) {
+    runOk("NewDataFolder/O/S root:f1");
+    runOk("Variable/G v1 = 1");
+    runOk("SetDataFolder root:");
+    runOk("CreateBrowser");
+    runOk("ModifyBrowser FIND=\"v1\"");
+    EXPECT_EQ(selection(0), "root:f1:v1");
+    runOk("KillDataFolder root:f1");
+    EXPECT_EQ(selection(0), "");
+
+    for (const char* folder : {"root:f2", "root:f3"}) {
+        runOk(std::string("NewDataFolder/O/S ") + folder);
+        runOk("Variable/G v = 1");
+        runOk("SetDataFolder root:");
+    }
+    idle();
+    runOk("ModifyBrowser EXPANDALL");
+    select({"root:f2:v", "root:f3:v"});
+    ASSERT_EQ(selection(0), "root:f2:v");
+    ASSERT_EQ(selection(1), "root:f3:v");
+    runOk("KillDataFolder root:f2");
+    EXPECT_EQ(selection(0), "root:f3:v");
+    EXPECT_EQ(selection(1), "");
+    idle();
+    EXPECT_EQ(selection(0), "root:f3:v");
+    EXPECT_EQ(selection(1), "");
+}
+
 // Vorn changes the displayed folder: the rebuilt rows keep the selection of
 // their objects, and an object that is gone takes its selection with it.
 TEST_F(ObjectListTest, TheSelectionStaysWithItsObjectsAcrossARebuild) {
