@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures (with Ninja) and builds one target tree, whole or only the
 # targets named:
-#   build.sh [--log FILE] x86_64|i686 [target ...]
+#   build.sh [--log FILE] [--configure] x86_64|i686 [target ...]
 # A tree configured earlier for another generator (make) is configured anew
 # for Ninja, which builds its objects once more; its Wine prefixes and the
 # demo's and benchmark's outputs stay. Two builds of one tree never run at
@@ -9,16 +9,29 @@
 # VORN_JOBS sets the number of compiler jobs (default: one per core).
 # With --log the configuration's and the compilers' output goes into FILE
 # (written anew), and only this script's own lines (the wait for another
-# build, a new configuration) are shown, on standard error.
+# build, a new configuration) are shown, on standard error. With
+# --configure the tree is only configured, when it has not been yet or its
+# CMake files changed since, and nothing is built: then ctest can list its
+# tests.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-USAGE="usage: build.sh [--log FILE] x86_64|i686 [target ...]"
+USAGE="usage: build.sh [--log FILE] [--configure] x86_64|i686 [target ...]"
 LOG=""
-if [ "${1:-}" = --log ]; then
-  LOG="${2:?$USAGE}"
-  exec 3>&2 >"$LOG" 2>&1
-  shift 2
-fi
+CONFIGURE_ONLY=0
+while :; do
+  case "${1:-}" in
+    --log)
+      LOG="${2:?$USAGE}"
+      exec 3>&2 >"$LOG" 2>&1
+      shift 2
+      ;;
+    --configure)
+      CONFIGURE_ONLY=1
+      shift
+      ;;
+    *) break ;;
+  esac
+done
 # say TEXT: a line of this script's own, on standard error (with --log, in
 # the log too).
 say() {
@@ -51,4 +64,7 @@ if [ ! -f "$CACHE" ]; then
 fi
 TARGETS=()
 (($#)) && TARGETS=(--target "$@")
+# Ninja's build.ninja is out of date when a CMake file changed: building it
+# runs the configuration again.
+((CONFIGURE_ONLY)) && TARGETS=(--target build.ninja)
 cmake --build "$BUILD" -j "${VORN_JOBS:-$(nproc)}" "${TARGETS[@]}"

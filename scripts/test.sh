@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks that every source is formatted, builds both
 # targets and runs every test (the 64-bit build's tests under Wine).
-#   test.sh [ctest options ...]   (for example -R ridgel)
-# A selection of tests (-R, -E, -L ...) that matches no test fails, before
-# Wine starts: a typo must not run nothing and pass. VORN_JOBS sets how many
-# compilers the builds and how many test programs ctest run at once
-# (default: one per core).
+#   test.sh [ctest options ...]   (for example -R ridgel; --help: these lines)
+# A selection of tests (-R, -E, -L ...) is checked as soon as the 64-bit
+# tree can list its tests (configured first when it is not yet): one that
+# matches no test fails at once, before anything is built, and a typo
+# neither builds for an hour nor runs nothing and passes. VORN_JOBS sets
+# how many compilers the builds and how many test programs ctest run at
+# once (default: one per core).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+for arg in "$@"; do
+  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
+    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+    exit 0
+  fi
+done
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/check-format.sh"
-"$ROOT/scripts/build.sh" i686
-"$ROOT/scripts/build.sh" x86_64
 
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 if (($#)); then
+  "$ROOT/scripts/build.sh" --configure x86_64
   selected="$(cd "$BUILD" && ctest -N "$@" | sed -n 's/^Total Tests: //p')"
   if [ "$selected" = 0 ]; then
     echo "test.sh: no test matches the selection: $*" >&2
     exit 1
   fi
 fi
+"$ROOT/scripts/check-format.sh"
+"$ROOT/scripts/build.sh" i686
+"$ROOT/scripts/build.sh" x86_64
 
 . "$ROOT/scripts/wine-env.sh"
 wine_env_start "$BUILD"

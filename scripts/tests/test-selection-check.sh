@@ -1,40 +1,73 @@
 #!/usr/bin/env bash
-# test.sh with a selection that matches no test (a typo in -R) fails and
-# says so, before Wine starts, instead of running nothing and passing.
-# test.sh runs from a scratch copy of the scripts, in a repository without
-# sources (nothing to check for formatting), over a scratch build root
-# whose two trees are a small ctest project of one test (their builds have
-# nothing to do) and whose deps folder is the tree's.
+# test.sh checks its selection of tests before it builds anything: a
+# selection that matches no test (a typo in -R) fails, saying so, before
+# anything is built and before Wine starts, both on a fresh clone (whose
+# 64-bit tree it configures first, leaving the 32-bit one alone) and on
+# configured trees; --help prints test.sh's usage and does nothing else.
+# test.sh runs from a scratch clone (scratch-clone.sh) whose project has one
+# test and whose build writes the file "built" into its tree.
 #   test-selection-check.sh SOURCE-FOLDER BUILD-ROOT
 set -euo pipefail
 root="$1"
 scratch="$(mktemp -d /tmp/vorn-test-selection.XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/src" "$scratch/project" "$scratch/build"
-cp -r "$root/scripts" "$scratch/src/"
-git -C "$scratch/src" init -q
-ln -s "$(cd "$2" && pwd)/deps" "$scratch/build/deps"
-cat >"$scratch/project/CMakeLists.txt" <<'CMAKE'
+. "$(dirname "$0")/scratch-clone.sh"
+scratch_clone "$root" "$2" "$scratch" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(selection NONE)
 enable_testing()
 add_test(NAME the_only_test COMMAND true)
+add_custom_target(mark ALL COMMAND ${CMAKE_COMMAND} -E touch built)
 CMAKE
-for arch in i686 x86_64; do
-  cmake -S "$scratch/project" -B "$scratch/build/$arch" -G Ninja >/dev/null
-done
+build="$scratch/build"
 
-status=0
-VORN_BUILD_ROOT="$scratch/build" timeout -k 5 120 bash "$scratch/src/scripts/test.sh" \
-  -R no_test_has_this_name >"$scratch/out.txt" 2>&1 </dev/null || status=$?
-if [ "$status" != 1 ] ||
-  ! grep -q "^test.sh: no test matches the selection: -R no_test_has_this_name$" "$scratch/out.txt"; then
-  echo "FAILED: test.sh -R with a name no test has did not fail saying so (status $status)"
+# test_sh ARGUMENTS...: runs test.sh, at most 120 s, into out.txt; its status.
+test_sh() {
+  local status=0
+  VORN_BUILD_ROOT="$build" timeout -k 5 120 bash "$scratch/src/scripts/test.sh" "$@" \
+    >"$scratch/out.txt" 2>&1 </dev/null || status=$?
+  echo "$status"
+}
+failures=0
+fail() {
+  echo "FAILED: $1"
   sed 's/^/    /' "$scratch/out.txt"
-  exit 1
+  failures=$((failures + 1))
+}
+# What test.sh must not have done: built a tree or started Wine.
+built() {
+  [ -e "$build/i686/built" ] || [ -e "$build/x86_64/built" ] || [ -e "$build/x86_64/wineprefix" ]
+}
+no_match() {
+  [ "$1" = 1 ] &&
+    grep -q "^test.sh: no test matches the selection: -R no_test_has_this_name$" "$scratch/out.txt"
+}
+
+status="$(test_sh -R no_test_has_this_name)"
+if ! no_match "$status"; then
+  fail "on a fresh clone, test.sh -R with a name no test has did not fail saying so (status $status)"
+elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
+  fail "on a fresh clone, test.sh built, touched the 32-bit tree or started Wine for a selection of no test"
+else
+  echo "ok: on a fresh clone, test.sh -R no_test_has_this_name failed at once"
 fi
-if [ -e "$scratch/build/x86_64/wineprefix" ]; then
-  echo "FAILED: test.sh started Wine for a selection of no test"
-  exit 1
+
+status="$(test_sh --help)"
+if [ "$status" != 0 ] || ! grep -q '^  test.sh \[ctest options \.\.\.\]' "$scratch/out.txt"; then
+  fail "test.sh --help did not print the usage (status $status)"
+elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
+  fail "test.sh --help configured or built something"
+else
+  echo "ok: test.sh --help printed the usage"
 fi
-echo "ok: test.sh -R no_test_has_this_name failed at once (status $status)"
+
+cmake -S "$scratch/src" -B "$build/i686" -G Ninja >/dev/null
+status="$(test_sh -R no_test_has_this_name)"
+if ! no_match "$status"; then
+  fail "on configured trees, test.sh -R with a name no test has did not fail saying so (status $status)"
+elif built; then
+  fail "on configured trees, test.sh built or started Wine for a selection of no test"
+else
+  echo "ok: on configured trees, test.sh -R no_test_has_this_name failed at once"
+fi
+exit "$((failures > 0))"
