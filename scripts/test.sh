@@ -7,7 +7,9 @@
 # matches no test fails at once, before anything is built, and a typo
 # neither builds for an hour nor runs nothing and passes. VORN_JOBS sets
 # how many compilers the builds and how many test programs ctest run at
-# once (default: one per core).
+# once (default: one per core). A test program that ended with status 1
+# before printing anything is started once more (cmake/run-gtest.sh); the
+# last line then names each program that was.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 for arg in "$@"; do
@@ -35,4 +37,15 @@ fi
 wine_env_start "$BUILD"
 trap wine_env_stop EXIT
 cd "$BUILD"
-ctest --output-on-failure --no-tests=error -j "${VORN_JOBS:-$(nproc)}" "$@"
+status=0
+ctest --output-on-failure --no-tests=error -j "${VORN_JOBS:-$(nproc)}" "$@" || status=$?
+# The programs that run-gtest.sh started a second time, from ctest's log
+# of this run: it passes a program whose second start ran to its end.
+restarted="$(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+  /^run-gtest: .*starting it once more$/ { print name }' Testing/Temporary/LastTest.log 2>/dev/null |
+  sort | paste -sd ' ')" || true
+if [ -n "$restarted" ]; then
+  echo "test.sh: started a second time, after a first start that ended with" \
+    "status 1 before printing anything: $restarted"
+fi
+exit "$status"
