@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # fetch-deps.sh while another apt run holds the package lists' lock: it
 # waits, saying so, and goes on once the lock is free; it gives up with
-# apt's own message when the lock stays held longer than VORN_APT_WAIT.
+# apt's own message when the lock stays held longer than VORN_APT_WAIT. A
+# lock file that apt cannot open (here a folder in its place), which no
+# run holds, gives apt's message at once, and a VORN_APT_WAIT that is not a
+# whole number is an error.
 # apt runs over a configuration of the check's own (APT_CONFIG: lists,
 # cache and source lists in a scratch folder, no sources), so that the
 # machine's apt is left alone and nothing is downloaded; a process of the
@@ -94,5 +97,30 @@ took=$((SECONDS - start))
 echo "held: status $status after $took s"
 if [ "$status" != 100 ] || ! grep -q "$scratch/lists/lock" "$scratch/out.txt" || ((took < 3)); then
   fail "the fetch did not give up with apt's message after 3 s (status $status, $took s)"
+fi
+
+# 3. A lock file that apt cannot open: no wait.
+rm -f "$scratch/lists/lock"
+mkdir "$scratch/lists/lock"
+start=$SECONDS
+status=0
+VORN_APT_WAIT=20 bash "$root/scripts/fetch-deps.sh" "$scratch/deps" >"$scratch/out.txt" 2>&1 ||
+  status=$?
+rmdir "$scratch/lists/lock"
+took=$((SECONDS - start))
+echo "not openable: status $status after $took s"
+if [ "$status" != 100 ] || ! grep -q "$scratch/lists/lock" "$scratch/out.txt" ||
+  grep -q "waiting for another apt run" "$scratch/out.txt" || ((took >= 10)); then
+  fail "the fetch did not give apt's message at once for a lock file apt cannot open ($took s)"
+fi
+
+# 4. A wait that is not a whole number of seconds.
+status=0
+VORN_APT_WAIT=soon bash "$root/scripts/fetch-deps.sh" "$scratch/deps" >"$scratch/out.txt" 2>&1 ||
+  status=$?
+echo "VORN_APT_WAIT=soon: status $status"
+if [ "$status" = 0 ] ||
+  ! grep -q "VORN_APT_WAIT must be a whole number of seconds, not 'soon'" "$scratch/out.txt"; then
+  fail "VORN_APT_WAIT=soon was not an error (status $status)"
 fi
 exit "$((failures > 0))"
