@@ -22,7 +22,14 @@ done
 
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 if (($#)); then
-  "$ROOT/scripts/build.sh" --configure x86_64
+  # The configuration's output is shown only when it fails.
+  mkdir -p "$BUILD"
+  if ! "$ROOT/scripts/build.sh" --log "$BUILD/configure.log" --configure x86_64; then
+    tail -n 30 "$BUILD/configure.log" >&2
+    echo "test.sh: the 64-bit tree could not be configured (all of the output:" \
+      "$BUILD/configure.log)" >&2
+    exit 1
+  fi
   selected="$(cd "$BUILD" && ctest -N "$@" | sed -n 's/^Total Tests: //p')"
   if [ "$selected" = 0 ]; then
     echo "test.sh: no test matches the selection: $*" >&2

@@ -16,11 +16,17 @@ if [ "$1" = --run ]; then
   prefix="$4"
   wine_prefix_start "$prefix" xvfb
   read -r _ xvfb _ <"$prefix.display"
-  answers() { xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; }
+  # answers WHEN: the display answers, or the verdict says when it did not
+  # and what xdpyinfo said.
+  answers() {
+    local said
+    said="$(xdpyinfo -display "$DISPLAY" 2>&1 >/dev/null)" ||
+      verdict="FAILED: no display answers on $DISPLAY $1 ($said)"
+  }
   verdict=ok
-  answers || verdict="FAILED: no display answers on $DISPLAY at the start"
+  answers "at the start"
   sleep 0.2
-  answers || verdict="FAILED: the display $DISPLAY stopped answering while it ran"
+  answers "before the stop"
   if [ -n "${5:-}" ]; then : >"$5"; fi
   wine_env_stop
   # Read at once, with the shell's builtins: the Xvfb that the display file
