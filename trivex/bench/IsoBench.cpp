@@ -129,8 +129,11 @@ int main(int argc, char** argv) {
     if (!hostbench::parseOptions(argc, argv, &options)) return 2;
     const auto module = hostbench::loadModule("trivex.zul");
     if (!module) return 1;
-    if (int err = run("NewTrivex/N=IsoBench")) {
-        std::printf("iso_save\t-\terror\t%s\n", failed("NewTrivex", err).c_str());
+    // Without a window (no X server on the display) the line names the
+    // display, not what Trivex made of the missing window.
+    if (const std::string problem = hostbench::commandRun("NewTrivex/N=IsoBench")();
+        !problem.empty()) {
+        std::printf("iso_save\t-\terror\t%s\n", problem.c_str());
         return 1;
     }
     void* window = nullptr;
