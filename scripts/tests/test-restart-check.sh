@@ -17,13 +17,8 @@ if [ -z "${WINEPREFIX:-}" ] || [ ! -f "$WINEPREFIX/system.reg" ] ||
   exit 77
 fi
 root="$1"
-scratch="$(mktemp -d /tmp/vorn-test-restart.XXXXXX)"
-trap 'rm -rf "$scratch"' EXIT
 . "$(dirname "$0")/scratch-clone.sh"
-scratch_clone "$root" "$2" "$scratch" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(restarts NONE)
-enable_testing()
+scratch_clone "$root" "$2" test-restart <<'CMAKE'
 set(run bash ${CMAKE_SOURCE_DIR}/cmake/run-gtest.sh bash -c)
 set(summary "echo '[==========] 1 test from 1 test suite ran.'")
 add_test(NAME runs_once COMMAND ${run} "${summary}")

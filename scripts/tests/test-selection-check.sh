@@ -9,13 +9,8 @@
 #   test-selection-check.sh SOURCE-FOLDER BUILD-ROOT
 set -euo pipefail
 root="$1"
-scratch="$(mktemp -d /tmp/vorn-test-selection.XXXXXX)"
-trap 'rm -rf "$scratch"' EXIT
 . "$(dirname "$0")/scratch-clone.sh"
-scratch_clone "$root" "$2" "$scratch" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(selection NONE)
-enable_testing()
+scratch_clone "$root" "$2" test-selection <<'CMAKE'
 add_test(NAME the_only_test COMMAND true)
 add_custom_target(mark ALL COMMAND ${CMAKE_COMMAND} -E touch built)
 CMAKE
