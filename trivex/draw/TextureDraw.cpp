@@ -124,8 +124,11 @@ void drawTexture(texture& item, drawContext* context) {
     if (item.textureTarget == GL_TEXTURE_1D) {
         glEnable(GL_TEXTURE_1D);
         setParameters(GL_TEXTURE_1D);
-        if (item.genCoordinate == GL_S) generate(GL_TEXTURE_GEN_S, GL_S, item.sGenMode);
-        if (item.genCoordinate == GL_T) generate(GL_TEXTURE_GEN_T, GL_T, item.tGenMode);
+        // A mode of 0 generates no coordinate, as for two dimensions.
+        if (item.genCoordinate == GL_S && item.sGenMode > 0)
+            generate(GL_TEXTURE_GEN_S, GL_S, item.sGenMode);
+        if (item.genCoordinate == GL_T && item.tGenMode > 0)
+            generate(GL_TEXTURE_GEN_T, GL_T, item.tGenMode);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(item.envMode));
     }
     if (item.uploaded || !item.sourceWave) return;

@@ -11,7 +11,9 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace trivex {
 
@@ -814,6 +816,134 @@ bool glConstantName(uint32_t value, char* name) {
         }
     }
     return false;
+}
+
+namespace {
+
+bool isOneOf(double number, std::initializer_list<GLenum> values) {
+    for (GLenum v : values)
+        if (number == static_cast<double>(v)) return true;
+    return false;
+}
+
+// Within first and the count after it.
+bool isInRun(double number, GLenum first, int count) {
+    return number >= first && number < static_cast<double>(first) + count &&
+           number == std::floor(number);
+}
+
+}  // namespace
+
+bool isTextureTarget(double number) {
+    return isOneOf(number, {GL_TEXTURE_1D, GL_TEXTURE_2D});
+}
+
+bool isTextureWrapMode(double number) {
+    return isOneOf(number,
+                   {GL_CLAMP, GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT});
+}
+
+bool isTextureMagFilter(double number) {
+    return isOneOf(number, {GL_NEAREST, GL_LINEAR});
+}
+
+bool isTextureMinFilter(double number) {
+    return isTextureMagFilter(number) ||
+           isOneOf(number, {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
+                            GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR});
+}
+
+bool isTextureGenMode(double number) {
+    return number == 0 || isOneOf(number, {GL_OBJECT_LINEAR, GL_EYE_LINEAR, GL_SPHERE_MAP,
+                                           GL_NORMAL_MAP, GL_REFLECTION_MAP});
+}
+
+bool isFogMode(double number) {
+    return isOneOf(number, {GL_LINEAR, GL_EXP, GL_EXP2});
+}
+
+bool isCapability(double number) {
+    return isInRun(number, GL_CLIP_PLANE0, 6) || isInRun(number, GL_LIGHT0, 8) ||
+           isInRun(number, GL_MAP1_COLOR_4, 9) || isInRun(number, GL_MAP2_COLOR_4, 9) ||
+           isOneOf(number, {GL_ALPHA_TEST,
+                            GL_AUTO_NORMAL,
+                            GL_BLEND,
+                            GL_COLOR_LOGIC_OP,
+                            GL_COLOR_MATERIAL,
+                            GL_CULL_FACE,
+                            GL_DEPTH_TEST,
+                            GL_DITHER,
+                            GL_FOG,
+                            GL_INDEX_LOGIC_OP,
+                            GL_LIGHTING,
+                            GL_LINE_SMOOTH,
+                            GL_LINE_STIPPLE,
+                            GL_NORMALIZE,
+                            GL_POINT_SMOOTH,
+                            GL_POLYGON_OFFSET_FILL,
+                            GL_POLYGON_OFFSET_LINE,
+                            GL_POLYGON_OFFSET_POINT,
+                            GL_POLYGON_SMOOTH,
+                            GL_POLYGON_STIPPLE,
+                            GL_SCISSOR_TEST,
+                            GL_STENCIL_TEST,
+                            GL_TEXTURE_1D,
+                            GL_TEXTURE_2D,
+                            GL_TEXTURE_GEN_Q,
+                            GL_TEXTURE_GEN_R,
+                            GL_TEXTURE_GEN_S,
+                            GL_TEXTURE_GEN_T,
+                            GL_RESCALE_NORMAL,
+                            GL_TEXTURE_3D,
+                            GL_MULTISAMPLE,
+                            GL_SAMPLE_ALPHA_TO_COVERAGE,
+                            GL_SAMPLE_ALPHA_TO_ONE,
+                            GL_SAMPLE_COVERAGE,
+                            GL_TEXTURE_CUBE_MAP,
+                            GL_COLOR_SUM});
+}
+
+bool isHintTarget(double number) {
+    return isOneOf(number, {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT,
+                            GL_LINE_SMOOTH_HINT, GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT,
+                            GL_GENERATE_MIPMAP_HINT, GL_TEXTURE_COMPRESSION_HINT});
+}
+
+bool isHintMode(double number) {
+    return isOneOf(number, {GL_FASTEST, GL_NICEST, GL_DONT_CARE});
+}
+
+bool isShadeModel(double number) {
+    return isOneOf(number, {GL_FLAT, GL_SMOOTH});
+}
+
+bool isMatrixMode(double number) {
+    return isOneOf(number, {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE});
+}
+
+bool isMaterialFace(double number) {
+    return isOneOf(number, {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK});
+}
+
+bool isMaterialParameter(double number) {
+    return number != 0 && isColorMaterialMode(number);
+}
+
+bool isLightModelParameter(double number) {
+    return isOneOf(number, {GL_LIGHT_MODEL_AMBIENT, GL_LIGHT_MODEL_LOCAL_VIEWER,
+                            GL_LIGHT_MODEL_TWO_SIDE, GL_LIGHT_MODEL_COLOR_CONTROL});
+}
+
+bool isLightModelValue(double parameter, double number) {
+    return parameter != GL_LIGHT_MODEL_COLOR_CONTROL ||
+           isOneOf(number, {GL_SINGLE_COLOR, GL_SEPARATE_SPECULAR_COLOR});
+}
+
+bool isClearMask(double number) {
+    constexpr GLbitfield kBuffers =
+        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT;
+    if (!(number >= 0 && number <= kBuffers) || number != std::floor(number)) return false;
+    return (static_cast<GLbitfield>(number) & ~kBuffers) == 0;
 }
 
 }  // namespace trivex

@@ -29,4 +29,28 @@ int lookupGLConstant(char* name, uint32_t* value);
 // True when a name was copied.
 bool glConstantName(uint32_t value, char* name);
 
+// The values GL takes in the settings the scene keeps for it: GL refuses a
+// call with any other, at every draw that makes it, so the readers pass
+// such a number over. Each gets the number as GL will (an integer field's
+// number truncated). Beyond OpenGL 1.1 they take the fixed-function values
+// that every later GL has (GL_CLAMP_TO_EDGE, GL_RESCALE_NORMAL and such).
+bool isTextureTarget(double number);     // the texture's DIM: 1D or 2D
+bool isTextureWrapMode(double number);   // GL_TEXTURE_WRAP_S and _T
+bool isTextureMagFilter(double number);  // GL_TEXTURE_MAG_FILTER
+bool isTextureMinFilter(double number);  // GL_TEXTURE_MIN_FILTER
+bool isTextureGenMode(double number);    // GL_TEXTURE_GEN_MODE, or 0 for none
+bool isFogMode(double number);           // GL_FOG_MODE
+bool isCapability(double number);        // glEnable, glDisable
+bool isHintTarget(double number);
+bool isHintMode(double number);
+bool isShadeModel(double number);
+bool isMatrixMode(double number);
+bool isMaterialFace(double number);         // glColorMaterial's face
+bool isMaterialParameter(double number);    // glColorMaterial's mode
+bool isLightModelParameter(double number);  // glLightModel's parameter
+// The integer value GL takes with the parameter: any but for the colour
+// control, which takes its two.
+bool isLightModelValue(double parameter, double number);
+bool isClearMask(double number);  // glClear's buffer bits
+
 }  // namespace trivex

@@ -2,6 +2,7 @@
 
 #include "ArgReaders.h"
 #include "FieldRows.h"
+#include "GLConstants.h"
 #include "ObjectKinds.h"
 #include "PropertyCommands.h"
 #include "PropertyTable.h"
@@ -23,22 +24,47 @@ bool colorEquals(const float color[4], float r, float g, float b, float a) {
 // The command of the light's lines.
 constexpr char kLightCommand[] = "light=";
 
+// The spot and attenuation numbers GL takes (as the light holds them, in
+// single precision): a cone's half angle from 0 to 90 degrees, or 180 for
+// no cone; an exponent from 0 to 128; attenuations of 0 or more. Any other
+// is passed over, the light keeping its own: GL would refuse it at every
+// draw.
+bool isSpotCutoff(double degrees) {
+    return (degrees >= 0 && degrees <= 90) || degrees == 180;
+}
+bool isSpotExponent(double exponent) {
+    return exponent >= 0 && exponent <= 128;
+}
+bool isNotNegative(double number) {
+    return number >= 0;
+}
+inline constexpr char kExponentName[] = "Exponent";
+inline constexpr char kCutoffName[] = "CutOff";
+inline constexpr char kConstName[] = "constAttenuation";
+inline constexpr char kLinearName[] = "linearAttenuation";
+inline constexpr char kQuadraticName[] = "quadraticAttenuation";
+
 // The position, the spot direction and the colours are count numbers with
 // or without braces around them, each not given keeping its own.
 constexpr propertyRow<light> kLightRows[] = {
-    {"EXPONENT", valueShape::plainNumbers, 1, setNumber<&light::spotExponent>,
+    {"EXPONENT", valueShape::plainNumbers, 1,
+     setTakenNumber<&light::spotExponent, isSpotExponent, kExponentName>,
      getNumber<&light::spotExponent>, " property={ Exponent=", valueFormat::exactFloat,
      differs<&light::spotExponent, 0.0f>, kLightCommand},
-    {"CUTOFF", valueShape::plainNumbers, 1, setNumber<&light::spotCutoff>,
-     getNumber<&light::spotCutoff>, " property={ CutOff=", valueFormat::exactFloat,
-     differs<&light::spotCutoff, 180.0f>, kLightCommand},
-    {"CONSTATTENUATION", valueShape::plainNumbers, 1, setNumber<&light::constAttenuation>,
+    {"CUTOFF", valueShape::plainNumbers, 1,
+     setTakenNumber<&light::spotCutoff, isSpotCutoff, kCutoffName>, getNumber<&light::spotCutoff>,
+     " property={ CutOff=", valueFormat::exactFloat, differs<&light::spotCutoff, 180.0f>,
+     kLightCommand},
+    {"CONSTATTENUATION", valueShape::plainNumbers, 1,
+     setTakenNumber<&light::constAttenuation, isNotNegative, kConstName>,
      getNumber<&light::constAttenuation>, " property={ constAttenuation=", valueFormat::exactFloat,
      differs<&light::constAttenuation, 1.0f>, kLightCommand},
-    {"LINEARATTENUATION", valueShape::plainNumbers, 1, setNumber<&light::linearAttenuation>,
+    {"LINEARATTENUATION", valueShape::plainNumbers, 1,
+     setTakenNumber<&light::linearAttenuation, isNotNegative, kLinearName>,
      getNumber<&light::linearAttenuation>, " property={ linearAttenuation=",
      valueFormat::exactFloat, differs<&light::linearAttenuation, 0.0f>, kLightCommand},
-    {"QUADRATICATTENUATION", valueShape::plainNumbers, 1, setNumber<&light::quadraticAttenuation>,
+    {"QUADRATICATTENUATION", valueShape::plainNumbers, 1,
+     setTakenNumber<&light::quadraticAttenuation, isNotNegative, kQuadraticName>,
      getNumber<&light::quadraticAttenuation>, " property={ quadraticAttenuation=",
      valueFormat::exactFloat, differs<&light::quadraticAttenuation, 0.0f>, kLightCommand},
     {"LIVEUPDATE", valueShape::plainNumbers, 1,
@@ -86,11 +112,17 @@ static_assert(std::string_view(kLightRows[LIGHT_PROPERTY].keyword) == "PROPERTY"
 // The command of the fog's lines.
 constexpr char kFogCommand[] = "fog=";
 
+// A mode that is none of GL's, or a negative density, is passed over: GL
+// would refuse it at every draw.
+inline constexpr char kFogModeName[] = "Mode";
+inline constexpr char kDensityName[] = "Density";
+
 constexpr propertyRow<fog> kFogRows[] = {
-    {"MODE", valueShape::plainNumbers, 1, setNumber<&fog::fogMode>, getNumber<&fog::fogMode>,
-     "  Mode=", valueFormat::integer, nullptr, kFogCommand},
-    {"DENSITY", valueShape::plainNumbers, 1, setNumber<&fog::fogDensity>,
-     getNumber<&fog::fogDensity>, "  Density=", valueFormat::exactFloat, nullptr, kFogCommand},
+    {"MODE", valueShape::plainNumbers, 1, setTakenNumber<&fog::fogMode, isFogMode, kFogModeName>,
+     getNumber<&fog::fogMode>, "  Mode=", valueFormat::integer, nullptr, kFogCommand},
+    {"DENSITY", valueShape::plainNumbers, 1,
+     setTakenNumber<&fog::fogDensity, isNotNegative, kDensityName>, getNumber<&fog::fogDensity>,
+     "  Density=", valueFormat::exactFloat, nullptr, kFogCommand},
     {"START", valueShape::plainNumbers, 1, setNumber<&fog::fogStart>, getNumber<&fog::fogStart>,
      "  Start=", valueFormat::exactFloat, nullptr, kFogCommand},
     {"END", valueShape::plainNumbers, 1, setNumber<&fog::fogEnd>, getNumber<&fog::fogEnd>,

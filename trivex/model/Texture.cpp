@@ -1,6 +1,7 @@
 #include "Texture.h"
 
 #include "FieldRows.h"
+#include "GLConstants.h"
 #include "GLValues.h"
 #include "ObjectKinds.h"
 #include "PropertyTable.h"
@@ -129,7 +130,30 @@ inline constexpr char kEnvModeName[] = "ENVMODE";
 
 // A size in pixels, written always: a value whose whole part is not above 0
 // leaves it; one above the largest size takes the largest, and the history
+// A GL setting of the texture that GL takes only some values of (Takes):
+// any other is passed over, with a line in the history, and the setting
+// keeps its own; GL would refuse it at every draw. The keyword is the
+// setting's name in that line.
+template <int32_t texture::*Field, int32_t Default, bool (*Takes)(double), const char* Keyword>
+constexpr propertyRow<texture> takenSettingRow(const char* line) {
+    return {Keyword,
+            valueShape::optionalNumbers,
+            1,
+            setTakenNumber<Field, Takes, Keyword>,
+            [](const texture& item, propertyValue& value) { value = oneNumber(item.*Field); },
+            line,
+            valueFormat::integer,
+            [](const texture& item) { return item.*Field != Default; }};
+}
+
+inline constexpr char kDimName[] = "DIM";
+inline constexpr char kWrapSName[] = "WRAPSMODE";
+inline constexpr char kWrapTName[] = "WRAPTMODE";
+inline constexpr char kMagName[] = "MAGMODE";
+inline constexpr char kMinName[] = "MINMODE";
 // says so (a saved window may hold one, and its rebuild must go on).
+inline constexpr char kSGenName[] = "SGENMODE";
+inline constexpr char kTGenName[] = "TGENMODE";
 template <int32_t texture::*Field>
 constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
     return {keyword,
@@ -178,7 +202,8 @@ constexpr propertyRow<texture> planeRow(const char* keyword, const char* line) {
 }
 
 constexpr propertyRow<texture> kTextureRows[] = {
-    settingRow<&texture::textureTarget, GLV_TEXTURE_2D>("DIM", " property={ DIM,"),
+    takenSettingRow<&texture::textureTarget, GLV_TEXTURE_2D, isTextureTarget, kDimName>(
+        " property={ DIM,"),
     settingRow<&texture::genCoordinate, GLV_S>("DIRECTION", " property={ DIRECTION,"),
     refusing<texture>(ERR_BAD_VALUE, {"PRIORITY", valueShape::optionalNumbers, 1,
                                       [](texture& item, const propertyValue& value) -> int {
@@ -192,19 +217,21 @@ constexpr propertyRow<texture> kTextureRows[] = {
                                       getNumber<&texture::priority>, " property={ PRIORITY,",
                                       valueFormat::exactFloat,
                                       [](const texture& item) { return item.priority != 1; }}),
-    settingRow<&texture::wrapS, GLV_REPEAT>("WRAPSMODE", " property={ WRAPSMODE,"),
-    settingRow<&texture::wrapT, GLV_REPEAT>("WRAPTMODE", " property={ WRAPTMODE,"),
-    settingRow<&texture::magFilter, GLV_LINEAR>("MAGMODE", " property={ MAGMODE,"),
-    settingRow<&texture::minFilter, GLV_LINEAR>("MINMODE", " property={ MINMODE,"),
-    // A mode that is none of the environment's is passed over: GL would
-    // refuse it at every draw.
-    {"ENVMODE", valueShape::optionalNumbers, 1,
-     setTakenNumber<&texture::envMode, isTextureEnvMode, kEnvModeName>,
-     [](const texture& item, propertyValue& value) { value = oneNumber(item.envMode); },
-     " property={ ENVMODE,", valueFormat::integer,
-     [](const texture& item) { return item.envMode != GLV_MODULATE; }},
-    settingRow<&texture::sGenMode, GLV_OBJECT_LINEAR>("SGENMODE", " property={ SGENMODE,"),
-    settingRow<&texture::tGenMode, GLV_OBJECT_LINEAR>("TGENMODE", " property={ TGENMODE,"),
+    takenSettingRow<&texture::wrapS, GLV_REPEAT, isTextureWrapMode, kWrapSName>(
+        " property={ WRAPSMODE,"),
+    takenSettingRow<&texture::wrapT, GLV_REPEAT, isTextureWrapMode, kWrapTName>(
+        " property={ WRAPTMODE,"),
+    takenSettingRow<&texture::magFilter, GLV_LINEAR, isTextureMagFilter, kMagName>(
+        " property={ MAGMODE,"),
+    takenSettingRow<&texture::minFilter, GLV_LINEAR, isTextureMinFilter, kMinName>(
+        " property={ MINMODE,"),
+    takenSettingRow<&texture::envMode, GLV_MODULATE, isTextureEnvMode, kEnvModeName>(
+        " property={ ENVMODE,"),
+    // 0 generates no coordinate.
+    takenSettingRow<&texture::sGenMode, GLV_OBJECT_LINEAR, isTextureGenMode, kSGenName>(
+        " property={ SGENMODE,"),
+    takenSettingRow<&texture::tGenMode, GLV_OBJECT_LINEAR, isTextureGenMode, kTGenName>(
+        " property={ TGENMODE,"),
     sizeRow<&texture::width>("WIDTH", " property={ WIDTH,"),
     sizeRow<&texture::height>("HEIGHT", " property={ HEIGHT,"),
     {"DATATYPE", valueShape::optionalNumbers, 1,

@@ -1,12 +1,16 @@
 #include "DisplayList.h"
 
 #include "AttributeList.h"
+#include "GLConstants.h"
+#include "GLValues.h"
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "RecreationText.h"
 #include "RetainedVertices.h"
 #include "SceneDialogs.h"
 #include "TrivexErrors.h"
+
+#include <hostsupport/NumConvert.h>
 
 #include <windows.h>
 
@@ -129,6 +133,37 @@ int operationKindName(int32_t code, char* buffer) {
 int32_t operationValueCount(int32_t code) {
     if (code < 0 || code >= OP_KIND_COUNT) return 0;
     return kOperations[code].valueCount;
+}
+
+void operationDefaults(int32_t code, double* values) {
+    for (int32_t i = 0; i < operationValueCount(code); ++i)
+        values[i] = kOperations[code].defaults[i];
+}
+
+int32_t operationRefusedValue(int32_t code, const double* values) {
+    // As the play passes them: an integer argument truncated toward zero.
+    auto arg = [values](int32_t i) { return static_cast<double>(TruncateToInt32(values[i])); };
+    auto first = [](bool taken) { return taken ? -1 : 0; };
+    switch (code) {
+        case OP_MATRIX_MODE: return first(isMatrixMode(arg(0)));
+        case OP_ENABLE:
+        case OP_DISABLE: return first(isCapability(arg(0)));
+        case OP_CLEAR: return first(isClearMask(arg(0)));
+        case OP_COLOR_MATERIAL:
+            if (!isMaterialFace(arg(0))) return 0;
+            return isMaterialParameter(arg(1)) ? -1 : 1;
+        case OP_FRONT_FACE: return first(isFrontFaceMode(arg(0)));
+        case OP_HINT:
+            if (!isHintTarget(arg(0))) return 0;
+            return isHintMode(arg(1)) ? -1 : 1;
+        case OP_LIGHT_MODEL:
+            // The ambient colour takes any numbers, the two switches any
+            // integer; the colour control only its two values.
+            if (!isLightModelParameter(arg(0))) return 0;
+            return isLightModelValue(arg(0), arg(1)) ? -1 : 1;
+        case OP_SHADING_MODEL: return first(isShadeModel(arg(0)));
+        default: return -1;
+    }
 }
 
 displayListData::~displayListData() {

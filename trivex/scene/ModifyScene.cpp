@@ -6,7 +6,6 @@
 
 #include "ArgReaders.h"
 #include "DisplayList.h"
-#include "GLValues.h"
 #include "LightFog.h"
 #include "NameRules.h"
 #include "ObjectKinds.h"
@@ -232,14 +231,24 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
     // number.
     for (double v : values)
         if (!std::isfinite(v)) return ERR_BAD_PARAMETER;
-    // A winding that is none of GL's is passed over, as every draw would
-    // refuse it: the entry of that name keeps its own, a new one is made
-    // with GL's default.
-    if (code == OP_FRONT_FACE && !isFrontFaceMode(values[0])) {
-        notePassedOver("FrontFace", values[0]);
-        int32_t existing = -1;
-        if (!insert && display->findByName(entryName, &existing) && existing == position) return 0;
-        values[0] = GLV_CW;
+    // Values that GL does not take (a mode, capability, target or buffer
+    // mask that is none of GL's) are passed over, as every draw would
+    // refuse them: the entry this one replaces keeps its own values, a new
+    // one is made with its kind's.
+    const int32_t refused =
+        valueCount == operationValueCount(code) ? operationRefusedValue(code, values.data()) : -1;
+    if (refused >= 0) {
+        char kindName[NAME_BUFFER_SIZE] = "";
+        operationKindName(code, kindName);
+        notePassedOver(kindName, values[static_cast<size_t>(refused)]);
+        displayListData* replaced = nullptr;
+        if (!insert && position >= 0) display->getEntry(position, &replaced);
+        if (replaced && replaced->entryKind == ENTRY_OPERATION && replaced->opCode == code &&
+            replaced->paramCount == valueCount)
+            for (int32_t i = 0; i < valueCount; ++i)
+                values[static_cast<size_t>(i)] = replaced->valueAt(i);
+        else
+            operationDefaults(code, values.data());
     }
     return write(values.data(), valueCount, nullptr);
 }

@@ -2,9 +2,11 @@
 // later strictness refused: counts above what a draw does, a tick count of
 // 0, zooms beyond 128 and below 0, a colour scale's tick count that sets
 // its bar's range, texture sides beyond GL's largest, and values that name
-// no GL constant or mode of their field. Each window, reopened in a fresh
-// host, rebuilds to its end without an error and draws without a word
-// from GL; what it keeps is written back, and its macro replays to itself.
+// no GL constant or mode of their field (or a spot, attenuation, fog
+// density or width that GL holds to a range). Each window, reopened in a
+// fresh host, rebuilds to its end without an error and draws without a
+// word from GL; what it keeps is written back, and its macro replays to
+// itself.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,54 @@ const savedWindow kSavedWindows[] = {
       "lineWidth,-2", "srcMode,-37", "ENVMODE", "1e+308"},
      "colorMaterialBack 16 is no value GL takes there; it is passed over."},
 };
+    {"NoSuchGLEither",
+     {"\tAppendToTrivex texture=skin",
+      "\tModifyTrivex ModifyObject=skin property={ DIM,3}",
+      "\tModifyTrivex ModifyObject=skin property={ WRAPSMODE,5}",
+      "\tModifyTrivex ModifyObject=skin property={ WRAPTMODE,10}",
+      "\tModifyTrivex ModifyObject=skin property={ MAGMODE,9984}",
+      "\tModifyTrivex ModifyObject=skin property={ MINMODE,1}",
+      "\tModifyTrivex ModifyObject=skin property={ SGENMODE,5}",
+      "\tModifyTrivex ModifyObject=skin property={ TGENMODE,-1}",
+      "\tAppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=qd",
+      "\tAppendToTrivex light=Directional,name=lamp",
+      "\tModifyTrivex light=lamp property={ Exponent=-2}",
+      "\tModifyTrivex light=lamp property={ CutOff=100}",
+      "\tModifyTrivex light=lamp property={ constAttenuation=-1}",
+      "\tModifyTrivex light=lamp property={ position,0.000000,0.000000,1.000000,0.000000}",
+      "\tAppendToTrivex fog=mist",
+      "\tModifyTrivex fog=mist  Mode=5",
+      "\tModifyTrivex fog=mist  Density=-1.000000",
+      "\tAppendToTrivex attribute lineWidth=0, name=lineWidth0",
+      "\tAppendToTrivex attribute pointSize=0, name=pointSize0",
+      "\tModifyTrivex setDisplayList=0, object=skin",
+      "\tModifyTrivex setDisplayList=1, object=qd",
+      "\tModifyTrivex setDisplayList=2, object=lamp",
+      "\tModifyTrivex setDisplayList=3, object=mist",
+      "\tModifyTrivex setDisplayList=4, attribute=lineWidth0",
+      "\tModifyTrivex setDisplayList=5, attribute=pointSize0",
+      "\tModifyTrivex setDisplayList=6, opName=mode, operation=matrixMode, data=7",
+      "\tModifyTrivex setDisplayList=7, opName=enable, operation=enable, data=7",
+      "\tModifyTrivex setDisplayList=8, opName=disable, operation=disable, data=1",
+      "\tModifyTrivex setDisplayList=9, opName=clear, operation=clear, data=8",
+      "\tModifyTrivex setDisplayList=10, opName=follow, operation=colorMaterial, data={1,0}",
+      "\tModifyTrivex setDisplayList=11, opName=Hint, operation=Hint, data={7,7}",
+      "\tModifyTrivex setDisplayList=12, opName=LightModel, operation=LightModel, "
+      "data={7,1,0,1,0}",
+      "\tModifyTrivex setDisplayList=13, opName=ShadingModel, operation=ShadingModel, data=5",
+      "\tModifyTrivex setDisplayList=14, object=qd"},
+     {"AppendToTrivex texture=skin", "lineWidth=1, name=lineWidth0", "pointSize=1, name=pointSize0",
+      "  Mode=9729", "opName=mode, operation=matrixMode, data=5888",
+      "opName=enable, operation=enable, data=3042", "opName=disable, operation=disable, data=3042",
+      "opName=clear, operation=clear, data=0",
+      "opName=follow, operation=colorMaterial, data={1032,5634}",
+      "opName=Hint, operation=Hint, data={3156,4353}",
+      "opName=LightModel, operation=LightModel, data={2897,1,0,1,0}",
+      "opName=ShadingModel, operation=ShadingModel, data=7425", "setDisplayList=14, object=qd"},
+     {" DIM,", "WRAPSMODE", "WRAPTMODE", "MAGMODE", "MINMODE", "SGENMODE", "TGENMODE", "Exponent",
+      "CutOff", "constAttenuation", "Density=-1", "data=7\r", "data=1\r", "data=8\r", "data=5\r",
+      "data={1,0}", "data={7,7}", "data={7,1,0,1,0}"},
+     "matrixMode 7 is no value GL takes there; it is passed over."},
 
 // The window's macro as the writer frames it.
 std::string macroText(const savedWindow& w) {

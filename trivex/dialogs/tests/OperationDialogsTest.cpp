@@ -138,9 +138,10 @@ TEST_F(OperationDialogsTest, DialogsShowEditAndStoreOnlyAcceptedValues) {
          {answer(1, {{20, "1.7"}, {21, "-0.5"}})},
          "Light Model",
          "{2899,1,0,0.3,1}"},
-        {"light model of no known parameter becomes two sides",
+        // GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR.
+        {"light model of a parameter the dialog does not show becomes two sides",
          "LightModel",
-         "{0,0,0,0,0}",
+         "{33272,33274,0,0,0}",
          {answer(1, {}, {}, {{31, true}})},
          "Light Model",
          "{2898,1,0,0,0}"},
