@@ -104,7 +104,8 @@ process_running() {
 
 # The display, the process id and the start time of the Xvfb that the
 # display file $1 names, when that process is still the Xvfb that a run
-# started (its name is Xvfb and its start time the one written); nothing
+# started (its name is Xvfb and its start time the one written) and has not
+# ended (a zombie that no parent has reaped yet keeps both); nothing
 # otherwise: the process id in a stale file may have been given to another
 # process since.
 wine_display_xvfb() {
@@ -112,7 +113,7 @@ wine_display_xvfb() {
   read -r display pid started 2>/dev/null < "$1" || true
   [ -n "$pid" ] && [ -n "$started" ] || return 0
   read -r comm < "/proc/$pid/comm" 2>/dev/null || return 0
-  if [ "$comm" = Xvfb ] && [ "$(process_start_time "$pid")" = "$started" ]; then
+  if [ "$comm" = Xvfb ] && process_running "$pid" "$started"; then
     echo "$display $pid $started"
   fi
 }

@@ -66,4 +66,22 @@ for stale in "$(head -n1 "$scratch/other") ${others[1]} 1" "$(head -n1 "$scratch
   check "a stop leaves another's Xvfb alone ($stale)" alive "${others[1]}"
   check "the run's own Xvfb ends ($stale)" gone "$pid"
 done
+
+# A file that names an Xvfb which has ended but was not yet reaped (its
+# parent, here a process that never waits, still holds it as a zombie).
+(
+  Xvfb -displayfd 3 -nolisten tcp 3>"$scratch/dead" </dev/null >/dev/null 2>&1 &
+  exec sleep 600
+) &
+others+=($!)
+while [ ! -s "$scratch/dead" ]; do sleep 0.1; done
+dead_pid="$(pgrep -P "${others[2]}" -x Xvfb)"
+echo "$(head -n1 "$scratch/dead") $dead_pid $(process_start_time "$dead_pid")" >"$file"
+kill "$dead_pid"
+while [ "$(process_stat "$dead_pid" | cut -d' ' -f1)" != Z ]; do sleep 0.05; done
+wine_shared_display
+check "a run does not take an Xvfb that has ended" displayed "$DISPLAY"
+read -r _ pid _ <"$file"
+wine_display_stop "$file"
+wait "$pid" 2>/dev/null || true
 exit "$((failures > 0))"
