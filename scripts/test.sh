@@ -41,16 +41,20 @@ fi
 "$ROOT/scripts/build.sh" x86_64
 
 . "$ROOT/scripts/wine-env.sh"
+# ctest's report of this run (JUnit XML, with each test's output), read for
+# the programs that run-gtest.sh started a second time: Testing/Temporary/
+# LastTest.log would be another run's when two ctest runs share the tree.
+report="$(mktemp)"
+trap 'rm -f "$report"; wine_env_stop' EXIT
 wine_env_start "$BUILD"
-trap wine_env_stop EXIT
 cd "$BUILD"
 status=0
-ctest --output-on-failure --no-tests=error -j "${VORN_JOBS:-$(nproc)}" "$@" || status=$?
-# The programs that run-gtest.sh started a second time, from ctest's log
-# of this run: it passes a program whose second start ran to its end.
-restarted="$(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
-  /^run-gtest: .*starting it once more$/ { print name }' Testing/Temporary/LastTest.log 2>/dev/null |
-  sort | paste -sd ' ')" || true
+ctest --output-on-failure --no-tests=error -j "${VORN_JOBS:-$(nproc)}" --output-junit "$report" \
+  "$@" || status=$?
+restarted="$(awk '
+  match($0, /<testcase name="[^"]*"/) { name = substr($0, RSTART + 16, RLENGTH - 17) }
+  /(^|<system-out>)run-gtest: .*starting it once more$/ { print name }' "$report" |
+  sort -u | paste -sd ' ')" || true
 if [ -n "$restarted" ]; then
   echo "test.sh: started a second time, after a first start that ended with" \
     "status 1 before printing anything: $restarted"
