@@ -506,18 +506,37 @@ public:
         return standardCommand(dialog, wParam);
     }
 
-    // A legal name that no other object of the list has; then every number
-    // (none has a range).
+    // A legal name that no other object of the list has; then every number.
+    // A spot exponent, cut-off or attenuation that GL does not take is
+    // flagged, and the dialog stays open with the light as it was.
     int validate() override {
         char name[32];
         if (int bad = readName(kPropertiesNameField, nameBuffer, list, nameRule::legal, name))
             return bad;
+        float singles[kSingleCount];
+        int index = 0;
+        forEachSingle([&](int, float& value) { singles[index++] = value; });
+        index = 0;
+        int refused = 0;
+        forEachSingle([&](int field, float&) {
+            float& typed = singles[index++];
+            getFloat(field, &typed);
+            const bool taken = field == kExponentField ? isSpotExponent(typed)
+                               : field == kCutoffField ? isSpotCutoff(typed)
+                                                       : typed >= 0;
+            if (!taken && !refused) refused = field;
+        });
+        if (refused) {
+            flagInvalidItem(refused);
+            return refused;
+        }
         copyName(nameBuffer, name);
         target->defaultMask = 0;
         forEachGroup([&](int32_t, int field, int count, int, float* values) {
             for (int i = 0; i < count; ++i) getFloat(field + i, &values[i]);
         });
-        forEachSingle([&](int field, float& value) { getFloat(field, &value); });
+        index = 0;
+        forEachSingle([&](int, float& value) { value = singles[index++]; });
         result = 0;
         return 0;
     }
@@ -533,10 +552,13 @@ private:
         f(LIGHT_DEFAULT_DIFFUSE, 33, 4, 130, target->diffuse);
         f(LIGHT_DEFAULT_SPECULAR, 43, 4, 140, target->specular);
     }
+    static constexpr int kSingleCount = 5;
+    static constexpr int kExponentField = 70;
+    static constexpr int kCutoffField = 71;
     template <class F>
     void forEachSingle(F f) {
-        f(70, target->spotExponent);
-        f(71, target->spotCutoff);
+        f(kExponentField, target->spotExponent);
+        f(kCutoffField, target->spotCutoff);
         f(80, target->constAttenuation);
         f(81, target->linearAttenuation);
         f(82, target->quadraticAttenuation);

@@ -365,8 +365,10 @@ public:
         readGLConstant(kMode, &mode);
         char name[32];
         if (int bad = readName(kNameField, object.name, names, nameRule::legal, name)) return bad;
+        // GL takes no negative density.
         float values[3] = {object.fogDensity, object.fogStart, object.fogEnd};
-        if (int bad = readFloats(15, values, 3)) return bad;
+        if (int bad = readFloat(15, &values[0], 0)) return bad;
+        if (int bad = readFloats(16, values + 1, 2)) return bad;
         float color[4];
         std::copy_n(object.fogColor, 4, color);
         if (int bad = readFloats(18, color, 4)) return bad;

@@ -24,17 +24,8 @@ bool colorEquals(const float color[4], float r, float g, float b, float a) {
 // The command of the light's lines.
 constexpr char kLightCommand[] = "light=";
 
-// The spot and attenuation numbers GL takes (as the light holds them, in
-// single precision): a cone's half angle from 0 to 90 degrees, or 180 for
-// no cone; an exponent from 0 to 128; attenuations of 0 or more. Any other
-// is passed over, the light keeping its own: GL would refuse it at every
-// draw.
-bool isSpotCutoff(double degrees) {
-    return (degrees >= 0 && degrees <= 90) || degrees == 180;
-}
-bool isSpotExponent(double exponent) {
-    return exponent >= 0 && exponent <= 128;
-}
+// A spot or attenuation number that GL does not take is passed over, the
+// light keeping its own: GL would refuse it at every draw.
 bool isNotNegative(double number) {
     return number >= 0;
 }
@@ -136,6 +127,14 @@ constexpr propertyTable kFogProperties(kFogRows);
 }  // namespace
 
 // ---- light ---------------------------------------------------------------
+
+bool isSpotCutoff(double degrees) {
+    return (degrees >= 0 && degrees <= 90) || degrees == 180;
+}
+
+bool isSpotExponent(double exponent) {
+    return exponent >= 0 && exponent <= 128;
+}
 
 light::light() {
     kind = KIND_LIGHT;

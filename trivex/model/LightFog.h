@@ -29,6 +29,13 @@ enum lightKeyword : int32_t {
 };
 const propertySet& lightProperties();
 
+// The spot numbers GL takes (as a light holds them, in single precision):
+// a cone's half angle from 0 to 90 degrees, or 180 for no cone; an
+// exponent from 0 to 128. Attenuations and a fog's density take any
+// number of 0 or more.
+bool isSpotCutoff(double degrees);
+bool isSpotExponent(double exponent);
+
 // The parameters a light can leave at the GL defaults (defaultMask bits).
 enum : int32_t {
     LIGHT_DEFAULT_AMBIENT = 1,

@@ -216,4 +216,45 @@ TEST_F(LightDialogsTest, TakenOrIllegalNamesKeepTheDialogOpen) {
     }
 }
 
+// A spot exponent, cut-off or attenuation that GL does not take keeps the
+// properties dialog open, and Cancel then changes nothing; the ends of
+// their ranges are taken.
+TEST_F(LightDialogsTest, SpotAndAttenuationsGLDoesNotTakeKeepTheDialogOpen) {
+    runOk("AppendToTrivex/D light=Positional,name=P1");
+    const struct {
+        int field;
+        const char* typed;
+        bool refused;
+        const char* line;  // a text of the light's line afterwards, or null
+    } cases[] = {
+        {70, "-1", true, nullptr},
+        {70, "129", true, nullptr},
+        {71, "100", true, nullptr},
+        {71, "-5", true, nullptr},
+        {80, "-1", true, nullptr},
+        {81, "-0.5", true, nullptr},
+        {82, "-2", true, nullptr},
+        {70, "128", false, "property={ Exponent=128}"},
+        {71, "90", false, "property={ CutOff=90}"},
+        {71, "0", false, "property={ CutOff=0}"},
+        {82, "0", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string before = macroOf(window);
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer(answer({{c.field, c.typed}}));
+        if (c.refused) vorn::scriptDialogAnswer(answer({}, IDCANCEL));
+        EXPECT_EQ(run("ModifyTrivex edit={object,P1}"), c.refused ? kEditCancelled : 0)
+            << c.field << " " << c.typed;
+        EXPECT_EQ(vorn::seenDialogs().size(), c.refused ? 2u : 1u) << c.field << " " << c.typed;
+        const std::string after = macroOf(window);
+        if (c.refused) {
+            EXPECT_EQ(after, before) << c.field << " " << c.typed;
+        }
+        if (c.line) {
+            EXPECT_NE(after.find(c.line), std::string::npos) << c.line << "\n" << after;
+        }
+    }
+}
+
 }  // namespace

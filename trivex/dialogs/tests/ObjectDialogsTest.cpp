@@ -183,6 +183,8 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
          "cue",
          {{4, "3"}, {3, std::string(40, 'n')}}},
         {"AppendToTrivex fog=mist", "mist", {{15, "3"}, {10, "bad name"}}},
+        // A density GL does not take.
+        {"AppendToTrivex fog=haze", "haze", {{16, "2"}, {15, "-1"}}},
         {"AppendToTrivex texture=skin", "skin", {{15, "0.5"}, {25, "0"}}},
         {"AppendToTrivex tetrahedron=tet", "tet", {{8, "4"}, {21, "-1"}}},
         {"AppendToTrivex tetrahedron=tet2", "tet2", {{8, "4"}, {44, "1.5"}}},
