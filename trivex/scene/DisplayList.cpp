@@ -162,6 +162,20 @@ int32_t operationRefusedValue(int32_t code, const double* values) {
             if (!isLightModelParameter(arg(0))) return 0;
             return isLightModelValue(arg(0), arg(1)) ? -1 : 1;
         case OP_SHADING_MODEL: return first(isShadeModel(arg(0)));
+        // Numbers GL holds to a range: a viewport's width and height of 0
+        // or more; a box with sides apart, a frustum's near and far planes
+        // in front of the eye as well.
+        case OP_VIEWPORT:
+            if (!(arg(2) >= 0)) return 2;
+            return arg(3) >= 0 ? -1 : 3;
+        case OP_FRUSTUM:
+            if (!(values[4] > 0)) return 4;
+            if (!(values[5] > 0)) return 5;
+            [[fallthrough]];
+        case OP_ORTHO:
+            for (int32_t i = 0; i < 6; i += 2)
+                if (values[i] == values[i + 1]) return i + 1;
+            return -1;
         default: return -1;
     }
 }

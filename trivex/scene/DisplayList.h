@@ -67,8 +67,9 @@ int32_t operationValueCount(int32_t code);
 // The values of a new entry of the kind, operationValueCount of them.
 void operationDefaults(int32_t code, double* values);
 // The first of an operation's values (operationValueCount of them) that GL
-// does not take where the play passes it (a capability, mode, target or
-// buffer mask that names none of GL's), or -1 when GL takes them all.
+// does not take where the drawing passes it (a capability, mode, target or
+// buffer mask that names none of GL's, a size or plane out of GL's range),
+// or -1 when GL takes them all.
 int32_t operationRefusedValue(int32_t code, const double* values);
 
 // One entry of a display list.

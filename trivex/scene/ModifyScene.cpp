@@ -232,9 +232,9 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
     for (double v : values)
         if (!std::isfinite(v)) return ERR_BAD_PARAMETER;
     // Values that GL does not take (a mode, capability, target or buffer
-    // mask that is none of GL's) are passed over, as every draw would
-    // refuse them: the entry this one replaces keeps its own values, a new
-    // one is made with its kind's.
+    // mask that is none of GL's, a size or plane out of its range) are
+    // passed over, as every draw would refuse them: the entry this one
+    // replaces keeps its own values, a new one is made with its kind's.
     const int32_t refused =
         valueCount == operationValueCount(code) ? operationRefusedValue(code, values.data()) : -1;
     if (refused >= 0) {

@@ -125,6 +125,15 @@ const setting kSettings[] = {
     {"ModifyTrivex opName=flat, operation=ShadingModel, data=GL_FLAT",
      "ModifyTrivex opName=flat, operation=ShadingModel, data=5",
      "opName=flat, operation=ShadingModel, data=7424", "ShadingModel 5"},
+    // Sizes and planes GL holds to a range.
+    {"ModifyTrivex opName=port, operation=viewPort, data={0,0,200,150}",
+     "ModifyTrivex opName=port, operation=viewPort, data={0,0,200,-1}",
+     "opName=port, operation=viewPort, data={0,0,200,150}", "viewPort -1"},
+    {"ModifyTrivex opName=cone, operation=frustum, data={-1,1,-1,1,1,30}",
+     "ModifyTrivex opName=cone, operation=frustum, data={-1,1,-1,1,0,30}",
+     "opName=cone, operation=frustum, data={-1,1,-1,1,1,30}", "frustum 0"},
+    {nullptr, "ModifyTrivex opName=flatBox, operation=ortho, data={-2,2,1,1,-2,2}",
+     "opName=flatBox, operation=ortho, data={-2,2,-2,2,-2,2}", "ortho 1"},
 };
 
 class GLFieldsTest : public TrivexTest {};
