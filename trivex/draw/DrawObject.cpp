@@ -121,6 +121,12 @@ void compileObject(itemObject& object, int32_t position, attributeApplier* displ
     if (pushed) glPopAttrib();
 }
 
+void prepareObjectForList(itemObject& object) {
+    if (object.kind != KIND_TEXTURE) return;
+    holdDrawResources();
+    callAs<texture>(object, uploadTextureBeforeList);
+}
+
 int compileObjectExtraList(itemObject& object, uint32_t listName) {
     if (object.kind == KIND_VOXELGRAM) {
         if (auto* item = dynamic_cast<voxelgram*>(&object)) {

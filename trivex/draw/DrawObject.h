@@ -23,6 +23,9 @@ void drawObjectText(itemObject& object, drawContext* context);
 // draws it, and its text unless skipText is set.
 void compileObject(itemObject& object, int32_t position, attributeApplier* display, int skipText,
                    drawContext* context);
+// What the object makes in GL before its list is compiled, outside any
+// list: a texture's upload.
+void prepareObjectForList(itemObject& object);
 // A voxelgram compiles its cube, a scatter of one marker shape that marker,
 // into the given list; 1 when it used it, 0 otherwise.
 int compileObjectExtraList(itemObject& object, uint32_t listName);

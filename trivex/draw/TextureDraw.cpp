@@ -140,4 +140,16 @@ void drawTexture(texture& item, drawContext* context) {
     }
 }
 
+void uploadTextureBeforeList(texture& item) {
+    // Any other target is bound only, and uploads as the draw does.
+    if (item.textureTarget != GL_TEXTURE_2D && item.textureTarget != GL_TEXTURE_1D) return;
+    if (!item.sourceWave || (item.uploaded && !item.dataChanged())) return;
+    // The draw enables the target and the coordinate generation, which
+    // belong to the objects after the texture in the play, not to those
+    // played before it.
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    drawTexture(item, nullptr);
+    glPopAttrib();
+}
+
 }  // namespace trivex

@@ -240,6 +240,7 @@ int displayList::compileLists(drawContext& context) {
         // entry whose object is not there (yet) stays so too: an object
         // appended under its name later is drawn, not an empty list.
         if (!object || object->kind == KIND_GROUP) continue;
+        prepareObjectForList(*object);
         if (compileObjectExtraList(*object, first + static_cast<GLuint>(n))) ++n;
         const GLuint name = first + static_cast<GLuint>(n);
         glNewList(name, GL_COMPILE);
