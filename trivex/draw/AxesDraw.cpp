@@ -20,6 +20,14 @@ void drawPlane(const axes& item, int32_t face);
 void drawPlaneGrid(const axes& item, int32_t face);
 
 void drawPlanes(const axes& item) {
+    // The filled faces lie in the box's faces, where its edge lines and the
+    // grid lines of other faces lie too: set back behind them, as a
+    // surface's fill is behind its grid lines. Drawn level, which of the
+    // two won each pixel of an edge depended on how GL took the primitives
+    // (from a compiled list or one by one). The axes' drawing pops the
+    // offset with the rest of its state.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
     for (int32_t f = 0; f < kFaceCount; ++f) {
         const uint32_t type = item.planes[f].gridType;
         if (type == 0) continue;

@@ -73,6 +73,12 @@ void restoreColorMaterial(const drawContext* state) {
     if (!state->colorMaterialState) glDisable(GL_COLOR_MATERIAL);
 }
 
+void retakeColorMaterial() {
+    if (!glIsEnabled(GL_COLOR_MATERIAL)) return;
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
 void drawAxisCue() {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

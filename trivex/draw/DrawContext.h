@@ -50,6 +50,14 @@ void saveAndEnableColorMaterial(drawContext* state);
 // Turns GL_COLOR_MATERIAL off again when it was off at the save, so that
 // the pair leaves it as it was; nothing without a record.
 void restoreColorMaterial(const drawContext* state);
+// While GL_COLOR_MATERIAL is on, makes the material take the current colour
+// again. A glPopAttrib of the lighting and current state can leave Mesa's
+// material at a colour the drawing set before, and a later glColor of the
+// colour that is current (the axes' black labels after their grey grid
+// plane) changes nothing; drawn directly, the labels came out in the
+// plane's grey, from the compiled list in black. Not while a list
+// compiles: it reads GL's state.
+void retakeColorMaterial();
 
 // Set the current GL colour; when the product of the four components is NaN
 // (a NaN component, or a zero times an infinity) the colour is white with

@@ -93,6 +93,9 @@ void drawObject(itemObject& object, drawContext* context) {
 }
 
 void drawObjectText(itemObject& object, drawContext* context) {
+    // The text comes after the object's drawing popped its state (the
+    // axes' grid planes), drawn directly or after its list.
+    retakeColorMaterial();
     bool done = false;
     switch (object.kind) {
         case KIND_COLOR_SCALE:

@@ -95,7 +95,13 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             disableBoxClipPlanes();
     }
 
+    // An object leaves the current colour, normal and texture coordinate
+    // as it found them, played from its list as drawn directly: what the
+    // next object draws in is what the entries before it set, not what the
+    // last vertex of the object before it happened to carry; and the
+    // colour material takes that colour again (see retakeColorMaterial).
     if (object && !picking && entry->glList != -1 && object->listState == 0 && listMode == 1) {
+        glPushAttrib(GL_CURRENT_BIT);
         saveAndEnableColorMaterial(context);
         const auto glName = static_cast<GLuint>(entry->glList);
         if (glIsList(glName))
@@ -105,6 +111,8 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
         // Text is drawn outside the compiled list, at its current place.
         if (entry->entryKind == ENTRY_OBJECT) drawObjectText(*object, context);
         restoreColorMaterial(context);
+        glPopAttrib();
+        retakeColorMaterial();
         return 0;
     }
 
@@ -120,6 +128,7 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             if (context) context->scaling = &scaling;
             restoreColorMaterial(context);
             glPopAttrib();
+            retakeColorMaterial();
             return result;
         }
         case ENTRY_ATTRIBUTE:

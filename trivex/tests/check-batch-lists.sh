@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Scenes of several objects through the real vorn.exe --batch, each
+# exported as a BMP file from its compiled lists, again after ModifyTrivex
+# listMode=0, and as EPS and PDF pages (drawn without lists, through GL's
+# feedback): an isosurface in its constant colour before one in the
+# current colour, a texture before a surface, a lit surface before box axes
+# with grid planes, tick labels and box edges along grid planes.
+# The two BMP files of a scene hold the same pixels; and the pages show
+# what the window shows, measured as the export check measures a page
+# (check-batch-export.sh): in every 24 x 24 block of the window's picture
+# that is not all white, the page's mean colour lies within 24 of the
+# window's on each channel: for the isosurfaces and the lit surface. A page
+# draws no texture; and it writes tick labels as text of its own and sorts
+# planes and surfaces by depth as wholes (the export check looks at those
+# by themselves): the other scenes are held to their BMP files only.
+#   check-batch-lists.sh BINARY-FOLDER
+. "$(dirname "$0")/batch-run.sh" batch-lists "$@"
+
+cat >"$work/lists.vorn" <<'EOF'
+Make/O/N=(10,10,10) vol = (p - 4.5)^2 + (q - 4.5)^2 + (r - 4.5)^2
+Make/O/N=(9,11,8) bubble = (p - 3)^2 + (q - 6)^2 / 2 + (r - 4)^2 * 1.5
+Make/O/N=(40,60) hills = sin(p / 6) * cos(q / 9)
+Make/O/N=(20,20) ripple = cos(sqrt((p - 10)^2 + (q - 10)^2) / 2)
+Make/O/N=(189,338) wide = sin(p / 20) * cos(q / 25)
+Make/B/U/O/N=(16,2,4) texels = mod(37 * p + 91 * q + 53 * r, 256)
+EOF
+# scene NAME: appends the scene's lines (standard input) and its exports:
+# BMP from the lists, BMP without them, EPS and PDF.
+scene() {
+  cat >>"$work/lists.vorn"
+  cat >>"$work/lists.vorn" <<EOF
+ExportTrivex/O/P=out AS="$1-lists.bmp"
+ModifyTrivex/N=$1 listMode=0
+ExportTrivex/O/P=out AS="$1-direct.bmp"
+ExportTrivex/O/P=out AS="$1.eps" EPS
+ExportTrivex/O/P=out AS="$1.pdf" PDF
+EOF
+}
+scene iso <<'EOF'
+NewTrivex/N=iso/W=(10,10,250,250)
+AppendToTrivex/D isoSurface=vol,name=first
+ModifyTrivex ModifyObject=first property={isoValue,10}
+ModifyTrivex ModifyObject=first property={surfaceColorType,1}
+AppendToTrivex/D isoSurface=bubble,name=second
+ModifyTrivex ModifyObject=second property={isoValue,6}
+ModifyTrivex ModifyObject=second property={surfaceColorType,0}
+EOF
+scene textured <<'EOF'
+NewTrivex/N=textured/W=(10,10,250,250)
+AppendToTrivex/D texture=skin
+ModifyTrivex ModifyObject=skin property={SRCWAVE,texels}
+ModifyTrivex ModifyObject=skin property={WIDTH,16}
+ModifyTrivex ModifyObject=skin property={HEIGHT,2}
+AppendToTrivex/D surface=ripple
+EOF
+scene lit <<'EOF'
+NewTrivex/N=lit/W=(10,10,250,250)
+AppendToTrivex/D light=Directional,name=sun
+AppendToTrivex/D surface=wide,name=land
+ModifyTrivex ModifyObject=land property={calcNormals,1}
+AppendToTrivex/D axes=boxAxes,name=box
+ModifyTrivex ModifyObject=box,property={0,GRIDTYPE,1}
+ModifyTrivex EULER={-60,20,-30}
+EOF
+scene labels <<'EOF'
+NewTrivex/N=labels/W=(10,10,250,250)
+AppendToTrivex/D surface=hills,name=land
+AppendToTrivex/D axes=boxAxes,name=box
+ModifyTrivex ModifyObject=box,property={-1,TICKS,3}
+ModifyTrivex ModifyObject=box,property={5,GRIDTYPE,1}
+ModifyTrivex ModifyObject=box,property={2,GRIDTYPE,1}
+ModifyTrivex EULER={38.8,-4.4,-68.8}
+EOF
+scene edges <<'EOF'
+NewTrivex/N=edges/W=(10,10,250,250)
+AppendToTrivex/D light=Directional,name=sun
+ModifyTrivex light=sun property={position,-0.163,0.867,0.498,0}
+AppendToTrivex/D surface=hills,name=land
+ModifyTrivex ModifyObject=land property={calcNormals,1}
+AppendToTrivex/D axes=boxAxes,name=box
+ModifyTrivex ModifyObject=box,property={3,GRIDTYPE,33}
+ModifyTrivex ModifyObject=box,property={4,GRIDTYPE,1}
+ModifyTrivex EULER={56.6,14.5,-28.3}
+EOF
+echo 'Print "batch lists done"' >>"$work/lists.vorn"
+
+vorn_batch 280 "$work/lists.vorn" "$work/history.txt" "batch lists done" \
+  --path "out=$(winpath "$work")"
+
+for scene in iso lit; do
+  gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw \
+    -sOutputFile="$work/$scene.eps.ppm" "$work/$scene.eps"
+  gs -q -dSAFER -dBATCH -dNOPAUSE -r72 -sDEVICE=ppmraw \
+    -sOutputFile="$work/$scene.pdf.ppm" "$work/$scene.pdf"
+done
+
+python3 - "$work" "$(dirname "$0")" <<'EOF'
+import sys
+work = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from pictures import bmp, ppm
+
+failures = []
+for scene in ('iso', 'textured', 'lit', 'labels', 'edges'):
+    listed = bmp(f'{work}/{scene}-lists.bmp')
+    direct = bmp(f'{work}/{scene}-direct.bmp')
+    differing = sum(a != b for row_a, row_b in zip(listed, direct) for a, b in zip(row_a, row_b))
+    drawn = sum(p != (255, 255, 255) for row in listed for p in row)
+    print(f'{scene}: {drawn} pixels drawn, {differing} differ between lists and no lists')
+    if drawn < 2000:
+        failures.append(f'{scene}: the window shows too little')
+    if differing:
+        failures.append(f'{scene}: {differing} pixels differ between lists and no lists')
+    if scene not in ('iso', 'lit'):
+        continue
+    h, w, n = len(listed), len(listed[0]), 24
+    for page_name in (f'{scene}.eps', f'{scene}.pdf'):
+        page = ppm(f'{work}/{page_name}.ppm')
+        if (len(page[0]), len(page)) != (w, h):
+            failures.append(f'{page_name}: page size differs from the window')
+            continue
+        shown = off = 0
+        for y0 in range(0, h - n + 1, n):
+            for x0 in range(0, w - n + 1, n):
+                block = [(x, y) for y in range(y0, y0 + n) for x in range(x0, x0 + n)]
+                if all(listed[y][x] == (255, 255, 255) for x, y in block):
+                    continue
+                shown += 1
+                mean = lambda rows: [sum(rows[y][x][c] for x, y in block) / len(block)
+                                     for c in range(3)]
+                if max(abs(a - b) for a, b in zip(mean(listed), mean(page))) > 24:
+                    off += 1
+        print(f'{page_name}: {off} of {shown} blocks differ from the window')
+        if shown == 0 or off:
+            failures.append(f'{page_name}: {off} of {shown} blocks differ from the window')
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
+EOF
