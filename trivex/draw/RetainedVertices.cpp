@@ -95,6 +95,17 @@ struct gatheredBatch {
         for (attributeTrack* t : tracks) t->values = {};
         groups = {};
     }
+    // The vertices one primitive of a mode takes; 0 for a mode whose runs
+    // are drawn each on its own (strips, fans, loops, polygons).
+    static size_t primitiveSize(GLenum runMode) {
+        switch (runMode) {
+            case GL_POINTS: return 1;
+            case GL_LINES: return 2;
+            case GL_TRIANGLES: return 3;
+            case GL_QUADS: return 4;
+            default: return 0;
+        }
+    }
     // Adds the run [first, first + count) to the groups, joining the last
     // group when the mode is the same.
     void addRun(GLenum runMode, size_t first, size_t count) {
@@ -105,10 +116,13 @@ struct gatheredBatch {
             ++groupCount;
         }
         runGroup& g = groups[groupCount - 1];
-        const bool separate = runMode != GL_POINTS && runMode != GL_LINES &&
-                              runMode != GL_TRIANGLES && runMode != GL_QUADS;
-        if (!separate && !g.firsts.empty() &&
-            static_cast<size_t>(g.firsts.back()) + static_cast<size_t>(g.counts.back()) == first) {
+        // A run joins the one before it only where that one ends on a
+        // whole primitive: GL drops a run's incomplete last primitive, and
+        // joined its vertices would begin the next run's first one.
+        const size_t size = primitiveSize(runMode);
+        if (size != 0 && !g.firsts.empty() &&
+            static_cast<size_t>(g.firsts.back()) + static_cast<size_t>(g.counts.back()) == first &&
+            static_cast<size_t>(g.counts.back()) % size == 0) {
             g.counts.back() += static_cast<GLsizei>(count);
             return;
         }
@@ -144,15 +158,37 @@ gatheredBatch& sharedBatch() {
     return batch;
 }
 
-// What a GL context keeps: its functions, the pieces that follow its
-// compiled lists, and the buffers of deleted ones.
+// What a GL context keeps from its first fill until it is deleted: its
+// functions, the pieces that follow its compiled lists, the buffers of
+// deleted ones, and a GL error that was pending when a buffer's own error
+// was read (takeGLError gives it to the window's next check).
 struct contextRecord {
     bufferFunctions gl;
     bool usable = false;
     std::map<GLuint, std::vector<piece>> compiled;
     std::vector<spareBuffer> spares;
+    GLenum heldError = GL_NO_ERROR;
     gatheredBatch& batch = sharedBatch();
 };
+
+// GL may keep several error flags; a read clears one.
+constexpr int kErrorFlags = 8;
+
+// Gives the bound buffer `bytes` of storage; false when GL refused them.
+// The errors pending before belong to the window's checks: they are held
+// in the record, and the refusal's own error is taken, as the caller goes
+// on without the storage.
+bool storeBuffer(contextRecord& record, size_t bytes) {
+    for (int i = 0; i < kErrorFlags; ++i) {
+        const GLenum pending = glGetError();
+        if (pending == GL_NO_ERROR) break;
+        if (record.heldError == GL_NO_ERROR) record.heldError = pending;
+    }
+    record.gl.bufferData(kArrayBuffer, static_cast<ptrdiff_t>(bytes), nullptr, kStaticDraw);
+    bool stored = true;
+    for (int i = 0; i < kErrorFlags && glGetError() != GL_NO_ERROR; ++i) stored = false;
+    return stored;
+}
 
 // glibc returns the top of its heap to the system whenever more than its
 // trim threshold lies free there. The threshold starts at 128 KB, and each
@@ -164,13 +200,15 @@ struct contextRecord {
 // of a million quads took 48,000 page faults and 0.56 s a frame instead of
 // 0.12 s, in about one process of three. A buffer of 31 MB made and deleted
 // untouched, once for each context, raises the threshold to 62 MB, above a
-// scene's binning memory; to another GL it is a brief allocation.
-void primeAllocator(const bufferFunctions& gl) {
+// scene's binning memory; to another GL it is a brief allocation, and one
+// that refuses it has nothing to report.
+void primeAllocator(contextRecord& record) {
+    const bufferFunctions& gl = record.gl;
     GLuint name = 0;
     gl.genBuffers(1, &name);
     if (!name) return;
     gl.bindBuffer(kArrayBuffer, name);
-    gl.bufferData(kArrayBuffer, 31 << 20, nullptr, kStaticDraw);
+    storeBuffer(record, 31 << 20);
     gl.bindBuffer(kArrayBuffer, 0);
     gl.deleteBuffers(1, &name);
 }
@@ -206,7 +244,7 @@ contextRecord* currentRecord(bool make) {
     try {
         contextRecord& record = records()[context];
         record.usable = record.gl.load();
-        if (record.usable) primeAllocator(record.gl);
+        if (record.usable) primeAllocator(record);
         return &record;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -271,8 +309,7 @@ GLuint takeBuffer(contextRecord& record, size_t bytes, size_t& capacity) {
     }
     if (!name) return 0;
     record.gl.bindBuffer(kArrayBuffer, name);
-    record.gl.bufferData(kArrayBuffer, static_cast<ptrdiff_t>(bytes), nullptr, kStaticDraw);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    if (!storeBuffer(record, bytes)) {
         record.gl.bindBuffer(kArrayBuffer, 0);
         record.gl.deleteBuffers(1, &name);
         return 0;
@@ -316,6 +353,12 @@ void flushBatch(contextRecord& record, size_t upTo) {
             while (keep < g.firsts.size() && static_cast<size_t>(g.firsts[keep]) < upTo) ++keep;
             g.firsts.resize(keep);
             g.counts.resize(keep);
+        }
+        // The entry the list's pieces go into at its end: made now, before
+        // the list is split, so that taking them needs no memory.
+        {
+            std::lock_guard<std::mutex> hold(recordsLock);
+            record.compiled.try_emplace(recording->name);
         }
         p.next = glGenLists(1);
         if (p.next) p.buffer = takeBuffer(record, bytes, p.capacity);
@@ -432,12 +475,12 @@ listRecording::~listRecording() {
         contextRecord* record = currentRecord(true);
         if (record) {
             std::lock_guard<std::mutex> hold(recordsLock);
-            try {
-                std::vector<piece>& pieces = record->compiled[state->name];
-                for (piece& p : pieces) releasePiece(*record, p);
-                pieces = std::move(state->pieces);
-            } catch (const std::bad_alloc&) {
-                for (piece& p : state->pieces) releasePiece(*record, p);
+            // The first piece made the entry: the list, split where the
+            // pieces begin, plays them.
+            auto entry = record->compiled.find(state->name);
+            if (entry != record->compiled.end()) {
+                for (piece& p : entry->second) releasePiece(*record, p);
+                entry->second = std::move(state->pieces);
             }
         }
     }
@@ -685,8 +728,23 @@ void trimRetainedBuffers() {
     std::lock_guard<std::mutex> hold(recordsLock);
     for (const spareBuffer& s : record->spares) record->gl.deleteBuffers(1, &s.name);
     record->spares.clear();
-    if (record->compiled.empty()) records().erase(wglGetCurrentContext());
+    // The record stays until its context goes: made again, it would look
+    // its functions up and prime the allocator at every compile.
     releaseUnusedBatch();
+}
+
+GLenum takeGLError() {
+    HGLRC context = wglGetCurrentContext();
+    if (context) {
+        std::lock_guard<std::mutex> hold(recordsLock);
+        auto found = records().find(context);
+        if (found != records().end() && found->second.heldError != GL_NO_ERROR) {
+            const GLenum held = found->second.heldError;
+            found->second.heldError = GL_NO_ERROR;
+            return held;
+        }
+    }
+    return glGetError();
 }
 
 void forgetRetainedContext(HGLRC context) {

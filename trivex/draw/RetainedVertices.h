@@ -11,9 +11,11 @@
 // the batch goes into a buffer object, and a further list takes what the
 // object draws after it. The play calls the list, draws the buffer and calls
 // the list after it: the same vertices, attributes and state in the same
-// order as one list would give. The buffers and the arrays the batches are
-// gathered in stay with the context from one compile to the next, so a
-// recompile of a scene writes into memory it already has.
+// order as one list would give. The buffers stay with the context from one
+// compile to the next, and the arrays the batches are gathered in (one set
+// for the process, as one batch gathers at a time) stay while any context
+// holds buffers, so a recompile of a scene writes into memory it already
+// has.
 //
 // Everything else compiles as before: objects other than these fills, a
 // drawing while no list compiles (the draw without lists, picking, an
@@ -84,14 +86,18 @@ bool retainArrays(GLenum mode, const GLfloat* vertices, const GLfloat* normals, 
 void callCompiledList(GLuint name);
 // Deletes the lists first .. first + count - 1 of the current context, with
 // the buffers and lists that follow them; their buffers are kept for the
-// next compile until trimRetainedBuffers.
+// next compile until trimRetainedBuffers. The lists' context must be
+// current: without it nothing is deleted.
 void deleteCompiledLists(GLuint first, GLsizei count);
-// At the end of a scene's compile: the kept buffers that no batch took
-// again are deleted, and the gathering arrays are given back when no batch
-// used them.
+// At the end of a scene's compile, or once its lists are deleted for good:
+// the current context's kept buffers that no batch took again are deleted,
+// and the gathering arrays are given back when no context holds buffers.
 void trimRetainedBuffers();
 // Before the context is deleted: what was kept for it is dropped (its
 // buffers and lists go with it).
 void forgetRetainedContext(HGLRC context);
+// glGetError for the window's checks: an error that was pending when a
+// buffer read its own comes first.
+GLenum takeGLError();
 
 }  // namespace trivex

@@ -314,6 +314,9 @@ void displayList::setListMode(int32_t mode) {
     listMode = mode;
     if (mode != 0 || listCount <= 0) return;
     deleteCompiledLists(static_cast<GLuint>(firstList), listCount);
+    // Nothing is compiled now: the lists' vertex buffers go, and the
+    // gathering arrays with them when no other window holds buffers.
+    trimRetainedBuffers();
     for (listNode* node = list.head()->next; node; node = node->next)
         if (auto* entry = static_cast<displayListData*>(node->payload)) entry->glList = -1;
     char line[96];

@@ -4,6 +4,7 @@
 // one more list at a time) and the frames it puts on the screen, counted at the module's own
 // imports of those GL and GDI routines. A command draws its window once; a
 // save of an isosurface to a wave that nothing shows compiles nothing.
+#include "../draw/tests/ImportSlot.h"
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,65 +16,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 using namespace trivextest;
-
-// The slot of the module's import table through which it calls the routine
-// of the DLL; null when it imports no such routine by name.
-void** importSlot(HMODULE module, const char* dll, const char* routine) {
-    auto* base = reinterpret_cast<unsigned char*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress) return nullptr;
-    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         d->Name; ++d) {
-        if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
-            base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const auto* byName =
-                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), routine) == 0)
-                return reinterpret_cast<void**>(&slots->u1.Function);
-        }
-    }
-    return nullptr;
-}
-
-// Points an import slot at another routine for the life of the object.
-class importSwap {
-public:
-    importSwap(void** slot, void* replacement) : slot_(slot) {
-        if (!slot_) return;
-        original_ = *slot_;
-        write(replacement);
-    }
-    ~importSwap() {
-        if (slot_) write(original_);
-    }
-    importSwap(const importSwap&) = delete;
-    importSwap& operator=(const importSwap&) = delete;
-    bool active() const { return slot_ != nullptr; }
-    void* original() const { return original_; }
-
-private:
-    void write(void* value) {
-        DWORD old = 0;
-        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof(void*), old, &old);
-    }
-
-    void** slot_ = nullptr;
-    void* original_ = nullptr;
-};
 
 // The calls counted, and the routines they go on to.
 int compiles = 0;
@@ -100,23 +48,58 @@ BOOL WINAPI countedSwapBuffers(HDC dc) {
     return realSwapBuffers(dc);
 }
 
-// The bytes the module hands to vertex buffers, counted in the
-// glBufferSubData that its wglGetProcAddress gives it.
+// The bytes the module hands to vertex buffers, the buffers it deletes and
+// the storage of 31 MB it asks for once a context (to prime the allocator),
+// counted in the buffer functions that its wglGetProcAddress gives it.
 int64_t bufferBytes = 0;
+int deletedBuffers = 0;
+int primes = 0;
 PROC(WINAPI* realGetProcAddress)(LPCSTR) = nullptr;
 void(APIENTRY* realBufferSubData)(GLenum, intptr_t, ptrdiff_t, const void*) = nullptr;
+void(APIENTRY* realBufferData)(GLenum, ptrdiff_t, const void*, GLenum) = nullptr;
+void(APIENTRY* realDeleteBuffers)(GLsizei, const GLuint*) = nullptr;
 void APIENTRY countedBufferSubData(GLenum target, intptr_t offset, ptrdiff_t size,
                                    const void* data) {
     bufferBytes += size;
     realBufferSubData(target, offset, size, data);
 }
+void APIENTRY countedBufferData(GLenum target, ptrdiff_t size, const void* data, GLenum usage) {
+    primes += size == (31 << 20);
+    realBufferData(target, size, data, usage);
+}
+void APIENTRY countedDeleteBuffers(GLsizei count, const GLuint* names) {
+    deletedBuffers += count;
+    realDeleteBuffers(count, names);
+}
 PROC WINAPI lookUpCounted(LPCSTR name) {
     PROC found = realGetProcAddress(name);
-    if (!found || std::strcmp(name, "glBufferSubData") != 0) return found;
-    realBufferSubData =
-        reinterpret_cast<decltype(realBufferSubData)>(reinterpret_cast<void*>(found));
-    return reinterpret_cast<PROC>(reinterpret_cast<void*>(&countedBufferSubData));
+    if (!found) return found;
+    auto wrap = [found](auto& real, auto counted) {
+        real = reinterpret_cast<std::remove_reference_t<decltype(real)>>(
+            reinterpret_cast<void*>(found));
+        return reinterpret_cast<PROC>(reinterpret_cast<void*>(counted));
+    };
+    if (std::strcmp(name, "glBufferSubData") == 0)
+        return wrap(realBufferSubData, &countedBufferSubData);
+    if (std::strcmp(name, "glBufferData") == 0) return wrap(realBufferData, &countedBufferData);
+    if (std::strcmp(name, "glDeleteBuffers") == 0)
+        return wrap(realDeleteBuffers, &countedDeleteBuffers);
+    return found;
 }
+
+// While it lives, the module's buffer functions are counted.
+class bufferCounter {
+public:
+    bufferCounter()
+        : lookUp_(importSlot(GetModuleHandleA("trivex.zul"), "opengl32.dll", "wglGetProcAddress"),
+                  reinterpret_cast<void*>(&lookUpCounted)) {
+        realGetProcAddress = reinterpret_cast<decltype(realGetProcAddress)>(lookUp_.original());
+    }
+    bool counting() const { return lookUp_.active(); }
+
+private:
+    importSwap lookUp_;
+};
 
 // While it lives, the module's compiles and frames are counted.
 class workCounter {
@@ -203,11 +186,8 @@ TEST_F(DrawWorkTest, ACommandCompilesWhatChangedAndDrawsOnce) {
 // fills of each colouring and layout, lines drawn over a fill, and an
 // isosurface of data with missing values.
 TEST_F(DrawWorkTest, FillsInVertexBuffersDrawAsWithoutLists) {
-    importSwap lookUp(
-        importSlot(GetModuleHandleA("trivex.zul"), "opengl32.dll", "wglGetProcAddress"),
-        reinterpret_cast<void*>(&lookUpCounted));
-    ASSERT_TRUE(lookUp.active());
-    realGetProcAddress = reinterpret_cast<decltype(realGetProcAddress)>(lookUp.original());
+    const bufferCounter counter;
+    ASSERT_TRUE(counter.counting());
     runOk("Make/O/N=(40,30) land = sin(p / 6) * cos(q / 5)");
     runOk("Make/O/N=(40,30,4) landColors = (p + 5 * r) / 60 + q / 100");
     runOk("Make/O/N=(16,16,16) vol = sqrt((p-7.5)^2 + (q-7)^2 + (r-8)^2)");
@@ -275,6 +255,35 @@ TEST_F(DrawWorkTest, FillsInVertexBuffersDrawAsWithoutLists) {
         EXPECT_EQ(differing, 0u);
         runOk("DoWindow/K " + name);
     }
+}
+
+// ModifyTrivex listMode=0 deletes the window's lists in its own context,
+// their vertex buffers with them; and a window whose fill is empty (an
+// isosurface of a value the data never reach) keeps what its context
+// looked up: its compiles ask for no new storage to prime the allocator.
+TEST_F(DrawWorkTest, BuffersGoWithTheListsAndAContextPrimesOnce) {
+    const bufferCounter counter;
+    ASSERT_TRUE(counter.counting());
+    runOk("Make/O/N=(60,50) land = sin(p / 6) * cos(q / 5)");
+    runOk("NewTrivex/N=Lists/W=(20,20,260,220)");
+    runOk("AppendToTrivex/D surface=land,name=f");
+    bufferBytes = 0;
+    runOk("ModifyTrivex test=1");
+    ASSERT_GT(bufferBytes, 0);
+    deletedBuffers = 0;
+    runOk("ModifyTrivex listMode=0");
+    EXPECT_GT(deletedBuffers, 0);
+    runOk("DoWindow/K Lists");
+
+    runOk("Make/O/N=(12,12,12) vol = sqrt((p-5.5)^2 + (q-5.5)^2 + (r-5.5)^2)");
+    runOk("NewTrivex/N=Empty/W=(20,20,260,220)");
+    runOk("AppendToTrivex/D isoSurface=vol,name=iso");
+    runOk("ModifyTrivex ModifyObject=iso property={isoValue,100}");
+    runOk("ModifyTrivex test=1");
+    primes = 0;
+    runOk("ModifyTrivex test=3");
+    EXPECT_EQ(primes, 0);
+    EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
 }
 
 }  // namespace

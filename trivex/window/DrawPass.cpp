@@ -4,6 +4,7 @@
 #include "GLConstants.h"
 #include "OutlineFonts.h"
 #include "PlotWindow.h"
+#include "RetainedVertices.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -138,7 +139,7 @@ int32_t plotWindow::clientHeight() const {
 
 void plotWindow::checkGLError(const char* label) {
     if (threading) return;
-    const GLenum error = glGetError();
+    const GLenum error = takeGLError();
     if (error == GL_NO_ERROR) return;
     char name[64];
     if (!glConstantName(error, name)) std::snprintf(name, sizeof name, "%u", error);

@@ -246,7 +246,11 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              const int32_t mode = integerOf(value);
              if (mode == 0 || mode == 1) {
                  w.listMode = mode;
+                 // The lists and their buffers belong to the window's
+                 // context: deleted in it.
+                 if (w.renderingContext && w.nativeWindow) w.makeCurrent();
                  w.display->setListMode(mode);
+                 w.releaseCurrent();
              }
              return 0;
          },
