@@ -9,7 +9,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace trivex {
 
@@ -43,6 +47,85 @@ bool halveSides(texture& item, bool twoDimensional) {
     halve(item.width);
     if (twoDimensional) halve(item.height);
     return halved;
+}
+
+// The sides GL makes a texture of for the data's `width` x `height`
+// (height 1 for a one-dimensional texture): each at most GL's largest side,
+// the larger halved while GL's proxy of the texture refuses the whole.
+void sidesGLTakes(const texture& item, bool twoDimensional, int32_t& width, int32_t& height) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    largest = std::max<GLint>(largest, 1);
+    width = std::min(item.width, largest);
+    height = twoDimensional ? std::min(item.height, largest) : 1;
+    const auto format = static_cast<GLenum>(item.dataFormat);
+    const auto type = static_cast<GLenum>(item.dataType);
+    for (;;) {
+        // A proxy is tried at once, also while a list compiles.
+        if (twoDimensional)
+            glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, type, nullptr);
+        else
+            glTexImage1D(GL_PROXY_TEXTURE_1D, 0, GL_RGBA, width, 0, format, type, nullptr);
+        GLint made = 0;
+        glGetTexLevelParameteriv(twoDimensional ? GL_PROXY_TEXTURE_2D : GL_PROXY_TEXTURE_1D, 0,
+                                 GL_TEXTURE_WIDTH, &made);
+        if (made != 0 || (width == 1 && height == 1)) return;
+        if (width >= height)
+            width = std::max(width / 2, 1);
+        else
+            height = std::max(height / 2, 1);
+    }
+}
+
+// Uploads the source wave's pixels, `item.width` in a row, into the bound
+// texture. A picture larger than GL takes is sampled down to the sides it
+// takes: each pixel of the texture takes the data's pixel at its centre, so
+// each row of the texture holds the pixels of one row of the data. Without
+// the memory for the sampled copy no texture is drawn, and the history says
+// so.
+void uploadPixels(texture& item, bool twoDimensional) {
+    int32_t width = 0, height = 0;
+    sidesGLTakes(item, twoDimensional, width, height);
+    const auto format = static_cast<GLenum>(item.dataFormat);
+    const auto type = static_cast<GLenum>(item.dataType);
+    const auto* data = static_cast<const unsigned char*>(GetWaveDataPtr(item.sourceWave));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int32_t dataHeight = twoDimensional ? item.height : 1;
+    // The sampled copy, when one is made, lives until GL has taken it.
+    std::vector<unsigned char> sampled;
+    if (width < item.width || height < dataHeight) {
+        const auto pixelBytes = static_cast<size_t>(texture::componentCount(item.dataFormat) *
+                                                    texture::bytesPerValue(item.dataType));
+        try {
+            sampled.resize(pixelBytes * static_cast<size_t>(width) * static_cast<size_t>(height));
+        } catch (const std::bad_alloc&) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "Texture %s: no memory to sample its %d x %d pixels down to the %d x %d "
+                          "that GL takes; it is not drawn.\r",
+                          item.name, static_cast<int>(item.width), static_cast<int>(dataHeight),
+                          static_cast<int>(width), static_cast<int>(height));
+            ZULHistoryNotice(line);
+            return;
+        }
+        // The data's pixel at the centre of each of the texture's, in
+        // sides of up to 2^31: the products stay in 64 bits.
+        auto centre = [](int64_t at, int64_t from, int64_t to) {
+            return static_cast<size_t>((2 * at + 1) * from / (2 * to));
+        };
+        const size_t rowBytes = pixelBytes * static_cast<size_t>(item.width);
+        unsigned char* out = sampled.data();
+        for (int32_t y = 0; y < height; ++y) {
+            const unsigned char* row = data + centre(y, dataHeight, height) * rowBytes;
+            for (int32_t x = 0; x < width; ++x, out += pixelBytes)
+                std::memcpy(out, row + centre(x, item.width, width) * pixelBytes, pixelBytes);
+        }
+        data = sampled.data();
+    }
+    if (twoDimensional)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, type, data);
+    else
+        glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, width, 0, format, type, data);
 }
 
 }  // namespace
@@ -113,10 +196,7 @@ void drawTexture(texture& item, drawContext* context) {
         // the user's, and shrinking them would find no data either.
         if (item.uploaded || !item.sourceWave) return;
         if (fitToData(true)) {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, item.width, item.height, 0,
-                         static_cast<GLenum>(item.dataFormat), static_cast<GLenum>(item.dataType),
-                         GetWaveDataPtr(item.sourceWave));
+            uploadPixels(item, true);
             uploadDone();
         }
         return;
@@ -133,9 +213,7 @@ void drawTexture(texture& item, drawContext* context) {
     }
     if (item.uploaded || !item.sourceWave) return;
     if (fitToData(false)) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, item.width, 0, static_cast<GLenum>(item.dataFormat),
-                     static_cast<GLenum>(item.dataType), GetWaveDataPtr(item.sourceWave));
+        uploadPixels(item, false);
         uploadDone();
     }
 }

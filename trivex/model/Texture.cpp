@@ -98,8 +98,12 @@ int32_t texture::bytesPerValue(int32_t type) {
 
 int64_t texture::bytesNeeded() const {
     if (width <= 0 || height <= 0) return 0;
-    return static_cast<int64_t>(componentCount(dataFormat)) * bytesPerValue(dataType) * width *
-           height;
+    const int64_t pixelBytes =
+        static_cast<int64_t>(componentCount(dataFormat)) * bytesPerValue(dataType);
+    // Below 2^62: sides of the largest size.
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    if (pixelBytes > 0 && pixels > INT64_MAX / pixelBytes) return INT64_MAX;
+    return pixelBytes * pixels;
 }
 
 int texture::dataChanged() const {

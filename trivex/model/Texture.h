@@ -36,14 +36,16 @@ public:
     static int32_t componentCount(int32_t format);
     static int32_t bytesPerValue(int32_t type);
     // The bytes an upload of the current settings reads; 0 when the format
-    // or type is unknown or a size is not positive.
+    // or type is unknown or a size is not positive, INT64_MAX when more
+    // than that.
     int64_t bytesNeeded() const;
 
-    // The largest width and height a texture takes: the largest texture
-    // that GL implementations make (Mesa's and most drivers' limit), whose
-    // RGBA copy in GL is already 1 GiB. GL refuses a larger one; a larger
-    // size given is taken as this, with a line in the history.
-    static constexpr int32_t kMaxSize = 16384;
+    // The largest width and height a texture's data may have; a larger
+    // size given is taken as this, with a line in the history. The sizes
+    // are the data's (each row of the picture is `width` pixels of the
+    // wave): a side beyond what GL takes (16384 in Mesa and most drivers)
+    // is drawn from the data sampled down to one it takes.
+    static constexpr int32_t kMaxSize = INT32_MAX;
 
     int32_t textureTarget = 3553;  // GL_TEXTURE_2D
     int32_t genCoordinate = 8192;  // GL_S

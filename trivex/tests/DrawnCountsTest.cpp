@@ -74,12 +74,16 @@ TEST_F(DrawnCountsTest, CountsBeyondWhatADrawCanDoAreKeptAndDrawn) {
     runOk("ModifyTrivex update=0");
     EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
 
-    // A texture side beyond GL's largest is taken as the largest, with a
-    // line in the history.
+    // A texture side is the data's, also beyond GL's largest (the draw
+    // samples the data down); one beyond what a size holds is taken as the
+    // largest, with a line in the history.
     vorn::clearHistory();
     runOk("ModifyTrivex ModifyObject=skin property={ WIDTH,20000}");
-    EXPECT_NE(macroOf(window).find(" WIDTH,16384}"), std::string::npos);
-    EXPECT_NE(vorn::history().find("Texture skin: a width of 20000"), std::string::npos)
+    EXPECT_NE(macroOf(window).find(" WIDTH,20000}"), std::string::npos);
+    EXPECT_EQ(vorn::history().find("Texture skin"), std::string::npos) << vorn::history();
+    runOk("ModifyTrivex ModifyObject=skin property={ WIDTH,3e9}");
+    EXPECT_NE(macroOf(window).find(" WIDTH,2147483647}"), std::string::npos);
+    EXPECT_NE(vorn::history().find("Texture skin: a width of 3000000000"), std::string::npos)
         << vorn::history();
 
     // A zoom of 0 leaves no view: refused, as is what is no number.

@@ -124,6 +124,52 @@ TEST_F(ExportTest, BitmapFileRowsAreExactAtAnyWidth) {
     EXPECT_NEAR(orangeRows, h / 4, 3);
 }
 
+// A texture whose rows are longer than GL's largest side (16384 here) is
+// drawn from its data sampled down: each drawn row shows one row's colour,
+// red or green, none the end of the row before it, and the macro keeps the
+// data's width.
+TEST_F(ExportTest, ATextureWiderThanGLTakesKeepsItsRows) {
+    runOk("NewTrivex/N=Wide/W=(40,40,240,240)");
+    // RGBA bytes, 20000 pixels a row: row 0 red, row 1 green; at the
+    // quad's edges each row's own colour (no wrap to the other row).
+    runOk("Make/B/U/O/N=(4,20000,2) wide = 255 * ((p == 3) + (p == r))");
+    runOk("AppendToTrivex/D texture=skin");
+    for (const char* setting : {"DATAFORMAT,GL_RGBA", "WIDTH,20000", "HEIGHT,2",
+                                "MAGMODE,GL_NEAREST", "MINMODE,GL_NEAREST", "WRAPSMODE,GL_CLAMP",
+                                "WRAPTMODE,GL_CLAMP", "ENVMODE,GL_REPLACE", "SRCWAVE,wide"})
+        runOk(std::string("ModifyTrivex ModifyObject=skin property={") + setting + "}");
+    runOk("AppendToTrivex/D quad={-1,-1,0,1,-1,0,1,1,0,-1,1,0},name=qd");
+    EXPECT_NE(macroOf(windowNamed("Wide")).find(" WIDTH,20000}"), std::string::npos);
+    int w = 0, h = 0;
+    const std::vector<unsigned char> rgb =
+        bitmapFilePixels(exportTo("trivex-wide-texture.bmp", ""), w, h);
+    ASSERT_GT(w * h, 0);
+    // The rows of the quad, each of one colour: a band of each, no row
+    // of the one among the other's.
+    int redRows = 0, greenRows = 0, bands = 0;
+    bool lastRed = false;
+    for (int y = 0; y < h; ++y) {
+        int red = 0, green = 0, white = 0;
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* px = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            red += px[0] == 255 && px[1] == 0 && px[2] == 0;
+            green += px[0] == 0 && px[1] == 255 && px[2] == 0;
+            white += px[0] == 255 && px[1] == 255 && px[2] == 255;
+        }
+        if (red + green == 0) continue;
+        EXPECT_EQ(red * green, 0) << "row " << y << ": " << red << " red, " << green << " green";
+        EXPECT_EQ(red + green + white, w) << "row " << y;
+        const bool isRed = red > green;
+        if (redRows + greenRows == 0 || isRed != lastRed) ++bands;
+        lastRed = isRed;
+        ++(isRed ? redRows : greenRows);
+    }
+    EXPECT_GT(redRows, h / 16);
+    EXPECT_GT(greenRows, h / 16);
+    EXPECT_EQ(bands, 2);
+    EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
+}
+
 // The wave holds the window's own pixels, also right after a capture at
 // another factor: the window draws at its size again.
 TEST_F(ExportTest, WaveHoldsTheWindowPixelsAsRGBPlanes) {

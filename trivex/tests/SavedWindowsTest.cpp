@@ -92,9 +92,10 @@ const savedWindow kSavedWindows[] = {
       "\tModifyTrivex ModifyObject=skin property={ HEIGHT,32768}",
       "\tAppendToTrivex quad={0,0,0,1,0,0,1,1,0,0,1,0},name=qd",
       "\tModifyTrivex setDisplayList=0, object=skin", "\tModifyTrivex setDisplayList=1, object=qd"},
-     {" WIDTH,16384}", " HEIGHT,16384}", "setDisplayList=1, object=qd"},
-     {"20000", "32768"},
-     "Texture skin: a width of 20000"},
+     // The sides are the data's: GL draws them sampled down.
+     {" WIDTH,20000}", " HEIGHT,32768}", "setDisplayList=1, object=qd"},
+     {},
+     nullptr},
     {"NoSuchGL",
      {"\tAppendToTrivex sphere={1,12,7},name=ball",
       "\tModifyTrivex modifyObject=ball property={colorMaterialBack,16}",
