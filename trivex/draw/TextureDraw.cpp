@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -96,8 +97,12 @@ void uploadPixels(texture& item, bool twoDimensional) {
     if (width < item.width || height < dataHeight) {
         const auto pixelBytes = static_cast<size_t>(texture::componentCount(item.dataFormat) *
                                                     texture::bytesPerValue(item.dataType));
+        // More than the address space holds is as little memory.
+        const uint64_t bytes = static_cast<uint64_t>(pixelBytes) * static_cast<uint64_t>(width) *
+                               static_cast<uint64_t>(height);
         try {
-            sampled.resize(pixelBytes * static_cast<size_t>(width) * static_cast<size_t>(height));
+            if (bytes > SIZE_MAX) throw std::bad_alloc();
+            sampled.resize(static_cast<size_t>(bytes));
         } catch (const std::bad_alloc&) {
             char line[200];
             std::snprintf(line, sizeof line,
