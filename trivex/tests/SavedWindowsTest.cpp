@@ -119,7 +119,6 @@ const savedWindow kSavedWindows[] = {
      {"colorMaterialBack", "volumeGridsLineWidth,-1", "volumeGridsLineWidth,0", "gridLineWidth,0",
       "lineWidth,-2", "srcMode,-37", "ENVMODE", "1e+308"},
      "colorMaterialBack 16 is no value GL takes there; it is passed over."},
-};
     {"NoSuchGLEither",
      {"\tAppendToTrivex texture=skin",
       "\tModifyTrivex ModifyObject=skin property={ DIM,3}",
@@ -168,6 +167,7 @@ const savedWindow kSavedWindows[] = {
       "CutOff", "constAttenuation", "Density=-1", "data=7\r", "data=1\r", "data=8\r", "data=5\r",
       "data={1,0}", "data={7,7}", "data={7,1,0,1,0}"},
      "matrixMode 7 is no value GL takes there; it is passed over."},
+};
 
 // The window's macro as the writer frames it.
 std::string macroText(const savedWindow& w) {
