@@ -130,10 +130,6 @@ constexpr propertyRow<texture> settingRow(const char* keyword, const char* line)
             [](const texture& item) { return item.*Field != Default; }};
 }
 
-inline constexpr char kEnvModeName[] = "ENVMODE";
-
-// A size in pixels, written always: a value whose whole part is not above 0
-// leaves it; one above the largest size takes the largest, and the history
 // A GL setting of the texture that GL takes only some values of (Takes):
 // any other is passed over, with a line in the history, and the setting
 // keeps its own; GL would refuse it at every draw. The keyword is the
@@ -155,9 +151,13 @@ inline constexpr char kWrapSName[] = "WRAPSMODE";
 inline constexpr char kWrapTName[] = "WRAPTMODE";
 inline constexpr char kMagName[] = "MAGMODE";
 inline constexpr char kMinName[] = "MINMODE";
-// says so (a saved window may hold one, and its rebuild must go on).
+inline constexpr char kEnvModeName[] = "ENVMODE";
 inline constexpr char kSGenName[] = "SGENMODE";
 inline constexpr char kTGenName[] = "TGENMODE";
+
+// A size in pixels, written always: a value whose whole part is not above 0
+// leaves it; one above the largest size takes the largest, and the history
+// says so (a saved window may hold one, and its rebuild must go on).
 template <int32_t texture::*Field>
 constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
     return {keyword,
