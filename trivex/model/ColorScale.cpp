@@ -409,15 +409,13 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          [](const colorScale& item) {
              return item.rotation[0] != 0 || item.rotation[1] != 0 || item.rotation[2] != 0;
          }}),
-    // The object whose colours the scale shows.
-    // A name that no object of the scene has is refused, unless a macro is
-    // being replayed, whose lines may make the object later (the scale says
-    // so at its draw when none comes).
+    // The object whose colours the scale shows, by name: any name is taken,
+    // since the lines that rebuild a scene (a group's macro writes its
+    // objects in the order they were made) may name an object before the
+    // line that makes it. A scale whose object is missing says so at its
+    // draw.
     {"DEPENDSON", valueShape::name, 0,
      [](colorScale& item, const propertyValue& value) -> int {
-         if (item.scene && !item.scene->findByName(value.text.c_str()) &&
-             !item.scene->namesMayFollow())
-             return ERR_UNKNOWN_OBJECT;
          copyName(item.dependsOn, value.text.c_str(), sizeof item.dependsOn - 1);
          item.mode = 2;
          return 0;

@@ -88,10 +88,6 @@ class objectNameSpace {
 public:
     virtual int isNameFree(const char* name) const = 0;
     virtual itemObject* findByName(const char* name) const = 0;
-    // 1 while a name that no object has yet may still be given one: a
-    // macro being replayed may name an object before the line that makes
-    // it.
-    virtual int namesMayFollow() const { return 0; }
 
 protected:
     ~objectNameSpace() = default;

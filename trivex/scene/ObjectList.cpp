@@ -301,12 +301,6 @@ int objectList::isNameFree(const char* name) const {
     return findByName(name) ? 0 : 1;
 }
 
-int objectList::namesMayFollow() const {
-    for (const trivexBase* scene = ownerScene; scene; scene = scene->parent())
-        if (scene->isRecordingMacro()) return 1;
-    return 0;
-}
-
 itemObject* objectList::getAt(int32_t position) const {
     listNode* node = list.findItem(position);
     return node ? objectOf(node) : nullptr;

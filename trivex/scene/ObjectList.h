@@ -60,8 +60,6 @@ public:
     // ---- lookups ----
     itemObject* findByName(const char* name) const override;
     int isNameFree(const char* name) const override;
-    // 1 while the scene, or a scene that holds it, records a macro.
-    int namesMayFollow() const override;
     itemObject* getAt(int32_t position) const;
     int nameAtExcept(int32_t position, char* buffer, const char* excluded) const;
     int lastObjectName(char* buffer) const;

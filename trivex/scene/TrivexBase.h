@@ -199,8 +199,6 @@ public:
     displayList* displayItems() const { return display; }
     infoWindow* infoPanel() const { return info; }
     int isModified() const { return modified; }
-    // 1 between ModifyTrivex startRecMacro and endRecMacro.
-    int isRecordingMacro() const { return recordingMacro; }
     void clearModified() { modified = 0; }
     // The info window's "Autoscale" button: the next drawing pass scales
     // the scene to its data again.

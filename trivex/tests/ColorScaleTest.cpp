@@ -96,16 +96,27 @@ TEST_F(ColorScaleTest, ModesTakeTheirRangeAtTheDraw) {
     runOk("AppendToTrivex/D colorScale=cs");
     EXPECT_EQ(property("cs", "MODE,3"), 0);
     EXPECT_NE(linesOf("cs").find("tickMarks,0,1,5}"), std::string::npos) << linesOf("cs");
-    // A name that no object has is refused; the scale keeps its mode.
+    // A name that no object has yet is taken (the lines that rebuild a
+    // scene may name the object before they make it); the draw says, once,
+    // that the object is missing.
     const size_t mark = vorn::history().size();
-    EXPECT_EQ(property("cs", "DEPENDSON,nowhere"), 10034);
-    EXPECT_EQ(linesOf("cs").find("dependsOn"), std::string::npos) << linesOf("cs");
+    EXPECT_EQ(property("cs", "DEPENDSON,nowhere"), 0);
+    EXPECT_NE(linesOf("cs").find("dependsOn,nowhere}"), std::string::npos) << linesOf("cs");
+    const std::string missing =
+        "colorScale cs: no object named \"nowhere\" to take its colors "
+        "from; drawn with its color table.\r";
+    runOk("ModifyTrivex test=2");
+    const size_t said = vorn::history().find(missing, mark);
+    EXPECT_NE(said, std::string::npos) << vorn::history().substr(mark);
+    EXPECT_EQ(vorn::history().find(missing, said + 1), std::string::npos);
     const std::string bug = "BUG: bad colorScale dependence specification.\r";
     EXPECT_EQ(vorn::history().find(bug, mark), std::string::npos);
     runOk("AppendToTrivex sphere={0.5,5,5},name=ball");
     const size_t later = vorn::history().size();
     EXPECT_EQ(property("cs", "DEPENDSON,ball"), 0);
+    runOk("ModifyTrivex test=1");
     EXPECT_EQ(vorn::history().find(bug, later), std::string::npos);
+    EXPECT_EQ(vorn::history().find("no object named", later), std::string::npos);
     const std::string written = linesOf("cs");
     EXPECT_NE(written.find("Mode,2}"), std::string::npos) << written;
     EXPECT_NE(written.find("dependsOn,ball}"), std::string::npos) << written;

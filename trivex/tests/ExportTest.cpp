@@ -328,10 +328,6 @@ std::vector<std::string> filesStartingWith(const std::string& prefix) {
     return names;
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A refused export leaves an older file of its name as it was, with /O or
 // without, as EPS or PDF; no file is left beside it, and a picture that
 // fits then replaces it.

@@ -283,4 +283,48 @@ TEST_F(RecreationTest, GroupMacroRebuildsTheGroupUnderANewName) {
     EXPECT_EQ(strVar("S_DisplayNames"), "small;");
 }
 
+// A group macro writes the group's objects in the order they were made: a
+// colour scale made before the surface it takes its colours from names
+// that surface before the line that makes it. Run in a fresh host, the
+// macro rebuilds every object and display entry, and the rebuilt group
+// writes the same macro.
+TEST_F(RecreationTest, GroupMacroRebuildsAScaleMadeBeforeItsObject) {
+    const std::string wave = "Make/O/N=(8,6) hill = p * q";
+    runOk(wave);
+    runOk("NewTrivex/K=1/N=Scene");
+    runOk("AppendToTrivex/D group,name=g");
+    runOk("ModifyTrivex currentGroupObject=\"g\"");
+    runOk("AppendToTrivex/D colorScale=cs");
+    runOk("AppendToTrivex/D surface=hill, name=surf");
+    runOk("ModifyTrivex ModifyObject=cs property={ DEPENDSON,surf}");
+    runOk("AppendToTrivex/D attribute=color={1,0,0,1},name=red");
+    runOk("ModifyTrivex saveGroupMacro=gm");
+    const std::string text = vorn::procedureText("gm").value_or("");
+    ASSERT_LT(text.find("dependsOn,surf}"), text.find("surface=hill")) << text;
+    const std::string objects = objectNames();
+    const std::string entries = displayNames();
+    ASSERT_EQ(objects, "cs;surf;");
+    ASSERT_EQ(entries, "cs;surf;red;");
+    ASSERT_EQ(attributeNames(), "red;");
+
+    const std::string path = vorn::executableFolder() + "recreation-group.vorn";
+    writeFile(path, text);
+    freshHost();
+    runOk(wave);
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    runOk("NewTrivex/K=1/N=Other");
+    runOk("gm(\"copy\")");
+    EXPECT_EQ(vorn::history().find("I do not know"), std::string::npos) << vorn::history();
+    runOk("ModifyTrivex currentGroupObject=\"copy\"");
+    EXPECT_EQ(objectNames(), objects);
+    EXPECT_EQ(displayNames(), entries);
+    EXPECT_EQ(attributeNames(), "red;");
+    // "gm" is taken now: the rebuilt group's macro is stored as gm0.
+    runOk("ModifyTrivex saveGroupMacro=gm");
+    std::string again = vorn::procedureText("gm0").value_or("");
+    const std::string head = "Macro gm0(";
+    ASSERT_EQ(again.compare(0, head.size(), head), 0) << again;
+    EXPECT_EQ(again.replace(0, head.size(), "Macro gm("), text);
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -191,9 +190,9 @@ TEST_F(SavedSceneTest, TextureFitsItsDataAtTheFirstDraw) {
 }
 
 // A colour scale that takes its colours from a surface follows the
-// surface's new name. A name no object has is refused when typed; in a
-// saved window (whose lines may make the object later) it is kept, and the
-// scale, drawn with its own table, says so once.
+// surface's new name. A name no object has is taken, typed as in a saved
+// window (whose lines may make the object later); the scale, drawn with its
+// own table, says so once, and the rebuilt window keeps the name.
 TEST_F(SavedSceneTest, ColourScaleFollowsItsObject) {
     const std::string wave = "Make/O/N=(8,8) m = p * q";
     runOk(wave);
@@ -207,32 +206,26 @@ TEST_F(SavedSceneTest, ColourScaleFollowsItsObject) {
     runOk("ModifyTrivex update=0");
     const std::string dependsLine = "\tModifyTrivex ModifyObject=cs property={ dependsOn,";
     EXPECT_EQ(lineStarting(windowMacro("C"), dependsLine), dependsLine + "su2}");
-    const int refused = run("ModifyTrivex ModifyObject=cs property={ dependsOn,nobody}");
-    EXPECT_EQ(vorn::commandErrorText(refused), "I do not know an object by that name.");
-    EXPECT_EQ(lineStarting(windowMacro("C"), dependsLine), dependsLine + "su2}");
     EXPECT_EQ(vorn::history().find("BUG"), std::string::npos) << vorn::history();
     EXPECT_EQ(vorn::history().find("no object named"), std::string::npos) << vorn::history();
     replay("C", {wave});
     EXPECT_EQ(vorn::history().find("no object named"), std::string::npos) << vorn::history();
 
-    // The same window saved with a name that no object has.
-    std::string macro = windowMacro("C") + "C()\r";
-    const size_t at = macro.find("dependsOn,su2}");
-    ASSERT_NE(at, std::string::npos);
-    macro.replace(at, std::string("dependsOn,su2}").size(), "dependsOn,nobody}");
+    const std::string missing = "colorScale cs: no object named \"nobody\"";
+    runOk("ModifyTrivex ModifyObject=cs property={ dependsOn,nobody}");
+    runOk("ModifyTrivex test=3");
+    EXPECT_EQ(occurrences(vorn::history(), missing), 1u) << vorn::history();
+    EXPECT_EQ(lineStarting(windowMacro("C"), dependsLine), dependsLine + "nobody}");
+
+    // The window saved so, and opened again.
     const std::string path = vorn::executableFolder() + "saved-scene-nobody.vorn";
-    {
-        FILE* out = std::fopen(path.c_str(), "wb");
-        ASSERT_TRUE(out);
-        std::fwrite(macro.data(), 1, macro.size(), out);
-        std::fclose(out);
-    }
+    writeFile(path, windowMacro("C") + "C()\r");
     freshHost();
     runOk(wave);
     ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
     runOk("ModifyTrivex test=3");
     const std::string history = vorn::history();
-    EXPECT_EQ(occurrences(history, "colorScale cs: no object named \"nobody\""), 1u) << history;
+    EXPECT_EQ(occurrences(history, missing), 1u) << history;
     EXPECT_EQ(history.find("BUG"), std::string::npos) << history;
     EXPECT_EQ(lineStarting(windowMacro("C"), dependsLine), dependsLine + "nobody}");
 }

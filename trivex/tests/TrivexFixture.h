@@ -164,6 +164,12 @@ protected:
         return rgb;
     }
 
+    // Writes the bytes (a saved experiment, a procedure, a user's older
+    // file) into the file, made anew.
+    static void writeFile(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
     // A 24-bit BMP file's pixels as RGB triples, rows from the bottom as
     // the file stores them (each row's padding dropped); its size in width
     // and height, both 0 when the file is not such a bitmap.
