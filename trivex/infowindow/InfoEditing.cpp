@@ -276,6 +276,10 @@ void trivexInfo::clearList(int button) {
         owner->clearObjectList();
     else
         owner->clearAttributeList();
+    // The panes show what the lists hold now: entries and attribute names
+    // that named a cleared item go with it. (The clear keywords, with or
+    // without this window, keep them for items appended again.)
+    owner->removeDanglingNames();
     rebuildPanes();
     owner->invalidate(0);
 }

@@ -330,6 +330,16 @@ int displayList::removeObjectAndMatrixEntries() {
     return 0;
 }
 
+int displayList::removeDanglingEntries() {
+    removeWhere(list, [&](const displayListData* e) {
+        if (e->entryKind == ENTRY_OBJECT) return !objects || !objects->findByName(e->name);
+        if (e->entryKind == ENTRY_ATTRIBUTE) return !attributes || !attributes->findByName(e->name);
+        return false;
+    });
+    projectionCount = countProjections(list);
+    return 0;
+}
+
 int displayList::removeMatrixEntries(const itemObject* matrix) {
     if (!matrix) return 0;
     removeWhere(list, [&](const displayListData* e) {

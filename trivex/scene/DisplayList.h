@@ -158,6 +158,9 @@ public:
     int removeAttributeEntries(const char* name);
     int removeAllAttributeEntries();
     int removeObjectAndMatrixEntries();
+    // The object entries whose object, and the attribute entries whose
+    // attribute, the scene's lists do not hold.
+    int removeDanglingEntries();
     // Every loadMatrix or multiplyMatrix entry that refers to the object.
     int removeMatrixEntries(const itemObject* matrix);
     // Deletes every entry; projectionCount 0.

@@ -1,5 +1,6 @@
 #include "ObjectList.h"
 
+#include "AttributeList.h"
 #include "Axes.h"
 #include "ColorScale.h"
 #include "DisplayList.h"
@@ -366,6 +367,16 @@ int objectList::removeAttributeEverywhere(const char* attributeName) {
         while (object->removeObjectAttribute(attributeName) == 0) {}
     });
     return 0;
+}
+
+void objectList::removeUnknownObjectAttributes(const attributeList& attributes) {
+    forEachObject(list, [&](itemObject* object) {
+        char name[NAME_BUFFER_SIZE];
+        // A removed name's place is taken by the next, which is looked at
+        // in its turn.
+        for (int32_t k = 0; object->objectAttributeName(k, name) == 0;)
+            if (attributes.findByName(name) || object->removeObjectAttribute(name) != 0) ++k;
+    });
 }
 
 void objectList::clearAllObjectAttributes() {

@@ -14,6 +14,7 @@
 
 namespace trivex {
 
+class attributeList;
 class recreationText;
 class trivexBase;
 
@@ -73,6 +74,8 @@ public:
     void renameObjectAttributes(const char* oldName, const char* newName);
     int removeAttributeEverywhere(const char* attributeName);
     void clearAllObjectAttributes();
+    // Every name of the objects' sets that names no attribute of the list.
+    void removeUnknownObjectAttributes(const attributeList& attributes);
 
     // ---- group scenes ----
     void stepGroups();

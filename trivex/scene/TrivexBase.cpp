@@ -278,6 +278,12 @@ int trivexBase::clearAttributeList() {
     return 0;
 }
 
+void trivexBase::removeDanglingNames() {
+    if (!display || !objects || !attributes) return;
+    display->removeDanglingEntries();
+    objects->removeUnknownObjectAttributes(*attributes);
+}
+
 void trivexBase::refreshPanes(int32_t panes) {
     if (!info) return;
     info->markForUpdate(panes);

@@ -177,6 +177,10 @@ public:
     // those names are shown by them. 0.
     int clearObjectList();
     int clearAttributeList();
+    // The info window's Clear List, which fills the panes anew from what
+    // the lists hold: the display entries whose object or attribute is not
+    // there, and the objects' attribute names that name no attribute, go.
+    void removeDanglingNames();
     // One item by name, or every item ("*"), with the entries that show it.
     int removeObject(const char* objectName);
     int removeAttribute(const char* attributeName);

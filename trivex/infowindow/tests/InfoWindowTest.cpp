@@ -664,23 +664,30 @@ TEST_F(InfoWindowTest, DragsShowMoveAndGiveAttributes) {
     }
 }
 
+// Clear List empties its list after OK and fills the panes anew from what
+// the lists hold: display entries and objects' attribute names that name
+// no item go, those of the cleared items and those named before their item
+// came (here the entry "later", the name "gone" of crate). The clear
+// keywords keep them (MacroAgreesTest, SavedSceneTest).
 TEST_F(InfoWindowTest, ClearListEmptiesAListOnlyAfterOK) {
     const struct {
         int button;
         int answer;
         const char* scene;
     } cases[] = {
-        {kClearDisplay, IDCANCEL, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
-        {kClearObjects, IDCANCEL, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
-        {kClearAttributes, IDCANCEL, "ball;red;crate;shift; | ball(red;)crate() | red;thick;"},
+        {kClearDisplay, IDCANCEL,
+         "ball;red;crate;shift;later; | ball(red;)crate(gone;) | red;thick;"},
+        {kClearObjects, IDCANCEL,
+         "ball;red;crate;shift;later; | ball(red;)crate(gone;) | red;thick;"},
+        {kClearAttributes, IDCANCEL,
+         "ball;red;crate;shift;later; | ball(red;)crate(gone;) | red;thick;"},
         {kClearDisplay, IDOK, " | ball(red;)crate() | red;thick;"},
-        // The display entries stay, naming their items by name; the
-        // objects' attribute names go with the attributes.
-        {kClearObjects, IDOK, "ball;red;crate;shift; |  | red;thick;"},
-        {kClearAttributes, IDOK, "ball;red;crate;shift; | ball()crate() | "},
+        {kClearObjects, IDOK, "red;shift; |  | red;thick;"},
+        {kClearAttributes, IDOK, "ball;crate;shift; | ball()crate() | "},
     };
     for (const auto& c : cases) {
         if (&c != &cases[0]) restart();
+        runOk("ModifyTrivex object=later, setObjectAttribute={crate,gone}");
         vorn::scriptDialogAnswer(answer({}, c.answer));
         SendMessageA(info, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(info, c.button)));
