@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -184,6 +185,54 @@ TEST_F(ExportTest, WaveHoldsTheWindowPixelsAsRGBPlanes) {
     size_t dark = 0;
     for (double v : g.values) dark += v < 200;
     EXPECT_GT(dark, 300u);
+}
+
+// A capture draws the data as they are when it runs. A wave changed on the
+// command line of the export, before the window's timer has taken the
+// change in, gives the picture that the timer would have drawn: the new
+// data in their own box and colour range. Without that the surface of new
+// values 10 to 90 is drawn in the box and colours of -1 to 1.
+TEST_F(ExportTest, ACaptureDrawsAWaveChangedJustBefore) {
+    const std::string change = "m = 50 + 40 * cos(p / 4) * sin(q / 5); ";
+    const std::string bmp = vorn::executableFolder() + "trivex-changed.bmp";
+    const struct {
+        const char* label;
+        std::string command;
+        std::function<std::vector<unsigned char>()> pixels;
+    } cases[] = {
+        {"bitmap file", "ExportTrivex AS=" + quoted(bmp),
+         [&] {
+             int w = 0, h = 0;
+             return bitmapFilePixels(bmp, w, h);
+         }},
+        {"image wave", "ExportTrivex WAVE, AS=\"shot\"",
+         [&] {
+             const Grid g = waveGrid(findWave("shot"));
+             return std::vector<unsigned char>(g.values.begin(), g.values.end());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        runOk("m = sin(p / 2) * cos(q / 3)");
+        pump(600);
+        runOk(c.command);
+        const std::vector<unsigned char> before = c.pixels();
+        runOk(change + c.command);
+        const std::vector<unsigned char> atOnce = c.pixels();
+        // The timer takes the change in; the same capture again.
+        pump(600);
+        runOk(c.command);
+        const std::vector<unsigned char> settled = c.pixels();
+        ASSERT_EQ(settled.size(), static_cast<size_t>(width) * height * 3);
+        ASSERT_EQ(atOnce.size(), settled.size());
+        size_t differing = 0, changed = 0;
+        for (size_t i = 0; i < settled.size(); ++i) {
+            differing += atOnce[i] != settled[i];
+            changed += before[i] != settled[i];
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(changed, 1000u);
+    }
 }
 
 // A surface with its axes, as EPS and as PDF; each file's name

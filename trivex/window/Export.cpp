@@ -376,6 +376,7 @@ bool captureFits(int32_t width, int32_t height, double factor) {
 int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void** bits) {
     *bitmap = nullptr;
     if (threadBusy) return ERR_DRAWING_THREAD_BUSY;
+    followChangedData();
     const int32_t windowWidth = clientWidth();
     const int32_t windowHeight = clientHeight();
     if (!captureFits(windowWidth, windowHeight, outputResFactor)) {
@@ -611,6 +612,8 @@ int plotWindow::saveBitmapFile(int32_t flags, const char* pathName, const char* 
 }
 
 int plotWindow::captureToWave(const char* name) {
+    // The window's own pixels: drawn first from the data as they are now.
+    followChangedData();
     const int32_t w = clientWidth();
     const int32_t h = clientHeight();
     char quoted[2 * NAME_BUFFER_SIZE + 4] = "";
@@ -811,6 +814,7 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     GLint state = GL2PS_OVERFLOW;
     int result = 0;
     if (size > 0) {
+        followChangedData();
         // Lists compiled inside the feedback pass would put their line
         // widths and point sizes into the record as well, at the wrong
         // places: a window whose lists a capture let go draws them anew

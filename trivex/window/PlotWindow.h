@@ -151,6 +151,11 @@ public:
     int callNamedHooks(const char* event, const double* deltas, int32_t* answer);
     // Copies the trackball's matrix into rotationMatrix; 1 when it changed.
     int copyRotationMatrix();
+    // The timer's care for the data: when a shown object's wave changed,
+    // the data limits, the box, the axes and the colour ranges take it in
+    // and the window draws anew; 1 when it did. A capture asks first, so
+    // that a wave changed since the last timer step is drawn in its limits.
+    int followChangedData();
     void killDrawingThread();
     void stopRotation() { nativeWindow->trackball.stop(); }
 

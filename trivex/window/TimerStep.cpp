@@ -26,21 +26,24 @@ int plotWindow::copyRotationMatrix() {
     return changed;
 }
 
+int plotWindow::followChangedData() {
+    if (!reloadChangedData()) return 0;
+    autoscaleNeeded = 1;
+    compileNeeded = 1;
+    makeCurrent();
+    display->eraseCompiledLists();
+    objects->reloadAllData();
+    computeViewBox();
+    applyZoom();
+    display->fitAxesToLimits(limits);
+    releaseCurrent();
+    redraw();
+    return 1;
+}
+
 int plotWindow::periodicStep() {
     const int turned = nativeWindow->stepTrackball(rotationMatrix);
-
-    if (reloadChangedData()) {
-        autoscaleNeeded = 1;
-        compileNeeded = 1;
-        makeCurrent();
-        display->eraseCompiledLists();
-        objects->reloadAllData();
-        computeViewBox();
-        applyZoom();
-        display->fitAxesToLimits(limits);
-        releaseCurrent();
-        redraw();
-    }
+    followChangedData();
 
     auto projectionChanged = [this]() {
         float m[16];
