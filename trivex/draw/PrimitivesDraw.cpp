@@ -176,7 +176,12 @@ void drawQuad(quad& item, drawContext* context) {
     // Corners after a degenerate one keep the zero vector.
     double normals[12] = {};
     if (item.calcNormals) quadCornerNormals(item.vertices, normals);
-    runBegin(GL_QUADS);
+    // One polygon, not GL_QUADS: Mesa splits a quad compiled into a list
+    // along the other diagonal than one drawn directly, so corners of
+    // different colours, normals or texture coordinates blend differently
+    // in the window and on the page; a polygon is split from its first
+    // corner on both roads.
+    runBegin(GL_POLYGON);
     if (item.colorType == 1) runColor4fv(item.colors[0]);
     for (int k = 0; k < 4; ++k) {
         if (item.calcNormals) runNormal3dv(normals + 3 * k);

@@ -1,10 +1,11 @@
 // One picture however a scene is drawn: a window of several objects
 // exported as a BMP file from its compiled lists and again after
 // ModifyTrivex listMode=0 (each object drawn directly, as picking and the
-// EPS and PDF pages draw it) gives the same pixels. Each object alone drew
+// EPS and PDF pages draw it) gives the same pixels. Most objects alone drew
 // the same both ways; what differed was what the next object took over:
 // the current colour a fill's last vertex left, the normal a lit surface
-// left to the axes' grid planes, a texture uploaded only inside a list.
+// left to the axes' grid planes, a texture uploaded only inside a list;
+// and a quad of corner colours, split along another diagonal in a list.
 //
 // The scenes come from a seeded generator (TRIVEX_LISTS_SEED replays a
 // seed; the test prints the one it used).
@@ -161,6 +162,17 @@ const std::vector<scene> kFoundScenes = {
       "ModifyTrivex ModifyObject=box,property={-1,TICKS,3}",
       "ModifyTrivex ModifyObject=box,property={4,GRIDTYPE,1}",
       "ModifyTrivex EULER={56.6,14.5,-28.3}"}},
+    // Mesa splits a quad along one diagonal compiled into a list and along
+    // the other drawn directly: corners whose colours do not vary evenly
+    // over the quad (the sums across its diagonals differ) then blend
+    // differently.
+    {"a quad of four corner colours",
+     {"AppendToTrivex/D quad={-0.9,-0.9,0,0.9,-0.9,0,0.9,0.9,0,-0.9,0.9,0},name=qd",
+      "ModifyTrivex ModifyObject=qd property={COLORTYPE,2}",
+      "ModifyTrivex ModifyObject=qd property={COLORVALUE,0,0,1,0,1}",
+      "ModifyTrivex ModifyObject=qd property={COLORVALUE,1,0,0,1,1}",
+      "ModifyTrivex ModifyObject=qd property={COLORVALUE,2,1,1,0,1}",
+      "ModifyTrivex ModifyObject=qd property={COLORVALUE,3,0,1,1,1}"}},
 };
 
 class ListsAgreeTest : public TrivexTest {
