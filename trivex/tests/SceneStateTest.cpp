@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,53 @@ TEST_F(SceneStateTest, RenamingInTheEditDialogKeepsTheObjectShown) {
     EXPECT_EQ(objectNames(), "ball2;");
     EXPECT_EQ(attributeNames(), "ball;");
     EXPECT_EQ(displayNames(), "ball2;ball;ball2;");
+}
+
+// An object changed in its dialog through ModifyTrivex edit= is drawn
+// changed at once, as after a change by ModifyObject: the window shows the
+// picture that compiling its lists anew gives.
+TEST_F(SceneStateTest, AnObjectChangedInItsDialogIsDrawnAtOnce) {
+    runOk("Make/O/N=(30,30) hills = sin(p / 5) * cos(q / 7)");
+    const struct {
+        const char* label;
+        std::vector<std::string> setup;
+        const char* object;
+        vorn::DialogAnswer change;
+    } cases[] = {
+        {"a sphere's stacks",
+         {"AppendToTrivex/D sphere={0.5,12,8},name=ball"},
+         "ball",
+         answer({{15, "2"}})},
+        {"a fog's density",
+         {"AppendToTrivex/D fog=mist", "ModifyTrivex fog=mist, mode=2048, density=0.01",
+          "AppendToTrivex/D surface=hills,name=land"},
+         "mist",
+         answer({{15, "4"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        runOk("NewTrivex/N=Edited");
+        for (const std::string& line : c.setup) runOk(line);
+        runOk("ModifyTrivex EULER={-60,20,-30}");
+        int width = 0, height = 0;
+        const std::vector<unsigned char> before = windowFrame(width, height);
+        ASSERT_GT(width, 0);
+        vorn::scriptDialogAnswer(c.change);
+        EXPECT_EQ(run(std::string("ModifyTrivex edit={object,") + c.object + "}"), 0);
+        const std::vector<unsigned char> edited = windowFrame(width, height);
+        runOk("ModifyTrivex compile");
+        const std::vector<unsigned char> compiled = windowFrame(width, height);
+        ASSERT_EQ(edited.size(), compiled.size());
+        ASSERT_EQ(before.size(), compiled.size());
+        size_t changed = 0, stale = 0;
+        for (size_t i = 0; i < compiled.size(); ++i) {
+            changed += before[i] != compiled[i];
+            stale += edited[i] != compiled[i];
+        }
+        EXPECT_GT(changed, 0u);
+        EXPECT_EQ(stale, 0u);
+        runOk("DoWindow/K Edited");
+    }
 }
 
 }  // namespace

@@ -335,7 +335,15 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
-                return object ? edited(editObject(object, objects)) : ERR_UNKNOWN_OBJECT;
+                if (!object) return ERR_UNKNOWN_OBJECT;
+                // The object's compiled list holds it as it was: what the
+                // dialog changed shows only once the lists compile anew.
+                const int answer = editObject(object, objects);
+                if (answer == 0) {
+                    modified = 1;
+                    recompile();
+                }
+                return edited(answer);
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);
