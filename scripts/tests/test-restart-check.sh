@@ -11,8 +11,10 @@
 # is made and the running one is stopped only as any run would stop it.
 #   test-restart-check.sh SOURCE-FOLDER BUILD-ROOT
 set -euo pipefail
-if [ -z "${WINEPREFIX:-}" ] || [ ! -f "$WINEPREFIX/system.reg" ] ||
-  [ ! -f "$WINEPREFIX.display" ]; then
+# A prefix made by this run has no system.reg yet: its wineserver, which
+# runs on, writes the registry out later; the prefix's folder and display
+# file tell that it is running.
+if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX" ] || [ ! -f "$WINEPREFIX.display" ]; then
   echo "skipped: no running tests' Wine prefix in the environment (test.sh runs it in one)"
   exit 77
 fi
