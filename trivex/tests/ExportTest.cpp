@@ -225,13 +225,8 @@ TEST_F(ExportTest, ACaptureDrawsAWaveChangedJustBefore) {
         const std::vector<unsigned char> settled = c.pixels();
         ASSERT_EQ(settled.size(), static_cast<size_t>(width) * height * 3);
         ASSERT_EQ(atOnce.size(), settled.size());
-        size_t differing = 0, changed = 0;
-        for (size_t i = 0; i < settled.size(); ++i) {
-            differing += atOnce[i] != settled[i];
-            changed += before[i] != settled[i];
-        }
-        EXPECT_EQ(differing, 0u);
-        EXPECT_GT(changed, 1000u);
+        EXPECT_EQ(differingBytes(atOnce, settled), 0u);
+        EXPECT_GT(differingBytes(before, settled), 1000u);
     }
 }
 

@@ -140,15 +140,8 @@ TEST_F(SceneStateTest, AnObjectChangedInItsDialogIsDrawnAtOnce) {
         const std::vector<unsigned char> edited = windowFrame(width, height);
         runOk("ModifyTrivex compile");
         const std::vector<unsigned char> compiled = windowFrame(width, height);
-        ASSERT_EQ(edited.size(), compiled.size());
-        ASSERT_EQ(before.size(), compiled.size());
-        size_t changed = 0, stale = 0;
-        for (size_t i = 0; i < compiled.size(); ++i) {
-            changed += before[i] != compiled[i];
-            stale += edited[i] != compiled[i];
-        }
-        EXPECT_GT(changed, 0u);
-        EXPECT_EQ(stale, 0u);
+        EXPECT_GT(differingBytes(before, compiled), 0u);
+        EXPECT_EQ(differingBytes(edited, compiled), 0u);
         runOk("DoWindow/K Edited");
     }
 }

@@ -10,6 +10,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -141,6 +142,16 @@ protected:
     }
 
     int32_t typeFlags() const { return module->record().typeFlags; }
+
+    // How many bytes of two pictures of one size differ (every byte of the
+    // longer beyond the shorter counts).
+    static size_t differingBytes(const std::vector<unsigned char>& a,
+                                 const std::vector<unsigned char>& b) {
+        const size_t common = std::min(a.size(), b.size());
+        size_t differing = std::max(a.size(), b.size()) - common;
+        for (size_t i = 0; i < common; ++i) differing += a[i] != b[i];
+        return differing;
+    }
 
     // The current plot window's frame as it last drew it, through the
     // image wave of ExportTrivex (the window's own pixels, on every
