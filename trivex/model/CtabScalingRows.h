@@ -6,7 +6,7 @@
 // (surface and lines) spell them apart:
 //
 //     using markerScaling = ctabScalingRows<scatter, &scatter::markerScaling>;
-//     markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
+//     markerScaling::inverse<&scatter::colorTable>("INVERSECTAB", " property={ inverseCTAB,"),
 //
 // A number that the record cannot keep (a user limit that is no finite
 // number, a colour or an alpha beyond the float range) is refused with the
@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace trivex {
@@ -34,9 +35,13 @@ namespace trivex {
 template <class T, ctabScaling T::*Record, int Refused = ERR_BAD_PARAMETER>
 struct ctabScalingRows {
     // Any number but 0 turns the table round; written as 1 while it is.
+    // The colours loaded for the record (Colors) are dropped when the
+    // order changes, so that the next draw shows the table turned as the
+    // macro then writes it.
+    template <std::unique_ptr<float[]> T::*Colors>
     static constexpr propertyRow<T> inverse(const char* keyword, const char* line) {
-        return refusing<T>(Refused, {keyword, valueShape::listNumbers, 1, setInverse, getInverse,
-                                     line, valueFormat::integer, isInverse});
+        return refusing<T>(Refused, {keyword, valueShape::listNumbers, 1, setInverse<Colors>,
+                                     getInverse, line, valueFormat::integer, isInverse});
     }
     // The flags, truncated to an integer; written while any is set.
     static constexpr propertyRow<T> flags(const char* keyword, const char* line) {
@@ -65,8 +70,12 @@ private:
                                      getLimit<Top>, line, valueFormat::plainText, hasLimit<Top>});
     }
     static bool isInverse(const T& item) { return (item.*Record).inverse != 0; }
+    template <std::unique_ptr<float[]> T::*Colors>
     static int setInverse(T& item, const propertyValue& value) {
-        if (!std::isnan(value.numbers[0])) (item.*Record).inverse = value.numbers[0] != 0 ? 1 : 0;
+        if (std::isnan(value.numbers[0])) return 0;
+        const int32_t inverse = value.numbers[0] != 0 ? 1 : 0;
+        if (inverse != (item.*Record).inverse) (item.*Colors).reset();
+        (item.*Record).inverse = inverse;
         return 0;
     }
     static void getInverse(const T& item, propertyValue& value) {

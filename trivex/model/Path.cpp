@@ -109,7 +109,7 @@ constexpr propertyRow<path> kPathRows[] = {
     {"PATHCTAB", valueShape::colorTableName, 0, setColorTable<&path::pathCTab, &path::colorTable>,
      getText<&path::pathCTab>, " property={ pathCTab,", valueFormat::plainText,
      [](const path& item) { return item.pathColorType == PATH_COLOR_TABLE; }},
-    pathScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
+    pathScaling::inverse<&path::colorTable>("INVERSECTAB", " property={ inverseCTAB,"),
     pathScaling::flags("CTABSCALING", " property={ CTABScaling,"),
     pathScaling::minimum("MINRGBA", " property={ MinRGBA,"),
     pathScaling::maximum("MAXRGBA", " property={ MaxRGBA,"),

@@ -186,7 +186,7 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      [](const scatter& item) {
          return item.scatterColorType == SCATTER_COLOR_TABLE && item.markerCTab[0];
      }},
-    markerScaling::inverse("INVERSECTAB", " property={ inverseCTAB,"),
+    markerScaling::inverse<&scatter::colorTable>("INVERSECTAB", " property={ inverseCTAB,"),
     markerScaling::alpha("CTABALPHA", " property={ CTABALPHA,"),
     markerScaling::flags("CTABSCALING", " property={ CTABScaling,"),
     markerScaling::minimum("MINRGBA", " property={ MinRGBA,"),

@@ -230,4 +230,64 @@ TEST_F(SavedSceneTest, ColourScaleFollowsItsObject) {
     EXPECT_EQ(lineStarting(windowMacro("C"), dependsLine), dependsLine + "nobody}");
 }
 
+// A colour table turned round after it was set shows turned at once, with
+// lists and without, and the window that its macro rebuilds draws the same
+// picture: the loaded colours of the old order are not drawn on. Each scene
+// holds a light and a box beside the coloured object.
+TEST_F(SavedSceneTest, TurnedColourTableShowsAsSaved) {
+    const std::vector<std::string> waves = {
+        "Make/O/N=(24,24) hills = sin(p / 4) * cos(q / 5)",
+        "Make/O/N=(40,3) track = (q == 0) * p / 40 + (q == 1) * sin(p / 6) + (q == 2) * cos(p / 7)",
+    };
+    const struct {
+        const char* label;
+        std::vector<std::string> object;
+        const char* turn;
+    } cases[] = {
+        {"surface",
+         {"AppendToTrivex/D surface=hills,name=o",
+          "ModifyTrivex ModifyObject=o property={surfaceCTab,Rainbow}"},
+         "{inverseSurfaceCTAB,1}"},
+        {"surface lines",
+         {"AppendToTrivex/D surface=hills,name=o",
+          "ModifyTrivex ModifyObject=o property={fillMode,1}",
+          "ModifyTrivex ModifyObject=o property={lineColorType,2}",
+          "ModifyTrivex ModifyObject=o property={lineCTab,Rainbow}"},
+         "{inverseLineCTAB,1}"},
+        {"path",
+         {"AppendToTrivex/D path=track,name=o",
+          "ModifyTrivex ModifyObject=o property={pathColorType,3}",
+          "ModifyTrivex ModifyObject=o property={lineWidthType,1}",
+          "ModifyTrivex ModifyObject=o property={lineWidth,5}",
+          "ModifyTrivex ModifyObject=o property={pathCTab,Rainbow}"},
+         "{inverseCTAB,1}"},
+        {"scatter",
+         {"AppendToTrivex/D scatter=track,name=o",
+          "ModifyTrivex ModifyObject=o property={scatterColorType,3}",
+          "ModifyTrivex ModifyObject=o property={size,0.6}",
+          "ModifyTrivex ModifyObject=o property={markerCTab,Rainbow}"},
+         "{inverseCTAB,1}"},
+    };
+    for (const auto& c : cases) {
+        for (const bool lists : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (lists ? ", lists" : ", no lists"));
+            freshHost();
+            for (const std::string& wave : waves) runOk(wave);
+            runOk("NewTrivex/N=Turned/W=(20,20,270,220)");
+            runOk("AppendToTrivex/D light=Directional,name=sun");
+            runOk("AppendToTrivex/D box={0.2,0.2,0.2},name=cube");
+            for (const std::string& line : c.object) runOk(line);
+            if (!lists) runOk("ModifyTrivex listMode=0");
+            int w = 0, h = 0;
+            const std::vector<unsigned char> before = windowFrame(w, h);
+            ASSERT_GT(w, 0);
+            runOk(std::string("ModifyTrivex ModifyObject=o property=") + c.turn);
+            const std::vector<unsigned char> turned = windowFrame(w, h);
+            EXPECT_GT(differingBytes(before, turned), 300u);
+            replay("Turned", waves);
+            EXPECT_EQ(differingBytes(windowFrame(w, h), turned), 0u);
+        }
+    }
+}
+
 }  // namespace
