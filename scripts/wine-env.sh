@@ -13,12 +13,35 @@
 # prefix's wineserver, which would end every Windows process over the
 # prefix, and the tests' prefix's Xvfb, which its runs share as well. The
 # prefix is made under a lock of its own (PREFIX.setup.lock), so that a
-# second run waits until it is ready.
+# second run waits until it is ready. What the runs share (the Xvfb, the
+# wineserver and Wine's service processes) runs in a session of its own
+# (wine_detached), so that a Ctrl+C or a closed terminal in the run that
+# started it ends none of it under the other runs.
 
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 WINE_SERVER_PID=""
 WINE_LOCK_HOLDER=""
+
+# Starts the command $@ in the background in a session of its own: a Ctrl+C
+# in a terminal goes to the whole process group of the run there, and a
+# closed terminal hangs up its session, but other runs may still use what
+# this run started. $! is its process id. Job control is off meanwhile (in
+# an interactive shell that sourced this file): a job that leads a process
+# group of its own would make setsid fork, and $! name the parent that ends.
+wine_detached() {
+  local options="$-"
+  set +m
+  setsid "$@" &
+  [[ "$options" != *m* ]] || set -m
+}
+
+# Runs Wine with the arguments $@ in a session of its own and waits for it:
+# the first Windows program over a prefix starts Wine's service processes,
+# which stay in its session and serve every run of the prefix.
+wine_shared_run() {
+  setsid -w "$WINE64" "$@"
+}
 
 # The environment of Wine over the prefix $1, its persistent server and, on
 # the prefix's first use, the prefix itself.
@@ -42,13 +65,13 @@ wine_prefix_start() {
   rm -f "$held"
   [ "${2:-}" = xvfb ] && wine_shared_display
   # With a server already running over the prefix, this one ends at once.
-  "$WINESERVER" -f -p </dev/null >/dev/null 2>&1 &
+  wine_detached "$WINESERVER" -f -p </dev/null >/dev/null 2>&1
   WINE_SERVER_PID=$!
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Wine: creating the prefix $WINEPREFIX (once, about 20 s)" >&2
   fi
   flock -o "$WINEPREFIX.setup.lock" bash -c \
-    '[ -f "$WINEPREFIX/system.reg" ] || "$0" wineboot --init' "$WINE64" \
+    '[ -f "$WINEPREFIX/system.reg" ] || setsid -w "$0" wineboot --init' "$WINE64" \
     </dev/null >/dev/null 2>&1 || true
 }
 
@@ -56,7 +79,8 @@ wine_prefix_start() {
 # service processes, which the runs share, live on the display of the run
 # that started them): the display, the Xvfb's process id and its start time
 # are kept in PREFIX.display; the first run starts it and the last one stops
-# it.
+# it. It does not reset when its last client leaves (-noreset): a reset
+# drops a connection that another run makes meanwhile.
 wine_shared_display() {
   local file="$WINEPREFIX.display" display="" pid="" dfile fd
   exec {fd}>"$WINEPREFIX.setup.lock"
@@ -64,8 +88,8 @@ wine_shared_display() {
   read -r display pid _ < <(wine_display_xvfb "$file") || true
   if [ -z "$pid" ]; then
     dfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" {fd}>&- \
-      </dev/null >/dev/null 2>&1 &
+    wine_detached Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+      3>"$dfile" {fd}>&- </dev/null >/dev/null 2>&1
     pid=$!
     while [ ! -s "$dfile" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     display="$(head -n1 "$dfile")"
@@ -112,7 +136,7 @@ wine_display_xvfb() {
   local display="" pid="" started="" comm=""
   read -r display pid started 2>/dev/null < "$1" || true
   [ -n "$pid" ] && [ -n "$started" ] || return 0
-  read -r comm < "/proc/$pid/comm" 2>/dev/null || return 0
+  read -r comm 2>/dev/null <"/proc/$pid/comm" || return 0
   if [ "$comm" = Xvfb ] && process_running "$pid" "$started"; then
     echo "$display $pid $started"
   fi
@@ -141,7 +165,7 @@ wine_display_stop() {
 # prefix made before the setting was added gets it at its next start.
 wine_user_setting() {
   grep -qxF "$5" "$WINEPREFIX/user.reg" 2>/dev/null && return 0
-  "$WINE64" reg add "HKCU\\$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1 || true
+  wine_shared_run reg add "HKCU\\$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1 || true
 }
 
 wine_env_start() {
@@ -165,7 +189,7 @@ wine_env_start() {
   wine_user_setting 'Software\Wine\WineDbg' ShowCrashDialog REG_DWORD 0 \
     '"ShowCrashDialog"=dword:00000000'
   # Start Wine's service processes now, away from any caller's pipes.
-  "$WINE64" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+  wine_shared_run cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 }
 
 # The GUI's windows open on the display that $DISPLAY names: fails, saying

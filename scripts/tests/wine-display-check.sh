@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The private Xvfb that the runs over a prefix share (scripts/wine-env.sh):
 # the first run starts it and a second one takes the same; the last one
-# stops it, but only while the display file still names that Xvfb. A file
+# stops it, but only while the display file still names that Xvfb, and it
+# keeps every connection while clients come and go. A file
 # whose process id has gone to another process since (a plain program, or
 # another Xvfb) leaves that process alone, and a new run starts an Xvfb of
 # its own rather than taking the other one. Over a scratch prefix name; no
@@ -36,6 +37,21 @@ wine_shared_display
 read -r display pid _ <"$file"
 first="$DISPLAY"
 check "the first run's Xvfb answers on $first" displayed "$first"
+# Clients that connect and leave, two at a time, as the runs' programs do:
+# the display must not reset as its last client leaves, which drops a
+# connection that another client is making meanwhile.
+clients=()
+for client in 1 2; do
+  (
+    lost=0
+    for ((i = 0; i < 300; i++)); do displayed "$first" || lost=$((lost + 1)); done
+    echo "$lost" >"$scratch/lost.$client"
+  ) &
+  clients+=($!)
+done
+wait "${clients[@]}"
+lost=$(($(cat "$scratch/lost.1") + $(cat "$scratch/lost.2")))
+check "600 connections that come and go lose none ($lost lost)" test "$lost" = 0
 wine_shared_display
 check "a second run takes the same display" test "$DISPLAY" = "$first"
 wine_display_stop "$file"
