@@ -1,7 +1,8 @@
 // The user buttons below Exec. Cmd: up to ten buttons with a title and a
 // command, made with ModifyBrowser's SETUSERBUTTON and APPENDUSERBUTTON and
 // removed with DELETEUSERBUTTON. A record is in use while its command is
-// not empty; records are used from index 0 upward without gaps. The
+// not empty; appends fill the records from index 0 upward, but a set may
+// name any index, so every walk over the records allows for gaps. The
 // browser works on its own copy of the module's table, which goes back to
 // the module when the browser closes.
 #include "Browser.h"
@@ -54,33 +55,36 @@ int vornObjectBrowser::setUserButton(int32_t index, const char* title, const cha
     return 0;
 }
 
+// The buttons after the index move down by one, so that those left keep
+// their order. An index without a button changes nothing: a button may
+// have been set at any index, so records in use can have gaps between them.
 int vornObjectBrowser::deleteUserButton(int32_t index, int32_t noRelayout) {
     if (index < 0 || index >= kUserButtons) return ERR_NO_SUCH_BUTTON;
+    if (!userButtons[index].command[0]) return 0;
     int32_t last = index;
     int result = 0;
-    if (index != userButtonCount - 1) {
-        // The later records move down by one.
-        for (int32_t i = index + 1; i < kUserButtons && userButtons[i].command[0]; ++i) {
-            const userButton& from = userButtons[i];
-            result = setUserButton(i - 1, from.name, from.command, from.keep, noRelayout);
-            if (result) break;
-            last = i;
-        }
+    for (int32_t i = index + 1; i < kUserButtons && userButtons[i].command[0]; ++i) {
+        const userButton& from = userButtons[i];
+        result = setUserButton(i - 1, from.name, from.command, from.keep, 1);
+        if (result) break;
+        last = i;
     }
     userButton& gone = userButtons[last];
-    if (!gone.command[0]) return result;
     --userButtonCount;
     gone.command[0] = '\0';
     gone.name[0] = '\0';
     gone.keep = 0;
     showUserButton(last, 0, "");
-    if (!noRelayout || index == userButtonCount) relayoutButtons();
+    if (!noRelayout) relayoutButtons();
     return result;
 }
 
+// "*" deletes every button: from the highest index down, so that none has
+// to move, each record is visited once whatever gaps lie between them.
 int vornObjectBrowser::deleteUserButtonNamed(const char* title) {
     if (std::strcmp(title, "*") == 0) {
-        while (userButtonCount > 0) deleteUserButton(0, userButtonCount > 1 ? 1 : 0);
+        for (int32_t i = kUserButtons - 1; i >= 0; --i) deleteUserButton(i, 1);
+        relayoutButtons();
         return 0;
     }
     for (int32_t i = 0; i < kUserButtons; ++i)
@@ -115,7 +119,7 @@ void vornObjectBrowser::showUserButton(int32_t index, int32_t show, const char* 
 }
 
 void vornObjectBrowser::restoreUserButtons() {
-    for (int32_t i = 0; i < userButtonCount && i < kUserButtons; ++i)
+    for (int32_t i = 0; i < kUserButtons; ++i)
         if (userButtons[i].command[0]) showUserButton(i, 1, userButtons[i].name);
     relayoutButtons();
 }

@@ -5,18 +5,17 @@
 // of a few to a few thousand waves. A crash, a hang or an error without a
 // text fails the test with the seed that replays the run:
 //   VISTREL_COMMAND_SEED=<seed> vistrel_module_test.exe --gtest_filter=*Generated*
+#include "HangWatch.h"
 #include "ObjectListFixture.h"
 
 #include "vorn/Data.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vistreltest {
@@ -33,7 +32,6 @@ struct runNote {
     uint32_t seed = 0;
     int sequence = 0;
     std::string command;
-    std::atomic<uint64_t> steps{0};
 };
 runNote note;
 
@@ -51,35 +49,6 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
     report(what);
     return EXCEPTION_CONTINUE_SEARCH;
 }
-
-// Ends the program when one command runs too long.
-class hangWatch {
-public:
-    hangWatch()
-        : thread_([this] {
-              uint64_t seen = note.steps;
-              auto since = std::chrono::steady_clock::now();
-              while (!stop_) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                  const auto now = std::chrono::steady_clock::now();
-                  if (note.steps != seen) {
-                      seen = note.steps;
-                      since = now;
-                  } else if (now - since > kHangLimit) {
-                      report("hang");
-                      std::_Exit(3);
-                  }
-              }
-          }) {}
-    ~hangWatch() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 uint32_t chosenSeed() {
     if (const char* s = std::getenv("VISTREL_COMMAND_SEED"); s && *s)
@@ -175,6 +144,11 @@ public:
             "{}",
             "\"b1\"",
             "{\"b5\",\"Print 1\",}",
+            "{1, \"U\", \"Print 3\", 0}",
+            "{9, \"L\", \"Print 9\"}",
+            "*",
+            "2",
+            "U",
         };
         return oneOf(values);
     }
@@ -302,7 +276,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
     std::fflush(stdout);
     SCOPED_TRACE("replay with VISTREL_COMMAND_SEED=" + std::to_string(seed));
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    const hangWatch watch;
+    hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
     commandMaker make(seed);
     int commands = 0, refused = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
@@ -344,7 +318,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
                 note.sequence = sequence;
                 note.command = line;
             }
-            ++note.steps;
+            watch.step(line);
             sofar += line + "\n";
             if (line == "idle") {
                 idle();
@@ -365,7 +339,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
             }
         }
         idle();
-        ++note.steps;
+        watch.step("idle");
     }
     SetUnhandledExceptionFilter(previous);
     std::printf("%d sequences, %d commands, %d refused with a text\n", kSequences, commands,

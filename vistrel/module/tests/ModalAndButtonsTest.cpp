@@ -1,5 +1,6 @@
 // The modal browser of CreateBrowser's PROMPT, the info and plot panes
 // shown and hidden, and the user buttons, through the real vistrel.zul.
+#include "HangWatch.h"
 #include "ObjectListFixture.h"
 
 #include "vorn/Data.h"
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vistreltest {
@@ -581,6 +584,74 @@ TEST_F(ModalAndButtonsTest, UserButtonsAreMadeReplacedDeletedAndRun) {
     vorn::clearCommandLog();
     SendMessageA(browser(), WM_COMMAND, 45, 0);
     EXPECT_EQ(sent(), std::vector<std::string>{"Print 3"});
+}
+
+// A button may be set at any index, so the records in use can have gaps:
+// each way of deleting ends, leaves the buttons expected in their order,
+// and keeps the count of buttons in step with the records (the next append
+// takes the first free record, "*" deletes every button again). Should a
+// deletion not return, the watch ends the program naming the case.
+TEST_F(ModalAndButtonsTest, DeletingUserButtonsEndsWhereverTheyWereSet) {
+    using Buttons = std::vector<std::pair<int, std::string>>;
+    const auto shownButtons = [] {
+        Buttons out;
+        for (int i = 0; i < 10; ++i)
+            if (buttonShown(42 + i)) out.emplace_back(i, buttonText(42 + i));
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> made;
+        Buttons before;
+        int indexOfU;
+        // After deleting "U" by its index or its title.
+        Buttons after;
+    } setups[] = {
+        {"set at 1", {"SETUSERBUTTON={1, \"U\", \"Print 3\", 0}"}, {{1, "U"}}, 1, {}},
+        {"set at 9", {"SETUSERBUTTON={9, \"U\", \"Print 3\"}"}, {{9, "U"}}, 9, {}},
+        {"set at 0 and 5",
+         {"SETUSERBUTTON={0, \"A\", \"Print 1\", 1}", "SETUSERBUTTON={5, \"U\", \"Print 3\"}"},
+         {{0, "A"}, {5, "U"}},
+         5,
+         {{0, "A"}}},
+        {"after appends",
+         {"APPENDUSERBUTTON={\"A\", \"Print 1\"}", "APPENDUSERBUTTON={U, \"Print 3\"}",
+          "APPENDUSERBUTTON={\"C\", \"Print 5\"}"},
+         {{0, "A"}, {1, "U"}, {2, "C"}},
+         1,
+         {{0, "A"}, {1, "C"}}},
+    };
+    hangWatch watch(std::chrono::seconds(20));
+    for (const auto& setup : setups) {
+        for (const std::string& deletion :
+             {std::string("*"), std::to_string(setup.indexOfU), std::string("U")}) {
+            const std::string name = std::string(setup.name) + ", DELETEUSERBUTTON=" + deletion;
+            SCOPED_TRACE(name);
+            loadAgain();
+            openBrowser();
+            for (const std::string& m : setup.made) ASSERT_EQ(modify(m), 0) << m;
+            EXPECT_EQ(shownButtons(), setup.before);
+            // The browser opened again shows the same buttons.
+            SendMessageA(browser(), WM_CLOSE, 0, 0);
+            openBrowser();
+            EXPECT_EQ(shownButtons(), setup.before) << "reopened";
+
+            watch.step(name);
+            EXPECT_EQ(modify("DELETEUSERBUTTON=" + deletion), 0);
+            const Buttons left = deletion == "*" ? Buttons{} : setup.after;
+            EXPECT_EQ(shownButtons(), left);
+
+            watch.step(name + ", then an append and * again");
+            ASSERT_EQ(modify("APPENDUSERBUTTON={\"N\", \"Print 7\"}"), 0);
+            Buttons appended = left;
+            int free = 0;
+            while (free < static_cast<int>(left.size()) && left[free].first == free) ++free;
+            appended.insert(appended.begin() + free, {free, "N"});
+            EXPECT_EQ(shownButtons(), appended);
+            EXPECT_EQ(modify("DELETEUSERBUTTON=*"), 0);
+            EXPECT_EQ(shownButtons(), Buttons{});
+        }
+    }
 }
 
 TEST_F(ModalAndButtonsTest, ANewExperimentRemovesEveryButtonMadeWithoutKeep) {
