@@ -174,6 +174,8 @@ int vornObjectBrowser::parseUserButton(bool append) {
     } else if (PeekCmdChar() == '}') {
         TakeCmdChar();
     }
+    // The list is one value: the "," after it leads to the next keyword.
+    takeComma();
     char cut[kButtonNameSize] = "";
     std::snprintf(cut, sizeof cut, "%s", title);
     return setUserButton(index, cut, command, keep, 0);

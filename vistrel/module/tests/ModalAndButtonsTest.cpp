@@ -654,6 +654,37 @@ TEST_F(ModalAndButtonsTest, DeletingUserButtonsEndsWhereverTheyWereSet) {
     }
 }
 
+// A button list is one value: the keywords after it are read as after any
+// other value.
+TEST_F(ModalAndButtonsTest, KeywordsAfterAButtonListAreRead) {
+    openBrowser();
+    const struct {
+        const char* keywords;
+        const char* filters;
+        std::vector<int> shown;
+    } cases[] = {
+        {"APPENDUSERBUTTON={\"B1\", \"Print 2\"}, TOPLINE=0, SHOWWAVES=0",
+         "ShowWaves=0,ShowVars=1,ShowStrs=1",
+         {42}},
+        {"SETUSERBUTTON={1, \"U\", \"Print 3\", 0}, SHOWVARS=0",
+         "ShowWaves=0,ShowVars=0,ShowStrs=1",
+         {42, 43}},
+        {"APPENDUSERBUTTON={B2, \"Print 4\", 1} SHOWSTRS=0",
+         "ShowWaves=0,ShowVars=0,ShowStrs=0",
+         {42, 43, 44}},
+        {"DELETEUSERBUTTON=B1, SHOWWAVES=1", "ShowWaves=1,ShowVars=0,ShowStrs=0", {42, 43}},
+        {"DELETEUSERBUTTON=*, SHOWVARS=1", "ShowWaves=1,ShowVars=1,ShowStrs=0", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(modify(c.keywords), 0) << c.keywords;
+        EXPECT_EQ(selection(-1), c.filters) << c.keywords;
+        std::vector<int> shown;
+        for (int id = 42; id <= 51; ++id)
+            if (buttonShown(id)) shown.push_back(id);
+        EXPECT_EQ(shown, c.shown) << c.keywords;
+    }
+}
+
 TEST_F(ModalAndButtonsTest, ANewExperimentRemovesEveryButtonMadeWithoutKeep) {
     constexpr int kNewExperiment = 4;
     openBrowser();
