@@ -64,6 +64,17 @@ TextHandle newText(const char* text, size_t length) {
     return h;
 }
 
+// The open browser for a query about its rows, which first takes in what
+// changed in Vorn's data: a procedure or a batch gets no idle message
+// between its lines, and the answer must name no object killed since and
+// find every one made since. While a command runs on the selection
+// (messages quiet) the list's rows are being walked and stay as they are.
+vornObjectBrowser* browserForQuery() {
+    moduleState& m = module();
+    if (m.theBrowser && m.messagesEnabled) m.theBrowser->takeInHostChanges();
+    return m.theBrowser;
+}
+
 }  // namespace
 
 // GetBrowserSelection(index): the full path of the index-th selected
@@ -73,7 +84,7 @@ extern "C" int ZUL_CDECL GetBrowserSelection(void* parameters) {
     auto* block = static_cast<selectionBlock*>(parameters);
     const double index = block->index;
     block->result = nullptr;
-    const vornObjectBrowser* browser = module().theBrowser;
+    const vornObjectBrowser* browser = browserForQuery();
     int err = 0;
     if (!browser) {
         err = index == -1 ? 0 : ERR_BROWSER_NOT_ACTIVE;
@@ -110,7 +121,7 @@ extern "C" int ZUL_CDECL GetBrowserLine(void* parameters) {
         *colon = '\0';
         FolderHandle folder = nullptr;
         err = FindFolderByPath(nullptr, path, &folder);
-        const vornObjectBrowser* browser = module().theBrowser;
+        const vornObjectBrowser* browser = err ? nullptr : browserForQuery();
         if (!err && browser && browser->objectList)
             block->result = browser->objectList->rowOfObject(folder, colon + 1);
     }

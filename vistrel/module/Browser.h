@@ -109,6 +109,11 @@ public:
 
     myPane* makePane(int32_t id) override;
     int idle() override;
+    // The object list and the panes take in what changed in Vorn's data
+    // since they last looked (the idle processing does this while the
+    // browser may update). Only where no walk of the list's nodes is under
+    // way: it may rebuild them.
+    void takeInHostChanges();
     int loadPreferences() override;  // applies the record (slot 3)
     int savePreferences() override;
     int buildWindow() override;

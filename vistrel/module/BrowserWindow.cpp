@@ -147,25 +147,27 @@ void vornObjectBrowser::showDueTip() {
     tipPending = 0;
 }
 
+void vornObjectBrowser::takeInHostChanges() {
+    if (!rootPane || !infoPane) return;
+    const int changes = GetDataFolderChangesCount();
+    if (changes <= 0) return;
+    if (vistrel::infoPane* info = infoPaneObject()) info->refreshState = 2;
+    if (objectList) objectList->refreshChanged();
+    ClearDataFolderFlags();
+    setFolderText(nullptr);
+    refreshAfterChange();
+    if (pendingTopRow >= 0) scrollListTo(pendingTopRow);
+    if (objectList && changes == 1) objectList->reselectNewName();
+    pendingTopRow = -1;
+    // The rebuilt list's selection (perhaps none now) is what the panes
+    // show; an unchanged one leaves them as they are.
+    if (!infoEditPending) showSelectionInPanes();
+}
+
 int vornObjectBrowser::idle() {
     if (!rootPane || !infoPane) return 0;
     showDueTip();
-    if (!updateOnlyInFront || module().browserInFront) {
-        const int changes = GetDataFolderChangesCount();
-        if (changes > 0) {
-            if (vistrel::infoPane* info = infoPaneObject()) info->refreshState = 2;
-            if (objectList) objectList->refreshChanged();
-            ClearDataFolderFlags();
-            setFolderText(nullptr);
-            refreshAfterChange();
-            if (pendingTopRow >= 0) scrollListTo(pendingTopRow);
-            if (objectList && changes == 1) objectList->reselectNewName();
-            pendingTopRow = -1;
-            // The rebuilt list's selection (perhaps none now) is what the
-            // panes show; an unchanged one leaves them as they are.
-            if (!infoEditPending) showSelectionInPanes();
-        }
-    }
+    if (!updateOnlyInFront || module().browserInFront) takeInHostChanges();
     // The marker follows the current folder; the folder text follows it
     // too, and shows it the first time.
     if (objectList) objectList->placeMarker(0);

@@ -125,11 +125,13 @@ bool itemsList::selectionText(itemText& text, int32_t separator, selectionCounts
 int itemsList::selectedPath(int32_t n, TextHandle* text) {
     *text = nullptr;
     if (!rootNode || n < 0) return 0;
-    // A row whose folder the host has killed keeps its place until the next
-    // idle message rebuilds the tree, but has no path: like the selection's
-    // text, the count passes over it. Only while the host has changes the
-    // tree has not followed can a row have lost its folder; then every
-    // selected row is asked for its path, else only the n-th.
+    // A row whose folder the host has killed keeps its place until the list
+    // takes in the host's changes (the browser's queries have it do so
+    // first, except while a command runs on the selection), but has no
+    // path: like the selection's text, the count passes over it. Only while
+    // the host has changes the tree has not followed can a row have lost
+    // its folder; then every selected row is asked for its path, else only
+    // the n-th.
     const bool changed = GetDataFolderChangesCount() != 0;
     int32_t seen = 0;
     char path[kFullPathSize];

@@ -1,9 +1,10 @@
 // Generated browser command sequences through the real vistrel.zul: a few
 // hundred short runs of CreateBrowser and ModifyBrowser keywords with valid
 // and invalid values, and closes of the browser by its name (DoWindow/K),
-// with data made and killed between them, in folders
-// of a few to a few thousand waves. A crash, a hang or an error without a
-// text fails the test with the seed that replays the run:
+// with data made and killed between them and the two functions asked, in
+// folders of a few to a few thousand waves. A crash, a hang, an error
+// without a text or a selection that names an object Vorn no longer holds
+// fails the test with the seed that replays the run:
 //   VISTREL_COMMAND_SEED=<seed> vistrel_module_test.exe --gtest_filter=*Generated*
 #include "HangWatch.h"
 #include "ObjectListFixture.h"
@@ -260,6 +261,11 @@ public:
         if (r < 90) return "KillStrings/Z " + oneOf(folders).path + "s" + std::to_string(below(4));
         return "SetDataFolder " + folderPath();
     }
+    // A question of the two functions.
+    std::string query() {
+        if (percent(70)) return "Print GetBrowserSelection(" + std::to_string(below(4)) + ")";
+        return "Print GetBrowserLine(\"" + (percent(70) ? wavePath() : folderPath()) + "\")";
+    }
     // The rows a TOPLINE may name: about as many as the data give.
     void setRows(int rows) { rows_ = rows; }
 
@@ -267,6 +273,17 @@ private:
     std::mt19937 rng_;
     int rows_ = 10;
 };
+
+// Whether Vorn holds the object of a full path: a folder, or an object
+// in its folder.
+bool holdsObject(const std::string& path) {
+    if (vorn::data::findFolderByPath(vorn::data::root(), path, nullptr)) return true;
+    const size_t colon = path.rfind(':');
+    if (colon == std::string::npos) return false;
+    vorn::data::Folder* folder =
+        vorn::data::findFolderByPath(vorn::data::root(), path.substr(0, colon + 1), nullptr);
+    return folder && vorn::data::findObject(*folder, path.substr(colon + 1));
+}
 
 class GeneratedCommandsTest : public ObjectListTest {};
 
@@ -306,8 +323,9 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
         if (make.percent(85)) lines.push_back(make.createBrowser());
         for (int step = 2 + make.below(6); step > 0; --step) {
             const int r = make.below(100);
-            lines.push_back(r < 55   ? make.modifyBrowser()
-                            : r < 85 ? make.dataChange()
+            lines.push_back(r < 50   ? make.modifyBrowser()
+                            : r < 75 ? make.dataChange()
+                            : r < 85 ? make.query()
                             : r < 95 ? std::string("idle")
                             : r < 98 ? make.createBrowser()
                                      : std::string("DoWindow/K Vistrel"));
@@ -327,6 +345,18 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
                 continue;
             }
             ++commands;
+            if (line.rfind("Print GetBrowserSelection(", 0) == 0 && browser()) {
+                // The selection names only objects that Vorn holds now.
+                const Printed p = print(line.substr(6));
+                EXPECT_EQ(p.err, 0) << line;
+                if (!p.text.empty() && !holdsObject(p.text)) {
+                    ADD_FAILURE() << line << " names " << p.text << ", which is gone, in sequence "
+                                  << sequence << ":\n"
+                                  << sofar;
+                    break;
+                }
+                continue;
+            }
             const int err = run(line);
             if (err == 0) continue;
             ++refused;

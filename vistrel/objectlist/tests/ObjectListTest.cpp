@@ -124,10 +124,9 @@ TEST_F(ObjectListTest, GetBrowserSelectionWithoutMemoryAnswersMinusOne) {
     vorn::memory::disposeHandle(block.result);
 }
 
-// A procedure kills the folder of a selected row: until the next idle
-// message rebuilds the tree the row keeps its place but has no path, and
-// GetBrowserSelection passes over it as the selection's text does (it
-// answered -1, which stands for no memory); the rows after it move up.
+// A procedure kills the folder of a selected row: GetBrowserSelection
+// passes over it as the selection's text does (it answered -1, which
+// stands for no memory); the rows after it move up.
 TEST_F(ObjectListTest, GetBrowserSelectionPassesOverARowWhoseFolderIsKilled) {
     runOk("NewDataFolder/O/S root:f1");
     runOk("Variable/G v1 = 1");
@@ -154,6 +153,40 @@ TEST_F(ObjectListTest, GetBrowserSelectionPassesOverARowWhoseFolderIsKilled) {
     idle();
     EXPECT_EQ(selection(0), "root:f3:v");
     EXPECT_EQ(selection(1), "");
+}
+
+// A procedure or a batch gets no idle message between its lines: the two
+// functions first take in what changed, so that they never name an object
+// killed since, and find one made since.
+TEST_F(ObjectListTest, TheFunctionsAnswerFromTheDataAsItIsNow) {
+    runOk("NewDataFolder/O root:f1");
+    runOk("NewDataFolder/O root:f2");
+    runOk("Make/O root:w9, root:f2:w2");
+    runOk("Variable/G v1 = 1");
+    runOk("String/G s1 = \"x\"");
+    runOk("CreateBrowser");
+    runOk(
+        "ModifyBrowser EXPANDALL, "
+        "SELECTLIST=\"root:f1;root:f2;root:w9;root:v1;root:s1;root:f2:w2;\"");
+    ASSERT_EQ(selection(0), "root:w9");
+    runOk("KillDataFolder root:f1");
+    runOk("KillWaves root:w9, root:f2:w2");
+    runOk("KillVariables v1");
+    runOk("KillStrings s1");
+    EXPECT_EQ(selection(0), "root:f2");
+    EXPECT_EQ(selection(1), "");
+    for (const char* killed : {"root:w9", "root:v1", "root:s1", "root:f1", "root:f2:w2"})
+        EXPECT_EQ(line(killed).text, "-1") << killed;
+    EXPECT_EQ(line("root:f2").text, "1");
+
+    runOk("Make/O root:w10");
+    runOk("Variable/G v2 = 2");
+    const Printed made = line("root:w10");
+    EXPECT_EQ(made.err, 0);
+    EXPECT_EQ(made.text, "1");
+    EXPECT_EQ(line("root:v2").text, "2");
+    EXPECT_EQ(rows(), (Rows{"root", "w10", "v2", "f2"}));
+    EXPECT_EQ(selection(0), "root:f2");
 }
 
 // Vorn changes the displayed folder: the rebuilt rows keep the selection of
