@@ -627,10 +627,14 @@ void itemsList::expandRow(int32_t row, int32_t collapse) {
     }
 }
 
+// Expanding opens the root row too (COLLAPSE=0 may have closed it), first,
+// so that the folders below it count their rows as shown; collapsing
+// leaves the root open.
 void itemsList::expandAll(int32_t collapse) {
     commitEdits();
     if (!rootNode) return;
-    for (treeNode* n = rootNode->firstChild; n; n = stepAfter(rootNode, n, hasChildren(n))) {
+    treeNode* first = collapse ? rootNode->firstChild : rootNode;
+    for (treeNode* n = first; n; n = stepAfter(rootNode, n, hasChildren(n))) {
         if (!n->data.isFolder() || !n->firstChild) continue;
         if (collapse && n->data.isExpanded()) collapseNode(-1, n);
         if (!collapse && !n->data.isExpanded()) expandNode(-1, n);

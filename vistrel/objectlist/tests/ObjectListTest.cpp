@@ -189,6 +189,24 @@ TEST_F(ObjectListTest, TheFunctionsAnswerFromTheDataAsItIsNow) {
     EXPECT_EQ(selection(0), "root:f2");
 }
 
+// COLLAPSE=0 closes the root row; EXPANDALL opens it again with every
+// folder below it, so that the selection is seen; COLLAPSEALL leaves the
+// root open.
+TEST_F(ObjectListTest, ExpandAllOpensTheRootRowToo) {
+    runOk("NewDataFolder/O root:f1");
+    runOk("Make/O root:w1, root:f1:w2");
+    openBrowser();
+    ASSERT_EQ(modify("COLLAPSE=0"), 0);
+    ASSERT_EQ(rows(), Rows{"root"});
+    ASSERT_EQ(modify("EXPANDALL, SELECTLIST=\"root:w1;root:f1:w2;\""), 0);
+    EXPECT_EQ(rows(), (Rows{"root", "w1", "f1", "w2"}));
+    EXPECT_EQ(selection(0), "root:w1");
+    EXPECT_EQ(selection(1), "root:f1:w2");
+    EXPECT_EQ(line("root:f1:w2").text, "3");
+    ASSERT_EQ(modify("COLLAPSEALL"), 0);
+    EXPECT_EQ(rows(), (Rows{"root", "w1", "f1"}));
+}
+
 // Vorn changes the displayed folder: the rebuilt rows keep the selection of
 // their objects, and an object that is gone takes its selection with it.
 TEST_F(ObjectListTest, TheSelectionStaysWithItsObjectsAcrossARebuild) {
