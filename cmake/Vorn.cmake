@@ -50,11 +50,19 @@ function(vorn_gtest_command out_var target)
         $<TARGET_FILE:${target}> ${ARGN} PARENT_SCOPE)
 endfunction()
 
+# The time limit of each GoogleTest program, in seconds: a few times the
+# longest run of one here, so that a program that hangs gives up its slot
+# long before ctest's default of 1,500 s, its log showing the test it hung
+# in. A slower machine may raise it (-DVORN_GTEST_TIMEOUT=N).
+set(VORN_GTEST_TIMEOUT 600 CACHE STRING "Time limit of each GoogleTest program, in seconds")
+
 # A test NAME that runs the GoogleTest program of target TARGET with the
-# arguments ARGN: it passes only when the program ran to its end.
+# arguments ARGN: it passes only when the program ran to its end, within
+# VORN_GTEST_TIMEOUT.
 function(add_vorn_gtest name target)
     vorn_gtest_command(command ${target} ${ARGN})
     add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${VORN_GTEST_TIMEOUT})
 endfunction()
 
 # A test program run once by ctest (under Wine in the 64-bit build).

@@ -12,20 +12,25 @@
 # and the log says so; a program that fails so again fails.
 set -uo pipefail
 
+# A copy of the program's output, read once the program has ended.
+copy="$(mktemp)"
+trap 'rm -f "$copy"' EXIT
+
 # Runs the program once; sets `program_status` and `output`: "finished"
 # (the closing summary came), "partial" (output, but no summary) or "none".
+# tee passes each piece of the output on as it comes, so that a program cut
+# by ctest's time limit leaves its lines up to the test it hung in (a filter
+# such as Debian's mawk may read its input in blocks and hold them back).
 run_once() {
-  "$@" 2>&1 | awk '
-    { print; fflush() }
-    /^\[==========\] [0-9]+ tests? from [0-9]+ test (suites?|cases?) ran\./ { finished = 1 }
-    END { exit finished ? 0 : (NR ? 1 : 2) }'
-  local status=("${PIPESTATUS[@]}")
-  program_status="${status[0]}"
-  case "${status[1]}" in
-    0) output=finished ;;
-    1) output=partial ;;
-    *) output=none ;;
-  esac
+  "$@" 2>&1 | tee "$copy"
+  program_status="${PIPESTATUS[0]}"
+  if grep -qE '^\[==========\] [0-9]+ tests? from [0-9]+ test (suites?|cases?) ran\.' "$copy"; then
+    output=finished
+  elif [ -s "$copy" ]; then
+    output=partial
+  else
+    output=none
+  fi
 }
 
 run_once "$@"
