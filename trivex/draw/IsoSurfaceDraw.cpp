@@ -215,9 +215,10 @@ int isoFillPass(isoSurface& item, drawContext* context, isoDrawShare& share) {
 }
 
 int isoPointPass(isoSurface& item, isoDrawShare& share) {
+    if (!(item.pointSize() > 0)) return 0;
     sampleGrid grid;
     if (int err = openVolume(item, grid)) return err;
-    setPointSize(static_cast<GLfloat>(item.lineWidthType == 1 ? item.lineWidth : 1));
+    setPointSize(item.pointSize());
     passArrays arrays;
     withCubes(item, grid, share,
               [&arrays](const float* v, const float*, int64_t first, int64_t count, bool) {

@@ -717,9 +717,10 @@ void drawSurface(surface& item, drawContext* context) {
 }
 
 void drawSurfacePoints(surface& item) {
+    if (!(item.pointSize() > 0)) return;
     surfacePass pass(item);
     if (pass.open() != 0) return;
-    setPointSize(item.lineWidthType == 1 ? static_cast<GLfloat>(item.lineWidth) : 1.0f);
+    setPointSize(item.pointSize());
     pass.points();
 }
 

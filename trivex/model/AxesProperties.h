@@ -39,7 +39,7 @@ constexpr bool isDrawnAxisWidth(double width) {
     return width >= 0;
 }
 constexpr bool isDrawnGridWidth(double width) {
-    return width > 0;
+    return isGLWidth(width);
 }
 inline constexpr char kAxisLineWidthName[] = "lineWidth";
 inline constexpr char kGridLineWidthName[] = "gridLineWidth";

@@ -322,6 +322,8 @@ int setNonNegative(float& field, double value) {
     return 0;
 }
 
+inline constexpr char kFrameLineWidthName[] = "frameLineWidth";
+
 using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, ERR_OUT_OF_RANGE>;
 
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
@@ -388,13 +390,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      },
      getText<&colorScale::colorTable>, " property={ colorTable,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode != 2 && item.colorTable[0]; }},
-    refusing<colorScale>(0, {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
-                             [](colorScale& item, const propertyValue& value) -> int {
-                                 return setNonNegative(item.frameLineWidth, value.numbers[0]);
-                             },
-                             getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,",
-                             valueFormat::exactFloat,
-                             [](const colorScale& item) { return item.frameLineWidth != 1; }}),
+    refusing<colorScale>(
+        0,
+        {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
+         setWidthNotNegative<&colorScale::frameLineWidth, isGLWidth, kFrameLineWidthName>,
+         getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,",
+         valueFormat::exactFloat, [](const colorScale& item) { return item.frameLineWidth != 1; }}),
     refusing<colorScale>(
         ERR_OUT_OF_RANGE,
         {"OFFSET", valueShape::listNumbers, 3, setNumbers<&colorScale::offset>,

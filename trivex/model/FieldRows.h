@@ -14,6 +14,7 @@
 // Host-free.
 #pragma once
 
+#include "GLValues.h"
 #include "NameRules.h"
 #include "PropertyTable.h"
 #include "SmallRoutines.h"
@@ -90,6 +91,17 @@ int setTakenNumber(T& item, const propertyValue& value) {
     }
     item.*Field = kept;
     return 0;
+}
+
+// A width or size that GL is given (Takes: isGLWidth, or a rule that also
+// keeps a width of its own meaning): a negative number (or one not given)
+// leaves the field silently, any other that Takes refuses is passed over
+// as setTakenNumber passes it over.
+inline constexpr char kLineWidthName[] = "lineWidth";
+template <auto Field, bool (*Takes)(double), const char* Name, class T>
+int setWidthNotNegative(T& item, const propertyValue& value) {
+    if (!(value.numbers[0] >= 0)) return 0;
+    return setTakenNumber<Field, Takes, Name>(item, value);
 }
 
 // A flag that any number but 0 sets and 0 clears.

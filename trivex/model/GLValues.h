@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 namespace trivex {
 
@@ -69,6 +70,13 @@ constexpr bool isColorMaterialMode(double number) {
 // The windings of a front face.
 constexpr bool isFrontFaceMode(double number) {
     return isOneOfValues(number, {GLV_CW, GLV_CCW});
+}
+
+// A line width or point size that GL takes: more than 0 once rounded to
+// GL's single precision (1e-300 is a width of 0 there, which GL refuses).
+constexpr bool isGLWidth(double number) {
+    return number > 0 &&
+           (number >= std::numeric_limits<float>::max() || static_cast<float>(number) > 0);
 }
 
 }  // namespace trivex

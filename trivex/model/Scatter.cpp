@@ -126,6 +126,8 @@ void scatter::forgetMarker(const itemObject* object) {
 
 namespace {
 
+inline constexpr char kDropLineWidthName[] = "DropLineWidth";
+
 // A reference to the wave given, which must have `dims` dimensions and,
 // when lastSize is above 0, that many columns; a refused wave leaves the
 // field empty.
@@ -226,7 +228,8 @@ constexpr propertyRow<scatter> kScatterRows[] = {
     {"DROPLINERGBA", valueShape::listNumbers, 4, setNumbers<&scatter::dropLineRGBA>,
      getNumbers<&scatter::dropLineRGBA>, " property={ dropLineRGBA,", valueFormat::exactDouble,
      [](const scatter& item) { return item.dropLineColorType != 0; }},
-    {"DROPLINEWIDTH", valueShape::listNumbers, 1, setNumberAtLeast<&scatter::dropLineWidth, 0>,
+    {"DROPLINEWIDTH", valueShape::listNumbers, 1,
+     setWidthNotNegative<&scatter::dropLineWidth, isGLWidth, kDropLineWidthName>,
      getNumber<&scatter::dropLineWidth>, " property={ DropLineWidth,", valueFormat::exactDouble,
      [](const scatter& item) { return item.dropLineWidth != 1; }},
     {"ROTATEFIRST", valueShape::listNumbers, 1, setNonZeroFlag<&scatter::rotateFirst>,

@@ -78,6 +78,11 @@ public:
     void getColorTableName(char* buffer) const override;
     int32_t otherWavesChanged() const override;
 
+    // The size GL draws the points in: lineWidth when lineWidthType is 1,
+    // else 1. 0 (a lineWidth of 0 given as their size) draws no points, as
+    // a lineWidth of 0 draws no grid lines.
+    float pointSize() const { return lineWidthType == 1 ? static_cast<float>(lineWidth) : 1.0f; }
+
     // ---- fields, in order ----
     int32_t surfaceColorType = COLOR_TYPE_TABLE;
     int32_t lineColorType = COLOR_TYPE_NONE;
@@ -166,13 +171,19 @@ inline constexpr propertyRow<surface> fillMode{"FILLMODE",
                                                getNumber<&surface::fillMode>,
                                                " property={ fillMode,",
                                                valueFormat::integer};
-inline constexpr propertyRow<surface> lineWidth{"LINEWIDTH",
-                                                valueShape::listNumbers,
-                                                1,
-                                                setNumberAtLeast<&surface::lineWidth, 0>,
-                                                getNumber<&surface::lineWidth>,
-                                                " property={ lineWidth,",
-                                                valueFormat::exactDouble};
+// A width of 0 draws no grid lines, and no points where it is their size;
+// any other must be one GL takes.
+constexpr bool isSurfaceLineWidth(double number) {
+    return number == 0 || isGLWidth(number);
+}
+inline constexpr propertyRow<surface> lineWidth{
+    "LINEWIDTH",
+    valueShape::listNumbers,
+    1,
+    setWidthNotNegative<&surface::lineWidth, isSurfaceLineWidth, kLineWidthName>,
+    getNumber<&surface::lineWidth>,
+    " property={ lineWidth,",
+    valueFormat::exactDouble};
 
 inline bool constantSurfaceColor(const surface& item) {
     return item.surfaceColorType == COLOR_TYPE_CONSTANT;

@@ -2,6 +2,7 @@
 // its cells go (its drawing as points or cubes is in VoxelgramDraw.cpp).
 #include "Voxelgram.h"
 
+#include "FieldRows.h"
 #include "IsoSurface.h"
 #include "ObjectKinds.h"
 #include "PropertyTable.h"
@@ -45,6 +46,8 @@ voxelgram::~voxelgram() {
 }
 
 namespace {
+
+inline constexpr char kPointSizeName[] = "pointSize";
 
 // A level's value and colour: a level outside 0 to 4 is refused, a number
 // not given keeps its field. A NaN value (a level without a value, which
@@ -117,7 +120,8 @@ constexpr propertyRow<voxelgram> kVoxelRows[] = {
     {"TOLERANCE", valueShape::listNumbers, 1, setNumberAtLeast<&voxelgram::tolerance, 0>,
      getNumber<&voxelgram::tolerance>, " property={ tolerance,", valueFormat::exactDouble,
      differs<&voxelgram::tolerance, 0.00001>},
-    {"POINTSIZE", valueShape::listNumbers, 1, setNumberAtLeast<&voxelgram::lineWidth, 0>,
+    {"POINTSIZE", valueShape::listNumbers, 1,
+     setWidthNotNegative<&voxelgram::lineWidth, isGLWidth, kPointSizeName>,
      getNumber<&voxelgram::lineWidth>, " property={ pointSize,", valueFormat::exactDouble,
      differs<&voxelgram::lineWidth, 1.0>},
     {"CALCNORMALS", valueShape::listNumbers, 1, setWholeNumberFlag<&voxelgram::calcNormals>,

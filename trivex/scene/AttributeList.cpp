@@ -1,5 +1,6 @@
 #include "AttributeList.h"
 
+#include "GLValues.h"
 #include "NameRules.h"
 #include "RecreationText.h"
 #include "SceneDialogs.h"
@@ -208,8 +209,7 @@ int attribute::setValues(const double* newValues, int32_t count) {
     // A size or width of 0 (or one that GL's single precision holds as 0)
     // is passed over, as GL would refuse it at every draw: the attribute
     // keeps its own, a new one the kind's default.
-    if ((kind == ATTR_POINT_SIZE || kind == ATTR_LINE_WIDTH) &&
-        !(static_cast<float>(copy[0]) > 0)) {
+    if ((kind == ATTR_POINT_SIZE || kind == ATTR_LINE_WIDTH) && !isGLWidth(copy[0])) {
         notePassedOver(kAttributes[kind].kindName, copy[0]);
         copy[0] = values && valueCount > 0 ? values[0] : kAttributes[kind].defaults[0];
     }

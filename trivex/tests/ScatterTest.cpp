@@ -195,11 +195,15 @@ TEST_F(ScatterTest, PropertyReaderRefusesWhatItCannotTake) {
     const std::vector<std::string> written = kindLines();
     EXPECT_EQ(written[4], " Shape,2}");
     EXPECT_EQ(written[5], " size,1}");
+    // A size of 0 is stored; a drop-line width of 0, which GL refuses, is
+    // passed over and the width stays 1 (written by no line).
     runOk("ModifyTrivex ModifyObject=sc property={SIZE,0}");
     runOk("ModifyTrivex ModifyObject=sc property={DROPLINEWIDTH,0}");
     const std::vector<std::string> zeros = kindLines();
     EXPECT_EQ(zeros[5], " size,0}");
-    EXPECT_NE(std::find(zeros.begin(), zeros.end(), " DropLineWidth,0}"), zeros.end());
+    EXPECT_TRUE(std::none_of(zeros.begin(), zeros.end(), [](const std::string& line) {
+        return line.find("DropLineWidth") != std::string::npos;
+    }));
 }
 
 // A list of values that the command cannot read to its end leaves the
