@@ -2,10 +2,13 @@
 # Sets up the machine, checks that every source is formatted, builds both
 # targets and runs every test (the 64-bit build's tests under Wine).
 #   test.sh [ctest options ...]   (for example -R ridgel; --help: these lines)
-# A selection of tests (-R, -E, -L ...) is checked as soon as the 64-bit
-# tree can list its tests (configured first when it is not yet): one that
-# matches no test fails at once, before anything is built, and a typo
-# neither builds for an hour nor runs nothing and passes. VORN_JOBS sets
+# An option that ctest does not know, or one without its value, fails at
+# once. A selection of tests (-R, -E, -L ...) is checked as soon as the
+# 64-bit tree can list its tests (configured first when it is not yet or a
+# CMake file changed; otherwise without waiting for another build of the
+# tree): one that matches no test, or that ctest cannot read, fails at
+# once, before anything is built, and a typo neither builds for an hour
+# nor runs nothing and passes. VORN_JOBS sets
 # how many compilers the builds and how many test programs ctest run at
 # once (default: one per core). A test program that ended with status 1
 # before printing anything is started once more (cmake/run-gtest.sh); the
@@ -18,21 +21,100 @@ for arg in "$@"; do
     exit 0
   fi
 done
+
 "$ROOT/scripts/setup.sh"
 
+# Each argument must be an option that ctest knows, with its value where it
+# takes one: ctest itself runs every test past an option it does not know
+# or one that lacks its value. The options are read from `ctest --help`,
+# whose lines name each option's forms ("-R <regex>, --tests-regex
+# <regex>"): a form with more than its name takes a value, unless that is
+# in brackets.
+declare -A ctest_option
+while read -r option kind; do
+  ctest_option[$option]="${ctest_option[$option]:-$kind}"
+done < <(ctest --help | awk '/^  -/ {
+  sub(/ *= [A-Z].*$/, "")
+  n = split(substr($0, 3), forms, ",")
+  for (i = 1; i <= n; i++) {
+    form = forms[i]
+    sub(/^ +/, "", form)
+    if (form !~ /^-/) continue
+    match(form, /^-[^ =[<]*/)
+    rest = substr(form, RLENGTH + 1)
+    print substr(form, 1, RLENGTH), (rest == "" || rest ~ /^ *\[/ ? "flag" : "value")
+  }
+}')
+# option_kind OPTION: "value", "flag", or nothing for an option ctest does
+# not know.
+option_kind() {
+  if [ -n "$1" ]; then echo "${ctest_option[$1]:-}"; fi
+}
+after_option=0
+# The arguments without ctest's verbose options, which would add lines of
+# their own to the list of the selected tests.
+selection=()
+for ((i = 1; i <= $#; i++)); do
+  arg="${!i}"
+  case "$arg" in
+    -V | -VV | --verbose | --extra-verbose | --debug) ;;
+    *) selection+=("$arg") ;;
+  esac
+  kind="$(option_kind "${arg%%=*}")"
+  # A short option may hold its value (-j8).
+  if [ -z "$kind" ] && [ "$(option_kind "${arg:0:2}")" = value ]; then kind=flag; fi
+  if [ "$kind" = value ] && [ "$arg" = "${arg%%=*}" ]; then
+    if ((i == $#)); then
+      echo "test.sh: ctest's option $arg needs a value (test.sh --help: the usage)" >&2
+      exit 2
+    fi
+    i=$((i + 1))
+    selection+=("${!i}")
+    after_option=0
+  elif [ -n "$kind" ]; then
+    after_option=1
+  elif [ "${arg:0:1}" = - ]; then
+    echo "test.sh: ctest has no option $arg (test.sh --help: the usage)" >&2
+    exit 2
+  elif ((after_option)); then
+    after_option=0
+  else
+    echo "test.sh: $arg is no option of ctest's (a selection is -R $arg; test.sh --help:" \
+      "the usage)" >&2
+    exit 2
+  fi
+done
+
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
+# Whether the 64-bit tree can list its tests as it is: configured (for
+# Ninja) and no CMake file of the project changed since. Then they are
+# listed without the build's lock, which another build of the tree may
+# hold for an hour.
+configured() {
+  [ -f "$BUILD/build.ninja" ] && [ -f "$BUILD/CTestTestfile.cmake" ] &&
+    [ -z "$(find "$ROOT" \( -path "$ROOT/.git" -o -path "${VORN_BUILD_ROOT:-$ROOT/build}" \) -prune \
+      -o \( -name CMakeLists.txt -o -name '*.cmake' \) -newer "$BUILD/build.ninja" -print -quit)" ]
+}
 if (($#)); then
-  # The configuration's output is shown only when it fails.
   mkdir -p "$BUILD"
-  if ! "$ROOT/scripts/build.sh" --log "$BUILD/configure.log" --configure x86_64; then
+  # The configuration's output is shown only when it fails.
+  if ! configured && ! "$ROOT/scripts/build.sh" --log "$BUILD/configure.log" --configure x86_64; then
     tail -n 30 "$BUILD/configure.log" >&2
     echo "test.sh: the 64-bit tree could not be configured (all of the output:" \
       "$BUILD/configure.log)" >&2
     exit 1
   fi
-  selected="$(cd "$BUILD" && ctest -N "$@" | sed -n 's/^Total Tests: //p')"
-  if [ "$selected" = 0 ]; then
-    echo "test.sh: no test matches the selection: $*" >&2
+  listed="$(cd "$BUILD" && ctest -N "${selection[@]}" 2>&1)"
+  if [ "$(sed -n 's/^Total Tests: //p' <<<"$listed")" = 0 ]; then
+    # Lines of ctest's beyond its list say why nothing was selected (a
+    # regular expression it cannot read).
+    said="$(grep -v -e '^Test project ' -e '^Total Tests: ' -e '^ *Test *#' -e '^ *$' <<<"$listed")" || true
+    if [ -n "$said" ]; then
+      echo "test.sh: ctest cannot use the selection $*:" >&2
+      sed 's/^/  /' <<<"$said" >&2
+    else
+      echo "test.sh: no test matches the selection: $*" >&2
+    fi
     exit 1
   fi
 fi

@@ -3,7 +3,10 @@
 # selection that matches no test (a typo in -R) fails, saying so, before
 # anything is built and before Wine starts, both on a fresh clone (whose
 # 64-bit tree it configures first, leaving the 32-bit one alone) and on
-# configured trees; --help prints test.sh's usage and does nothing else.
+# configured trees, and without waiting for another build that holds the
+# tree; a selection that ctest cannot read is named so; an option that
+# ctest does not know, or -R without its value, fails before anything is
+# built; --help prints test.sh's usage and does nothing else.
 # test.sh runs from a scratch clone (scratch-clone.sh) whose project has one
 # test and whose build writes the file "built" into its tree.
 #   test-selection-check.sh SOURCE-FOLDER BUILD-ROOT
@@ -47,6 +50,18 @@ else
   echo "ok: on a fresh clone, test.sh -R no_test_has_this_name failed at once"
 fi
 
+for args in "-R" "--no_option_has_this_name" "-R the_only_test --no_option_has_this_name"; do
+  read -r -a words <<<"$args"
+  status="$(test_sh "${words[@]}")"
+  if [ "$status" = 0 ] || ! grep -q "^test.sh: ctest.*\(option\|value\)" "$scratch/out.txt"; then
+    fail "test.sh $args did not fail naming the option (status $status)"
+  elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
+    fail "test.sh $args configured or built something"
+  else
+    echo "ok: test.sh $args failed at once"
+  fi
+done
+
 status="$(test_sh --help)"
 if [ "$status" != 0 ] || ! grep -q '^  test.sh \[ctest options \.\.\.\]' "$scratch/out.txt"; then
   fail "test.sh --help did not print the usage (status $status)"
@@ -64,5 +79,27 @@ elif built; then
   fail "on configured trees, test.sh built or started Wine for a selection of no test"
 else
   echo "ok: on configured trees, test.sh -R no_test_has_this_name failed at once"
+fi
+status="$(test_sh -R '(')"
+if [ "$status" != 1 ] || ! grep -q "^test.sh: ctest cannot use the selection -R (:" "$scratch/out.txt"; then
+  fail "test.sh -R '(' did not fail saying that ctest cannot use the expression (status $status)"
+else
+  echo "ok: test.sh -R '(' failed saying that ctest cannot use the expression"
+fi
+
+# Another build holds the 64-bit tree (as build.sh does) until the check ends.
+holder="$scratch/holding"
+(flock 9 && : >"$holder" && exec sleep 300) 9>"$build/x86_64.lock" &
+holding=$!
+while [ ! -e "$holder" ]; do sleep 0.05; done
+start=$SECONDS
+status=0
+VORN_BUILD_ROOT="$build" timeout -k 5 30 bash "$scratch/src/scripts/test.sh" -R no_test_has_this_name \
+  >"$scratch/out.txt" 2>&1 </dev/null || status=$?
+kill "$holding"
+if ! no_match "$status"; then
+  fail "beside another build, test.sh -R with a name no test has did not fail at once (status $status, $((SECONDS - start)) s)"
+else
+  echo "ok: beside another build, test.sh -R no_test_has_this_name failed at once"
 fi
 exit "$((failures > 0))"
