@@ -11,6 +11,7 @@
 # program once ended so, 0.1 s after its start. It is started once more,
 # and the log says so; a program that fails so again fails.
 set -uo pipefail
+. "$(dirname "$0")/exit-status.sh"
 
 # A copy of the program's output, read once the program has ended.
 copy="$(mktemp)"
@@ -41,7 +42,7 @@ if [ "$output" = none ] && [ "$program_status" = 1 ]; then
 fi
 if [ "$output" != finished ]; then
   echo "run-gtest: the test program did not finish: it was killed or ended before" \
-    "GoogleTest's closing summary (exit status $program_status)"
+    "GoogleTest's closing summary (exit status $(exit_status_words "$program_status"))"
   exit 1
 fi
 exit "$program_status"

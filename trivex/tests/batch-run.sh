@@ -7,6 +7,7 @@
 # modules' preferences in work/prefs, not in the bin folder's shared
 # Preferences, where one check's plot preferences would become another's.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../cmake/exit-status.sh"
 bin="$2"
 wine="${WINE64:-/usr/lib/wine/wine64}"
 work="$bin/$1"
@@ -33,7 +34,7 @@ vorn_batch() {
     exit 1
   fi
   if [ "$status" != 0 ] || ! grep -qxF "  $done" "$history"; then
-    echo "vorn.exe --batch $(basename "$script") failed ($status):"
+    echo "vorn.exe --batch $(basename "$script") failed ($(exit_status_words "$status")):"
     cat "$history"
     exit 1
   fi
