@@ -5,8 +5,8 @@
 # keeps every connection while clients come and go. A file
 # whose process id has gone to another process since (a plain program, or
 # another Xvfb) leaves that process alone, and a new run starts an Xvfb of
-# its own rather than taking the other one. Over a scratch prefix name; no
-# Wine runs.
+# its own rather than taking the other one, and one whose process has ended
+# is passed over without a word. Over a scratch prefix name; no Wine runs.
 #   wine-display-check.sh SOURCE-FOLDER
 set -euo pipefail
 root="$1"
@@ -100,4 +100,13 @@ check "a run does not take an Xvfb that has ended" displayed "$DISPLAY"
 read -r _ pid _ <"$file"
 wine_display_stop "$file"
 wait "$pid" 2>/dev/null || true
+
+# A file that names a process which has ended and been reaped: a run passes
+# it over without a word.
+sleep 0 &
+ended=$!
+wait "$ended"
+echo "5 $ended 1" >"$file"
+said="$(wine_display_xvfb "$file" 2>&1)"
+check "a file naming an ended process is passed over without a word${said:+ (said: $said)}" test -z "$said"
 exit "$((failures > 0))"
