@@ -11,8 +11,11 @@
 # $DISPLAY names a display that opens, the program's windows open there and
 # Wine runs over the GUI's prefix (build/x86_64/wineprefix-gui, as
 # scripts/gui.sh does); otherwise on a private Xvfb display over the tests'
-# prefix (build/x86_64/wineprefix, as the tests). Either prefix is made at
-# its first use (about 20 s), and other runs over it are left alone.
+# prefix (build/x86_64/wineprefix, as the tests). A batch run (vorn.exe
+# --batch) always runs as the tests do: no one answers it, and in the
+# tests' prefix a crash ends it at once with its backtrace instead of
+# waiting for Wine's crash dialog. Either prefix is made at its first use
+# (about 20 s), and other runs over it are left alone.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -eq 0 ] || [ "$1" = --help ]; then
@@ -44,7 +47,11 @@ BUILD="$(cd "$BUILD" && pwd)"
 . "$ROOT/scripts/wine-env.sh"
 trap wine_env_stop EXIT
 trap 'exit 130' INT TERM HUP
-if [ -n "${DISPLAY:-}" ] && timeout 20 xdpyinfo >/dev/null 2>&1; then
+batch=0
+if [ "$name" = vorn ]; then
+  for arg in "$@"; do [ "$arg" != --batch ] || batch=1; done
+fi
+if ((!batch)) && [ -n "${DISPLAY:-}" ] && timeout 20 xdpyinfo >/dev/null 2>&1; then
   wine_gui_start "$BUILD"
 else
   wine_env_start "$BUILD"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# run.sh runs a batch run of vorn.exe as the tests run, over the tests'
+# prefix, also where $DISPLAY names a display that opens: a crash there
+# ends the run at once with Wine's backtrace, where the GUI's prefix would
+# show Wine's crash dialog and wait for a click. run.sh runs from a scratch
+# clone (scratch-clone.sh) whose vorn.exe is the crash probe of
+# cmake/tests (it writes through a null pointer). Its Wine is the tests'
+# prefix that the check's environment names (test.sh's ctest runs the
+# check in it, on its display), joined through links as
+# test-restart-check.sh does.
+#   run-batch-check.sh SOURCE-FOLDER BUILD-ROOT CRASH-PROBE
+set -euo pipefail
+if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX" ] || [ ! -f "$WINEPREFIX.display" ] ||
+  ! timeout 20 xdpyinfo >/dev/null 2>&1; then
+  echo "skipped: no running tests' Wine prefix and display in the environment (test.sh runs it in one)"
+  exit 77
+fi
+root="$1"
+. "$(dirname "$0")/scratch-clone.sh"
+scratch_clone "$root" "$2" run-batch <<CMAKE
+add_custom_target(vorn_demo COMMAND \${CMAKE_COMMAND} -E copy $3 \${CMAKE_BINARY_DIR}/bin/vorn.exe)
+CMAKE
+mkdir -p "$scratch/build/x86_64"
+for file in "" .lock .setup.lock .display; do
+  ln -s "$WINEPREFIX$file" "$scratch/build/x86_64/wineprefix$file"
+done
+printf 'Print 1\n' >"$scratch/script.vorn"
+
+start=$SECONDS
+status=0
+(cd "$scratch" && VORN_BUILD_ROOT="$scratch/build" timeout -k 5 90 \
+  bash "$scratch/src/scripts/run.sh" vorn.exe --batch script.vorn) >"$scratch/out.txt" 2>&1 </dev/null ||
+  status=$?
+took=$((SECONDS - start))
+failed=""
+if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+  failed="the crashed batch run was still there after $took s"
+elif [ -e "$scratch/build/x86_64/wineprefix-gui" ]; then
+  failed="the batch run used the GUI's prefix"
+elif ! grep -q "^Backtrace:" "$scratch/out.txt"; then
+  failed="its output holds no backtrace"
+fi
+if [ -n "$failed" ]; then
+  echo "FAILED: $failed (status $status)"
+  sed 's/^/    /' "$scratch/out.txt" | head -n 40
+  exit 1
+fi
+# Its status is Wine's: a program that its debugger ended has ended with
+# status 0 as well as with the exception's.
+echo "ok: the crashed batch run ended after $took s (status $status), with its backtrace"
