@@ -862,9 +862,10 @@ bool isFogMode(double number) {
     return isOneOf(number, {GL_LINEAR, GL_EXP, GL_EXP2});
 }
 
-bool isCapability(double number) {
-    return isInRun(number, GL_CLIP_PLANE0, 6) || isInRun(number, GL_LIGHT0, 8) ||
-           isInRun(number, GL_MAP1_COLOR_4, 9) || isInRun(number, GL_MAP2_COLOR_4, 9) ||
+bool isCapability(double number, int32_t clipPlanes) {
+    return isInRun(number, GL_CLIP_PLANE0, clipPlanes < 6 ? 6 : clipPlanes) ||
+           isInRun(number, GL_LIGHT0, 8) || isInRun(number, GL_MAP1_COLOR_4, 9) ||
+           isInRun(number, GL_MAP2_COLOR_4, 9) ||
            isOneOf(number, {GL_ALPHA_TEST,
                             GL_AUTO_NORMAL,
                             GL_BLEND,

@@ -40,7 +40,9 @@ bool isTextureMagFilter(double number);  // GL_TEXTURE_MAG_FILTER
 bool isTextureMinFilter(double number);  // GL_TEXTURE_MIN_FILTER
 bool isTextureGenMode(double number);    // GL_TEXTURE_GEN_MODE, or 0 for none
 bool isFogMode(double number);           // GL_FOG_MODE
-bool isCapability(double number);        // glEnable, glDisable
+// glEnable and glDisable's capabilities, with the clip planes of a GL
+// that has clipPlanes of them (six at least).
+bool isCapability(double number, int32_t clipPlanes);
 bool isHintTarget(double number);
 bool isHintMode(double number);
 bool isShadeModel(double number);

@@ -163,6 +163,11 @@ void attributeDefaults(int32_t kind, double* values) {
         values[i] = kAttributes[kind].defaults[i];
 }
 
+int32_t attributeRefusedValue(int32_t kind, const double* values) {
+    if (kind == ATTR_POINT_SIZE || kind == ATTR_LINE_WIDTH) return isGLWidth(values[0]) ? -1 : 0;
+    return -1;
+}
+
 attribute::attribute(const attribute& source)
     : namedObject(), valueCount(source.valueCount), kind(source.kind) {
     std::memcpy(name, source.name, sizeof name);
@@ -206,12 +211,16 @@ int attribute::setValues(const double* newValues, int32_t count) {
         if (!copy) return ERR_NOMEM;
         std::memcpy(copy, newValues, sizeof(double) * count);
     }
-    // A size or width of 0 (or one that GL's single precision holds as 0)
-    // is passed over, as GL would refuse it at every draw: the attribute
-    // keeps its own, a new one the kind's default.
-    if ((kind == ATTR_POINT_SIZE || kind == ATTR_LINE_WIDTH) && !isGLWidth(copy[0])) {
-        notePassedOver(kAttributes[kind].kindName, copy[0]);
-        copy[0] = values && valueCount > 0 ? values[0] : kAttributes[kind].defaults[0];
+    // A value GL would refuse at every draw changes nothing, as GL's
+    // refusal of the call would: the attribute keeps its own values; a new
+    // one takes them as given and the drawing passes it over.
+    const int32_t refused = attributeRefusedValue(kind, copy);
+    if (refused >= 0) {
+        notePassedOver(kAttributes[kind].kindName, copy[refused]);
+        if (values && valueCount > 0) {
+            delete[] copy;
+            return 0;
+        }
     }
     delete[] values;
     values = copy;

@@ -34,6 +34,12 @@ int attributeKindName(int32_t kind, char* buffer);
 int32_t attributeValueCount(int32_t kind);
 // The kind's default values into values (as many as the kind holds).
 void attributeDefaults(int32_t kind, double* values);
+// The first of an attribute's values (as many as the kind holds) that GL
+// does not take where the drawing passes it though the kind's check lets it
+// pass (a size or width of 0, or one that GL's single precision holds as
+// 0), or -1 when GL takes them all. A new attribute keeps such a value as
+// given, so that its line reads back, and no drawing issues it.
+int32_t attributeRefusedValue(int32_t kind, const double* values);
 
 class attributeList;
 

@@ -52,10 +52,14 @@ void issueProjection(const displayListData* entry) {
     }
 }
 
+// Whether the list holds an operation of the kind that the drawing issues
+// (one passed over counts for nothing).
 bool hasOperation(const linkedList& list, int32_t code) {
     for (listNode* node = list.head()->next; node; node = node->next) {
         const displayListData* entry = entryOf(node);
-        if (entry && entry->entryKind == ENTRY_OPERATION && entry->opCode == code) return true;
+        if (entry && entry->entryKind == ENTRY_OPERATION && entry->opCode == code &&
+            !isPassedOver(entry))
+            return true;
     }
     return false;
 }
@@ -139,7 +143,7 @@ void displayList::getProjectionBox(boxLimits& limits) const {
     if (projectionCount <= 0) return;
     for (listNode* node = list.head()->next; node; node = node->next) {
         const displayListData* entry = entryOf(node);
-        if (!isProjection(entry)) continue;
+        if (!isAppliedProjection(entry)) continue;
         auto v = [entry](int32_t i) { return entry->valueAt(i); };
         if (entry->opCode == OP_PERSPECTIVE) {
             limits.setPerspective(v(0), v(1), v(2), v(3));
@@ -155,16 +159,22 @@ void displayList::getProjectionBox(boxLimits& limits) const {
     }
 }
 
+// Projections passed over are not applied: a list whose projections are
+// all passed over is drawn in the window's own box, as without them.
 int displayList::applyProjections() {
     if (projectionCount <= 0) return 0;
+    int applied = 0;
     for (listNode* node = list.head()->next; node; node = node->next)
-        if (isProjection(entryOf(node))) issueProjection(entryOf(node));
-    return 1;
+        if (isAppliedProjection(entryOf(node))) {
+            issueProjection(entryOf(node));
+            applied = 1;
+        }
+    return applied;
 }
 
 int displayList::applyFirstProjection() {
     for (listNode* node = list.head()->next; node; node = node->next)
-        if (isProjection(entryOf(node))) {
+        if (isAppliedProjection(entryOf(node))) {
             issueProjection(entryOf(node));
             return 1;
         }

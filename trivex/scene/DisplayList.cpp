@@ -16,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -135,9 +136,21 @@ int32_t operationValueCount(int32_t code) {
     return kOperations[code].valueCount;
 }
 
-void operationDefaults(int32_t code, double* values) {
-    for (int32_t i = 0; i < operationValueCount(code); ++i)
-        values[i] = kOperations[code].defaults[i];
+namespace {
+
+// The clip planes of the GL that drew last (GL_MAX_CLIP_PLANES); every GL
+// has six at least.
+constexpr int32_t kLeastClipPlanes = 6;
+constexpr double kPi = 3.14159265358979323846;
+int32_t runningClipPlanes = kLeastClipPlanes;
+
+}  // namespace
+
+void readRunningGLLimits() {
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    // Without a context GL answers nothing: the count stays as it was.
+    if (planes >= kLeastClipPlanes) runningClipPlanes = planes;
 }
 
 int32_t operationRefusedValue(int32_t code, const double* values) {
@@ -147,7 +160,7 @@ int32_t operationRefusedValue(int32_t code, const double* values) {
     switch (code) {
         case OP_MATRIX_MODE: return first(isMatrixMode(arg(0)));
         case OP_ENABLE:
-        case OP_DISABLE: return first(isCapability(arg(0)));
+        case OP_DISABLE: return first(isCapability(arg(0), runningClipPlanes));
         case OP_CLEAR: return first(isClearMask(arg(0)));
         case OP_COLOR_MATERIAL:
             if (!isMaterialFace(arg(0))) return 0;
@@ -176,8 +189,24 @@ int32_t operationRefusedValue(int32_t code, const double* values) {
             for (int32_t i = 0; i < 6; i += 2)
                 if (values[i] == values[i + 1]) return i + 1;
             return -1;
+        // GLU makes no perspective of a field of view whose half-angle has
+        // no sine, an aspect of 0, or near and far planes that meet: it
+        // leaves the matrix as it was.
+        case OP_PERSPECTIVE:
+            if (std::sin(values[0] / 2 * kPi / 180) == 0) return 0;
+            if (values[1] == 0) return 1;
+            return values[2] == values[3] ? 3 : -1;
         default: return -1;
     }
+}
+
+bool isPassedOver(const displayListData* entry) {
+    if (!entry || entry->entryKind != ENTRY_OPERATION) return false;
+    const int32_t count = operationValueCount(entry->opCode);
+    if (count <= 0) return false;
+    double values[9] = {};
+    for (int32_t i = 0; i < count; ++i) values[i] = entry->valueAt(i);
+    return operationRefusedValue(entry->opCode, values) >= 0;
 }
 
 displayListData::~displayListData() {

@@ -64,13 +64,18 @@ int operationKindName(int32_t code, char* buffer);
 // The number of values of an operation kind (0 for none; the matrix
 // operations hold an object instead).
 int32_t operationValueCount(int32_t code);
-// The values of a new entry of the kind, operationValueCount of them.
-void operationDefaults(int32_t code, double* values);
 // The first of an operation's values (operationValueCount of them) that GL
 // does not take where the drawing passes it (a capability, mode, target or
-// buffer mask that names none of GL's, a size or plane out of GL's range),
-// or -1 when GL takes them all.
+// buffer mask that names none of GL's, a size or plane out of GL's range, a
+// perspective that GLU leaves undone), or -1 when GL takes them all. An
+// entry with such a value stays in its list and is written as it was given,
+// but no drawing issues it: the picture and the view box are those of the
+// list without it.
 int32_t operationRefusedValue(int32_t code, const double* values);
+// Asks the GL of the current context how many clip planes it has (six at
+// least), for operationRefusedValue's capabilities; called where a context
+// is current (a new window, every play).
+void readRunningGLLimits();
 
 // One entry of a display list.
 class displayListData : public namedObject {
@@ -112,6 +117,15 @@ inline bool isProjection(const displayListData* entry) {
     return entry && entry->entryKind == ENTRY_OPERATION &&
            (entry->opCode == OP_FRUSTUM || entry->opCode == OP_PERSPECTIVE ||
             entry->opCode == OP_ORTHO);
+}
+
+// An operation entry whose values GL does not take (operationRefusedValue);
+// false for every other entry.
+bool isPassedOver(const displayListData* entry);
+
+// A projection entry that the drawing applies: one not passed over.
+inline bool isAppliedProjection(const displayListData* entry) {
+    return isProjection(entry) && !isPassedOver(entry);
 }
 
 class displayList final : public attributeApplier {

@@ -66,6 +66,8 @@ int displayList::play(int32_t picking, drawContext* context) {
     // The drawing pass has set the depth test and more since an export's
     // recording began.
     recordDrawState();
+    // The capabilities the entries may enable are this GL's.
+    readRunningGLLimits();
     if (showAxisCue) drawAxisCue();
     if (context) context->scaling = &scaling;
     int result = 0;
@@ -143,7 +145,9 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
 }
 
 int displayList::applyOperation(displayListData* entry, int32_t) {
-    if (!entry) return 0;
+    // An entry with a value GL does not take is passed over, as GL would
+    // refuse its call: the entries around it draw as they would without it.
+    if (!entry || isPassedOver(entry)) return 0;
     auto v = [entry](int32_t i) { return entry->valueAt(i); };
     switch (entry->opCode) {
         case OP_TRANSLATE: glTranslated(v(0), v(1), v(2)); break;
@@ -234,6 +238,11 @@ int displayList::applyAttribute(const char* attributeName, itemObject* object, i
     const attribute* a = attributes ? attributes->findByName(attributeName) : nullptr;
     if (!a) return ERR_BAD_ATTRIBUTE_NAME;
     auto v = [a](int32_t i) { return attributeValue(a, i); };
+    // An attribute with a value GL does not take is passed over, as GL
+    // would refuse its call.
+    if (a->valueCount >= attributeValueCount(a->kind) &&
+        attributeRefusedValue(a->kind, a->values) >= 0)
+        return 0;
     switch (a->kind) {
         case ATTR_COLOR: safeColor4d(v(0), v(1), v(2), v(3)); break;
         case ATTR_AMBIENT: materialColor(a, GL_AMBIENT); break;

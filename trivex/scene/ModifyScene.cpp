@@ -232,23 +232,18 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
     for (double v : values)
         if (!std::isfinite(v)) return ERR_BAD_PARAMETER;
     // Values that GL does not take (a mode, capability, target or buffer
-    // mask that is none of GL's, a size or plane out of its range) are
-    // passed over, as every draw would refuse them: the entry this one
-    // replaces keeps its own values, a new one is made with its kind's.
+    // mask that is none of GL's, a size or plane out of its range) change
+    // nothing, as GL's refusal of the call would: an entry this one would
+    // replace stays as it is; a new entry is made with the values as given,
+    // so that its line and the positions of the lines after it read back,
+    // and every drawing passes it over.
     const int32_t refused =
         valueCount == operationValueCount(code) ? operationRefusedValue(code, values.data()) : -1;
     if (refused >= 0) {
         char kindName[NAME_BUFFER_SIZE] = "";
         operationKindName(code, kindName);
         notePassedOver(kindName, values[static_cast<size_t>(refused)]);
-        displayListData* replaced = nullptr;
-        if (!insert && position >= 0) display->getEntry(position, &replaced);
-        if (replaced && replaced->entryKind == ENTRY_OPERATION && replaced->opCode == code &&
-            replaced->paramCount == valueCount)
-            for (int32_t i = 0; i < valueCount; ++i)
-                values[static_cast<size_t>(i)] = replaced->valueAt(i);
-        else
-            operationDefaults(code, values.data());
+        if (!insert && position >= 0 && position < display->count()) return 0;
     }
     return write(values.data(), valueCount, nullptr);
 }

@@ -91,12 +91,12 @@ const setting kSettings[] = {
      "ModifyTrivex light=lamp quadraticAttenuation=-0.001", " quadraticAttenuation=0.25}",
      "quadraticAttenuation -0.001"},
     // Attributes: a width or size that GL's single precision holds as 0
-    // too; a new attribute keeps its kind's default.
+    // too; a new attribute keeps it as given, and no draw issues it.
     {"AppendToTrivex/D attribute lineWidth=2, name=lw", "ModifyTrivex modifyAttribute={lw,0}",
      "lineWidth=2, name=lw", "lineWidth 0"},
     {"AppendToTrivex/D attribute pointSize=3, name=ps", "ModifyTrivex modifyAttribute={ps,1e-300}",
      "pointSize=3, name=ps", "pointSize 1e-300"},
-    {nullptr, "AppendToTrivex/D attribute lineWidth=0, name=lwNew", "lineWidth=1, name=lwNew",
+    {nullptr, "AppendToTrivex/D attribute lineWidth=0, name=lwNew", "lineWidth=0, name=lwNew",
      "lineWidth 0"},
     // Objects' widths and sizes: 0, or a width that single precision holds
     // as 0. A surface's or an isosurface's 0 draws no lines and no points
@@ -127,14 +127,14 @@ const setting kSettings[] = {
      "ModifyTrivex modifyObject=ball property={colorMaterialFront,16}", "{colorMaterialFront,4609}",
      "colorMaterialFront 16"},
     // Operations: the entry of that name keeps its values, a new entry
-    // takes its kind's.
+    // keeps the values as given, and no draw issues it.
     {"ModifyTrivex opName=mm, operation=matrixMode, data=GL_PROJECTION",
      "ModifyTrivex opName=mm, operation=matrixMode, data=7",
      "opName=mm, operation=matrixMode, data=5889", "matrixMode 7"},
     {"ModifyTrivex opName=mmBack, operation=matrixMode, data=GL_MODELVIEW", nullptr,
      "opName=mmBack, operation=matrixMode, data=5888", nullptr},
     {nullptr, "ModifyTrivex opName=bad, operation=matrixMode, data=7",
-     "opName=bad, operation=matrixMode, data=5888", "matrixMode 7"},
+     "opName=bad, operation=matrixMode, data=7", "matrixMode 7"},
     {"ModifyTrivex opName=on, operation=enable, data=GL_NORMALIZE",
      "ModifyTrivex opName=on, operation=enable, data=7", "opName=on, operation=enable, data=2977",
      "enable 7"},
@@ -176,7 +176,7 @@ const setting kSettings[] = {
      "ModifyTrivex opName=cone, operation=frustum, data={-1,1,-1,1,0,30}",
      "opName=cone, operation=frustum, data={-1,1,-1,1,1,30}", "frustum 0"},
     {nullptr, "ModifyTrivex opName=flatBox, operation=ortho, data={-2,2,1,1,-2,2}",
-     "opName=flatBox, operation=ortho, data={-2,2,-2,2,-2,2}", "ortho 1"},
+     "opName=flatBox, operation=ortho, data={-2,2,1,1,-2,2}", "ortho 1"},
 };
 
 class GLFieldsTest : public TrivexTest {};

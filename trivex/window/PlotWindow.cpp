@@ -119,6 +119,8 @@ int plotWindow::initialise(int32_t mode, int32_t showInfo) {
         if (int err = lightClasses.registerClasses()) return err;
 
     makeCurrent();
+    // The commands check the capabilities they are given against this GL.
+    readRunningGLLimits();
     glClearColor(1, 1, 1, 1);
     if (surface) {
         // The surface's one colour buffer is what the window shows.
