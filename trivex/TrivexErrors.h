@@ -80,7 +80,13 @@ enum ErrorCode : int {
     // A value that must be a text (a string in quotes, or a string
     // expression) where none could be read.
     ERR_TEXT_EXPECTED = TRIVEX_ERR_BASE + 77,
-    TRIVEX_ERR_LAST = ERR_TEXT_EXPECTED,
+    // A quadric attribute played where no sphere, cylinder or disk follows
+    // it in the display list (and its object, if any, has no quadric).
+    ERR_NO_QUADRIC = TRIVEX_ERR_BASE + 78,
+    // An attribute of the scene named for removal from an object whose set
+    // does not hold it.
+    ERR_ATTRIBUTE_NOT_IN_SET = TRIVEX_ERR_BASE + 79,
+    TRIVEX_ERR_LAST = ERR_ATTRIBUTE_NOT_IN_SET,
 };
 
 // Vorn's codes that Trivex returns itself.

@@ -269,7 +269,7 @@ int displayList::applyAttribute(const char* attributeName, itemObject* object, i
                 itemObject* shown = shownObject(static_cast<displayListData*>(node->payload));
                 if (shown && (shown->kind & kQuadricKinds)) quadric = objectQuadric(*shown);
             }
-            if (!quadric) return ERR_UNKNOWN_OBJECT;
+            if (!quadric) return ERR_NO_QUADRIC;
             const GLenum value = enumValue(a, 0);
             if (a->kind == ATTR_QUADRIC_DRAW_STYLE)
                 quadric->setDrawStyle(value);

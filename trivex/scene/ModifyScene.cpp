@@ -133,9 +133,13 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_SETOBJECTATTRIBUTE:
         case MOD_REMOVEOBJECTATTRIBUTE: {
             if (int err = parseNamePair(name, second)) return err;
-            const int err = keyword == MOD_SETOBJECTATTRIBUTE
-                                ? objects->addObjectAttribute(name, second)
-                                : objects->removeObjectAttribute(name, second);
+            int err = keyword == MOD_SETOBJECTATTRIBUTE
+                          ? objects->addObjectAttribute(name, second)
+                          : objects->removeObjectAttribute(name, second);
+            // An attribute the scene holds that is not in the object's set:
+            // the set is what is wrong, not the name.
+            if (err == ERR_UNKNOWN_ATTRIBUTE && attributes && attributes->findByName(second))
+                err = ERR_ATTRIBUTE_NOT_IN_SET;
             if (err) return err;
             display->discardCompiledObject(name);
             invalidate(0);

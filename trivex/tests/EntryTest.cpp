@@ -76,7 +76,7 @@ TEST_F(EntryTest, ResourcesAreByteExact) {
 }
 
 TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
-    EXPECT_EQ(module->resources().errorTexts.size(), 77u);
+    EXPECT_EQ(module->resources().errorTexts.size(), 79u);
     const struct {
         int code;
         const char* text;
@@ -94,6 +94,8 @@ TEST_F(EntryTest, ErrorTextsKeepTheirNumbers) {
          "The picture cannot be made at the window's size times its output resolution "
          "factor."},
         {10077, "Expected a text in quotes (or a string expression)."},
+        {10078, "A quadric attribute has no sphere, cylinder or disk after it to apply to."},
+        {10079, "The object's set of attributes does not hold an attribute by that name."},
     };
     for (const auto& c : cases) EXPECT_EQ(module->errorText(c.code), c.text) << c.code;
 }

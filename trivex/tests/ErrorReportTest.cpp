@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,58 @@ TEST_F(ErrorReportTest, MissingValuesSayWhatIsMissing) {
     EXPECT_NE(macroOf(windowNamed("Plot")).find("userString={k1,\"abc\"}"), std::string::npos);
     // The user menu is the plug-in's, beyond this window: the item goes.
     runOk("TrivexMenu deleteItem=m1");
+}
+
+// Each error names what is wrong: a bitmap whose scene stops at a quadric
+// attribute with no sphere, cylinder or disk after it says so (the picture's
+// size is not at fault, and no line says it is), and an attribute the scene
+// holds but the object's set does not is named as missing from that set.
+TEST_F(ErrorReportTest, ErrorsNameWhatIsWrong) {
+    constexpr int kNoQuadric = 10078;
+    constexpr int kNotInSet = 10079;
+    constexpr int kUnknownAttribute = 10035;
+    runOk("AppendToTrivex/D sphere={0.5,12,8},name=ball");
+    runOk("AppendToTrivex attribute=color={1,0,0,1},name=red");
+    runOk("AppendToTrivex attribute=color={0,1,0,1},name=green");
+    runOk("ModifyTrivex setObjectAttribute={ball,green}");
+    const std::string bmp = vorn::executableFolder() + "trivex-no-quadric.bmp";
+    DeleteFileA(bmp.c_str());
+    EXPECT_EQ(run("ExportTrivex AS=" + quoted(bmp)), 0) << vorn::history();
+    int w = 0, h = 0;
+    const std::vector<unsigned char> written = bitmapFilePixels(bmp, w, h);
+    ASSERT_GT(w, 0);
+    // The attribute after the sphere: nothing it can apply to follows it.
+    runOk("AppendToTrivex/D attribute quadricDrawStyle=100011, name=wire");
+    runOk("AppendToTrivex/D box={0.2,0.2,0.2},name=cube");
+    const struct {
+        const char* command;
+        int result;
+        const char* text;
+    } cases[] = {
+        {"ExportTrivex AS=\"BMP\"", kNoQuadric,
+         "A quadric attribute has no sphere, cylinder or disk after it to apply to."},
+        {"ModifyTrivex removeObjectAttribute={ball,red}", kNotInSet,
+         "The object's set of attributes does not hold an attribute by that name."},
+        {"ModifyTrivex removeObjectAttribute={ball,nothing}", kUnknownAttribute,
+         "I do not know an attribute by that name."},
+        {"ModifyTrivex removeObjectAttribute={ball,green}", 0, nullptr},
+        {"ModifyTrivex removeObjectAttribute={ball,green}", kNotInSet, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string command = c.command;
+        const size_t file = command.find("\"BMP\"");
+        if (file != std::string::npos) command.replace(file, 5, quoted(bmp));
+        vorn::clearHistory();
+        EXPECT_EQ(run(command), c.result) << command << "\n" << vorn::history();
+        if (c.text) EXPECT_EQ(vorn::commandErrorText(c.result), c.text) << command;
+        EXPECT_EQ(vorn::history().find("cannot make a picture"), std::string::npos)
+            << vorn::history();
+    }
+    // The refused bitmap left the file as it was; the picture's size stays
+    // usable.
+    EXPECT_EQ(bitmapFilePixels(bmp, w, h), written);
+    runOk("RemoveFromTrivex displayItem=wire");
+    EXPECT_EQ(run("ExportTrivex AS=" + quoted(bmp)), 0) << vorn::history();
 }
 
 }  // namespace

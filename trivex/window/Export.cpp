@@ -407,7 +407,11 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
     BITMAPINFOHEADER canvasHeader = h;
     canvasHeader.biBitCount = kCanvasBits;
     canvasHeader.biSizeImage = 0;
+    // A failure of the capture itself (result), or of the scene's drawing
+    // into it (drawn: the play stopped at an entry), which has its own code
+    // and is no fault of the picture's size.
     int result = 0;
+    int drawn = 0;
     SetLastError(0);
     HDC memory = CreateCompatibleDC(nullptr);
     if (!memory) {
@@ -445,7 +449,7 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
             renderingContext = captureContext;
             deviceContext = memory;
             compileNeeded = 1;
-            result = redraw();
+            drawn = redraw();
             // The lists compiled for the bitmap go with its context.
             makeCurrent();
             glFinish();
@@ -483,6 +487,10 @@ int plotWindow::captureOffscreen(HBITMAP* bitmap, BITMAPINFOHEADER* header, void
         reportCaptureNotMade(windowWidth, windowHeight, outputResFactor);
         refusedResFactor = outputResFactor;
         return result;
+    }
+    if (drawn != 0) {
+        DeleteObject(made);
+        return drawn;
     }
     madeResFactor = outputResFactor;
     *bitmap = made;

@@ -798,7 +798,7 @@ TEST_F(DrawTest, FailingEntriesEndThePlay) {
              attribute(s, "style", kQuadricDrawStyle, {100012});
              entry(s, "style", 0, kAttributeEntry);
          },
-         10034, 0},
+         10078, 0},
         {"quadric attribute before a sphere",
          [&](void* s) {
              attribute(s, "style", kQuadricDrawStyle, {100012});
