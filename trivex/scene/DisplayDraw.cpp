@@ -64,6 +64,19 @@ bool hasOperation(const linkedList& list, int32_t code) {
     return false;
 }
 
+// The kinds and values of the applied projections, in list order.
+std::vector<double> appliedProjections(const linkedList& list) {
+    std::vector<double> found;
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        const displayListData* entry = entryOf(node);
+        if (!isAppliedProjection(entry)) continue;
+        found.push_back(entry->opCode);
+        for (int32_t i = 0; i < operationValueCount(entry->opCode); ++i)
+            found.push_back(entry->valueAt(i));
+    }
+    return found;
+}
+
 bool showsKind(const displayList& display, int32_t kindMask) {
     bool found = false;
     display.forEachShownObject([&](itemObject* object, int32_t) {
@@ -115,6 +128,7 @@ int displayList::objectBounds(const char* name, boxLimits& view, boxLimits& data
 }
 
 int displayList::computeViewBox(boxLimits& view, boxLimits& data) {
+    viewBoxProjections = appliedProjections(list);
     if (count() == 0) {
         const double box[6] = {-2, 2, 2, -2, -2, 2};  // left, right, top, bottom, near, far
         for (int i = 0; i < 6; ++i) view.viewBox[i] = box[i];
@@ -124,6 +138,10 @@ int displayList::computeViewBox(boxLimits& view, boxLimits& data) {
         [&](itemObject* object, int32_t) { objectBounds(object->name, view, data); });
     if (projectionCount > 0) getProjectionBox(view);
     return 0;
+}
+
+bool displayList::projectionsMovedSinceViewBox() const {
+    return appliedProjections(list) != viewBoxProjections;
 }
 
 int displayList::getLightBounds(boxLimits& limits, bool withProjections) {

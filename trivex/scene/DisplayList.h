@@ -11,6 +11,7 @@
 #include "SceneScaling.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace trivex {
 
@@ -205,6 +206,10 @@ public:
     itemObject* findObjectOfKind(int32_t start, int32_t kindMask, int* code) const;
     int objectBounds(const char* name, boxLimits& view, boxLimits& data) const;
     int computeViewBox(boxLimits& view, boxLimits& data);
+    // Whether the applied projection entries (their kinds and values) are
+    // no longer those the last computeViewBox took: the view box is then
+    // computed anew, so that it follows the projections the list holds now.
+    bool projectionsMovedSinceViewBox() const;
     // The bounds of the shown lights, widened by the projection entries'
     // box unless withProjections is false.
     int getLightBounds(boxLimits& limits, bool withProjections = true);
@@ -289,6 +294,8 @@ private:
     int32_t boxClipOn = 0;
     trivexBase* ownerScene = nullptr;
     int32_t projectionCount = 0;
+    // The applied projections that the last computeViewBox took.
+    std::vector<double> viewBoxProjections;
     int32_t showAxisCue = 0;
     // Copied from the window before each play; the lights take it.
     int32_t lightsMode = 0;

@@ -288,7 +288,9 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     check("GL_DEPTH_TEST", true);
 
     glColor4d(0, 0, 0, 1);
-    if (autoScaling && autoscaleNeeded) {
+    // The view box holds the box of the projections the list holds now:
+    // one replaced, removed or cleared since leaves none behind.
+    if ((autoScaling && autoscaleNeeded) || display->projectionsMovedSinceViewBox()) {
         computeViewBox();
         applyZoom();
     }
