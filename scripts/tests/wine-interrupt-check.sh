@@ -41,16 +41,10 @@ echo "the display and the wineserver stayed"
 PROBE
 build="$scratch/build"
 prefix="$build/x86_64/wineprefix"
-cleanup() {
-  local pid=""
-  read -r _ pid _ 2>/dev/null <"$prefix.display" || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -p "$prefix"
-printf 'WINE REGISTRY Version 2\n' >"$prefix/system.reg"
+. "$(dirname "$0")/scratch-prefix.sh"
+trap 'scratch_prefix_stop "$prefix"; rm -rf "$scratch"' EXIT
+scratch_prefix "$prefix"
+# The settings that test.sh's runs would otherwise write with Wine.
 printf '"Managed"="N"\n"ShowCrashDialog"=dword:00000000\n' >"$prefix/user.reg"
 
 # until SECONDS CONDITION...: waits, at most SECONDS, until CONDITION holds.

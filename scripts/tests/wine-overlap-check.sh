@@ -48,17 +48,14 @@ fi
 root="$1"
 scratch="$(mktemp -d /tmp/vorn-wine-overlap.XXXXXX)"
 prefix="$scratch/prefix"
+. "$(dirname "$0")/scratch-prefix.sh"
 cleanup() {
-  local pid=""
-  read -r _ pid _ 2>/dev/null <"$prefix.display" || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  scratch_prefix_stop "$prefix"
   wait 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-mkdir -p "$prefix"
-printf 'WINE REGISTRY Version 2\n' >"$prefix/system.reg"
+scratch_prefix "$prefix"
 
 for i in 1 2 3; do
   rm -f "$scratch/ending"
