@@ -186,13 +186,6 @@ protected:
     }
 
     void closeScene() { ASSERT_EQ(closeWindow(windowNamed("P"), 1), 0); }
-
-    // Pixels that differ from the colour of the first pixel: what is drawn.
-    static size_t drawnBytes(const std::vector<unsigned char>& rgb) {
-        size_t drawn = 0;
-        for (size_t i = 3; i < rgb.size(); ++i) drawn += rgb[i] != rgb[i % 3];
-        return drawn;
-    }
 };
 
 TEST_F(PassedOverTest, ARefusedValueDrawsAsWithoutItsLine) {
@@ -216,6 +209,9 @@ TEST_F(PassedOverTest, ARefusedValueDrawsAsWithoutItsLine) {
         // Its line is written as given and rebuilds the same window.
         const std::string macro = windowMacro("P");
         const std::string path = saveWindowMacros("passed-over.vorn", {"P"});
+        // Each object drawn directly, as the page draws it, too.
+        runOk("ModifyTrivex listMode=0");
+        EXPECT_EQ(differingBytes(frame(), without), 0u);
         freshHost();
         ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
         EXPECT_EQ(windowMacro("P"), macro);

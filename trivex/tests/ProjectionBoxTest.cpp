@@ -68,13 +68,6 @@ protected:
         EXPECT_EQ(closeWindow(windowNamed("B"), 1), 0);
         return pixels;
     }
-
-    // Pixels that differ from the colour of the first pixel: what is drawn.
-    static size_t drawnBytes(const std::vector<unsigned char>& rgb) {
-        size_t drawn = 0;
-        for (size_t i = 3; i < rgb.size(); ++i) drawn += rgb[i] != rgb[i % 3];
-        return drawn;
-    }
 };
 
 TEST_F(ProjectionBoxTest, AProjectionGoneLeavesNoViewBox) {

@@ -153,6 +153,14 @@ protected:
         return differing;
     }
 
+    // How many bytes of an RGB picture differ from the colour of its first
+    // pixel (the background): what is drawn on it.
+    static size_t drawnBytes(const std::vector<unsigned char>& rgb) {
+        size_t drawn = 0;
+        for (size_t i = 3; i < rgb.size(); ++i) drawn += rgb[i] != rgb[i % 3];
+        return drawn;
+    }
+
     // The current plot window's frame as it last drew it, through the
     // image wave of ExportTrivex (the window's own pixels, on every
     // platform): RGB triples, rows from the bottom; its size in width and
