@@ -91,8 +91,10 @@ BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 # listed without the build's lock, which another build of the tree may
 # hold for an hour.
 configured() {
+  local trees
+  trees="$(cd "$BUILD/.." && pwd)"
   [ -f "$BUILD/build.ninja" ] && [ -f "$BUILD/CTestTestfile.cmake" ] &&
-    [ -z "$(find "$ROOT" \( -path "$ROOT/.git" -o -path "${VORN_BUILD_ROOT:-$ROOT/build}" \) -prune \
+    [ -z "$(find "$ROOT" \( -path "$ROOT/.git" -o -path "$ROOT/build" -o -path "$trees" \) -prune \
       -o \( -name CMakeLists.txt -o -name '*.cmake' \) -newer "$BUILD/build.ninja" -print -quit)" ]
 }
 if (($#)); then
