@@ -50,6 +50,8 @@ done < <(ctest --help | awk '/^  -/ {
 option_kind() {
   if [ -n "$1" ]; then echo "${ctest_option[$1]:-}"; fi
 }
+# A help text read wrongly (not naming -R with its value) checks nothing.
+[ "$(option_kind -R)" = value ] || ctest_option=()
 after_option=0
 # The arguments without ctest's verbose options, which would add lines of
 # their own to the list of the selected tests.
@@ -60,7 +62,8 @@ for ((i = 1; i <= $#; i++)); do
     -V | -VV | --verbose | --extra-verbose | --debug) ;;
     *) selection+=("$arg") ;;
   esac
-  kind="$(option_kind "${arg%%=*}")"
+  kind=flag
+  if ((${#ctest_option[@]})); then kind="$(option_kind "${arg%%=*}")"; fi
   # A short option may hold its value (-j8).
   if [ -z "$kind" ] && [ "$(option_kind "${arg:0:2}")" = value ]; then kind=flag; fi
   if [ "$kind" = value ] && [ "$arg" = "${arg%%=*}" ]; then
