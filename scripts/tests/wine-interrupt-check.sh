@@ -56,7 +56,11 @@ until_within() {
     sleep 0.1
   done
 }
-probing() { [ -e "$build/x86_64/probing.1" ] && [ -e "$build/x86_64/probing.2" ] && [ -e "$build/x86_64/probing.3" ]; }
+# Whether each program of the second run has begun.
+probing() {
+  local i
+  for i in 1 2 3; do [ -e "$build/x86_64/probing.$i" ] || return 1; done
+}
 # The first run as a terminal's job, the leader of its own session and
 # process group (timeout would make a process group of its own); its
 # waiting program ends at ctest's time limit in any case.
