@@ -4,8 +4,8 @@
 # every program passed, and the last run still stops both. Two test.sh runs
 # from a scratch clone (scratch-clone.sh) over a scratch prefix whose
 # registry file marks it as made (no Windows program runs): the first one,
-# in a session of its own as a terminal's job is, runs a program that waits
-# and gets SIGINT in its whole process group while the second one's
+# in a process group of its own as a terminal's job is, runs a program that
+# waits and gets SIGINT in its whole process group while the second one's
 # programs ask, until after the first run has ended, whether the display
 # answers and the prefix's wineserver still runs.
 #   wine-interrupt-check.sh SOURCE-FOLDER BUILD-ROOT
@@ -61,12 +61,15 @@ probing() {
   local i
   for i in 1 2 3; do [ -e "$build/x86_64/probing.$i" ] || return 1; done
 }
-# The first run as a terminal's job, the leader of its own session and
-# process group (timeout would make a process group of its own); its
-# waiting program ends at ctest's time limit in any case.
-VORN_BUILD_ROOT="$build" setsid bash "$scratch/src/scripts/test.sh" -R "^waits$" \
+# The first run as a terminal's job: with job control on, a process group of
+# its own, where SIGINT is not ignored as it is in a shell's background
+# commands (timeout would make a group of its own); its waiting program
+# ends at ctest's time limit in any case.
+set -m
+VORN_BUILD_ROOT="$build" bash "$scratch/src/scripts/test.sh" -R "^waits$" \
   </dev/null >"$scratch/interrupted.txt" 2>&1 &
 interrupted=$!
+set +m
 until_within 120 test -e "$build/x86_64/waiting" || true
 VORN_BUILD_ROOT="$build" timeout -k 5 150 bash "$scratch/src/scripts/test.sh" -R "^probe_" \
   </dev/null >"$scratch/other.txt" 2>&1 &
