@@ -100,8 +100,8 @@ int operationPropertyDialog(int32_t opCode, char* name, double* params, itemObje
         case OP_LOAD_MATRIX:
         case OP_MULTIPLY_MATRIX:
             return matrix ? runMatrixOpDialog(name, matrix, names) : kDialogCancelled;
-        case OP_FRUSTUM: return runOrthoDialog(name, params, "Frustum", list);
-        case OP_ORTHO: return runOrthoDialog(name, params, "Ortho", list);
+        case OP_FRUSTUM:
+        case OP_ORTHO: return runOrthoDialog(opCode, name, params, list);
         case OP_PERSPECTIVE: return runPerspectiveDialog(name, params, list);
         case OP_VIEWPORT: return runViewPortDialog(name, params, list);
         case OP_PUSH_ATTRIBUTE: return runPushAttributeDialog(name, params);

@@ -7,6 +7,7 @@
 #include "ObjectKinds.h"
 #include "ObjectList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace trivex {
@@ -53,6 +54,9 @@ struct numberField {
 };
 
 struct numbersLayout {
+    // The operation whose values the dialog edits: they pass the command's
+    // own check (operationRefusedValue) before they are stored.
+    int32_t operation;
     int templateId;
     int nameField;
     nameRule rule;
@@ -114,21 +118,36 @@ public:
         return 0;
     }
 
+    // The numbers, then the name. Numbers the command would pass over (a
+    // viewport's negative size, a projection box with two equal sides, a
+    // frustum's plane behind the eye) flag the first such field, and the
+    // dialog stays open with the entry as it was.
     int validate() override {
-        double read[kMaxValues];
-        for (int i = 0; i < layout.fieldCount; ++i) {
-            double& value = read[i];
-            value = values[layout.fields[i].index];
-            if (int bad = readDouble(layout.fields[i].id, &value)) return bad;
+        const int32_t count = std::min<int32_t>(operationValueCount(layout.operation), kMaxValues);
+        double read[kMaxValues] = {};
+        std::copy_n(values, count, read);
+        for (int i = 0; i < layout.fieldCount; ++i)
+            if (int bad = readDouble(layout.fields[i].id, &read[layout.fields[i].index]))
+                return bad;
+        if (const int bad = refusedField(operationRefusedValue(layout.operation, read))) {
+            flagInvalidItem(bad);
+            return bad;
         }
         char newName[32];
         if (int bad = readName(layout.nameField, name, names, layout.rule, newName)) return bad;
-        for (int i = 0; i < layout.fieldCount; ++i) values[layout.fields[i].index] = read[i];
+        std::copy_n(read, count, values);
         return acceptName(name, newName);
     }
 
 private:
     enum : int { BUTTON_UP = 20, BUTTON_DOWN = 21, kMaxValues = 9 };
+    // The field of a value (its index, as operationRefusedValue gives it);
+    // 0 for none.
+    int refusedField(int32_t index) const {
+        for (int i = 0; i < layout.fieldCount; ++i)
+            if (layout.fields[i].index == index) return layout.fields[i].id;
+        return 0;
+    }
     const numbersLayout& layout;
     char* name;
     double* values;
@@ -144,14 +163,25 @@ constexpr numberField kOrtho[] = {{11, 0}, {12, 1}, {13, 2}, {14, 3}, {15, 4}, {
 constexpr numberField kFour[] = {{11, 0}, {12, 1}, {13, 2}, {14, 3}};
 constexpr numberField kPlane[] = {{10, 1}, {11, 2}, {12, 3}, {13, 4}};
 
-constexpr numbersLayout kTranslateLayout{TEMPLATE_TRANSLATE, 13, nameRule::legal, kXYZ, 3};
-constexpr numbersLayout kScaleLayout{TEMPLATE_SCALE, 13, nameRule::legal, kXYZ, 3};
-constexpr numbersLayout kRotationLayout{TEMPLATE_ROTATE, 13, nameRule::legal, kRotation, 4};
-constexpr numbersLayout kLookAtLayout{TEMPLATE_LOOK_AT, 10, nameRule::listed, kLookAt, 9};
-constexpr numbersLayout kOrthoLayout{TEMPLATE_ORTHO, 10, nameRule::listed, kOrtho, 6, true};
-constexpr numbersLayout kPerspectiveLayout{TEMPLATE_PERSPECTIVE, 10, nameRule::listed, kFour, 4};
-constexpr numbersLayout kViewPortLayout{TEMPLATE_VIEWPORT, 10, nameRule::listed, kFour, 4};
-constexpr numbersLayout kClipPlaneLayout{TEMPLATE_CLIP_PLANE, 14, nameRule::legal, kPlane, 4};
+constexpr numbersLayout kTranslateLayout{
+    OP_TRANSLATE, TEMPLATE_TRANSLATE, 13, nameRule::legal, kXYZ, 3};
+constexpr numbersLayout kScaleLayout{OP_SCALE, TEMPLATE_SCALE, 13, nameRule::legal, kXYZ, 3};
+constexpr numbersLayout kRotationLayout{OP_ROTATE,       TEMPLATE_ROTATE, 13,
+                                        nameRule::legal, kRotation,       4};
+constexpr numbersLayout kLookAtLayout{OP_LOOK_AT,       TEMPLATE_LOOK_AT, 10,
+                                      nameRule::listed, kLookAt,          9};
+// One template serves the ortho and the frustum entry, which GL holds to
+// ranges of their own.
+constexpr numbersLayout kOrthoLayout{OP_ORTHO, TEMPLATE_ORTHO, 10, nameRule::listed, kOrtho, 6,
+                                     true};
+constexpr numbersLayout kFrustumLayout{OP_FRUSTUM, TEMPLATE_ORTHO, 10, nameRule::listed, kOrtho, 6,
+                                       true};
+constexpr numbersLayout kPerspectiveLayout{
+    OP_PERSPECTIVE, TEMPLATE_PERSPECTIVE, 10, nameRule::listed, kFour, 4};
+constexpr numbersLayout kViewPortLayout{
+    OP_VIEWPORT, TEMPLATE_VIEWPORT, 10, nameRule::listed, kFour, 4};
+constexpr numbersLayout kClipPlaneLayout{
+    OP_CLIP_PLANE, TEMPLATE_CLIP_PLANE, 14, nameRule::legal, kPlane, 4};
 
 int runNumbers(const numbersLayout& layout, char* name, double* values, const nameList& names = {},
                const char* title = nullptr) {
@@ -416,8 +446,10 @@ int runMatrixOpDialog(char* name, itemObject** matrix, displayList* list) {
     return runPropertyDialog<matrixOpDialog>(name, matrix, list);
 }
 
-int runOrthoDialog(char* name, double* values, const char* title, const nameList& names) {
-    return runNumbers(kOrthoLayout, name, values, names, title);
+int runOrthoDialog(int32_t operation, char* name, double* values, const nameList& names) {
+    const bool frustum = operation == OP_FRUSTUM;
+    return runNumbers(frustum ? kFrustumLayout : kOrthoLayout, name, values, names,
+                      frustum ? "Frustum" : "Ortho");
 }
 
 int runPerspectiveDialog(char* name, double* values, const nameList& names) {

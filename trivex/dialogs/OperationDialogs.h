@@ -29,8 +29,9 @@ int runLookAtDialog(char* name, double* values, const nameList& names);
 // belongs to; *matrix is the entry's object (may be null) and takes the one
 // chosen.
 int runMatrixOpDialog(char* name, itemObject** matrix, displayList* list);
-// title: "Ortho" or "Frustum".
-int runOrthoDialog(char* name, double* values, const char* title, const nameList& names);
+// operation: OP_ORTHO or OP_FRUSTUM, which also titles the dialog
+// ("Ortho" or "Frustum").
+int runOrthoDialog(int32_t operation, char* name, double* values, const nameList& names);
 int runPerspectiveDialog(char* name, double* values, const nameList& names);
 int runViewPortDialog(char* name, double* values, const nameList& names);
 int runPushAttributeDialog(char* name, double* value);

@@ -200,8 +200,7 @@ int trivexInfo::changeTarget(HWND pane, bool rename) {
         updateBits = PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES;
         updateMarkedPanes();
     }
-    finish(0);
-    return 0;
+    return owner->itemEdited(0);
 }
 
 int trivexInfo::deleteTarget(HWND pane) {

@@ -229,6 +229,19 @@ int trivexBase::editObject(itemObject* object, objectNameSpace* names) {
     return result;
 }
 
+int trivexBase::itemEdited(int answer) {
+    if (answer != 0) return answer;
+    markModified();
+    if (info) info->updateMarkedPanes();
+    // A group's scene is drawn by the window that holds it: that window
+    // compiles, measures and draws anew.
+    trivexBase* window = this;
+    while (window->parentScene) window = window->parentScene;
+    window->markModified();
+    window->recompile();
+    return 0;
+}
+
 void trivexBase::objectRenamed(const char* oldName, const char* newName) {
     if (display) display->renameEntries(oldName, newName, ENTRY_OBJECT);
     if (objects) objects->followRename(oldName, newName);

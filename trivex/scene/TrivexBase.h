@@ -123,6 +123,14 @@ public:
     // name; a name that another object of the scene holds is refused and
     // the old one kept. The dialog's answer.
     int editObject(itemObject* object, objectNameSpace* names);
+    // Where every edit of an item in its dialog ends (the plot window's
+    // context menu and double click, ModifyTrivex edit=, the info window),
+    // with the dialog's answer. After 0 the scene counts as modified and
+    // the window that draws it lets go of what it made from the items as
+    // they were (its compiled lists with their retained vertices, its view
+    // box) and draws the scene again at once. Any other answer changed
+    // nothing and is handed back.
+    int itemEdited(int answer);
     // After an object's rename: the display entries that show it and the
     // colour scales that take their colours from it follow the new name.
     void objectRenamed(const char* oldName, const char* newName);

@@ -207,6 +207,65 @@ TEST_F(PickMenuTest, ObjectsEditedFromThePlotWindowKeepTheirNames) {
     }
 }
 
+// An object confirmed in its dialog from the plot window ("Edit Object
+// Properties..." after a right click, or a double click) is drawn changed
+// at once: the window shows the picture of every object drawn directly,
+// not the object's old list. Cancelled, the picture stays.
+TEST_F(PickMenuTest, AnObjectEditedFromThePlotWindowIsDrawnChangedAtOnce) {
+    constexpr UINT kEditPicked = 105;
+    const struct {
+        bool doubleClick;
+        int button;
+    } cases[] = {{false, IDOK}, {true, IDOK}, {false, IDCANCEL}, {true, IDCANCEL}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.doubleClick ? "double click" : "context menu") +
+                     (c.button == IDOK ? ", OK" : ", Cancel"));
+        const std::string name = std::string("Drawn") + static_cast<char>('A' + n++);
+        HWND w = sceneOfSpheres(false, name);
+        ASSERT_TRUE(w);
+        // A lit scene of several objects: the light, a red box behind the
+        // spheres, and sphere a in a colour of its own set.
+        runOk("AppendToTrivex/D light=Directional,name=sun");
+        runOk("AppendToTrivex attribute=color={0.2,0.4,1,1},name=sky");
+        runOk("ModifyTrivex applyAttribute=sky, object=a");
+        runOk("AppendToTrivex/D attribute=color={1,0,0,1},name=red");
+        runOk("AppendToTrivex/D box={3,3,0.2},name=wall");
+        runOk("ModifyTrivex EULER={-60,20,-30}");
+        pump(600);
+        int width = 0, height = 0;
+        const std::vector<unsigned char> before = windowFrame(width, height);
+        ASSERT_GT(width, 0);
+        const POINT at = centreOf(w);
+        // Sphere a grows and gets more stacks.
+        vorn::scriptDialogAnswer(answer({{11, "0.9"}, {15, "40"}}, c.button));
+        if (c.doubleClick) {
+            vorn::setClock(1000 + 100 * n);
+            for (int press = 0; press < 2; ++press) {
+                SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                vorn::advanceClock(1);
+            }
+        } else {
+            ASSERT_TRUE(find(rightClick(w, at.x, at.y), "Edit Object Properties..."));
+            SendMessageA(w, WM_COMMAND, kEditPicked, 0);
+        }
+        ASSERT_EQ(vorn::seenDialogs().size(), 1u);
+        vorn::clearDialogScript();
+        const std::vector<unsigned char> edited = windowFrame(width, height);
+        // Every object drawn directly, from what it holds now.
+        runOk("ModifyTrivex listMode=0");
+        const std::vector<unsigned char> direct = windowFrame(width, height);
+        EXPECT_EQ(differingBytes(edited, direct), 0u);
+        if (c.button == IDOK) {
+            EXPECT_GT(differingBytes(before, direct), 1000u);
+        } else {
+            EXPECT_EQ(differingBytes(before, direct), 0u);
+        }
+        closeWindow(w, 1);
+    }
+}
+
 TEST_F(PickMenuTest, StopRotationIsGreyedWhileTheSceneIsStill) {
     runOk("NewTrivex/N=P");
     HWND w = windowNamed("P");

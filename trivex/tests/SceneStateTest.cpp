@@ -108,24 +108,39 @@ TEST_F(SceneStateTest, RenamingInTheEditDialogKeepsTheObjectShown) {
 
 // An object changed in its dialog through ModifyTrivex edit= is drawn
 // changed at once, as after a change by ModifyObject: the window shows the
-// picture that compiling its lists anew gives.
+// picture that compiling its lists anew gives. So is an attribute of an
+// object's own set, edited by its name or through a display entry.
 TEST_F(SceneStateTest, AnObjectChangedInItsDialogIsDrawnAtOnce) {
     runOk("Make/O/N=(30,30) hills = sin(p / 5) * cos(q / 7)");
     const struct {
         const char* label;
         std::vector<std::string> setup;
-        const char* object;
+        const char* edited;  // what edit= names: "object,NAME" and the like
         vorn::DialogAnswer change;
     } cases[] = {
         {"a sphere's stacks",
          {"AppendToTrivex/D sphere={0.5,12,8},name=ball"},
-         "ball",
+         "object,ball",
          answer({{15, "2"}})},
         {"a fog's density",
          {"AppendToTrivex/D fog=mist", "ModifyTrivex fog=mist, mode=2048, density=0.01",
           "AppendToTrivex/D surface=hills,name=land"},
-         "mist",
+         "object,mist",
          answer({{15, "4"}})},
+        {"an object's own colour",
+         {"AppendToTrivex/D light=Directional,name=sun",
+          "AppendToTrivex attribute=color={1,0,0,1},name=red",
+          "AppendToTrivex/D sphere={0.8,12,8},name=ball", "AppendToTrivex/D box={1,1,1},name=crate",
+          "ModifyTrivex applyAttribute=red, object=ball"},
+         "attribute,red",
+         answer({{11, "1"}})},
+        {"an object's own colour, through the attribute's display entry",
+         {"AppendToTrivex/D light=Directional,name=sun",
+          "AppendToTrivex/D attribute=color={0,0,1,1},name=blue",
+          "AppendToTrivex/D sphere={0.5,12,8},name=ball", "AppendToTrivex/D box={1,1,1},name=crate",
+          "ModifyTrivex applyAttribute=blue, object=crate"},
+         "displayItem,blue",
+         answer({{12, "0"}, {10, "1"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -136,7 +151,7 @@ TEST_F(SceneStateTest, AnObjectChangedInItsDialogIsDrawnAtOnce) {
         const std::vector<unsigned char> before = windowFrame(width, height);
         ASSERT_GT(width, 0);
         vorn::scriptDialogAnswer(c.change);
-        EXPECT_EQ(run(std::string("ModifyTrivex edit={object,") + c.object + "}"), 0);
+        EXPECT_EQ(run(std::string("ModifyTrivex edit={") + c.edited + "}"), 0);
         const std::vector<unsigned char> edited = windowFrame(width, height);
         runOk("ModifyTrivex compile");
         const std::vector<unsigned char> compiled = windowFrame(width, height);

@@ -328,22 +328,18 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             // A dialog the user cancels answers 42, which is no code of
             // Vorn's; the cancel wrote nothing, and the command ends as
             // creating an item ends when its dialog is cancelled: with 0.
-            auto edited = [](int answer) { return answer == kDialogCancelled ? 0 : answer; };
+            // What the dialog confirmed is drawn at once (itemEdited).
+            auto edited = [this](int answer) {
+                answer = itemEdited(answer);
+                return answer == kDialogCancelled ? 0 : answer;
+            };
             if (std::strcmp(second, "ATTRIBUTE") == 0) {
                 attribute* item = attributes->findByName(name);
                 return item ? edited(item->edit(attributes)) : ERR_UNKNOWN_ATTRIBUTE;
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
-                if (!object) return ERR_UNKNOWN_OBJECT;
-                // The object's compiled list holds it as it was: what the
-                // dialog changed shows only once the lists compile anew.
-                const int answer = editObject(object, objects);
-                if (answer == 0) {
-                    modified = 1;
-                    recompile();
-                }
-                return edited(answer);
+                return object ? edited(editObject(object, objects)) : ERR_UNKNOWN_OBJECT;
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);

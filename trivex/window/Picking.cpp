@@ -76,6 +76,10 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     if (!buffer) return nullptr;
 
     makeCurrent();
+    // The objects' drawing in the pick pass changes GL's state as a frame
+    // does (colour material, lighting, the matrix mode): the next frame
+    // starts from the state the last one left, not the pick's.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glSelectBuffer(kPickBufferWords, buffer.get());
     glRenderMode(GL_SELECT);
     glInitNames();
@@ -103,6 +107,7 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     glPopMatrix();
     glFlush();
     const GLint hits = glRenderMode(GL_RENDER);
+    glPopAttrib();
     releaseCurrent();
 
     if (hits == 1 && buffer[0] >= 1) {
@@ -162,16 +167,7 @@ int plotWindow::showContextMenu(HWND window, int32_t x, int32_t y) {
 }
 
 void plotWindow::editObjectAt(int32_t x, int32_t y) {
-    if (itemObject* object = pickObject(x, y)) {
-        if (editObject(object, nullptr) == 0) {
-            makeCurrent();
-            display->eraseCompiledLists();
-            releaseCurrent();
-            compileNeeded = 1;
-            modified = 1;
-        }
-    }
-    invalidate(0);
+    if (itemObject* object = pickObject(x, y)) itemEdited(editObject(object, nullptr));
 }
 
 int plotWindow::toggleLightsMode() {

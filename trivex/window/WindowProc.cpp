@@ -234,9 +234,10 @@ void plotWindow::doContextCommand(int32_t id) {
             break;
         case CMD_EDIT_PICKED:
             if (!pickedStillInScene()) break;
-            editObject(picked.object, nullptr);
+            // Confirmed, the change is drawn at once; cancelled, nothing
+            // changed.
+            itemEdited(editObject(picked.object, nullptr));
             picked.object = nullptr;
-            redraw();
             break;
         case CMD_BACKGROUND: editBackgroundColor(); break;
         default: break;

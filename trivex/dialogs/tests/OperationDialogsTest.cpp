@@ -1,6 +1,7 @@
 // The display list's operation dialogs opened as a user opens them
 // (ModifyTrivex edit={displayItem,NAME}), answered from the dialog script
 // and read back through GetTrivex displayList.
+#include "DialogSpy.h"
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,52 @@ TEST_F(OperationDialogsTest, EveryPopupEntryStoresItsConstant) {
         }
         EXPECT_EQ(stored.size(), static_cast<size_t>(p.entries));
         EXPECT_EQ(stored.count("data=1"), 0u);
+    }
+}
+
+// Numbers that ModifyTrivex passes over for the entry (GL would refuse them
+// at every draw) keep the viewport, frustum and ortho dialogs open with
+// the first such field selected; Cancel then leaves the entry as it was.
+// The ends of the ranges are taken.
+TEST_F(OperationDialogsTest, NumbersTheCommandPassesOverKeepTheDialogOpen) {
+    const struct {
+        const char* operation;
+        const char* data;
+        Texts typed;
+        int flagged;           // the field selected, 0 when the numbers are taken
+        const char* expected;  // the entry's data afterwards
+    } cases[] = {
+        {"viewPort", "{0,0,200,150}", {{13, "-1"}}, 13, "{0,0,200,150}"},
+        {"viewPort", "{0,0,200,150}", {{14, "-0.5"}, {13, "-3"}}, 13, "{0,0,200,150}"},
+        {"viewPort", "{0,0,200,150}", {{13, "0"}, {14, "0"}}, 0, "{0,0,0,0}"},
+        {"frustum", "{-1,1,-1,1,1,30}", {{15, "0"}}, 15, "{-1,1,-1,1,1,30}"},
+        {"frustum", "{-1,1,-1,1,1,30}", {{16, "-2"}}, 16, "{-1,1,-1,1,1,30}"},
+        {"frustum", "{-1,1,-1,1,1,30}", {{12, "-1"}}, 12, "{-1,1,-1,1,1,30}"},
+        {"frustum", "{-1,1,-1,1,1,30}", {{15, "0.5"}}, 0, "{-1,1,-1,1,0.5,30}"},
+        {"ortho", "{-2,2,-2,2,-2,2}", {{14, "-2"}}, 14, "{-2,2,-2,2,-2,2}"},
+        {"ortho", "{-2,2,-2,2,-2,2}", {{15, "2"}}, 16, "{-2,2,-2,2,-2,2}"},
+        // An ortho box may reach behind the eye.
+        {"ortho", "{-2,2,-2,2,-2,2}", {{15, "-5"}, {16, "-1"}}, 0, "{-2,2,-2,2,-5,-1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " " + c.typed.front().second);
+        runOk("RemoveFromTrivex displayItemNumber=-1");
+        runOk(std::string("ModifyTrivex setDisplayList=0, opName=op, operation=") + c.operation +
+              ", data=" + c.data);
+        const std::string before = displayList();
+        DialogSpy spy;
+        std::vector<vorn::DialogAnswer> answers = {answer(IDOK, c.typed)};
+        if (c.flagged) answers.push_back(answer(IDCANCEL));
+        EXPECT_EQ(edit(answers), 0);
+        ASSERT_EQ(vorn::seenDialogs().size(), answers.size());
+        const std::string list = displayList();
+        EXPECT_NE(list.find(std::string("opName=op, operation=") + c.operation), std::string::npos)
+            << list;
+        EXPECT_NE(list.find(c.expected), std::string::npos) << list;
+        if (c.flagged) {
+            EXPECT_EQ(list, before);
+            EXPECT_EQ(spy.focus(vorn::seenDialogs().front().title), c.flagged);
+        }
     }
 }
 

@@ -548,6 +548,38 @@ TEST_F(InfoWindowTest, EditOpensTheRowsDialog) {
     }
 }
 
+// An item confirmed in its dialog from the info window is drawn changed at
+// once, as a compile draws it: an object, and an attribute of an object's
+// own set (which the object's compiled list holds), from either pane.
+TEST_F(InfoWindowTest, AnEditedItemIsDrawnChangedAtOnce) {
+    const struct {
+        int pane;
+        const char* row;
+        Texts typed;
+    } cases[] = {
+        {kObjectPane, "ball", {{11, "0.9"}}},
+        {kAttributePane, "red", {{11, "1"}}},
+        {kObjectPane, "ball>red", {{12, "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        if (&c != &cases[0]) restart();
+        runOk("ModifyTrivex EULER={-60,20,-30}");
+        int width = 0, height = 0;
+        const std::vector<unsigned char> before = windowFrame(width, height);
+        ASSERT_GT(width, 0);
+        vorn::scriptDialogAnswer(answer(c.typed));
+        const POINT p = pointOf(c.pane, c.row);
+        SendMessageA(pane(c.pane), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        ASSERT_EQ(vorn::seenDialogs().size(), 1u);
+        const std::vector<unsigned char> edited = windowFrame(width, height);
+        runOk("ModifyTrivex compile");
+        const std::vector<unsigned char> compiled = windowFrame(width, height);
+        EXPECT_GT(differingBytes(before, compiled), 1000u);
+        EXPECT_EQ(differingBytes(edited, compiled), 0u);
+    }
+}
+
 TEST_F(InfoWindowTest, DuplicateItemCopiesTheObjectUnderANewName) {
     constexpr UINT kDuplicateItem = 56;
     command(kObjectPane, "crate", kDuplicateItem);
