@@ -75,8 +75,10 @@ winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 # 4 and 5. Ours under Wine, then the reference on the same inputs, module
 # by module, so that both sides of a case are timed close together.
 . "$ROOT/scripts/wine-env.sh"
-wine_env_start "$BUILD"
+# Set first: the Xvfb and the wineserver that the start may leave run in a
+# session of their own, which a Ctrl+C in this terminal does not end.
 trap wine_env_stop EXIT
+wine_env_start "$BUILD"
 OURS="$OUT/ours.tsv"
 REF="$OUT/reference.tsv"
 : > "$OURS"
