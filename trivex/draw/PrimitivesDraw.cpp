@@ -176,12 +176,10 @@ void drawQuad(quad& item, drawContext* context) {
     // Corners after a degenerate one keep the zero vector.
     double normals[12] = {};
     if (item.calcNormals) quadCornerNormals(item.vertices, normals);
-    // One polygon, not GL_QUADS: Mesa splits a quad compiled into a list
-    // along the other diagonal than one drawn directly, so corners of
-    // different colours, normals or texture coordinates blend differently
-    // in the window and on the page; a polygon is split from its first
-    // corner on both roads.
-    runBegin(GL_POLYGON);
+    // The run splits the quad into the same two triangles with lists and
+    // without (VertexRun.h), and keeps the fourth corner's colour under
+    // flat shading.
+    runBegin(GL_QUADS);
     if (item.colorType == 1) runColor4fv(item.colors[0]);
     for (int k = 0; k < 4; ++k) {
         if (item.calcNormals) runNormal3dv(normals + 3 * k);

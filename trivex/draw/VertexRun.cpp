@@ -1,6 +1,7 @@
 #include "VertexRun.h"
 
 #include "RetainedVertices.h"
+#include "VectorRecord.h"
 
 #include <atomic>
 #include <vector>
@@ -87,6 +88,167 @@ gatheredRun* gathering() {
     return openRuns.load(std::memory_order_relaxed) > 0 && run.open ? &run : nullptr;
 }
 
+// Where a run's calls go: the gathered run, the retained batch, or GL.
+// GL keeps a vertex's position, normal, colour and texture coordinate in
+// single precision: a double it is given becomes the float rounded here.
+void roadVertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+    if (gatheredRun* r = gathering())
+        r->vertex(x, y, z, w);
+    else if (retaining())
+        retainedVertex(x, y, z, w);
+    else if (w == 1)
+        glVertex3f(x, y, z);
+    else
+        glVertex4f(x, y, z, w);
+}
+void roadNormal(GLfloat x, GLfloat y, GLfloat z) {
+    if (gatheredRun* r = gathering())
+        r->setNormal(x, y, z);
+    else if (retaining())
+        retainedNormal(x, y, z);
+    else
+        glNormal3f(x, y, z);
+}
+void roadColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+    if (gatheredRun* r = gathering())
+        r->setColor(red, green, blue, alpha);
+    else if (retaining())
+        retainedColor(red, green, blue, alpha);
+    else
+        glColor4f(red, green, blue, alpha);
+}
+void roadTexCoord(GLfloat s, GLfloat t) {
+    if (gatheredRun* r = gathering())
+        r->setTexCoord(s, t);
+    else if (retaining())
+        retainedTexCoord(s, t);
+    else
+        glTexCoord2f(s, t);
+}
+
+// A GL_QUADS run goes to GL as GL_TRIANGLES, each quad a, b, c, d as the
+// triangles (a, b, d) and (b, c, d). Mesa draws a quad otherwise inside a
+// compiled list than directly (split along the other diagonal under smooth
+// shading, and with other fog and texture values across it), so that a
+// face across which colours, fog, a positional light or a texture vary
+// was shaded otherwise with lists than without; triangles are drawn alike
+// on both roads. Both end at d, whose colour GL gives a flat-shaded quad.
+// Each corner takes the normal, colour and texture coordinate the run had
+// set when it was given (until the run sets one, GL's current one): a run
+// sets what varies over a quad from its first corner on. The triangles'
+// shared edge would show only in a line polygon mode, which no scene sets.
+struct quadCorner {
+    GLfloat position[4];
+    GLfloat normal[3];
+    GLfloat color[4];
+    GLfloat texCoord[2];
+    unsigned set;
+};
+
+struct quadAssembly {
+    enum : unsigned { kNormal = 1, kColor = 2, kTexCoord = 4 };
+    bool open = false;
+    // The attributes the run has set and their values now; `changed`: set
+    // since the last quad went to GL.
+    unsigned set = 0;
+    bool changed = false;
+    GLfloat normal[3] = {};
+    GLfloat color[4] = {};
+    GLfloat texCoord[2] = {};
+    quadCorner corners[4] = {};
+    int count = 0;
+
+    void start() {
+        set = 0;
+        changed = false;
+        count = 0;
+    }
+    void setNormal(GLfloat x, GLfloat y, GLfloat z) {
+        normal[0] = x, normal[1] = y, normal[2] = z;
+        set |= kNormal;
+        changed = true;
+    }
+    void setColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+        color[0] = r, color[1] = g, color[2] = b, color[3] = a;
+        set |= kColor;
+        changed = true;
+    }
+    void setTexCoord(GLfloat s, GLfloat t) {
+        texCoord[0] = s, texCoord[1] = t;
+        set |= kTexCoord;
+        changed = true;
+    }
+    void emitAttributes(unsigned which, const GLfloat* n, const GLfloat* c, const GLfloat* st) {
+        if (which & kNormal) roadNormal(n[0], n[1], n[2]);
+        if (which & kColor) roadColor(c[0], c[1], c[2], c[3]);
+        if (which & kTexCoord) roadTexCoord(st[0], st[1]);
+    }
+    void vertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+        quadCorner& corner = corners[count];
+        corner = {{x, y, z, w},
+                  {normal[0], normal[1], normal[2]},
+                  {color[0], color[1], color[2], color[3]},
+                  {texCoord[0], texCoord[1]},
+                  set};
+        if (++count < 4) return;
+        count = 0;
+        static constexpr int kTriangles[6] = {0, 1, 3, 1, 2, 3};
+        for (int k : kTriangles) {
+            const quadCorner& c = corners[k];
+            emitAttributes(c.set, c.normal, c.color, c.texCoord);
+            roadVertex(c.position[0], c.position[1], c.position[2], c.position[3]);
+        }
+        changed = false;
+    }
+    // At the run's end: GL's current values are those the run set last,
+    // also after corners of an incomplete quad (which GL draws no more than
+    // it draws an incomplete quad).
+    void finish() {
+        if (changed) emitAttributes(set, normal, color, texCoord);
+    }
+};
+
+std::atomic<int> openQuadRuns{0};
+thread_local quadAssembly quads;
+
+// The quad run this thread assembles, or null.
+quadAssembly* assembling() {
+    return openQuadRuns.load(std::memory_order_relaxed) > 0 && quads.open ? &quads : nullptr;
+}
+
+// A quad run that a failed drawing left open assembles no more.
+void dropQuadRun() {
+    if (openQuadRuns.load(std::memory_order_relaxed) == 0 || !quads.open) return;
+    quads.open = false;
+    openQuadRuns.fetch_sub(1);
+}
+
+// A run's vertex or attribute: to the quad it assembles, or on its road.
+void toVertex(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+    if (quadAssembly* q = assembling())
+        q->vertex(x, y, z, w);
+    else
+        roadVertex(x, y, z, w);
+}
+void toNormal(GLfloat x, GLfloat y, GLfloat z) {
+    if (quadAssembly* q = assembling())
+        q->setNormal(x, y, z);
+    else
+        roadNormal(x, y, z);
+}
+void toColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+    if (quadAssembly* q = assembling())
+        q->setColor(red, green, blue, alpha);
+    else
+        roadColor(red, green, blue, alpha);
+}
+void toTexCoord(GLfloat s, GLfloat t) {
+    if (quadAssembly* q = assembling())
+        q->setTexCoord(s, t);
+    else
+        roadTexCoord(s, t);
+}
+
 void gatheredRun::draw() const {
     const auto count = static_cast<GLsizei>(vertices());
     if (count > 0) {
@@ -131,6 +293,7 @@ vertexRunGathering::~vertexRunGathering() {
         openRuns.fetch_sub(1);
     }
     run.release();
+    dropQuadRun();
 }
 
 bool runsGathered() {
@@ -138,6 +301,13 @@ bool runsGathered() {
 }
 
 void runBegin(GLenum mode) {
+    dropQuadRun();
+    if (mode == GL_QUADS) {
+        quads.open = true;
+        openQuadRuns.fetch_add(1);
+        quads.start();
+        mode = GL_TRIANGLES;
+    }
     if (!runsGathered()) {
         if (retaining())
             retainedBegin(mode);
@@ -155,6 +325,10 @@ void runBegin(GLenum mode) {
 }
 
 void runEnd() {
+    if (quadAssembly* q = assembling()) {
+        q->finish();
+        dropQuadRun();
+    }
     gatheredRun* r = gathering();
     if (!r) {
         if (retaining())
@@ -165,158 +339,66 @@ void runEnd() {
     }
     r->open = false;
     openRuns.fetch_sub(1);
+    // The page takes the state the run is drawn in (a polygon offset or a
+    // fog set inside an object's drawing).
+    recordDrawState();
     r->draw();
 }
 
 void runVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    if (gatheredRun* r = gathering())
-        r->vertex(x, y, z, 1);
-    else if (retaining())
-        retainedVertex(x, y, z, 1);
-    else
-        glVertex3f(x, y, z);
+    toVertex(x, y, z, 1);
 }
 void runVertex3fv(const GLfloat* v) {
-    if (gatheredRun* r = gathering())
-        r->vertex(v[0], v[1], v[2], 1);
-    else if (retaining())
-        retainedVertex(v[0], v[1], v[2], 1);
-    else
-        glVertex3fv(v);
+    toVertex(v[0], v[1], v[2], 1);
 }
 void runVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    if (gatheredRun* r = gathering())
-        r->vertex(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z), 1);
-    else if (retaining())
-        retainedVertex(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z),
-                       1);
-    else
-        glVertex3d(x, y, z);
+    toVertex(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z), 1);
 }
 void runVertex3dv(const GLdouble* v) {
-    if (gatheredRun* r = gathering())
-        r->vertex(static_cast<GLfloat>(v[0]), static_cast<GLfloat>(v[1]),
-                  static_cast<GLfloat>(v[2]), 1);
-    else if (retaining())
-        retainedVertex(static_cast<GLfloat>(v[0]), static_cast<GLfloat>(v[1]),
-                       static_cast<GLfloat>(v[2]), 1);
-    else
-        glVertex3dv(v);
+    runVertex3d(v[0], v[1], v[2]);
 }
 void runVertex4fv(const GLfloat* v) {
-    if (gatheredRun* r = gathering())
-        r->vertex(v[0], v[1], v[2], v[3]);
-    else if (retaining())
-        retainedVertex(v[0], v[1], v[2], v[3]);
-    else
-        glVertex4fv(v);
+    toVertex(v[0], v[1], v[2], v[3]);
 }
 
 void runNormal3f(GLfloat x, GLfloat y, GLfloat z) {
-    if (gatheredRun* r = gathering())
-        r->setNormal(x, y, z);
-    else if (retaining())
-        retainedNormal(x, y, z);
-    else
-        glNormal3f(x, y, z);
+    toNormal(x, y, z);
 }
 void runNormal3fv(const GLfloat* n) {
-    if (gatheredRun* r = gathering())
-        r->setNormal(n[0], n[1], n[2]);
-    else if (retaining())
-        retainedNormal(n[0], n[1], n[2]);
-    else
-        glNormal3fv(n);
+    toNormal(n[0], n[1], n[2]);
 }
 void runNormal3d(GLdouble x, GLdouble y, GLdouble z) {
-    if (gatheredRun* r = gathering())
-        r->setNormal(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
-    else if (retaining())
-        retainedNormal(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
-    else
-        glNormal3d(x, y, z);
+    toNormal(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
 }
 void runNormal3dv(const GLdouble* n) {
-    if (gatheredRun* r = gathering())
-        r->setNormal(static_cast<GLfloat>(n[0]), static_cast<GLfloat>(n[1]),
-                     static_cast<GLfloat>(n[2]));
-    else if (retaining())
-        retainedNormal(static_cast<GLfloat>(n[0]), static_cast<GLfloat>(n[1]),
-                       static_cast<GLfloat>(n[2]));
-    else
-        glNormal3dv(n);
+    runNormal3d(n[0], n[1], n[2]);
 }
 
 void runColor3f(GLfloat red, GLfloat green, GLfloat blue) {
-    if (gatheredRun* r = gathering())
-        r->setColor(red, green, blue, 1);
-    else if (retaining())
-        retainedColor(red, green, blue, 1);
-    else
-        glColor3f(red, green, blue);
+    toColor(red, green, blue, 1);
 }
 void runColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
-    if (gatheredRun* r = gathering())
-        r->setColor(red, green, blue, alpha);
-    else if (retaining())
-        retainedColor(red, green, blue, alpha);
-    else
-        glColor4f(red, green, blue, alpha);
+    toColor(red, green, blue, alpha);
 }
 void runColor4fv(const GLfloat* c) {
-    if (gatheredRun* r = gathering())
-        r->setColor(c[0], c[1], c[2], c[3]);
-    else if (retaining())
-        retainedColor(c[0], c[1], c[2], c[3]);
-    else
-        glColor4fv(c);
+    toColor(c[0], c[1], c[2], c[3]);
 }
 void runColor3dv(const GLdouble* c) {
-    if (gatheredRun* r = gathering())
-        r->setColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
-                    static_cast<GLfloat>(c[2]), 1);
-    else if (retaining())
-        retainedColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
-                      static_cast<GLfloat>(c[2]), 1);
-    else
-        glColor3dv(c);
+    runColor4d(c[0], c[1], c[2], 1);
 }
 void runColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble alpha) {
-    if (gatheredRun* r = gathering())
-        r->setColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green),
-                    static_cast<GLfloat>(blue), static_cast<GLfloat>(alpha));
-    else if (retaining())
-        retainedColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green),
-                      static_cast<GLfloat>(blue), static_cast<GLfloat>(alpha));
-    else
-        glColor4d(red, green, blue, alpha);
+    toColor(static_cast<GLfloat>(red), static_cast<GLfloat>(green), static_cast<GLfloat>(blue),
+            static_cast<GLfloat>(alpha));
 }
 void runColor4dv(const GLdouble* c) {
-    if (gatheredRun* r = gathering())
-        r->setColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
-                    static_cast<GLfloat>(c[2]), static_cast<GLfloat>(c[3]));
-    else if (retaining())
-        retainedColor(static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
-                      static_cast<GLfloat>(c[2]), static_cast<GLfloat>(c[3]));
-    else
-        glColor4dv(c);
+    runColor4d(c[0], c[1], c[2], c[3]);
 }
 
 void runTexCoord2f(GLfloat s, GLfloat t) {
-    if (gatheredRun* r = gathering())
-        r->setTexCoord(s, t);
-    else if (retaining())
-        retainedTexCoord(s, t);
-    else
-        glTexCoord2f(s, t);
+    toTexCoord(s, t);
 }
 void runTexCoord2fv(const GLfloat* st) {
-    if (gatheredRun* r = gathering())
-        r->setTexCoord(st[0], st[1]);
-    else if (retaining())
-        retainedTexCoord(st[0], st[1]);
-    else
-        glTexCoord2fv(st);
+    toTexCoord(st[0], st[1]);
 }
 
 }  // namespace trivex

@@ -10,6 +10,13 @@
 // vertex it drew, and no context's deletion gives them back. Vertices drawn
 // from the program's arrays are read where they lie and nothing is kept.
 //
+// A GL_QUADS run goes to GL as GL_TRIANGLES, each quad as the same two
+// triangles on every road (Mesa draws a quad compiled into a display list
+// otherwise than one drawn directly), both ending at the quad's fourth
+// corner, whose colour GL gives a flat-shaded quad. Such a run sets what
+// varies over a quad (normal, colour, texture coordinate) from the quad's
+// first corner on.
+//
 // While the display list compiles a surface's or an isosurface's fill (a
 // retainedRuns scope, RetainedVertices.h), its runs go into a vertex buffer
 // instead.

@@ -5,7 +5,9 @@
 // the same both ways; what differed was what the next object took over:
 // the current colour a fill's last vertex left, the normal a lit surface
 // left to the axes' grid planes, a texture uploaded only inside a list;
-// and a quad of corner colours, split along another diagonal in a list.
+// and four-cornered faces, which Mesa draws otherwise inside a list (a
+// quad of corner colours split along another diagonal, fog, a positional
+// light or a texture across a box or a grid plane shaded otherwise).
 //
 // The scenes come from a seeded generator (TRIVEX_LISTS_SEED replays a
 // seed; the test prints the one it used).
@@ -173,6 +175,43 @@ const std::vector<scene> kFoundScenes = {
       "ModifyTrivex ModifyObject=qd property={COLORVALUE,1,0,0,1,1}",
       "ModifyTrivex ModifyObject=qd property={COLORVALUE,2,1,1,0,1}",
       "ModifyTrivex ModifyObject=qd property={COLORVALUE,3,0,1,1,1}"}},
+    // Mesa draws a four-cornered face compiled into a list otherwise than
+    // one drawn directly: fog, a positional light or a texture across it
+    // shaded it otherwise. Boxes, box markers, grid planes, a colour
+    // scale's boxes and a voxelgram's cubes.
+    {"fog before a box and a textured box",
+     {"AppendToTrivex/D fog=f", "AppendToTrivex/D attribute=color={0.9,0.6,0.3,1}",
+      "AppendToTrivex/D box={1.2,1.2,1.2},name=b", "AppendToTrivex/D texture=skin",
+      "ModifyTrivex ModifyObject=skin property={SRCWAVE,texels}",
+      "ModifyTrivex ModifyObject=skin property={WIDTH,16}",
+      "ModifyTrivex ModifyObject=skin property={HEIGHT,2}",
+      "AppendToTrivex/D box={0.8,1.6,0.9},name=lid",
+      "ModifyTrivex ModifyObject=lid property={textureType,1}", "ModifyTrivex EULER={13,33,51}"}},
+    {"fog before box axes with grid planes and a colour scale of boxes",
+     {"AppendToTrivex/D fog=f", "AppendToTrivex/D surface=ripple,name=land",
+      "AppendToTrivex/D axes=boxAxes,name=box",
+      "ModifyTrivex ModifyObject=box,property={0,GRIDTYPE,1}",
+      "ModifyTrivex ModifyObject=box,property={2,GRIDTYPE,1}", "AppendToTrivex/D colorScale=cs",
+      "ModifyTrivex ModifyObject=cs property={depth,0.1}",
+      "ModifyTrivex ModifyObject=cs property={width,0.3}", "ModifyTrivex EULER={-60,20,-30}"}},
+    {"a positional light before a shiny box and a scatter of box markers",
+     {"AppendToTrivex/D light=Positional,name=lamp",
+      "ModifyTrivex light=lamp property={position,0.3,0.4,1.2,1}",
+      "ModifyTrivex light=lamp property={specular,1,1,1,1}",
+      "AppendToTrivex attribute specular={1,1,1,1,1032},name=shiny",
+      "AppendToTrivex attribute shininess={30,1032},name=polish",
+      "AppendToTrivex/D box={1,1,1},name=b",
+      "ModifyTrivex setObjectAttribute={b,shiny}, setObjectAttribute={b,polish}",
+      "Make/O/N=(6,3) spots = 0.7 * sin(p + q * 2)", "AppendToTrivex/D scatter=spots,name=sc",
+      "ModifyTrivex ModifyObject=sc property={Shape,5}",
+      "ModifyTrivex ModifyObject=sc property={size,0.4}", "ModifyTrivex EULER={25,-35,10}"}},
+    {"fog before a voxelgram's cubes and a sphere",
+     {"AppendToTrivex/D fog=f", "AppendToTrivex/D voxelgram=bubble,name=vox",
+      "ModifyTrivex ModifyObject=vox property={valueRGBA,0,6,1,0.5,0,1}",
+      "ModifyTrivex ModifyObject=vox property={mode,1}",
+      "ModifyTrivex ModifyObject=vox property={tolerance,2}",
+      "ModifyTrivex ModifyObject=vox property={calcNormals,1}",
+      "AppendToTrivex/D sphere={0.3,24,24},name=ball", "ModifyTrivex EULER={40,-20,15}"}},
 };
 
 class ListsAgreeTest : public TrivexTest {

@@ -4,15 +4,18 @@
 # listMode=0, and as EPS and PDF pages (drawn without lists, through GL's
 # feedback): an isosurface in its constant colour before one in the
 # current colour, a texture before a surface, a lit surface before box axes
-# with grid planes, tick labels and box edges along grid planes.
+# with grid planes, tick labels and box edges along grid planes, fog
+# before boxes and grid planes, and a positional light before a shiny box
+# and box markers.
 # The two BMP files of a scene hold the same pixels; and the pages show
 # what the window shows, measured as the export check measures a page
 # (check-batch-export.sh): in every 24 x 24 block of the window's picture
 # that is not all white, the page's mean colour lies within 24 of the
-# window's on each channel: for the isosurfaces and the lit surface. A page
-# draws no texture; and it writes tick labels as text of its own and sorts
-# planes and surfaces by depth as wholes (the export check looks at those
-# by themselves): the other scenes are held to their BMP files only.
+# window's on each channel: for the isosurfaces, the lit surface and the
+# lit boxes. A page draws no texture and no fog; and it writes tick labels
+# as text of its own and sorts planes and surfaces by depth as wholes (the
+# export check looks at those by themselves): the other scenes are held to
+# their BMP files only.
 #   check-batch-lists.sh BINARY-FOLDER
 . "$(dirname "$0")/batch-run.sh" batch-lists "$@"
 
@@ -82,12 +85,38 @@ ModifyTrivex ModifyObject=box,property={3,GRIDTYPE,33}
 ModifyTrivex ModifyObject=box,property={4,GRIDTYPE,1}
 ModifyTrivex EULER={56.6,14.5,-28.3}
 EOF
+scene fogbox <<'EOF'
+NewTrivex/N=fogbox/W=(10,10,250,250)
+AppendToTrivex/D fog=f
+AppendToTrivex/D attribute=color={0.9,0.6,0.3,1}
+AppendToTrivex/D box={1.2,1.2,1.2},name=b
+AppendToTrivex/D surface=ripple,name=land
+AppendToTrivex/D axes=boxAxes,name=box
+ModifyTrivex ModifyObject=box,property={0,GRIDTYPE,1}
+ModifyTrivex ModifyObject=box,property={2,GRIDTYPE,1}
+ModifyTrivex EULER={13,33,51}
+EOF
+scene shiny <<'EOF'
+NewTrivex/N=shiny/W=(10,10,250,250)
+AppendToTrivex/D light=Positional,name=lamp
+ModifyTrivex light=lamp property={position,0.3,0.4,1.2,1}
+ModifyTrivex light=lamp property={specular,1,1,1,1}
+AppendToTrivex attribute specular={1,1,1,1,1032},name=shiny
+AppendToTrivex attribute shininess={30,1032},name=polish
+AppendToTrivex/D box={1,1,1},name=b
+ModifyTrivex setObjectAttribute={b,shiny}, setObjectAttribute={b,polish}
+Make/O/N=(6,3) spots = 0.7 * sin(p + q * 2)
+AppendToTrivex/D scatter=spots,name=sc
+ModifyTrivex ModifyObject=sc property={Shape,5}
+ModifyTrivex ModifyObject=sc property={size,0.4}
+ModifyTrivex EULER={25,-35,10}
+EOF
 echo 'Print "batch lists done"' >>"$work/lists.vorn"
 
 vorn_batch 280 "$work/lists.vorn" "$work/history.txt" "batch lists done" \
   --path "out=$(winpath "$work")"
 
-for scene in iso lit; do
+for scene in iso lit shiny; do
   gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw \
     -sOutputFile="$work/$scene.eps.ppm" "$work/$scene.eps"
   gs -q -dSAFER -dBATCH -dNOPAUSE -r72 -sDEVICE=ppmraw \
@@ -101,7 +130,7 @@ sys.path.insert(0, sys.argv[2])
 from pictures import bmp, ppm
 
 failures = []
-for scene in ('iso', 'textured', 'lit', 'labels', 'edges'):
+for scene in ('iso', 'textured', 'lit', 'labels', 'edges', 'fogbox', 'shiny'):
     listed = bmp(f'{work}/{scene}-lists.bmp')
     direct = bmp(f'{work}/{scene}-direct.bmp')
     differing = sum(a != b for row_a, row_b in zip(listed, direct) for a, b in zip(row_a, row_b))
@@ -111,7 +140,7 @@ for scene in ('iso', 'textured', 'lit', 'labels', 'edges'):
         failures.append(f'{scene}: the window shows too little')
     if differing:
         failures.append(f'{scene}: {differing} pixels differ between lists and no lists')
-    if scene not in ('iso', 'lit'):
+    if scene not in ('iso', 'lit', 'shiny'):
         continue
     h, w, n = len(listed), len(listed[0]), 24
     for page_name in (f'{scene}.eps', f'{scene}.pdf'):
