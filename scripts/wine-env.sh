@@ -43,6 +43,13 @@ wine_shared_run() {
   setsid -w "$WINE64" "$@"
 }
 
+# Starts Wine's service processes over the prefix now, when they are not
+# running yet: in a session of their own (wine_shared_run), and away from
+# any caller's pipes.
+wine_services_start() {
+  wine_shared_run cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+}
+
 # The environment of Wine over the prefix $1, its persistent server and, on
 # the prefix's first use, the prefix itself.
 wine_prefix_start() {
@@ -188,8 +195,7 @@ wine_env_start() {
   # standard error, and the program ends at once.
   wine_user_setting 'Software\Wine\WineDbg' ShowCrashDialog REG_DWORD 0 \
     '"ShowCrashDialog"=dword:00000000'
-  # Start Wine's service processes now, away from any caller's pipes.
-  wine_shared_run cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+  wine_services_start
 }
 
 # The GUI's windows open on the display that $DISPLAY names: fails, saying
@@ -213,6 +219,7 @@ wine_gui_check() {
 wine_gui_start() {
   wine_gui_check
   wine_prefix_start "$1/wineprefix-gui"
+  wine_services_start
 }
 
 wine_env_stop() {
