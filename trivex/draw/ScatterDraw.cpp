@@ -12,6 +12,7 @@
 #include "CtabScaling.h"
 #include "DrawContext.h"
 #include "DrawObject.h"
+#include "GLValues.h"
 #include "NameRules.h"
 #include "OutlineFonts.h"
 #include "ObjectKinds.h"
@@ -254,7 +255,10 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
     }
 
     // One run of points is one glBegin and glEnd; it ends on every way out.
+    // Points of a size GL refuses (0, and one single precision holds as 0)
+    // are no points: there is nothing to draw.
     const bool pointRun = pass == 0 && drawsOnePointRun(item, context);
+    if (pointRun && !isGLWidth(item.size)) return 0;
     struct pointRunEnd {
         bool open;
         ~pointRunEnd() {
@@ -348,9 +352,15 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
             code = state.types.grid.getInt(i);
             if (code == MARKER_OBJECT) code = MARKER_SPHERE;
         }
-        if (code == MARKER_POINT)
-            setPointSize(item.sizeType != 0 && state.sizes.open ? state.sizes.grid.getFloat(i, 0)
-                                                                : static_cast<float>(item.size));
+        // A point of a size GL refuses is no point; its drop lines are drawn.
+        bool sizeTaken = true;
+        if (code == MARKER_POINT) {
+            const float size = item.sizeType != 0 && state.sizes.open
+                                   ? state.sizes.grid.getFloat(i, 0)
+                                   : static_cast<float>(item.size);
+            sizeTaken = isGLWidth(size);
+            if (sizeTaken) setPointSize(size);
+        }
 
         char text[256] = "";
         if (item.usesTextMarkers()) {
@@ -370,7 +380,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
                 std::strcpy(text, kErrorText);
             }
         }
-        drawMarker(item, state, code, text, pass, context);
+        if (code != MARKER_POINT || sizeTaken) drawMarker(item, state, code, text, pass, context);
         glPopMatrix();
         if (!keepsColor(code)) color.forget();
         if (item.dropLines != 0) {

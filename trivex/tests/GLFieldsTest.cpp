@@ -38,6 +38,16 @@ const char* const kScene[] = {
     "AppendToTrivex/D scatter=track,name=dots",
     "ModifyTrivex ModifyObject=dots property={DROPLINES,7}",
     "AppendToTrivex/D colorScale=scale",
+    // Point markers of a size GL refuses, which the scatter keeps (a size
+    // of 0 scales its other markers to nothing): no points are drawn.
+    "Make/O/N=(12,3) sizes = mod(p, 2) * 3",
+    "AppendToTrivex/D scatter=track,name=specks",
+    "ModifyTrivex ModifyObject=specks property={Shape,1}",
+    "ModifyTrivex ModifyObject=specks property={size,0}",
+    "AppendToTrivex/D scatter=track,name=grains",
+    "ModifyTrivex ModifyObject=grains property={Shape,1}",
+    "ModifyTrivex ModifyObject=grains property={SIZEWAVE,sizes}",
+    "ModifyTrivex ModifyObject=grains property={sizeType,1}",
 };
 
 struct setting {
