@@ -20,22 +20,53 @@ namespace {
 // vertices (glPassThrough), each followed by one value: the state that
 // holds from there on.
 enum recordToken : int {
-    TOKEN_LINE_WIDTH = 1,
+    TOKEN_LINE_WIDTH,
     TOKEN_POINT_SIZE,
     TOKEN_BLENDING,      // 1 on, 0 off
     TOKEN_BLEND_SOURCE,  // GL's source factor
     TOKEN_DEPTH_TEST,    // 1 on, 0 off
     TOKEN_DEPTH_WRITE,   // GL's depth write mask: 1 on, 0 off
+    // Faces set back (GL_POLYGON_OFFSET_FILL), by GL's factor and units.
+    TOKEN_OFFSET_FILL,
+    TOKEN_OFFSET_FACTOR,
+    TOKEN_OFFSET_UNITS,
+    // Fog: on, GL's mode, density, start, end and colour.
+    TOKEN_FOG,
+    TOKEN_FOG_MODE,
+    TOKEN_FOG_DENSITY,
+    TOKEN_FOG_START,
+    TOKEN_FOG_END,
+    TOKEN_FOG_RED,
+    TOKEN_FOG_GREEN,
+    TOKEN_FOG_BLUE,
+    // What turns a window depth back into the eye's distance, which fog
+    // follows: the projection's z and w rows' z and w terms, and the
+    // depth range.
+    TOKEN_PROJECTION_ZZ,
+    TOKEN_PROJECTION_ZW,
+    TOKEN_PROJECTION_WZ,
+    TOKEN_PROJECTION_WW,
+    TOKEN_DEPTH_NEAR,
+    TOKEN_DEPTH_FAR,
+    // GL's shade model: GL_FLAT gives each line and face one colour.
+    TOKEN_SHADE_MODEL,
+    TOKEN_COUNT
 };
 
-// The draw state that the markers carry through the feedback.
+// The draw state that the markers carry through the feedback, one value a
+// marker, starting from GL's defaults.
 struct drawState {
-    GLfloat lineWidth = 1;
-    GLfloat pointSize = 1;
-    bool blending = false;
-    GLint blendSource = GL_ONE;
-    bool depthTest = true;
-    bool depthWrite = true;
+    // clang-format off
+    GLfloat value[TOKEN_COUNT] = {
+        1, 1, 0, GL_ONE, 1, 1,        // widths, blending, depth
+        0, 0, 0,                      // offset
+        0, GL_EXP, 1, 0, 1, 0, 0, 0,  // fog
+        1, 0, 0, 1, 0, 1,             // projection, depth range
+        GL_SMOOTH,                    // shade model
+    };
+    // clang-format on
+    GLfloat operator[](recordToken token) const { return value[token]; }
+    bool on(recordToken token) const { return value[token] != 0; }
 };
 
 // One text of the page, recorded where GL's raster position stood.
@@ -69,11 +100,11 @@ void passToken(recordToken token, GLfloat value) {
 }
 
 // Passes a marker where the value differs from what the feedback was told.
-template <class Value>
-void recordValue(recordToken token, Value& told, Value value) {
+void recordValue(recordToken token, GLfloat value) {
+    GLfloat& told = recorded.told.value[token];
     if (!recorded.open || value == told) return;
     told = value;
-    passToken(token, static_cast<GLfloat>(value));
+    passToken(token, value);
 }
 
 constexpr int kVertexFloats = 7;  // x, y, z, r, g, b, a
@@ -91,7 +122,43 @@ GL2PSvertex feedbackVertex(const GLfloat* at, const GLfloat* end) {
 // Whether the faces drawn in a state are opaque: not blended, or blended
 // with their source taken whole.
 bool opaqueFaces(const drawState& state) {
-    return !state.blending || state.blendSource == GL_ONE;
+    return !state.on(TOKEN_BLENDING) || state[TOKEN_BLEND_SOURCE] == GL_ONE;
+}
+
+// Fog as the window's GL gives it a vertex (GL_FRAGMENT_DEPTH: by the
+// eye's distance along the line of sight, taken back from the window
+// depth through the projection), on the colour of the feedback's vertex
+// at `at`: its red, green and blue move towards the fog's colour, its
+// alpha stays.
+void fogVertex(GLfloat* at, const drawState& s) {
+    const double range = s[TOKEN_DEPTH_FAR] - s[TOKEN_DEPTH_NEAR];
+    const double ndc =
+        range != 0 ? (2.0 * at[2] - s[TOKEN_DEPTH_FAR] - s[TOKEN_DEPTH_NEAR]) / range : 0;
+    const double across = ndc * s[TOKEN_PROJECTION_WZ] - s[TOKEN_PROJECTION_ZZ];
+    if (across == 0) return;
+    const double distance =
+        std::fabs((s[TOKEN_PROJECTION_ZW] - ndc * s[TOKEN_PROJECTION_WW]) / across);
+    double kept = 1;
+    switch (static_cast<GLint>(s[TOKEN_FOG_MODE])) {
+        case GL_LINEAR: {
+            const double span = s[TOKEN_FOG_END] - s[TOKEN_FOG_START];
+            kept = span != 0 ? (s[TOKEN_FOG_END] - distance) / span : 1;
+            break;
+        }
+        case GL_EXP: kept = std::exp(-s[TOKEN_FOG_DENSITY] * distance); break;
+        case GL_EXP2: {
+            const double d = s[TOKEN_FOG_DENSITY] * distance;
+            kept = std::exp(-d * d);
+            break;
+        }
+        default: return;
+    }
+    if (!std::isfinite(kept)) return;
+    kept = std::clamp(kept, 0.0, 1.0);
+    GLfloat* colour = at + 3;
+    for (int i = 0; i < 3; ++i)
+        colour[i] =
+            static_cast<GLfloat>(kept * colour[i] + (1 - kept) * s.value[TOKEN_FOG_RED + i]);
 }
 
 // Walks the feedback of a page: each point, line and triangle (polygons
@@ -99,14 +166,28 @@ bool opaqueFaces(const drawState& state) {
 // the draw state its markers set. An opaque face's alpha is 1. With each
 // triangle goes where its polygon's vertices begin in the feedback and
 // which of the fan's triangles it is (the k-th: vertices 0, k - 1 and k,
-// from k = 2).
+// from k = 2). The first walk of a page shades (true) the vertices in
+// place as the window does beyond what GL's feedback gives: fog, and one
+// colour for a flat-shaded line or face (the feedback gives each vertex
+// its own).
 template <class Visitor>
-void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
+void walkFeedback(GLfloat* at, GLfloat* const end, Visitor& visit, bool shade) {
     drawState state;
-    const auto vertex = [&at, end] {
+    const auto vertex = [&at, end, &state, shade] {
+        if (shade && state.on(TOKEN_FOG) && end - at >= kVertexFloats) fogVertex(at, state);
         const GL2PSvertex v = feedbackVertex(at, end);
         at = end - at < kVertexFloats ? end : at + kVertexFloats;
         return v;
+    };
+    const auto flat = [&state] { return state[TOKEN_SHADE_MODEL] == GL_FLAT; };
+    // The colour of vertex `from` of the `count` at `first` given to them
+    // all, as GL gives a flat-shaded primitive its provoking vertex's.
+    const auto provoke = [end](GLfloat* first, GLint count, GLint from) {
+        if (count < 1 || end - first < static_cast<ptrdiff_t>(count) * kVertexFloats) return;
+        const GLfloat* colour = first + static_cast<ptrdiff_t>(from) * kVertexFloats + 3;
+        for (GLint k = 0; k < count; ++k)
+            if (k != from)
+                std::copy_n(colour, 4, first + static_cast<ptrdiff_t>(k) * kVertexFloats + 3);
     };
     while (at < end) {
         const auto token = static_cast<GLint>(*at++);
@@ -118,6 +199,7 @@ void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
             }
             case GL_LINE_TOKEN:
             case GL_LINE_RESET_TOKEN: {
+                if (shade && flat()) provoke(at, 2, 1);
                 const GL2PSvertex a = vertex();
                 const GL2PSvertex b = vertex();
                 visit.line(a, b, state);
@@ -125,6 +207,9 @@ void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
             }
             case GL_POLYGON_TOKEN: {
                 const auto count = at < end ? static_cast<GLint>(*at++) : 0;
+                // A triangle takes its last vertex's colour, a polygon its
+                // first's.
+                if (shade && flat()) provoke(at, count, count == 3 ? 2 : 0);
                 const GLfloat* const first = at;
                 GL2PSvertex v[3];
                 for (GLint k = 0; k < count && at < end; ++k) {
@@ -148,23 +233,35 @@ void walkFeedback(const GLfloat* at, const GLfloat* const end, Visitor& visit) {
                     break;
                 }
                 const auto marker = static_cast<int>(at[0]);
-                const GLfloat value = at[2];
+                if (marker >= 0 && marker < TOKEN_COUNT) state.value[marker] = at[2];
                 at += 3;
-                switch (marker) {
-                    case TOKEN_LINE_WIDTH: state.lineWidth = value; break;
-                    case TOKEN_POINT_SIZE: state.pointSize = value; break;
-                    case TOKEN_BLENDING: state.blending = value != 0; break;
-                    case TOKEN_BLEND_SOURCE: state.blendSource = static_cast<GLint>(value); break;
-                    case TOKEN_DEPTH_TEST: state.depthTest = value != 0; break;
-                    case TOKEN_DEPTH_WRITE: state.depthWrite = value != 0; break;
-                    default: break;
-                }
                 break;
             }
             default: at = end; break;
         }
     }
 }
+
+// The page's layers. The window draws a primitive with the depth test
+// off over whatever was drawn before it, and what it draws with the test on
+// after it over it where that wins the test: so the feedback is taken in
+// runs of one depth test state, each run a layer of the page, painted in
+// the order drawn; inside a layer drawn with the test the primitives are
+// ordered by depth, inside one drawn without it as they came.
+struct pageLayers {
+    int current = -1;
+    bool tested = false;
+    // The layer of the next primitive, drawn in this state.
+    int of(const drawState& state) {
+        const bool test = state.on(TOKEN_DEPTH_TEST);
+        if (current < 0 || test != tested) {
+            ++current;
+            tested = test;
+        }
+        return current;
+    }
+    int count() const { return current + 1; }
+};
 
 // The depth that the window's depth test holds at each of its pixels after
 // the opaque faces are drawn: the faces of the feedback, each written at
@@ -188,45 +285,34 @@ public:
         return true;
     }
 
-    void line(const GL2PSvertex&, const GL2PSvertex&, const drawState&) { ++drawn; }
-    void point(const GL2PSvertex&, const drawState&) { ++drawn; }
+    void line(const GL2PSvertex&, const GL2PSvertex&, const drawState& state) {
+        ++drawn;
+        layers.of(state);
+    }
+    void point(const GL2PSvertex&, const drawState& state) {
+        ++drawn;
+        layers.of(state);
+    }
 
     // A face hides what lies behind it where GL writes its depth: an
     // opaque face drawn with the depth test on and depth writes on.
     void triangle(const GL2PSvertex v[3], const drawState& state, const GLfloat*, GLint) {
         ++drawn;
-        if (!state.depthTest || !state.depthWrite) return;
+        layers.of(state);
+        if (!state.on(TOKEN_DEPTH_TEST) || !state.on(TOKEN_DEPTH_WRITE)) return;
         if (v[0].rgba[3] < 1 || v[1].rgba[3] < 1 || v[2].rgba[3] < 1) return;
-        const double x0 = v[0].xyz[0] - left, y0 = v[0].xyz[1] - bottom, z0 = v[0].xyz[2];
-        const double x1 = v[1].xyz[0] - left, y1 = v[1].xyz[1] - bottom, z1 = v[1].xyz[2];
-        const double x2 = v[2].xyz[0] - left, y2 = v[2].xyz[1] - bottom, z2 = v[2].xyz[2];
-        const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
-        // Edge on, or not finite: it covers no pixel centre.
-        if (!(std::fabs(area) >= 1e-12) || !std::isfinite(area)) return;
-        const double dzdx = ((z1 - z0) * (y2 - y0) - (z2 - z0) * (y1 - y0)) / area;
-        const double dzdy = ((x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0)) / area;
-        const auto slope = static_cast<float>(std::fabs(dzdx) + std::fabs(dzdy));
-        // The pixel centres (i + 0.5, j + 0.5) inside the triangle's box.
-        const int i0 = firstCentre(std::min({x0, x1, x2}), width);
-        const int i1 = lastCentre(std::max({x0, x1, x2}), width);
-        const int j0 = firstCentre(std::min({y0, y1, y2}), height);
-        const int j1 = lastCentre(std::max({y0, y1, y2}), height);
-        const double sign = area > 0 ? 1 : -1;
-        for (int j = j0; j <= j1; ++j) {
-            const double py = j + 0.5;
-            for (int i = i0; i <= i1; ++i) {
-                const double px = i + 0.5;
-                // Inside (edges included) where the three edge functions
-                // have the sign of the area.
-                const double e0 = ((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)) * sign;
-                const double e1 = ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)) * sign;
-                const double e2 = ((x0 - x2) * (py - y2) - (y0 - y2) * (px - x2)) * sign;
-                if (e0 < 0 || e1 < 0 || e2 < 0) continue;
-                const auto z = static_cast<float>(z0 + dzdx * (px - x0) + dzdy * (py - y0));
-                texel& t = texels[static_cast<size_t>(j) * width + i];
-                if (z < t.depth) t = {z, slope};
-            }
-        }
+        forEachCentre(v, [](texel& t, float z, float slope) {
+            if (z < t.depth) t = {z, slope};
+            return false;
+        });
+    }
+
+    // Whether the window shows any part of a face drawn with the depth
+    // test: at one pixel centre it covers at least, it is not behind the
+    // depths that all faces leave there.
+    bool shows(const GL2PSvertex v[3]) {
+        return forEachCentre(
+            v, [](texel& t, float z, float) { return z <= t.depth + t.slope + kDepthTolerance; });
     }
 
     // Whether the window's depth test hides a fragment at (x, y, z) of a
@@ -240,8 +326,47 @@ public:
 
     // The points, lines and triangles of the feedback walked so far.
     size_t drawn = 0;
+    // Their layers.
+    pageLayers layers;
 
 private:
+    // Calls at(texel, z, slope) at each pixel centre (i + 0.5, j + 0.5)
+    // the face covers (edges included), with the face's depth there and
+    // how much it changes across one pixel, until at answers true; whether
+    // one did.
+    template <class At>
+    bool forEachCentre(const GL2PSvertex v[3], At at) {
+        const double x0 = v[0].xyz[0] - left, y0 = v[0].xyz[1] - bottom, z0 = v[0].xyz[2];
+        const double x1 = v[1].xyz[0] - left, y1 = v[1].xyz[1] - bottom, z1 = v[1].xyz[2];
+        const double x2 = v[2].xyz[0] - left, y2 = v[2].xyz[1] - bottom, z2 = v[2].xyz[2];
+        const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        // Edge on, or not finite: it covers no pixel centre.
+        if (!(std::fabs(area) >= 1e-12) || !std::isfinite(area)) return false;
+        const double dzdx = ((z1 - z0) * (y2 - y0) - (z2 - z0) * (y1 - y0)) / area;
+        const double dzdy = ((x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0)) / area;
+        const auto slope = static_cast<float>(std::fabs(dzdx) + std::fabs(dzdy));
+        const int i0 = firstCentre(std::min({x0, x1, x2}), width);
+        const int i1 = lastCentre(std::max({x0, x1, x2}), width);
+        const int j0 = firstCentre(std::min({y0, y1, y2}), height);
+        const int j1 = lastCentre(std::max({y0, y1, y2}), height);
+        const double sign = area > 0 ? 1 : -1;
+        for (int j = j0; j <= j1; ++j) {
+            const double py = j + 0.5;
+            for (int i = i0; i <= i1; ++i) {
+                const double px = i + 0.5;
+                // Inside where the three edge functions have the sign of
+                // the area.
+                const double e0 = ((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)) * sign;
+                const double e1 = ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)) * sign;
+                const double e2 = ((x0 - x2) * (py - y2) - (y0 - y2) * (px - x2)) * sign;
+                if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+                const auto z = static_cast<float>(z0 + dzdx * (px - x0) + dzdy * (py - y0));
+                if (at(texels[static_cast<size_t>(j) * width + i], z, slope)) return true;
+            }
+        }
+        return false;
+    }
+
     // The first and the last pixel, of count, whose centre lies at or
     // beyond low, or at or before high.
     static int firstCentre(double low, int count) {
@@ -285,19 +410,23 @@ class pageWriter {
 public:
     // Throws std::bad_alloc when the memory for the primitives' order
     // cannot be had.
-    pageWriter(const depthImage& depths, const GLfloat* feedback, const GLfloat* end)
-        : depths(depths), feedback(feedback), end(end) {
+    pageWriter(depthImage& depths, const GLfloat* feedback, const GLfloat* end)
+        : depths(depths), feedback(feedback), end(end), lastLayer(depths.layers.count() - 1) {
         kept.reserve(depths.drawn);
     }
 
     void point(const GL2PSvertex& v, const drawState& state) {
-        if (state.depthTest && depths.hides(v.xyz[0], v.xyz[1], v.xyz[2])) return;
-        GL2PSvertex front = v;
-        front.xyz[2] -= kInFront;
-        keepOther(GL2PS_POINT, &front, state.pointSize);
+        const int layer = layers.of(state);
+        const bool tested = state.on(TOKEN_DEPTH_TEST);
+        if (tested && depths.hides(v.xyz[0], v.xyz[1], v.xyz[2])) return;
+        GL2PSvertex placed = v;
+        place(placed, tested, layer);
+        keepOther(GL2PS_POINT, &placed, state[TOKEN_POINT_SIZE]);
     }
 
     void line(const GL2PSvertex& a, const GL2PSvertex& b, const drawState& state) {
+        const int layer = layers.of(state);
+        const bool tested = state.on(TOKEN_DEPTH_TEST);
         const double length = std::hypot(b.xyz[0] - a.xyz[0], b.xyz[1] - a.xyz[1]);
         // One sample a pixel along the line, at the middle of each step
         // (the feedback clips lines to the window: no more steps than
@@ -305,7 +434,7 @@ public:
         const int steps =
             length > 1 ? static_cast<int>(std::ceil(std::min(length, kLongestLine))) : 1;
         const auto shown = [&](int k) {
-            if (!state.depthTest) return true;
+            if (!tested) return true;
             const double t = (k + 0.5) / steps;
             double at[3];
             for (int i = 0; i < 3; ++i) at[i] = a.xyz[i] + t * (b.xyz[i] - a.xyz[i]);
@@ -322,16 +451,35 @@ public:
                                   along(a, b, static_cast<double>(k) / steps)};
             if (first == 0) run[0] = a;
             if (k == steps) run[1] = b;
-            run[0].xyz[2] -= kInFront;
-            run[1].xyz[2] -= kInFront;
-            keepOther(GL2PS_LINE, run, state.lineWidth);
+            place(run[0], tested, layer);
+            place(run[1], tested, layer);
+            keepShadedLine(run, static_cast<double>(k - first), state[TOKEN_LINE_WIDTH]);
         }
     }
 
+    // A face drawn with the depth test is ordered by its depth in its
+    // layer (a face the window shows nowhere in the lowest layer, where
+    // nothing drawn without the test can come after it); one set back
+    // (GL's polygon offset) as lying at its farthest corner, set back as
+    // GL sets it, so that a face lying in it is painted after it; one
+    // drawn without the test as it came.
     void triangle(const GL2PSvertex v[3], const drawState& state, const GLfloat* first, GLint k) {
-        for (int i = 0; i < 3; ++i) includeDepth(v[i].xyz[2]);
-        keep(static_cast<uint32_t>(first - feedback), static_cast<uint32_t>(k),
-             opaqueFaces(state) ? kOpaqueTriangle : kTriangle);
+        int layer = layers.of(state);
+        float flat = std::numeric_limits<float>::quiet_NaN();
+        if (!state.on(TOKEN_DEPTH_TEST)) {
+            flat = kUntestedDepth;
+        } else {
+            if (lastLayer > 0 && !depths.shows(v)) layer = 0;
+            if (state.on(TOKEN_OFFSET_FILL)) flat = setBackDepth(v, state);
+        }
+        keptPrimitive p{kept.size(),      static_cast<uint32_t>(first - feedback), 0, 0, flat,
+                        layerShift(layer)};
+        p.index = static_cast<uint32_t>(k);
+        p.kind = opaqueFaces(state) ? kOpaqueTriangle : kTriangle;
+        GL2PSvertex placed[3] = {v[0], v[1], v[2]};
+        adjust(placed, p);
+        for (const GL2PSvertex& corner : placed) includeDepth(corner.xyz[2]);
+        kept.push_back(p);
     }
 
     // The depth of a primitive that gl2ps has besides (a text's).
@@ -354,11 +502,8 @@ public:
                 const otherPrimitive& o = others[p.at];
                 p.order |= uint64_t{depthKey(o.v, o.type == GL2PS_POINT ? 1 : 2, scale)} << 32;
             } else {
-                const GLfloat* const first = feedback + p.at;
-                const GL2PSvertex face[3] = {
-                    feedbackVertex(first, end),
-                    feedbackVertex(first + static_cast<size_t>(p.index - 1) * kVertexFloats, end),
-                    feedbackVertex(first + static_cast<size_t>(p.index) * kVertexFloats, end)};
+                GL2PSvertex face[3];
+                faceOf(p, face);
                 p.order |= uint64_t{depthKey(face, 3, scale)} << 32;
             }
         }
@@ -371,11 +516,8 @@ public:
                                       o.width, 0, 0, 0);
                 continue;
             }
-            const GLfloat* const first = feedback + p.at;
-            GL2PSvertex face[3] = {
-                feedbackVertex(first, end),
-                feedbackVertex(first + static_cast<size_t>(p.index - 1) * kVertexFloats, end),
-                feedbackVertex(first + static_cast<size_t>(p.index) * kVertexFloats, end)};
+            GL2PSvertex face[3];
+            faceOf(p, face);
             if (p.kind == kOpaqueTriangle)
                 for (GL2PSvertex& v : face) v.rgba[3] = 1;
             gl2psAddPolyPrimitive(GL2PS_TRIANGLE, 3, face, 0, 0, 0, 0, 0, 1, 0, 0, 0);
@@ -386,6 +528,18 @@ private:
     static constexpr double kLongestLine = 1 << 16;
     // Depths lie in [0, 1]: this takes what is shown in front of them all.
     static constexpr GLfloat kInFront = 2;
+    // What is drawn without the depth test lies at the far end of its
+    // layer, all of one depth (the order it came in then holds).
+    static constexpr GLfloat kUntestedDepth = 1;
+    // The depths a layer takes, lines in front included: one layer drawn
+    // after another lies nearer by this much.
+    static constexpr GLfloat kLayerSpan = 4;
+    // GL's smallest depth step, the unit of its polygon offset (a 24-bit
+    // depth buffer).
+    static constexpr double kDepthUnit = 1.0 / (1 << 24);
+    // The largest change of a line's colour, in 1/255 steps, that one
+    // piece of it shows on the page.
+    static constexpr double kShadeStep = 2;
 
     enum keptKind : uint32_t { kTriangle, kOpaqueTriangle, kOther };
     // A primitive, to be ordered as gl2ps's sort orders it (order: its
@@ -398,6 +552,10 @@ private:
         uint32_t at;
         uint32_t index : 30;
         uint32_t kind : 2;
+        // A face's depth at all its corners (NaN: its own depths), and the
+        // depth its layer adds.
+        GLfloat flat;
+        GLfloat shift;
     };
     struct otherPrimitive {
         GL2PSvertex v[2];
@@ -429,15 +587,81 @@ private:
         return ~ascending;
     }
 
-    // The feedback holds fewer than 2^31 floats: fewer primitives, and
-    // fewer vertices in a polygon than 2^30.
-    void keep(uint32_t at, uint32_t index, keptKind kind) {
-        keptPrimitive p{kept.size(), at, 0, 0};
-        p.index = index;
-        p.kind = kind;
-        kept.push_back(p);
+    // The depth a layer's primitives are moved by: the last layer stays
+    // where it is, with the texts.
+    GLfloat layerShift(int layer) const {
+        return static_cast<GLfloat>(lastLayer - layer) * kLayerSpan;
     }
 
+    // A point or line end placed in its layer: in front of the faces when
+    // the window tested it (it was tried against their depths), else at
+    // the layer's far end.
+    void place(GL2PSvertex& v, bool tested, int layer) const {
+        if (tested)
+            v.xyz[2] -= kInFront;
+        else
+            v.xyz[2] = kUntestedDepth;
+        v.xyz[2] += layerShift(layer);
+    }
+
+    // A set-back face's depth: its farthest corner's, set back by GL's
+    // offset (factor times its largest depth slope, and units of GL's
+    // depth step).
+    static GLfloat setBackDepth(const GL2PSvertex v[3], const drawState& state) {
+        const double x1 = v[1].xyz[0] - v[0].xyz[0], y1 = v[1].xyz[1] - v[0].xyz[1];
+        const double x2 = v[2].xyz[0] - v[0].xyz[0], y2 = v[2].xyz[1] - v[0].xyz[1];
+        const double z1 = v[1].xyz[2] - v[0].xyz[2], z2 = v[2].xyz[2] - v[0].xyz[2];
+        const double area = x1 * y2 - x2 * y1;
+        double slope = 0;
+        if (std::fabs(area) >= 1e-12 && std::isfinite(area))
+            slope = std::max(std::fabs((z1 * y2 - z2 * y1) / area),
+                             std::fabs((x1 * z2 - x2 * z1) / area));
+        const double farthest = std::max({v[0].xyz[2], v[1].xyz[2], v[2].xyz[2]});
+        const double offset =
+            state[TOKEN_OFFSET_FACTOR] * slope + state[TOKEN_OFFSET_UNITS] * kDepthUnit;
+        return static_cast<GLfloat>(farthest + std::max(0.0, offset));
+    }
+
+    // A kept face's corners as they go to gl2ps.
+    static void adjust(GL2PSvertex face[3], const keptPrimitive& p) {
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isnan(p.flat)) face[i].xyz[2] = p.flat;
+            face[i].xyz[2] += p.shift;
+        }
+    }
+    void faceOf(const keptPrimitive& p, GL2PSvertex face[3]) const {
+        const GLfloat* const first = feedback + p.at;
+        face[0] = feedbackVertex(first, end);
+        face[1] = feedbackVertex(first + static_cast<size_t>(p.index - 1) * kVertexFloats, end);
+        face[2] = feedbackVertex(first + static_cast<size_t>(p.index) * kVertexFloats, end);
+        adjust(face, p);
+    }
+
+    // A line whose ends' colours differ, as GL blends them along it: in
+    // pieces, each in the colour at its middle, no more than one a pixel
+    // (of length pixels).
+    void keepShadedLine(const GL2PSvertex run[2], double length, GLfloat width) {
+        double change = 0;
+        for (int i = 0; i < 4; ++i)
+            change = std::max(change, std::fabs(double{run[1].rgba[i]} - run[0].rgba[i]));
+        const double most = std::max(1.0, std::ceil(length));
+        const int pieces =
+            static_cast<int>(std::clamp(std::ceil(change * 255 / kShadeStep), 1.0, most));
+        for (int k = 0; k < pieces; ++k) {
+            GL2PSvertex piece[2] = {along(run[0], run[1], static_cast<double>(k) / pieces),
+                                    along(run[0], run[1], static_cast<double>(k + 1) / pieces)};
+            if (k == 0) piece[0] = run[0];
+            if (k == pieces - 1) piece[1] = run[1];
+            if (pieces > 1) {
+                const GL2PSvertex middle = along(run[0], run[1], (k + 0.5) / pieces);
+                for (GL2PSvertex& end : piece) std::copy_n(middle.rgba, 4, end.rgba);
+            }
+            keepOther(GL2PS_LINE, piece, width);
+        }
+    }
+
+    // The feedback holds fewer than 2^31 floats: fewer primitives, and
+    // fewer vertices in a polygon than 2^30.
     void keepOther(GLshort type, const GL2PSvertex* v, GLfloat width) {
         otherPrimitive o{};
         const int count = type == GL2PS_POINT ? 1 : 2;
@@ -445,7 +669,9 @@ private:
         o.width = width;
         o.type = type;
         for (int i = 0; i < count; ++i) includeDepth(v[i].xyz[2]);
-        keep(static_cast<uint32_t>(others.size()), 0, kOther);
+        keptPrimitive p{kept.size(), static_cast<uint32_t>(others.size()), 0, 0, 0, 0};
+        p.kind = kOther;
+        kept.push_back(p);
         others.push_back(o);
     }
 
@@ -457,9 +683,12 @@ private:
         return v;
     }
 
-    const depthImage& depths;
+    depthImage& depths;
     const GLfloat* const feedback;
     const GLfloat* const end;
+    // The layer of the page's last primitive, and those of the walk.
+    const int lastLayer;
+    pageLayers layers;
     std::vector<keptPrimitive> kept;
     std::vector<otherPrimitive> others;
     // The range of the depths of gl2ps's primitives.
@@ -502,10 +731,10 @@ bool endVectorRecord() {
         // The window's depths first, from all the faces, then the page.
         depthImage depths;
         if (depths.make(recorded.viewport)) {
-            walkFeedback(recorded.feedback, recorded.feedback + used, depths);
+            walkFeedback(recorded.feedback, recorded.feedback + used, depths, true);
             try {
                 pageWriter page(depths, recorded.feedback, recorded.feedback + used);
-                walkFeedback(recorded.feedback, recorded.feedback + used, page);
+                walkFeedback(recorded.feedback, recorded.feedback + used, page, false);
                 for (const recordedText& t : recorded.texts) page.includeDepth(t.place.xyz[2]);
                 page.handOver();
             } catch (const std::bad_alloc&) {
@@ -548,32 +777,58 @@ void abandonVectorRecord() {
 
 void setLineWidth(GLfloat width) {
     glLineWidth(width);
-    recordValue(TOKEN_LINE_WIDTH, recorded.told.lineWidth, width);
+    recordValue(TOKEN_LINE_WIDTH, width);
 }
 
 void setPointSize(GLfloat size) {
     glPointSize(size);
-    recordValue(TOKEN_POINT_SIZE, recorded.told.pointSize, size);
+    recordValue(TOKEN_POINT_SIZE, size);
 }
 
 void recordDrawState() {
     if (!recorded.open) return;
-    drawState now;
-    glGetFloatv(GL_LINE_WIDTH, &now.lineWidth);
-    glGetFloatv(GL_POINT_SIZE, &now.pointSize);
-    glGetIntegerv(GL_BLEND_SRC, &now.blendSource);
-    now.blending = glIsEnabled(GL_BLEND) == GL_TRUE;
-    now.depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    GLfloat now[TOKEN_COUNT] = {};
+    const auto enabled = [](GLenum capability) {
+        return glIsEnabled(capability) == GL_TRUE ? 1.0F : 0.0F;
+    };
+    const auto integer = [](GLenum name) {
+        GLint v = 0;
+        glGetIntegerv(name, &v);
+        return static_cast<GLfloat>(v);
+    };
+    glGetFloatv(GL_LINE_WIDTH, &now[TOKEN_LINE_WIDTH]);
+    glGetFloatv(GL_POINT_SIZE, &now[TOKEN_POINT_SIZE]);
+    now[TOKEN_BLENDING] = enabled(GL_BLEND);
+    now[TOKEN_BLEND_SOURCE] = integer(GL_BLEND_SRC);
+    now[TOKEN_DEPTH_TEST] = enabled(GL_DEPTH_TEST);
     GLboolean depthWrite = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    now.depthWrite = depthWrite == GL_TRUE;
-    drawState& told = recorded.told;
-    recordValue(TOKEN_LINE_WIDTH, told.lineWidth, now.lineWidth);
-    recordValue(TOKEN_POINT_SIZE, told.pointSize, now.pointSize);
-    recordValue(TOKEN_BLEND_SOURCE, told.blendSource, now.blendSource);
-    recordValue(TOKEN_BLENDING, told.blending, now.blending);
-    recordValue(TOKEN_DEPTH_TEST, told.depthTest, now.depthTest);
-    recordValue(TOKEN_DEPTH_WRITE, told.depthWrite, now.depthWrite);
+    now[TOKEN_DEPTH_WRITE] = depthWrite == GL_TRUE ? 1.0F : 0.0F;
+    now[TOKEN_OFFSET_FILL] = enabled(GL_POLYGON_OFFSET_FILL);
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &now[TOKEN_OFFSET_FACTOR]);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &now[TOKEN_OFFSET_UNITS]);
+    now[TOKEN_FOG] = enabled(GL_FOG);
+    now[TOKEN_FOG_MODE] = integer(GL_FOG_MODE);
+    glGetFloatv(GL_FOG_DENSITY, &now[TOKEN_FOG_DENSITY]);
+    glGetFloatv(GL_FOG_START, &now[TOKEN_FOG_START]);
+    glGetFloatv(GL_FOG_END, &now[TOKEN_FOG_END]);
+    GLfloat fogColour[4] = {};
+    glGetFloatv(GL_FOG_COLOR, fogColour);
+    for (int i = 0; i < 3; ++i) now[TOKEN_FOG_RED + i] = fogColour[i];
+    // Column-major: z' = m[10] z + m[14] w, w' = m[11] z + m[15] w.
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    now[TOKEN_PROJECTION_ZZ] = projection[10];
+    now[TOKEN_PROJECTION_ZW] = projection[14];
+    now[TOKEN_PROJECTION_WZ] = projection[11];
+    now[TOKEN_PROJECTION_WW] = projection[15];
+    GLfloat depthRange[2] = {0, 1};
+    glGetFloatv(GL_DEPTH_RANGE, depthRange);
+    now[TOKEN_DEPTH_NEAR] = depthRange[0];
+    now[TOKEN_DEPTH_FAR] = depthRange[1];
+    now[TOKEN_SHADE_MODEL] = integer(GL_SHADE_MODEL);
+    for (int token = 0; token < TOKEN_COUNT; ++token)
+        recordValue(static_cast<recordToken>(token), now[token]);
 }
 
 void recordText(const char* text, const char* font, GLshort size, const GLfloat colour[4]) {

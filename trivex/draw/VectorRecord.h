@@ -1,8 +1,9 @@
 // The EPS or PDF export's recording of a scene: GL's feedback of the
 // scene, read into gl2ps's primitives. The feedback holds only vertices and
-// their colours, so the line width, point size, blending and depth test
-// that the scene draws with pass through it as markers beside them, and the
-// texts that GL draws as bitmaps are kept beside it. Outside an export the
+// their colours, so the line width, point size, blending, depth test,
+// polygon offset and fog that the scene draws with (and the projection,
+// which fog follows) pass through it as markers beside them, and the texts
+// that GL draws as bitmaps are kept beside it. Outside an export the
 // setters are plain GL calls.
 #pragma once
 
@@ -36,10 +37,10 @@ void abandonVectorRecord();
 void setLineWidth(GLfloat width);
 void setPointSize(GLfloat size);
 
-// Tells gl2ps the line width, point size, blending and depth test and
-// writes that GL holds now, where they differ from what it was last told:
-// after a step that may have changed them without the setters above (an
-// attribute pop, a display-list attribute or enable entry).
+// Tells the recording the draw state that GL holds now, where it differs
+// from what it was last told: after a step that may have changed it
+// without the setters above (an attribute pop, a display-list entry, an
+// object's polygon offset before a gathered run is drawn).
 void recordDrawState();
 
 // While a page is recorded: the text at GL's current raster position, its

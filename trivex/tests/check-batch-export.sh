@@ -5,8 +5,12 @@
 # and PDF, a dense surface in box axes (50,000 triangles), as BMP
 # and PDF, a wide path, large point markers and a blended plane, as BMP,
 # EPS and PDF, a line that passes behind a surface, as BMP, EPS and PDF, a
-# colour scale beside a surface, as BMP and PDF; and a PDF without a file,
-# whose dialog no one answers.
+# colour scale beside a surface, as BMP and PDF; scenes of several objects
+# whose pages must show what the window shows, as BMP, EPS and PDF (a
+# surface lying in a filled grid plane, fog over a surface and a sphere, lines
+# whose colour changes along them, smoothly and flat-shaded, and a sphere
+# drawn without the depth test between a surface and a box); and a PDF
+# without a file, whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -109,8 +113,69 @@ ModifyTrivex ModifyObject=sc property={SCATTERCOLORTYPE,1}
 ExportTrivex/P=out AS="hues.bmp"
 ExportTrivex/P=out AS="hues.eps" EPS
 ExportTrivex/P=out AS="hues.pdf" PDF
-Print "batch export done"
 EOF
+# held NAME: appends a scene (standard input) whose pages are held to its
+# window block by block, and its exports as BMP, EPS and PDF.
+held() {
+  cat >>"$work/export.vorn"
+  cat >>"$work/export.vorn" <<EOF
+ExportTrivex/P=out AS="$1.bmp"
+ExportTrivex/P=out AS="$1.eps" EPS
+ExportTrivex/P=out AS="$1.pdf" PDF
+EOF
+}
+held inface <<'EOF'
+Make/O/N=(30,30) sheet = max(0, sin(p/5)*cos(q/5))
+NewTrivex/N=inface/W=(10,10,250,250)
+AppendToTrivex/D surface=sheet,name=land
+AppendToTrivex/D axes=boxAxes,name=box
+ModifyTrivex ModifyObject=box,property={0,GRIDTYPE,1}
+ModifyTrivex EULER={-60,20,-30}
+EOF
+held fogged <<'EOF'
+Make/O/N=(20,20) ripple = cos(sqrt((p - 10)^2 + (q - 10)^2) / 2)
+NewTrivex/N=fogged/W=(10,10,250,250)
+AppendToTrivex/D fog=f
+AppendToTrivex/D surface=ripple,name=land
+AppendToTrivex/D sphere={0.6,30,30},name=ball
+ModifyTrivex EULER={-60,20,-30}
+EOF
+held shaded <<'EOF'
+NewTrivex/N=shaded/W=(10,10,250,250)
+AppendToTrivex/D attribute lineWidth=6,name=wide
+AppendToTrivex/D line={-1,0.5,0,1,0.5,0},name=across
+ModifyTrivex ModifyObject=across property={COLORTYPE,2}
+ModifyTrivex ModifyObject=across property={COLORVALUE,0,1,0,0,1}
+ModifyTrivex ModifyObject=across property={COLORVALUE,1,0,0,1,1}
+AppendToTrivex/D line={0.5,-1,0,0.5,1,0},name=down
+ModifyTrivex ModifyObject=down property={COLORTYPE,2}
+ModifyTrivex ModifyObject=down property={COLORVALUE,0,0,1,0,1}
+ModifyTrivex ModifyObject=down property={COLORVALUE,1,1,0,1,1}
+EOF
+held flat <<'EOF'
+Make/O/N=(12,12) rings = cos(sqrt((p - 6)^2 + (q - 6)^2) / 2)
+NewTrivex/N=flat/W=(10,10,250,250)
+ModifyTrivex opName=flat, operation=ShadingModel, data=GL_FLAT
+AppendToTrivex/D attribute lineWidth=6,name=wide
+AppendToTrivex/D line={-1,0.5,0,1,0.5,0},name=across
+ModifyTrivex ModifyObject=across property={COLORTYPE,2}
+ModifyTrivex ModifyObject=across property={COLORVALUE,0,1,0,0,1}
+ModifyTrivex ModifyObject=across property={COLORVALUE,1,0,0,1,1}
+AppendToTrivex/D surface=rings,name=land
+EOF
+held untested <<'EOF'
+NewTrivex/N=untested/W=(10,10,250,250)
+AppendToTrivex/D surface=sheet,name=land
+AppendToTrivex/D attribute=color={1,0,0,1},name=red
+ModifyTrivex opName=off, operation=disable, data=GL_DEPTH_TEST
+AppendToTrivex/D sphere={0.4,30,30},name=ball
+ModifyTrivex opName=on, operation=enable, data=GL_DEPTH_TEST
+AppendToTrivex/D attribute=color={0,0,1,1},name=blue
+ModifyTrivex opName=up, operation=translate, data={0.1,0.1,0.55}
+AppendToTrivex/D box={0.35,0.35,0.35},name=post
+ModifyTrivex EULER={-60,20,-30}
+EOF
+echo 'Print "batch export done"' >>"$work/export.vorn"
 
 vorn_batch 240 "$work/export.vorn" "$work/history.txt" "batch export done" \
   --path "out=$(winpath "$work")"
@@ -131,8 +196,10 @@ for file in sphere.eps sphere.pdf surface.pdf dense.pdf behind.eps behind.pdf sc
     -sOutputFile="$work/$file.ppm" "$work/$file"
 done
 # The large texts, and the widths and sizes, at twice that: two by two
-# pixels per window pixel.
-for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf; do
+# pixels per window pixel; so too the scenes held to the window block by
+# block.
+for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf \
+  {inface,fogged,shaded,flat,untested}.{eps,pdf}; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -144,7 +211,7 @@ import sys
 from collections import deque
 work = sys.argv[1]
 sys.path.insert(0, sys.argv[2])
-from pictures import bmp, ppm
+from pictures import blocks_off, bmp, halved, ppm
 
 def dark(rows):
     return {(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if sum(p) < 300}
@@ -374,6 +441,26 @@ for name in ('hues.bmp', 'hues.eps', 'hues.pdf'):
     print(f'{name}: {reds} red and {greens} green pixels')
     if reds < 16 or greens < 16:
         failures.append(f'{name}: the markers lost their own colours')
+# Scenes of several objects, each page held to the window's picture block
+# by block: in every 24 x 24 block of the window's picture that is not all
+# white, the page's mean colour (its pixels at 144 dots per inch taken two
+# by two) lies within 24 of the window's on each channel. A surface lies in
+# a filled grid plane, which the window sets back behind it; fog fades a
+# surface and a sphere; two lines change colour along them, smoothly, and
+# flat-shaded (one colour each) beside a flat-shaded surface; a sphere
+# drawn without the depth test covers the surface drawn before it, and a
+# box drawn after it with the test covers the sphere.
+for scene in ('inface', 'fogged', 'shaded', 'flat', 'untested'):
+    window = bmp(f'{work}/{scene}.bmp')
+    for name in (scene + '.eps', scene + '.pdf'):
+        page = halved(ppm(f'{work}/{name}.ppm'))
+        if (len(page[0]), len(page)) != (len(window[0]), len(window)):
+            failures.append(f'{name}: page size differs from the window')
+            continue
+        off, shown = blocks_off(window, page)
+        print(f'{name}: {off} of {shown} blocks differ from the window')
+        if shown < 10 or off:
+            failures.append(f'{name}: {off} of {shown} blocks differ from the window')
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

@@ -127,7 +127,7 @@ python3 - "$work" "$(dirname "$0")" <<'EOF'
 import sys
 work = sys.argv[1]
 sys.path.insert(0, sys.argv[2])
-from pictures import bmp, ppm
+from pictures import blocks_off, bmp, ppm
 
 failures = []
 for scene in ('iso', 'textured', 'lit', 'labels', 'edges', 'fogbox', 'shiny'):
@@ -142,23 +142,13 @@ for scene in ('iso', 'textured', 'lit', 'labels', 'edges', 'fogbox', 'shiny'):
         failures.append(f'{scene}: {differing} pixels differ between lists and no lists')
     if scene not in ('iso', 'lit', 'shiny'):
         continue
-    h, w, n = len(listed), len(listed[0]), 24
+    h, w = len(listed), len(listed[0])
     for page_name in (f'{scene}.eps', f'{scene}.pdf'):
         page = ppm(f'{work}/{page_name}.ppm')
         if (len(page[0]), len(page)) != (w, h):
             failures.append(f'{page_name}: page size differs from the window')
             continue
-        shown = off = 0
-        for y0 in range(0, h - n + 1, n):
-            for x0 in range(0, w - n + 1, n):
-                block = [(x, y) for y in range(y0, y0 + n) for x in range(x0, x0 + n)]
-                if all(listed[y][x] == (255, 255, 255) for x, y in block):
-                    continue
-                shown += 1
-                mean = lambda rows: [sum(rows[y][x][c] for x, y in block) / len(block)
-                                     for c in range(3)]
-                if max(abs(a - b) for a, b in zip(mean(listed), mean(page))) > 24:
-                    off += 1
+        off, shown = blocks_off(listed, page)
         print(f'{page_name}: {off} of {shown} blocks differ from the window')
         if shown == 0 or off:
             failures.append(f'{page_name}: {off} of {shown} blocks differ from the window')

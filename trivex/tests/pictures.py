@@ -35,3 +35,33 @@ def ppm(path):
     at += 1
     return [[tuple(data[at + 3 * (y * width + x):at + 3 * (y * width + x) + 3])
              for x in range(width)] for y in range(height)]
+
+
+def halved(rows):
+    """A picture of twice the window's pixels each way (a page rendered at
+    144 dots per inch) at the window's: each pixel the mean of its two by
+    two, so that a line of one point takes the share of a window pixel it
+    covers, whatever the renderer's rounding of thin lines."""
+    return [[tuple(sum(rows[2 * y + j][2 * x + i][c] for i in (0, 1) for j in (0, 1)) // 4
+                   for c in range(3))
+             for x in range(len(rows[0]) // 2)] for y in range(len(rows) // 2)]
+
+
+def blocks_off(window, page, n=24, tolerance=24):
+    """The measure by which a page shows what the window shows: of the n x n
+    blocks of the window's picture that are not all white, those (how many
+    there are, and how many differ) where the page's mean colour lies
+    further than the tolerance from the window's on any channel."""
+    h, w = len(window), len(window[0])
+    shown = off = 0
+    for y0 in range(0, h - n + 1, n):
+        for x0 in range(0, w - n + 1, n):
+            block = [(x, y) for y in range(y0, y0 + n) for x in range(x0, x0 + n)]
+            if all(window[y][x] == (255, 255, 255) for x, y in block):
+                continue
+            shown += 1
+            mean = lambda rows: [sum(rows[y][x][c] for x, y in block) / len(block)
+                                 for c in range(3)]
+            if max(abs(a - b) for a, b in zip(mean(window), mean(page))) > tolerance:
+                off += 1
+    return off, shown
