@@ -214,7 +214,7 @@ public:
 
     int validate() override {
         double size = *value;
-        if (int bad = readDouble(FIELD_VALUE, &size, 0)) return bad;
+        if (int bad = readWidth(FIELD_VALUE, &size)) return bad;
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         *value = size;

@@ -7,6 +7,7 @@
 #include "PropertyDialog.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace trivex {
@@ -197,9 +198,10 @@ public:
             if (!(typedTicks >= 0 && typedTicks < 2147483648.0)) return refused(TICKS_FIELD);
             ticks = static_cast<int32_t>(typedTicks);
         }
-        float frameWidth = scale->frameLineWidth, tickLength = scale->tickLength,
-              fontScale = scale->fontScale;
-        getFloat(FRAME_WIDTH_FIELD, &frameWidth);
+        double frameWidth = scale->frameLineWidth;
+        if (int bad = readWidth(FRAME_WIDTH_FIELD, &frameWidth)) return bad;
+        if (frameWidth > std::numeric_limits<float>::max()) return refused(FRAME_WIDTH_FIELD);
+        float tickLength = scale->tickLength, fontScale = scale->fontScale;
         getFloat(TICK_LENGTH_FIELD, &tickLength);
         getFloat(FONT_SCALE_FIELD, &fontScale);
 
@@ -231,7 +233,7 @@ public:
             scale->setColorWave(wave);
             scale->dependsOn[0] = 0;
         }
-        scale->frameLineWidth = frameWidth;
+        scale->frameLineWidth = static_cast<float>(frameWidth);
         scale->tickLength = tickLength;
         scale->fontScale = fontScale;
         tripleToColor(axisRgb, scale->axisColor);

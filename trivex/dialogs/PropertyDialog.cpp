@@ -2,6 +2,7 @@
 
 #include "ColorPopup.h"
 #include "GLConstants.h"
+#include "GLValues.h"
 #include "Item.h"
 #include "NameRules.h"
 #include "WaveRef.h"
@@ -132,6 +133,17 @@ int propertyDialog::readFloat(int id, float* value, float minimum, float maximum
     float v = *value;
     getFloat(id, &v);
     if (v < minimum || v > maximum) {
+        flagInvalidItem(id);
+        return id;
+    }
+    *value = v;
+    return 0;
+}
+
+int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) const {
+    double v = *value;
+    getDouble(id, &v);
+    if (!(isGLWidth(v) || (zeroDrawsNothing && v == 0))) {
         flagInvalidItem(id);
         return id;
     }

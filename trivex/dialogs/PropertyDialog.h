@@ -129,6 +129,10 @@ protected:
                   float maximum = HUGE_VALF) const;
     int readInt(int id, int32_t* value, int32_t minimum = INT32_MIN,
                 int32_t maximum = INT32_MAX) const;
+    // A line width or point size: one GL takes (isGLWidth), or 0 where 0
+    // draws nothing (zeroDrawsNothing); any other is refused as above, as
+    // the keyword passes it over.
+    int readWidth(int id, double* value, bool zeroDrawsNothing = false) const;
     // Writes a run of doubles into consecutive fields ("%g").
     void setDoubles(int firstId, const double* values, int count) const;
     void setFloats(int firstId, const float* values, int count) const;

@@ -405,7 +405,7 @@ public:
             edited.flags = 0;
             for (int id = FIRST_LINE_BOX; id <= LAST_LINE_BOX; ++id)
                 if (checked(id)) edited.flags |= bitOf(id);
-            if (int bad = readDouble(LINE_WIDTH_FIELD, &edited.width, 0)) return bad;
+            if (int bad = readWidth(LINE_WIDTH_FIELD, &edited.width)) return bad;
             if (checked(SPECIFY_COLOR_BOX)) {
                 getDouble(LINE_ALPHA_FIELD, &edited.alpha);
                 edited.alpha = std::clamp(edited.alpha, 0.0, 1.0);

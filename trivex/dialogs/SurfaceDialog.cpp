@@ -218,7 +218,7 @@ public:
         const int32_t lineWidthType = checked(LINE_WIDTH_BOX);
         double lineWidth = object.lineWidth;
         if (lineWidthType == 1)
-            if (int bad = readDouble(LINE_WIDTH, &lineWidth, 0)) return bad;
+            if (int bad = readWidth(LINE_WIDTH, &lineWidth, true)) return bad;
 
         // The colouring of lines and points.
         double lineColor[4];

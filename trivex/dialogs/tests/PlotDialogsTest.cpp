@@ -271,6 +271,7 @@ TEST_F(PlotDialogsTest, SurfaceChangesOnlyAtAcceptedOk) {
         {"cancel", {press(S_CONSTANT), press(S_LINE_WAVE_RADIO), edits, cancel}},
         {"taken name", {press(S_CONSTANT), edits, answer({{S_NAME, "T"}}), cancel}},
         {"negative width", {press(S_LINE_TABLE_RADIO), edits, answer({{S_WIDTH, "-1"}}), cancel}},
+        {"width GL refuses", {edits, answer({{S_WIDTH, "1e-300"}}), cancel}},
         {"source", {choose(S_SOURCE, ENTRY_VOLUME_Z_PLANE), answer({{S_NAME, "t"}}), cancel}},
     };
     for (const auto& c : cases) {
@@ -279,6 +280,9 @@ TEST_F(PlotDialogsTest, SurfaceChangesOnlyAtAcceptedOk) {
         EXPECT_EQ(vorn::seenDialogs().size(), c.answers.size()) << c.what;
         EXPECT_EQ(objectLines("s"), before) << c.what;
     }
+    // A width of 0, which draws no grid lines, is taken.
+    EXPECT_EQ(edit("s", {edits, answer({{S_WIDTH, "0"}})}), 0);
+    EXPECT_NE(objectLines("s").find(" lineWidth,0}"), std::string::npos) << objectLines("s");
 }
 
 // In iso-surface mode the number field holds the iso value and the source
@@ -403,6 +407,7 @@ TEST_F(PlotDialogsTest, PathChangesOnlyAtAcceptedOk) {
     } cases[] = {
         {"wave colour", {press(P_WAVE_RADIO), cancel}},
         {"line width", {answer({{P_WIDTH, "5"}}, P_WIDTH_BOX, {}, {{P_WIDTH_BOX, true}}), cancel}},
+        {"width GL refuses", {answer({{P_WIDTH, "0"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},
         {"taken name", {press(P_TABLE_RADIO), answer({{P_NAME, "R"}}), cancel}},
         {"bad alpha",
          {answer({{P_ALPHA, "2"}, {P_WIDTH, "5"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},

@@ -257,6 +257,11 @@ TEST_F(ScatterDialogsTest, DropLinesReachTheScatterAtOk) {
     EXPECT_EQ(spy.text(kDetails, 16), "2");
     EXPECT_EQ(linesOf().find("DropLines,"), std::string::npos) << linesOf();
     EXPECT_TRUE(has("DropLineWidth,2")) << linesOf();
+
+    // A width GL refuses keeps the lines' dialog open for another.
+    EXPECT_EQ(edit({press(DROP_LINES), press(3), ok({{16, "0"}}), ok({{16, "3"}}), ok()}), 0);
+    EXPECT_EQ(vorn::seenDialogs().size(), 5u);
+    EXPECT_TRUE(has("DropLineWidth,3")) << linesOf();
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(VoxelDialogTest, RefusedValueStoresNothing) {
     } cases[] = {
         {{NAME, "BALL"}, NAME},            // another object's name
         {{POINT_SIZE, "-2"}, POINT_SIZE},  // the point-size keyword refuses it too
+        {{POINT_SIZE, "0"}, POINT_SIZE},   // GL refuses it; the keyword passes it over
         {{VALUE + 1, "nan"}, VALUE + 1},   // a level that could match nothing
     };
     for (const Case& c : cases) {
