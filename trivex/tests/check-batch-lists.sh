@@ -12,10 +12,10 @@
 # (check-batch-export.sh): in every 24 x 24 block of the window's picture
 # that is not all white, the page's mean colour lies within 24 of the
 # window's on each channel: for the isosurfaces, the lit surface and the
-# lit boxes. A page draws no texture and no fog; and it writes tick labels
-# as text of its own and sorts planes and surfaces by depth as wholes (the
-# export check looks at those by themselves): the other scenes are held to
-# their BMP files only.
+# lit boxes. A page draws no texture; and it writes tick labels as text of
+# its own and sorts planes and surfaces by depth as wholes (the export
+# check looks at those by themselves): the other scenes are held to their
+# BMP files only.
 #   check-batch-lists.sh BINARY-FOLDER
 . "$(dirname "$0")/batch-run.sh" batch-lists "$@"
 
