@@ -299,6 +299,33 @@ private:
     int32_t showAxisCue = 0;
     // Copied from the window before each play; the lights take it.
     int32_t lightsMode = 0;
+
+    // GL's stacks as the play keeps them (DisplayPlay.cpp): the modelview,
+    // projection, texture and attribute stacks, as GLStacks.h numbers them.
+    static constexpr int kPlayStacks = 4;
+    // What a play found unbalanced, stack by stack.
+    struct stackBalance {
+        int32_t left[kPlayStacks] = {};       // levels the entries left pushed
+        int32_t extraPops[kPlayStacks] = {};  // pops with no level of the list's own
+        int32_t refused[kPlayStacks] = {};    // pushes beyond what the stack holds
+        int32_t notDrawn = 0;                 // objects past the room the stacks have
+        bool operator==(const stackBalance&) const = default;
+    };
+    // The account of the play under way: the depths at its start, and the
+    // refused pushes whose pops are still to come.
+    struct stackAccount {
+        int32_t floor[kPlayStacks] = {};
+        int32_t pending[kPlayStacks] = {};
+        stackBalance balance;
+    };
+    stackAccount* account = nullptr;
+    // What the history was last told; a play that finds the same says
+    // nothing more.
+    stackBalance toldBalance;
+    bool pushTaken(int stack);
+    bool popTaken(int stack);
+    bool stacksHoldObject(const itemObject& object);
+    void tellStackBalance(const stackBalance& balance);
 };
 
 // The "Append New Operation" items (ids 301 to 332 without 313; 326 to 332

@@ -6,6 +6,7 @@
 #include "DisplayList.h"
 #include "DrawContext.h"
 #include "DrawObject.h"
+#include "GLStacks.h"
 #include "Matrix4x4.h"
 #include "Matrix4x4Draw.h"
 #include "ObjectKinds.h"
@@ -25,6 +26,7 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <string>
 
 namespace trivex {
 namespace {
@@ -70,6 +72,15 @@ int displayList::play(int32_t picking, drawContext* context) {
     readRunningGLLimits();
     if (showAxisCue) drawAxisCue();
     if (context) context->scaling = &scaling;
+    // The entries' pushes and pops are kept to the list's own levels (see
+    // pushTaken, popTaken); what they leave pushed is popped at the end,
+    // so that every play, and the window's next one, starts where this
+    // one did.
+    stackAccount played;
+    const glStackDepths floor = glStackDepths::now();
+    for (int i = 0; i < kPlayStacks; ++i) played.floor[i] = floor.depth[i];
+    stackAccount* const outer = account;
+    account = &played;
     int result = 0;
     const int32_t n = count();
     for (int32_t position = 0; position < n && result == 0; ++position) {
@@ -78,9 +89,109 @@ int displayList::play(int32_t picking, drawContext* context) {
         // attribute, an enable, a pop) for the entries after it.
         recordDrawState();
     }
+    account = outer;
     // The planes of the user box belong to the objects of this list only.
     if ((scalingMode & kUserBoxMode) && boxClipOn) disableBoxClipPlanes();
+    const glStackDepths end = glStackDepths::now();
+    for (int i = 0; i < kPlayStacks; ++i)
+        played.balance.left[i] = end.depth[i] > floor.depth[i] ? end.depth[i] - floor.depth[i] : 0;
+    floor.restore();
+    recordDrawState();
+    tellStackBalance(played.balance);
     return result;
+}
+
+bool displayList::pushTaken(int stack) {
+    if (!account) return true;
+    // A push that the stack has no room for is refused, as GL refuses it;
+    // its pop, which would otherwise take a level pushed before it, is
+    // passed over with it.
+    if (glStackDepth(static_cast<glStack>(stack)) < glStackDepths::limits().depth[stack])
+        return true;
+    ++account->balance.refused[stack];
+    ++account->pending[stack];
+    return false;
+}
+
+bool displayList::popTaken(int stack) {
+    if (!account) return true;
+    if (account->pending[stack] > 0) {
+        --account->pending[stack];
+        return false;
+    }
+    // A pop with no level of the list's own to take would take one that
+    // the drawing pass (or the group around this scene) pushed: passed
+    // over.
+    if (glStackDepth(static_cast<glStack>(stack)) > account->floor[stack]) return true;
+    ++account->balance.extraPops[stack];
+    return false;
+}
+
+namespace {
+
+// The attribute levels that drawing an object pushes at most: its entry's,
+// one for its own attribute set, and those of its kind's drawing (the
+// axes' grid planes inside the axes' own level; the colour scale, the free
+// axes cue and a texture one each).
+GLint objectAttributeLevels(const itemObject& object) {
+    const GLint levels = object.attributeNames ? 2 : 1;
+    switch (object.kind) {
+        case KIND_AXES: return levels + 2;
+        case KIND_COLOR_SCALE:
+        case KIND_FREE_AXES_CUE:
+        case KIND_TEXTURE: return levels + 1;
+        default: return levels;
+    }
+}
+
+}  // namespace
+
+bool displayList::stacksHoldObject(const itemObject& object) {
+    if (!account) return true;
+    const glStackDepths limits = glStackDepths::limits();
+    const glStackDepths depths = glStackDepths::now();
+    // A group also pushes the current matrix around its scene.
+    const glStack matrix = currentMatrixStack();
+    const bool room = depths.depth[STACK_ATTRIBUTES] + objectAttributeLevels(object) <=
+                          limits.depth[STACK_ATTRIBUTES] &&
+                      (object.kind != KIND_GROUP || depths.depth[matrix] < limits.depth[matrix]);
+    if (!room) ++account->balance.notDrawn;
+    return room;
+}
+
+void displayList::tellStackBalance(const stackBalance& balance) {
+    if (balance == toldBalance) return;
+    toldBalance = balance;
+    static constexpr const char* kStackNames[kPlayStacks] = {
+        "modelview matrix", "projection matrix", "texture matrix", "attribute"};
+    std::string said;
+    auto add = [&said](const char* format, int32_t count, const char* stack) {
+        char part[160];
+        std::snprintf(part, sizeof part, format, static_cast<int>(count), stack);
+        said += said.empty() ? " " : "; ";
+        said += part;
+    };
+    for (int i = 0; i < kPlayStacks; ++i) {
+        if (balance.left[i])
+            add("%d %s level(s) pushed and not popped (popped at its end)", balance.left[i],
+                kStackNames[i]);
+        if (balance.extraPops[i])
+            add("%d %s pop(s) with no push of its own before (passed over)", balance.extraPops[i],
+                kStackNames[i]);
+        if (balance.refused[i])
+            add("%d %s push(es) beyond GL's stack (passed over with their pops)",
+                balance.refused[i], kStackNames[i]);
+    }
+    if (balance.notDrawn)
+        add("%d object(s) nested deeper than GL's stacks hold (not drawn)", balance.notDrawn, "");
+    // Balanced again: nothing to say. Otherwise one line per change, not
+    // one per drawing.
+    if (said.empty()) return;
+    char path[256] = "";
+    if (ownerScene) ownerScene->getScenePath(path, sizeof path);
+    const std::string line =
+        "Trivex: drawing the display list of " + std::string(path) + ":" + said + ".\r";
+    ZULHistoryNotice(line.c_str());
 }
 
 int displayList::executeEntry(int32_t position, int32_t picking, drawContext* context) {
@@ -89,6 +200,9 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
     auto* entry = static_cast<displayListData*>(node->payload);
     if (!entry) return 0;
     itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
+    // An object nested deeper than GL's stacks hold would overflow them,
+    // and its pops then take levels pushed before it: it is not drawn.
+    if (object && entry->entryKind == ENTRY_OBJECT && !stacksHoldObject(*object)) return 0;
 
     if (object && (scalingMode & kUserBoxMode)) {
         if (!boxClipOn && object->clipped)
@@ -180,10 +294,19 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
         case OP_VIEWPORT:
             glViewport(intArg(entry, 0), intArg(entry, 1), intArg(entry, 2), intArg(entry, 3));
             break;
-        case OP_PUSH_MATRIX: glPushMatrix(); break;
-        case OP_POP_MATRIX: glPopMatrix(); break;
-        case OP_PUSH_ATTRIBUTE: glPushAttrib(static_cast<GLbitfield>(intArg(entry, 0))); break;
-        case OP_POP_ATTRIBUTE: glPopAttrib(); break;
+        case OP_PUSH_MATRIX:
+            if (pushTaken(currentMatrixStack())) glPushMatrix();
+            break;
+        case OP_POP_MATRIX:
+            if (popTaken(currentMatrixStack())) glPopMatrix();
+            break;
+        case OP_PUSH_ATTRIBUTE:
+            if (pushTaken(STACK_ATTRIBUTES))
+                glPushAttrib(static_cast<GLbitfield>(intArg(entry, 0)));
+            break;
+        case OP_POP_ATTRIBUTE:
+            if (popTaken(STACK_ATTRIBUTES)) glPopAttrib();
+            break;
         case OP_ENABLE: glEnable(enumArg(entry, 0)); break;
         case OP_DISABLE: glDisable(enumArg(entry, 0)); break;
         case OP_FLUSH: glFlush(); break;

@@ -2,6 +2,7 @@
 // the fixed sequence of steps that turns the display list into a frame,
 // with a GL error check after each step that names the step.
 #include "GLConstants.h"
+#include "GLStacks.h"
 #include "OutlineFonts.h"
 #include "PlotWindow.h"
 #include "RetainedVertices.h"
@@ -270,11 +271,15 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     display->prioritizeTextures();
     display->setScalingMode(scalingMode, userBox);
 
+    // The pass leaves GL's stacks at the depths it found, whatever its
+    // objects pushed (the display list's play keeps its entries' own).
+    const glStackDepths depths = glStackDepths::now();
     glPushAttrib(kAllAttributeBits);
     check("GL_ALL_ATTRIB_BITS", false);
 
-    auto fail = [this, exporting](int code) {
+    auto fail = [this, exporting, &depths](int code) {
         disableStuff();
+        depths.restore();
         glFlush();
         if (exporting) return code;
         showFrame(static_cast<HDC>(deviceContext));
@@ -382,6 +387,7 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     }
 
     disableStuff();
+    depths.restore();
     glFlush();
     // The window's back buffer holds nothing of the feedback pass: no swap.
     if (exporting) return fontResult;

@@ -2,6 +2,7 @@
 // the output resolution factor (clipboard, printer, BMP file), read from
 // the front buffer into an image wave, or drawn into gl2ps's feedback
 // buffer for EPS and PDF files; and ExportTrivex, which starts them.
+#include "GLStacks.h"
 #include "OutlineFonts.h"
 #include "PageArena.h"
 #include "PrintLayout.h"
@@ -691,46 +692,6 @@ bool failureInjectedAt(const char* stage) {
 void failIfInjectedAt(const char* stage) {
     if (failureInjectedAt(stage)) throw std::bad_alloc();
 }
-
-// The depths of GL's matrix and attribute stacks: a drawing that fails
-// part way leaves what it pushed, which the pass pops.
-struct glStackDepths {
-    GLint modelView = 0;
-    GLint projection = 0;
-    GLint texture = 0;
-    GLint attributes = 0;
-    GLint clientAttributes = 0;
-
-    static glStackDepths now() {
-        glStackDepths d;
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &d.modelView);
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &d.projection);
-        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &d.texture);
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &d.attributes);
-        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &d.clientAttributes);
-        return d;
-    }
-
-    // Pops every stack down to these depths.
-    void restore() const {
-        const glStackDepths was = now();
-        if (was.modelView == modelView && was.projection == projection && was.texture == texture &&
-            was.attributes == attributes && was.clientAttributes == clientAttributes)
-            return;
-        const struct {
-            GLenum mode;
-            GLint from, to;
-        } matrices[] = {{GL_TEXTURE, was.texture, texture},
-                        {GL_PROJECTION, was.projection, projection},
-                        {GL_MODELVIEW, was.modelView, modelView}};
-        for (const auto& m : matrices) {
-            glMatrixMode(m.mode);
-            for (GLint k = m.from; k > m.to; --k) glPopMatrix();
-        }
-        for (GLint k = was.attributes; k > attributes; --k) glPopAttrib();
-        for (GLint k = was.clientAttributes; k > clientAttributes; --k) glPopClientAttrib();
-    }
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // click, the double click's edit of an object, the lights mode and the
 // background colour chosen from Vorn's colour menu.
 #include "DisplayList.h"
+#include "GLStacks.h"
 #include "InfoWindow.h"
 #include "NameRules.h"
 #include "ObjectList.h"
@@ -79,6 +80,7 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     // The objects' drawing in the pick pass changes GL's state as a frame
     // does (colour material, lighting, the matrix mode): the next frame
     // starts from the state the last one left, not the pick's.
+    const glStackDepths depths = glStackDepths::now();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glSelectBuffer(kPickBufferWords, buffer.get());
     glRenderMode(GL_SELECT);
@@ -108,6 +110,7 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     glFlush();
     const GLint hits = glRenderMode(GL_RENDER);
     glPopAttrib();
+    depths.restore();
     releaseCurrent();
 
     if (hits == 1 && buffer[0] >= 1) {

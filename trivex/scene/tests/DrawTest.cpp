@@ -351,10 +351,12 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
              glGetIntegerv(GL_VIEWPORT, v);
              return v[0] == 1 && v[1] == 2 && v[2] == 30 && v[3] == 40;
          }},
+        // A push that no entry pops is popped at the end of the play: the
+        // stack stands where the play found it.
         {"pushAttribute",
          kPushAttribute,
          {GL_CURRENT_BIT},
-         [&] { return getInt(GL_ATTRIB_STACK_DEPTH) == 2; }},
+         [&] { return getInt(GL_ATTRIB_STACK_DEPTH) == 1; }},
         {"enable", kEnable, {GL_BLEND}, [] { return glIsEnabled(GL_BLEND) == GL_TRUE; }},
         {"colorMaterial",
          kColorMaterial,

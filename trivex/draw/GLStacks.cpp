@@ -1,0 +1,64 @@
+#include "GLStacks.h"
+
+namespace trivex {
+namespace {
+
+constexpr GLenum kDepthQueries[GL_STACK_COUNT] = {
+    GL_MODELVIEW_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH, GL_TEXTURE_STACK_DEPTH,
+    GL_ATTRIB_STACK_DEPTH, GL_CLIENT_ATTRIB_STACK_DEPTH};
+constexpr GLenum kLimitQueries[GL_STACK_COUNT] = {
+    GL_MAX_MODELVIEW_STACK_DEPTH, GL_MAX_PROJECTION_STACK_DEPTH, GL_MAX_TEXTURE_STACK_DEPTH,
+    GL_MAX_ATTRIB_STACK_DEPTH, GL_MAX_CLIENT_ATTRIB_STACK_DEPTH};
+constexpr GLenum kMatrixModes[3] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
+
+glStackDepths query(const GLenum (&names)[GL_STACK_COUNT]) {
+    glStackDepths d;
+    for (int i = 0; i < GL_STACK_COUNT; ++i) glGetIntegerv(names[i], &d.depth[i]);
+    return d;
+}
+
+}  // namespace
+
+glStackDepths glStackDepths::now() {
+    return query(kDepthQueries);
+}
+
+glStackDepths glStackDepths::limits() {
+    return query(kLimitQueries);
+}
+
+void glStackDepths::restore() const {
+    const glStackDepths was = now();
+    bool deeper = false;
+    for (int i = 0; i < GL_STACK_COUNT; ++i) deeper |= was.depth[i] > depth[i];
+    if (!deeper) return;
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    for (int i = STACK_MODELVIEW; i <= STACK_TEXTURE; ++i) {
+        if (was.depth[i] <= depth[i]) continue;
+        glMatrixMode(kMatrixModes[i]);
+        for (GLint k = was.depth[i]; k > depth[i]; --k) glPopMatrix();
+    }
+    glMatrixMode(static_cast<GLenum>(mode));
+    // The last attribute level popped brings back the matrix mode of its
+    // push with the rest of its state.
+    for (GLint k = was.depth[STACK_ATTRIBUTES]; k > depth[STACK_ATTRIBUTES]; --k) glPopAttrib();
+    for (GLint k = was.depth[STACK_CLIENT_ATTRIBUTES]; k > depth[STACK_CLIENT_ATTRIBUTES]; --k)
+        glPopClientAttrib();
+}
+
+glStack currentMatrixStack() {
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    return mode == GL_PROJECTION ? STACK_PROJECTION
+           : mode == GL_TEXTURE  ? STACK_TEXTURE
+                                 : STACK_MODELVIEW;
+}
+
+GLint glStackDepth(glStack stack) {
+    GLint depth = 0;
+    glGetIntegerv(kDepthQueries[stack], &depth);
+    return depth;
+}
+
+}  // namespace trivex
