@@ -19,7 +19,7 @@ using namespace trivextest;
 
 constexpr int kPlotWindowMenu = 107;
 constexpr int kPlotsMenu = 117;
-constexpr UINT kRemoveObject = 104, kBackground = 106;
+constexpr UINT kRemoveObject = 104, kEditPicked = 105, kBackground = 106;
 
 class PickMenuTest : public TrivexTest {
 protected:
@@ -53,6 +53,23 @@ protected:
         RECT r{};
         GetClientRect(w, &r);
         return {(r.right - r.left) / 2, (r.bottom - r.top) / 2};
+    }
+
+    // Opens the dialog of the object under a client point as a user does:
+    // by a double click, or by "Edit Object Properties..." after a right
+    // click.
+    void editObjectAt(HWND w, POINT at, bool doubleClick) {
+        if (doubleClick) {
+            vorn::setClock(1000);
+            for (int press = 0; press < 2; ++press) {
+                SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                vorn::advanceClock(1);
+            }
+        } else {
+            ASSERT_TRUE(find(rightClick(w, at.x, at.y), "Edit Object Properties..."));
+            SendMessageA(w, WM_COMMAND, kEditPicked, 0);
+        }
     }
 
     std::string displayLines(HWND w) {
@@ -178,7 +195,6 @@ TEST_F(PickMenuTest, ThePickedObjectIsForgottenWhenItLeavesTheScene) {
 // context command and a double click), so the sphere's dialog leaves the
 // name alone: the object keeps its name and its display entry.
 TEST_F(PickMenuTest, ObjectsEditedFromThePlotWindowKeepTheirNames) {
-    constexpr UINT kEditPicked = 105;
     int n = 0;
     for (const bool doubleClick : {false, true}) {
         const std::string name = std::string("Edit") + static_cast<char>('A' + n++);
@@ -187,17 +203,7 @@ TEST_F(PickMenuTest, ObjectsEditedFromThePlotWindowKeepTheirNames) {
         const std::string shown = displayNames();
         const POINT at = centreOf(w);
         vorn::scriptDialogAnswer(answer({{10, "a2"}, {11, "0.75"}}));
-        if (doubleClick) {
-            vorn::setClock(1000);
-            for (int press = 0; press < 2; ++press) {
-                SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-                SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-                vorn::advanceClock(1);
-            }
-        } else {
-            ASSERT_TRUE(find(rightClick(w, at.x, at.y), "Edit Object Properties..."));
-            SendMessageA(w, WM_COMMAND, kEditPicked, 0);
-        }
+        editObjectAt(w, at, doubleClick);
         ASSERT_EQ(vorn::seenDialogs().size(), static_cast<size_t>(n)) << doubleClick;
         EXPECT_EQ(objectNames(), "a;b;") << doubleClick;
         EXPECT_EQ(displayNames(), shown) << doubleClick;
@@ -212,7 +218,6 @@ TEST_F(PickMenuTest, ObjectsEditedFromThePlotWindowKeepTheirNames) {
 // at once: the window shows the picture of every object drawn directly,
 // not the object's old list. Cancelled, the picture stays.
 TEST_F(PickMenuTest, AnObjectEditedFromThePlotWindowIsDrawnChangedAtOnce) {
-    constexpr UINT kEditPicked = 105;
     const struct {
         bool doubleClick;
         int button;
@@ -239,17 +244,7 @@ TEST_F(PickMenuTest, AnObjectEditedFromThePlotWindowIsDrawnChangedAtOnce) {
         const POINT at = centreOf(w);
         // Sphere a grows and gets more stacks.
         vorn::scriptDialogAnswer(answer({{11, "0.9"}, {15, "40"}}, c.button));
-        if (c.doubleClick) {
-            vorn::setClock(1000 + 100 * n);
-            for (int press = 0; press < 2; ++press) {
-                SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-                SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-                vorn::advanceClock(1);
-            }
-        } else {
-            ASSERT_TRUE(find(rightClick(w, at.x, at.y), "Edit Object Properties..."));
-            SendMessageA(w, WM_COMMAND, kEditPicked, 0);
-        }
+        editObjectAt(w, at, c.doubleClick);
         ASSERT_EQ(vorn::seenDialogs().size(), 1u);
         vorn::clearDialogScript();
         const std::vector<unsigned char> edited = windowFrame(width, height);
