@@ -263,6 +263,27 @@ struct pageLayers {
     int count() const { return current + 1; }
 };
 
+// How far GL sets a face back (GL_POLYGON_OFFSET_FILL): its factor times
+// the face's largest depth change across a pixel, and its units of the
+// smallest depth step; 0 for a face not set back. The page's step is
+// coarser than a 24-bit depth buffer's (2^-24), so that the depths it
+// keeps in floats resolve it.
+double setBackOffset(const GL2PSvertex v[3], const drawState& state) {
+    constexpr double kDepthStep = 1e-6;
+    if (!state.on(TOKEN_OFFSET_FILL)) return 0;
+    const double x1 = v[1].xyz[0] - v[0].xyz[0], y1 = v[1].xyz[1] - v[0].xyz[1];
+    const double x2 = v[2].xyz[0] - v[0].xyz[0], y2 = v[2].xyz[1] - v[0].xyz[1];
+    const double z1 = v[1].xyz[2] - v[0].xyz[2], z2 = v[2].xyz[2] - v[0].xyz[2];
+    const double area = x1 * y2 - x2 * y1;
+    double slope = 0;
+    if (std::fabs(area) >= 1e-12 && std::isfinite(area))
+        slope =
+            std::max(std::fabs((z1 * y2 - z2 * y1) / area), std::fabs((x1 * z2 - x2 * z1) / area));
+    const double offset =
+        state[TOKEN_OFFSET_FACTOR] * slope + state[TOKEN_OFFSET_UNITS] * kDepthStep;
+    return std::isfinite(offset) ? std::max(0.0, offset) : 0;
+}
+
 // The depth that the window's depth test holds at each of its pixels after
 // the opaque faces are drawn: the faces of the feedback, each written at
 // the centres of the pixels it covers where it is nearer than what is
@@ -301,10 +322,28 @@ public:
         layers.of(state);
         if (!state.on(TOKEN_DEPTH_TEST) || !state.on(TOKEN_DEPTH_WRITE)) return;
         if (v[0].rgba[3] < 1 || v[1].rgba[3] < 1 || v[2].rgba[3] < 1) return;
-        forEachCentre(v, [](texel& t, float z, float slope) {
-            if (z < t.depth) t = {z, slope};
+        // A face set back is there at the depth GL tests it at.
+        const double offset = setBackOffset(v, state);
+        forEachCentre(v, [offset](texel& t, float z, float slope) {
+            const auto back = static_cast<float>(z + offset);
+            if (back < t.depth) t = {back, slope};
             return false;
         });
+    }
+
+    // Whether other faces lie in a face set back by offset, over a
+    // share of it (a thirty-second of its pixels, eight at least): at its
+    // pixel centres, the depths there that lie at its own, where the offset
+    // puts them in front of it. Faces that only meet it along an edge, or
+    // lie well in front of it, do not count.
+    bool coveredInPlace(const GL2PSvertex v[3], double offset) {
+        size_t covered = 0, lying = 0;
+        forEachCentre(v, [offset, &covered, &lying](texel& t, float z, float) {
+            ++covered;
+            lying += t.depth < z + 0.75 * offset && t.depth >= z - 2 * offset;
+            return false;
+        });
+        return lying >= 8 && lying * 32 >= covered;
     }
 
     // Whether the window shows any part of a face drawn with the depth
@@ -459,10 +498,8 @@ public:
 
     // A face drawn with the depth test is ordered by its depth in its
     // layer (a face the window shows nowhere in the lowest layer, where
-    // nothing drawn without the test can come after it); one set back
-    // (GL's polygon offset) as lying at its farthest corner, set back as
-    // GL sets it, so that a face lying in it is painted after it; one
-    // drawn without the test as it came.
+    // nothing drawn without the test can come after it); one drawn
+    // without the test as it came.
     void triangle(const GL2PSvertex v[3], const drawState& state, const GLfloat* first, GLint k) {
         int layer = layers.of(state);
         float flat = std::numeric_limits<float>::quiet_NaN();
@@ -470,7 +507,14 @@ public:
             flat = kUntestedDepth;
         } else {
             if (lastLayer > 0 && !depths.shows(v)) layer = 0;
-            if (state.on(TOKEN_OFFSET_FILL)) flat = setBackDepth(v, state);
+            // A face set back in which other faces lie (a surface on a
+            // filled grid plane) is painted before all that lies in front
+            // of its farthest corner, so that they show on it; others keep
+            // their depth, in front of what lies behind them.
+            const double offset = setBackOffset(v, state);
+            if (offset > 0 && depths.coveredInPlace(v, offset))
+                flat = static_cast<GLfloat>(std::max({v[0].xyz[2], v[1].xyz[2], v[2].xyz[2]}) +
+                                            offset);
         }
         keptPrimitive p{kept.size(),      static_cast<uint32_t>(first - feedback), 0, 0, flat,
                         layerShift(layer)};
@@ -534,9 +578,6 @@ private:
     // The depths a layer takes, lines in front included: one layer drawn
     // after another lies nearer by this much.
     static constexpr GLfloat kLayerSpan = 4;
-    // GL's smallest depth step, the unit of its polygon offset (a 24-bit
-    // depth buffer).
-    static constexpr double kDepthUnit = 1.0 / (1 << 24);
     // The largest change of a line's colour, in 1/255 steps, that one
     // piece of it shows on the page.
     static constexpr double kShadeStep = 2;
@@ -602,24 +643,6 @@ private:
         else
             v.xyz[2] = kUntestedDepth;
         v.xyz[2] += layerShift(layer);
-    }
-
-    // A set-back face's depth: its farthest corner's, set back by GL's
-    // offset (factor times its largest depth slope, and units of GL's
-    // depth step).
-    static GLfloat setBackDepth(const GL2PSvertex v[3], const drawState& state) {
-        const double x1 = v[1].xyz[0] - v[0].xyz[0], y1 = v[1].xyz[1] - v[0].xyz[1];
-        const double x2 = v[2].xyz[0] - v[0].xyz[0], y2 = v[2].xyz[1] - v[0].xyz[1];
-        const double z1 = v[1].xyz[2] - v[0].xyz[2], z2 = v[2].xyz[2] - v[0].xyz[2];
-        const double area = x1 * y2 - x2 * y1;
-        double slope = 0;
-        if (std::fabs(area) >= 1e-12 && std::isfinite(area))
-            slope = std::max(std::fabs((z1 * y2 - z2 * y1) / area),
-                             std::fabs((x1 * z2 - x2 * z1) / area));
-        const double farthest = std::max({v[0].xyz[2], v[1].xyz[2], v[2].xyz[2]});
-        const double offset =
-            state[TOKEN_OFFSET_FACTOR] * slope + state[TOKEN_OFFSET_UNITS] * kDepthUnit;
-        return static_cast<GLfloat>(farthest + std::max(0.0, offset));
     }
 
     // A kept face's corners as they go to gl2ps.

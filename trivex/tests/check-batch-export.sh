@@ -7,10 +7,11 @@
 # EPS and PDF, a line that passes behind a surface, as BMP, EPS and PDF, a
 # colour scale beside a surface, as BMP and PDF; scenes of several objects
 # whose pages must show what the window shows, as BMP, EPS and PDF (a
-# surface lying in a filled grid plane, fog over a surface and a sphere, lines
-# whose colour changes along them, smoothly and flat-shaded, and a sphere
-# drawn without the depth test between a surface and a box); and a PDF
-# without a file, whose dialog no one answers.
+# surface lying in a filled grid plane, and in fog behind another, fog
+# over a surface and a sphere, lines whose colour changes along them,
+# smoothly and flat-shaded, and a sphere drawn without the depth test
+# between a surface and a box); and a PDF without a file, whose dialog no
+# one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -132,6 +133,15 @@ AppendToTrivex/D axes=boxAxes,name=box
 ModifyTrivex ModifyObject=box,property={0,GRIDTYPE,1}
 ModifyTrivex EULER={-60,20,-30}
 EOF
+held planes <<'EOF'
+NewTrivex/N=planes/W=(10,10,250,250)
+AppendToTrivex/D fog=f
+AppendToTrivex/D surface=sheet,name=land
+AppendToTrivex/D axes=boxAxes,name=box
+ModifyTrivex ModifyObject=box,property={0,GRIDTYPE,1}
+ModifyTrivex ModifyObject=box,property={2,GRIDTYPE,1}
+ModifyTrivex EULER={-60,20,-30}
+EOF
 held fogged <<'EOF'
 Make/O/N=(20,20) ripple = cos(sqrt((p - 10)^2 + (q - 10)^2) / 2)
 NewTrivex/N=fogged/W=(10,10,250,250)
@@ -199,7 +209,7 @@ done
 # pixels per window pixel; so too the scenes held to the window block by
 # block.
 for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf \
-  {inface,fogged,shaded,flat,untested}.{eps,pdf}; do
+  {inface,planes,fogged,shaded,flat,untested}.{eps,pdf}; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -445,12 +455,13 @@ for name in ('hues.bmp', 'hues.eps', 'hues.pdf'):
 # by block: in every 24 x 24 block of the window's picture that is not all
 # white, the page's mean colour (its pixels at 144 dots per inch taken two
 # by two) lies within 24 of the window's on each channel. A surface lies in
-# a filled grid plane, which the window sets back behind it; fog fades a
+# a filled grid plane, which the window sets back behind it; in fog, a
+# filled plane in front of the surface still covers it; fog fades a
 # surface and a sphere; two lines change colour along them, smoothly, and
 # flat-shaded (one colour each) beside a flat-shaded surface; a sphere
 # drawn without the depth test covers the surface drawn before it, and a
 # box drawn after it with the test covers the sphere.
-for scene in ('inface', 'fogged', 'shaded', 'flat', 'untested'):
+for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested'):
     window = bmp(f'{work}/{scene}.bmp')
     for name in (scene + '.eps', scene + '.pdf'):
         page = halved(ppm(f'{work}/{name}.ppm'))
