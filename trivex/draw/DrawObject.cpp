@@ -156,6 +156,11 @@ quadricShape* objectQuadric(itemObject& object) {
     return nullptr;
 }
 
+void releaseObjectQuadric(itemObject& object) {
+    if (object.kind & (KIND_SPHERE | KIND_CYLINDER | KIND_DISK))
+        callAs<quadricObject>(object, releaseQuadric);
+}
+
 void applyObjectMaterial(const itemObject& object) {
     glEnable(GL_COLOR_MATERIAL);
     if (object.shininess >= 0 && object.shininess <= 128)

@@ -32,6 +32,10 @@ int compileObjectExtraList(itemObject& object, uint32_t listName);
 // The quadric of a sphere, cylinder or disk, made when there is none (null
 // for other kinds and when GLU cannot make one).
 quadricShape* objectQuadric(itemObject& object);
+// Lets go of the quadric of a sphere, cylinder or disk, with the style
+// that quadric attributes gave it, as the object's own draw does at its
+// end; an object of another kind keeps what it holds.
+void releaseObjectQuadric(itemObject& object);
 // Turns on GL_COLOR_MATERIAL with the object's shininess and colour-material
 // faces.
 void applyObjectMaterial(const itemObject& object);

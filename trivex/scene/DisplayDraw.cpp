@@ -2,6 +2,7 @@
 // the shown objects into GL lists, the clear, the projections and the
 // boxes they span, the bounds of the shown objects, and the questions the
 // drawing pass asks about the list.
+#include "AttributeList.h"
 #include "Axes.h"
 #include "BoxLimits.h"
 #include "DisplayList.h"
@@ -83,6 +84,14 @@ bool showsKind(const displayList& display, int32_t kindMask) {
         if (object->kind & kindMask) found = true;
     });
     return found;
+}
+
+// Whether the list holds an attribute of that name that styles a quadric
+// (draw style, orientation or normals) rather than setting GL state.
+bool isQuadricAttribute(const attributeList* attributes, const char* name) {
+    const attribute* a = attributes ? attributes->findByName(name) : nullptr;
+    return a && (a->kind == ATTR_QUADRIC_DRAW_STYLE || a->kind == ATTR_QUADRIC_ORIENTATION ||
+                 a->kind == ATTR_QUADRIC_NORMALS);
 }
 
 void deleteEntryList(displayListData* entry) {
@@ -262,7 +271,14 @@ int displayList::compileLists(drawContext& context) {
     int failure = 0;
     for (listNode* node = list.head()->next; node; node = node->next, ++position) {
         displayListData* entry = entryOf(node);
-        if (!entry || entry->entryKind != ENTRY_OBJECT) continue;
+        if (!entry) continue;
+        // A quadric attribute entry styles the quadric of the sphere,
+        // cylinder or disk shown after it, whose list is compiled with it,
+        // as the play styles it for a direct draw. A missing quadric object
+        // is the play's to report.
+        if (entry->entryKind == ENTRY_ATTRIBUTE && isQuadricAttribute(attributes, entry->name))
+            applyAttribute(entry->name, nullptr, position);
+        if (entry->entryKind != ENTRY_OBJECT) continue;
         itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
         // A group plays its own scene's lists: it stays uncompiled. An
         // entry whose object is not there (yet) stays so too: an object

@@ -226,6 +226,10 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             ZULHistoryNotice("BUG: missing display list\r");
         // Text is drawn outside the compiled list, at its current place.
         if (entry->entryKind == ENTRY_OBJECT) drawObjectText(*object, context);
+        // The list holds the quadric as the entries before it styled it:
+        // the quadric they styled for this draw goes, as a direct draw
+        // lets it go, and no later compile takes its style over.
+        releaseObjectQuadric(*object);
         restoreColorMaterial(context);
         glPopAttrib();
         retakeColorMaterial();
