@@ -49,8 +49,8 @@ protected:
 constexpr char kTold[] = "Trivex: drawing the display list of ";
 
 // A push entry typed before its pop: every ModifyTrivex in between draws
-// the window with the push unanswered (20 of them, past GL's 16 attribute
-// levels). Once the pop is typed the window and its page are the scene made
+// the window with the push unanswered (36 of them, past the 16 attribute
+// and 32 modelview levels Mesa's GL holds). Once the pop is typed the window and its page are the scene made
 // in one go, and the history said once what was left pushed, with no GL
 // error at any drawing.
 TEST_F(GLStacksTest, APushTypedBeforeItsPopLeavesNothingBehind) {
@@ -85,7 +85,7 @@ TEST_F(GLStacksTest, APushTypedBeforeItsPopLeavesNothingBehind) {
         vorn::clearHistory();
         runOk("NewTrivex/N=Typed/W=(10,10,310,260)");
         for (const std::string& line : before) runOk(line);
-        for (int k = 0; k < 20; ++k) runOk("ModifyTrivex EULER={" + std::to_string(-k) + ",10,0}");
+        for (int k = 0; k < 36; ++k) runOk("ModifyTrivex EULER={" + std::to_string(-k) + ",10,0}");
         const std::string typing = vorn::history();
         for (const std::string& line : after) runOk(line);
         const std::vector<unsigned char> typed = windowFrame(width, height);
