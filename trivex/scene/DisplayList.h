@@ -311,10 +311,12 @@ private:
         int32_t notDrawn = 0;                 // objects past the room the stacks have
         bool operator==(const stackBalance&) const = default;
     };
-    // The account of the play under way: the depths at its start, and the
-    // refused pushes whose pops are still to come.
+    // The account of the play under way: the depths at its start, the
+    // most each stack holds, and the refused pushes whose pops are still
+    // to come.
     struct stackAccount {
         int32_t floor[kPlayStacks] = {};
+        int32_t limit[kPlayStacks] = {};
         int32_t pending[kPlayStacks] = {};
         stackBalance balance;
     };

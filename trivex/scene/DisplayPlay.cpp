@@ -78,7 +78,11 @@ int displayList::play(int32_t picking, drawContext* context) {
     // one did.
     stackAccount played;
     const glStackDepths floor = glStackDepths::now();
-    for (int i = 0; i < kPlayStacks; ++i) played.floor[i] = floor.depth[i];
+    const glStackDepths limits = glStackDepths::limits();
+    for (int i = 0; i < kPlayStacks; ++i) {
+        played.floor[i] = floor.depth[i];
+        played.limit[i] = limits.depth[i];
+    }
     stackAccount* const outer = account;
     account = &played;
     int result = 0;
@@ -106,8 +110,7 @@ bool displayList::pushTaken(int stack) {
     // A push that the stack has no room for is refused, as GL refuses it;
     // its pop, which would otherwise take a level pushed before it, is
     // passed over with it.
-    if (glStackDepth(static_cast<glStack>(stack)) < glStackDepths::limits().depth[stack])
-        return true;
+    if (glStackDepth(static_cast<glStack>(stack)) < account->limit[stack]) return true;
     ++account->balance.refused[stack];
     ++account->pending[stack];
     return false;
@@ -148,13 +151,13 @@ GLint objectAttributeLevels(const itemObject& object) {
 
 bool displayList::stacksHoldObject(const itemObject& object) {
     if (!account) return true;
-    const glStackDepths limits = glStackDepths::limits();
-    const glStackDepths depths = glStackDepths::now();
+    bool room = glStackDepth(STACK_ATTRIBUTES) + objectAttributeLevels(object) <=
+                account->limit[STACK_ATTRIBUTES];
     // A group also pushes the current matrix around its scene.
-    const glStack matrix = currentMatrixStack();
-    const bool room = depths.depth[STACK_ATTRIBUTES] + objectAttributeLevels(object) <=
-                          limits.depth[STACK_ATTRIBUTES] &&
-                      (object.kind != KIND_GROUP || depths.depth[matrix] < limits.depth[matrix]);
+    if (room && object.kind == KIND_GROUP) {
+        const glStack matrix = currentMatrixStack();
+        room = glStackDepth(matrix) < account->limit[matrix];
+    }
     if (!room) ++account->balance.notDrawn;
     return room;
 }
