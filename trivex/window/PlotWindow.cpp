@@ -26,8 +26,10 @@ int32_t userLevel = 0;
 namespace {
 
 constexpr UINT kTimerPeriodMs = 200;
-// Ored with the address of a window's display list: the windows' timers
-// get distinct identifiers.
+// Combined with the address of a window's display list by exclusive or,
+// which keeps distinct addresses distinct: the windows' timers get
+// distinct identifiers. An inclusive or would fold together addresses that
+// differ only in bits the constant sets (two windows' lists 0x20 apart).
 constexpr uintptr_t kTimerIdBits = 0xBCDEF123u;
 constexpr int32_t kPlotWindowMenu = 107;
 
@@ -103,7 +105,7 @@ int plotWindow::initialise(int32_t mode, int32_t showInfo) {
     killMode = mode;
 
     compileNeeded = 0;
-    const uintptr_t id = reinterpret_cast<uintptr_t>(display) | kTimerIdBits;
+    const uintptr_t id = reinterpret_cast<uintptr_t>(display) ^ kTimerIdBits;
     timerId = SetTimer(static_cast<HWND>(nativeWindow->hwnd), id, kTimerPeriodMs, nullptr);
 
     if (showInfo) {
