@@ -423,7 +423,10 @@ void callGlyphLists(uint32_t listBase, const unsigned char* codes, int32_t count
     if (count <= 0) return;
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
-    const glyphOutlineSet* outlines = mode == GL_FEEDBACK ? outlinesOfBlock(listBase) : nullptr;
+    // Feedback (export) and selection (picking) draw the triangles, as the
+    // header says.
+    const glyphOutlineSet* outlines =
+        mode == GL_FEEDBACK || mode == GL_SELECT ? outlinesOfBlock(listBase) : nullptr;
     if (!outlines) {
         glListBase(listBase);
         glCallLists(count, GL_UNSIGNED_BYTE, codes);

@@ -73,12 +73,14 @@ int makeGlyphOutlines(void* dc, const tagLOGFONTA& font, float extrusion,
 
 // Draws the text's glyphs with the block whose lists start at listBase, as
 // glCallLists with that list base would, the model-view matrix advanced
-// past each glyph. In GL's feedback mode (the EPS and PDF export) the
-// glyphs of a block of the cache are drawn as its triangles instead: Mesa,
-// playing a glyph's list in feedback mode, gives its triangles back joined
-// wrongly (a letter's hole filled) and can leave its list lock held. A
-// block whose outlines cannot be made is then left out, after a line in
-// the history; lists that are no block of a cache are played as they are.
+// past each glyph. In GL's feedback mode (the EPS and PDF export) and
+// selection mode (a double click's pick) the glyphs of a block of the cache
+// are drawn as its triangles instead: Mesa, playing a glyph's list in
+// feedback mode, gives its triangles back joined wrongly (a letter's hole
+// filled) and can leave its list lock held, and in selection mode never
+// returns from the play (it waits on a lock). A block whose outlines cannot
+// be made is then left out, after a line in the history; lists that are no
+// block of a cache are played as they are.
 void callGlyphLists(uint32_t listBase, const unsigned char* codes, int32_t count);
 
 // The routine that builds the outlines of a block: wglUseFontOutlinesA's

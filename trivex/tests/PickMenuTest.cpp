@@ -213,6 +213,21 @@ TEST_F(PickMenuTest, ObjectsEditedFromThePlotWindowKeepTheirNames) {
     }
 }
 
+// A double click in a window whose scene holds text (a colour scale's tick
+// labels) picks the object and opens its dialog: the pick pass draws the
+// text without playing the glyphs' lists, which Mesa hangs on in GL's
+// selection mode.
+TEST_F(PickMenuTest, ADoubleClickPicksInAWindowWithText) {
+    HWND w = sceneOfSpheres(false, "Texted");
+    ASSERT_TRUE(w);
+    runOk("AppendToTrivex/D colorScale=cs");
+    pump(600);
+    vorn::scriptDialogAnswer(answer({}, IDCANCEL));
+    editObjectAt(w, centreOf(w), true);
+    ASSERT_EQ(vorn::seenDialogs().size(), 1u);
+    EXPECT_TRUE(vorn::seenDialogs()[0].scripted);
+}
+
 // An object confirmed in its dialog from the plot window ("Edit Object
 // Properties..." after a right click, or a double click) is drawn changed
 // at once: the window shows the picture of every object drawn directly,
