@@ -397,8 +397,9 @@ public:
     }
 
     // With the lines shown: the checked lines, the width and, when its box
-    // is checked, the colour. Hidden: no lines, the rest kept. A negative
-    // width is refused (the field flagged), as the width keyword refuses it.
+    // is checked, the colour. Hidden: no lines, the rest kept. A width GL
+    // refuses (negative, 0, or one single precision holds as 0) is refused
+    // (the field flagged), as the width keyword passes it over.
     int validate() override {
         dropLineSettings edited = settings;
         if (show) {
