@@ -78,22 +78,6 @@ void trivexInfo::finish(int32_t bits) {
     owner->invalidate(0);
 }
 
-void trivexInfo::propagateRename(const char* oldName, const char* newName, int32_t kind) {
-    if (kind == ENTRY_OBJECT) {
-        // Objects and attributes have names of their own: an object's new
-        // name changes only the entries that show it, never an attribute
-        // that happens to share its old name.
-        if (owner)
-            owner->objectRenamed(oldName, newName);
-        else
-            display->renameEntries(oldName, newName, ENTRY_OBJECT);
-    } else if (kind == ENTRY_ATTRIBUTE) {
-        display->renameEntries(oldName, newName, ENTRY_ATTRIBUTE);
-        objects->renameObjectAttributes(oldName, newName);
-        attributes->renameAttribute(oldName, newName);
-    }
-}
-
 // ---- the pop-up menu ----
 
 void trivexInfo::popupMenu(HWND pane, int x, int y) {
@@ -153,24 +137,20 @@ int trivexInfo::renameTarget(HWND pane) {
 }
 
 // Edit and Rename differ only in what they open: the item's property
-// dialog, or its rename dialog. A new name reaches whatever refers to the
-// old one, and the panes are brought in line at once.
+// dialog, or its rename dialog. The scene's edit routines have whatever
+// refers to an old name follow the new one; the panes are brought in line
+// at once.
 int trivexInfo::changeTarget(HWND pane, bool rename) {
     if (!targetRow || !owner) return 0;
     owner->markModified();
-    char oldName[kNameSize] = "";
-    char newName[kNameSize] = "";
-    int32_t kind = 0;
+    const auto how = rename ? trivexBase::itemChange::rename : trivexBase::itemChange::edit;
     int result = 0;
     void* payload = rowPayload(pane, targetRow);
     if (pane == displayPane) {
         displayListData* entry = listedEntry(display, payload);
         if (!entry) return 0;
-        copyText(oldName, entry->name);
-        result = rename ? display->renameEntryItem(entry) : display->editEntry(entry);
+        result = owner->editDisplayEntry(entry, how);
         if (result == 0) setRowText(pane, targetRow, entry->name);
-        copyText(newName, entry->name);
-        kind = entry->entryKind;
     } else if (pane == attributePane || !isTopLevel(pane, targetRow)) {
         attribute* item = nullptr;
         if (pane == attributePane) {
@@ -181,26 +161,14 @@ int trivexInfo::changeTarget(HWND pane, bool rename) {
             item = attributes->findByName(text);
         }
         if (!item) return 0;
-        copyText(oldName, item->name);
-        result = rename ? item->promptRename(attributes) : item->edit(attributes);
+        result = owner->editAttribute(item, how);
         if (result == 0 && pane == attributePane) setRowText(pane, targetRow, item->name);
-        copyText(newName, item->name);
-        kind = ENTRY_ATTRIBUTE;
     } else {
         itemObject* object = listedObject(objects, payload);
         if (!object) return 0;
-        copyText(oldName, object->name);
-        result = rename ? object->promptRename(objects) : object->openDialog(objects);
-        copyText(newName, object->name);
-        kind = ENTRY_OBJECT;
+        result = owner->editObject(object, objects, how);
     }
-    if (result != 0) return result;
-    if (std::strcmp(oldName, newName) != 0) {
-        propagateRename(oldName, newName, kind);
-        updateBits = PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES;
-        updateMarkedPanes();
-    }
-    return owner->itemEdited(0);
+    return owner->itemEdited(result);
 }
 
 int trivexInfo::deleteTarget(HWND pane) {

@@ -139,7 +139,6 @@ private:
     void finish(int32_t bits);
     void removeInsertMark();
     int changeTarget(HWND pane, bool rename);
-    void propagateRename(const char* oldName, const char* newName, int32_t kind);
 };
 
 // The routine that scenes make their info windows with.

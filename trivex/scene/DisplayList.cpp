@@ -575,53 +575,6 @@ int displayList::editClearColor() {
     return createOperation(kFirstMenuId + OP_CLEAR_COLOR);
 }
 
-int displayList::editEntry(displayListData* entry) {
-    if (!entry) return ERR_BAD_ITEM_TYPE;
-    switch (entry->entryKind) {
-        case ENTRY_OBJECT: {
-            if (entry->glList >= 0) deleteCompiledLists(static_cast<GLuint>(entry->glList), 1);
-            entry->glList = -1;
-            itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
-            if (!object) return ERR_UNKNOWN_OBJECT;
-            const int answer = object->openDialog(objects);
-            if (answer == 0) copyName(entry->name, object->name);
-            return answer;
-        }
-        case ENTRY_ATTRIBUTE: {
-            attribute* item = attributes ? attributes->findByName(entry->name) : nullptr;
-            if (!item) return ERR_BAD_ATTRIBUTE_NAME;
-            const int answer = item->edit(attributes);
-            if (answer == 0) copyName(entry->name, item->name);
-            return answer;
-        }
-        case ENTRY_OPERATION: return editOperation(entry);
-        default: return ERR_BAD_ITEM_TYPE;
-    }
-}
-
-int displayList::renameEntryItem(displayListData* entry) {
-    if (!entry) return ERR_BAD_ITEM_TYPE;
-    switch (entry->entryKind) {
-        case ENTRY_OBJECT: {
-            entry->glList = -1;
-            itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
-            if (!object) return ERR_UNKNOWN_OBJECT;
-            object->promptRename(objects);
-            copyName(entry->name, object->name);
-            return 0;
-        }
-        case ENTRY_ATTRIBUTE: {
-            attribute* item = attributes ? attributes->findByName(entry->name) : nullptr;
-            if (!item) return ERR_BAD_ATTRIBUTE_NAME;
-            item->promptRename(attributes);
-            copyName(entry->name, item->name);
-            return 0;
-        }
-        case ENTRY_OPERATION: return renameOperationEntry(entry);
-        default: return ERR_BAD_ITEM_TYPE;
-    }
-}
-
 int displayList::renameOperationEntry(displayListData* entry) {
     if (!entry) return ERR_BAD_ITEM_TYPE;
     char buffer[256];

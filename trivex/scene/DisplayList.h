@@ -192,10 +192,8 @@ public:
 
     // ---- interactive editing ----
     int createOperation(int32_t menuId);
-    int editEntry(displayListData* entry);
     int editOperation(displayListData* entry);
     int editClearColor();
-    int renameEntryItem(displayListData* entry);
     int renameOperationEntry(displayListData* entry);
 
     // ---- queries over the shown objects ----

@@ -210,23 +210,68 @@ trivexBase* trivexBase::findGroupScene(const char* groupName) const {
     return objects ? nestedScene(objects->findByName(groupName)) : nullptr;
 }
 
-int trivexBase::editObject(itemObject* object, objectNameSpace* names) {
-    char oldName[sizeof object->name];
-    copyName(oldName, object->name, sizeof oldName - 1);
-    const int result = object->openDialog(names);
-    if (result != 0 || std::strcmp(oldName, object->name) == 0) return result;
+namespace {
+
+// An item's name as it was before a dialog that may change it.
+struct nameBefore {
+    explicit nameBefore(const char* name) { copyName(text, name, sizeof text - 1); }
+    bool changedTo(const char* name) const { return std::strcmp(text, name) != 0; }
+    char text[32];
+};
+
+}  // namespace
+
+int trivexBase::editObject(itemObject* object, objectNameSpace* names, itemChange how) {
+    const nameBefore before(object->name);
+    const int result =
+        how == itemChange::rename ? object->promptRename(names) : object->openDialog(names);
+    if (result != 0 || !before.changedTo(object->name)) return result;
+    // A dialog given no name list checks no name: one that another object
+    // holds goes back.
     int32_t holders = 0;
     for (int32_t k = 0; itemObject* other = objects->getAt(k); ++k)
         if (namesEqual(other->name, object->name)) ++holders;
     if (holders > 1) {
-        object->setName(oldName);
+        object->setName(before.text);
         MessageBeep(MB_OK);
         return result;
     }
-    objectRenamed(oldName, object->name);
-    if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS);
-    modified = 1;
+    followRename(before.text, object->name, ENTRY_OBJECT);
     return result;
+}
+
+int trivexBase::editAttribute(attribute* item, itemChange how) {
+    const nameBefore before(item->name);
+    const int result =
+        how == itemChange::rename ? item->promptRename(attributes) : item->edit(attributes);
+    if (result == 0 && before.changedTo(item->name))
+        followRename(before.text, item->name, ENTRY_ATTRIBUTE);
+    return result;
+}
+
+int trivexBase::editDisplayEntry(displayListData* entry, itemChange how) {
+    if (!entry || !display) return ERR_BAD_ITEM_TYPE;
+    switch (entry->entryKind) {
+        case ENTRY_OBJECT: {
+            itemObject* object = objects ? objects->findByName(entry->name) : nullptr;
+            if (!object) return ERR_UNKNOWN_OBJECT;
+            display->discardCompiledObject(entry->name);
+            return editObject(object, objects, how);
+        }
+        case ENTRY_ATTRIBUTE: {
+            attribute* item = attributes ? attributes->findByName(entry->name) : nullptr;
+            return item ? editAttribute(item, how) : ERR_BAD_ATTRIBUTE_NAME;
+        }
+        case ENTRY_OPERATION: {
+            const nameBefore before(entry->name);
+            const int result = how == itemChange::rename ? display->renameOperationEntry(entry)
+                                                         : display->editOperation(entry);
+            if (result == 0 && before.changedTo(entry->name))
+                followRename(before.text, entry->name, ENTRY_OPERATION);
+            return result;
+        }
+        default: return ERR_BAD_ITEM_TYPE;
+    }
 }
 
 int trivexBase::itemEdited(int answer) {
@@ -242,9 +287,12 @@ int trivexBase::itemEdited(int answer) {
     return 0;
 }
 
-void trivexBase::objectRenamed(const char* oldName, const char* newName) {
-    if (display) display->renameEntries(oldName, newName, ENTRY_OBJECT);
-    if (objects) objects->followRename(oldName, newName);
+void trivexBase::followRename(const char* oldName, const char* newName, int32_t kind) {
+    if (display) display->renameEntries(oldName, newName, kind);
+    if (objects && kind == ENTRY_OBJECT) objects->followRename(oldName, newName);
+    if (objects && kind == ENTRY_ATTRIBUTE) objects->renameObjectAttributes(oldName, newName);
+    markModified();
+    if (info) info->markForUpdate(PANE_DISPLAY | PANE_OBJECTS | PANE_ATTRIBUTES);
 }
 
 void trivexBase::duplicateSelectedItem() {

@@ -117,12 +117,21 @@ public:
     // "inverseM": 1; 0 after "Missing inverseM" in the history when the
     // scene has no such matrix.
     int applyInverseMatrix();
-    // The object's property dialog, with the name list or none (a dialog
-    // that needs the list then leaves the name alone). When the dialog
-    // renamed the object, the display entries that show it follow the new
-    // name; a name that another object of the scene holds is refused and
-    // the old one kept. The dialog's answer.
-    int editObject(itemObject* object, objectNameSpace* names);
+    // The dialogs that change an item: its property dialog, or the rename
+    // dialog. Every road that opens one (the plot window's context menu and
+    // double click, ModifyTrivex edit=, the info window's Edit and Rename)
+    // comes through the three routines below, which have the scene follow
+    // a new name (followRename). Each answers the dialog's answer.
+    enum class itemChange { edit, rename };
+    // The object's dialog, with the name list or none (a dialog that needs
+    // the list then leaves the name alone); a name that another object of
+    // the scene holds is refused and the old one kept.
+    int editObject(itemObject* object, objectNameSpace* names, itemChange how = itemChange::edit);
+    int editAttribute(attribute* item, itemChange how = itemChange::edit);
+    // The dialog of what the entry shows: its object (10034 when the scene
+    // holds none of that name), its attribute (10036 likewise) or its
+    // operation.
+    int editDisplayEntry(displayListData* entry, itemChange how = itemChange::edit);
     // Where every edit of an item in its dialog ends (the plot window's
     // context menu and double click, ModifyTrivex edit=, the info window),
     // with the dialog's answer. After 0 the scene counts as modified and
@@ -131,9 +140,16 @@ public:
     // box) and draws the scene again at once. Any other answer changed
     // nothing and is handed back.
     int itemEdited(int answer);
-    // After an object's rename: the display entries that show it and the
-    // colour scales that take their colours from it follow the new name.
-    void objectRenamed(const char* oldName, const char* newName);
+    // Where every rename of an item of the scene ends, whichever road made
+    // it (a dialog above, setObjectName, setAttributeName): the item holds
+    // the new name, and what names it follows. kind ENTRY_OBJECT: the
+    // display entries that show the object and the colour scales that take
+    // their colours from it; ENTRY_ATTRIBUTE: the display entries that
+    // apply the attribute and the objects' attribute sets that carry it
+    // (an object or attribute that merely shares the old name keeps it);
+    // ENTRY_OPERATION: the entry's name is its own. The info window shows
+    // the new names at its next refresh.
+    void followRename(const char* oldName, const char* newName, int32_t kind);
     void duplicateSelectedItem();
     // The writer uses macroName in place of name while it is not empty.
     void setMacroName(const char* text);

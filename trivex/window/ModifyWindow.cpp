@@ -335,7 +335,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             };
             if (std::strcmp(second, "ATTRIBUTE") == 0) {
                 attribute* item = attributes->findByName(name);
-                return item ? edited(item->edit(attributes)) : ERR_UNKNOWN_ATTRIBUTE;
+                return item ? edited(editAttribute(item)) : ERR_UNKNOWN_ATTRIBUTE;
             }
             if (std::strcmp(second, "OBJECT") == 0) {
                 itemObject* object = objects->findByName(name);
@@ -343,7 +343,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             }
             if (std::strcmp(second, "DISPLAYITEM") == 0) {
                 displayListData* entry = display->findByName(name, nullptr);
-                return entry ? edited(display->editEntry(entry)) : ERR_UNKNOWN_OBJECT;
+                return entry ? edited(editDisplayEntry(entry)) : ERR_UNKNOWN_OBJECT;
             }
             return ERR_BAD_ITEM_TYPE;
         }
@@ -363,7 +363,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
             if (!objects->isNameFree(second)) return ERR_NAME_EXISTS;
             object->setName(second);
-            objectRenamed(name, second);
+            followRename(name, second, ENTRY_OBJECT);
             return 0;
         }
         case MOD_SETATTRIBUTENAME: {
@@ -371,9 +371,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (!attributes->findByName(name)) return ERR_UNKNOWN_ATTRIBUTE;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
             if (!attributes->isNameFree(second)) return ERR_NAME_EXISTS;
-            display->renameEntries(name, second, ENTRY_ATTRIBUTE);
-            objects->renameObjectAttributes(name, second);
             attributes->renameAttribute(name, second);
+            followRename(name, second, ENTRY_ATTRIBUTE);
             return 0;
         }
         case MOD_VERSION:

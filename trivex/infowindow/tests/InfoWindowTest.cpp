@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -578,6 +580,83 @@ TEST_F(InfoWindowTest, AnEditedItemIsDrawnChangedAtOnce) {
         EXPECT_GT(differingBytes(before, compiled), 1000u);
         EXPECT_EQ(differingBytes(edited, compiled), 0u);
     }
+}
+
+// A rename is followed whichever road made it: ModifyTrivex edit= on an
+// attribute, on a display entry or on an object, the info window's Edit
+// and Rename, and the commands that rename. What names the item takes the
+// new name: the display entries, the objects' attribute sets, a colour
+// scale that takes its colours from the object. So the window draws what
+// it drew, the panes show the lists, and the macro it writes rebuilds the
+// picture.
+TEST_F(InfoWindowTest, ARenameOnEveryRoadKeepsThePicture) {
+    // The roads: a ModifyTrivex line, or a command of a row's menu.
+    auto modify = [this](std::string items) {
+        return [this, line = "ModifyTrivex " + items] { EXPECT_EQ(run(line), 0) << line; };
+    };
+    auto menu = [this](int id, const char* row, UINT item) {
+        return [this, id, row, item] { command(id, row, item); };
+    };
+    const struct {
+        const char* from;
+        const char* to;
+        Texts typed;  // into the dialog that opens
+        std::function<void()> road;
+    } cases[] = {
+        {"red", "crimson", {{14, "crimson"}}, modify("edit={attribute,red}")},
+        {"red", "crimson", {{14, "crimson"}}, modify("edit={displayItem,red}")},
+        {"surf", "land", {{10, "land"}}, modify("edit={displayItem,surf}")},
+        {"ball", "orb", {{10, "orb"}}, modify("edit={displayItem,ball}")},
+        {"surf", "land", {{10, "land"}}, modify("edit={object,surf}")},
+        {"red", "crimson", {{14, "crimson"}}, menu(kAttributePane, "red", kEdit)},
+        {"surf", "land", {{kRenameField, "land"}}, menu(kObjectPane, "surf", kRename)},
+        {"red", "crimson", {{kRenameField, "crimson"}}, menu(kDisplayPane, "red", kRename)},
+        {"red", "crimson", {}, modify("setAttributeName={red,crimson}")},
+        {"surf", "land", {}, modify("setObjectName={surf,land}")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to + ", case " + std::to_string(&c - cases));
+        if (&c != &cases[0]) restart();
+        // Beside the fixture's ball, which carries red, and the entry red:
+        // a surface, and a colour scale that takes its colours from it.
+        runOk("Make/O/N=(12,12) hills = sin(p / 3) * cos(q / 4)");
+        runOk("AppendToTrivex/D surface=hills,name=surf");
+        runOk("ModifyTrivex ModifyObject=surf property={surfaceCTab,Grays}");
+        runOk("AppendToTrivex/D colorScale=cs");
+        runOk("ModifyTrivex ModifyObject=cs property={dependsOn,surf}");
+        runOk("ModifyTrivex EULER={-60,20,-30}");
+        pump(300);
+        int width = 0, height = 0;
+        const std::vector<unsigned char> before = windowFrame(width, height);
+        ASSERT_GT(width, 0);
+        const std::regex oldName(std::string("\\b") + c.from + "\\b");
+        const std::string renamed = std::regex_replace(scene(), oldName, c.to);
+
+        if (!c.typed.empty()) vorn::scriptDialogAnswer(answer(c.typed));
+        c.road();
+        pump(300);
+        EXPECT_EQ(scene(), renamed);
+        EXPECT_EQ(panes(), renamed);
+        EXPECT_EQ(differingBytes(windowFrame(width, height), before), 0u);
+        EXPECT_EQ(vorn::history().find("no object named"), std::string::npos) << vorn::history();
+
+        // The window its macro rebuilds draws the same picture and writes the
+        // same macro.
+        const std::string macro = windowMacro("P");
+        EXPECT_EQ(std::regex_search(macro, oldName), false) << macro;
+        runOk("DoWindow/K P");
+        runOk("Execute S_WindowMacro");
+        pump(300);
+        EXPECT_EQ(differingBytes(windowFrame(width, height), before), 0u) << macro;
+        EXPECT_EQ(windowMacro("P"), macro);
+        EXPECT_EQ(vorn::history().find("no object named"), std::string::npos) << vorn::history();
+    }
+    // The picture shows the colour scale's source: without it the scale
+    // draws its own colours.
+    int width = 0, height = 0;
+    const std::vector<unsigned char> shown = windowFrame(width, height);
+    runOk("ModifyTrivex ModifyObject=cs property={dependsOn,nobody}");
+    EXPECT_GT(differingBytes(windowFrame(width, height), shown), 0u);
 }
 
 TEST_F(InfoWindowTest, DuplicateItemCopiesTheObjectUnderANewName) {

@@ -302,10 +302,10 @@ PROBE_EXPORT int ProbeDisplayOperation(void* scene, int32_t operation, int32_t a
         case 3: return d->getEntry(a, &entry);
         case 4:
             if (int err = d->getEntry(a, &entry)) return err;
-            return d->editEntry(entry);
+            return sceneOf(scene)->editDisplayEntry(entry);
         case 5:
             if (int err = d->getEntry(a, &entry)) return err;
-            return d->renameEntryItem(entry);
+            return sceneOf(scene)->editDisplayEntry(entry, trivexBase::itemChange::rename);
         case 6:
             if (int err = d->getEntry(a, &entry)) return err;
             return d->appendCopyOfOperation(entry);
