@@ -243,6 +243,12 @@ def main():
     # the experiment list.
     for n in (10_000, 100_000):
         cases.append(('vistrel_expt_open', f'{n} waves', {'waves': n}))
+    # A procedure's loop of 10 GetBrowserSelection calls over 1,000 selected
+    # waves of root, with nothing, a value or the rows changed between calls.
+    for n in (1_000, 100_000):
+        for case in ('vistrel_query', 'vistrel_query_value', 'vistrel_query_rows'):
+            cases.append((case, f'{n} waves',
+                          {'waves': n, 'select': 1000, 'shown': 1, 'calls': 10}))
     for fields, tag in (({'spaces': 0}, 'digits'), ({'spaces': 1}, 'words'),
                         ({'spaces': 1, 'letters': 1}, 'letters')):
         for case in ('vistrel_string', 'vistrel_unrelated_change'):

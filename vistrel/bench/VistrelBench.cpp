@@ -27,6 +27,11 @@
 //   vistrel_batch_open_shown      the same opening and closing through
 //                                 vorn.exe --batch, as vistrel_batch_open
 //                                 times it, with the waves in root;
+//   vistrel_query, vistrel_query_value, vistrel_query_rows
+//                                 GetBrowserSelection in a procedure's loop
+//                                 over 1,000 selected waves of root, with
+//                                 nothing, a value or the rows changed
+//                                 between the calls (timeQueryLoop);
 //   vistrel_expt_open             Browse Expt on a packed experiment file
 //                                 (written by vxpwrite) with the waves in
 //                                 its top folder, until the experiment list
@@ -275,6 +280,64 @@ bool makeString(const hostbench::Case& c) {
     return true;
 }
 
+// A procedure's loop over the selection: GetBrowserSelection(i) for i from
+// 0, `calls` times in a row with no idle message between, 1,000 of root's
+// waves selected. vistrel_query prints each answer (nothing changes
+// between the calls); vistrel_query_value stores each in the string s
+// (a value changes between the calls); vistrel_query_rows makes a wave
+// before every other call and kills it before the others (the rows
+// change between the calls).
+void timeQueryLoop(const hostbench::Case& c, const hostbench::Options& options, int32_t waves) {
+    const auto selected = static_cast<int32_t>(c.number("select"));
+    const auto calls = static_cast<int32_t>(c.number("calls"));
+    const std::string select = selectList("root:", waves, selected);
+    const bool value = c.name == "vistrel_query_value";
+    const bool rows = c.name == "vistrel_query_rows";
+    const auto call = [value](int32_t i) {
+        const std::string query = "GetBrowserSelection(" + std::to_string(i) + ")";
+        return run(value ? "String/G s = " + query : "Print " + query);
+    };
+    hostbench::timeCase(
+        c, options,
+        [=] {
+            for (int32_t i = 0; i < calls; ++i) {
+                std::string problem =
+                    !rows ? std::string()
+                          : run(i % 2 ? "KillWaves bench_made" : "Make/O/N=4 bench_made");
+                if (problem.empty()) problem = call(i);
+                if (!problem.empty()) return problem;
+            }
+            return std::string();
+        },
+        [=] {
+            // The last answer, read as the loop's form reads it.
+            const std::string last =
+                "root:w" + std::to_string((calls - 1) * selectStep(waves, selected));
+            std::string answer;
+            if (value) {
+                const vorn::data::StrVar* s = vorn::data::findStrVar(vorn::data::root(), "s");
+                answer = s ? vorn::data::strVarText(*s) : "";
+            } else {
+                vorn::executeCommand("Print GetBrowserSelection(" + std::to_string(calls - 1) + ")",
+                                     false);
+                answer = vorn::history();
+                vorn::clearHistory();
+            }
+            if (answer.find(last) == std::string::npos)
+                return "call " + std::to_string(calls - 1) + " answered " + answer + ", not " +
+                       last;
+            return std::string();
+        },
+        [select] {
+            std::string problem = openBrowser(false);
+            return problem.empty() ? run(select) : problem;
+        },
+        [] {
+            run("KillWaves/Z bench_made");
+            return closeBrowser();
+        });
+}
+
 void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options) {
     const auto waves = static_cast<int32_t>(c.number("waves"));
     if (c.name == "vistrel_open_shown") {
@@ -313,6 +376,8 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
                 return std::string();
             },
             open, closeBrowser);
+    } else if (c.name.rfind("vistrel_query", 0) == 0) {
+        timeQueryLoop(c, options, waves);
     } else if (c.name == "vistrel_expand") {
         const auto open = [] { return openBrowser(false); };
         hostbench::timeCase(
@@ -385,7 +450,8 @@ int main(int argc, char** argv) {
              options, {"vistrel_open", "vistrel_close", "vistrel_select", "vistrel_expand",
                        "vistrel_batch_open", "vistrel_open_shown", "vistrel_select_shown",
                        "vistrel_batch_open_shown", "vistrel_expt_open", "vistrel_string",
-                       "vistrel_unrelated_change"})) {
+                       "vistrel_unrelated_change", "vistrel_query", "vistrel_query_value",
+                       "vistrel_query_rows"})) {
         if (c.name == "vistrel_expt_open") {
             vorn::data::resetData();
             madeFor.clear();
