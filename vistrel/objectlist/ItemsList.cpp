@@ -47,17 +47,48 @@ int32_t folderIdOf(FolderHandle folder) {
     return id;
 }
 
-// One child of a folder as the sorted fill orders it.
+// A child's name upper-cased and its place in the host's order, as the
+// sorted orders sort them.
 struct sortEntry {
-    char name[NAME_BUFFER_SIZE + 8];
     char upper[NAME_BUFFER_SIZE + 8];
-    int32_t index;
-    int32_t kind;
+    size_t index;
 };
 
 bool byUpperName(const sortEntry& a, const sortEntry& b) {
     return std::strcmp(a.upper, b.upper) < 0;  // strcmp compares as unsigned characters
 }
+
+// The image of a row of that kind and node flags.
+int32_t imageOfRow(int32_t kind, uint32_t flags) {
+    switch (kind) {
+        case NODE_WAVE: return flags & NODE_LOCKED ? IMAGE_LOCKED_WAVE : IMAGE_WAVE;
+        case NODE_VARIABLE: return IMAGE_VARIABLE;
+        case NODE_STRING: return IMAGE_STRING;
+        default: return IMAGE_FOLDER;
+    }
+}
+
+// Sets an item's text or image (the selected image the same).
+void setItemLook(HWND control, HTREEITEM item, const char* text, int32_t image) {
+    if (!control || !item) return;
+    TVITEMA tv{};
+    tv.hItem = item;
+    if (text) {
+        tv.mask |= TVIF_TEXT;
+        tv.pszText = const_cast<char*>(text);
+    }
+    if (image >= 0) {
+        tv.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        tv.iImage = tv.iSelectedImage = image;
+    }
+    SendMessageA(control, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+}
+
+// Where a folder's changed rows are edited one by one, at most this many
+// edits, or one for every kRowsPerEdit rows: past that, filling the folder
+// anew costs less than the tree view's work for each edit.
+constexpr size_t kMostRowEdits = 64;
+constexpr size_t kRowsPerEdit = 32;
 
 // What identifies an object across two builds of the tree: its kind, its
 // folder's ID number and its name.
@@ -346,138 +377,101 @@ int itemsList::buildFrom(FolderHandle folder, int32_t* count) {
     return err;
 }
 
-// One row below `node`: the scratch record filled for the object, a tree
-// item when its kind is shown, the copy appended as the node's last child.
-// A folder row is filled at once. 0 or an error.
-int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind,
-                      const char* name, void* object) {
+int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, const childEntry& child,
+                      treeNode* before, HTREEITEM after) {
+    const int32_t kind = child.kind;
     row.nodeKind = kind;
     row.nodeFlags = 0;
-    std::snprintf(row.nodeName, sizeof row.nodeName, "%s", name);
+    std::snprintf(row.nodeName, sizeof row.nodeName, "%s", child.name);
     row.treeItem = nullptr;
-    int32_t image = IMAGE_FOLDER;
-    switch (kind) {
-        case NODE_WAVE:
-            if (object && GetWaveLockState(static_cast<WaveHandle>(object)))
-                row.nodeFlags = NODE_LOCKED;
-            image = row.nodeFlags & NODE_LOCKED ? IMAGE_LOCKED_WAVE : IMAGE_WAVE;
-            break;
-        case NODE_VARIABLE: image = IMAGE_VARIABLE; break;
-        case NODE_STRING: image = IMAGE_STRING; break;
-        default: break;
-    }
+    if (kind == NODE_WAVE && child.object &&
+        GetWaveLockState(static_cast<WaveHandle>(child.object)))
+        row.nodeFlags = NODE_LOCKED;
     const bool isFolder = kind == NODE_FOLDER;
-    auto child = static_cast<FolderHandle>(isFolder ? object : nullptr);
+    auto sub = static_cast<FolderHandle>(isFolder ? child.object : nullptr);
     if (isFolder) {
-        if (int err = GetFolderID(child, &row.folderID)) return err;
+        if (int err = GetFolderID(sub, &row.folderID)) return err;
     } else {
         row.folderID = folderIdOf(folder);
     }
-    if (isShownKind(kind)) row.treeItem = appendRowItem(node->data.treeItem, row.nodeName, image);
-    if (addChildCopy(node, row) != 0) return -1;
+    if (isShownKind(kind))
+        row.treeItem = appendRowItem(node->data.treeItem, row.nodeName,
+                                     imageOfRow(kind, row.nodeFlags), after);
+    if (addChildCopy(node, row, before) != 0) return -1;
     if (!isFolder) return 0;
-    return fillFolder(child, node->lastChild, row.depth);
+    return fillFolder(sub, before ? before->previous : node->lastChild, row.depth);
 }
 
-int itemsList::fillFolder(FolderHandle folder, treeNode* node, int32_t depth) {
-    const int32_t order = browser ? browser->listSortOrder() : 0;
+int itemsList::listChildren(FolderHandle folder, std::vector<childEntry>& children,
+                            int32_t* count) {
+    static constexpr int32_t kKinds[3] = {NODE_WAVE, NODE_VARIABLE, NODE_STRING};
+    children.clear();
     int32_t folders = 0;
     int32_t counts[3] = {};
-    static constexpr int32_t kKinds[3] = {NODE_WAVE, NODE_VARIABLE, NODE_STRING};
     if (CountChildFolders(folder, &folders) != 0) return -1;
     for (int k = 0; k < 3; ++k)
         if (CountFolderObjects(folder, kKinds[k], &counts[k]) != 0) return -1;
-    node->data.childCount = folders + counts[0] + counts[1] + counts[2];
+    *count = folders + counts[0] + counts[1] + counts[2];
+    children.reserve(static_cast<size_t>(std::max(*count, 0)));
+    for (int k = 0; k < 3; ++k) {
+        for (int32_t i = 0; i < counts[k]; ++i) {
+            childEntry c{kKinds[k], "", nullptr};
+            FolderObjectValue value{};
+            if (GetFolderObjectAt(folder, kKinds[k], i, c.name, &value) != 0) continue;
+            c.object = value.handle;
+            children.push_back(c);
+        }
+    }
+    int err = 0;
+    for (int32_t i = 0; i < folders && !err; ++i) {
+        FolderHandle sub = nullptr;
+        char name[FOLDER_PATH_BUFFER_SIZE] = "";
+        err = GetChildFolderAt(folder, i, &sub);
+        if (!err) err = GetFolderPathText(sub, FOLDER_NAME, name);
+        if (err) break;
+        childEntry c{NODE_FOLDER, "", sub};
+        std::snprintf(c.name, sizeof c.name, "%s", name);
+        children.push_back(c);
+    }
+    const int32_t order = browser ? browser->listSortOrder() : 0;
+    if (order == 0) return err;
+    // Sorted: by the upper-cased names, all kinds mixed (order 1) or the
+    // waves, variables, strings and folders in turn (order 2); any other
+    // order, or a failure, leaves no child.
+    std::vector<sortEntry> sorted(err ? 0 : children.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        std::memcpy(sorted[i].upper, children[i].name, sizeof sorted[i].upper);
+        upperCaseBytes(sorted[i].upper, std::strlen(sorted[i].upper));
+        sorted[i].index = i;
+    }
+    std::sort(sorted.begin(), sorted.end(), byUpperName);
+    std::vector<childEntry> ordered;
+    ordered.reserve(sorted.size());
+    if (order == kSortByName) {
+        for (const sortEntry& e : sorted) ordered.push_back(children[e.index]);
+    } else if (order == kSortByNameAndType) {
+        for (int32_t kind : {NODE_WAVE, NODE_VARIABLE, NODE_STRING, NODE_FOLDER})
+            for (const sortEntry& e : sorted)
+                if (children[e.index].kind == kind) ordered.push_back(children[e.index]);
+    }
+    children.swap(ordered);
+    return err;
+}
 
+int itemsList::fillFolder(FolderHandle folder, treeNode* node, int32_t depth) {
+    std::vector<childEntry> children;
+    int err = listChildren(folder, children, &node->data.childCount);
     nodeRecord row{};
     row.depth = depth + 1;
     maxDepth = std::max(maxDepth, row.depth);
     row.parent = node;
-    int err = 0;
-    if (order == 0) {
-        for (int k = 0; k < 3 && !err; ++k) {
-            for (int32_t i = 0; i < counts[k] && !err; ++i) {
-                char name[NAME_BUFFER_SIZE + 8] = "";
-                FolderObjectValue value{};
-                if (GetFolderObjectAt(folder, kKinds[k], i, name, &value) != 0) continue;
-                err = addRow(folder, node, row, kKinds[k], name, value.handle);
-            }
+    for (const childEntry& child : children) {
+        if (const int failed = addRow(folder, node, row, child, nullptr, nullptr)) {
+            err = failed;
+            break;
         }
-        for (int32_t i = 0; i < folders && !err; ++i) {
-            FolderHandle child = nullptr;
-            char name[FOLDER_PATH_BUFFER_SIZE] = "";
-            err = GetChildFolderAt(folder, i, &child);
-            if (!err) err = GetFolderPathText(child, FOLDER_NAME, name);
-            if (!err) err = addRow(folder, node, row, NODE_FOLDER, name, child);
-        }
-    } else {
-        err = fillSorted(folder, node, row, order, folders, counts);
     }
     node->data.depth = depth;
-    return err;
-}
-
-// The sorted fill: every child's name upper-cased and sorted; order 1 makes
-// the rows in that order, order 2 makes the waves, variables, strings and
-// folders in turn, each sorted.
-int itemsList::fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
-                          int32_t folders, const int32_t* counts) {
-    static constexpr int32_t kKinds[3] = {NODE_WAVE, NODE_VARIABLE, NODE_STRING};
-    const int32_t total = node->data.childCount;
-    if (total <= 0) return 0;
-    auto* entries = new (std::nothrow) sortEntry[static_cast<size_t>(total)];
-    if (!entries) return 1;
-    int32_t n = 0;
-    int err = 0;
-    for (int k = 0; k < 3; ++k) {
-        for (int32_t i = 0; i < counts[k] && n < total; ++i) {
-            sortEntry& e = entries[n];
-            e.name[0] = '\0';
-            if (GetFolderObjectAt(folder, kKinds[k], i, e.name, nullptr) != 0) continue;
-            e.index = i;
-            e.kind = kKinds[k];
-            ++n;
-        }
-    }
-    for (int32_t i = 0; i < folders && n < total && !err; ++i) {
-        FolderHandle child = nullptr;
-        char name[FOLDER_PATH_BUFFER_SIZE] = "";
-        err = GetChildFolderAt(folder, i, &child);
-        if (!err) err = GetFolderPathText(child, FOLDER_NAME, name);
-        if (err) break;
-        sortEntry& e = entries[n++];
-        std::snprintf(e.name, sizeof e.name, "%s", name);
-        e.index = i;
-        e.kind = NODE_FOLDER;
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        std::memcpy(entries[i].upper, entries[i].name, sizeof entries[i].upper);
-        upperCaseBytes(entries[i].upper, std::strlen(entries[i].upper));
-    }
-    std::sort(entries, entries + n, byUpperName);
-
-    auto make = [&](const sortEntry& e) -> int {
-        if (e.kind == NODE_FOLDER) {
-            FolderHandle child = nullptr;
-            if (int failed = GetChildFolderAt(folder, e.index, &child)) return failed;
-            return addRow(folder, node, row, NODE_FOLDER, e.name, child);
-        }
-        void* object = nullptr;
-        if (e.kind == NODE_WAVE) {
-            int32_t kind = 0;
-            FolderObjectValue value{};
-            if (FindFolderObject(folder, e.name, &kind, &value) == 0) object = value.handle;
-        }
-        return addRow(folder, node, row, e.kind, e.name, object);
-    };
-    if (!err && order == kSortByName) {
-        for (int32_t i = 0; i < n && !err; ++i) err = make(entries[i]);
-    } else if (!err && order == kSortByNameAndType) {
-        for (int32_t kind : {NODE_WAVE, NODE_VARIABLE, NODE_STRING, NODE_FOLDER})
-            for (int32_t i = 0; i < n && !err; ++i)
-                if (entries[i].kind == kind) err = make(entries[i]);
-    }
-    delete[] entries;
     return err;
 }
 
@@ -514,9 +508,12 @@ FolderHandle itemsList::shownFolder() const {
     return root;
 }
 
-// Rebuilds the folders that the host marks as changed, not entering a
-// rebuilt one. A displayed folder that is gone gives way to its nearest
-// living ancestor in the browser's history, else to the root.
+// Takes in the changes of the folders that the host marks as changed; the
+// marks say that something changed (a value, or the objects), not what,
+// so each marked folder's rows are brought in line with its children
+// (syncFolder), and the rows of objects still there stay as they are. A
+// displayed folder that is gone gives way to its nearest living ancestor
+// in the browser's history, else to the root.
 void itemsList::refreshChanged() {
     commitEdits();
     if (!rootNode) return;
@@ -541,18 +538,149 @@ void itemsList::refreshChanged() {
                 folder = shown;
             else
                 FolderFromID(node->data.folderID, &folder);
-            if (folder && GetDataFolderChangeFlags(folder, &flags) == 0 && flags != 0) {
-                // The rows' selection stays with their objects, so that the
-                // panes go on showing what is selected.
-                if (rebuildFolder(folder, node, 1) != 0) break;
-            } else {
-                enter = hasChildren(node);
-            }
+            // The rows' selection stays with their objects, so that the
+            // panes go on showing what is selected.
+            if (folder && GetDataFolderChangeFlags(folder, &flags) == 0 && flags != 0 &&
+                syncFolder(folder, node) != 0)
+                break;
+            enter = hasChildren(node);
         }
         node = stepAfter(rootNode, node, enter);
     }
     syncTopRow();
     placeMarker(1);
+}
+
+int itemsList::syncFolder(FolderHandle folder, treeNode* node) {
+    std::vector<childEntry> now;
+    int32_t count = node->data.childCount;
+    if (listChildren(folder, now, &count) != 0) return rebuildFolder(folder, node, 1);
+    std::vector<treeNode*> old;
+    for (treeNode* n = node->firstChild; n; n = n->next) old.push_back(n);
+    // A child's folder ID number as its row has it: a sub-folder's own
+    // (a renamed one stays the same folder), else this folder's.
+    const int32_t folderID = folderIdOf(folder);
+    const auto idOf = [folderID](const childEntry& c) {
+        return c.kind == NODE_FOLDER ? folderIdOf(static_cast<FolderHandle>(c.object)) : folderID;
+    };
+    const auto same = [&idOf](const treeNode* n, const childEntry& c) {
+        if (kindClass(n->data.nodeKind) != c.kind) return false;
+        if (c.kind == NODE_FOLDER) return n->data.folderID == idOf(c);
+        return std::strcmp(n->data.nodeName, c.name) == 0;
+    };
+    // The rows before the first difference and after the last stand for
+    // the same objects as before.
+    size_t head = 0;
+    while (head < old.size() && head < now.size() && same(old[head], now[head])) ++head;
+    size_t tail = 0;
+    while (head + tail < old.size() && head + tail < now.size() &&
+           same(old[old.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    const size_t oldEnd = old.size() - tail, nowEnd = now.size() - tail;
+    // Between them, a row stays where its object is still there; the kept
+    // rows must keep their order.
+    std::vector<rowKey> keys(now.size());
+    std::vector<size_t> middle;
+    for (size_t j = head; j < nowEnd; ++j) {
+        keys[j] = {now[j].kind, idOf(now[j]), now[j].name};
+        middle.push_back(j);
+    }
+    std::sort(middle.begin(), middle.end(),
+              [&keys](size_t a, size_t b) { return keyLess(keys[a], keys[b]); });
+    std::vector<treeNode*> keptFor(now.size(), nullptr);
+    std::vector<bool> kept(old.size(), false);
+    size_t edits = 0, next = head;
+    for (size_t i = head; i < oldEnd; ++i) {
+        const auto at = std::lower_bound(
+            middle.begin(), middle.end(), old[i],
+            [&keys](size_t j, const treeNode* n) { return compareKey(n, keys[j]) > 0; });
+        if (at == middle.end() || compareKey(old[i], keys[*at]) != 0) {
+            ++edits;
+            continue;
+        }
+        if (*at < next) return rebuildFolder(folder, node, 1);
+        keptFor[*at] = old[i];
+        kept[i] = true;
+        next = *at + 1;
+    }
+    for (size_t j = head; j < nowEnd; ++j) edits += keptFor[j] ? 0 : 1;
+    if (edits > kMostRowEdits && edits > now.size() / kRowsPerEdit)
+        return rebuildFolder(folder, node, 1);
+
+    // A kept row takes its folder's new name; where the rows change, a
+    // wave's row takes its lock state again too (read when the row is
+    // made, and for every wave of a folder whose rows change, as a rebuild
+    // did, but not at every change of a value).
+    const bool rowsChange = edits > 0;
+    const auto refresh = [this, rowsChange](treeNode* n, const childEntry& c) {
+        nodeRecord& d = n->data;
+        if (c.kind == NODE_FOLDER && std::strcmp(d.nodeName, c.name) != 0) {
+            std::snprintf(d.nodeName, sizeof d.nodeName, "%s", c.name);
+            setItemLook(treeWindow, d.treeItem, d.nodeName, -1);
+        }
+        if (c.kind != NODE_WAVE || !rowsChange) return;
+        const bool locked = c.object && GetWaveLockState(static_cast<WaveHandle>(c.object));
+        if (locked == ((d.nodeFlags & NODE_LOCKED) != 0)) return;
+        d.nodeFlags ^= NODE_LOCKED;
+        setItemLook(treeWindow, d.treeItem, nullptr, imageOfRow(NODE_WAVE, d.nodeFlags));
+    };
+    for (size_t i = 0; i < head; ++i) refresh(old[i], now[i]);
+    for (size_t k = 0; k < tail; ++k) refresh(old[oldEnd + k], now[nowEnd + k]);
+    for (size_t j = head; j < nowEnd; ++j)
+        if (keptFor[j]) refresh(keptFor[j], now[j]);
+    node->data.childCount = count;
+    if (!rowsChange) return 0;
+
+    // The rows of objects gone go, those of new objects come in their
+    // places; the list keeps its top row, or the nearest one still shown.
+    clearQueryCache();
+    contextItem = nullptr;
+    const topRowNote top = noteTopRow(*this);
+    int err = 0;
+    {
+        heldDrawing held(treeWindow);
+        for (size_t i = head; i < oldEnd; ++i) {
+            if (kept[i]) continue;
+            if (old[i]->data.treeItem)
+                SendMessageA(treeWindow, TVM_DELETEITEM, 0,
+                             reinterpret_cast<LPARAM>(old[i]->data.treeItem));
+            removeChildNode(old[i]);
+        }
+        // The new rows go before the next row that stays, their items
+        // after the last shown item before them (the folder's own: first).
+        treeNode* before = tail ? old[oldEnd] : nullptr;
+        for (size_t i = head; i < oldEnd; ++i)
+            if (kept[i]) {
+                before = old[i];
+                break;
+            }
+        HTREEITEM after = node->data.treeItem;
+        for (size_t i = head; i-- > 0;)
+            if (old[i]->data.treeItem) {
+                after = old[i]->data.treeItem;
+                break;
+            }
+        nodeRecord row{};
+        row.depth = node->data.depth + 1;
+        maxDepth = std::max(maxDepth, row.depth);
+        row.parent = node;
+        for (size_t j = head; j < nowEnd && !err; ++j) {
+            treeNode* made = keptFor[j];
+            if (made) {
+                before = made->next;
+            } else {
+                err = addRow(folder, node, row, now[j], before, after);
+                made = before ? before->previous : node->lastChild;
+            }
+            if (!err && made && made->data.treeItem) after = made->data.treeItem;
+        }
+        if (node->data.isExpanded()) expandItem(treeWindow, node->data.treeItem);
+        if (HTREEITEM first = noteTopItem(*this, top))
+            SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_FIRSTVISIBLE,
+                         reinterpret_cast<LPARAM>(first));
+    }
+    update();
+    return err;
 }
 
 // With keepSelection every new row below the node whose object (kind,

@@ -136,8 +136,12 @@ public:
     // Displays another folder (null: the root) as the root row.
     int showDisplayedFolder(FolderHandle folder);
     void clearTree();
-    // Rebuilds the folders that the host marks as changed.
+    // Takes in the changes of the folders that the host marks as changed.
     void refreshChanged();
+    // Brings the rows below one folder node in line with the folder's
+    // children, leaving the rows of objects that are still there as they
+    // are. 0 or the host's error.
+    int syncFolder(FolderHandle folder, treeNode* node);
     // keepSelection 1 carries the selection of the node's rows over to the
     // rebuilt rows of the same objects.
     int rebuildFolder(FolderHandle folder, treeNode* node, int32_t keepSelection);
@@ -292,10 +296,24 @@ private:
     template <typename Visit>
     int forEachBelow(treeNode* folderNode, FolderHandle folder, bool expandedOnly,
                      bool enterSelected, Visit& visit);
-    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t kind, const char* name,
-               void* object);
-    int fillSorted(FolderHandle folder, treeNode* node, nodeRecord& row, int32_t order,
-                   int32_t folders, const int32_t* counts);
+    // One child of a folder as its row shows it: the kind, the name, and
+    // the wave (for its lock state) or the sub-folder.
+    struct childEntry {
+        int32_t kind;
+        char name[NAME_BUFFER_SIZE + 8];
+        void* object;
+    };
+    // The folder's children in the order of their rows (the sort order's),
+    // and in *count how many the host reports (hidden kinds included). 0,
+    // -1 when the host cannot count them, or the host's error (the
+    // children listed before it stay, except in a sorted order).
+    int listChildren(FolderHandle folder, std::vector<childEntry>& children, int32_t* count);
+    // The row of a child below `node`, made from the scratch record: its
+    // node goes just before `before` (null: last) and its tree item, when
+    // its kind is shown, right after `after` (null: last). A folder's row
+    // is filled at once. 0 or an error.
+    int addRow(FolderHandle folder, treeNode* node, nodeRecord& row, const childEntry& child,
+               treeNode* before, HTREEITEM after);
     void dragMarker(POINT start);
     // The displayed folder, the host's root for none.
     FolderHandle shownFolder() const;

@@ -81,25 +81,32 @@ void pointerStack::clearStack() {
 
 // ---- node tree --------------------------------------------------------------------
 
-void appendChildNode(treeNode* node, treeNode* parent) {
+void insertChildNode(treeNode* node, treeNode* parent, treeNode* before) {
     if (!node || !parent) return;
     node->data.parent = parent;
-    node->next = nullptr;
-    node->previous = parent->lastChild;
-    if (parent->lastChild)
-        parent->lastChild->next = node;
+    node->next = before;
+    node->previous = before ? before->previous : parent->lastChild;
+    if (node->previous)
+        node->previous->next = node;
     else
         parent->firstChild = node;
-    parent->lastChild = node;
+    if (before)
+        before->previous = node;
+    else
+        parent->lastChild = node;
 }
 
-int addChildCopy(treeNode* parent, const nodeRecord& record) {
+void appendChildNode(treeNode* node, treeNode* parent) {
+    insertChildNode(node, parent, nullptr);
+}
+
+int addChildCopy(treeNode* parent, const nodeRecord& record, treeNode* before) {
     auto* node = new (std::nothrow) treeNode;
     if (!node) return -1;
     node->data = record;
     node->data.parent = nullptr;
     node->data.link = nullptr;
-    appendChildNode(node, parent);
+    insertChildNode(node, parent, before);
     return 0;
 }
 
@@ -113,6 +120,21 @@ void freeChildren(treeNode* node) {
         last = before;
     }
     node->firstChild = node->lastChild = nullptr;
+}
+
+void removeChildNode(treeNode* node) {
+    treeNode* parent = node ? node->data.parent : nullptr;
+    if (!parent) return;
+    if (node->previous)
+        node->previous->next = node->next;
+    else
+        parent->firstChild = node->next;
+    if (node->next)
+        node->next->previous = node->previous;
+    else
+        parent->lastChild = node->previous;
+    freeChildren(node);
+    delete node;
 }
 
 // ---- selection text ------------------------------------------------------------------

@@ -137,13 +137,19 @@ struct treeNode {
     treeNode* lastChild = nullptr;
 };
 
+// Makes node a child of parent, just before the child `before` (null: the
+// last child).
+void insertChildNode(treeNode* node, treeNode* parent, treeNode* before = nullptr);
 // Makes node the last child of parent.
 void appendChildNode(treeNode* node, treeNode* parent);
-// A new node holding a copy of the record, with its links cleared, as the
-// last child of parent; 0 or -1 when it cannot be allocated.
-int addChildCopy(treeNode* parent, const nodeRecord& record);
+// A new node holding a copy of the record, with its links cleared, as a
+// child of parent just before `before` (null: the last child); 0 or -1
+// when it cannot be allocated.
+int addChildCopy(treeNode* parent, const nodeRecord& record, treeNode* before = nullptr);
 // Frees the node's children (last first, each with its own children first).
 void freeChildren(treeNode* node);
+// Takes the node out of its parent's children and frees it with its own.
+void removeChildNode(treeNode* node);
 
 // ---- the selection text -------------------------------------------------------------
 enum itemSeparator : int32_t { SEPARATOR_NONE = 0, SEPARATOR_SEMICOLON = 1, SEPARATOR_COMMA = 2 };

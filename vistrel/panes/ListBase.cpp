@@ -279,9 +279,10 @@ treeNode* listBase::previousNode(const treeNode* node) const {
 // Naming the item before the new one instead would make some tree views
 // search the parent's whole item list for it on every insertion, which
 // turns a fill quadratic.
-HTREEITEM listBase::appendRowItem(HTREEITEM parent, const char* text, int32_t image) {
+HTREEITEM listBase::appendRowItem(HTREEITEM parent, const char* text, int32_t image,
+                                  HTREEITEM after) {
     constexpr LPARAM kRowItemData = 0;  // the root row's item holds 1
-    return insertTreeItem(treeWindow, text, kRowItemData, image, nullptr, parent);
+    return insertTreeItem(treeWindow, text, kRowItemData, image, after, parent);
 }
 
 // ---- selection --------------------------------------------------------------------------

@@ -242,9 +242,11 @@ public:
 
     // ---- filling ------------------------------------------------------------------------
     // A fill makes a folder's rows in their order: each new item goes last
-    // under parent, the item of the folder being filled. The new item, or
-    // null.
-    HTREEITEM appendRowItem(HTREEITEM parent, const char* text, int32_t image);
+    // under parent, the item of the folder being filled; given `after`, it
+    // goes right after that item instead (parent itself: first). The new
+    // item, or null.
+    HTREEITEM appendRowItem(HTREEITEM parent, const char* text, int32_t image,
+                            HTREEITEM after = nullptr);
 
     // ---- selection ----------------------------------------------------------------------
     void deselectAll();

@@ -4,6 +4,9 @@
 // descriptions and the clipboard.
 #include "ObjectListFixture.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace vistreltest {
 namespace {
 
@@ -187,6 +190,146 @@ TEST_F(ObjectListTest, TheFunctionsAnswerFromTheDataAsItIsNow) {
     EXPECT_EQ(line("root:v2").text, "2");
     EXPECT_EQ(rows(), (Rows{"root", "w10", "v2", "f2"}));
     EXPECT_EQ(selection(0), "root:f2");
+}
+
+// A procedure that loops over the selection changes a value between the
+// queries (String/G s = GetBrowserSelection(i)), or makes, kills, renames
+// and moves objects and folders. The queries take in what changed the rows
+// and answer from the data as it is now, and the rows of the objects that
+// did not change stay as they were: a state that the list never gives an
+// item (bold), put on every row, stays on theirs, and only the rows of new
+// names lack it. In each sort order the rows end as a browser opened
+// afresh shows them.
+TEST_F(ObjectListTest, QueriesTakeInChangedRowsAndKeepTheOthers) {
+    const auto stampRows = [] {
+        for (HTREEITEM it : items()) {
+            TVITEMA tv{};
+            tv.mask = TVIF_STATE;
+            tv.hItem = it;
+            tv.state = tv.stateMask = TVIS_BOLD;
+            SendMessageA(tree(), TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        }
+    };
+    const auto newRows = [] {
+        Rows out;
+        for (HTREEITEM it : items())
+            if (!(SendMessageA(tree(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(it), TVIS_BOLD) &
+                  TVIS_BOLD))
+                out.push_back(textOf(it));
+        return out;
+    };
+    // GetBrowserLine of an object gives the row that shows its name.
+    const auto onItsRow = [](const std::string& path, const std::string& name) {
+        const Rows shown = rows();
+        const auto at = std::find(shown.begin(), shown.end(), name);
+        return at != shown.end() && line(path).text == std::to_string(at - shown.begin());
+    };
+    // Every selected object's path, by GetBrowserSelection, sorted.
+    const auto selected = [] {
+        Rows out;
+        for (std::string path; !(path = selection(static_cast<double>(out.size()))).empty();)
+            out.push_back(path);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (int32_t order : {0, 1, 2}) {
+        SCOPED_TRACE("sort order " + std::to_string(order));
+        module->sendMessage(MSG_CLOSE);
+        vorn::data::resetData();
+        vorn::data::Folder& root = vorn::data::root();
+        runOk("Make/O w1, w2, w3, w4");
+        runOk("Variable/G v = 1");
+        runOk("NewDataFolder f");
+        runOk("NewDataFolder g");
+        runOk("Make/O root:f:x");
+        const Record record = recordWith({{kSortOrder, order}});
+        ASSERT_TRUE(openWith(record));
+        ASSERT_EQ(modify("EXPANDALL, SELECTLIST=\"root:w2;root:w4;root:f:x;\""), 0);
+        const std::string first = selection(0), second = selection(1);
+        runOk("String/G s = GetBrowserSelection(0)");
+        ASSERT_EQ(vorn::data::strVarText(*vorn::data::findStrVar(root, "s")), first);
+        ASSERT_TRUE(onItsRow("root:s", "s"));
+        stampRows();
+
+        // Values change between the queries: no row changes.
+        const Rows before = rows();
+        for (const char* change :
+             {"String/G s = GetBrowserSelection(1)", "v = 2", "w1 = 5", "root:f:x = 1"}) {
+            runOk(change);
+            EXPECT_EQ(selected(), (Rows{"root:f:x", "root:w2", "root:w4"})) << change;
+            EXPECT_EQ(rows(), before) << change;
+            EXPECT_EQ(newRows(), Rows{}) << change;
+        }
+        EXPECT_EQ(vorn::data::strVarText(*vorn::data::findStrVar(root, "s")), second);
+
+        // Objects and folders made, killed, renamed and moved.
+        vorn::data::Folder* f = vorn::data::findFolderByPath(root, "root:f", nullptr);
+        vorn::data::Folder* g = vorn::data::findFolderByPath(root, "root:g", nullptr);
+        ASSERT_TRUE(f && g);
+        struct Step {
+            std::function<void()> change;
+            Rows made;                                               // the rows of new names
+            Rows selected;                                           // sorted
+            std::vector<std::pair<std::string, std::string>> shown;  // path, row name
+            std::vector<std::string> gone;
+        };
+        const Step steps[] = {
+            {[] { runOk("Make/O w0"); },
+             {"w0"},
+             {"root:f:x", "root:w2", "root:w4"},
+             {{"root:w0", "w0"}, {"root:w1", "w1"}},
+             {}},
+            {[] { runOk("KillWaves w2"); },
+             {},
+             {"root:f:x", "root:w4"},
+             {{"root:w3", "w3"}},
+             {"root:w2"}},
+            {[&] {
+                 ASSERT_EQ(vorn::data::renameObject(root, vorn::data::KIND_WAVE, "w4", "w5"), 0);
+             },
+             {"w5"},
+             {"root:f:x"},
+             {{"root:w5", "w5"}},
+             {"root:w4"}},
+            {[&] { ASSERT_EQ(vorn::data::moveObject(root, vorn::data::KIND_WAVE, "w3", *f), 0); },
+             {"w3"},
+             {"root:f:x"},
+             {{"root:f:w3", "w3"}, {"root:f:x", "x"}},
+             {}},
+            {[&] { ASSERT_EQ(vorn::data::renameFolder(*g, "h"), 0); },
+             {},
+             {"root:f:x"},
+             {{"root:h", "h"}},
+             {"root:g"}},
+            {[] { runOk("NewDataFolder root:k"); }, {"k"}, {"root:f:x"}, {{"root:k", "k"}}, {}},
+            {[&] {
+                 ASSERT_EQ(vorn::data::moveFolder(
+                               *vorn::data::findFolderByPath(root, "root:k", nullptr), *f),
+                           0);
+             },
+             {"k"},
+             {"root:f:x"},
+             {{"root:f:k", "k"}, {"root:h", "h"}},
+             {}},
+            {[] { runOk("KillDataFolder root:f"); }, {}, {}, {{"root:h", "h"}}, {"root:f"}},
+        };
+        for (const Step& step : steps) {
+            const size_t index = static_cast<size_t>(&step - steps);
+            stampRows();
+            step.change();
+            EXPECT_EQ(selected(), step.selected) << "step " << index;
+            for (const auto& [path, name] : step.shown)
+                EXPECT_TRUE(onItsRow(path, name)) << "step " << index << " " << path;
+            for (const std::string& path : step.gone)
+                EXPECT_EQ(line(path).text, "-1") << "step " << index << " " << path;
+            EXPECT_EQ(newRows(), step.made) << "step " << index;
+        }
+        const Rows now = rows();
+        module->sendMessage(MSG_CLOSE);
+        ASSERT_TRUE(openWith(record));
+        ASSERT_EQ(modify("EXPANDALL"), 0);
+        EXPECT_EQ(rows(), now);
+    }
 }
 
 // COLLAPSE=0 closes the root row; EXPANDALL opens it again with every
