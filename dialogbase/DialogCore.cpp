@@ -4,10 +4,12 @@
 
 #include <commctrl.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace dialogbase {
 
@@ -158,6 +160,102 @@ void dialogCore::selectItemText(int id) const {
 void dialogCore::flagInvalidItem(int id) const {
     MessageBeep(MB_ICONEXCLAMATION);
     selectItemText(id);
+}
+
+namespace {
+
+// The text a label shows: without its mnemonic marks and its trailing
+// colons and blanks.
+std::string labelText(HWND control) {
+    char text[kDialogTextSize] = "";
+    GetWindowTextA(control, text, sizeof text);
+    std::string out;
+    for (const char* c = text; *c; ++c)
+        if (*c != '&' || c[1] == '&') out += *c == '&' ? *++c : *c;
+    while (!out.empty() && (out.back() == ':' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// Whether a control labels what stands beside it: a static text (no
+// picture), a check box or a radio button, shown and holding a text.
+bool isLabel(HWND control, bool* centred) {
+    if (!(GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE)) return false;
+    if (GetWindowTextLengthA(control) == 0) return false;
+    char className[32] = "";
+    GetClassNameA(control, className, sizeof className);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    *centred = false;
+    if (lstrcmpiA(className, "Static") == 0) {
+        const LONG type = style & SS_TYPEMASK;
+        *centred = type == SS_CENTER;
+        return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
+               type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+    }
+    if (lstrcmpiA(className, "Button") != 0) return false;
+    const LONG type = style & BS_TYPEMASK;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+           type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+}  // namespace
+
+int dialogCore::getItemLabel(int id, char* label, int size) const {
+    if (!label || size <= 0) return 0;
+    label[0] = '\0';
+    const HWND field = item(id);
+    std::string row, column;
+    int fieldsOnRow = 0;
+    if (field) {
+        RECT f;
+        GetWindowRect(field, &f);
+        const LONG middle = (f.top + f.bottom) / 2, centre = (f.left + f.right) / 2;
+        LONG rowRight = LONG_MIN, columnBottom = LONG_MIN;
+        for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT r;
+            GetWindowRect(c, &r);
+            char className[16] = "";
+            GetClassNameA(c, className, sizeof className);
+            if (lstrcmpiA(className, "Edit") == 0 && (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE) &&
+                (r.top + r.bottom) / 2 >= f.top && (r.top + r.bottom) / 2 <= f.bottom)
+                ++fieldsOnRow;
+            bool centred = false;
+            if (c == field || !isLabel(c, &centred)) continue;
+            // On the field's row, left of it: the nearest.
+            if (r.top <= middle && r.bottom >= middle && r.right <= f.left + 2 &&
+                r.right > rowRight) {
+                rowRight = r.right;
+                row = labelText(c);
+            }
+            // The nearest label over the field's centre: a centred head
+            // of the field's column ("X" over a column of X fields).
+            if (r.bottom <= f.top + 2 && r.left <= centre && r.right >= centre &&
+                r.bottom > columnBottom) {
+                columnBottom = r.bottom;
+                const LONG offset = (r.left + r.right) / 2 - centre;
+                const bool aligned = 4 * (offset < 0 ? -offset : offset) < f.right - f.left;
+                column = centred && aligned ? labelText(c) : std::string();
+            }
+        }
+    }
+    // A head names the column of a row of several fields.
+    std::string text = row;
+    if (!column.empty() && (fieldsOnRow > 1 || row.empty()))
+        text += (text.empty() ? "" : " ") + column;
+    if (text.empty()) text = "field " + std::to_string(id);
+    std::snprintf(label, static_cast<size_t>(size), "%s", text.c_str());
+    return static_cast<int>(std::strlen(label));
+}
+
+void dialogCore::refuseItem(int id, const char* reason) const {
+    char title[kDialogTextSize] = "", label[kDialogTextSize] = "", text[kDialogTextSize] = "";
+    if (const HWND top = topWindow()) GetWindowTextA(top, title, sizeof title);
+    getItemLabel(id, label);
+    getText(id, text);
+    std::string line = title;
+    line += std::string(title[0] ? ", " : "") + label + ": \"" + text + "\" " +
+            (reason ? reason : "is refused") + ".\r";
+    ZULHistoryNotice(line.c_str());
+    flagInvalidItem(id);
 }
 
 void dialogCore::showItem(int id) const {

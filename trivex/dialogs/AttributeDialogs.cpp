@@ -2,6 +2,7 @@
 
 #include "AttributeList.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace trivex {
@@ -36,8 +37,8 @@ uint16_t swatchComponent(double value) {
 class colorDialog final : public propertyDialog {
 public:
     colorDialog(char* name, double* red, double* green, double* blue, double* alpha,
-                const nameList& names)
-        : name(name), targets{red, green, blue, alpha}, names(names) {
+                const nameList& names, const valuesCheck& check)
+        : name(name), targets{red, green, blue, alpha}, names(names), check(check) {
         for (int i = 0; i < 4; ++i) components[i] = *targets[i];
         addColorButton(BUTTON_SWATCH, &swatch);
         runModal(TEMPLATE_COLOR);
@@ -57,10 +58,13 @@ public:
         const int id = LOWORD(wParam);
         const rgbTriple before = swatch;
         if (id >= FIELD_RED && id <= FIELD_BLUE && HIWORD(wParam) == EN_CHANGE && !writing) {
+            // A number is held in 0..1 as it is typed; a text that is no
+            // finite number stays for OK to refuse.
             double& c = components[id - FIELD_RED];
-            if (getDouble(id, &c) == 1 && (c > 1 || c < 0)) {
-                c = c > 1 ? 1 : 0;
-                showComponents();
+            double typed = c;
+            if (getDouble(id, &typed) == 1 && std::isfinite(typed)) {
+                c = typed > 1 ? 1 : typed < 0 ? 0 : typed;
+                if (c != typed) showComponents();
             }
             setSwatch();
         } else if (colorButtonClicked(wParam) &&
@@ -83,6 +87,8 @@ public:
             read[i] = components[i];
             if (int bad = readComponent(FIELD_RED + i, &read[i])) return bad;
         }
+        if (const int32_t refused = check(read); refused >= 0 && refused < 4)
+            return refuseValue(FIELD_RED + refused);
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         for (int i = 0; i < 4; ++i) *targets[i] = read[i];
@@ -118,6 +124,7 @@ private:
     char* name;
     double* targets[4];
     nameList names;
+    valuesCheck check;
     double components[4];
     rgbTriple swatch;
     // Set while the dialog writes its own fields, whose change
@@ -128,8 +135,8 @@ private:
 // ---- material --------------------------------------------------------------
 class materialDialog final : public propertyDialog {
 public:
-    materialDialog(char* name, double* values, const nameList& names)
-        : name(name), values(values), names(names) {
+    materialDialog(char* name, double* values, const nameList& names, const valuesCheck& check)
+        : name(name), values(values), names(names), check(check) {
         runModal(TEMPLATE_MATERIAL);
     }
 
@@ -146,10 +153,12 @@ public:
         std::memcpy(read, values, sizeof read);
         for (int i = 0; i < 4; ++i)
             if (int bad = readDouble(FIELD_RED + i, &read[i], -HUGE_VAL, 1)) return bad;
-        char newName[32];
-        if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         int32_t face = 0;
         if (readGLConstant(POPUP_FACE, &face)) read[4] = face;
+        if (const int32_t refused = check(read); refused >= 0)
+            return refused < 4 ? refuseValue(FIELD_RED + refused) : refuseValue(POPUP_FACE);
+        char newName[32];
+        if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         std::memcpy(values, read, sizeof read);
         return acceptName(name, newName);
     }
@@ -159,13 +168,14 @@ private:
     char* name;
     double* values;
     nameList names;
+    valuesCheck check;
 };
 
 // ---- shininess -------------------------------------------------------------
 class shininessDialog final : public propertyDialog {
 public:
-    shininessDialog(char* name, double* values, const nameList& names)
-        : name(name), values(values), names(names) {
+    shininessDialog(char* name, double* values, const nameList& names, const valuesCheck& check)
+        : name(name), values(values), names(names), check(check) {
         runModal(TEMPLATE_SHININESS);
     }
 
@@ -180,10 +190,12 @@ public:
     int validate() override {
         double read[2] = {values[0], values[1]};
         if (int bad = readDouble(FIELD_VALUE, &read[0])) return bad;
-        char newName[32];
-        if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         int32_t face = 0;
         if (readGLConstant(POPUP_FACE, &face)) read[1] = face;
+        if (const int32_t refused = check(read); refused >= 0)
+            return refuseValue(refused == 0 ? FIELD_VALUE : POPUP_FACE);
+        char newName[32];
+        if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         values[0] = read[0];
         values[1] = read[1];
         return acceptName(name, newName);
@@ -194,13 +206,15 @@ private:
     char* name;
     double* values;
     nameList names;
+    valuesCheck check;
 };
 
 // ---- point size and line width -------------------------------------------------
 class linewidthDialog final : public propertyDialog {
 public:
-    linewidthDialog(char* name, double* value, const nameList& names, const char* label)
-        : name(name), value(value), names(names), label(label) {
+    linewidthDialog(char* name, double* value, const nameList& names, const char* label,
+                    const valuesCheck& check)
+        : name(name), value(value), names(names), label(label), check(check) {
         runModal(TEMPLATE_SIZE);
     }
 
@@ -215,6 +229,7 @@ public:
     int validate() override {
         double size = *value;
         if (int bad = readWidth(FIELD_VALUE, &size)) return bad;
+        if (check(&size) >= 0) return refuseValue(FIELD_VALUE);
         char newName[32];
         if (int bad = readName(FIELD_NAME, name, names, nameRule::listed, newName)) return bad;
         *value = size;
@@ -227,6 +242,7 @@ private:
     double* value;
     nameList names;
     const char* label;
+    valuesCheck check;
 };
 
 // ---- pop-ups of constants: blend function, alpha test, quadric styles, and
@@ -234,8 +250,8 @@ private:
 class constantsDialog final : public propertyDialog {
 public:
     constantsDialog(const constantsLayout& layout, char* name, double* values,
-                    const nameList& names)
-        : layout(layout), name(name), values(values), names(names) {
+                    const nameList& names, const valuesCheck& check)
+        : layout(layout), name(name), values(values), names(names), check(check) {
         runModal(layout.templateId);
     }
 
@@ -265,6 +281,10 @@ public:
         }
         if (layout.numberField)
             if (int bad = readDouble(layout.numberField, &read[layout.numberIndex])) return bad;
+        if (const int32_t refused = check(read); refused >= 0)
+            return refuseValue(refused == layout.numberIndex && layout.numberField
+                                   ? layout.numberField
+                                   : popupOf(refused));
         char newName[32];
         if (int bad = readName(layout.nameField, name, names, layout.rule, newName)) return bad;
         std::memcpy(values, read, sizeof(double) * layout.valueCount);
@@ -274,10 +294,17 @@ public:
     }
 
 private:
+    // The pop-up that sets the value.
+    int popupOf(int32_t index) const {
+        for (int i = 0; i < layout.popupCount; ++i)
+            if (layout.popups[i].valueIndex == index) return layout.popups[i].id;
+        return layout.nameField;
+    }
     const constantsLayout& layout;
     char* name;
     double* values;
     nameList names;
+    valuesCheck check;
 };
 
 constexpr constantPopup kBlendPopups[] = {
@@ -315,33 +342,36 @@ nameList attributeNames(attributeList* list) {
 }
 
 int runColorDialog(char* name, double* red, double* green, double* blue, double* alpha,
-                   const nameList& names) {
-    return runPropertyDialog<colorDialog>(name, red, green, blue, alpha, names);
+                   const nameList& names, const valuesCheck& check) {
+    return runPropertyDialog<colorDialog>(name, red, green, blue, alpha, names, check);
 }
 
-int runMaterialDialog(char* name, double* values, const nameList& names) {
-    return runPropertyDialog<materialDialog>(name, values, names);
+int runMaterialDialog(char* name, double* values, const nameList& names, const valuesCheck& check) {
+    return runPropertyDialog<materialDialog>(name, values, names, check);
 }
 
-int runShininessDialog(char* name, double* values, const nameList& names) {
-    return runPropertyDialog<shininessDialog>(name, values, names);
+int runShininessDialog(char* name, double* values, const nameList& names,
+                       const valuesCheck& check) {
+    return runPropertyDialog<shininessDialog>(name, values, names, check);
 }
 
-int runLinewidthDialog(char* name, double* value, const nameList& names, const char* label) {
-    return runPropertyDialog<linewidthDialog>(name, value, names, label);
+int runLinewidthDialog(char* name, double* value, const nameList& names, const char* label,
+                       const valuesCheck& check) {
+    return runPropertyDialog<linewidthDialog>(name, value, names, label, check);
 }
 
 int runConstantsDialog(const constantsLayout& layout, char* name, double* values,
-                       const nameList& names) {
-    return runPropertyDialog<constantsDialog>(layout, name, values, names);
+                       const nameList& names, const valuesCheck& check) {
+    return runPropertyDialog<constantsDialog>(layout, name, values, names, check);
 }
 
 int runBlendDialog(char* name, double* values, const nameList& names) {
     return runConstantsDialog(kBlendLayout, name, values, names);
 }
 
-int runAlphaTestDialog(char* name, double* values, const nameList& names) {
-    return runConstantsDialog(kAlphaTestLayout, name, values, names);
+int runAlphaTestDialog(char* name, double* values, const nameList& names,
+                       const valuesCheck& check) {
+    return runConstantsDialog(kAlphaTestLayout, name, values, names, check);
 }
 
 int runQdsDialog(char* name, double* value, const nameList& names, const char* label) {

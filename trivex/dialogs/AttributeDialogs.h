@@ -4,6 +4,8 @@
 // caller's name (32 bytes) and values in place and answers 0 when the user
 // accepted them, 42 when they cancelled (nothing is changed then), -1 when
 // the dialog could not be shown and ERR_NOMEM when it could not be made.
+// The values' check (when given) keeps the dialog open on a value it
+// refuses, with that value's field flagged.
 #pragma once
 
 #include "PropertyDialog.h"
@@ -20,17 +22,21 @@ nameList attributeNames(attributeList* list);
 // Red, green, blue and alpha in 0..1; the colour attribute and the clear
 // colour operation.
 int runColorDialog(char* name, double* red, double* green, double* blue, double* alpha,
-                   const nameList& names);
+                   const nameList& names, const valuesCheck& check = {});
 // Red, green, blue, alpha and the face (an OpenGL constant).
-int runMaterialDialog(char* name, double* values, const nameList& names);
+int runMaterialDialog(char* name, double* values, const nameList& names,
+                      const valuesCheck& check = {});
 // The shininess and the face.
-int runShininessDialog(char* name, double* values, const nameList& names);
+int runShininessDialog(char* name, double* values, const nameList& names,
+                       const valuesCheck& check = {});
 // One size; label names it ("Point Size" or "Line Width").
-int runLinewidthDialog(char* name, double* value, const nameList& names, const char* label);
+int runLinewidthDialog(char* name, double* value, const nameList& names, const char* label,
+                       const valuesCheck& check = {});
 // The source and destination factors.
 int runBlendDialog(char* name, double* values, const nameList& names);
 // The test function and its reference value.
-int runAlphaTestDialog(char* name, double* values, const nameList& names);
+int runAlphaTestDialog(char* name, double* values, const nameList& names,
+                       const valuesCheck& check = {});
 // A GLU quadric constant; the label's first letter chooses the style
 // (D draw style, O orientation, N normals).
 int runQdsDialog(char* name, double* value, const nameList& names, const char* label);
@@ -60,6 +66,6 @@ struct constantsLayout {
     bool focusName = false;
 };
 int runConstantsDialog(const constantsLayout& layout, char* name, double* values,
-                       const nameList& names);
+                       const nameList& names, const valuesCheck& check = {});
 
 }  // namespace trivex

@@ -5,6 +5,7 @@
 #include "Axes.h"
 #include "AxesProperties.h"
 #include "NameRules.h"
+#include "PropertyTable.h"
 
 #include <hostsupport/ZULHost.h>
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -232,10 +234,8 @@ public:
     int validate() override {
         // A count the pane cannot take is flagged, and the dialog stays
         // open with the axes unchanged.
-        if (int bad = refusedCount()) {
-            flagInvalidItem(bad);
-            return bad;
-        }
+        if (int bad = refusedNumber()) return bad;
+        if (int bad = refusedCount()) return refuseValue(bad);
         workingAxes.lastDialogTab = currentTab < 0 ? 0 : currentTab;
         storePane(currentTab);
         if (int err = target.assign(workingAxes)) {
@@ -378,11 +378,68 @@ private:
         const auto shown = shownTexts_.find(id);
         return shown == shownTexts_.end() || shown->second != text;
     }
+    // A number typed that no line can write back ("nan", "1e999") is not
+    // taken: OK refuses it (refusedNumber), a switch of tabs leaves it.
     bool editedDouble(int id, double* value) const {
-        return edited(id) && getDouble(id, value) == 1;
+        double v = 0;
+        if (!edited(id) || getDouble(id, &v) != 1 || !numberKept(valueFormat::exactDouble, v))
+            return false;
+        *value = v;
+        return true;
     }
-    bool editedFloat(int id, float* value) const { return edited(id) && getFloat(id, value) == 1; }
-    bool editedInt(int id, int* value) const { return edited(id) && getInt(id, value) == 1; }
+    bool editedFloat(int id, float* value) const {
+        double v = 0;
+        if (!editedDouble(id, &v) || !numberKept(valueFormat::exactFloat, v)) return false;
+        *value = static_cast<float>(v);
+        return true;
+    }
+    bool editedInt(int id, int* value) const {
+        double v = 0;
+        if (!editedDouble(id, &v)) return false;
+        *value = TruncateToInt32(v);
+        return true;
+    }
+    // The first number field of the current pane that the user edited to
+    // a number no line can write back, refused (readDouble, readFloat);
+    // 0 when there is none.
+    int refusedNumber() const {
+        struct paneNumbers {
+            int tab;
+            std::initializer_list<int> doubles, floats;
+        };
+        const paneNumbers panes[] = {
+            {TAB_AXIS, {ID_LINE_WIDTH, ID_BOX_SCALE, ID_AXIS_ALPHA}, {ID_EXTRUSION}},
+            {TAB_TICKS,
+             {ID_NUM_TICKS, ID_CANONICAL_TICK, ID_CANONICAL_INCREMENT, ID_CANONICAL_POWER,
+              ID_CANONICAL_DIGITS, ID_LABEL_OFFSET, ID_LABEL_OFFSET + 1, ID_LABEL_OFFSET + 2,
+              ID_ROTATION_AXIS, ID_ROTATION_AXIS + 1, ID_ROTATION_AXIS + 2, ID_ROTATION_ANGLE,
+              ID_TICK_SCALING, ID_FONT_SCALING},
+             {}},
+            {TAB_CUSTOM,
+             {ID_START_POINT, ID_START_POINT + 1, ID_START_POINT + 2, ID_END_POINT,
+              ID_END_POINT + 1, ID_END_POINT + 2, ID_AXIS_MIN, ID_AXIS_MAX},
+             {}},
+            {TAB_GRIDS, {ID_PLANE_ALPHA, ID_GRID_ALPHA, ID_PRIMARY_COUNT, ID_SECONDARY_COUNT}, {}},
+            {TAB_LABELS,
+             {},
+             {ID_AXIS_LABEL_ALPHA, ID_LABEL_SCALE, ID_LABEL_DISTANCE, ID_LABEL_TILT,
+              ID_LABEL_CENTER}},
+        };
+        for (const paneNumbers& pane : panes) {
+            if (pane.tab != currentTab) continue;
+            for (int id : pane.doubles) {
+                double v = 0;
+                if (edited(id))
+                    if (int bad = readDouble(id, &v)) return bad;
+            }
+            for (int id : pane.floats) {
+                float v = 0;
+                if (edited(id))
+                    if (int bad = readFloat(id, &v)) return bad;
+            }
+        }
+        return 0;
+    }
     // A colour button shows the triple; shownColors_ keeps it to compare.
     void showColor(int id, rgbTriple* button, const rgbTriple& color) {
         *button = color;

@@ -169,41 +169,30 @@ public:
         std::memcpy(offset, scale->offset, sizeof offset);
         std::memcpy(rotation, scale->rotation, sizeof rotation);
         std::memcpy(scaling, scale->scale, sizeof scaling);
-        readFloats(V1_FIELDS, position, 6);
-        readFloats(TRANSLATION_FIELDS, offset, 3);
-        readFloats(TRANSLATION_FIELDS + 3, rotation, 3);
-        readFloats(TRANSLATION_FIELDS + 6, scaling, 3);
+        if (int bad = readFloats(V1_FIELDS, position, 6)) return bad;
+        if (int bad = readFloats(TRANSLATION_FIELDS, offset, 3)) return bad;
+        if (int bad = readFloats(TRANSLATION_FIELDS + 3, rotation, 3)) return bad;
+        if (int bad = readFloats(TRANSLATION_FIELDS + 6, scaling, 3)) return bad;
         float depth = scale->depth, width = scale->width, alpha = scale->alpha;
-        getFloat(DEPTH_FIELD, &depth);
+        if (int bad = readFloat(DEPTH_FIELD, &depth)) return bad;
         // A negative width, an alpha outside 0..1 or a number of ticks that
         // is negative or beyond a 32-bit count is flagged, and the dialog
         // stays open with the colour scale unchanged. Any count of ticks is
         // kept: it sets the bar's range, and the axis aims at no more ticks
         // than it can draw.
-        float typed;
-        if (getFloat(WIDTH_FIELD, &typed) == 1) {
-            if (!(typed >= 0)) return refused(WIDTH_FIELD);
-            width = typed;
-        }
-        if (getFloat(ALPHA_FIELD, &typed) == 1) {
-            if (!(typed >= 0 && typed <= 1)) return refused(ALPHA_FIELD);
-            alpha = typed;
-        }
+        if (int bad = readFloat(WIDTH_FIELD, &width, 0)) return bad;
+        if (int bad = readFloat(ALPHA_FIELD, &alpha, 0, 1)) return bad;
         double first = scale->firstValue, increment = scale->increment;
-        getDouble(MIN_VALUE_FIELD, &first);
-        getDouble(INCREMENT_FIELD, &increment);
+        if (int bad = readDouble(MIN_VALUE_FIELD, &first)) return bad;
+        if (int bad = readDouble(INCREMENT_FIELD, &increment)) return bad;
         int32_t ticks = scale->tickCount;
-        double typedTicks;
-        if (getDouble(TICKS_FIELD, &typedTicks) == 1) {
-            if (!(typedTicks >= 0 && typedTicks < 2147483648.0)) return refused(TICKS_FIELD);
-            ticks = static_cast<int32_t>(typedTicks);
-        }
+        if (int bad = readInt(TICKS_FIELD, &ticks, 0)) return bad;
         double frameWidth = scale->frameLineWidth;
         if (int bad = readWidth(FRAME_WIDTH_FIELD, &frameWidth)) return bad;
-        if (frameWidth > std::numeric_limits<float>::max()) return refused(FRAME_WIDTH_FIELD);
+        if (frameWidth > std::numeric_limits<float>::max()) return refuseValue(FRAME_WIDTH_FIELD);
         float tickLength = scale->tickLength, fontScale = scale->fontScale;
-        getFloat(TICK_LENGTH_FIELD, &tickLength);
-        getFloat(FONT_SCALE_FIELD, &fontScale);
+        if (int bad = readFloat(TICK_LENGTH_FIELD, &tickLength)) return bad;
+        if (int bad = readFloat(FONT_SCALE_FIELD, &fontScale)) return bad;
 
         // ---- accepted: store ----
         copyName(scale->name, name);
@@ -243,12 +232,6 @@ public:
     }
 
 private:
-    // A field whose value is refused: flagged, and the dialog stays open.
-    int refused(int id) const {
-        flagInvalidItem(id);
-        return id;
-    }
-
     void enableIf(int id, bool on) const {
         if (on)
             enableItem(id);

@@ -106,7 +106,8 @@ public:
 
     // Everything is read into a copy; the record takes it whole. A field
     // that does not read as a number keeps its value, an alpha is held
-    // within 0..1; nothing is refused.
+    // within 0..1; a number no line can write back ("nan", "1e999") is
+    // refused.
     int validate() override {
         ctabScaling edited = scaling;
         edited.scalingFlags = 0;
@@ -115,17 +116,19 @@ public:
         if (getPopupSelection(SPAN_POPUP, &entry) >= 0 && entry >= 0 &&
             entry < static_cast<int>(std::size(kSpanFlags)))
             edited.scalingFlags |= kSpanFlags[entry];
-        getFloat(TABLE_ALPHA_FIELD, &edited.ctabAlpha);
+        if (int bad = readFloat(TABLE_ALPHA_FIELD, &edited.ctabAlpha)) return bad;
         edited.ctabAlpha = clampedAlpha(edited.ctabAlpha);
         if (checked(FIRST_COLOR_BOX)) {
             edited.scalingFlags |= CTAB_USER_MIN;
-            readLimit(FIRST_VALUE_FIELD, &edited.userMin, belowRgb, BELOW_ALPHA_FIELD,
-                      edited.belowColor);
+            if (int bad = readLimit(FIRST_VALUE_FIELD, &edited.userMin, belowRgb, BELOW_ALPHA_FIELD,
+                                    edited.belowColor))
+                return bad;
         }
         if (checked(LAST_COLOR_BOX)) {
             edited.scalingFlags |= CTAB_USER_MAX;
-            readLimit(LAST_VALUE_FIELD, &edited.userMax, aboveRgb, ABOVE_ALPHA_FIELD,
-                      edited.aboveColor);
+            if (int bad = readLimit(LAST_VALUE_FIELD, &edited.userMax, aboveRgb, ABOVE_ALPHA_FIELD,
+                                    edited.aboveColor))
+                return bad;
         }
         scaling = edited;
         result = 0;
@@ -133,12 +136,13 @@ public:
     }
 
 private:
-    void readLimit(int valueId, double* value, const rgbTriple& rgb, int alphaId,
-                   float* color) const {
-        getDouble(valueId, value);
+    int readLimit(int valueId, double* value, const rgbTriple& rgb, int alphaId,
+                  float* color) const {
+        if (int bad = readDouble(valueId, value)) return bad;
         tripleToColor(rgb, color);
-        getFloat(alphaId, &color[3]);
+        if (int bad = readFloat(alphaId, &color[3])) return bad;
         color[3] = clampedAlpha(color[3]);
+        return 0;
     }
 
     ctabScaling& scaling;

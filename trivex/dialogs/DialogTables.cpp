@@ -66,20 +66,31 @@ int objectPropertyDialog(itemObject* object, int32_t kind, objectNameSpace* name
     }
 }
 
+namespace {
+
+// What the attribute's command refuses, then what GL refuses.
+int32_t attributeDialogRefused(int32_t kind, const double* values) {
+    const int32_t refused = attributeValueRefused(kind, values);
+    return refused >= 0 ? refused : attributeRefusedValue(kind, values);
+}
+
+}  // namespace
+
 int attributePropertyDialog(int32_t kind, char* name, double* values, attributeList* names) {
     const nameList list = attributeNames(names);
+    const valuesCheck check{attributeDialogRefused, kind};
     switch (kind) {
         case ATTR_COLOR:
-            return runColorDialog(name, values, values + 1, values + 2, values + 3, list);
+            return runColorDialog(name, values, values + 1, values + 2, values + 3, list, check);
         case ATTR_AMBIENT:
         case ATTR_DIFFUSE:
         case ATTR_SPECULAR:
-        case ATTR_EMISSION: return runMaterialDialog(name, values, list);
-        case ATTR_SHININESS: return runShininessDialog(name, values, list);
-        case ATTR_POINT_SIZE: return runLinewidthDialog(name, values, list, "Point Size:");
-        case ATTR_LINE_WIDTH: return runLinewidthDialog(name, values, list, "Line Width:");
+        case ATTR_EMISSION: return runMaterialDialog(name, values, list, check);
+        case ATTR_SHININESS: return runShininessDialog(name, values, list, check);
+        case ATTR_POINT_SIZE: return runLinewidthDialog(name, values, list, "Point Size:", check);
+        case ATTR_LINE_WIDTH: return runLinewidthDialog(name, values, list, "Line Width:", check);
         case ATTR_BLEND_FUNC: return runBlendDialog(name, values, list);
-        case ATTR_ALPHA_TEST_FUNC: return runAlphaTestDialog(name, values, list);
+        case ATTR_ALPHA_TEST_FUNC: return runAlphaTestDialog(name, values, list, check);
         case ATTR_QUADRIC_DRAW_STYLE: return runQdsDialog(name, values, list, "Draw Style:");
         case ATTR_QUADRIC_ORIENTATION: return runQdsDialog(name, values, list, "Orientation:");
         case ATTR_QUADRIC_NORMALS: return runQdsDialog(name, values, list, "Normals:");

@@ -4,6 +4,7 @@
 #include "NameRules.h"
 #include "ObjectList.h"
 #include "PropertyDialog.h"
+#include "PropertyTable.h"
 #include "TrivexBase.h"
 #include "TrivexErrors.h"
 #include "PlotWindow.h"
@@ -201,8 +202,16 @@ public:
         return standardCommand(dialog, wParam);
     }
 
-    // Checks the name first, then stores everything.
+    // Checks the name and the numbers first, then stores everything.
     int validate() override {
+        for (int i = 0; i < 3; ++i) {
+            float alpha = *alphaOf(i);
+            if (int bad = readFloat(kAlphaFields[i], &alpha)) return bad;
+        }
+        double degrees = azimuth * kDialogDegrees;
+        if (int bad = readDouble(AZIMUTH_FIELD, &degrees)) return bad;
+        degrees = elevation * kDialogDegrees;
+        if (int bad = readDouble(ELEVATION_FIELD, &degrees)) return bad;
         if (int bad = storeName()) return bad;
         liveUpdate = checked(LIVE_UPDATE_CHECK);
         storeValues();
@@ -320,9 +329,11 @@ private:
         setLong(ELEVATION_FIELD, static_cast<long>(std::ceil(elevation * kDialogDegrees)));
     }
 
+    // An angle that is no finite number leaves the light as it was (OK
+    // refuses it).
     void azimuthTyped() {
         double degrees;
-        if (getDouble(AZIMUTH_FIELD, &degrees) != 1) return;
+        if (getDouble(AZIMUTH_FIELD, &degrees) != 1 || !std::isfinite(degrees)) return;
         if (degrees < 0) {
             degrees += 360;
             setFormatted(AZIMUTH_FIELD, degrees, "%g");
@@ -336,7 +347,7 @@ private:
 
     void elevationTyped() {
         double degrees;
-        if (getDouble(ELEVATION_FIELD, &degrees) != 1) return;
+        if (getDouble(ELEVATION_FIELD, &degrees) != 1 || !std::isfinite(degrees)) return;
         if (degrees < -90) {
             degrees = -90;
             setText(ELEVATION_FIELD, "-90");
@@ -354,15 +365,24 @@ private:
         redrawScene(names);
     }
 
+    static constexpr int kAlphaFields[3] = {AMBIENT_ALPHA, DIFFUSE_ALPHA, SPECULAR_ALPHA};
+    float* alphaOf(int i) const {
+        return i == 0 ? &target->ambient[3] : i == 1 ? &target->diffuse[3] : &target->specular[3];
+    }
+
     // The colours, the alphas, the direction (as the position too, with
     // w = 0: a directional light) and the live-update setting.
     void storeValues() {
         tripleToColor(ambientRgb, target->ambient);
         tripleToColor(diffuseRgb, target->diffuse);
         tripleToColor(specularRgb, target->specular);
-        getFloat(AMBIENT_ALPHA, &target->ambient[3]);
-        getFloat(DIFFUSE_ALPHA, &target->diffuse[3]);
-        getFloat(SPECULAR_ALPHA, &target->specular[3]);
+        // An alpha that could not be kept leaves the light's (OK refuses it).
+        for (int i = 0; i < 3; ++i) {
+            float typed = *alphaOf(i);
+            if (getFloat(kAlphaFields[i], &typed) == 1 &&
+                numberTakesPlace(valueFormat::exactFloat, *alphaOf(i), typed))
+                *alphaOf(i) = typed;
+        }
         const double d[3] = {-std::cos(elevation) * std::cos(azimuth),
                              -std::cos(elevation) * std::sin(azimuth), -std::sin(elevation)};
         for (int i = 0; i < 3; ++i) {
@@ -520,20 +540,31 @@ public:
         int refused = 0;
         forEachSingle([&](int field, float&) {
             float& typed = singles[index++];
-            getFloat(field, &typed);
+            if (refused) return;
+            if (readFloat(field, &typed)) {
+                refused = field;
+                return;
+            }
             const bool taken = field == kExponentField ? isSpotExponent(typed)
                                : field == kCutoffField ? isSpotCutoff(typed)
                                                        : typed >= 0;
-            if (!taken && !refused) refused = field;
+            if (!taken) refused = refuseValue(field);
         });
-        if (refused) {
-            flagInvalidItem(refused);
-            return refused;
-        }
+        if (refused) return refused;
+        float groups[kGroupValues];
+        index = 0;
+        forEachGroup([&](int32_t, int field, int count, int, float* values) {
+            for (int i = 0; i < count; ++i) {
+                float& typed = groups[index++] = values[i];
+                if (!refused && readFloat(field + i, &typed)) refused = field + i;
+            }
+        });
+        if (refused) return refused;
         copyName(nameBuffer, name);
         target->defaultMask = 0;
-        forEachGroup([&](int32_t, int field, int count, int, float* values) {
-            for (int i = 0; i < count; ++i) getFloat(field + i, &values[i]);
+        index = 0;
+        forEachGroup([&](int32_t, int, int count, int, float* values) {
+            for (int i = 0; i < count; ++i) values[i] = groups[index++];
         });
         index = 0;
         forEachSingle([&](int, float& value) { value = singles[index++]; });
@@ -553,6 +584,8 @@ private:
         f(LIGHT_DEFAULT_SPECULAR, 43, 4, 140, target->specular);
     }
     static constexpr int kSingleCount = 5;
+    // The numbers of the groups: position, spot direction and three colours.
+    static constexpr int kGroupValues = 4 + 3 + 4 + 4 + 4;
     static constexpr int kExponentField = 70;
     static constexpr int kCutoffField = 71;
     template <class F>

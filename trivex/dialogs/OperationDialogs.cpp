@@ -129,10 +129,8 @@ public:
         for (int i = 0; i < layout.fieldCount; ++i)
             if (int bad = readDouble(layout.fields[i].id, &read[layout.fields[i].index]))
                 return bad;
-        if (const int bad = refusedField(operationRefusedValue(layout.operation, read))) {
-            flagInvalidItem(bad);
-            return bad;
-        }
+        if (const int bad = refusedField(operationRefusedValue(layout.operation, read)))
+            return refuseValue(bad);
         char newName[32];
         if (int bad = readName(layout.nameField, name, names, layout.rule, newName)) return bad;
         std::copy_n(read, count, values);
@@ -359,7 +357,7 @@ public:
             double ambient[4];
             for (int i = 0; i < 4; ++i) {
                 ambient[i] = values[1 + i];
-                getDouble(FIELD_AMBIENT + i, &ambient[i]);
+                if (int bad = readDouble(FIELD_AMBIENT + i, &ambient[i])) return bad;
                 ambient[i] = ambient[i] > 1 ? 1 : ambient[i] < 0 ? 0 : ambient[i];
             }
             values[0] = LIGHT_MODEL_AMBIENT;

@@ -5,9 +5,12 @@
 #include "GLValues.h"
 #include "Item.h"
 #include "NameRules.h"
+#include "PropertyTable.h"
 #include "WaveRef.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <cstring>
 #include <new>
@@ -118,33 +121,62 @@ bool propertyDialog::colorButtonClicked(WPARAM wParam) {
     return false;
 }
 
-int propertyDialog::readDouble(int id, double* value, double minimum, double maximum) const {
+namespace {
+
+// Reads the field over *value, which holds the field's current number; a
+// number typed in its place must be one that the format keeps
+// (numberTakesPlace). 0, or the refused field's id.
+int readKeptNumber(const propertyDialog& dialog, int id, double* value, valueFormat format) {
     double v = *value;
-    getDouble(id, &v);
-    if (v < minimum || v > maximum) {
-        flagInvalidItem(id);
+    dialog.getDouble(id, &v);
+    if (!numberTakesPlace(format, *value, v)) {
+        dialog.refuseItem(id, format == valueFormat::exactFloat
+                                  ? "is not a finite number in single precision"
+                                  : "is not a finite number");
         return id;
     }
+    *value = v;
+    return 0;
+}
+
+// Refuses a number outside minimum..maximum, saying which end it passed.
+int refuseOutside(const propertyDialog& dialog, int id, double v, double minimum, double maximum) {
+    if (!(v < minimum || v > maximum)) return 0;
+    char reason[96];
+    if (std::isinf(minimum))
+        std::snprintf(reason, sizeof reason, "is above %g", maximum);
+    else if (std::isinf(maximum))
+        std::snprintf(reason, sizeof reason, "is below %g", minimum);
+    else
+        std::snprintf(reason, sizeof reason, "is not within %g to %g", minimum, maximum);
+    dialog.refuseItem(id, reason);
+    return id;
+}
+
+}  // namespace
+
+int propertyDialog::readDouble(int id, double* value, double minimum, double maximum) const {
+    double v = *value;
+    if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
+    if (int bad = refuseOutside(*this, id, v, minimum, maximum)) return bad;
     *value = v;
     return 0;
 }
 
 int propertyDialog::readFloat(int id, float* value, float minimum, float maximum) const {
-    float v = *value;
-    getFloat(id, &v);
-    if (v < minimum || v > maximum) {
-        flagInvalidItem(id);
-        return id;
-    }
-    *value = v;
+    double v = *value;
+    if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactFloat)) return bad;
+    if (int bad = refuseOutside(*this, id, v, minimum, maximum)) return bad;
+    *value = static_cast<float>(v);
     return 0;
 }
 
 int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) const {
     double v = *value;
-    getDouble(id, &v);
+    if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
     if (!(isGLWidth(v) || (zeroDrawsNothing && v == 0))) {
-        flagInvalidItem(id);
+        refuseItem(id, zeroDrawsNothing ? "is no width GL draws, nor 0"
+                                        : "is no width GL draws (it must be above 0)");
         return id;
     }
     *value = v;
@@ -152,14 +184,17 @@ int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) cons
 }
 
 int propertyDialog::readInt(int id, int32_t* value, int32_t minimum, int32_t maximum) const {
-    int v = *value;
-    getInt(id, &v);
-    if (v < minimum || v > maximum) {
-        flagInvalidItem(id);
-        return id;
-    }
-    *value = v;
+    double v = *value;
+    if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
+    v = std::trunc(v);
+    if (int bad = refuseOutside(*this, id, v, minimum, maximum)) return bad;
+    *value = static_cast<int32_t>(v);
     return 0;
+}
+
+int propertyDialog::refuseValue(int id) const {
+    refuseItem(id, "is a value this setting does not take");
+    return id;
 }
 
 void propertyDialog::setDoubles(int firstId, const double* values, int count) const {

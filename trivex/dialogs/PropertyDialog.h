@@ -45,6 +45,15 @@ struct nameList {
 };
 nameList objectNames(objectNameSpace* names);
 
+// The element's own check of its values, the one its command runs on
+// them: the index of the first value it refuses, or -1 (always -1 without
+// a routine). A dialog runs it over what it read before it stores.
+struct valuesCheck {
+    int32_t (*refused)(int32_t code, const double* values) = nullptr;
+    int32_t code = 0;
+    int32_t operator()(const double* values) const { return refused ? refused(code, values) : -1; }
+};
+
 // How a dialog treats its name field.
 enum class nameRule {
     // Only with a list: without one the field is disabled and ignored.
@@ -121,18 +130,28 @@ protected:
 
     // ---- number fields ------------------------------------------------------
     // Each reads field id into *value, which holds the current value and
-    // keeps it when the text does not read as a number. A value outside the
-    // range is refused: the field is flagged and its id answered; else 0.
+    // keeps it when the text does not read as a number (an empty field
+    // too). A number typed in its place must be one the element's line can
+    // write back, as every command takes it (numberTakesPlace): finite, and
+    // for a field held in single precision within a float's range; "nan",
+    // "inf" and "1e999" are refused. So is a value outside the range. A
+    // refused field is flagged, a line in the history names it and says
+    // why (refuseItem), and its id is answered; else 0.
     int readDouble(int id, double* value, double minimum = -HUGE_VAL,
                    double maximum = HUGE_VAL) const;
     int readFloat(int id, float* value, float minimum = -HUGE_VALF,
                   float maximum = HUGE_VALF) const;
+    // A whole number: the number typed, cut toward zero as the command
+    // cuts it ("1e3" is 1000).
     int readInt(int id, int32_t* value, int32_t minimum = INT32_MIN,
                 int32_t maximum = INT32_MAX) const;
     // A line width or point size: one GL takes (isGLWidth), or 0 where 0
     // draws nothing (zeroDrawsNothing); any other is refused as above, as
     // the keyword passes it over.
     int readWidth(int id, double* value, bool zeroDrawsNothing = false) const;
+    // Refuses a field whose number the element's own check (the one its
+    // command runs) refuses; answers its id.
+    int refuseValue(int id) const;
     // Writes a run of doubles into consecutive fields ("%g").
     void setDoubles(int firstId, const double* values, int count) const;
     void setFloats(int firstId, const float* values, int count) const;

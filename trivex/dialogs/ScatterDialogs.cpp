@@ -196,7 +196,7 @@ public:
         char table[sizeof object.markerCTab];
         std::strcpy(table, object.markerCTab);
         if (colorType == SCATTER_COLOR_FIXED) {
-            getDouble(ALPHA_FIELD, &alpha);
+            if (int bad = readDouble(ALPHA_FIELD, &alpha)) return bad;
         } else if (colorType == SCATTER_COLOR_WAVE) {
             if (!readWaveRef(COLOR_WAVE_POPUP, object.colorWave.get(), colorWave))
                 return COLOR_WAVE_POPUP;
@@ -408,7 +408,7 @@ public:
                 if (checked(id)) edited.flags |= bitOf(id);
             if (int bad = readWidth(LINE_WIDTH_FIELD, &edited.width)) return bad;
             if (checked(SPECIFY_COLOR_BOX)) {
-                getDouble(LINE_ALPHA_FIELD, &edited.alpha);
+                if (int bad = readDouble(LINE_ALPHA_FIELD, &edited.alpha)) return bad;
                 edited.alpha = std::clamp(edited.alpha, 0.0, 1.0);
                 edited.color = color;
                 edited.colorType = 1;

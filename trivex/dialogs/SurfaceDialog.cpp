@@ -171,7 +171,8 @@ public:
         } else if (note == CBN_SELCHANGE && id == DATA_WAVE && iso) {
             // Another volume: a proposal the user has not changed follows it.
             double typed = 0;
-            if (readDouble(NUMBER_FIELD, &typed) == 0 && typed == proposedIso) proposeIsoValue();
+            getDouble(NUMBER_FIELD, &typed);
+            if (typed == proposedIso) proposeIsoValue();
         } else if (note == BN_CLICKED) {
             if (id >= SURFACE_RADIO && id < SURFACE_RADIO + 4) {
                 surfaceType = id - SURFACE_RADIO;
@@ -398,7 +399,7 @@ private:
         setDouble(NUMBER_FIELD, middle);
         // As the field shows it, so that an untouched proposal is known.
         proposedIso = middle;
-        readDouble(NUMBER_FIELD, &proposedIso);
+        getDouble(NUMBER_FIELD, &proposedIso);
     }
 
     surface& object;

@@ -86,15 +86,13 @@ public:
         int count = 0;
         for (int r = 0; r < kVoxelLevels; ++r) {
             if (!checked(IN_USE_BOX + r)) continue;
-            double value = 0, alpha = 1;
-            getDouble(VALUE_FIELD + r, &value);
-            // A level of no value would match nothing and end the levels
-            // that the recreation lines replay.
-            if (std::isnan(value)) {
-                flagInvalidItem(VALUE_FIELD + r);
-                return VALUE_FIELD + r;
-            }
-            getDouble(ALPHA_FIELD + r, &alpha);
+            // The row's level as it stands (a level in use has a value: one
+            // of no value, NaN, would match nothing and end the levels that
+            // the recreation lines replay, and the field refuses it).
+            double value = r < object.levelCount ? object.levelValue[r] : 0;
+            double alpha = r < object.levelCount ? object.levelAlpha[r] : 1;
+            if (int bad = readDouble(VALUE_FIELD + r, &value)) return bad;
+            if (int bad = readDouble(ALPHA_FIELD + r, &alpha)) return bad;
             values[count] = value;
             alphas[count] = alpha;
             rowColors[count] = colors[r];
@@ -102,8 +100,9 @@ public:
         }
         // The tolerance is taken when 0 or more; a negative point size is
         // refused, as the keywords treat them.
-        double tolerance = object.tolerance, typed = 0;
-        if (getDouble(TOLERANCE_FIELD, &typed) == 1 && typed >= 0) tolerance = typed;
+        double tolerance = object.tolerance, typedTolerance = tolerance;
+        if (int bad = readDouble(TOLERANCE_FIELD, &typedTolerance)) return bad;
+        if (typedTolerance >= 0) tolerance = typedTolerance;
         std::unique_ptr<waveRef> wave;
         if (!readWaveRef(WAVE_POPUP, object.waveRef, wave)) return WAVE_POPUP;
         double pointSize = object.lineWidth;

@@ -189,15 +189,21 @@ inline bool numberKept(valueFormat format, double number) {
     }
 }
 
-// Whether every number that the command gave can be kept (numberKept): the
-// numbers of after that differ from those of before, the value as it stood
-// before the command was read (a number left out keeps what was there).
+// Whether a number may take the place of the one a field held (before):
+// the same number to the last bit (what the field holds stays, a NaN of a
+// meaning of its own too), or one that numberKept keeps. The rule of every
+// number that a command or a dialog stores.
+inline bool numberTakesPlace(valueFormat format, double before, double after) {
+    return std::memcmp(&before, &after, sizeof(double)) == 0 || numberKept(format, after);
+}
+
+// Whether every number that the command gave can be kept (numberTakesPlace):
+// the numbers of after over those of before, the value as it stood before
+// the command was read (a number left out keeps what was there).
 inline bool numbersKept(valueFormat format, const propertyValue& before,
                         const propertyValue& after) {
-    for (int32_t i = 0; i < after.count && i < propertyValue::kMaxNumbers; ++i) {
-        const bool same = std::memcmp(&before.numbers[i], &after.numbers[i], sizeof(double)) == 0;
-        if (!same && !numberKept(format, after.numbers[i])) return false;
-    }
+    for (int32_t i = 0; i < after.count && i < propertyValue::kMaxNumbers; ++i)
+        if (!numberTakesPlace(format, before.numbers[i], after.numbers[i])) return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GLValues.h"
 #include "NameRules.h"
+#include "PropertyTable.h"
 #include "RecreationText.h"
 #include "SceneDialogs.h"
 #include "SmallRoutines.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -168,6 +170,19 @@ int32_t attributeRefusedValue(int32_t kind, const double* values) {
     return -1;
 }
 
+int32_t attributeValueRefused(int32_t kind, const double* values) {
+    const int32_t count = attributeValueCount(kind);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!numberKept(valueFormat::exactDouble, values[i])) return i;
+        // The kind's ranges let a NaN pass: each value is checked alone.
+        double alone[5];
+        std::fill(std::begin(alone), std::end(alone), std::nan(""));
+        alone[i] = values[i];
+        if (!valuesPass(kind, alone)) return i;
+    }
+    return -1;
+}
+
 attribute::attribute(const attribute& source)
     : namedObject(), valueCount(source.valueCount), kind(source.kind) {
     std::memcpy(name, source.name, sizeof name);
@@ -199,9 +214,9 @@ int attribute::setValues(const double* newValues, int32_t count) {
     const bool enough = count >= attributeValueCount(kind) && (newValues || count == 0);
     // A value that is no finite number passes the kind's ranges, but its
     // line would not read back.
-    const bool finite = std::all_of(newValues, newValues + (newValues ? count : 0),
-                                    [](double v) { return std::isfinite(v); });
-    if (!enough || !finite || validate(newValues) != 0) {
+    const bool kept = std::all_of(newValues, newValues + (newValues ? count : 0),
+                                  [](double v) { return numberKept(valueFormat::exactDouble, v); });
+    if (!enough || !kept || attributeValueRefused(kind, newValues) >= 0) {
         ZULHistoryNotice("Bad attribute data.\r");
         return ERR_BAD_ATTRIBUTE_NAME;
     }

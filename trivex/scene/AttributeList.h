@@ -40,6 +40,11 @@ void attributeDefaults(int32_t kind, double* values);
 // 0), or -1 when GL takes them all. A new attribute keeps such a value as
 // given, so that its line reads back, and no drawing issues it.
 int32_t attributeRefusedValue(int32_t kind, const double* values);
+// The first of an attribute's values (as many as the kind holds) that
+// setValues refuses: a number its line cannot write back (numberKept: NaN,
+// an infinity) or one outside the kind's range; -1 when it takes them all.
+// The attribute dialogs keep such values out, and those GL refuses too.
+int32_t attributeValueRefused(int32_t kind, const double* values);
 
 class attributeList;
 

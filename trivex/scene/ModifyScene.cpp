@@ -231,10 +231,10 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
             if (int err = parseListValue(&values[static_cast<size_t>(i)], end)) return err;
         }
     }
-    // The entry's line writes the values back: each must be a finite
-    // number.
+    // The entry's line writes the values back: each must be a number it
+    // keeps (a finite one), as the entry's dialog holds them too.
     for (double v : values)
-        if (!std::isfinite(v)) return ERR_BAD_PARAMETER;
+        if (!numberKept(valueFormat::exactDouble, v)) return ERR_BAD_PARAMETER;
     // Values that GL does not take (a mode, capability, target or buffer
     // mask that is none of GL's, a size or plane out of its range) change
     // nothing, as GL's refusal of the call would: an entry this one would

@@ -158,6 +158,16 @@ public:
     void selectItemText(int id) const;
     // A warning beep, then selectItemText.
     void flagInvalidItem(int id) const;
+    // The label of a field as the user reads it: the text of the shown
+    // static text, check box or radio button to its left on its row (the
+    // nearest), and when the row holds several fields the centred head of
+    // the field's column above it ("Eye Y"), without mnemonic marks and
+    // trailing colons; "field N" when it has none. Its length.
+    int getItemLabel(int id, char* label, int size = kDialogTextSize) const;
+    // Refuses a field's value: flagInvalidItem, and a line in the history
+    // that names the dialog and the field and says why, after the text the
+    // field holds: "Ortho, Right: \"1e999\" is not a finite number."
+    void refuseItem(int id, const char* reason) const;
     void showItem(int id) const;
     void hideItem(int id) const;
     // Shows (show != 0) or hides id1 and id2, and id3 and id4 when > 0.
