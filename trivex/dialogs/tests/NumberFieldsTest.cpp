@@ -32,6 +32,12 @@ vorn::DialogAnswer tab(int index) {
     return a;
 }
 
+// A check box or radio button checked and clicked, which shows what it
+// governs; the dialog stays open.
+vorn::DialogAnswer click(int id) {
+    return answer({}, id, {}, {{id, true}});
+}
+
 struct numberField {
     int id;
     const char* label;  // as the history names it
@@ -340,6 +346,16 @@ const std::vector<dialogRow>& dialogRows() {
           {46, "Axis min value"},
           {47, "Axis max value"}},
          {tab(2)}},
+        {{"AppendToTrivex Axes=boxAxes,name=ob"},
+         "object,ob",
+         "Axis Stuff",
+         {{203, "Alpha"}, {208, "Alpha"}, {216, "Count"}, {219, "Count"}},
+         {tab(3), click(200), click(206), click(211), click(215), click(212), click(218)}},
+        {{"AppendToTrivex Axes=boxAxes,name=ob"},
+         "object,ob",
+         "Axis Stuff",
+         {{414, "Alpha"}, {403, "Scale"}, {404, "Distance"}, {405, "Tilt"}, {406, "Center"}},
+         {tab(4)}},
         // ---- plots ----
         {{"Make/O/N=(6,3) xyz", "AppendToTrivex path=xyz,name=ob"},
          "object,ob",
@@ -353,6 +369,11 @@ const std::vector<dialogRow>& dialogRows() {
          {{33, "Specify Linewidth"}, {36, "Alpha"}, {23, "Alpha"}, {27, "Alpha"}},
          {press(42), press(52)},
          {{32, true}}},
+        {{"Make/O/N=(4,5,6) vol", "AppendToTrivex surface=vol,name=ob"},
+         "object,ob",
+         "Surface",
+         {{81, "Plane #"}},
+         {answer({}, 0, {{14, 6}})}},
         {{"Make/O/N=(4,5,6) vol", "AppendToTrivex isoSurface=vol,name=ob"},
          "object,ob",
          "Iso-Surface",
