@@ -44,7 +44,6 @@ void destroyDrawResources(itemObject& object) {
         case KIND_CYLINDER:
         case KIND_DISK: callAs<quadricObject>(object, releaseQuadric); break;
         case KIND_TEXTURE: callAs<texture>(object, deleteTextureName); break;
-        case KIND_VOXELGRAM: callAs<voxelgram>(object, deleteVoxelCubeList); break;
         default: break;
     }
 }

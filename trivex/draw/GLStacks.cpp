@@ -27,24 +27,24 @@ glStackDepths glStackDepths::limits() {
     return query(kLimitQueries);
 }
 
-void glStackDepths::restore() const {
-    const glStackDepths was = now();
-    bool deeper = false;
-    for (int i = 0; i < GL_STACK_COUNT; ++i) deeper |= was.depth[i] > depth[i];
-    if (!deeper) return;
-    GLint mode = GL_MODELVIEW;
+glStackFloor::glStackFloor() : floor(glStackDepths::now()) {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
+}
+
+glStackFloor::~glStackFloor() {
+    const glStackDepths was = glStackDepths::now();
     for (int i = STACK_MODELVIEW; i <= STACK_TEXTURE; ++i) {
-        if (was.depth[i] <= depth[i]) continue;
+        if (was.depth[i] <= floor.depth[i]) continue;
         glMatrixMode(kMatrixModes[i]);
-        for (GLint k = was.depth[i]; k > depth[i]; --k) glPopMatrix();
+        for (GLint k = was.depth[i]; k > floor.depth[i]; --k) glPopMatrix();
     }
-    glMatrixMode(static_cast<GLenum>(mode));
-    // The last attribute level popped brings back the matrix mode of its
-    // push with the rest of its state.
-    for (GLint k = was.depth[STACK_ATTRIBUTES]; k > depth[STACK_ATTRIBUTES]; --k) glPopAttrib();
-    for (GLint k = was.depth[STACK_CLIENT_ATTRIBUTES]; k > depth[STACK_CLIENT_ATTRIBUTES]; --k)
+    for (GLint k = was.depth[STACK_ATTRIBUTES]; k > floor.depth[STACK_ATTRIBUTES]; --k)
+        glPopAttrib();
+    for (GLint k = was.depth[STACK_CLIENT_ATTRIBUTES]; k > floor.depth[STACK_CLIENT_ATTRIBUTES];
+         --k)
         glPopClientAttrib();
+    // Set last: an attribute level popped brings back the mode of its push.
+    glMatrixMode(static_cast<GLenum>(mode));
 }
 
 glStack currentMatrixStack() {

@@ -1,7 +1,8 @@
-// The depths of GL's matrix and attribute stacks, and the routine that
-// brings them back to depths taken earlier: each drawing pass (window,
-// capture, page, pick) and each play of a display list leaves the stacks
-// as it found them, whatever its entries or a failure part way pushed.
+// The depths of GL's matrix and attribute stacks, and the floor that brings
+// them back to the depths it found: each drawing pass (window, capture,
+// page, pick), each play of a display list and each group's play of its
+// scene stands on one, and so leaves the stacks and the matrix mode as it
+// found them, whatever its entries or a failure part way pushed.
 #pragma once
 
 #include <windows.h>
@@ -27,10 +28,27 @@ struct glStackDepths {
     static glStackDepths now();
     // The most levels each stack of the current context holds.
     static glStackDepths limits();
-    // Pops every stack that stands deeper than here down to its depth
-    // here. The matrix mode stays as it is unless attribute levels are
-    // popped: the last of them brings back the mode of its push.
-    void restore() const;
+};
+
+// The stacks' depths and the matrix mode of the current context when it is
+// made; when it goes, however its scope ends, every stack that stands
+// deeper is popped down to its depth then, and the matrix mode is the one
+// it found (an entry that switched the mode, played inside a group, would
+// otherwise leave the group's pop to the wrong stack). Made and ended with
+// one context current.
+class glStackFloor {
+public:
+    glStackFloor();
+    ~glStackFloor();
+    glStackFloor(const glStackFloor&) = delete;
+    glStackFloor& operator=(const glStackFloor&) = delete;
+
+    // The depths it keeps.
+    const glStackDepths& depths() const { return floor; }
+
+private:
+    glStackDepths floor;
+    GLint mode = GL_MODELVIEW;
 };
 
 // The matrix stack that glPushMatrix and glPopMatrix work on now: the

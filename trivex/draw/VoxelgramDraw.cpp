@@ -15,11 +15,6 @@
 
 namespace trivex {
 
-void deleteVoxelCubeList(voxelgram& item) {
-    if (item.ownsCubeList && item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList)))
-        glDeleteLists(static_cast<GLuint>(item.cubeList), 1);
-}
-
 void drawVoxelCube(const voxelgram& item) {
     for (const cubeFace& face : kCubeFaces) {
         if (item.calcNormals) runNormal3f(face.normal[0], face.normal[1], face.normal[2]);
@@ -29,19 +24,56 @@ void drawVoxelCube(const voxelgram& item) {
     }
 }
 
-void compileVoxelCube(voxelgram& item, uint32_t listName) {
-    item.cubeList = static_cast<int32_t>(listName);
+namespace {
+
+void compileCubeInto(const voxelgram& item, GLuint listName) {
     glNewList(listName, GL_COMPILE);
     drawVoxelCube(item);
     glEndList();
 }
 
+// The list of the unit cube that the cells of one drawing call. Compiled
+// into the display list, the cube that the display list compiled for it
+// just before (cubeList, taken once). Drawn directly, a list of this
+// drawing's own, deleted when it ends: a name kept from an earlier drawing
+// may since have been deleted and given to another list (the display
+// list's, which erases and reserves its names at each compilation) or
+// belong to another context (a capture's), and the cells would call that
+// list. 0 while a list compiles without a cube of the display list's (the
+// cells then hold the cube itself) or when GL gives no name.
+class cubeForDrawing {
+public:
+    cubeForDrawing(voxelgram& item, bool wanted) {
+        GLint compiling = 0;
+        glGetIntegerv(GL_LIST_INDEX, &compiling);
+        if (compiling != 0) {
+            if (item.cubeList != -1) name = static_cast<GLuint>(item.cubeList);
+            item.cubeList = -1;
+            return;
+        }
+        if (!wanted) return;
+        name = glGenLists(1);
+        if (name == 0) return;
+        own = true;
+        compileCubeInto(item, name);
+    }
+    ~cubeForDrawing() {
+        if (own) glDeleteLists(name, 1);
+    }
+    cubeForDrawing(const cubeForDrawing&) = delete;
+    cubeForDrawing& operator=(const cubeForDrawing&) = delete;
+
+    GLuint name = 0;
+
+private:
+    bool own = false;
+};
+
+}  // namespace
+
 int compileVoxelCubeList(voxelgram& item, uint32_t listName) {
-    // A list of the object's own making goes: the display list's replaces it.
-    if (item.ownsCubeList && item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList)))
-        glDeleteLists(static_cast<GLuint>(item.cubeList), 1);
-    item.ownsCubeList = 0;
-    compileVoxelCube(item, listName);
+    item.cubeList = static_cast<int32_t>(listName);
+    compileCubeInto(item, listName);
     return 1;
 }
 
@@ -50,17 +82,10 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
     if (!item.waveRef || !item.waveRef->wave) return;
     sampleGrid grid;
     if (openSampleGrid(item.waveRef->wave, grid)) return;
-    if (item.cubeList == -1 || !glIsList(static_cast<GLuint>(item.cubeList))) {
-        const GLuint made = glGenLists(1);
-        if (made) {
-            compileVoxelCube(item, made);
-            item.ownsCubeList = 1;
-        }
-    }
     if (item.mode != 0 && item.mode != 1) return;
-    // Asked before glBegin: between glBegin and glEnd no GL call but the
+    // Made before glBegin: between glBegin and glEnd no GL call but the
     // vertex and its attributes is allowed.
-    const bool haveCube = item.cubeList != -1 && glIsList(static_cast<GLuint>(item.cubeList));
+    const cubeForDrawing cube(item, item.mode == 1);
     if (item.mode == 0) {
         setPointSize(static_cast<GLfloat>(item.lineWidth));
         runBegin(GL_POINTS);
@@ -79,11 +104,14 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
                     item.cellPlacement(grid, i, j, k, centre, half);
                     if (item.mode == 0) {
                         runVertex3d(centre[0], centre[1], centre[2]);
-                    } else if (haveCube) {
+                    } else {
                         glPushMatrix();
                         glTranslated(centre[0], centre[1], centre[2]);
                         glScaled(half[0], half[1], half[2]);
-                        glCallList(static_cast<GLuint>(item.cubeList));
+                        if (cube.name)
+                            glCallList(cube.name);
+                        else
+                            drawVoxelCube(item);
                         glPopMatrix();
                     }
                 }

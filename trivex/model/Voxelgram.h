@@ -44,15 +44,13 @@ public:
     double levelAlpha[kVoxelLevels] = {};
     // Levels 0 to levelCount - 1 are drawn.
     int32_t levelCount = 0;
-    // The compiled unit cube; -1 while there is none.
+    // The unit cube that the display list compiled for its compilation of
+    // the voxelgram, until that compilation takes it; -1 otherwise.
     int32_t cubeList = -1;
     // 0 points, 1 cubes; any other value draws nothing.
     int32_t mode = 0;
     // A cell matches a level when |value - level| < tolerance.
     double tolerance = 0.00001;
-    // 1 when cubeList was made by the object itself (a direct draw) rather
-    // than handed over by the display list's compilation.
-    int32_t ownsCubeList = 0;
 };
 
 }  // namespace trivex

@@ -73,33 +73,36 @@ int displayList::play(int32_t picking, drawContext* context) {
     if (showAxisCue) drawAxisCue();
     if (context) context->scaling = &scaling;
     // The entries' pushes and pops are kept to the list's own levels (see
-    // pushTaken, popTaken); what they leave pushed is popped at the end,
-    // so that every play, and the window's next one, starts where this
-    // one did.
+    // pushTaken, popTaken); what they leave pushed, and the matrix mode
+    // they leave, the floor takes back at the end, so that every play, the
+    // group's pop after it and the window's next play start where this one
+    // did.
     stackAccount played;
-    const glStackDepths floor = glStackDepths::now();
-    const glStackDepths limits = glStackDepths::limits();
-    for (int i = 0; i < kPlayStacks; ++i) {
-        played.floor[i] = floor.depth[i];
-        played.limit[i] = limits.depth[i];
-    }
-    stackAccount* const outer = account;
-    account = &played;
     int result = 0;
-    const int32_t n = count();
-    for (int32_t position = 0; position < n && result == 0; ++position) {
-        result = executeEntry(position, picking, context);
-        // An entry may leave a new line width, point size or blending (an
-        // attribute, an enable, a pop) for the entries after it.
-        recordDrawState();
+    {
+        const glStackFloor floor;
+        const glStackDepths limits = glStackDepths::limits();
+        for (int i = 0; i < kPlayStacks; ++i) {
+            played.floor[i] = floor.depths().depth[i];
+            played.limit[i] = limits.depth[i];
+        }
+        stackAccount* const outer = account;
+        account = &played;
+        const int32_t n = count();
+        for (int32_t position = 0; position < n && result == 0; ++position) {
+            result = executeEntry(position, picking, context);
+            // An entry may leave a new line width, point size or blending
+            // (an attribute, an enable, a pop) for the entries after it.
+            recordDrawState();
+        }
+        account = outer;
+        // The planes of the user box belong to the objects of this list only.
+        if ((scalingMode & kUserBoxMode) && boxClipOn) disableBoxClipPlanes();
+        const glStackDepths end = glStackDepths::now();
+        for (int i = 0; i < kPlayStacks; ++i)
+            played.balance.left[i] =
+                end.depth[i] > played.floor[i] ? end.depth[i] - played.floor[i] : 0;
     }
-    account = outer;
-    // The planes of the user box belong to the objects of this list only.
-    if ((scalingMode & kUserBoxMode) && boxClipOn) disableBoxClipPlanes();
-    const glStackDepths end = glStackDepths::now();
-    for (int i = 0; i < kPlayStacks; ++i)
-        played.balance.left[i] = end.depth[i] > floor.depth[i] ? end.depth[i] - floor.depth[i] : 0;
-    floor.restore();
     recordDrawState();
     tellStackBalance(played.balance);
     return result;

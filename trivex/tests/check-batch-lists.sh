@@ -116,18 +116,11 @@ echo 'Print "batch lists done"' >>"$work/lists.vorn"
 vorn_batch 280 "$work/lists.vorn" "$work/history.txt" "batch lists done" \
   --path "out=$(winpath "$work")"
 
-for scene in iso lit shiny; do
-  gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw \
-    -sOutputFile="$work/$scene.eps.ppm" "$work/$scene.eps"
-  gs -q -dSAFER -dBATCH -dNOPAUSE -r72 -sDEVICE=ppmraw \
-    -sOutputFile="$work/$scene.pdf.ppm" "$work/$scene.pdf"
-done
-
 python3 - "$work" "$(dirname "$0")" <<'EOF'
 import sys
 work = sys.argv[1]
 sys.path.insert(0, sys.argv[2])
-from pictures import blocks_off, bmp, ppm
+from pictures import bmp, page_failures
 
 failures = []
 for scene in ('iso', 'textured', 'lit', 'labels', 'edges', 'fogbox', 'shiny'):
@@ -142,16 +135,7 @@ for scene in ('iso', 'textured', 'lit', 'labels', 'edges', 'fogbox', 'shiny'):
         failures.append(f'{scene}: {differing} pixels differ between lists and no lists')
     if scene not in ('iso', 'lit', 'shiny'):
         continue
-    h, w = len(listed), len(listed[0])
-    for page_name in (f'{scene}.eps', f'{scene}.pdf'):
-        page = ppm(f'{work}/{page_name}.ppm')
-        if (len(page[0]), len(page)) != (w, h):
-            failures.append(f'{page_name}: page size differs from the window')
-            continue
-        off, shown = blocks_off(listed, page)
-        print(f'{page_name}: {off} of {shown} blocks differ from the window')
-        if shown == 0 or off:
-            failures.append(f'{page_name}: {off} of {shown} blocks differ from the window')
+    failures += page_failures(work, scene, listed)
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

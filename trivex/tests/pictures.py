@@ -65,3 +65,27 @@ def blocks_off(window, page, n=24, tolerance=24):
             if max(abs(a - b) for a, b in zip(mean(window), mean(page))) > tolerance:
                 off += 1
     return off, shown
+
+
+def page_failures(work, scene, window):
+    """Renders the scene's EPS and PDF pages (work/SCENE.eps and .pdf) with
+    Ghostscript at the window's 72 dots per inch, prints how many blocks of
+    each differ from the window's picture, and gives what fails: a page of
+    another size, no block shown, or a block that differs."""
+    import subprocess
+    failures = []
+    h, w = len(window), len(window[0])
+    for kind, options in (('eps', ['-dEPSCrop']), ('pdf', [])):
+        page_name = f'{scene}.{kind}'
+        subprocess.run(['gs', '-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', *options, '-r72',
+                        '-sDEVICE=ppmraw', f'-sOutputFile={work}/{page_name}.ppm',
+                        f'{work}/{page_name}'], check=True)
+        page = ppm(f'{work}/{page_name}.ppm')
+        if (len(page[0]), len(page)) != (w, h):
+            failures.append(f'{page_name}: page size differs from the window')
+            continue
+        off, shown = blocks_off(window, page)
+        print(f'{page_name}: {off} of {shown} blocks differ from the window')
+        if shown == 0 or off:
+            failures.append(f'{page_name}: {off} of {shown} blocks differ from the window')
+    return failures

@@ -227,11 +227,6 @@ void plotWindow::drawSceneForExport() {
 }
 
 int plotWindow::drawPass(int32_t play, bool exporting) {
-    // The export checks only the steps that can leave an error in the
-    // feedback pass itself.
-    auto check = [this, exporting](const char* label, bool alsoExporting) {
-        if (!exporting || alsoExporting) checkGLError(label);
-    };
     // A pass that stops early, exports, or says anything in the history
     // leaves the next command's draw to be made.
     frameCurrent = false;
@@ -273,19 +268,41 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
 
     // The pass leaves GL's stacks at the depths it found, whatever its
     // objects pushed (the display list's play keeps its entries' own).
-    const glStackDepths depths = glStackDepths::now();
-    glPushAttrib(kAllAttributeBits);
-    check("GL_ALL_ATTRIB_BITS", false);
-
-    auto fail = [this, exporting, &depths](int code) {
-        disableStuff();
-        depths.restore();
-        glFlush();
-        if (exporting) return code;
+    int fontResult = 0;
+    int failure = 0;
+    {
+        const glStackFloor floor;
+        failure = drawFrame(play, exporting, fontResult);
+    }
+    glFlush();
+    // The window's back buffer holds nothing of the feedback pass: no swap.
+    if (exporting) return failure ? failure : fontResult;
+    if (failure) {
         showFrame(static_cast<HDC>(deviceContext));
         releaseCurrent();
+        return failure;
+    }
+    checkGLError("glFlush");
+
+    showFrame(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
+    checkGLError("SwapBuffers");
+    releaseCurrent();
+    frameCurrent = play && fontResult == 0 && ZULHistoryNoticeCount() == notesBefore;
+    return fontResult;
+}
+
+int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
+    // The export checks only the steps that can leave an error in the
+    // feedback pass itself.
+    auto check = [this, exporting](const char* label, bool alsoExporting) {
+        if (!exporting || alsoExporting) checkGLError(label);
+    };
+    auto fail = [this](int code) {
+        disableStuff();
         return code;
     };
+    glPushAttrib(kAllAttributeBits);
+    check("GL_ALL_ATTRIB_BITS", false);
 
     shadingLightingDepth(*display);
     glFrontFace(GL_CW);
@@ -313,7 +330,6 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
 
     // A font that cannot be had leaves its text out; the rest of the scene
     // is drawn and the pass answers the font's code.
-    int fontResult = 0;
     if (compileNeeded) {
         if (int err = display->compileLists(context)) return fail(err);
         compileNeeded = 0;
@@ -387,17 +403,7 @@ int plotWindow::drawPass(int32_t play, bool exporting) {
     }
 
     disableStuff();
-    depths.restore();
-    glFlush();
-    // The window's back buffer holds nothing of the feedback pass: no swap.
-    if (exporting) return fontResult;
-    checkGLError("glFlush");
-
-    showFrame(threading ? threadDeviceContext : static_cast<HDC>(deviceContext));
-    checkGLError("SwapBuffers");
-    releaseCurrent();
-    frameCurrent = play && fontResult == 0 && ZULHistoryNoticeCount() == notesBefore;
-    return fontResult;
+    return 0;
 }
 
 bool plotWindow::frameShowsScene() const {

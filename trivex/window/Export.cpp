@@ -659,9 +659,9 @@ namespace {
 
 // Runs its undo when the scope ends, however it ends: each step of the
 // vector export's drawing pass that changes a state beyond the pass (GL's
-// render mode, gl2ps's page, the display list's mode, GL's stacks) is
-// undone by one, so that a failure part way leaves the window and gl2ps as
-// they were.
+// render mode, gl2ps's page, the display list's mode) is undone by one, and
+// GL's stacks by their floor, so that a failure part way leaves the window
+// and gl2ps as they were.
 template <class Undo>
 class undoOnExit {
 public:
@@ -710,7 +710,6 @@ int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stre
     updatedUsedFonts(fontList->list);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const glStackDepths depths = glStackDepths::now();
     // gl2ps's blocks of this page, all released when the page is done.
     const pageArena arena;
     GLint state =
@@ -725,7 +724,7 @@ int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stre
     const undoOnExit record([] { abandonVectorRecord(); });
     failIfInjectedAt("record");
     {
-        const undoOnExit stacks([&depths] { depths.restore(); });
+        const glStackFloor floor;
         // The feedback pass draws every object directly, not through its
         // compiled list: Mesa's software GL, playing a compiled list in
         // feedback mode, can leave its lock on the lists held, so that the

@@ -77,40 +77,42 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
     if (!buffer) return nullptr;
 
     makeCurrent();
-    // The objects' drawing in the pick pass changes GL's state as a frame
-    // does (colour material, lighting, the matrix mode): the next frame
-    // starts from the state the last one left, not the pick's.
-    const glStackDepths depths = glStackDepths::now();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glSelectBuffer(kPickBufferWords, buffer.get());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
+    GLint hits = 0;
+    {
+        // The objects' drawing in the pick pass changes GL's state as a frame
+        // does (colour material, lighting, the matrix mode): the next frame
+        // starts from the state the last one left, not the pick's.
+        const glStackFloor floor;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glSelectBuffer(kPickBufferWords, buffer.get());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluPickMatrix(x, viewport[3] - y, kPickRegion, kPickRegion, viewport);
-    // The drawing pass's box: x min, x max, y max, y min, z min, z max.
-    const double* b = viewBox.viewBox;
-    glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluPickMatrix(x, viewport[3] - y, kPickRegion, kPickRegion, viewport);
+        // The drawing pass's box: x min, x max, y max, y min, z min, z max.
+        const double* b = viewBox.viewBox;
+        glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
 
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    nativeWindow->trackball.getMatrix(rotationMatrix);
-    glMultMatrixf(rotationMatrix);
-    glViewport(0, 0, clientWidth(), clientHeight());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        nativeWindow->trackball.getMatrix(rotationMatrix);
+        glMultMatrixf(rotationMatrix);
+        glViewport(0, 0, clientWidth(), clientHeight());
 
-    display->play(1, nullptr);
+        display->play(1, nullptr);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glFlush();
-    const GLint hits = glRenderMode(GL_RENDER);
-    glPopAttrib();
-    depths.restore();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glFlush();
+        hits = glRenderMode(GL_RENDER);
+        glPopAttrib();
+    }
     releaseCurrent();
 
     if (hits == 1 && buffer[0] >= 1) {

@@ -229,6 +229,10 @@ private:
     // The drawing pass; exporting leaves the context to the caller, checks
     // fewer steps, always plays and does not swap.
     int drawPass(int32_t play, bool exporting);
+    // The pass's steps from its push of GL's state to the play, on the
+    // pass's stack floor: 0 or the code that stopped them; the code of a
+    // font that could not be had in fontResult.
+    int drawFrame(int32_t play, bool exporting, int& fontResult);
     void pressLeftButton(int32_t x, int32_t y);
     void appendNewObject(int32_t item);
     // Whether the scene still holds an object of the name picked by the

@@ -250,7 +250,11 @@ TEST_F(VolumeKindsDrawTest, VoxelgramCubesFillTheirCells) {
     }
 }
 
-TEST_F(VolumeKindsDrawTest, AVoxelgramCopyHasACubeListOfItsOwn) {
+// Drawn directly, a voxelgram and its copy each draw their cubes from a
+// list of that drawing's own, which goes with the drawing: neither keeps a
+// list name that could later name another list, and whichever goes first,
+// the other draws its cubes.
+TEST_F(VolumeKindsDrawTest, AVoxelgramCopyDrawsItsCubesAlone) {
     WaveHandle wave = volume(2, 2, 2, [](int, int, int) { return 1; });
     const auto duplicate = exported<itemObject*(const itemObject*)>("ProbeDuplicate");
     const auto dispose = exported<void(itemObject*)>("ProbeDelete");
@@ -260,25 +264,25 @@ TEST_F(VolumeKindsDrawTest, AVoxelgramCopyHasACubeListOfItsOwn) {
     for (const bool copyFirst : {true, false}) {
         auto* original = static_cast<voxelgram*>(duplicate(object()));
         ASSERT_TRUE(original);
-        feedback(original);
-        ASSERT_NE(original->cubeList, -1);
+        const GLuint before = glGenLists(1);
+        EXPECT_EQ(countOf(feedback(original), GL_POLYGON_TOKEN), 8 * 6 * 2);
+        EXPECT_EQ(original->cubeList, -1);
         auto* copy = static_cast<voxelgram*>(duplicate(original));
         ASSERT_TRUE(copy);
+        EXPECT_EQ(countOf(feedback(copy), GL_POLYGON_TOKEN), 8 * 6 * 2);
         EXPECT_EQ(copy->cubeList, -1);
-        feedback(copy);
-        ASSERT_NE(copy->cubeList, -1);
-        EXPECT_NE(copy->cubeList, original->cubeList);
+        // The drawings' lists are gone: no name that GL handed out between
+        // the one taken before them and the one taken after names a list.
+        const GLuint after = glGenLists(1);
+        ASSERT_GT(after, before);
+        for (GLuint name = before + 1; name < after; ++name) EXPECT_FALSE(glIsList(name)) << name;
+        glDeleteLists(before, 1);
+        glDeleteLists(after, 1);
         voxelgram* first = copyFirst ? copy : original;
         voxelgram* second = copyFirst ? original : copy;
-        const auto firstList = static_cast<GLuint>(first->cubeList);
-        const auto secondList = static_cast<GLuint>(second->cubeList);
-        // Whichever goes first, the other keeps its cube and draws it.
         dispose(first);
-        EXPECT_FALSE(glIsList(firstList));
-        EXPECT_TRUE(glIsList(secondList));
         EXPECT_EQ(countOf(feedback(second), GL_POLYGON_TOKEN), 8 * 6 * 2);
         dispose(second);
-        EXPECT_FALSE(glIsList(secondList));
     }
 }
 

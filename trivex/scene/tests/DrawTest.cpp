@@ -324,6 +324,9 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
         int32_t code;
         std::vector<double> values;
         std::function<bool()> holds;
+        // An entry played after it, when there is one.
+        int32_t thenCode = -1;
+        std::vector<double> thenValues = {};
     } cases[] = {
         {"translate",
          kTranslate,
@@ -339,10 +342,20 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
              auto m = modelview();
              return m[0] == 2 && m[5] == 3 && m[10] == 4;
          }},
+        // The translation after it goes to the projection matrix; the play
+        // gives the matrix mode back at its end.
         {"matrixMode",
          kMatrixMode,
          {GL_PROJECTION},
-         [&] { return getInt(GL_MATRIX_MODE) == GL_PROJECTION; }},
+         [&] {
+             std::vector<GLdouble> p(16);
+             glGetDoublev(GL_PROJECTION_MATRIX, p.data());
+             auto m = modelview();
+             return p[12] == 1 && p[13] == 2 && p[14] == 3 && m[12] == 0 &&
+                    getInt(GL_MATRIX_MODE) == GL_MODELVIEW;
+         },
+         kTranslate,
+         {1, 2, 3}},
         {"viewPort",
          kViewport,
          {1, 2, 30.7, 40},
@@ -458,6 +471,7 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
         void* s = newScene("ops");
         ASSERT_TRUE(s);
         ASSERT_EQ(operation(s, c.code, c.values), 0) << c.what;
+        if (c.thenCode >= 0) ASSERT_EQ(operation(s, c.thenCode, c.thenValues), 0) << c.what;
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
         glEnable(GL_TEXTURE_2D);
@@ -499,6 +513,9 @@ TEST_F(DrawTest, AttributesSetTheirState) {
         int32_t kind;
         std::vector<double> values;
         std::function<bool()> holds;
+        // An entry played after it, when there is one.
+        int32_t thenCode = -1;
+        std::vector<double> thenValues = {};
     } cases[] = {
         {"color",
          1,
