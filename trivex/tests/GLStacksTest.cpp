@@ -179,4 +179,44 @@ TEST_F(GLStacksTest, GroupsNestedDeeperThanGLsStacksDrawWithoutErrors) {
     EXPECT_LT(columns, kLevels) << history;
 }
 
+// A group whose list switches the matrix mode after a box: the group's own
+// pop takes its own push, the objects after the group are drawn in the
+// mode before it, as the same entries at the top switching the mode back
+// draw them, and no drawing has a GL error or an unbalanced stack to tell.
+TEST_F(GLStacksTest, AGroupThatSwitchesTheMatrixModeLeavesItAsItFoundIt) {
+    const char* const before[] = {"AppendToTrivex/D light=Directional,name=sun",
+                                  "AppendToTrivex/D box={0.4,0.4,0.4},name=b0"};
+    const char* const inside[] = {"AppendToTrivex/D box={0.8,0.3,0.3},name=b",
+                                  "ModifyTrivex opName=mm, operation=matrixMode, data=5889"};
+    const char* const after[] = {"ModifyTrivex opName=shift, operation=translate, data={0.5,0.5,0}",
+                                 "AppendToTrivex/D sphere={0.3,16,16},name=ball",
+                                 "ModifyTrivex EULER={20,30,10}"};
+    runOk("NewTrivex/N=Top/W=(10,10,310,260)");
+    for (const char* line : before) runOk(line);
+    for (const char* line : inside) runOk(line);
+    runOk("ModifyTrivex opName=back, operation=matrixMode, data=5888");
+    for (const char* line : after) runOk(line);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> top = windowFrame(width, height);
+    ASSERT_GT(width, 0);
+    EXPECT_GT(drawnBytes(top), 1000u);
+    const std::string topPage = page();
+    runOk("DoWindow/K Top");
+
+    vorn::clearHistory();
+    runOk("NewTrivex/N=Grouped/W=(10,10,310,260)");
+    for (const char* line : before) runOk(line);
+    runOk("AppendToTrivex/D group,name=g");
+    runOk("ModifyTrivex currentGroupObject=\"g\"");
+    for (const char* line : inside) runOk(line);
+    runOk("ModifyTrivex currentGroupObject=\"::\"");
+    for (const char* line : after) runOk(line);
+    for (int k = 0; k < 3; ++k) runOk("ModifyTrivex EULER={20,30,10}");
+    EXPECT_EQ(differingBytes(windowFrame(width, height), top), 0u);
+    EXPECT_TRUE(page() == topPage) << "the EPS pages differ";
+    const std::string history = vorn::history();
+    EXPECT_EQ(history.find("openGL reports error"), std::string::npos) << history;
+    EXPECT_EQ(history.find(kTold), std::string::npos) << history;
+}
+
 }  // namespace
