@@ -47,6 +47,29 @@ glStackFloor::~glStackFloor() {
     glMatrixMode(static_cast<GLenum>(mode));
 }
 
+namespace {
+
+constexpr GLenum kFaces[2] = {GL_FRONT, GL_BACK};
+constexpr GLenum kMaterialColors[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
+
+}  // namespace
+
+void readMaterials(faceMaterials& materials) {
+    for (int f = 0; f < 2; ++f) {
+        for (int c = 0; c < 4; ++c)
+            glGetMaterialfv(kFaces[f], kMaterialColors[c], &materials[f][4 * c]);
+        glGetMaterialfv(kFaces[f], GL_SHININESS, &materials[f][16]);
+    }
+}
+
+void issueMaterials(const faceMaterials& materials) {
+    for (int f = 0; f < 2; ++f) {
+        for (int c = 0; c < 4; ++c)
+            glMaterialfv(kFaces[f], kMaterialColors[c], &materials[f][4 * c]);
+        glMaterialf(kFaces[f], GL_SHININESS, materials[f][16]);
+    }
+}
+
 glStack currentMatrixStack() {
     GLint mode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &mode);

@@ -11,6 +11,9 @@
 
 namespace trivex {
 
+// The values of one face's material: four colours of four, a shininess.
+constexpr int kMaterialValues = 17;
+
 // The stacks, in the order of glStackDepths::depth.
 enum glStack : int {
     STACK_MODELVIEW,
@@ -50,6 +53,16 @@ private:
     glStackDepths floor;
     GLint mode = GL_MODELVIEW;
 };
+
+// The materials of the front and back faces (ambient, diffuse, specular and
+// emission colours, then the shininess), as GL holds them.
+using faceMaterials = float[2][kMaterialValues];
+void readMaterials(faceMaterials& materials);
+// Makes them GL's current materials again. Mesa's glPopAttrib of the
+// lighting state does not bring back a material that a compiled list,
+// called since the push, changed: the list's last material stays, where
+// the same objects drawn directly leave the material of the push.
+void issueMaterials(const faceMaterials& materials);
 
 // The matrix stack that glPushMatrix and glPopMatrix work on now: the
 // current matrix mode's.

@@ -312,17 +312,29 @@ private:
     // The account of the play under way: the depths at its start, the
     // most each stack holds, and the refused pushes whose pops are still
     // to come.
+    // A level that an entry pushed on the attribute stack: whether it
+    // holds the lighting state, and the materials then, which its pop
+    // issues again.
+    struct pushedLevel {
+        bool lighting = false;
+        float materials[2][17] = {};
+    };
     struct stackAccount {
         int32_t floor[kPlayStacks] = {};
         int32_t limit[kPlayStacks] = {};
         int32_t pending[kPlayStacks] = {};
         stackBalance balance;
+        std::vector<pushedLevel> pushed;
     };
     stackAccount* account = nullptr;
     // What the history was last told; a play that finds the same says
     // nothing more.
     stackBalance toldBalance;
     bool pushTaken(int stack);
+    // Note a taken push of the attribute stack with its mask, and answer
+    // its pop after glPopAttrib.
+    void pushAttributeLevel(uint32_t mask);
+    void popAttributeLevel();
     bool popTaken(int stack);
     bool stacksHoldObject(const itemObject& object);
     void tellStackBalance(const stackBalance& balance);

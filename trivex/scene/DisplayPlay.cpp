@@ -119,6 +119,23 @@ bool displayList::pushTaken(int stack) {
     return false;
 }
 
+void displayList::pushAttributeLevel(uint32_t mask) {
+    if (!account) return;
+    pushedLevel level;
+    level.lighting = (mask & GL_LIGHTING_BIT) != 0;
+    if (level.lighting) readMaterials(level.materials);
+    account->pushed.push_back(level);
+}
+
+void displayList::popAttributeLevel() {
+    // The same materials after the pop whether the objects since the push
+    // were drawn from compiled lists or directly (see issueMaterials).
+    if (!account || account->pushed.empty()) return;
+    const pushedLevel level = account->pushed.back();
+    account->pushed.pop_back();
+    if (level.lighting) issueMaterials(level.materials);
+}
+
 bool displayList::popTaken(int stack) {
     if (!account) return true;
     if (account->pending[stack] > 0) {
@@ -311,11 +328,17 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
             if (popTaken(currentMatrixStack())) glPopMatrix();
             break;
         case OP_PUSH_ATTRIBUTE:
-            if (pushTaken(STACK_ATTRIBUTES))
-                glPushAttrib(static_cast<GLbitfield>(intArg(entry, 0)));
+            if (pushTaken(STACK_ATTRIBUTES)) {
+                const auto mask = static_cast<GLbitfield>(intArg(entry, 0));
+                pushAttributeLevel(mask);
+                glPushAttrib(mask);
+            }
             break;
         case OP_POP_ATTRIBUTE:
-            if (popTaken(STACK_ATTRIBUTES)) glPopAttrib();
+            if (popTaken(STACK_ATTRIBUTES)) {
+                glPopAttrib();
+                popAttributeLevel();
+            }
             break;
         case OP_ENABLE: glEnable(enumArg(entry, 0)); break;
         case OP_DISABLE: glDisable(enumArg(entry, 0)); break;

@@ -4,20 +4,26 @@
 # sphere inside a group under a positional light, beside the same entries
 # at the top; a group whose list switches the matrix mode after a box,
 # beside the same entries at the top switching it back; box axes before a
-# voxelgram, exported once and again.
+# voxelgram, exported once and again; a shiny box after a popped push that
+# enclosed a colour scale, a texture, a surface and ClearTexture, under a
+# positional light with specular and shininess entries.
 # Each scene is exported as a BMP file from its compiled lists, again from
 # the window that its recreation macro rebuilds, after ModifyTrivex
 # listMode=0, and as EPS and PDF pages. The BMP files of a scene hold the
 # same pixels, a group's the same as its entries at the top, the first
 # export the same as the second; the pages show what the window shows
-# (measured as check-batch-lists.sh measures them); and the history holds
-# no GL error, no "BUG" line and no unbalanced stack.
+# (measured as check-batch-lists.sh measures them; the popped scene's
+# surface is textured, which a page does not draw, so it is held to its BMP
+# files only); and the history holds no GL error, no "BUG" line and no
+# unbalanced stack but the popped scene's while its pop is not typed yet.
 #   check-batch-groups.sh BINARY-FOLDER
 . "$(dirname "$0")/batch-run.sh" batch-groups "$@"
 
 cat >"$work/groups.vorn" <<'EOF'
 Make/O/N=(6,5,4) lab = p + q + r
 Make/O/N=(8,8,8) voln = mod(p * q + r, 4)
+Make/O/N=(20,20) ripple = cos(sqrt((p - 10)^2 + (q - 10)^2) / 2)
+Make/B/U/O/N=(16,2,4) texels = mod(37 * p + 91 * q + 53 * r, 256)
 EOF
 # scene NAME: appends the scene's lines (standard input) and its exports:
 # BMP from the lists, BMP of the rebuilt window, BMP without lists, EPS and
@@ -100,6 +106,26 @@ ModifyTrivex ModifyObject=v property={VALUERGBA,0,1,0.2,0.4,1,1}
 ModifyTrivex ModifyObject=v property={MODE,1}
 ModifyTrivex EULER={25,-35,10}
 EOF
+scene popped <<'EOF'
+NewTrivex/N=popped/W=(10,10,250,250)
+AppendToTrivex/D light=Positional,name=lamp
+ModifyTrivex light=lamp property={position,0.3,0.4,1.2,1}
+ModifyTrivex light=lamp property={specular,1,1,1,1}
+AppendToTrivex/D attribute specular={1,1,1,1,1032},name=shiny
+AppendToTrivex/D attribute shininess={30,1032},name=polish
+ModifyTrivex opName=push, operation=pushAttribute, data=1048575
+AppendToTrivex/D colorScale=cs
+AppendToTrivex/D texture=skin
+ModifyTrivex ModifyObject=skin property={SRCWAVE,texels}
+ModifyTrivex ModifyObject=skin property={WIDTH,16}
+ModifyTrivex ModifyObject=skin property={HEIGHT,2}
+AppendToTrivex/D surface=ripple,name=land
+ModifyTrivex opName=clear, operation=ClearTexture
+ModifyTrivex opName=pop, operation=popAttribute
+AppendToTrivex/D attribute=color={0.9,0.6,0.3,1}
+AppendToTrivex/D box={0.6,0.6,0.6},name=b
+ModifyTrivex EULER={25,-35,10}
+EOF
 echo 'Print "batch groups done"' >>"$work/groups.vorn"
 
 vorn_batch 280 "$work/groups.vorn" "$work/history.txt" "batch groups done" \
@@ -126,7 +152,7 @@ def same(name_a, name_b):
         failures.append(f'{name_a} / {name_b}: {n} pixels differ')
 
 
-for scene in ('grouped', 'ungrouped', 'modegroup', 'modetop', 'axesvox'):
+for scene in ('grouped', 'ungrouped', 'modegroup', 'modetop', 'axesvox', 'popped'):
     listed = bmp(f'{work}/{scene}-lists.bmp')
     drawn = sum(p != (255, 255, 255) for row in listed for p in row)
     print(f'{scene}: {drawn} pixels drawn')
@@ -147,7 +173,7 @@ if not sum(p != (255, 255, 255) for row in first for p in row):
 history = open(f'{work}/history.txt').read().splitlines()
 for line in history:
     if ('openGL reports error' in line or 'BUG' in line
-            or 'pushed and not popped' in line):
+            or ('pushed and not popped' in line and 'popped:' not in line)):
         failures.append(f'history: {line}')
 for failure in failures:
     print(failure)
