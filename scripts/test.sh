@@ -2,17 +2,20 @@
 # Sets up the machine, checks that every source is formatted, builds both
 # targets and runs every test (the 64-bit build's tests under Wine).
 #   test.sh [ctest options ...]   (for example -R ridgel; --help: these lines)
-# An option that ctest does not know, or one without its value, fails at
-# once. A selection of tests (-R, -E, -L ...) is checked as soon as the
-# 64-bit tree can list its tests (configured first when it is not yet or a
-# CMake file changed; otherwise without waiting for another build of the
-# tree): one that matches no test, or that ctest cannot read, fails at
-# once, before anything is built, and a typo neither builds for an hour
-# nor runs nothing and passes. VORN_JOBS sets
-# how many compilers the builds and how many test programs ctest run at
-# once (default: one per core). A test program that ended with status 1
-# before printing anything is started once more (cmake/run-gtest.sh); the
-# last line then names each program that was.
+# An option that ctest does not know, one without its value, a word that
+# no option takes (-V ridgel) and a value joined to an option that ctest
+# reads only apart (-Rridgel, --tests-regex=ridgel) fail at once: ctest
+# would run every test. With -N (--show-only) the tests are only listed,
+# and nothing is built. A selection of tests (-R, -E, -L ...) is checked
+# as soon as the 64-bit tree can list its tests (configured first when it
+# is not yet or a CMake file changed; otherwise without waiting for
+# another build of the tree): one that matches no test, or that ctest
+# cannot read, fails at once, before anything is built, and a typo neither
+# builds for an hour nor runs nothing and passes. VORN_JOBS sets how many
+# compilers the builds and how many test programs ctest run at once
+# (default: one per core). A test program that ended with status 1 before
+# printing anything is started once more (cmake/run-gtest.sh); the last
+# line then names each program that was.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 for arg in "$@"; do
@@ -24,14 +27,24 @@ done
 
 "$ROOT/scripts/setup.sh"
 
-# Each argument must be an option that ctest knows, with its value where it
-# takes one: ctest itself runs every test past an option it does not know
-# or one that lacks its value. The options are read from `ctest --help`,
-# whose lines name each option's forms ("-R <regex>, --tests-regex
-# <regex>"): a form with more than its name takes a value, unless that is
-# in brackets.
-declare -A ctest_option
+# Each argument must be an option that ctest reads as it was meant: past
+# an option it does not know, one that lacks its value, a word that no
+# option takes (-V ridgel) or a value that it does not read where it
+# stands, ctest goes on and runs every test. ctest (3.25) reads a value
+# joined to its option only for -j (-j8) and for the forms with "=" that
+# its help names (--show-only=json-v1, --no-tests=error): -Rridgel and
+# --tests-regex=ridgel would select nothing, so they fail here, naming the
+# form to write. The options are read from `ctest --help`, whose lines name
+# each option's forms ("-R <regex>, --tests-regex <regex>", "-N,
+# --show-only[=format]"): a form with more than its name takes a value,
+# after a space (also "-I [...]": ctest takes the next word whenever there
+# is one) or joined by "=".
+declare -A ctest_option ctest_joined
 while read -r option kind; do
+  if [ "$kind" = joined ]; then
+    ctest_joined[$option]=1
+    kind=flag
+  fi
   ctest_option[$option]="${ctest_option[$option]:-$kind}"
 done < <(ctest --help | awk '/^  -/ {
   sub(/ *= [A-Z].*$/, "")
@@ -42,7 +55,7 @@ done < <(ctest --help | awk '/^  -/ {
     if (form !~ /^-/) continue
     match(form, /^-[^ =[<]*/)
     rest = substr(form, RLENGTH + 1)
-    print substr(form, 1, RLENGTH), (rest == "" || rest ~ /^ *\[/ ? "flag" : "value")
+    print substr(form, 1, RLENGTH), (rest == "" ? "flag" : rest ~ /^\[?=/ ? "joined" : "value")
   }
 }')
 # option_kind OPTION: "value", "flag", or nothing for an option ctest does
@@ -50,41 +63,68 @@ done < <(ctest --help | awk '/^  -/ {
 option_kind() {
   if [ -n "$1" ]; then echo "${ctest_option[$1]:-}"; fi
 }
+# refuse TEXT: fails at once, saying TEXT.
+refuse() {
+  echo "test.sh: $* (test.sh --help: the usage)" >&2
+  exit 2
+}
 # A help text read wrongly (not naming -R with its value) checks nothing.
-[ "$(option_kind -R)" = value ] || ctest_option=()
-after_option=0
+if [ "$(option_kind -R)" = value ]; then
+  # Its help line names no value, but ctest takes the next word.
+  ctest_option[--test-load]=value
+else
+  ctest_option=()
+fi
 # The arguments without ctest's verbose options, which would add lines of
 # their own to the list of the selected tests.
 selection=()
+# Whether ctest is only to list the tests (-N): nothing is built.
+listing=0
+previous=""
 for ((i = 1; i <= $#; i++)); do
   arg="${!i}"
   case "$arg" in
     -V | -VV | --verbose | --extra-verbose | --debug) ;;
     *) selection+=("$arg") ;;
   esac
-  kind=flag
-  if ((${#ctest_option[@]})); then kind="$(option_kind "${arg%%=*}")"; fi
-  # A short option may hold its value (-j8).
-  if [ -z "$kind" ] && [ "$(option_kind "${arg:0:2}")" = value ]; then kind=flag; fi
-  if [ "$kind" = value ] && [ "$arg" = "${arg%%=*}" ]; then
-    if ((i == $#)); then
-      echo "test.sh: ctest's option $arg needs a value (test.sh --help: the usage)" >&2
-      exit 2
+  case "$arg" in -N | --show-only | --show-only=*) listing=1 ;; esac
+  if ! ((${#ctest_option[@]})); then continue; fi
+  name="${arg%%=*}"
+  kind="$(option_kind "$arg")"
+  if [ -z "$kind" ] && [ "$name" != "$arg" ] && [ -n "$(option_kind "$name")" ]; then
+    # A value joined by "=".
+    if [ -z "${ctest_joined[$name]:-}" ]; then
+      [ "$(option_kind "$name")" = value ] ||
+        refuse "ctest's option $name takes no value ($arg)"
+      refuse "ctest reads no value joined to $name, so it would pass over $arg (and run every" \
+        "test): write $name ${arg#*=}"
     fi
+    kind=flag
+  fi
+  if [ -z "$kind" ] && [[ "$arg" =~ ^-j[0-9]+$ ]]; then kind=flag; fi
+  if [ -z "$kind" ] && [ "${arg:0:1}" = - ]; then
+    # A value joined to a short option (-Rridgel): the longest one it
+    # begins with.
+    for short in "${arg:0:3}" "${arg:0:2}"; do
+      if [ "${#arg}" -gt "${#short}" ] && [ "$(option_kind "$short")" = value ]; then
+        refuse "ctest reads no value joined to $short, so it would pass over $arg (and run every" \
+          "test): write $short ${arg:${#short}}"
+      fi
+    done
+    refuse "ctest has no option $arg"
+  fi
+  if [ "$kind" = value ]; then
+    ((i < $#)) || refuse "ctest's option $arg needs a value"
     i=$((i + 1))
     selection+=("${!i}")
-    after_option=0
+    previous=""
   elif [ -n "$kind" ]; then
-    after_option=1
-  elif [ "${arg:0:1}" = - ]; then
-    echo "test.sh: ctest has no option $arg (test.sh --help: the usage)" >&2
-    exit 2
-  elif ((after_option)); then
-    after_option=0
+    previous="$arg"
+  elif [ -n "$previous" ]; then
+    refuse "ctest's option $previous takes no value, so ctest would not read $arg and" \
+      "would run every test (a selection is -R $arg)"
   else
-    echo "test.sh: $arg is no option of ctest's (a selection is -R $arg; test.sh --help:" \
-      "the usage)" >&2
-    exit 2
+    refuse "$arg is no option of ctest's (a selection is -R $arg)"
   fi
 done
 
@@ -122,6 +162,11 @@ if (($#)); then
     fi
     exit 1
   fi
+fi
+# A list of the tests (-N) needs no build.
+if ((listing)); then
+  cd "$BUILD"
+  exec ctest "$@"
 fi
 "$ROOT/scripts/check-format.sh"
 "$ROOT/scripts/build.sh" i686

@@ -5,8 +5,11 @@
 # 64-bit tree it configures first, leaving the 32-bit one alone) and on
 # configured trees, and without waiting for another build that holds the
 # tree; a selection that ctest cannot read is named so; an option that
-# ctest does not know, or -R without its value, fails before anything is
-# built; --help prints test.sh's usage and does nothing else.
+# ctest does not know, -R without its value, a word that no option takes
+# and a value that ctest would not read where it stands (each of which
+# would make ctest run every test) fail before anything is built, naming
+# the form to write; -N lists the selected tests and builds nothing;
+# --help prints test.sh's usage and does nothing else.
 # test.sh runs from a scratch clone (scratch-clone.sh) whose project has one
 # test and whose build writes the file "built" into its tree.
 #   test-selection-check.sh SOURCE-FOLDER BUILD-ROOT
@@ -62,6 +65,31 @@ for args in "-R" "--no_option_has_this_name" "-R the_only_test --no_option_has_t
   fi
 done
 
+# Selections that ctest 3.25 passes over, running every test: a word after
+# an option that takes none, and a value joined to an option that ctest
+# reads only apart (it reads -j8 so, and no other).
+while IFS='|' read -r args hint; do
+  read -r -a words <<<"$args"
+  status="$(test_sh "${words[@]}")"
+  if [ "$status" != 2 ] || ! grep -qF -- "$hint" "$scratch/out.txt"; then
+    fail "test.sh $args did not fail saying: $hint (status $status)"
+  elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
+    fail "test.sh $args configured or built something"
+  else
+    echo "ok: test.sh $args failed at once: $(head -n 1 "$scratch/out.txt")"
+  fi
+done <<'TABLE'
+-V the_only_test|option -V takes no value, so ctest would not read the_only_test
+--output-on-failure the_only_test|option --output-on-failure takes no value
+-R the_only_test extra|extra is no option of ctest's
+-Rthe_only_test|write -R the_only_test
+-Ethe_only_test|write -E the_only_test
+-Lname|write -L name
+-LEname|write -LE name
+--tests-regex=the_only_test|write --tests-regex the_only_test
+--exclude-regex=x|write --exclude-regex x
+TABLE
+
 status="$(test_sh --help)"
 if [ "$status" != 0 ] || ! grep -q '^  test.sh \[ctest options \.\.\.\]' "$scratch/out.txt"; then
   fail "test.sh --help did not print the usage (status $status)"
@@ -85,6 +113,18 @@ if [ "$status" != 1 ] || ! grep -q "^test.sh: ctest cannot use the selection -R 
   fail "test.sh -R '(' did not fail saying that ctest cannot use the expression (status $status)"
 else
   echo "ok: test.sh -R '(' failed saying that ctest cannot use the expression"
+fi
+
+# -N lists the selected tests, reading a value joined to -j, and builds
+# nothing.
+status="$(test_sh -N -j2 -R the_only)"
+if [ "$status" != 0 ] || ! grep -q "^ *Test *#1: the_only_test$" "$scratch/out.txt" ||
+  ! grep -q "^Total Tests: 1$" "$scratch/out.txt"; then
+  fail "test.sh -N -j2 -R the_only did not list the_only_test (status $status)"
+elif built; then
+  fail "test.sh -N -j2 -R the_only built a tree or started Wine"
+else
+  echo "ok: test.sh -N -j2 -R the_only listed the test and built nothing"
 fi
 
 # Another build holds the 64-bit tree (as build.sh does) until the check ends.
