@@ -50,6 +50,12 @@ function(vorn_gtest_command out_var target)
         $<TARGET_FILE:${target}> ${ARGN} PARENT_SCOPE)
 endfunction()
 
+# Wine's report of an exception that nothing handled, at the start of a line
+# of a program's output (cmake/exit-status.sh, WINE_CRASH_LINES, says why
+# the status of such a run cannot be trusted): tests judged by their output
+# fail on it (FAIL_REGULAR_EXPRESSION).
+set(VORN_WINE_CRASH_REGEX "(^|\n)(wine: Unhandled |Unhandled exception: )")
+
 # The time limit of each GoogleTest program, in seconds: a few times the
 # longest run of one here, so that a program that hangs gives up its slot
 # long before ctest's default of 1,500 s, its log showing the test it hung

@@ -1,4 +1,6 @@
-# Sourced by the scripts that report how a program of the build ended.
+# Sourced by the scripts that run a program of the build and report how it
+# ended.
+
 # exit_status_words STATUS: the status, with what it means where the number
 # alone does not say: 3 is the status with which the C runtime's abort()
 # ends a Windows program (after a failed assert, or an exception that
@@ -8,4 +10,32 @@ exit_status_words() {
     3) echo "3: the program called abort(), after a failed assert or an exception nothing caught" ;;
     *) echo "$1" ;;
   esac
+}
+
+# The lines with which Wine reports that an exception nothing handled ended
+# a program: the program's own, on its standard error ("wine: Unhandled
+# page fault on write access to ... starting debugger..."), and that of
+# Wine's debugger (winedbg in auto mode), on its standard output
+# ("Unhandled exception: page fault ...", then the registers and the
+# backtrace). A grep and sed regular expression.
+#
+# The status of such a run cannot be trusted: winedbg ends the program with
+# the exception's code, which Windows keeps (a cmd.exe around it reads
+# 0xC0000005 every time), but the Unix process of the program ends with 0
+# when the thread that ends it is ended by Wine's server rather than
+# reading the code itself: 6 of 10 runs of the crash probe here, and none
+# of 30 when strace slowed it. Only these lines tell the crash reliably.
+WINE_CRASH_LINES='^wine: Unhandled \|^Unhandled exception: '
+
+# wine_crashed FILE: whether the output FILE holds that report.
+wine_crashed() {
+  grep -q -e "$WINE_CRASH_LINES" "$1"
+}
+
+# wine_crash_watch FILE: passes its input on line by line as it comes, and
+# writes the lines of that report into FILE (made empty first): a
+# program's standard error, streamed through it, says so once it ends (by
+# the program's own line).
+wine_crash_watch() {
+  sed -u -e "/$WINE_CRASH_LINES/w $1"
 }

@@ -2,9 +2,11 @@
 # Runs a GoogleTest program (the arguments are its command line, the
 # emulator first) for ctest, passing its output through as it comes. The
 # test passes only when the program ended with status 0 after GoogleTest's
-# closing summary ("[==========] N tests from M test suites ran."): a
-# program killed part way has printed no summary, and under Wine it may
-# still end with status 0 (a process ended by `wineserver -k` does).
+# closing summary ("[==========] N tests from M test suites ran.") and
+# without Wine's report of an exception that nothing handled: a program
+# killed part way has printed no summary, and under Wine it may still end
+# with status 0 (a process ended by `wineserver -k` does, and so may one
+# that crashed, even after its summary, in a destructor run at its exit).
 #
 # A program that ended with status 1 before printing a single byte never
 # reached GoogleTest's first line: under a heavily loaded Wine a test
@@ -39,6 +41,11 @@ if [ "$output" = none ] && [ "$program_status" = 1 ]; then
   echo "run-gtest: the test program ended with status 1 before printing" \
     "anything (it did not start); starting it once more"
   run_once "$@"
+fi
+if wine_crashed "$copy"; then
+  echo "run-gtest: the test program was ended by an exception that nothing handled" \
+    "(exit status $(exit_status_words "$program_status"))"
+  exit 1
 fi
 if [ "$output" != finished ]; then
   echo "run-gtest: the test program did not finish: it was killed or ended before" \

@@ -15,7 +15,10 @@
 # --batch) always runs as the tests do: no one answers it, and in the
 # tests' prefix a crash ends it at once with its backtrace instead of
 # waiting for Wine's crash dialog. Either prefix is made at its first use
-# (about 20 s), and other runs over it are left alone.
+# (about 20 s), and other runs over it are left alone. The status is the
+# program's, but a run that an exception nothing handled ended (Wine's
+# report of it on standard error) fails in any case, saying so in the last
+# line, also where Wine gave it status 0.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -eq 0 ] || [ "$1" = --help ]; then
@@ -45,7 +48,9 @@ fi
 BUILD="$(cd "$BUILD" && pwd)"
 
 . "$ROOT/scripts/wine-env.sh"
-trap wine_env_stop EXIT
+. "$ROOT/cmake/exit-status.sh"
+crash="$(mktemp)"
+trap 'wine_env_stop; rm -f "$crash"' EXIT
 trap 'exit 130' INT TERM HUP
 batch=0
 if [ "$name" = vorn ]; then
@@ -56,6 +61,15 @@ if ((!batch)) && [ -n "${DISPLAY:-}" ] && timeout 20 xdpyinfo >/dev/null 2>&1; t
 else
   wine_env_start "$BUILD"
 fi
-status=0
-"$WINE64" "$BUILD/bin/$name.exe" "$@" || status=$?
+# The program's standard error passes through wine_crash_watch, which keeps
+# Wine's report of a crash; its standard output goes straight on (fd 3).
+set +e
+{ "$WINE64" "$BUILD/bin/$name.exe" "$@" 2>&1 1>&3 3>&- | wine_crash_watch "$crash" >&2; } 3>&1
+status="${PIPESTATUS[0]}"
+set -e
+if [ -s "$crash" ]; then
+  echo "run.sh: $name was ended by an exception that nothing handled (Wine's report" \
+    "above; status $status from Wine)" >&2
+  [ "$status" != 0 ] || status=1
+fi
 exit "$status"

@@ -2,12 +2,14 @@
 # run.sh runs a batch run of vorn.exe as the tests run, over the tests'
 # prefix, also where $DISPLAY names a display that opens: a crash there
 # ends the run at once with Wine's backtrace, where the GUI's prefix would
-# show Wine's crash dialog and wait for a click. run.sh runs from a scratch
-# clone (scratch-clone.sh) whose vorn.exe is the crash probe of
-# cmake/tests (it writes through a null pointer). Its Wine is the tests'
-# prefix that the check's environment names (test.sh's ctest runs the
-# check in it, on its display), joined through links as
-# test-restart-check.sh does.
+# show Wine's crash dialog and wait for a click. And the run fails,
+# whatever status Wine gave it, its last line saying that an exception
+# nothing handled ended it: ten runs, as Wine's status was 0 in about half
+# of them. run.sh runs from a scratch clone (scratch-clone.sh) whose
+# vorn.exe is the crash probe of cmake/tests (it writes through a null
+# pointer). Its Wine is the tests' prefix that the check's environment
+# names (test.sh's ctest runs the check in it, on its display), joined
+# through links as test-restart-check.sh does.
 #   run-batch-check.sh SOURCE-FOLDER BUILD-ROOT CRASH-PROBE
 set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX" ] || [ ! -f "$WINEPREFIX.display" ] ||
@@ -26,25 +28,32 @@ for file in "" .lock .setup.lock .display; do
 done
 printf 'Print 1\n' >"$scratch/script.vorn"
 
-start=$SECONDS
-status=0
-(cd "$scratch" && VORN_BUILD_ROOT="$scratch/build" timeout -k 5 90 \
-  bash "$scratch/src/scripts/run.sh" vorn.exe --batch script.vorn) >"$scratch/out.txt" 2>&1 </dev/null ||
-  status=$?
-took=$((SECONDS - start))
-failed=""
-if [ "$status" = 124 ] || [ "$status" = 137 ]; then
-  failed="the crashed batch run was still there after $took s"
-elif [ -e "$scratch/build/x86_64/wineprefix-gui" ]; then
-  failed="the batch run used the GUI's prefix"
-elif ! grep -q "^Backtrace:" "$scratch/out.txt"; then
-  failed="its output holds no backtrace"
-fi
-if [ -n "$failed" ]; then
-  echo "FAILED: $failed (status $status)"
-  sed 's/^/    /' "$scratch/out.txt" | head -n 40
-  exit 1
-fi
-# Its status is Wine's: a program that its debugger ended has ended with
-# status 0 as well as with the exception's.
-echo "ok: the crashed batch run ended after $took s (status $status), with its backtrace"
+# Wine gave 0 as the status of a crashed run in 6 of 10 runs on an idle
+# machine: ten runs, each of which must fail.
+runs=10
+for ((run = 1; run <= runs; run++)); do
+  start=$SECONDS
+  status=0
+  (cd "$scratch" && VORN_BUILD_ROOT="$scratch/build" timeout -k 5 90 \
+    bash "$scratch/src/scripts/run.sh" vorn.exe --batch script.vorn) >"$scratch/out.txt" 2>&1 </dev/null ||
+    status=$?
+  took=$((SECONDS - start))
+  failed=""
+  if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+    failed="the crashed batch run was still there after $took s"
+  elif [ -e "$scratch/build/x86_64/wineprefix-gui" ]; then
+    failed="the batch run used the GUI's prefix"
+  elif ! grep -q "^Backtrace:" "$scratch/out.txt"; then
+    failed="its output holds no backtrace"
+  elif [ "$status" = 0 ]; then
+    failed="the crashed batch run ended with status 0"
+  elif ! tail -n 1 "$scratch/out.txt" | grep -q "^run.sh: vorn was ended by an exception that nothing handled"; then
+    failed="its last line does not say that an exception ended it"
+  fi
+  if [ -n "$failed" ]; then
+    echo "FAILED: run $run of $runs: $failed (status $status)"
+    sed 's/^/    /' "$scratch/out.txt" | head -n 40
+    exit 1
+  fi
+  echo "ok: run $run: the crashed batch run failed after $took s (status $status), with its backtrace"
+done

@@ -18,8 +18,9 @@ winpath() { echo "Z:$(realpath "$1" | tr '/' '\\')"; }
 # vorn_batch SECONDS SCRIPT HISTORY DONE [vorn.exe options ...]: runs the
 # script, at most SECONDS, with the check's preferences folder; the
 # history (without carriage returns) goes to HISTORY, which must hold the
-# line DONE. The check ends, failed, when the run does not end, fails or
-# does not get to DONE, or when its modules kept their preferences
+# line DONE. The check ends, failed, when the run does not end, fails, was
+# ended by an exception that nothing handled (whatever status Wine gave
+# it) or does not get to DONE, or when its modules kept their preferences
 # elsewhere.
 vorn_batch() {
   local seconds="$1" script="$2" history="$3" done="$4" status=0
@@ -31,6 +32,12 @@ vorn_batch() {
   if [ "$status" = 124 ]; then
     echo "vorn.exe --batch $(basename "$script") did not end"
     tail -40 "$history"
+    exit 1
+  fi
+  if wine_crashed "$history"; then
+    echo "vorn.exe --batch $(basename "$script") was ended by an exception that nothing" \
+      "handled (status $status from Wine):"
+    cat "$history"
     exit 1
   fi
   if [ "$status" != 0 ] || ! grep -qxF "  $done" "$history"; then
