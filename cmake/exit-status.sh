@@ -4,10 +4,12 @@
 # exit_status_words STATUS: the status, with what it means where the number
 # alone does not say: 3 is the status with which the C runtime's abort()
 # ends a Windows program (after a failed assert, or an exception that
-# nothing caught).
+# nothing caught), and 86 the one with which the hang watch of Vistrel's
+# tests (vistrel/tests/HangWatch.h) ends one whose step ran past its limit.
 exit_status_words() {
   case "$1" in
     3) echo "3: the program called abort(), after a failed assert or an exception nothing caught" ;;
+    86) echo "86: the test's hang watch ended it, a step having run past its time limit" ;;
     *) echo "$1" ;;
   esac
 }

@@ -1,7 +1,8 @@
 // A watch over a test that drives the module through commands: when no new
 // step begins within the limit, it reports the step that is still running
-// and ends the program with status 3, so that a command that never returns
-// fails the test at once instead of holding the run until the test
+// and ends the program with status 86, which the test runner
+// (cmake/run-gtest.sh) names as the watch's, so that a command that never
+// returns fails the test at once instead of holding the run until the test
 // runner's own limit (the test's thread is the one that hangs, so only
 // another thread can say so).
 #pragma once
@@ -42,6 +43,10 @@ public:
         ++steps_;
     }
 
+    // The status with which the watch ends the program (cmake/exit-status.sh
+    // names it).
+    static constexpr int kHangStatus = 86;
+
     static void printStep(const std::string& step) {
         std::fprintf(stderr, "\nhang: still running after the time limit: %s\n", step.c_str());
         std::fflush(stderr);
@@ -64,7 +69,7 @@ private:
                     what = what_;
                 }
                 report_(what);
-                std::_Exit(3);
+                std::_Exit(kHangStatus);
             }
         }
     }
