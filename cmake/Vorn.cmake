@@ -59,7 +59,9 @@ set(VORN_WINE_CRASH_REGEX "(^|\n)(wine: Unhandled |Unhandled exception: )")
 # The time limit of each GoogleTest program, in seconds: a few times the
 # longest run of one here, so that a program that hangs gives up its slot
 # long before ctest's default of 1,500 s, its log showing the test it hung
-# in. A slower machine may raise it (-DVORN_GTEST_TIMEOUT=N).
+# in. A slower machine may raise it for a run (VORN_GTEST_TIMEOUT=N in the
+# environment of ctest or test.sh, read by cmake/gtest-timeout) or for a
+# tree (cmake -DVORN_GTEST_TIMEOUT=N build/x86_64).
 set(VORN_GTEST_TIMEOUT 600 CACHE STRING "Time limit of each GoogleTest program, in seconds")
 
 # A test NAME that runs the GoogleTest program of target TARGET with the
@@ -69,6 +71,7 @@ function(add_vorn_gtest name target)
     vorn_gtest_command(command ${target} ${ARGN})
     add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${VORN_GTEST_TIMEOUT})
+    set_property(GLOBAL APPEND PROPERTY VORN_GTESTS ${name})
 endfunction()
 
 # A test program run once by ctest (under Wine in the 64-bit build).
