@@ -149,7 +149,12 @@ if (($#)); then
       "$BUILD/configure.log)" >&2
     exit 1
   fi
-  listed="$(cd "$BUILD" && ctest -N "${selection[@]}" 2>&1)"
+  # ctest may fail to read the tests at all (VORN_GTEST_TIMEOUT=ten).
+  listed="$(cd "$BUILD" && ctest -N "${selection[@]}" 2>&1)" || {
+    echo "test.sh: ctest could not list the tests:" >&2
+    sed 's/^/  /' <<<"$listed" >&2
+    exit 1
+  }
   if [ "$(sed -n 's/^Total Tests: //p' <<<"$listed")" = 0 ]; then
     # Lines of ctest's beyond its list say why nothing was selected (a
     # regular expression it cannot read).

@@ -8,7 +8,8 @@
 # ctest does not know, -R without its value, a word that no option takes
 # and a value that ctest would not read where it stands (each of which
 # would make ctest run every test) fail before anything is built, naming
-# the form to write; -N lists the selected tests and builds nothing;
+# the form to write; a listing that ctest cannot make fails, showing why;
+# -N lists the selected tests and builds nothing;
 # --help prints test.sh's usage and does nothing else.
 # test.sh runs from a scratch clone (scratch-clone.sh) whose project has one
 # test and whose build writes the file "built" into its tree.
@@ -19,6 +20,9 @@ root="$1"
 scratch_clone "$root" "$2" test-selection <<'CMAKE'
 add_test(NAME the_only_test COMMAND true)
 add_custom_target(mark ALL COMMAND ${CMAKE_COMMAND} -E touch built)
+file(WRITE ${CMAKE_BINARY_DIR}/list-fails.cmake
+  "if(DEFINED ENV{LIST_FAILS})\n  message(FATAL_ERROR \"the tests cannot be read\")\nendif()\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/list-fails.cmake)
 CMAKE
 build="$scratch/build"
 
@@ -125,6 +129,18 @@ elif built; then
   fail "test.sh -N -j2 -R the_only built a tree or started Wine"
 else
   echo "ok: test.sh -N -j2 -R the_only listed the test and built nothing"
+fi
+
+# ctest cannot read the tests (here when LIST_FAILS is set): test.sh fails,
+# showing why, before anything is built.
+status="$(LIST_FAILS=1 test_sh -R the_only_test)"
+if [ "$status" != 1 ] || ! grep -q "^test.sh: ctest could not list the tests:" "$scratch/out.txt" ||
+  ! grep -q "the tests cannot be read" "$scratch/out.txt"; then
+  fail "test.sh did not fail showing why ctest could not read the tests (status $status)"
+elif built; then
+  fail "test.sh built a tree or started Wine although ctest could not read the tests"
+else
+  echo "ok: test.sh failed showing why ctest could not read the tests"
 fi
 
 # Another build holds the 64-bit tree (as build.sh does) until the check ends.
