@@ -43,6 +43,33 @@ fail() {
 built() {
   [ -e "$build/i686/built" ] || [ -e "$build/x86_64/built" ] || [ -e "$build/x86_64/wineprefix" ]
 }
+# settle RUN WRONG [fresh]: the verdict on one run of test.sh (test.sh
+# RUN): failed, saying WRONG, when that is not empty; else failed when it
+# built a tree or started Wine (with "fresh": or configured the 32-bit
+# tree); else passed, saying RUN.
+settle() {
+  if [ -n "$2" ]; then
+    fail "$2"
+  elif built || { [ "${3:-}" = fresh ] && [ -e "$build/i686/CMakeCache.txt" ]; }; then
+    fail "test.sh $1 configured or built something, or started Wine"
+  else
+    echo "ok: test.sh $1"
+  fi
+}
+# unlike STATUS WANT PATTERN...: nothing when the last run ended with
+# status WANT and its output has a line that matches each PATTERN;
+# otherwise what it did instead.
+unlike() {
+  local status="$1" want="$2" pattern
+  shift 2
+  if [ "$status" != "$want" ]; then
+    echo "it ended with status $status"
+    return 0
+  fi
+  for pattern; do
+    grep -q -- "$pattern" "$scratch/out.txt" || echo "its output has no line $pattern"
+  done
+}
 no_match() {
   [ "$1" = 1 ] &&
     grep -q "^test.sh: no test matches the selection: -R no_test_has_this_name$" "$scratch/out.txt"
@@ -60,13 +87,11 @@ fi
 for args in "-R" "--no_option_has_this_name" "-R the_only_test --no_option_has_this_name"; do
   read -r -a words <<<"$args"
   status="$(test_sh "${words[@]}")"
+  wrong=""
   if [ "$status" = 0 ] || ! grep -q "^test.sh: ctest.*\(option\|value\)" "$scratch/out.txt"; then
-    fail "test.sh $args did not fail naming the option (status $status)"
-  elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
-    fail "test.sh $args configured or built something"
-  else
-    echo "ok: test.sh $args failed at once"
+    wrong="test.sh $args did not fail naming the option (status $status)"
   fi
+  settle "$args failed at once" "$wrong" fresh
 done
 
 # Selections that ctest 3.25 passes over, running every test: a word after
@@ -75,13 +100,11 @@ done
 while IFS='|' read -r args hint; do
   read -r -a words <<<"$args"
   status="$(test_sh "${words[@]}")"
+  wrong=""
   if [ "$status" != 2 ] || ! grep -qF -- "$hint" "$scratch/out.txt"; then
-    fail "test.sh $args did not fail saying: $hint (status $status)"
-  elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
-    fail "test.sh $args configured or built something"
-  else
-    echo "ok: test.sh $args failed at once: $(head -n 1 "$scratch/out.txt")"
+    wrong="test.sh $args did not fail saying: $hint (status $status)"
   fi
+  settle "$args failed at once: $(head -n 1 "$scratch/out.txt")" "$wrong" fresh
 done <<'TABLE'
 -V the_only_test|option -V takes no value, so ctest would not read the_only_test
 --output-on-failure the_only_test|option --output-on-failure takes no value
@@ -95,13 +118,11 @@ done <<'TABLE'
 TABLE
 
 status="$(test_sh --help)"
+wrong=""
 if [ "$status" != 0 ] || ! grep -q '^  test.sh \[ctest options \.\.\.\]' "$scratch/out.txt"; then
-  fail "test.sh --help did not print the usage (status $status)"
-elif built || [ -e "$build/i686/CMakeCache.txt" ]; then
-  fail "test.sh --help configured or built something"
-else
-  echo "ok: test.sh --help printed the usage"
+  wrong="test.sh --help did not print the usage (status $status)"
 fi
+settle "--help printed the usage" "$wrong" fresh
 
 cmake -S "$scratch/src" -B "$build/i686" -G Ninja >/dev/null
 status="$(test_sh -R no_test_has_this_name)"
@@ -122,26 +143,16 @@ fi
 # -N lists the selected tests, reading a value joined to -j, and builds
 # nothing.
 status="$(test_sh -N -j2 -R the_only)"
-if [ "$status" != 0 ] || ! grep -q "^ *Test *#1: the_only_test$" "$scratch/out.txt" ||
-  ! grep -q "^Total Tests: 1$" "$scratch/out.txt"; then
-  fail "test.sh -N -j2 -R the_only did not list the_only_test (status $status)"
-elif built; then
-  fail "test.sh -N -j2 -R the_only built a tree or started Wine"
-else
-  echo "ok: test.sh -N -j2 -R the_only listed the test and built nothing"
-fi
+wrong="$(unlike "$status" 0 "^ *Test *#1: the_only_test$" "^Total Tests: 1$")"
+settle "-N -j2 -R the_only listed the test and built nothing" \
+  "${wrong:+test.sh -N -j2 -R the_only did not list the_only_test: $wrong}"
 
 # ctest cannot read the tests (here when LIST_FAILS is set): test.sh fails,
 # showing why, before anything is built.
 status="$(LIST_FAILS=1 test_sh -R the_only_test)"
-if [ "$status" != 1 ] || ! grep -q "^test.sh: ctest could not list the tests:" "$scratch/out.txt" ||
-  ! grep -q "the tests cannot be read" "$scratch/out.txt"; then
-  fail "test.sh did not fail showing why ctest could not read the tests (status $status)"
-elif built; then
-  fail "test.sh built a tree or started Wine although ctest could not read the tests"
-else
-  echo "ok: test.sh failed showing why ctest could not read the tests"
-fi
+wrong="$(unlike "$status" 1 "^test.sh: ctest could not list the tests:" "the tests cannot be read")"
+settle "-R the_only_test failed showing why ctest could not read the tests" \
+  "${wrong:+test.sh did not fail showing why ctest could not read the tests: $wrong}"
 
 # Another build holds the 64-bit tree (as build.sh does) until the check ends.
 holder="$scratch/holding"
