@@ -144,6 +144,11 @@ constexpr int32_t kLeastClipPlanes = 6;
 constexpr double kPi = 3.14159265358979323846;
 int32_t runningClipPlanes = kLeastClipPlanes;
 
+// A ClipPlane entry's plane number: one of the running GL's planes.
+bool isClipPlaneNumber(double plane) {
+    return plane >= 0 && plane < runningClipPlanes;
+}
+
 }  // namespace
 
 void readRunningGLLimits() {
@@ -175,6 +180,8 @@ int32_t operationRefusedValue(int32_t code, const double* values) {
             if (!isLightModelParameter(arg(0))) return 0;
             return isLightModelValue(arg(0), arg(1)) ? -1 : 1;
         case OP_SHADING_MODEL: return first(isShadeModel(arg(0)));
+        // A plane the running GL has, as enable takes it.
+        case OP_CLIP_PLANE: return first(isClipPlaneNumber(arg(0)));
         // Numbers GL holds to a range: a viewport's width and height of 0
         // or more; a box with sides apart, a frustum's near and far planes
         // in front of the eye as well.

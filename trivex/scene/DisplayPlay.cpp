@@ -372,10 +372,10 @@ int displayList::applyOperation(displayListData* entry, int32_t) {
             glDisable(GL_TEXTURE_GEN_T);
             break;
         case OP_CLIP_PLANE: {
-            // Only the scene's six planes; an entry enables its plane
-            // through an enable entry of its own.
+            // A plane the running GL has (any other is passed over with
+            // the entry); an entry enables its plane through an enable
+            // entry of its own.
             const GLint plane = intArg(entry, 0);
-            if (plane < 0 || plane > 5) break;
             const GLdouble equation[4] = {v(1), v(2), v(3), v(4)};
             glClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + plane), equation);
             break;

@@ -72,6 +72,14 @@ const passedOver kCases[] = {
      "enable 7",
      "ModifyTrivex opName=on, operation=enable, data=GL_CURRENT_COLOR",
      "enable 2816"},
+    // A plane GL does not have.
+    {"ClipPlane",
+     {"ModifyTrivex opName=plane, operation=ClipPlane, data={0,1,0,0,0.1}",
+      "ModifyTrivex opName=on, operation=enable, data=GL_CLIP_PLANE0"},
+     "ModifyTrivex opName=bad, operation=ClipPlane, data={9,0,1,0,0}",
+     "ClipPlane 9",
+     "ModifyTrivex opName=plane, operation=ClipPlane, data={-1,0,1,0,0}",
+     "ClipPlane -1"},
     {"disable",
      {"ModifyTrivex opName=blend, operation=enable, data=GL_BLEND",
       "ModifyTrivex opName=off, operation=disable, data=GL_CULL_FACE"},
@@ -285,6 +293,32 @@ TEST_F(PassedOverTest, ClipPlanesOfTheRunningGLAreTaken) {
     EXPECT_NE(macro.find("opName=six, operation=enable, data=12294"), std::string::npos) << macro;
     EXPECT_NE(macro.find("opName=seven, operation=disable, data=12295"), std::string::npos)
         << macro;
+    ASSERT_EQ(closeWindow(windowNamed("C"), 1), 0);
+
+    // A ClipPlane entry of plane 6 or 7 clips as one of plane 0 does.
+    auto clipped = [this](const char* plane, const char* enable) {
+        runOk("NewTrivex/K=1/N=C/W=(10,10,250,230)");
+        runOk(std::string("ModifyTrivex opName=cut, operation=ClipPlane, data={") + plane +
+              ",1,0.3,0,0}");
+        runOk(std::string("ModifyTrivex opName=on, operation=enable, data=") + enable);
+        runOk("AppendToTrivex/D sphere={0.5,24,16},name=ball");
+        runOk("AppendToTrivex/D box={0.3,0.2,0.25},name=brick");
+        runOk("ModifyTrivex update=0");
+        int width = 0, height = 0;
+        std::vector<unsigned char> pixels = windowFrame(width, height);
+        runOk("ModifyTrivex listMode=0");
+        EXPECT_EQ(differingBytes(windowFrame(width, height), pixels), 0u) << plane;
+        EXPECT_EQ(closeWindow(windowNamed("C"), 1), 0);
+        return pixels;
+    };
+    vorn::clearHistory();
+    const std::vector<unsigned char> zero = clipped("0", "GL_CLIP_PLANE0");
+    const std::vector<unsigned char> unclipped = clipped("0", "GL_NORMALIZE");
+    ASSERT_GT(differingBytes(zero, unclipped), 1000u);
+    EXPECT_EQ(differingBytes(clipped("6", "12294"), zero), 0u);
+    EXPECT_EQ(differingBytes(clipped("7", "12295"), zero), 0u);
+    EXPECT_EQ(vorn::history().find(kPassedOver), std::string::npos) << vorn::history();
+    EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
 }
 
 }  // namespace

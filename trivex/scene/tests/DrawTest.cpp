@@ -449,15 +449,20 @@ TEST_F(DrawTest, OperationsIssueTheirCalls) {
              auto m = modelview();
              return m[12] == 1 && m[13] == 0 && m[14] == 0;
          }},
-        // Only the scene's six planes are set by ClipPlane entries.
+        // ClipPlane entries set the running GL's planes (eight under
+        // Mesa); a plane it does not have is passed over, GL not asked.
         {"ClipPlane beyond the sixth",
          kClipPlane,
          {6, 1, 2, 3, 4},
          [] {
              GLdouble eq[4] = {9, 9, 9, 9};
              glGetClipPlane(GL_CLIP_PLANE0 + 6, eq);
-             return eq[0] == 0 && eq[1] == 0 && eq[2] == 0 && eq[3] == 0;
+             return eq[0] == 1 && eq[1] == 2 && eq[2] == 3 && eq[3] == 4;
          }},
+        {"ClipPlane that GL has not",
+         kClipPlane,
+         {64, 1, 2, 3, 4},
+         [] { return glGetError() == GL_NO_ERROR; }},
         // The entry's matrix object is gone: the current matrix stays.
         {"loadMatrix without its object",
          kLoadMatrix,
