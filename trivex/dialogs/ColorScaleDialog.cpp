@@ -188,7 +188,7 @@ public:
         int32_t ticks = scale->tickCount;
         if (int bad = readInt(TICKS_FIELD, &ticks, 0)) return bad;
         double frameWidth = scale->frameLineWidth;
-        if (int bad = readWidth(FRAME_WIDTH_FIELD, &frameWidth)) return bad;
+        if (int bad = readWidth(FRAME_WIDTH_FIELD, &frameWidth, true)) return bad;
         if (frameWidth > std::numeric_limits<float>::max()) return refuseValue(FRAME_WIDTH_FIELD);
         float tickLength = scale->tickLength, fontScale = scale->fontScale;
         if (int bad = readFloat(TICK_LENGTH_FIELD, &tickLength)) return bad;

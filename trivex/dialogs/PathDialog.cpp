@@ -111,7 +111,7 @@ public:
         const int32_t lineWidthType = ribbon ? object.lineWidthType : checked(LINE_WIDTH_BOX);
         double lineWidth = object.lineWidth;
         if (lineWidthType == 1 && !ribbon)
-            if (int bad = readWidth(LINE_WIDTH, &lineWidth)) return bad;
+            if (int bad = readWidth(LINE_WIDTH, &lineWidth, true)) return bad;
 
         double pathColor[4];
         std::memcpy(pathColor, object.pathColor, sizeof pathColor);

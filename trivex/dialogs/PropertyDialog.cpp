@@ -174,7 +174,7 @@ int propertyDialog::readFloat(int id, float* value, float minimum, float maximum
 int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) const {
     double v = *value;
     if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
-    if (!(isGLWidth(v) || (zeroDrawsNothing && v == 0))) {
+    if (!(zeroDrawsNothing ? isGLWidthOrNone(v) : isGLWidth(v))) {
         refuseItem(id, zeroDrawsNothing ? "is no width GL draws, nor 0"
                                         : "is no width GL draws (it must be above 0)");
         return id;

@@ -397,16 +397,17 @@ public:
     }
 
     // With the lines shown: the checked lines, the width and, when its box
-    // is checked, the colour. Hidden: no lines, the rest kept. A width GL
-    // refuses (negative, 0, or one single precision holds as 0) is refused
-    // (the field flagged), as the width keyword passes it over.
+    // is checked, the colour. Hidden: no lines, the rest kept. A width of 0
+    // is kept (no lines are drawn); one GL refuses (negative, or one single
+    // precision holds as 0) is refused (the field flagged), as the width
+    // keyword passes it over.
     int validate() override {
         dropLineSettings edited = settings;
         if (show) {
             edited.flags = 0;
             for (int id = FIRST_LINE_BOX; id <= LAST_LINE_BOX; ++id)
                 if (checked(id)) edited.flags |= bitOf(id);
-            if (int bad = readWidth(LINE_WIDTH_FIELD, &edited.width)) return bad;
+            if (int bad = readWidth(LINE_WIDTH_FIELD, &edited.width, true)) return bad;
             if (checked(SPECIFY_COLOR_BOX)) {
                 if (int bad = readDouble(LINE_ALPHA_FIELD, &edited.alpha)) return bad;
                 edited.alpha = std::clamp(edited.alpha, 0.0, 1.0);

@@ -106,7 +106,7 @@ public:
         std::unique_ptr<waveRef> wave;
         if (!readWaveRef(WAVE_POPUP, object.waveRef, wave)) return WAVE_POPUP;
         double pointSize = object.lineWidth;
-        if (int bad = readWidth(POINT_SIZE_FIELD, &pointSize)) return bad;
+        if (int bad = readWidth(POINT_SIZE_FIELD, &pointSize, true)) return bad;
         char name[32];
         if (int bad = readName(NAME_FIELD, object.name, list, nameRule::listed, name)) return bad;
 

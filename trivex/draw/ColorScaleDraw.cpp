@@ -5,6 +5,7 @@
 #include "ColorTables.h"
 #include "DrawContext.h"
 #include "DrawObject.h"
+#include "GLValues.h"
 #include "SmallRoutines.h"
 #include "WaveRef.h"
 #include "VectorRecord.h"
@@ -102,6 +103,8 @@ void drawColorScale(colorScale& item, drawContext* context) {
     pushPlacement(item.offset, item.rotation, item.scale);
 
     const bool boxes = item.depth > 0;
+    // A frame of width 0 is none.
+    const bool frame = !boxes && item.drawFrame && isGLWidth(item.frameLineWidth);
     barWalk walk(item.position, item.colorStep);
     // One coloured piece of the bar, k colour steps long, in the current
     // colour.
@@ -117,7 +120,7 @@ void drawColorScale(colorScale& item, drawContext* context) {
         walk.moveTo(to);
     };
 
-    if (!boxes && item.drawFrame) {
+    if (frame) {
         // The frame's lines lie on the bar's edges, at the bar's depths:
         // the bar set back a little lets the depth test show the whole
         // frame, where its lines and the bar's faces would fight over each
@@ -164,7 +167,7 @@ void drawColorScale(colorScale& item, drawContext* context) {
     }
     if (!boxes) {
         runEnd();
-        if (item.drawFrame) {
+        if (frame) {
             if (item.frameLineWidth != 1) setLineWidth(item.frameLineWidth);
             const float* s = item.position;
             const float* e = item.position + 3;

@@ -5,6 +5,7 @@
 #include "CtabScaling.h"
 #include "DrawContext.h"
 #include "DrawObject.h"
+#include "GLValues.h"
 #include "PathStrips.h"
 #include "SceneScaling.h"
 #include "WaveRef.h"
@@ -85,8 +86,12 @@ void drawPathStrips(path& item, drawContext* context, unsigned int mode, bool ba
     };
     const int withNormals = band && item.calcNormals;
 
+    // A path's line of width 0 is none; a ribbon's band is drawn whatever
+    // its width.
+    const bool widthTaken = isGLWidth(item.lineWidth);
+    if (item.lineWidthType == 1 && !widthTaken && !band) return;
     applyObjectMaterial(item);
-    if (item.lineWidthType == 1) setLineWidth(static_cast<GLfloat>(item.lineWidth));
+    if (item.lineWidthType == 1 && widthTaken) setLineWidth(static_cast<GLfloat>(item.lineWidth));
 
     switch (item.pathColorType) {
         case PATH_COLOR_NONE:

@@ -501,6 +501,8 @@ void drawMarker(scatter& item, drawState& state, int32_t code, const char* text,
 }
 
 void drawDropLines(const scatter& item, double x, double y, double z) {
+    // Lines of width 0 are none.
+    if (!isGLWidth(item.dropLineWidth)) return;
     const struct sceneScaling& s = item.sceneScaling;
     if (item.dropLineWidth != 1) setLineWidth(static_cast<GLfloat>(item.dropLineWidth));
     runBegin(GL_LINES);

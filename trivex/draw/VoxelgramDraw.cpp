@@ -2,6 +2,7 @@
 
 #include "CubeFaces.h"
 #include "DrawContext.h"
+#include "GLValues.h"
 #include "SampleGrid.h"
 #include "WaveRef.h"
 #include "VectorRecord.h"
@@ -83,6 +84,8 @@ void drawVoxelgram(voxelgram& item, drawContext* context) {
     sampleGrid grid;
     if (openSampleGrid(item.waveRef->wave, grid)) return;
     if (item.mode != 0 && item.mode != 1) return;
+    // Points of size 0 are none.
+    if (item.mode == 0 && !isGLWidth(item.lineWidth)) return;
     // Made before glBegin: between glBegin and glEnd no GL call but the
     // vertex and its attributes is allowed.
     const cubeForDrawing cube(item, item.mode == 1);

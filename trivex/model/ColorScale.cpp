@@ -393,7 +393,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     refusing<colorScale>(
         0,
         {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
-         setWidthNotNegative<&colorScale::frameLineWidth, isGLWidth, kFrameLineWidthName>,
+         setWidthNotNegative<&colorScale::frameLineWidth, isGLWidthOrNone, kFrameLineWidthName>,
          getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,",
          valueFormat::exactFloat, [](const colorScale& item) { return item.frameLineWidth != 1; }}),
     refusing<colorScale>(

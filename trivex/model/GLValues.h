@@ -79,4 +79,10 @@ constexpr bool isGLWidth(double number) {
            (number >= std::numeric_limits<float>::max() || static_cast<float>(number) > 0);
 }
 
+// A width or size that a field may hold: 0, which draws nothing of what it
+// is the width of (GL is never given it), or one GL takes.
+constexpr bool isGLWidthOrNone(double number) {
+    return number == 0 || isGLWidth(number);
+}
+
 }  // namespace trivex

@@ -229,7 +229,7 @@ constexpr propertyRow<scatter> kScatterRows[] = {
      getNumbers<&scatter::dropLineRGBA>, " property={ dropLineRGBA,", valueFormat::exactDouble,
      [](const scatter& item) { return item.dropLineColorType != 0; }},
     {"DROPLINEWIDTH", valueShape::listNumbers, 1,
-     setWidthNotNegative<&scatter::dropLineWidth, isGLWidth, kDropLineWidthName>,
+     setWidthNotNegative<&scatter::dropLineWidth, isGLWidthOrNone, kDropLineWidthName>,
      getNumber<&scatter::dropLineWidth>, " property={ DropLineWidth,", valueFormat::exactDouble,
      [](const scatter& item) { return item.dropLineWidth != 1; }},
     {"ROTATEFIRST", valueShape::listNumbers, 1, setNonZeroFlag<&scatter::rotateFirst>,

@@ -171,16 +171,12 @@ inline constexpr propertyRow<surface> fillMode{"FILLMODE",
                                                getNumber<&surface::fillMode>,
                                                " property={ fillMode,",
                                                valueFormat::integer};
-// A width of 0 draws no grid lines, and no points where it is their size;
-// any other must be one GL takes.
-constexpr bool isSurfaceLineWidth(double number) {
-    return number == 0 || isGLWidth(number);
-}
+// A width of 0 draws no grid lines, and no points where it is their size.
 inline constexpr propertyRow<surface> lineWidth{
     "LINEWIDTH",
     valueShape::listNumbers,
     1,
-    setWidthNotNegative<&surface::lineWidth, isSurfaceLineWidth, kLineWidthName>,
+    setWidthNotNegative<&surface::lineWidth, isGLWidthOrNone, kLineWidthName>,
     getNumber<&surface::lineWidth>,
     " property={ lineWidth,",
     valueFormat::exactDouble};

@@ -121,7 +121,7 @@ constexpr propertyRow<voxelgram> kVoxelRows[] = {
      getNumber<&voxelgram::tolerance>, " property={ tolerance,", valueFormat::exactDouble,
      differs<&voxelgram::tolerance, 0.00001>},
     {"POINTSIZE", valueShape::listNumbers, 1,
-     setWidthNotNegative<&voxelgram::lineWidth, isGLWidth, kPointSizeName>,
+     setWidthNotNegative<&voxelgram::lineWidth, isGLWidthOrNone, kPointSizeName>,
      getNumber<&voxelgram::lineWidth>, " property={ pointSize,", valueFormat::exactDouble,
      differs<&voxelgram::lineWidth, 1.0>},
     {"CALCNORMALS", valueShape::listNumbers, 1, setWholeNumberFlag<&voxelgram::calcNormals>,

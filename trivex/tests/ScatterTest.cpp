@@ -195,14 +195,20 @@ TEST_F(ScatterTest, PropertyReaderRefusesWhatItCannotTake) {
     const std::vector<std::string> written = kindLines();
     EXPECT_EQ(written[4], " Shape,2}");
     EXPECT_EQ(written[5], " size,1}");
-    // A size of 0 is stored; a drop-line width of 0, which GL refuses, is
-    // passed over and the width stays 1 (written by no line).
+    // A size of 0 is stored, and so is a drop-line width of 0 (no lines are
+    // drawn); a width that GL's single precision holds as 0 is passed over
+    // and the width stays 1 (written by no line).
     runOk("ModifyTrivex ModifyObject=sc property={SIZE,0}");
-    runOk("ModifyTrivex ModifyObject=sc property={DROPLINEWIDTH,0}");
-    const std::vector<std::string> zeros = kindLines();
+    runOk("ModifyTrivex ModifyObject=sc property={DROPLINEWIDTH,1e-300}");
+    std::vector<std::string> zeros = kindLines();
     EXPECT_EQ(zeros[5], " size,0}");
     EXPECT_TRUE(std::none_of(zeros.begin(), zeros.end(), [](const std::string& line) {
         return line.find("DropLineWidth") != std::string::npos;
+    }));
+    runOk("ModifyTrivex ModifyObject=sc property={DROPLINEWIDTH,0}");
+    zeros = kindLines();
+    EXPECT_TRUE(std::any_of(zeros.begin(), zeros.end(), [](const std::string& line) {
+        return line.find("DropLineWidth,0}") != std::string::npos;
     }));
 }
 

@@ -80,14 +80,21 @@ TEST_F(ColorScaleDialogTest, OutOfRangeValuesKeepTheDialogOpen) {
         std::string setting;  // the line afterwards
     } cases[] = {
         {22, "1.5", true, "alpha,0.5"},  // stays 0.5 from the first answer
-        {22, "0.5", false, "alpha,0.5"},         {22, "-0.1", true, "alpha,0.5"},
-        {21, "-1", true, "width,0.1"},           {21, "0.3", false, "width,0.3"},
-        {29, "-3", true, "tickMarks,0,1,5"},     {29, "7", false, "tickMarks,0,1,7"},
-        {29, "255", false, "tickMarks,0,1,255"}, {29, "2147483648", true, "tickMarks,0,1,255"},
-        {27, "-2", false, "tickMarks,-2,1,255"}, {21, "", false, "width,0.3"},
-        {46, "2", false, "frameLineWidth,2"},    {46, "0", true, "frameLineWidth,2"},
-        {46, "-1", true, "frameLineWidth,2"},    {46, "1e-300", true, "frameLineWidth,2"},
+        {22, "0.5", false, "alpha,0.5"},
+        {22, "-0.1", true, "alpha,0.5"},
+        {21, "-1", true, "width,0.1"},
+        {21, "0.3", false, "width,0.3"},
+        {29, "-3", true, "tickMarks,0,1,5"},
+        {29, "7", false, "tickMarks,0,1,7"},
+        {29, "255", false, "tickMarks,0,1,255"},
+        {29, "2147483648", true, "tickMarks,0,1,255"},
+        {27, "-2", false, "tickMarks,-2,1,255"},
+        {21, "", false, "width,0.3"},
+        {46, "2", false, "frameLineWidth,2"},
+        {46, "-1", true, "frameLineWidth,2"},
+        {46, "1e-300", true, "frameLineWidth,2"},
         {46, "1e39", true, "frameLineWidth,2"},
+        {46, "0", false, "frameLineWidth,0"},
     };
     vorn::scriptDialogAnswer(answer({{22, "0.5"}}));
     runOk("ModifyTrivex edit={object,cs}");

@@ -407,7 +407,8 @@ TEST_F(PlotDialogsTest, PathChangesOnlyAtAcceptedOk) {
     } cases[] = {
         {"wave colour", {press(P_WAVE_RADIO), cancel}},
         {"line width", {answer({{P_WIDTH, "5"}}, P_WIDTH_BOX, {}, {{P_WIDTH_BOX, true}}), cancel}},
-        {"width GL refuses", {answer({{P_WIDTH, "0"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},
+        {"width GL refuses",
+         {answer({{P_WIDTH, "1e-300"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},
         {"taken name", {press(P_TABLE_RADIO), answer({{P_NAME, "R"}}), cancel}},
         {"bad alpha",
          {answer({{P_ALPHA, "2"}, {P_WIDTH, "5"}}, IDOK, {}, {{P_WIDTH_BOX, true}}), cancel}},

@@ -259,9 +259,12 @@ TEST_F(ScatterDialogsTest, DropLinesReachTheScatterAtOk) {
     EXPECT_TRUE(has("DropLineWidth,2")) << linesOf();
 
     // A width GL refuses keeps the lines' dialog open for another.
-    EXPECT_EQ(edit({press(DROP_LINES), press(3), ok({{16, "0"}}), ok({{16, "3"}}), ok()}), 0);
+    EXPECT_EQ(edit({press(DROP_LINES), press(3), ok({{16, "1e-300"}}), ok({{16, "3"}}), ok()}), 0);
     EXPECT_EQ(vorn::seenDialogs().size(), 5u);
     EXPECT_TRUE(has("DropLineWidth,3")) << linesOf();
+    // A width of 0 is kept: no lines are drawn.
+    EXPECT_EQ(edit({press(DROP_LINES), press(3), ok({{16, "0"}}), ok()}), 0);
+    EXPECT_TRUE(has("DropLineWidth,0")) << linesOf();
 }
 
 }  // namespace

@@ -101,10 +101,10 @@ TEST_F(VoxelDialogTest, RefusedValueStoresNothing) {
         std::pair<int, std::string> text;
         int flagged;
     } cases[] = {
-        {{NAME, "BALL"}, NAME},            // another object's name
-        {{POINT_SIZE, "-2"}, POINT_SIZE},  // the point-size keyword refuses it too
-        {{POINT_SIZE, "0"}, POINT_SIZE},   // GL refuses it; the keyword passes it over
-        {{VALUE + 1, "nan"}, VALUE + 1},   // a level that could match nothing
+        {{NAME, "BALL"}, NAME},                // another object's name
+        {{POINT_SIZE, "-2"}, POINT_SIZE},      // the point-size keyword refuses it too
+        {{POINT_SIZE, "1e-300"}, POINT_SIZE},  // GL refuses it; the keyword passes it over
+        {{VALUE + 1, "nan"}, VALUE + 1},       // a level that could match nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flagged);
