@@ -56,8 +56,9 @@ constexpr bool isSourceMode(int32_t mode) {
 int32_t limitsLayoutOf(int32_t sourceMode);
 
 class itemObject;
-// The limits layout of an object's data wave when its data is reloaded: a
-// surface's follows its source layout, every other kind's the wave's shape.
+// The limits layout of an object's data wave, whenever its limits are
+// computed (appended, reloaded, changed): a surface's follows its source
+// layout, every other kind's the wave's shape.
 int32_t reloadLayoutOf(const itemObject* object);
 
 class surface : public itemObject {

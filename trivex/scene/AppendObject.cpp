@@ -247,17 +247,12 @@ void setValues(itemObject* object, const double* v) {
 }
 
 // The shape a wave must have for a data kind: 0, or the kind's code for
-// the wrong shape. layout receives the limits layout of a surface.
-int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes, int32_t* layout) {
-    *layout = 0;
+// the wrong shape.
+int checkWaveShape(int32_t kind, int32_t dims, const int32_t* sizes) {
     switch (kind) {
         case KIND_PATH: return dims == 2 && sizes[1] == 3 ? 0 : ERR_NEEDS_TRIPLET;
         case KIND_RIBBON: return dims == 2 && sizes[1] >= 3 ? 0 : ERR_NEEDS_TRIPLET;
-        case KIND_SURFACE:
-            if (dims == 2) return 0;
-            if (dims != 3) return ERR_NEEDS_TRIPLET_OR_2D;
-            *layout = sizes[1] == 4 ? 2 : 1;
-            return 0;
+        case KIND_SURFACE: return dims == 2 || dims == 3 ? 0 : ERR_NEEDS_TRIPLET_OR_2D;
         case KIND_ISOSURFACE:
         case KIND_VOXELGRAM: return dims == 3 ? 0 : ERR_ISO_NEEDS_3D;
         case KIND_SCATTER: return dims == 2 ? 0 : ERR_NEEDS_TRIPLET_OR_2D;
@@ -465,8 +460,7 @@ int trivexBase::appendWaveObject(int32_t kind, char* name) {
     } else if (int err = objects->makeUniqueName(kind, name)) {
         return err;
     }
-    int32_t layout = 0;
-    if (int err = checkWaveShape(kind, dims, sizes, &layout)) return err;
+    if (int err = checkWaveShape(kind, dims, sizes)) return err;
     std::unique_ptr<itemObject> object;
     if (int err = madeObject(newDataObject, kind, object, ERR_UNSUPPORTED)) return err;
     copyName(object->name, name);
@@ -480,7 +474,10 @@ int trivexBase::appendWaveObject(int32_t kind, char* name) {
     std::memcpy(ref->dimSizes, sizes, sizeof ref->dimSizes);
     object->savedDataStamp = GetWaveChangeStamp(wave);
     ref->stamp = object->savedDataStamp;
-    if (int err = computeWaveLimits(ref.get(), layout)) return err;
+    // The limits of the layout the object draws (a surface's source
+    // layout, which starts as a matrix), as every later reload computes
+    // them: the window and the one its macro rebuilds agree.
+    if (int err = computeWaveLimits(ref.get(), reloadLayoutOf(object.get()))) return err;
     object->waveRef = ref.release();
     if (int err = objects->append(object.get())) return err;
     object.release();

@@ -136,21 +136,39 @@ int displayList::objectBounds(const char* name, boxLimits& view, boxLimits& data
     return 0;
 }
 
-int displayList::computeViewBox(boxLimits& view, boxLimits& data) {
-    viewBoxProjections = appliedProjections(list);
+int displayList::computeViewBox(boxLimits& view, boxLimits& data, boxLimits* unprojected) {
+    viewBoxObjects = shownObjects();
     if (count() == 0) {
+        viewBoxProjections.clear();
         const double box[6] = {-2, 2, 2, -2, -2, 2};  // left, right, top, bottom, near, far
         for (int i = 0; i < 6; ++i) view.viewBox[i] = box[i];
+        if (unprojected) *unprojected = view;
         return 0;
     }
     forEachShownObject(
         [&](itemObject* object, int32_t) { objectBounds(object->name, view, data); });
-    if (projectionCount > 0) getProjectionBox(view);
+    if (unprojected) *unprojected = view;
+    projectViewBox(view);
     return 0;
+}
+
+void displayList::projectViewBox(boxLimits& view) {
+    viewBoxProjections = appliedProjections(list);
+    if (projectionCount > 0) getProjectionBox(view);
+}
+
+std::vector<const itemObject*> displayList::shownObjects() const {
+    std::vector<const itemObject*> shown;
+    forEachShownObject([&shown](itemObject* object, int32_t) { shown.push_back(object); });
+    return shown;
 }
 
 bool displayList::projectionsMovedSinceViewBox() const {
     return appliedProjections(list) != viewBoxProjections;
+}
+
+bool displayList::objectsMovedSinceViewBox() const {
+    return shownObjects() != viewBoxObjects;
 }
 
 int displayList::getLightBounds(boxLimits& limits, bool withProjections) {

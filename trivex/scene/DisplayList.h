@@ -203,11 +203,20 @@ public:
     int hasShadingModel() const;
     itemObject* findObjectOfKind(int32_t start, int32_t kindMask, int* code) const;
     int objectBounds(const char* name, boxLimits& view, boxLimits& data) const;
-    int computeViewBox(boxLimits& view, boxLimits& data);
+    // The shown objects' bounds, then the projection entries' box over
+    // them (projectViewBox); unprojected, when given, receives the view box
+    // of the objects alone.
+    int computeViewBox(boxLimits& view, boxLimits& data, boxLimits* unprojected = nullptr);
+    // The applied projection entries' box over the view box (none: the
+    // view box as it is); they become those the view box was made with.
+    void projectViewBox(boxLimits& view);
     // Whether the applied projection entries (their kinds and values) are
-    // no longer those the last computeViewBox took: the view box is then
-    // computed anew, so that it follows the projections the list holds now.
+    // no longer those the last view box took: the view box is then placed
+    // anew, so that it follows the projections the list holds now.
     bool projectionsMovedSinceViewBox() const;
+    // Whether the shown objects (which, in which order) are no longer those
+    // the last computeViewBox took.
+    bool objectsMovedSinceViewBox() const;
     // The bounds of the shown lights, widened by the projection entries'
     // box unless withProjections is false.
     int getLightBounds(boxLimits& limits, bool withProjections = true);
@@ -279,6 +288,8 @@ public:
     int writeRecreation(recreationText& text) const;
 
 private:
+    // The shown objects, in list order.
+    std::vector<const itemObject*> shownObjects() const;
     linkedList list;
     objectList* objects = nullptr;
     attributeList* attributes = nullptr;
@@ -292,8 +303,10 @@ private:
     int32_t boxClipOn = 0;
     trivexBase* ownerScene = nullptr;
     int32_t projectionCount = 0;
-    // The applied projections that the last computeViewBox took.
+    // The applied projections and the shown objects that the last view box
+    // took.
     std::vector<double> viewBoxProjections;
+    std::vector<const itemObject*> viewBoxObjects;
     int32_t showAxisCue = 0;
     // Copied from the window before each play; the lights take it.
     int32_t lightsMode = 0;

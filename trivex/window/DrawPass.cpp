@@ -195,11 +195,16 @@ int plotWindow::computeViewBox() {
     for (double& b : viewBox.data) b = nan;
     for (double& v : limits.viewBox) v = 0;
     for (double& d : limits.data) d = nan;
-    int result = display->computeViewBox(viewBox, limits);
-    if (lightsMode) {
-        result = display->getLightBounds(viewBox, false);
-    }
-    return result;
+    const int result = display->computeViewBox(viewBox, limits, &objectsBox);
+    const int lights = placeViewBox();
+    return lightsMode ? lights : result;
+}
+
+int plotWindow::placeViewBox() {
+    viewBox = objectsBox;
+    display->projectViewBox(viewBox);
+    // The lights widen the box the projections leave.
+    return lightsMode ? display->getLightBounds(viewBox, false) : 0;
 }
 
 void plotWindow::disableStuff() {
@@ -310,10 +315,17 @@ int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
     check("GL_DEPTH_TEST", true);
 
     glColor4d(0, 0, 0, 1);
-    // The view box holds the box of the projections the list holds now:
-    // one replaced, removed or cleared since leaves none behind.
-    if ((autoScaling && autoscaleNeeded) || display->projectionsMovedSinceViewBox()) {
+    // With autoscaling the view box is that of the objects and projections
+    // the list shows now, as a window rebuilt from its macro finds it.
+    // Without, the objects' box is kept, and the projections the list holds
+    // now are placed over it: one replaced, removed or cleared since leaves
+    // none behind.
+    if (autoScaling && (autoscaleNeeded || display->objectsMovedSinceViewBox() ||
+                        display->projectionsMovedSinceViewBox())) {
         computeViewBox();
+        applyZoom();
+    } else if (display->projectionsMovedSinceViewBox()) {
+        placeViewBox();
         applyZoom();
     }
     check("autoScale", false);
@@ -407,7 +419,9 @@ int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
 }
 
 bool plotWindow::frameShowsScene() const {
-    return frameCurrent && !compileNeeded && !recompilePending && !(autoScaling && autoscaleNeeded);
+    return frameCurrent && !compileNeeded && !recompilePending &&
+           !(autoScaling && (autoscaleNeeded || display->objectsMovedSinceViewBox())) &&
+           !display->projectionsMovedSinceViewBox();
 }
 
 }  // namespace trivex

@@ -48,6 +48,7 @@ plotWindow::plotWindow() {
     const double initialBox[6] = {-1, 1, 1, -1, 0.5, -20};
     for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = initialBox[i];
     for (double& b : viewBox.data) b = std::numeric_limits<double>::quiet_NaN();
+    objectsBox = viewBox;
     limits = boxLimits{};
     watch.lastLimits = boxLimits{};
     userStrings = new userStringList;

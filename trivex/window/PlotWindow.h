@@ -93,7 +93,12 @@ public:
     void applyProjection();
     void applyViewTransform();
     void applyZoom();
+    // The view box from the shown objects, the projection entries and (in
+    // lights mode) the lights; the objects' box is kept (objectsBox).
     int computeViewBox();
+    // The view box from the kept objects' box, the projection entries the
+    // list holds now and the lights: what autoscaling off shows.
+    int placeViewBox();
     void disableStuff();
     // The window's context current on its device context; under Wine also
     // its hidden surface's framebuffer bound at the client area's size.
@@ -307,6 +312,9 @@ private:
     // z max) and the data bounds of the shown objects.
     boxLimits viewBox;
     boxLimits limits;
+    // The view box of the shown objects alone, as the last computeViewBox
+    // found it (before it, the initial view box).
+    boxLimits objectsBox;
     changeWatch watch;
     // Set by a window draw that ended cleanly and wrote no history line;
     // cleared by every draw pass as it starts and by each ModifyTrivex

@@ -112,6 +112,7 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
 
     char idle[128];
     if (nativeWindow->trackball.writeIdleRotation(idle)) out.plain(idle);
+    if (out.error() == 0) out.fail(windowSettings::write(text, *this, {MOD_OUTPUTRESFACTOR}));
     out.plain("End\r");
 
     if (int err = out.error()) return err;

@@ -42,6 +42,14 @@ bool isSet(const plotWindow& window) {
 
 }  // namespace
 
+void windowSettings::resFactorValue(const plotWindow& w, propertyValue& value) {
+    value = oneNumber(TruncateToInt32(w.outputResFactor));
+}
+
+bool windowSettings::writesResFactor(const plotWindow& w) {
+    return captureFits(w.clientWidth(), w.clientHeight(), w.outputResFactor);
+}
+
 bool windowSettings::writesUserBox(const plotWindow& w) {
     return (w.scalingMode & kUserBoxMode) != 0 && !std::isnan(w.userBox[0]);
 }
@@ -203,6 +211,23 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          storeInteger<&plotWindow::transformationMode>,
          integerValue<&plotWindow::transformationMode>, "transformationMode=", valueFormat::integer,
          isSet<&plotWindow::transformationMode>},
+        // A factor that no capture of this window could be made with is
+        // refused: kept for later windows, it would fail their captures.
+        // The macro writes the factor the window exports at (a new window
+        // takes the preferences' factor, the last closed window's), last:
+        // a refusal there loses no other line.
+        {"OUTPUTRESFACTOR", valueShape::plainNumbers, 1,
+         [](plotWindow& w, const propertyValue& value) -> int {
+             const int32_t factor = integerOf(value);
+             if (factor <= 0) return 0;
+             if (!w.captureUsable(factor)) {
+                 reportCaptureNotMade(w.clientWidth(), w.clientHeight(), factor);
+                 return ERR_CAPTURE_NOT_MADE;
+             }
+             w.outputResFactor = factor;
+             return 0;
+         },
+         resFactorValue, "outputResFactor=", valueFormat::integer, writesResFactor},
 
         // Settings that the macro does not write.
         colorRow("CLEARCOLOR"),
@@ -224,20 +249,6 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
         {"USERLEVEL", valueShape::plainNumbers, 1,
          [](plotWindow&, const propertyValue& value) -> int {
              userLevel = integerOf(value);
-             return 0;
-         },
-         nullptr, nullptr, valueFormat::integer},
-        // A factor that no capture of this window could be made with is
-        // refused: kept for later windows, it would fail their captures.
-        {"OUTPUTRESFACTOR", valueShape::plainNumbers, 1,
-         [](plotWindow& w, const propertyValue& value) -> int {
-             const int32_t factor = integerOf(value);
-             if (factor <= 0) return 0;
-             if (!w.captureUsable(factor)) {
-                 reportCaptureNotMade(w.clientWidth(), w.clientHeight(), factor);
-                 return ERR_CAPTURE_NOT_MADE;
-             }
-             w.outputResFactor = factor;
              return 0;
          },
          nullptr, nullptr, valueFormat::integer},

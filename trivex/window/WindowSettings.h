@@ -38,6 +38,10 @@ private:
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);
+    // The output factor as the command takes it, written where a capture
+    // of the window's size could be made at it.
+    static void resFactorValue(const plotWindow& window, propertyValue& value);
+    static bool writesResFactor(const plotWindow& window);
     static std::span<const propertyRow<plotWindow>> rows();
 };
 

@@ -1,0 +1,219 @@
+// Windows that must draw what the window rebuilt from their macro draws:
+// a surface of a wave of several layers, a scene that grew under
+// autoscaling, a projection entry added and removed without autoscaling,
+// widths of 0, and the output resolution factor. Each is drawn with
+// compiled lists and without, and compared with the rebuilt window.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class RebuiltWindowTest : public TrivexTest {
+protected:
+    // The current window's frame after a redraw; no draw may make GL
+    // refuse a call.
+    std::vector<unsigned char> frame() {
+        runOk("ModifyTrivex update=0");
+        int width = 0, height = 0;
+        std::vector<unsigned char> pixels = windowFrame(width, height);
+        EXPECT_GT(width, 0);
+        EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos)
+            << vorn::history();
+        return pixels;
+    }
+
+    // The window's frame drawn from its lists and drawn directly (which
+    // must agree), then rebuilt from its macro in a fresh host in which the
+    // commands ran first (the waves an experiment brings along): how many
+    // bytes of the rebuilt window's frame differ from the window's.
+    size_t rebuiltDiffers(const std::string& window, const std::vector<std::string>& commands,
+                          std::vector<unsigned char>* shown = nullptr) {
+        const std::vector<unsigned char> drawn = frame();
+        EXPECT_GT(drawnBytes(drawn), 1000u);
+        runOk("ModifyTrivex listMode=0");
+        EXPECT_EQ(differingBytes(frame(), drawn), 0u) << "drawn directly";
+        runOk("ModifyTrivex listMode=1");
+        const std::string macro = windowMacro(window);
+        const std::string path = saveWindowMacros("rebuilt-window.vorn", {window});
+        freshHost();
+        for (const std::string& command : commands) runOk(command);
+        EXPECT_EQ(loadMacroFile(path), 0) << vorn::history();
+        EXPECT_EQ(windowMacro(window), macro);
+        if (shown) *shown = drawn;
+        return differingBytes(frame(), drawn);
+    }
+};
+
+// A surface of a wave of three layers draws its first layer as a matrix:
+// its data limits are those of that layout from the start, as the
+// rebuilt window's (which reads the source layout from its macro) are.
+TEST_F(RebuiltWindowTest, SurfaceOfALayeredWave) {
+    const std::string wave = "Make/O/N=(20,20,3) tri3 = sin(p/4+q/5+r)";
+    runOk(wave);
+    runOk("NewTrivex/K=1/N=Layers/W=(10,10,270,240)");
+    runOk("AppendToTrivex/D light=Directional,name=sun");
+    runOk("AppendToTrivex/D surface=tri3,name=s");
+    runOk("AppendToTrivex/D box={0.3,0.2,0.25},name=brick");
+    EXPECT_EQ(rebuiltDiffers("Layers", {wave}), 0u);
+}
+
+// An object appended under autoscaling widens the view box at once: the
+// window is what autoscaling=1 typed again, and the rebuilt window, show.
+TEST_F(RebuiltWindowTest, AutoscalingFollowsAppendedObjects) {
+    const std::string wave = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)";
+    runOk(wave);
+    runOk("NewTrivex/K=1/N=Grown/W=(10,10,270,240)");
+    runOk("AppendToTrivex/D surface=hills,name=land");
+    runOk("AppendToTrivex/D sphere={3,24,16},name=ball");
+    runOk("AppendToTrivex/D line={-0.9,-0.7,0.2,0.9,0.6,0.3},name=rod");
+    const std::vector<unsigned char> grown = frame();
+    runOk("ModifyTrivex autoscaling=1");
+    EXPECT_EQ(differingBytes(frame(), grown), 0u);
+    // Removed again, the view box shrinks with it.
+    runOk("RemoveFromTrivex object=ball");
+    const std::vector<unsigned char> shrunk = frame();
+    EXPECT_GT(differingBytes(shrunk, grown), 1000u);
+    runOk("ModifyTrivex autoscaling=1");
+    EXPECT_EQ(differingBytes(frame(), shrunk), 0u);
+    runOk("AppendToTrivex/D sphere={3,24,16},name=ball2");
+    EXPECT_EQ(rebuiltDiffers("Grown", {wave}), 0u);
+}
+
+// Without autoscaling, a projection entry added and removed again leaves
+// the picture as it was; the window and its rebuilt one agree where the
+// window's view box is that of its objects (the macro holds no view box).
+TEST_F(RebuiltWindowTest, ProjectionAddedAndRemovedWithoutAutoscaling) {
+    const std::string wave = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)";
+    for (const bool offFirst : {true, false}) {
+        SCOPED_TRACE(offFirst ? "autoscaling off first" : "autoscaling off after the objects");
+        runOk(wave);
+        runOk("NewTrivex/K=1/N=Held/W=(10,10,250,230)");
+        if (offFirst) runOk("ModifyTrivex autoscaling=0");
+        runOk("AppendToTrivex/D surface=hills,name=land");
+        runOk("AppendToTrivex/D sphere={0.5,24,16},name=ball");
+        runOk("AppendToTrivex/D box={0.3,0.2,0.25},name=brick");
+        if (!offFirst) {
+            frame();
+            runOk("ModifyTrivex autoscaling=0");
+        }
+        const std::vector<unsigned char> before = frame();
+        runOk("ModifyTrivex opName=wide, operation=ortho, data={-4,4,-4,4,-4,4}");
+        EXPECT_GT(differingBytes(frame(), before), 1000u);
+        runOk("RemoveFromTrivex displayItem=wide");
+        EXPECT_EQ(differingBytes(frame(), before), 0u);
+        if (!offFirst) EXPECT_EQ(rebuiltDiffers("Held", {wave}), 0u);
+        ASSERT_EQ(closeWindow(windowNamed("Held"), 1), 0);
+    }
+}
+
+// A width or size of 0 is kept and written; what it is the width of is
+// not drawn, with lists and without, and in the rebuilt window.
+TEST_F(RebuiltWindowTest, WidthsOfZeroDrawNothing) {
+    const std::string track = "Make/O/N=(12,3) track = sin(p / 2 + q)";
+    const std::string vol = "Make/O/N=(6,6,6) vol = mod(p + q + r, 3)";
+    const struct {
+        const char* label;
+        std::vector<std::string> object;
+        const char* zero;
+        const char* none;  // what draws as the zero width does
+        const char* line;  // the macro's line of the zero
+    } cases[] = {
+        {"path",
+         {"AppendToTrivex/D path=track,name=trail",
+          "ModifyTrivex ModifyObject=trail property={lineWidthType,1}",
+          "ModifyTrivex ModifyObject=trail property={lineWidth,4}"},
+         "ModifyTrivex ModifyObject=trail property={lineWidth,0}",
+         "RemoveFromTrivex displayItem=trail",
+         "ModifyObject=trail property={ lineWidth,0}"},
+        {"drop lines",
+         {"AppendToTrivex/D scatter=track,name=dots",
+          "ModifyTrivex ModifyObject=dots property={DROPLINES,7}",
+          "ModifyTrivex ModifyObject=dots property={DropLineWidth,3}"},
+         "ModifyTrivex ModifyObject=dots property={DropLineWidth,0}",
+         "ModifyTrivex ModifyObject=dots property={DROPLINES,0}",
+         "ModifyObject=dots property={ DropLineWidth,0}"},
+        {"voxelgram points",
+         {"AppendToTrivex/D voxelgram=vol,name=cells",
+          "ModifyTrivex ModifyObject=cells property={VALUERGBA,0,1,0,0,0,1}",
+          "ModifyTrivex ModifyObject=cells property={pointSize,5}"},
+         "ModifyTrivex ModifyObject=cells property={pointSize,0}",
+         "RemoveFromTrivex displayItem=cells",
+         "ModifyObject=cells property={ pointSize,0}"},
+        {"colour scale frame",
+         {"AppendToTrivex/D colorScale=scale",
+          "ModifyTrivex ModifyObject=scale property={frameLineWidth,3}"},
+         "ModifyTrivex ModifyObject=scale property={frameLineWidth,0}",
+         "ModifyTrivex ModifyObject=scale property={drawFrame,0}",
+         "ModifyObject=scale property={ frameLineWidth,0}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto scene = [&](const char* last) {
+            runOk(track);
+            runOk(vol);
+            runOk("NewTrivex/K=1/N=Thin/W=(10,10,250,230)");
+            runOk("AppendToTrivex/D sphere={0.2,16,12},name=ball");
+            for (const std::string& line : c.object) runOk(line);
+            if (last) runOk(last);
+            runOk("ModifyTrivex EULER={-60,20,-30}");
+        };
+        scene(nullptr);
+        const std::vector<unsigned char> wide = frame();
+        ASSERT_EQ(closeWindow(windowNamed("Thin"), 1), 0);
+        scene(c.none);
+        const std::vector<unsigned char> none = frame();
+        ASSERT_GT(differingBytes(wide, none), 0u);
+        ASSERT_EQ(closeWindow(windowNamed("Thin"), 1), 0);
+
+        vorn::clearHistory();
+        scene(c.zero);
+        EXPECT_EQ(vorn::history().find("passed over"), std::string::npos) << vorn::history();
+        EXPECT_NE(windowMacro("Thin").find(c.line), std::string::npos) << windowMacro("Thin");
+        EXPECT_EQ(differingBytes(frame(), none), 0u);
+        std::vector<unsigned char> shown;
+        EXPECT_EQ(rebuiltDiffers("Thin", {track, vol}, &shown), 0u);
+        EXPECT_EQ(differingBytes(shown, none), 0u);
+        ASSERT_EQ(closeWindow(windowNamed("Thin"), 1), 0);
+    }
+}
+
+// The factor the window exports at comes back with it, whatever factor the
+// preferences hold when it is rebuilt.
+TEST_F(RebuiltWindowTest, OutputResolutionFactorComesBack) {
+    const std::string bmp = vorn::executableFolder() + "rebuilt-factor.bmp";
+    auto exportedWidth = [&]() {
+        runOk("ExportTrivex AS=" + quoted(bmp));
+        int width = 0, height = 0;
+        bitmapFilePixels(bmp, width, height);
+        return width;
+    };
+    runOk("NewTrivex/K=1/N=Twice/W=(10,10,210,160)");
+    runOk("AppendToTrivex/D sphere={0.5,24,16},name=ball");
+    const int single = exportedWidth();
+    ASSERT_GT(single, 0);
+    runOk("ModifyTrivex outputResFactor=2");
+    EXPECT_EQ(exportedWidth(), 2 * single);
+    // Rebuilt in the same session, beside the window (the preferences
+    // still hold the factor 1) ...
+    runOk("WindowMacro Twice");
+    const std::string macro = strVar("S_WindowMacro");
+    EXPECT_NE(macro.find("\tModifyTrivex outputResFactor=2\r"), std::string::npos) << macro;
+    const std::string path = saveWindowMacros("rebuilt-factor.vorn", {"Twice"});
+    ASSERT_EQ(closeWindow(windowNamed("Twice"), 1), 0);
+    // ... and in a fresh host whose preferences a window of factor 3
+    // wrote last.
+    runOk("NewTrivex/K=1/N=Other/W=(10,10,210,160)");
+    runOk("ModifyTrivex outputResFactor=3");
+    ASSERT_EQ(closeWindow(windowNamed("Other"), 1), 0);
+    freshHost();
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(exportedWidth(), 2 * single);
+}
+
+}  // namespace
