@@ -168,8 +168,22 @@ TEST_F(ErrorReportTest, ErrorsNameWhatIsWrong) {
     // The refused bitmap left the file as it was; the picture's size stays
     // usable.
     EXPECT_EQ(bitmapFilePixels(bmp, w, h), written);
+    // The page of that drawing is refused by the same rule, and not written.
+    for (const char* format : {"EPS", "PDF"}) {
+        const std::string page = vorn::executableFolder() + "trivex-no-quadric." + format;
+        DeleteFileA(page.c_str());
+        EXPECT_EQ(run("ExportTrivex AS=" + quoted(page) + ", " + format), kNoQuadric)
+            << format << "\n"
+            << vorn::history();
+        EXPECT_EQ(GetFileAttributesA(page.c_str()), INVALID_FILE_ATTRIBUTES) << format;
+    }
     runOk("RemoveFromTrivex displayItem=wire");
     EXPECT_EQ(run("ExportTrivex AS=" + quoted(bmp)), 0) << vorn::history();
+    for (const char* format : {"EPS", "PDF"}) {
+        const std::string page = vorn::executableFolder() + "trivex-no-quadric." + format;
+        EXPECT_EQ(run("ExportTrivex AS=" + quoted(page) + ", " + format), 0) << format;
+        EXPECT_NE(GetFileAttributesA(page.c_str()), INVALID_FILE_ATTRIBUTES) << format;
+    }
 }
 
 }  // namespace

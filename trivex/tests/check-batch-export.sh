@@ -9,9 +9,9 @@
 # whose pages must show what the window shows, as BMP, EPS and PDF (a
 # surface lying in a filled grid plane, and in fog behind another, fog
 # over a surface and a sphere, lines whose colour changes along them,
-# smoothly and flat-shaded, and a sphere drawn without the depth test
-# between a surface and a box); and a PDF without a file, whose dialog no
-# one answers.
+# smoothly and flat-shaded, a sphere drawn without the depth test
+# between a surface and a box, and a sphere and a box before a viewport
+# of no size); and a PDF without a file, whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -185,6 +185,16 @@ ModifyTrivex opName=up, operation=translate, data={0.1,0.1,0.55}
 AppendToTrivex/D box={0.35,0.35,0.35},name=post
 ModifyTrivex EULER={-60,20,-30}
 EOF
+# An attribute level pushed and a viewport of no size after the objects:
+# the page is the window's, not the viewport the last draw left.
+held viewport <<'EOF'
+NewTrivex/N=viewport/W=(10,10,250,250)
+AppendToTrivex/D sphere={0.5,30,30},name=ball
+AppendToTrivex/D box={0.3,0.6,0.3},name=post
+ModifyTrivex opName=keep, operation=pushAttribute, data=GL_CURRENT_BIT
+ModifyTrivex opName=none, operation=viewPort, data={0,0,0,0}
+ModifyTrivex EULER={-60,20,-30}
+EOF
 echo 'Print "batch export done"' >>"$work/export.vorn"
 
 vorn_batch 240 "$work/export.vorn" "$work/history.txt" "batch export done" \
@@ -209,7 +219,7 @@ done
 # pixels per window pixel; so too the scenes held to the window block by
 # block.
 for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf \
-  {inface,planes,fogged,shaded,flat,untested}.{eps,pdf}; do
+  {inface,planes,fogged,shaded,flat,untested,viewport}.{eps,pdf}; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -460,8 +470,9 @@ for name in ('hues.bmp', 'hues.eps', 'hues.pdf'):
 # surface and a sphere; two lines change colour along them, smoothly, and
 # flat-shaded (one colour each) beside a flat-shaded surface; a sphere
 # drawn without the depth test covers the surface drawn before it, and a
-# box drawn after it with the test covers the sphere.
-for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested'):
+# box drawn after it with the test covers the sphere; a viewport of no
+# size after a sphere and a box leaves the page the window's.
+for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested', 'viewport'):
     window = bmp(f'{work}/{scene}.bmp')
     for name in (scene + '.eps', scene + '.pdf'):
         page = halved(ppm(f'{work}/{name}.ppm'))

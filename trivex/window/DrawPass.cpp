@@ -227,8 +227,8 @@ int plotWindow::drawScene(int32_t play) {
     return drawPass(play, false);
 }
 
-void plotWindow::drawSceneForExport() {
-    drawPass(1, true);
+int plotWindow::drawSceneForExport() {
+    return drawPass(1, true);
 }
 
 int plotWindow::drawPass(int32_t play, bool exporting) {

@@ -700,7 +700,9 @@ void failIfInjectedAt(const char* stage) {
 // state of the page, or GL2PS_OVERFLOW when the recording did not hold the
 // whole scene. A failure (std::bad_alloc) leaves the pass through its
 // guards: the window and gl2ps are then as before it.
-int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size) {
+int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size,
+                                   int* drawn) {
+    *drawn = 0;
     makeCurrent();
     const undoOnExit current([this] { releaseCurrent(); });
     // Every text's glyph lists made now, outside the feedback pass (in
@@ -708,8 +710,10 @@ int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stre
     clearUsedFlags(fontList->list);
     display->processFonts(fontList->list);
     updatedUsedFonts(fontList->list);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The page is the window's client area, the viewport the drawing pass
+    // begins with, whatever viewport an entry left from the last draw.
+    GLint viewport[4] = {0, 0, clientWidth(), clientHeight()};
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     // gl2ps's blocks of this page, all released when the page is done.
     const pageArena arena;
     GLint state =
@@ -745,7 +749,7 @@ int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stre
             runVertex3f(0, 0, 0);
             throw std::bad_alloc();
         }
-        drawSceneForExport();
+        *drawn = drawSceneForExport();
     }
     const bool whole = recording && endVectorRecord();
     page.release();
@@ -781,6 +785,9 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     const GLint size = feedbackBufferSize(budget.bytes);
     GLint state = GL2PS_OVERFLOW;
     int result = 0;
+    // The drawing's own code (the play stopped at an entry): the page is
+    // given up, as a bitmap capture of that drawing is.
+    int drawn = 0;
     if (size > 0) {
         followChangedData();
         // Lists compiled inside the feedback pass would put their line
@@ -789,13 +796,15 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         // first.
         if (compileNeeded) redraw();
         try {
-            state = drawVectorPage(format, title, stream, size);
+            state = drawVectorPage(format, title, stream, size, &drawn);
         } catch (const std::bad_alloc&) {
             // The pass has undone its steps; the file is given up.
             result = ERR_NOMEM;
         }
     }
-    if (result == 0 && state == GL2PS_OVERFLOW) {
+    if (result == 0 && drawn != 0) {
+        result = drawn;
+    } else if (result == 0 && state == GL2PS_OVERFLOW) {
         // The feedback does not fit in the most memory the export may take:
         // the file is given up.
         reportVectorRefused(size, budget);

@@ -108,9 +108,9 @@ public:
     // under Wine the hidden surface's frame drawn into the client area.
     void showFrame(HDC dc);
     // The drawing pass into whatever the current context renders to (gl2ps's
-    // feedback buffer): no context handling, no swap; failures end it
-    // silently.
-    void drawSceneForExport();
+    // feedback buffer): no context handling, no swap. 0, or the code that
+    // stopped the drawing (as the window's pass answers it).
+    int drawSceneForExport();
     // Whether the last window draw shows the scene as it stands: it ended
     // cleanly, wrote nothing to the history, and nothing was asked of the
     // next draw since (ModifyTrivex items clear it as they begin).
@@ -134,8 +134,10 @@ public:
     int saveBitmapFile(int32_t flags, const char* pathName, const char* fileName);
     int captureToWave(const char* name);
     // The drawing pass of an EPS or PDF page into the stream, with a
-    // feedback buffer of size floats: gl2ps's state of the page.
-    int32_t drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size);
+    // feedback buffer of size floats: gl2ps's state of the page; drawn
+    // receives the drawing pass's code.
+    int32_t drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size,
+                           int* drawn);
     // EPS (gl2ps format 1) or PDF (3) into the file.
     int exportVector(int32_t format, int32_t flags, const char* pathName, const char* fileName);
     // ExportTrivex on the window: its keywords, with the flags and the /P
