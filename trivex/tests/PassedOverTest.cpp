@@ -180,17 +180,7 @@ protected:
         for (const char* line : lines)
             if (line) runOk(line);
         for (const char* line : kTail) runOk(line);
-        return frame();
-    }
-
-    std::vector<unsigned char> frame() {
-        runOk("ModifyTrivex update=0");
-        int width = 0, height = 0;
-        std::vector<unsigned char> pixels = windowFrame(width, height);
-        EXPECT_GT(width, 0);
-        EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos)
-            << vorn::history();
-        return pixels;
+        return redrawnFrame();
     }
 
     void closeScene() { ASSERT_EQ(closeWindow(windowNamed("P"), 1), 0); }
@@ -219,11 +209,11 @@ TEST_F(PassedOverTest, ARefusedValueDrawsAsWithoutItsLine) {
         const std::string path = saveWindowMacros("passed-over.vorn", {"P"});
         // Each object drawn directly, as the page draws it, too.
         runOk("ModifyTrivex listMode=0");
-        EXPECT_EQ(differingBytes(frame(), without), 0u);
+        EXPECT_EQ(differingBytes(redrawnFrame(), without), 0u);
         freshHost();
         ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
         EXPECT_EQ(windowMacro("P"), macro);
-        EXPECT_EQ(differingBytes(frame(), without), 0u) << macro;
+        EXPECT_EQ(differingBytes(redrawnFrame(), without), 0u) << macro;
         closeScene();
 
         // The refused value for an entry the scene holds: it stays.
@@ -235,7 +225,7 @@ TEST_F(PassedOverTest, ARefusedValueDrawsAsWithoutItsLine) {
         runOk(c.replacing);
         const std::string note = std::string(c.replacingNote ? c.replacingNote : c.note);
         EXPECT_NE(vorn::history().find(note + kPassedOver), std::string::npos) << vorn::history();
-        EXPECT_EQ(differingBytes(frame(), without), 0u);
+        EXPECT_EQ(differingBytes(redrawnFrame(), without), 0u);
         EXPECT_EQ(windowMacro("P"), held);
         closeScene();
     }
@@ -247,7 +237,7 @@ TEST_F(PassedOverTest, AnOlderWindowWithARefusedLineRebuildsToItsEnd) {
     runOk("NewTrivex/K=1/N=V/W=(10,10,410,360)");
     runOk("AppendToTrivex/D light=Directional,name=sun");
     runOk("AppendToTrivex/D sphere={0.5,32,24},name=ball");
-    const std::vector<unsigned char> without = frame();
+    const std::vector<unsigned char> without = redrawnFrame();
     ASSERT_GT(drawnBytes(without), 1000u);
     ASSERT_EQ(closeWindow(windowNamed("V"), 1), 0);
 
@@ -274,7 +264,7 @@ TEST_F(PassedOverTest, AnOlderWindowWithARefusedLineRebuildsToItsEnd) {
     freshHost();
     ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
     EXPECT_EQ(displayNames(), "sun;port;cone;ball;");
-    EXPECT_EQ(differingBytes(frame(), without), 0u);
+    EXPECT_EQ(differingBytes(redrawnFrame(), without), 0u);
 }
 
 // The capabilities are the running GL's: its clip planes beyond the six

@@ -16,28 +16,16 @@ using namespace trivextest;
 
 class RebuiltWindowTest : public TrivexTest {
 protected:
-    // The current window's frame after a redraw; no draw may make GL
-    // refuse a call.
-    std::vector<unsigned char> frame() {
-        runOk("ModifyTrivex update=0");
-        int width = 0, height = 0;
-        std::vector<unsigned char> pixels = windowFrame(width, height);
-        EXPECT_GT(width, 0);
-        EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos)
-            << vorn::history();
-        return pixels;
-    }
-
     // The window's frame drawn from its lists and drawn directly (which
     // must agree), then rebuilt from its macro in a fresh host in which the
     // commands ran first (the waves an experiment brings along): how many
     // bytes of the rebuilt window's frame differ from the window's.
     size_t rebuiltDiffers(const std::string& window, const std::vector<std::string>& commands,
                           std::vector<unsigned char>* shown = nullptr) {
-        const std::vector<unsigned char> drawn = frame();
+        const std::vector<unsigned char> drawn = redrawnFrame();
         EXPECT_GT(drawnBytes(drawn), 1000u);
         runOk("ModifyTrivex listMode=0");
-        EXPECT_EQ(differingBytes(frame(), drawn), 0u) << "drawn directly";
+        EXPECT_EQ(differingBytes(redrawnFrame(), drawn), 0u) << "drawn directly";
         runOk("ModifyTrivex listMode=1");
         const std::string macro = windowMacro(window);
         const std::string path = saveWindowMacros("rebuilt-window.vorn", {window});
@@ -46,7 +34,7 @@ protected:
         EXPECT_EQ(loadMacroFile(path), 0) << vorn::history();
         EXPECT_EQ(windowMacro(window), macro);
         if (shown) *shown = drawn;
-        return differingBytes(frame(), drawn);
+        return differingBytes(redrawnFrame(), drawn);
     }
 };
 
@@ -72,15 +60,15 @@ TEST_F(RebuiltWindowTest, AutoscalingFollowsAppendedObjects) {
     runOk("AppendToTrivex/D surface=hills,name=land");
     runOk("AppendToTrivex/D sphere={3,24,16},name=ball");
     runOk("AppendToTrivex/D line={-0.9,-0.7,0.2,0.9,0.6,0.3},name=rod");
-    const std::vector<unsigned char> grown = frame();
+    const std::vector<unsigned char> grown = redrawnFrame();
     runOk("ModifyTrivex autoscaling=1");
-    EXPECT_EQ(differingBytes(frame(), grown), 0u);
+    EXPECT_EQ(differingBytes(redrawnFrame(), grown), 0u);
     // Removed again, the view box shrinks with it.
     runOk("RemoveFromTrivex object=ball");
-    const std::vector<unsigned char> shrunk = frame();
+    const std::vector<unsigned char> shrunk = redrawnFrame();
     EXPECT_GT(differingBytes(shrunk, grown), 1000u);
     runOk("ModifyTrivex autoscaling=1");
-    EXPECT_EQ(differingBytes(frame(), shrunk), 0u);
+    EXPECT_EQ(differingBytes(redrawnFrame(), shrunk), 0u);
     runOk("AppendToTrivex/D sphere={3,24,16},name=ball2");
     EXPECT_EQ(rebuiltDiffers("Grown", {wave}), 0u);
 }
@@ -99,14 +87,14 @@ TEST_F(RebuiltWindowTest, ProjectionAddedAndRemovedWithoutAutoscaling) {
         runOk("AppendToTrivex/D sphere={0.5,24,16},name=ball");
         runOk("AppendToTrivex/D box={0.3,0.2,0.25},name=brick");
         if (!offFirst) {
-            frame();
+            redrawnFrame();
             runOk("ModifyTrivex autoscaling=0");
         }
-        const std::vector<unsigned char> before = frame();
+        const std::vector<unsigned char> before = redrawnFrame();
         runOk("ModifyTrivex opName=wide, operation=ortho, data={-4,4,-4,4,-4,4}");
-        EXPECT_GT(differingBytes(frame(), before), 1000u);
+        EXPECT_GT(differingBytes(redrawnFrame(), before), 1000u);
         runOk("RemoveFromTrivex displayItem=wide");
-        EXPECT_EQ(differingBytes(frame(), before), 0u);
+        EXPECT_EQ(differingBytes(redrawnFrame(), before), 0u);
         if (!offFirst) EXPECT_EQ(rebuiltDiffers("Held", {wave}), 0u);
         ASSERT_EQ(closeWindow(windowNamed("Held"), 1), 0);
     }
@@ -164,10 +152,10 @@ TEST_F(RebuiltWindowTest, WidthsOfZeroDrawNothing) {
             runOk("ModifyTrivex EULER={-60,20,-30}");
         };
         scene(nullptr);
-        const std::vector<unsigned char> wide = frame();
+        const std::vector<unsigned char> wide = redrawnFrame();
         ASSERT_EQ(closeWindow(windowNamed("Thin"), 1), 0);
         scene(c.none);
-        const std::vector<unsigned char> none = frame();
+        const std::vector<unsigned char> none = redrawnFrame();
         ASSERT_GT(differingBytes(wide, none), 0u);
         ASSERT_EQ(closeWindow(windowNamed("Thin"), 1), 0);
 
@@ -175,7 +163,7 @@ TEST_F(RebuiltWindowTest, WidthsOfZeroDrawNothing) {
         scene(c.zero);
         EXPECT_EQ(vorn::history().find("passed over"), std::string::npos) << vorn::history();
         EXPECT_NE(windowMacro("Thin").find(c.line), std::string::npos) << windowMacro("Thin");
-        EXPECT_EQ(differingBytes(frame(), none), 0u);
+        EXPECT_EQ(differingBytes(redrawnFrame(), none), 0u);
         std::vector<unsigned char> shown;
         EXPECT_EQ(rebuiltDiffers("Thin", {track, vol}, &shown), 0u);
         EXPECT_EQ(differingBytes(shown, none), 0u);

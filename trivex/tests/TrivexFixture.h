@@ -183,6 +183,18 @@ protected:
         return rgb;
     }
 
+    // The current window's frame after a redraw, which may not make GL
+    // refuse a call.
+    std::vector<unsigned char> redrawnFrame() {
+        runOk("ModifyTrivex update=0");
+        int width = 0, height = 0;
+        std::vector<unsigned char> pixels = windowFrame(width, height);
+        EXPECT_GT(width, 0);
+        EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos)
+            << vorn::history();
+        return pixels;
+    }
+
     // Writes the bytes (a saved experiment, a procedure, a user's older
     // file) into the file, made anew.
     static void writeFile(const std::string& path, const std::string& bytes) {
