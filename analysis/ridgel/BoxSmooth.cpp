@@ -35,8 +35,8 @@ int BoxSmoothWave(WaveHandle source, WaveHandle dest, int32_t box) {
 
 extern "C" int ZUL_CDECL ExecuteBoxSmooth(void* params) {
     const BoxSmoothBlock& p = *static_cast<const BoxSmoothBlock*>(params);
-    const int32_t box = TruncateToInt(p.box);
-    if (box < 1) return ERR_BAD_BOX_WIDTH;
+    int32_t box = 0;
+    if (!CountFromBlock(p.box, &box)) return ERR_BAD_BOX_WIDTH;
     const WaveHandle source = p.sourceWave;
     if (!source) return ERR_NO_WAVE;
     if (int err = CheckFloatWave(source)) return err;

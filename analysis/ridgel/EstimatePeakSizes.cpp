@@ -66,12 +66,16 @@ extern "C" int ZUL_CDECL ExecuteEstimatePeakSizes(void* params) {
     if (int err = FlagWave(p.edgesPresent, p.wEdgesH, &w.edges)) return err;
     if (int err = FlagWave(p.xPresent, p.wXH, &w.x)) return err;
 
+    // A NaN percentage would give a level no value crosses, and a maximum
+    // width that is not above 0 (or NaN) walks no step: both would report
+    // widths as if measured.
     const double edgePct = p.edgePct;
-    if (edgePct < 1 || edgePct > 99) return ERR_BAD_EDGE_PERCENT;
-    const int32_t box = TruncateToInt(p.boxWidth);
-    if (box < 1) return ERR_BAD_BOX_WIDTH;
-    const int32_t npks = TruncateToInt(p.npks);
-    if (npks < 1) return ERR_BAD_PEAK_COUNT;
+    if (!(edgePct >= 1 && edgePct <= 99)) return ERR_BAD_EDGE_PERCENT;
+    const double maxWidth = p.maxWidth;
+    if (!(maxWidth > 0)) return ERR_BAD_MAX_WIDTH;
+    int32_t box = 0, npks = 0;
+    if (!CountFromBlock(p.boxWidth, &box)) return ERR_BAD_BOX_WIDTH;
+    if (!CountFromBlock(p.npks, &npks)) return ERR_BAD_PEAK_COUNT;
 
     w.centres = p.wPkCtrsH;
     if (int err = ListWave(w.centres, npks, ERR_CENTRES_TOO_SHORT)) return err;
@@ -88,6 +92,14 @@ extern "C" int ZUL_CDECL ExecuteEstimatePeakSizes(void* params) {
     w.widths = p.wWidthsH;
     if (int err = ListWave(w.widths, npks, ERR_WIDTHS_TOO_SHORT)) return err;
 
+    // The centres are checked before the scratch edges wave is made: a
+    // refused estimate leaves an existing one as it was.
+    {
+        const WaveHandle list[1] = {w.centres};
+        const LockedWaves locked(list, 1);
+        if (int err = CheckCentres(locked.Array(0), npks, points)) return err;
+    }
+
     // Without /E the edges go to a scratch wave of the current data folder,
     // which lives on after the call only when it was there before.
     const int64_t edgeCount = 2 * static_cast<int64_t>(npks);
@@ -102,7 +114,7 @@ extern "C" int ZUL_CDECL ExecuteEstimatePeakSizes(void* params) {
             return err;
     }
 
-    const int err = EstimatePeakSizesCore(w, edgePct, p.maxWidth, box, npks);
+    const int err = EstimatePeakSizesCore(w, edgePct, maxWidth, box, npks);
 
     NoteWaveModified(w.edges);
     if (!keepEdges) DeleteWave(w.edges);

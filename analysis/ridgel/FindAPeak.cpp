@@ -71,8 +71,8 @@ extern "C" int ZUL_CDECL ExecuteFindAPeak(void* params) {
     }
     const int32_t polarity = TruncateToInt(p.polarity);
     if (polarity != 1 && polarity != 2) return ERR_BAD_POLARITY;
-    const int32_t box = TruncateToInt(p.boxWidth);
-    if (box < 1) return ERR_BAD_BOX_WIDTH;
+    int32_t box = 0;
+    if (!CountFromBlock(p.boxWidth, &box)) return ERR_BAD_BOX_WIDTH;
 
     const WaveRangeValue range = p.source;
     const WaveHandle source = range.waveH;

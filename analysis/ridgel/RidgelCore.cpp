@@ -331,11 +331,13 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
         return a.x.Present() ? a.x.Get(point) : a.offset + static_cast<double>(point) * a.delta;
     };
 
+    // Every centre is checked before anything is written: a refused
+    // estimate leaves the amplitudes and edges as they were.
+    if (int err = CheckCentres(a.centres, npks, n)) return err;
     const int order = (npks > 1 && a.centres.Get(1) < a.centres.Get(0)) ? -1 : +1;
     int64_t previousCentre = -1;
     for (int64_t h = 0; h < npks; ++h) {
         const int64_t k = RoundPoint(a.centres.Get(h));
-        if (k < 0 || k > n - 1) return ERR_CENTRE_OUTSIDE;
         const double kx = xOf(k);
         const int64_t next = h + 1 < npks ? RoundPoint(a.centres.Get(h + 1)) : -1;
 
@@ -434,6 +436,23 @@ int32_t TruncateToInt(double value) {
     if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
     if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
+}
+
+bool CountFromBlock(double value, int32_t* count) {
+    // Truncation toward zero keeps 0.5 below 1 and 2^31 - 0.5 below 2^31.
+    if (!(value >= 1 && value < 2147483648.0)) return false;
+    *count = static_cast<int32_t>(value);
+    return true;
+}
+
+bool CentreInside(double centre, int64_t n) {
+    return centre >= 0 && RoundPoint(centre) <= n - 1;
+}
+
+int CheckCentres(const FloatArray& centres, int64_t npks, int64_t n) {
+    for (int64_t h = 0; h < npks; ++h)
+        if (!CentreInside(centres.Get(h), n)) return ERR_CENTRE_OUTSIDE;
+    return 0;
 }
 
 int64_t RoundPoint(double value) {

@@ -44,6 +44,12 @@ struct AbortCheck {
 // gives 0 and values beyond the 32-bit range its nearest end.
 int32_t TruncateToInt(double value);
 
+// A count taken from a parameter block (a box width, a number of peaks):
+// the number truncated toward zero, when that is a whole number from 1 to
+// 2^31 - 1. NaN, the infinities and numbers past that range are no count,
+// and false is returned.
+bool CountFromBlock(double value, int32_t* count);
+
 // A point number rounded as the estimate rounds centres and edges:
 // truncation of value + 0.5. NaN gives INT64_MIN, far values are clamped
 // to +-2^62, so that neither can pass for a point of a wave.
@@ -100,9 +106,16 @@ struct PeakSizeQuery {
     int64_t npks = 1;
 };
 
+// Whether a peak centre lies in a series of n points: not below 0 (nor
+// NaN), and rounded to a point no further than the last.
+bool CentreInside(double centre, int64_t n);
+// 0 when each of the first npks centres lies inside a series of n points,
+// else ERR_CENTRE_OUTSIDE.
+int CheckCentres(const FloatArray& centres, int64_t npks, int64_t n);
+
 // Measures each peak: amplitude, the two edges at edgePct percent of it, and
-// the width between them. 0, ERR_CENTRE_OUTSIDE or ERR_ABORTED; what was
-// written before a failure stays.
+// the width between them. 0, ERR_CENTRE_OUTSIDE (before anything is
+// written) or ERR_ABORTED (what was written before it stays).
 int EstimateSizes(const PeakSizeArrays& arrays, const PeakSizeQuery& query, AbortCheck abort);
 
 }  // namespace ridgel

@@ -23,6 +23,7 @@ enum ErrorCode : int {
     ERR_CENTRE_OUTSIDE = RIDGEL_ERR_BASE + 15,
     ERR_EXPECTED_0_OR_1 = RIDGEL_ERR_BASE + 16,  // kept for its place in the list
     ERR_TOO_FEW_POINTS = RIDGEL_ERR_BASE + 17,
+    ERR_BAD_MAX_WIDTH = RIDGEL_ERR_BASE + 18,
 };
 
 // Vorn's codes that Ridgel returns itself.

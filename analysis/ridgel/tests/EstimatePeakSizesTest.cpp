@@ -296,11 +296,11 @@ TEST_F(EstimatePeakSizesTest, WalksStopAtHalfTheMaximumWidthOrTheEnds) {
         double right, left;
     };
     const Case cases[] = {
-        {"6", 1, false, 13, 7},                               // stops once 3 from the centre
-        {"7", 1, false, 14, 6},    {"6", 0.5, false, 16, 4},  // distances are in X
-        {"0", 1, false, 10, 10},   {"NaN", 1, false, 10, 10},
-        {"1000", 1, false, 29, 0},  // the ends of the data
-        {"40", 1, true, 12, 7},     // X = p^2 / 2: 22 from X(10) at 12, 25.5 at 7
+        {"6", 1, false, 13, 7},                                 // stops once 3 from the centre
+        {"7", 1, false, 14, 6},      {"6", 0.5, false, 16, 4},  // distances are in X
+        {"1e-320", 1, false, 11, 9},                            // the first step is always taken
+        {"1000", 1, false, 29, 0},                              // the ends of the data
+        {"40", 1, true, 12, 7},  // X = p^2 / 2: 22 from X(10) at 12, 25.5 at 7
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.maxWidth << " / " << c.delta);
@@ -312,6 +312,15 @@ TEST_F(EstimatePeakSizesTest, WalksStopAtHalfTheMaximumWidthOrTheEnds) {
         runOk(std::string("EstimatePeakSizes/E=edg") + (c.xWave ? "/X=dx " : " ") + "50, " +
               c.maxWidth + ", 1, 1, ctr, d, amp, wid");
         expectValues("edg", {c.right, c.left});
+    }
+    // A width that is not above 0 walks no step: no width to measure.
+    for (const char* maxWidth : {"0", "NaN", "-1"}) {
+        SCOPED_TRACE(maxWidth);
+        makeWave("edg", {-3, -3});
+        EXPECT_EQ(run(std::string("EstimatePeakSizes/E=edg 50, ") + maxWidth +
+                      ", 1, 1, ctr, d, amp, wid"),
+                  ridgel::ERR_BAD_MAX_WIDTH);
+        expectValues("edg", {-3, -3});
     }
 }
 
@@ -331,8 +340,8 @@ TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
     EXPECT_EQ(waveType("W_EstimateEdges"), 4) << "remade as 64-bit floats";
     EXPECT_EQ(waveValues("W_EstimateEdges"), (std::vector<double>{35, 25}));
 
-    // A failing estimate kills its scratch wave too, and keeps what it had
-    // written for the peaks before the failure.
+    // A refused centre is found before the scratch wave is made or any
+    // peak is measured.
     runOk("KillWaves W_EstimateEdges");
     makeWave("ctr2", {30, -1.6});
     makeWave("amp2", {0, 0});
@@ -340,9 +349,8 @@ TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
     EXPECT_EQ(run("EstimatePeakSizes 50, 1000, 1, 2, ctr2, g, amp2, wid2"),
               ridgel::ERR_CENTRE_OUTSIDE);
     EXPECT_FALSE(findWave("W_EstimateEdges"));
-    EXPECT_EQ(waveValues("amp2"), (std::vector<double>{10, 0}));
-    EXPECT_EQ(waveValues("wid2"), (std::vector<double>{-3, -3}))
-        << "widths come in the second pass";
+    EXPECT_EQ(waveValues("amp2"), (std::vector<double>{0, 0}));
+    EXPECT_EQ(waveValues("wid2"), (std::vector<double>{-3, -3}));
 }
 
 TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
@@ -412,14 +420,14 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
         EXPECT_FALSE(findWave("W_EstimateEdges"));
     }
 
-    // Centres are rounded to points: -1 rounds to 0 and passes; -1.6 and
-    // 49.6 lie outside the 50 points.
+    // Centres are rounded to points, but none may lie below 0: -1 and -1.6
+    // are refused, 49.4 rounds to the last of the 50 points, 49.6 past it.
     struct Centre {
         const char* wave;
         int code;
     };
     const Centre centres[] = {
-        {"ctrLow", 0},
+        {"ctrLow", ridgel::ERR_CENTRE_OUTSIDE},
         {"ctrHigh", 0},
         {"ctrOut", ridgel::ERR_CENTRE_OUTSIDE},
         {"ctrOver", ridgel::ERR_CENTRE_OUTSIDE},
@@ -432,9 +440,10 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
     EXPECT_EQ(vorn::commandErrorText(ridgel::ERR_CENTRE_OUTSIDE),
               "A peak center was less than 0 or greater than the number of points in the peak "
               "wave - 1");
-    // A NaN edge percentage passes its check (and no level is ever crossed).
-    runOk("EstimatePeakSizes/E=edg NaN, 6, 1, 2, ctr, pk, amp, wid");
-    EXPECT_EQ(waveValues("edg"), (std::vector<double>{23, 17, 43, 37}));
+    // A NaN edge percentage gives a level no value crosses: refused.
+    EXPECT_EQ(run("EstimatePeakSizes/E=edg NaN, 6, 1, 2, ctr, pk, amp, wid"),
+              ridgel::ERR_BAD_EDGE_PERCENT);
+    EXPECT_EQ(waveValues("edg"), (std::vector<double>{-5, -5, -5, -5}));
 }
 
 }  // namespace

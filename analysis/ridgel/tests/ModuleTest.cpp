@@ -48,6 +48,7 @@ const std::vector<std::string> kErrorTexts = {
     "A peak center was less than 0 or greater than the number of points in the peak wave - 1",
     "Expected 0 or 1",
     "Too few points in wave or wave range; need more than three points!",
+    "maxWidth parameter (maximum peak width) must be greater than zero",
 };
 
 using ModuleTest = RidgelTest;
