@@ -107,9 +107,14 @@ int setInterpolationType(InterpolationRun* run, int32_t type) {
     return 0;
 }
 
-int setOutputPoints(InterpolationRun* run, int32_t points) {
-    if (points < 2) return ERR_TOO_FEW_DEST_POINTS;
-    run->numOutputPoints = points;
+int setOutputPoints(InterpolationRun* run, double value) {
+    return CheckOutputPoints(value, &run->numOutputPoints);
+}
+
+// A NaN would read as "none given", and take the default silently.
+int setStdDevConstant(InterpolationRun* run, double sd) {
+    if (int err = CheckStdDevConstant(sd)) return err;
+    run->standardDeviation = sd;
     return 0;
 }
 
@@ -153,8 +158,9 @@ int ZUL_CDECL ExecuteInterpolate2(void* params) {
     if (p.endNodesMode.present)
         if (int err = setEndNodesMode(&run, TruncateToInt32(p.endNodesMode.value))) return err;
     if (p.numOutputPoints.present)
-        if (int err = setOutputPoints(&run, TruncateToInt32(p.numOutputPoints.value))) return err;
-    if (p.standardDeviation.present) run.standardDeviation = p.standardDeviation.value;
+        if (int err = setOutputPoints(&run, p.numOutputPoints.value)) return err;
+    if (p.standardDeviation.present)
+        if (int err = setStdDevConstant(&run, p.standardDeviation.value)) return err;
     WaveHandle stdDevWave = nullptr;
     if (p.standardDeviationWave.present) {
         stdDevWave = p.standardDeviationWave.wave;
@@ -262,7 +268,11 @@ int parseStdDev(InterpolationRun* run) {
         if (int err = ParseCmdFolderAndName(&run->stdDevFolder, run->stdDevName, 0)) return err;
         return CheckDestNamesDistinct(*run);
     }
-    if (c == CMD_NUMBER_NEXT || c == '(') return ParseCmdFlagNumber(&run->standardDeviation);
+    if (c == CMD_NUMBER_NEXT || c == '(') {
+        double sd = 0.0;
+        if (int err = ParseCmdFlagNumber(&sd)) return err;
+        return setStdDevConstant(run, sd);
+    }
     return ERR_BAD_STD_DEV_FLAG;
 }
 
@@ -290,7 +300,7 @@ int parseInterpolateFlags(InterpolationRun* run) {
                 if (!(err = parseFlagInteger(&value))) err = setInterpolationType(run, value);
                 break;
             case 'N':
-                if (!(err = parseFlagInteger(&value))) err = setOutputPoints(run, value);
+                if (!(err = parseFlagNumber(&number))) err = setOutputPoints(run, number);
                 break;
             case 'E':
                 if (!(err = parseFlagInteger(&value))) err = setDerivativeMode(run, value);

@@ -278,8 +278,8 @@ int checkCommandChoices(CommandChoices& c, char* message) {
         if (int err = CheckSmoothingFactor(c.factor)) return fail(err);
         c.checked |= CHECKED_FACTOR;
         if (c.stdDevKind() == STD_DEV_CONSTANT) {
-            if (!c.stdDevRead || !std::isfinite(c.stdDevConstant))
-                return fail(ERR_NO_STD_DEV_CONSTANT);
+            if (!c.stdDevRead) return fail(ERR_NO_STD_DEV_CONSTANT);
+            if (int err = CheckStdDevConstant(c.stdDevConstant)) return fail(err);
             c.checked |= CHECKED_STD_DEV;
         } else if (c.stdDevKind() == STD_DEV_WAVE) {
             WaveHandle sdWave = FindWaveByName(c.stdDevChoice);

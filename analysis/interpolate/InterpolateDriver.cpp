@@ -88,9 +88,18 @@ void storeValue(int32_t numType, void* data, int32_t index, double v) {
 void storeDoublesInWave(WaveHandle wave, int32_t count, const double* values) {
     const int32_t type = GetWaveNumType(wave);
     void* data = GetWaveDataPtr(wave);
-    if (data == values) return;  // formed in place
     const int32_t points = GetWavePointCount(wave);
     if (count > points) count = points;
+    if (count <= 0) return;
+    if (type == NT_FP64) {
+        std::memcpy(data, values, static_cast<std::size_t>(count) * sizeof(double));
+        return;
+    }
+    if (type == NT_FP32) {
+        float* to = static_cast<float*>(data);
+        for (int32_t i = 0; i < count; ++i) to[i] = static_cast<float>(values[i]);
+        return;
+    }
     for (int32_t i = 0; i < count; ++i) storeValue(type, data, i, values[i]);
 }
 
@@ -392,65 +401,51 @@ int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCou
         keepScaling = true;
     }
 
-    const int32_t sizes[MAX_WAVE_DIMENSIONS] = {run->numOutputPoints, 0, 0, 0};
-    WaveHandle yDest = nullptr;
-    if (int err = PrepareDestWave(run->yDestFolder, run->yDestName, run->yDestRef, kRemake, sizes,
-                                  destWaveNumType(oldY), &yDest, nullptr))
-        return err;
-    SetDestWaveRef(yDest, run->yDestRef);
-    if (keepScaling) SetWaveXScale(yDest, &delta, &offset, &fullHigh, &fullLow);
-
-    WaveHandle xDest = nullptr;
-    if (hasXDest) {
-        if (mode == DEST_X_FROM_DEST) {
-            xDest = oldX;
-        } else {
-            if (int err = PrepareDestWave(run->xDestFolder, run->xDestName, run->xDestRef, kRemake,
-                                          sizes, destWaveNumType(oldX), &xDest, nullptr))
-                return err;
-            SetDestWaveRef(xDest, run->xDestRef);
-        }
-    }
-    if (int err = CheckWavesDistinct(xSource, ySource, xDest, yDest)) return err;
-
-    // The x and y values are formed straight in a 64-bit float destination
-    // that takes them all in order, when nothing can fail after they are
-    // begun, and in a block of their own otherwise. The x of a destination
-    // that supplies them stay where they are: their order decides the order
-    // of the results.
+    // The results are formed whole before any destination is made or
+    // changed: a run that the numbers refuse (or that finds no memory)
+    // leaves every wave as it was. The x come from the wave that supplies
+    // them in mode 4, which making the destinations does not change: the X
+    // destination is not remade, and a Y destination that supplies them
+    // keeps its scaling.
     const int32_t m = run->numOutputPoints - nanCount;
-    const bool skippingNaN = mode == DEST_X_FROM_DEST && xDest && nanCount > 0;
-    const bool cannotFail = type == INTERP_LINEAR || nodes.work;
-    double* xInWave =
-        cannotFail && xDest && mode != DEST_X_FROM_DEST && GetWaveNumType(xDest) == NT_FP64
-            ? static_cast<double*>(GetWaveDataPtr(xDest))
-            : nullptr;
-    double* yInWave = cannotFail && !skippingNaN && GetWaveNumType(yDest) == NT_FP64
-                          ? static_cast<double*>(GetWaveDataPtr(yDest))
-                          : nullptr;
     const std::size_t slots = m > 0 ? static_cast<std::size_t>(m) : 1;
-    double* out = nullptr;
-    if (!xInWave || !yInWave) {
-        out = AllocDoubles((xInWave ? 0 : slots) + (yInWave ? 0 : slots));
-        if (!out) return VORN_NO_MEMORY;
-    }
-    double* destX = xInWave ? xInWave : out;
-    double* destY = yInWave ? yInWave : (xInWave ? out : out + slots);
+    double* out = AllocDoubles(2 * slots);
+    if (!out) return VORN_NO_MEMORY;
+    double* destX = out;
+    double* destY = out + slots;
+    WaveHandle xSupplier = hasXDest && mode == DEST_X_FROM_DEST ? oldX : nullptr;
     if (m > 0) {
         WatchCursor();
-        makeDestX(mode, xDest, yDest, nodeCount, nodes.x, m, destX);
-        const int err =
-            interpolateByType(nodes, nodeCount, type, (run->flags & RUN_NATURAL_ENDS) != 0,
-                              run->smoothingFactor, yScale, m, destX, destY);
-        if (err) {
-            // A wave made for the results keeps no half-formed contents.
-            if (xInWave) std::fill(xInWave, xInWave + m, 0.0);
-            if (yInWave) std::fill(yInWave, yInWave + m, 0.0);
+        makeDestX(mode, xSupplier, oldY, nodeCount, nodes.x, m, destX);
+        if (int err =
+                interpolateByType(nodes, nodeCount, type, (run->flags & RUN_NATURAL_ENDS) != 0,
+                                  run->smoothingFactor, yScale, m, destX, destY)) {
             FreeDoubles(out);
             return err;
         }
-        if (mode == DEST_X_FROM_DEST) restoreDestOrder(xDest, yDest, m, destX, destY);
+        if (mode == DEST_X_FROM_DEST) restoreDestOrder(xSupplier, oldY, m, destX, destY);
     }
+
+    const int32_t sizes[MAX_WAVE_DIMENSIONS] = {run->numOutputPoints, 0, 0, 0};
+    WaveHandle yDest = nullptr;
+    if (int err = PrepareDestWave(run->yDestFolder, run->yDestName, run->yDestRef, kRemake, sizes,
+                                  destWaveNumType(oldY), &yDest, nullptr)) {
+        FreeDoubles(out);
+        return err;
+    }
+    SetDestWaveRef(yDest, run->yDestRef);
+    if (keepScaling) SetWaveXScale(yDest, &delta, &offset, &fullHigh, &fullLow);
+
+    WaveHandle xDest = xSupplier;
+    if (hasXDest && !xDest) {
+        if (int err = PrepareDestWave(run->xDestFolder, run->xDestName, run->xDestRef, kRemake,
+                                      sizes, destWaveNumType(oldX), &xDest, nullptr)) {
+            FreeDoubles(out);
+            return err;
+        }
+        SetDestWaveRef(xDest, run->xDestRef);
+    }
+    const bool skippingNaN = xSupplier && nanCount > 0;
     if (skippingNaN)
         writeDestWavesSkippingNaN(m, destX, destY, xDest, yDest);
     else

@@ -37,7 +37,8 @@ enum InterpolateError : int {
     ERR_NO_STD_DEV_CONSTANT = 10036,
     ERR_STD_DEV_IS_DEST = 10037,
     ERR_BAD_STD_DEV_FLAG = 10038,
-    ERR_NOT_COMPUTABLE = 10039,  // the numbers are beyond what the computation can hold
+    ERR_NOT_COMPUTABLE = 10039,       // the numbers are beyond what the computation can hold
+    ERR_POINTS_OUT_OF_RANGE = 10040,  // /N is no number a wave's length can be
 };
 
 // Codes of Vorn that the module returns itself.

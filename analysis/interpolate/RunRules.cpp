@@ -25,6 +25,17 @@ int CheckSmoothingFactor(double f) {
     return (f >= 0.0 && f <= 1e6) ? 0 : ERR_BAD_SMOOTHING_FACTOR;
 }
 
+int CheckOutputPoints(double value, int32_t* points) {
+    if (std::isnan(value) || value >= 2147483648.0) return ERR_POINTS_OUT_OF_RANGE;
+    if (value < 2) return ERR_TOO_FEW_DEST_POINTS;
+    *points = static_cast<int32_t>(value);
+    return 0;
+}
+
+int CheckStdDevConstant(double sd) {
+    return (std::isfinite(sd) && sd >= 0.0) ? 0 : ERR_NO_STD_DEV_CONSTANT;
+}
+
 int CheckSourceNumType(int32_t numType) {
     if (numType & NT_CMPLX) return ERR_COMPLEX_WAVE;
     if (numType == NT_TEXT) return VORN_TEXT_WAVE;

@@ -21,6 +21,13 @@ enum DestXMode : int32_t {
 
 // 10032 unless 0 <= f <= 1e6; a NaN is refused too.
 int CheckSmoothingFactor(double f);
+// The number of destination points (/N), truncated toward zero into
+// *points: 10001 below 2; 10040 for NaN and for numbers from 2^31 on,
+// which no wave's length can be.
+int CheckOutputPoints(double value, int32_t* points);
+// A constant standard deviation of the noise (/S): 10036 unless it is a
+// finite number, 0 or more.
+int CheckStdDevConstant(double sd);
 // 10021 for complex, 374 for text, 0 for the real number types, else 10022.
 int CheckSourceNumType(int32_t numType);
 // 2 for linear, 4 for the splines.

@@ -23,19 +23,22 @@ TEST_F(InterpolateTest, ResourcesAreThoseVornReads) {
     EXPECT_EQ(r.operations[1].category, 0x0062);
     ASSERT_TRUE(r.info);
     EXPECT_EQ(r.info->words, (std::array<uint16_t, 5>{4, 0, 0, 0, 0}));
-    // 38 texts; the two empty strings after them read as the list's end.
-    ASSERT_EQ(r.errorTexts.size(), 39u);
+    // 40 texts; the two empty strings after them read as the list's end.
+    ASSERT_EQ(r.errorTexts.size(), 40u);
     const auto errors = vorn::rawResource(module->instance(), "STR#", 1100);
     ASSERT_TRUE(errors && errors->size() > 4);
     const std::string tail(errors->end() - 5, errors->end());
-    EXPECT_EQ(tail, std::string("d.\0\0\0", 5));
-    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 41);
+    EXPECT_EQ(tail, std::string("7.\0\0\0", 5));
+    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 42);
     EXPECT_EQ(r.errorTexts[0], "Number of points must be >= 2.");
     EXPECT_EQ(r.errorTexts[21], "Interpolate can not handle this wave\xD5s numeric type.");
     EXPECT_EQ(r.errorTexts[37], "Expected /S=(std dev constant) or /S=<stdDevWaveName>.");
     EXPECT_EQ(r.errorTexts[38],
               "The X, Y or standard deviation values are too large or too far apart to be "
               "interpolated.");
+    EXPECT_EQ(r.errorTexts[39],
+              "The number of destination points (/N flag) is out of range: it must be from 2 to "
+              "2147483647.");
 
     const auto zmi = vorn::rawResource(module->instance(), "ZMI1", 1100);
     ASSERT_TRUE(zmi);
@@ -392,7 +395,7 @@ TEST_F(InterpolateTest, DeviationsBeyondWhatTheSystemHoldsAreRefused) {
           "Interpolate/T=3/S=sd/N=100/Y=s g"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(run(command), 10039);
-        for (double v : waveValues("s")) EXPECT_FALSE(std::isnan(v));
+        EXPECT_FALSE(findWave("s")) << "a refused run makes no destination";
     }
     EXPECT_EQ(module->errorText(10039),
               "The X, Y or standard deviation values are too large or too far apart to be "
@@ -498,14 +501,15 @@ TEST_F(InterpolateTest, AnInfiniteResultIsRefused) {
     makeWave("ys", {0, 1e308, 1.5e308, 1.7e308});
     makeWave("xd", {0, 1.5, 5});
     EXPECT_EQ(run("Interpolate2/T=1/I=3/X=xd/Y=yd xs, ys"), 10039);
-    for (double v : waveValues("yd")) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_FALSE(findWave("yd")) << "a refused run makes no destination";
+    EXPECT_EQ(waveValues("xd"), (std::vector<double>{0, 1.5, 5}));
     makeWave("xd", {0, 1.5, 2.5});
     runOk("Interpolate2/T=1/I=3/X=xd/Y=yd xs, ys");
     EXPECT_EQ(waveValues("yd"), (std::vector<double>{0, 1.25e308, 1.6e308}));
     // A cubic that swings past the largest double between its nodes.
     makeWave("ys3", {0, 1.7e308, 1.7e308, 0, 1.7e308, 1.7e308});
     EXPECT_EQ(run("Interpolate2/T=2/N=200/Y=c3 ys3"), 10039);
-    for (double v : waveValues("c3")) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_FALSE(findWave("c3"));
 }
 
 // End nodes from the data, by default or with /J=2, when x spans more than

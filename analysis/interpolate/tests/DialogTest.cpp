@@ -164,6 +164,26 @@ TEST_F(DialogTest, LogSpacedWithoutAnXDestinationShowsTheErrorAndDisablesDoIt) {
     EXPECT_EQ(commandLineAfter(again), "Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0");
 }
 
+// The constant standard deviation is judged by the rule /S is: a finite
+// number, 0 or more; a negative one built a command that ran as its size.
+TEST_F(DialogTest, AStandardDeviationTheCommandRefusesDisablesDoIt) {
+    for (const char* text : {"-1", "-1e-300", "1e999"}) {
+        SCOPED_TRACE(text);
+        inspection = Inspection{};
+        vorn::DialogAnswer answer;
+        answer.choices = {{8, 2}, {36, 1}};  // Smoothing Spline, Std Dev "_constant_"
+        answer.texts = {{37, text}};
+        answer.button = 1;  // Do It
+        vorn::scriptDialogAnswer(answer);
+        chooseInterpolate();
+        ASSERT_TRUE(inspection.seen);
+        EXPECT_EQ(inspection.command,
+                  "*** Expected an estimate of the standard deviation of the noise. ***");
+        EXPECT_FALSE(inspection.doItEnabled);
+        EXPECT_FALSE(findWave("wave0_SS"));
+    }
+}
+
 TEST_F(DialogTest, DoItExecutesTheCommandAndToClipCopiesIt) {
     vorn::DialogAnswer answer;
     answer.choices = {{8, 1}};

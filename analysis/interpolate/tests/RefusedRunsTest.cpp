@@ -1,0 +1,101 @@
+// Every number flag of both command forms given the values a typing user or
+// a computed expression can produce: NaN, the infinities, 1e999, 0, -1, the
+// smallest subnormals and numbers past the 32-bit and 53-bit integers. A
+// value refused, by its flag's rule or by the numbers of the run, leaves
+// the destinations of an earlier run as they were, and makes none.
+#include "InterpolateFixture.h"
+
+#include <iterator>
+#include <string>
+
+using namespace interptest;
+
+namespace {
+
+// In parentheses where a "/" would begin the next flag.
+const char* const kValues[] = {"(0/0)", "(1/0)",  "(-1/0)", "1e999",     "0",
+                               "-1",    "1e-320", "(2^31)", "(-2^31-1)", "(2^53+1)"};
+
+struct Row {
+    const char* flags;  // the value replaces "#"
+    int codes[10];      // the result for each of kValues in turn, 0 when taken
+};
+
+// NaN, inf, -inf, 1e999, 0, -1, 1e-320, 2^31, -2^31-1, 2^53+1.
+const Row kRows[] = {
+    {"/T=#", {10009, 10009, 10009, 10009, 10009, 10009, 10009, 10009, 10009, 10009}},
+    {"/N=#", {10040, 10040, 10001, 10040, 10001, 10001, 10001, 10040, 10001, 10040}},
+    {"/E=#", {10002, 10002, 10002, 10002, 10002, 10002, 10002, 10002, 10002, 10002}},
+    {"/I=#", {10025, 10025, 10025, 10025, 0, 10025, 0, 10025, 10025, 10025}},
+    {"/A=#", {10018, 10018, 10018, 10018, 0, 10018, 0, 10018, 10018, 10018}},
+    {"/A=20/J=#", {10024, 10024, 10024, 10024, 0, 10024, 0, 10024, 10024, 10024}},
+    {"/T=3/F=#", {10032, 10032, 10032, 10032, 0, 10032, 10039, 10032, 10032, 10032}},
+    {"/T=3/S=#", {10036, 10036, 10036, 10036, 0, 10036, 0, 0, 10036, 0}},
+};
+
+class RefusedRunsTest : public InterpolateTest {
+protected:
+    // The destinations as a good run leaves them.
+    void goodRun() {
+        runOk("Interpolate2/T=3/F=1/N=200/X=fineX/Y=fine spectrum");
+        x = waveValues("fineX");
+        y = waveValues("fine");
+        ASSERT_EQ(y.size(), 200u);
+        ASSERT_GT(y[100], 0.1) << "a curve, not zeros";
+    }
+    void expectKept(const std::string& command) {
+        EXPECT_EQ(waveValues("fineX"), x) << command;
+        EXPECT_EQ(waveValues("fine"), y) << command;
+        EXPECT_FALSE(findWave("fresh")) << command;
+    }
+    std::vector<double> x, y;
+};
+
+TEST_F(RefusedRunsTest, NumbersRefusedLoseNothing) {
+    runOk("Make/O/D/N=100 spectrum = 5 * exp(-((p - 40.46) / 6)^2) + 0.3 * sin(p / 3)");
+    int refused = 0;
+    for (const Row& row : kRows) {
+        for (size_t v = 0; v < std::size(kValues); ++v) {
+            std::string flags = row.flags;
+            flags.replace(flags.find('#'), 1, kValues[v]);
+            for (const std::string& command : {"Interpolate2" + flags + "/X=fineX/Y=fine spectrum",
+                                               "Interpolate" + flags + "/X=fineX/Y=fine spectrum",
+                                               "Interpolate2" + flags + "/Y=fresh spectrum"}) {
+                SCOPED_TRACE(command);
+                ASSERT_NO_FATAL_FAILURE(goodRun());
+                const int code = run(command);
+                EXPECT_EQ(code, row.codes[v]) << vorn::commandErrorText(code);
+                if (code) {
+                    ++refused;
+                    expectKept(command);
+                }
+                runOk("KillWaves/Z fresh");
+            }
+        }
+    }
+    EXPECT_EQ(refused, 3 * 69) << "every row ran";
+    EXPECT_EQ(module->errorText(10040),
+              "The number of destination points (/N flag) is out of range: it must be from 2 to "
+              "2147483647.");
+    EXPECT_EQ(module->errorText(10036),
+              "Expected an estimate of the standard deviation of the noise.");
+}
+
+// A run the numbers refuse after the destinations are known: their old
+// values stay, and a destination that did not exist is not made.
+TEST_F(RefusedRunsTest, ARunTheNumbersRefuseLeavesTheDestinations) {
+    runOk("Make/O/D/N=100 spectrum = 5 * exp(-((p - 40.46) / 6)^2) + 0.3 * sin(p / 3)");
+    runOk("Make/O/D/N=100 sd = 1e160");
+    for (const char* command : {"Interpolate2/T=3/F=1e-320/N=200/X=fineX/Y=fine spectrum",
+                                "Interpolate/T=3/F=1e-320/N=200/X=fineX/Y=fine spectrum",
+                                "Interpolate2/T=3/SWAV=sd/N=200/X=fineX/Y=fine spectrum",
+                                "Interpolate/T=3/S=sd/N=200/Y=fine/X=fineX spectrum",
+                                "Interpolate2/T=3/F=1e-320/N=200/Y=fresh spectrum"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(goodRun());
+        EXPECT_EQ(run(command), 10039);
+        expectKept(command);
+    }
+}
+
+}  // namespace
