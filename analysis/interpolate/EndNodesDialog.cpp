@@ -2,6 +2,7 @@
 
 #include "InterpolateResources.h"
 #include "NodeMath.h"
+#include "RunRules.h"
 #include "WorkMemory.h"
 
 #include <windows.h>
@@ -19,13 +20,11 @@ struct EndNodesContext {
 
 constexpr int kEdits[4] = {IDC_START_X, IDC_START_Y, IDC_END_X, IDC_END_Y};
 
-// All four edits read as finite numbers.
+// All four edits read as numbers that make two end nodes.
 bool readEdits(HWND dialog, double values[4]) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         if (GetItemDouble(dialog, kEdits[i], &values[i]) != 0) return false;
-        if (!std::isfinite(values[i])) return false;
-    }
-    return true;
+    return CheckEndNode(values[0], values[1]) == 0 && CheckEndNode(values[2], values[3]) == 0;
 }
 
 void updateOK(HWND dialog) {

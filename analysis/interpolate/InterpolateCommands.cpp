@@ -241,6 +241,7 @@ int parseEndNodeList(InterpolationRun* run) {
         double x = 0.0, y = 0.0;
         if (int err = ParseCmdNumberOpt(&x, CMD_END_COMMA)) return err;
         if (int err = ParseCmdNumberOpt(&y, CMD_END_PAREN)) return err;
+        if (int err = CheckEndNode(x, y)) return err;
         run->extraNodeX[run->extraNodeCount] = x;
         run->extraNodeY[run->extraNodeCount] = y;
         ++run->extraNodeCount;

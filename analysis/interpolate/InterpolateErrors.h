@@ -39,6 +39,7 @@ enum InterpolateError : int {
     ERR_BAD_STD_DEV_FLAG = 10038,
     ERR_NOT_COMPUTABLE = 10039,       // the numbers are beyond what the computation can hold
     ERR_POINTS_OUT_OF_RANGE = 10040,  // /N is no number a wave's length can be
+    ERR_BAD_END_NODE = 10041,         // an explicit end node that is not finite
 };
 
 // Codes of Vorn that the module returns itself.

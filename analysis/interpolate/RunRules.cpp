@@ -36,6 +36,10 @@ int CheckStdDevConstant(double sd) {
     return (std::isfinite(sd) && sd >= 0.0) ? 0 : ERR_NO_STD_DEV_CONSTANT;
 }
 
+int CheckEndNode(double x, double y) {
+    return (std::isfinite(x) && std::isfinite(y)) ? 0 : ERR_BAD_END_NODE;
+}
+
 int CheckSourceNumType(int32_t numType) {
     if (numType & NT_CMPLX) return ERR_COMPLEX_WAVE;
     if (numType == NT_TEXT) return VORN_TEXT_WAVE;

@@ -28,6 +28,9 @@ int CheckOutputPoints(double value, int32_t* points);
 // A constant standard deviation of the noise (/S): 10036 unless it is a
 // finite number, 0 or more.
 int CheckStdDevConstant(double sd);
+// An explicit end node (/J={(x,y)...}, the end-node dialog): 10041 unless
+// x and y are both finite; such a node would be dropped from the run.
+int CheckEndNode(double x, double y);
 // 10021 for complex, 374 for text, 0 for the real number types, else 10022.
 int CheckSourceNumType(int32_t numType);
 // 2 for linear, 4 for the splines.

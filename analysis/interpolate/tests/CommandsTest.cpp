@@ -23,13 +23,13 @@ TEST_F(InterpolateTest, ResourcesAreThoseVornReads) {
     EXPECT_EQ(r.operations[1].category, 0x0062);
     ASSERT_TRUE(r.info);
     EXPECT_EQ(r.info->words, (std::array<uint16_t, 5>{4, 0, 0, 0, 0}));
-    // 40 texts; the two empty strings after them read as the list's end.
-    ASSERT_EQ(r.errorTexts.size(), 40u);
+    // 41 texts; the two empty strings after them read as the list's end.
+    ASSERT_EQ(r.errorTexts.size(), 41u);
     const auto errors = vorn::rawResource(module->instance(), "STR#", 1100);
     ASSERT_TRUE(errors && errors->size() > 4);
     const std::string tail(errors->end() - 5, errors->end());
-    EXPECT_EQ(tail, std::string("7.\0\0\0", 5));
-    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 42);
+    EXPECT_EQ(tail, std::string("s.\0\0\0", 5));
+    EXPECT_EQ(std::count(errors->begin(), errors->end(), 0), 43);
     EXPECT_EQ(r.errorTexts[0], "Number of points must be >= 2.");
     EXPECT_EQ(r.errorTexts[21], "Interpolate can not handle this wave\xD5s numeric type.");
     EXPECT_EQ(r.errorTexts[37], "Expected /S=(std dev constant) or /S=<stdDevWaveName>.");
@@ -39,6 +39,7 @@ TEST_F(InterpolateTest, ResourcesAreThoseVornReads) {
     EXPECT_EQ(r.errorTexts[39],
               "The number of destination points (/N flag) is out of range: it must be from 2 to "
               "2147483647.");
+    EXPECT_EQ(r.errorTexts[40], "End nodes (/J flag) must have finite X and Y values.");
 
     const auto zmi = vorn::rawResource(module->instance(), "ZMI1", 1100);
     ASSERT_TRUE(zmi);

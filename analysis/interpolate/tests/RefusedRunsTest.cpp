@@ -33,6 +33,13 @@ const Row kRows[] = {
     {"/T=3/S=#", {10036, 10036, 10036, 10036, 0, 10036, 0, 0, 10036, 0}},
 };
 
+// Explicit end nodes, which only the old-style command reads: a node that
+// is not finite was dropped from the run.
+const Row kEndNodeRows[] = {
+    {"/A=20/J={(#,1),(200,2)}", {10041, 10041, 10041, 10041, 0, 0, 0, 0, 0, 0}},
+    {"/A=20/J={(-10,1),(200,#)}", {10041, 10041, 10041, 10041, 0, 0, 0, 0, 0, 0}},
+};
+
 class RefusedRunsTest : public InterpolateTest {
 protected:
     // The destinations as a good run leaves them.
@@ -54,13 +61,17 @@ protected:
 TEST_F(RefusedRunsTest, NumbersRefusedLoseNothing) {
     runOk("Make/O/D/N=100 spectrum = 5 * exp(-((p - 40.46) / 6)^2) + 0.3 * sin(p / 3)");
     int refused = 0;
-    for (const Row& row : kRows) {
+    const auto check = [&](const Row& row, bool templateForm) {
         for (size_t v = 0; v < std::size(kValues); ++v) {
             std::string flags = row.flags;
             flags.replace(flags.find('#'), 1, kValues[v]);
-            for (const std::string& command : {"Interpolate2" + flags + "/X=fineX/Y=fine spectrum",
-                                               "Interpolate" + flags + "/X=fineX/Y=fine spectrum",
-                                               "Interpolate2" + flags + "/Y=fresh spectrum"}) {
+            std::vector<std::string> commands = {"Interpolate" + flags +
+                                                 "/X=fineX/Y=fine spectrum"};
+            if (templateForm) {
+                commands.push_back("Interpolate2" + flags + "/X=fineX/Y=fine spectrum");
+                commands.push_back("Interpolate2" + flags + "/Y=fresh spectrum");
+            }
+            for (const std::string& command : commands) {
                 SCOPED_TRACE(command);
                 ASSERT_NO_FATAL_FAILURE(goodRun());
                 const int code = run(command);
@@ -72,11 +83,14 @@ TEST_F(RefusedRunsTest, NumbersRefusedLoseNothing) {
                 runOk("KillWaves/Z fresh");
             }
         }
-    }
-    EXPECT_EQ(refused, 3 * 69) << "every row ran";
+    };
+    for (const Row& row : kRows) check(row, true);
+    for (const Row& row : kEndNodeRows) check(row, false);
+    EXPECT_EQ(refused, 3 * 69 + 8) << "every row ran";
     EXPECT_EQ(module->errorText(10040),
               "The number of destination points (/N flag) is out of range: it must be from 2 to "
               "2147483647.");
+    EXPECT_EQ(module->errorText(10041), "End nodes (/J flag) must have finite X and Y values.");
     EXPECT_EQ(module->errorText(10036),
               "Expected an estimate of the standard deviation of the noise.");
 }
