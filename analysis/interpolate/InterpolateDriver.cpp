@@ -154,6 +154,7 @@ struct NodeArrays {
     double* y = nullptr;
     double* sd = nullptr;
     double* work = nullptr;
+    int32_t length = 0;  // of x, y and sd each
 
     bool allocate(int32_t length, std::size_t workSize) {
         const std::size_t nodes = 3 * static_cast<std::size_t>(length);
@@ -167,6 +168,7 @@ struct NodeArrays {
         x = block;
         y = x + length;
         sd = y + length;
+        this->length = length;
         return true;
     }
     ~NodeArrays() { FreeDoubles(block); }
@@ -407,12 +409,20 @@ int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCou
     // them in mode 4, which making the destinations does not change: the X
     // destination is not remade, and a Y destination that supplies them
     // keeps its scaling.
+    //
+    // The linear and the cubic interpolation read no standard deviation
+    // (the cubic spline's elimination runs in that array, and is over
+    // before the first value is formed): the y values are formed there
+    // when they fit, so that a run asks for no more fresh memory than the
+    // x values need.
     const int32_t m = run->numOutputPoints - nanCount;
     const std::size_t slots = m > 0 ? static_cast<std::size_t>(m) : 1;
-    double* out = AllocDoubles(2 * slots);
+    const bool yInNodes =
+        m <= nodes.length && (type == INTERP_LINEAR || (type == INTERP_CUBIC_SPLINE && nodes.work));
+    double* out = AllocDoubles(yInNodes ? slots : 2 * slots);
     if (!out) return VORN_NO_MEMORY;
     double* destX = out;
-    double* destY = out + slots;
+    double* destY = yInNodes ? nodes.sd : out + slots;
     WaveHandle xSupplier = hasXDest && mode == DEST_X_FROM_DEST ? oldX : nullptr;
     if (m > 0) {
         WatchCursor();
