@@ -23,6 +23,15 @@ enum CartulonError : int {
     ERR_BAD_PROJECTION_CODE = 10015,
     ERR_DEM_BAD_NUMBER = 10016,
     ERR_DEM_PROFILE_OUTSIDE = 10017,
+    // Refusals of flag numbers, each before anything is read or made; the
+    // history names the number (unless /Q).
+    ERR_NOT_A_NUMBER_TYPE = 10018,
+    ERR_PROJECTION_NUMBER = 10019,
+    ERR_UNKNOWN_DATUM = 10020,
+    ERR_NOT_A_UTM_ZONE = 10021,
+    ERR_NOT_A_STATE_PLANE_ZONE = 10022,
+    ERR_PROJECTION_UNITS = 10023,
+    ERR_FILL_VALUE = 10024,
 };
 
 // A grid too large to be held in memory ends a load with Vorn's own code for

@@ -498,15 +498,25 @@ bool DEMLoad::SetupProjections() {
     if (projectionCode == 0) return true;
     if (!MakeTargetProjection()) return false;
     if (!targetProjection) return true;  // a code that asks for no reprojection
+    // Why the file cannot be reprojected goes to the history: the load's own
+    // error only points there.
+    const auto refuse = [this](const std::string& why) {
+        if (!quiet) HistoryLine("DEMLoadWave: the file cannot be reprojected: " + why);
+        return false;
+    };
+    if (nativeProjectionCode < 0 || nativeProjectionCode > 2)
+        return refuse("only geographic, UTM and state plane files can be");
+    if (!FindDatum(nativeDatum)) return refuse("its horizontal datum is unknown");
     switch (nativeProjectionCode) {
         case 0: nativeProjection = MakeProjection(kSystemGeographic, nativeDatum, 0, 3); break;
         case 1: nativeProjection = MakeProjection(kSystemUTM, nativeDatum, nativeZone, 2); break;
-        case 2:
+        default:
             nativeProjection = MakeProjection(kSystemStatePlane, nativeDatum, nativeZone, 1);
             break;
-        default: return false;
     }
-    return nativeProjection != nullptr;
+    if (!nativeProjection)
+        return refuse("its zone " + std::to_string(nativeZone) + " is not a zone of its system");
+    return true;
 }
 
 int DEMLoad::MakeDEMWave() {

@@ -4,6 +4,9 @@
 
 #include "hostsupport/NumberTypes.h"
 
+#include <cmath>
+#include <limits>
+
 namespace cartulon {
 
 int ElevationLoad::CheckWaveType() {
@@ -28,10 +31,40 @@ int ElevationLoad::ParseParams(const LoadOperationParams* p) {
     if (p->vPresent) flipVertical = true;
     if (p->xPresent) transposeRC = true;
     if (p->yPresent) {
-        numType = TruncateToInt32(p->numType);
-        if (int err = CheckWaveType()) return err;
+        if (int err = ReadNumberTypeFlag(p)) return err;
     }
-    return GISLoad::ParseParams(p);
+    if (int err = GISLoad::ParseParams(p)) return err;
+    return CheckFillValue(p);
+}
+
+int ElevationLoad::CheckFillValue(const LoadOperationParams* p) const {
+    if (!hasFillValue) return 0;
+    const double v = fillValue;
+    bool fits = true;
+    const char* wave = "";
+    switch (numType) {
+        case NT_FP32:
+            // NaN is the void of a float wave already.
+            fits = std::isnan(v) || std::fabs(v) <= std::numeric_limits<float>::max();
+            wave = "a 32-bit float wave";
+            break;
+        case NT_FP64:
+            fits = !std::isinf(v);
+            wave = "a 64-bit float wave";
+            break;
+        case NT_I16:
+            fits = v > -32769.0 && v < 32768.0;
+            wave = "a 16-bit integer wave";
+            break;
+        case NT_I32:
+            fits = IsWhole32(v);
+            wave = "a 32-bit integer wave";
+            break;
+        default: break;
+    }
+    if (fits) return 0;
+    return RefuseFlag(p, ERR_FILL_VALUE,
+                      "/L: " + FlagNumberText(v) + " cannot be stored in " + wave);
 }
 
 int ElevationLoad::LegalWaveName(char (&legal)[NAME_BUFFER_SIZE]) const {

@@ -16,6 +16,10 @@ public:
     int ParseParams(const LoadOperationParams* params) override;
     // Complex, 8-bit and unsigned types are refused.
     int CheckWaveType() override;
+    // The /L number must be one the wave's number type holds as it is
+    // (truncated for an integer type): not an infinity, not NaN in an
+    // integer wave, within the type's range. 0 or ERR_FILL_VALUE.
+    int CheckFillValue(const LoadOperationParams* params) const;
 
 protected:
     // The wave name made of baseName (its first 31 characters) that is legal

@@ -1,6 +1,7 @@
 #include "GISLoad.h"
 
 #include "CartulonErrors.h"
+#include "Datums.h"
 #include "GISHelpers.h"
 
 #include "hostsupport/NumberTypes.h"
@@ -71,7 +72,89 @@ int GISLoad::ParseParams(const LoadOperationParams* p) {
         if (int err = CopyHandleText(p->fileParamH, buffer, FILE_PATH_BUFFER_SIZE - 1)) return err;
         fileText = buffer;
     }
+    if (int err = CheckProjectionFlag(p)) return err;
     return ResolveFile(pathName, fileText);
+}
+
+std::string FlagNumberText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    if (std::strtod(text, nullptr) != value) std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+int GISLoad::RefuseFlag(const LoadOperationParams* p, int error, const std::string& what) {
+    if (!p->qPresent) ZULHistoryNotice((what + "\r").c_str());
+    return error;
+}
+
+int GISLoad::ReadNumberTypeFlag(const LoadOperationParams* p) {
+    const double value = p->numType;
+    const auto refuse = [&] {
+        return RefuseFlag(
+            p, ERR_NOT_A_NUMBER_TYPE,
+            "/Y: " + FlagNumberText(value) + " is not the number type of a numeric wave");
+    };
+    if (!IsWhole32(value)) return refuse();
+    numType = static_cast<int32_t>(value);
+    // The loader's refusals of the type's parts (complex, integer sizes)
+    // come first, with their own texts; what passes them must be a type.
+    if (int err = CheckWaveType()) return err;
+    if (numericElementSize(numType) == 0) return refuse();
+    return 0;
+}
+
+int GISLoad::CheckProjectionFlag(const LoadOperationParams* p) const {
+    if (!p->mPresent) return 0;
+    const struct {
+        const char* what;
+        double value;
+        bool given;
+    } numbers[] = {{"projection", p->projection, true},
+                   {"datum", p->datum, true},
+                   {"zone", p->zone, p->zoneSet != 0},
+                   {"units", p->unitsCode, p->unitsSet != 0}};
+    for (const auto& n : numbers) {
+        if (!n.given || IsWhole32(n.value)) continue;
+        return RefuseFlag(p, ERR_PROJECTION_NUMBER,
+                          std::string("/M: the ") + n.what + " " + FlagNumberText(n.value) +
+                              (std::isfinite(n.value) ? " lies beyond the range of 32-bit integers"
+                                                      : " is not finite"));
+    }
+    if (projectionCode == 0) return 0;  // no reprojection
+    const std::string datumText = FlagNumberText(p->datum);
+    if (!FindDatum(datumCode))
+        return RefuseFlag(p, ERR_UNKNOWN_DATUM,
+                          "/M: datum " + datumText + " is not one of the datum codes 0 to 23");
+    if (projectionCode != 2 && projectionCode != 3) return 0;  // geographic, or no reprojection
+    const int32_t zone = TruncateToInt32(zoneNumber);
+    if (projectionCode == 2) {
+        if (!p->zoneSet)
+            return RefuseFlag(p, ERR_NOT_A_UTM_ZONE, "/M: a UTM projection needs a zone");
+        if (zone == 0 || zone < -60 || zone > 60)
+            return RefuseFlag(p, ERR_NOT_A_UTM_ZONE,
+                              "/M: zone " + FlagNumberText(p->zone) + " is not a UTM zone");
+    } else {
+        if (!p->zoneSet)
+            return RefuseFlag(p, ERR_NOT_A_STATE_PLANE_ZONE,
+                              "/M: a state plane projection needs a zone");
+        const StatePlaneProjection plane(zone, datumCode, kUnitMeters);
+        if (plane.Zone() != zone || !plane.Initialises())
+            return RefuseFlag(p, ERR_NOT_A_STATE_PLANE_ZONE,
+                              "/M: zone " + FlagNumberText(p->zone) +
+                                  " is not a state plane zone of datum " + datumText + " (" +
+                                  DatumName(datumCode) + ")");
+    }
+    const int32_t units = TruncateToInt32(unitsNumber);
+    if (!p->unitsSet)
+        return RefuseFlag(p, ERR_PROJECTION_UNITS,
+                          "/M: a UTM or state plane projection needs its units");
+    if (units != kUnitFeet && units != kUnitMeters && units != kUnitInternationalFeet)
+        return RefuseFlag(p, ERR_PROJECTION_UNITS,
+                          "/M: units " + FlagNumberText(p->unitsCode) + " are not 1, 2 or 5");
+    return 0;
 }
 
 int GISLoad::ResolveFile(const std::string& symbolicPath, const std::string& fileText) {
@@ -170,7 +253,8 @@ bool GISLoad::MakeTargetProjection() {
         case 3: {
             const int32_t zone = TruncateToInt32(zoneNumber);
             const int32_t units = TruncateToInt32(unitsNumber);
-            if (units != 1 && units != 2 && units != 5) return false;
+            if (units != kUnitFeet && units != kUnitMeters && units != kUnitInternationalFeet)
+                return false;
             targetProjection = MakeProjection(projectionCode == 2 ? kSystemUTM : kSystemStatePlane,
                                               datumCode, zone, units);
             return targetProjection != nullptr;

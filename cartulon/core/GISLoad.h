@@ -55,6 +55,21 @@ public:
     void DiscardOutputDataFolder();
 
 protected:
+    // /Y's number, truncated toward zero, becomes numType and passes the
+    // loader's CheckWaveType; a number that is not finite or lies beyond
+    // the 32-bit integers, and a code that passes the check but is no
+    // numeric wave's type, give ERR_NOT_A_NUMBER_TYPE.
+    int ReadNumberTypeFlag(const LoadOperationParams* params);
+    // The numbers of /M as the load will use them: every number given
+    // finite and within the 32-bit integers; when the projection code asks
+    // for a reprojection, a datum of the datum table; for UTM and state
+    // plane a zone that GCTP takes for that datum and the units 1, 2 or 5.
+    // 0, or the refusal's code with a history line naming the number.
+    int CheckProjectionFlag(const LoadOperationParams* params) const;
+    // A flag's number refused: the history line "/F: " and what (unless
+    // the block asks for quiet); returns error.
+    static int RefuseFlag(const LoadOperationParams* params, int error, const std::string& what);
+
     // Carries a point from the native to the target projection when /M asked
     // for a reprojection and both projections were made; otherwise leaves it
     // as it is. A point that either projection refuses becomes NaN (x and y)
@@ -92,6 +107,16 @@ protected:
 
     bool createdOutputFolder = false;
 };
+
+// Whether a flag's number is finite and its truncation toward zero lies
+// within the 32-bit integers: the rule of the loaders' whole-number flags.
+inline bool IsWhole32(double value) {
+    return value > -2147483649.0 && value < 2147483648.0;  // NaN too is outside
+}
+
+// A flag's number as the history shows it: the shortest form that reads
+// back as the same number; NaN and the infinities by name.
+std::string FlagNumberText(double value);
 
 // Makes a pair of one-dimensional waves in the current data folder. Each
 // name (a NAME_BUFFER_SIZE buffer) is made a legal wave name in place first;

@@ -136,6 +136,11 @@ bool GctpForward(const GctpSetup& setup, double longitude, double latitude, doub
     return gForward.transform(longitude, latitude, &x, &y) == 0;
 }
 
+bool GctpInitialises(const GctpSetup& setup) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return Prepare(gForward, setup, true) && Prepare(gInverse, setup, false);
+}
+
 void SetZoneTableFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(gMutex);
     gTableFolder = folder;

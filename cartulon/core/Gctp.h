@@ -48,6 +48,9 @@ bool UnitFactor(std::int32_t fromUnit, std::int32_t toUnit, double& factor);
 // the set-up cannot be initialised or the transform reports an error.
 bool GctpInverse(const GctpSetup& setup, double x, double y, double& longitude, double& latitude);
 bool GctpForward(const GctpSetup& setup, double longitude, double latitude, double& x, double& y);
+// Whether GCTP can set the transforms of the set-up up: false for a state
+// plane zone that its tables for the spheroid do not hold.
+bool GctpInitialises(const GctpSetup& setup);
 
 // The folder that holds the state-plane zone tables nad27sp and nad83sp.
 // By default the folder "gctp" beside the module (or beside the program,

@@ -113,6 +113,9 @@ public:
 
     bool ToGeographic(double x, double y, double& latitude, double& longitude) override;
     bool FromGeographic(double latitude, double longitude, double& x, double& y) override;
+    // Whether GCTP takes the system, zone and datum: a projection for which
+    // it does not converts no point.
+    bool Initialises() const { return GctpInitialises(Setup()); }
 
 protected:
     virtual GctpSetup Setup() const = 0;

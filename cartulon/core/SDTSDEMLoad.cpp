@@ -313,8 +313,14 @@ bool SDTSDEMLoad::MakeNativeProjection() {
     xrefRecord->getHDAT(hdat);
     xrefRecord->getRSNM(rsnm);
     xrefRecord->getZONE(zoneText);
+    // Why the transfer cannot be reprojected goes to the history: the load's
+    // own error only points there.
+    const auto refuse = [this](const std::string& why) {
+        if (!quiet) HistoryLine("DEMSDTSLoadWave: the transfer cannot be reprojected: " + why);
+        return false;
+    };
     const int32_t datum = SDTSDatumCode(hdat);
-    if (datum < 0) return false;
+    if (datum < 0) return refuse("its horizontal datum \"" + hdat + "\" is unknown");
     int kind, units;
     if (CompareNoCase(rsnm, "GEO") == 0) {
         kind = kSystemGeographic;
@@ -326,13 +332,14 @@ bool SDTSDEMLoad::MakeNativeProjection() {
         kind = kSystemStatePlane;
         units = 1;
     } else {
-        return false;
+        return refuse("its reference system \"" + rsnm +
+                      "\" is none of geographic, UTM and state plane");
     }
     const int32_t zone = SDTSZoneNumber(zoneText);
     nativeProjection = MakeProjection(kind, datum, zone, units);
     if (!nativeProjection) {
         targetProjection.reset();
-        return false;
+        return refuse("its zone \"" + zoneText + "\" is not a zone of its system");
     }
     return true;
 }

@@ -97,8 +97,7 @@ int DLGOLoad::ParseParams(const LoadOperationParams* p) {
     SetNumType(NT_FP32);
     if (p->lPresent || p->vPresent || p->xPresent) return kFlagNotAllowed;
     if (p->yPresent) {
-        numType = TruncateToInt32(p->numType);
-        if (int err = CheckWaveType()) return err;
+        if (int err = ReadNumberTypeFlag(p)) return err;
     }
     return GISLoad::ParseParams(p);
 }

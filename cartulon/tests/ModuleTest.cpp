@@ -44,6 +44,14 @@ const std::vector<std::string> kErrorTexts = {
     "The DEM file holds a value that is not a valid number, or a grid with no polygon sides, "
     "columns, rows or cell size.",
     "A profile of the DEM file starts outside the rows of the elevation grid.",
+    "The /Y number is not the number type of a numeric wave.",
+    "A number of the /M flag is not finite, or lies beyond the range of 32-bit integers.",
+    "The datum of the /M flag is not one of the datum codes 0 to 23.",
+    "The zone of the /M flag is not a UTM zone: 1 to 60 north, -1 to -60 south.",
+    "The zone of the /M flag is not a state plane zone of its datum (NAD27 or NAD83 zones only).",
+    "The units of the /M flag must be 1 (feet), 2 (meters) or 5 (international feet) for a UTM "
+    "or state plane projection.",
+    "The /L fill value cannot be stored in the number type of the wave.",
 };
 
 const char* const kOperations[] = {"DEMLoadWave", "DEMSDTSLoadWave", "DLGOLoadWave",

@@ -315,6 +315,37 @@ TEST_F(DEMLoadTest, RefusedTypesLeaveEverythingUntouched) {
     }
 }
 
+// /M with a file whose own system cannot be reprojected: 10005 after a line
+// that says why, before the wave is made (one of that name stays as it was).
+TEST_F(DEMLoadTest, NativeSystemsThatCannotBeReprojectedSayWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(DemFile&)> edit;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"datum 9", [](DemFile& s) { s.horizontalDatum = 9; }, "its horizontal datum is unknown"},
+        {"Albers", [](DemFile& s) { s.system = 3; },
+         "only geographic, UTM and state plane files can be"},
+        {"zone 61", [](DemFile& s) { s.zone = 61; }, "its zone 61 is not a zone of its system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn::data::resetData();
+        ASSERT_EQ(run("Make/N=5 DEMWave = 7"), 0);
+        DemFile s = irregularDem();
+        c.edit(s);
+        vorn::clearHistory();
+        EXPECT_EQ(load(s, "/O/M={1,13}"), cartulon::ERR_LOADER_FAILED);
+        EXPECT_NE(vorn::history().find(
+                      std::string("DEMLoadWave: the file cannot be reprojected: ") + c.why + "\r"),
+                  std::string::npos)
+            << vorn::history();
+        EXPECT_EQ(waveValues("DEMWave"), std::vector<double>(5, 7));
+        EXPECT_EQ(numVar("V_flag"), 0);
+    }
+}
+
 TEST_F(DEMLoadTest, WaveNames) {
     DemFile s = irregularDem();
     s.sectional = "A";

@@ -101,18 +101,21 @@ TEST_F(Reproject, TargetsThatCannotBeMadeFailTheLoad) {
     struct Case {
         const char* flags;
         DemFile dem;
+        int error;
     };
+    // Targets are refused before the file is read; the file's own system
+    // fails the load.
     const Case cases[] = {
-        {"/M={2,13,17}", gridWithVoid()},    // no units
-        {"/M={2,13,17,3}", gridWithVoid()},  // units the target cannot take
-        {"/M={2,24,17,2}", gridWithVoid()},  // no such datum
-        {"/M={2,13,0,2}", gridWithVoid()},   // no zone
-        {"/M={2,13,17,2}", unknownDatum},    // the file's own datum is unknown
+        {"/M={2,13,17}", gridWithVoid(), cartulon::ERR_PROJECTION_UNITS},    // no units
+        {"/M={2,13,17,3}", gridWithVoid(), cartulon::ERR_PROJECTION_UNITS},  // not 1, 2 or 5
+        {"/M={2,24,17,2}", gridWithVoid(), cartulon::ERR_UNKNOWN_DATUM},     // no such datum
+        {"/M={2,13,0,2}", gridWithVoid(), cartulon::ERR_NOT_A_UTM_ZONE},     // no zone
+        {"/M={2,13,17,2}", unknownDatum, cartulon::ERR_LOADER_FAILED},       // the file's datum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        EXPECT_EQ(load(c.dem, c.flags), cartulon::ERR_LOADER_FAILED);
-        EXPECT_EQ(numVar("V_flag"), 0);
+        EXPECT_EQ(load(c.dem, c.flags), c.error);
+        if (c.error == cartulon::ERR_LOADER_FAILED) EXPECT_EQ(numVar("V_flag"), 0);
         EXPECT_FALSE(findWave("DEMWave"));
     }
 }

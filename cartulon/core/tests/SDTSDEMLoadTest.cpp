@@ -302,14 +302,13 @@ TEST_F(SDTSDEMLoadTest, NumberTypesAndTheFillNumber) {
         EXPECT_EQ(v[0], 410);
         EXPECT_EQ(v[11], 130);
     }
-    // Type 0 passes the loader's check; the grid reports it and makes a
-    // 32-bit float wave.
+    // Type 0 passes the loader's bit checks but is no type: refused, where
+    // the grid would make a 32-bit float wave of it.
+    vorn::data::resetData();
     vorn::clearHistory();
-    ASSERT_EQ(run(loadCommand("/Y=0/O")), 0);
-    EXPECT_NE(vorn::history().find("DEMWave: got unexpected wave type: 0\r"), std::string::npos)
-        << vorn::history();
-    ASSERT_TRUE(findWave("DEMWave"));
-    EXPECT_EQ(vorn::waveNumType(findWave("DEMWave")->handle), NT_FP32);
+    EXPECT_EQ(run(loadCommand("/Y=0/O")), cartulon::ERR_NOT_A_NUMBER_TYPE);
+    EXPECT_EQ(vorn::history(), "/Y: 0 is not the number type of a numeric wave\r");
+    EXPECT_FALSE(findWave("DEMWave"));
 }
 
 // /W names the wave (and with /F the output folder) from the IDEN title
@@ -598,32 +597,52 @@ TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
     }
 }
 
-// Targets that cannot be made, and native systems the loader does not know,
-// fail the load with 10005 before a wave is made and without a line of the
-// loader's own; the starting folder is current again.
+// Targets that cannot be made are refused before the transfer is read, with
+// their own code and a line naming the number; native systems the loader
+// cannot reproject fail the load with 10005 before a wave is made, after a
+// line that says why. The starting folder is current again.
 TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
     struct Case {
         const char* flags;
         const char* rsnm;
         const char* hdat;
         const char* zone;
+        int error;
+        const char* line;
     };
+    const std::string native = "DEMSDTSLoadWave: the transfer cannot be reprojected: ";
     const Case cases[] = {
-        {"/M={2,13,17}", "UTM", "NAS", "18"},    // no units
-        {"/M={2,13,17,0}", "UTM", "NAS", "18"},  // units 0
-        {"/M={2,13,17,3}", "UTM", "NAS", "18"},  // units the target cannot take
-        {"/M={2,13,17,4}", "UTM", "NAS", "18"},
-        {"/M={2,13,17,6}", "UTM", "NAS", "18"},
-        {"/M={2,24,17,2}", "UTM", "NAS", "18"},  // no such datum
-        {"/M={2,-1,17,2}", "UTM", "NAS", "18"},
-        {"/M={2,13,0,2}", "UTM", "NAS", "18"},     // no zone
-        {"/M={2,13,61,2}", "UTM", "NAS", "18"},    // no such zone
-        {"/M={2,13,17,2}", "UTM", "NAD27", "18"},  // a datum the loader does not know
-        {"/M={2,13,17,2}", "UTM", "North American 1927", "18"},
-        {"/M={2,13,17,2}", "ALBERS", "NAS", "18"},  // a system it does not know
-        {"/M={2,13,17,2}", "UTM", "NAS", ""},       // native zone 0
-        {"/M={2,13,17,2}", "UTM", "NAS", "X18"},
-        {"/M={7,13}", "UTM", "NAD27", "18"},  // the native side is still made
+        {"/M={2,13,17}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+         "/M: a UTM or state plane projection needs its units\r"},
+        {"/M={2,13,17,0}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+         "/M: units 0 are not 1, 2 or 5\r"},
+        {"/M={2,13,17,3}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+         "/M: units 3 are not 1, 2 or 5\r"},
+        {"/M={2,13,17,4}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+         "/M: units 4 are not 1, 2 or 5\r"},
+        {"/M={2,13,17,6}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+         "/M: units 6 are not 1, 2 or 5\r"},
+        {"/M={2,24,17,2}", "UTM", "NAS", "18", cartulon::ERR_UNKNOWN_DATUM,
+         "/M: datum 24 is not one of the datum codes 0 to 23\r"},
+        {"/M={2,-1,17,2}", "UTM", "NAS", "18", cartulon::ERR_UNKNOWN_DATUM,
+         "/M: datum -1 is not one of the datum codes 0 to 23\r"},
+        {"/M={2,13,0,2}", "UTM", "NAS", "18", cartulon::ERR_NOT_A_UTM_ZONE,
+         "/M: zone 0 is not a UTM zone\r"},
+        {"/M={2,13,61,2}", "UTM", "NAS", "18", cartulon::ERR_NOT_A_UTM_ZONE,
+         "/M: zone 61 is not a UTM zone\r"},
+        {"/M={2,13,17,2}", "UTM", "NAD27", "18", cartulon::ERR_LOADER_FAILED,
+         "its horizontal datum \"NAD27\" is unknown\r"},
+        {"/M={2,13,17,2}", "UTM", "North American 1927", "18", cartulon::ERR_LOADER_FAILED,
+         "its horizontal datum \"North American 1927\" is unknown\r"},
+        {"/M={2,13,17,2}", "ALBERS", "NAS", "18", cartulon::ERR_LOADER_FAILED,
+         "its reference system \"ALBERS\" is none of geographic, UTM and state plane\r"},
+        {"/M={2,13,17,2}", "UTM", "NAS", "", cartulon::ERR_LOADER_FAILED,
+         "its zone \"\" is not a zone of its system\r"},
+        {"/M={2,13,17,2}", "UTM", "NAS", "X18", cartulon::ERR_LOADER_FAILED,
+         "its zone \"X18\" is not a zone of its system\r"},
+        // The native side is still made for a code that names no projection.
+        {"/M={7,13}", "UTM", "NAD27", "18", cartulon::ERR_LOADER_FAILED,
+         "its horizontal datum \"NAD27\" is unknown\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flags) + " " + c.rsnm + " " + c.hdat + " '" + c.zone + "'");
@@ -633,10 +652,15 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
         vorn::data::resetData();
         vorn::data::Folder* sub = startInSub();
         vorn::clearHistory();
-        EXPECT_EQ(run(loadCommand(c.flags)), cartulon::ERR_LOADER_FAILED);
-        EXPECT_EQ(vorn::history(), "Loading GIS data from " + folder + "TESTCATD.DDF\r");
+        EXPECT_EQ(run(loadCommand(c.flags)), c.error);
+        if (c.error == cartulon::ERR_LOADER_FAILED) {
+            EXPECT_EQ(vorn::history(),
+                      "Loading GIS data from " + folder + "TESTCATD.DDF\r" + native + c.line);
+            EXPECT_EQ(numVar("V_flag"), 0);
+        } else {
+            EXPECT_EQ(vorn::history(), c.line) << "refused before the transfer is read";
+        }
         EXPECT_EQ(&vorn::data::current(), sub);
-        EXPECT_EQ(numVar("V_flag"), 0);
         EXPECT_TRUE(sub->waves().empty());
         EXPECT_FALSE(hasStrVar("S_DEM_DataFolder"));
     }

@@ -169,6 +169,7 @@ TEST_F(DLGOLoadTest, FlagsAndWaveTypes) {
         {"/Y=8", cartulon::ERR_DLG_WAVE_TYPE, 0},
         {"/Y=16/D", cartulon::ERR_DLG_WAVE_TYPE, 0},
         {"/Y=1", 101, 0},
+        {"/Y=6", cartulon::ERR_NOT_A_NUMBER_TYPE, 0},  // both float bits: no type
         {"/V", 9, 0},
         {"/L=3", 9, 0},
         {"/X", 9, 0},
@@ -272,7 +273,7 @@ TEST_F(DLGOLoadTest, Reprojection) {
         EXPECT_EQ(wave("gNO_X")[0], 500010.0);
     }
     vorn::data::resetData();
-    EXPECT_EQ(loadDlg(d, "/A=g/M={2,13,17}"), cartulon::ERR_LOADER_FAILED) << "no units";
+    EXPECT_EQ(loadDlg(d, "/A=g/M={2,13,17}"), cartulon::ERR_PROJECTION_UNITS) << "no units";
 }
 
 TEST_F(DLGOLoadTest, PointsThatCannotBeReprojectedHoldNaN) {

@@ -485,10 +485,12 @@ TEST_F(SDTSDLGReprojectionTest, UnusableNativeSystemEndsTheLoad) {
         const char* hdat;
         const char* flags;
         bool line;  // the native projection line; none for a refused target
+        int error;
     };
-    const Case cases[] = {{"SPCS", "NAS", "/M={2, 13, 17, 2}", true},
-                          {"UTM", "NAD83", "/M={2, 13, 17, 2}", true},
-                          {"UTM", "NAS", "/M={2, 13, 17}", false}};
+    // A target that cannot be made is refused before the transfer is read.
+    const Case cases[] = {{"SPCS", "NAS", "/M={2, 13, 17, 2}", true, cartulon::ERR_LOADER_FAILED},
+                          {"UTM", "NAD83", "/M={2, 13, 17, 2}", true, cartulon::ERR_LOADER_FAILED},
+                          {"UTM", "NAS", "/M={2, 13, 17}", false, cartulon::ERR_PROJECTION_UNITS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rsnm) + " " + c.hdat + " " + c.flags);
         Transfer t;
@@ -496,12 +498,12 @@ TEST_F(SDTSDLGReprojectionTest, UnusableNativeSystemEndsTheLoad) {
         t.xref.hdat = c.hdat;
         vorn::data::resetData();
         vorn::clearHistory();
-        EXPECT_EQ(load(t, c.flags), cartulon::ERR_LOADER_FAILED);
+        EXPECT_EQ(load(t, c.flags), c.error);
         EXPECT_EQ(historyHas("Failed initializing the data file native projection system.\r"),
                   c.line)
             << vorn::history();
         EXPECT_FALSE(findWave("QD12HYNO_X"));
-        EXPECT_TRUE(hasStrVar("S_DLG_Info"));
+        EXPECT_EQ(hasStrVar("S_DLG_Info"), c.error == cartulon::ERR_LOADER_FAILED);
     }
 }
 
