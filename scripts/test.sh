@@ -5,17 +5,22 @@
 # An option that ctest does not know, one without its value, a word that
 # no option takes (-V ridgel) and a value joined to an option that ctest
 # reads only apart (-Rridgel, --tests-regex=ridgel) fail at once: ctest
-# would run every test. With -N (--show-only) the tests are only listed,
-# and nothing is built. A selection of tests (-R, -E, -L ...) is checked
-# as soon as the 64-bit tree can list its tests (configured first when it
-# is not yet or a CMake file changed; otherwise without waiting for
-# another build of the tree): one that matches no test, or that ctest
-# cannot read, fails at once, before anything is built, and a typo neither
-# builds for an hour nor runs nothing and passes. VORN_JOBS sets how many
-# compilers the builds and how many test programs ctest run at once
-# (default: one per core). A test program that ended with status 1 before
-# printing anything is started once more (cmake/run-gtest.sh); the last
-# line then names each program that was.
+# would run every test. So do the selections that ctest would pass over
+# in part: a second -R, -E or -I (ctest keeps only the last; -R 'a|b'
+# selects both), and -U without both -I and -R, or with -E, -L or -LE
+# (ctest then keeps every test that -I selects, all of them when -I is
+# not given). With -N (--show-only) the tests are only listed, and nothing
+# is built. The tests are listed, with the selection given (-R, -E, -L
+# ...), as soon as the 64-bit tree can list them (configured first when
+# it is not yet or a CMake file changed; otherwise without waiting for
+# another build of the tree): a selection that matches no test, or a
+# listing that ctest cannot make (a selection it cannot read,
+# VORN_GTEST_TIMEOUT=ten), fails at once, before anything is built, and a
+# typo neither builds for an hour nor runs nothing and passes. VORN_JOBS
+# sets how many compilers the builds and how many test programs ctest run
+# at once (default: one per core). A test program that ended with status 1
+# before printing anything is started once more (cmake/run-gtest.sh); the
+# last line then names each program that was.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 for arg in "$@"; do
@@ -38,24 +43,29 @@ done
 # each option's forms ("-R <regex>, --tests-regex <regex>", "-N,
 # --show-only[=format]"): a form with more than its name takes a value,
 # after a space (also "-I [...]": ctest takes the next word whenever there
-# is one) or joined by "=".
-declare -A ctest_option ctest_joined
-while read -r option kind; do
+# is one) or joined by "=". The forms of one line are one option, named
+# here by its first form (-R for --tests-regex).
+declare -A ctest_option ctest_joined ctest_first
+while read -r option kind first; do
   if [ "$kind" = joined ]; then
     ctest_joined[$option]=1
     kind=flag
   fi
   ctest_option[$option]="${ctest_option[$option]:-$kind}"
+  ctest_first[$option]="${ctest_first[$option]:-$first}"
 done < <(ctest --help | awk '/^  -/ {
   sub(/ *= [A-Z].*$/, "")
   n = split(substr($0, 3), forms, ",")
+  first = ""
   for (i = 1; i <= n; i++) {
     form = forms[i]
     sub(/^ +/, "", form)
     if (form !~ /^-/) continue
     match(form, /^-[^ =[<]*/)
     rest = substr(form, RLENGTH + 1)
-    print substr(form, 1, RLENGTH), (rest == "" ? "flag" : rest ~ /^\[?=/ ? "joined" : "value")
+    name = substr(form, 1, RLENGTH)
+    if (first == "") first = name
+    print name, (rest == "" ? "flag" : rest ~ /^\[?=/ ? "joined" : "value"), first
   }
 }')
 # option_kind OPTION: "value", "flag", or nothing for an option ctest does
@@ -70,8 +80,9 @@ refuse() {
 }
 # A help text read wrongly (not naming -R with its value) checks nothing.
 if [ "$(option_kind -R)" = value ]; then
-  # Its help line names no value, but ctest takes the next word.
+  # Their help lines name no value, but ctest takes the next word.
   ctest_option[--test-load]=value
+  ctest_option[--tests-information]=value
 else
   ctest_option=()
 fi
@@ -80,6 +91,27 @@ fi
 selection=()
 # Whether ctest is only to list the tests (-N): nothing is built.
 listing=0
+# The selection options given (by their first forms), each as it was
+# written with its value, for those that ctest would pass over.
+declare -A given
+# choose ARG [VALUE]: notes the option ARG, of the value VALUE; fails on a
+# second -R, -E or -I, of which ctest would read only the last.
+choose() {
+  local first="${ctest_first[$1]:-$1}"
+  case "$first" in
+    -R | -E)
+      [ -z "${given[$first]:-}" ] ||
+        refuse "ctest reads only the last $first, so it would pass over ${given[$first]}:" \
+          "write one, $first '${given[$first]#* }|$2'"
+      ;;
+    -I)
+      [ -z "${given[$first]:-}" ] ||
+        refuse "ctest reads only the last -I, so it would pass over ${given[$first]}:" \
+          "write one -I that names every test to run"
+      ;;
+  esac
+  if (($# > 1)); then given[$first]="$1 $2"; else given[$first]="$1"; fi
+}
 previous=""
 for ((i = 1; i <= $#; i++)); do
   arg="${!i}"
@@ -117,8 +149,10 @@ for ((i = 1; i <= $#; i++)); do
     ((i < $#)) || refuse "ctest's option $arg needs a value"
     i=$((i + 1))
     selection+=("${!i}")
+    choose "$arg" "${!i}"
     previous=""
   elif [ -n "$kind" ]; then
+    choose "$arg"
     previous="$arg"
   elif [ -n "$previous" ]; then
     refuse "ctest's option $previous takes no value, so ctest would not read $arg and" \
@@ -127,6 +161,21 @@ for ((i = 1; i <= $#; i++)); do
     refuse "$arg is no option of ctest's (a selection is -R $arg)"
   fi
 done
+# -U gives the union of the tests of -I and those of -R, and ctest applies
+# -E, -L and -LE to -R's only: without -I every test is taken, and without
+# -R every test joins -I's.
+if [ -n "${given[-U]:-}" ]; then
+  for first in -I -R; do
+    [ -n "${given[$first]:-}" ] ||
+      refuse "${given[-U]} without $first would select every test (ctest joins those of -I" \
+        "to those of -R, every test where one is not given): leave out ${given[-U]}"
+  done
+  for first in -E -L -LE; do
+    [ -z "${given[$first]:-}" ] ||
+      refuse "with ${given[-U]}, ctest would pass over ${given[$first]} for the tests of" \
+        "${given[-I]}, keeping them all: leave out ${given[-U]}, or select by -R alone"
+  done
+fi
 
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 # Whether the 64-bit tree can list its tests as it is: configured (for
@@ -140,33 +189,36 @@ configured() {
     [ -z "$(find "$ROOT" \( -path "$ROOT/.git" -o -path "$ROOT/build" -o -path "$trees" \) -prune \
       -o \( -name CMakeLists.txt -o -name '*.cmake' \) -newer "$BUILD/build.ninja" -print -quit)" ]
 }
-if (($#)); then
-  mkdir -p "$BUILD"
-  # The configuration's output is shown only when it fails.
-  if ! configured && ! "$ROOT/scripts/build.sh" --log "$BUILD/configure.log" --configure x86_64; then
-    tail -n 30 "$BUILD/configure.log" >&2
-    echo "test.sh: the 64-bit tree could not be configured (all of the output:" \
-      "$BUILD/configure.log)" >&2
-    exit 1
+# The tests are listed before anything is built, also when no selection is
+# given: a listing that fails (VORN_GTEST_TIMEOUT=ten) would otherwise
+# fail the run only after both builds.
+mkdir -p "$BUILD"
+# The configuration's output is shown only when it fails.
+if ! configured && ! "$ROOT/scripts/build.sh" --log "$BUILD/configure.log" --configure x86_64; then
+  tail -n 30 "$BUILD/configure.log" >&2
+  echo "test.sh: the 64-bit tree could not be configured (all of the output:" \
+    "$BUILD/configure.log)" >&2
+  exit 1
+fi
+# ctest may fail to read the tests at all (VORN_GTEST_TIMEOUT=ten).
+listed="$(cd "$BUILD" && ctest -N "${selection[@]}" 2>&1)" || {
+  echo "test.sh: ctest could not list the tests:" >&2
+  sed 's/^/  /' <<<"$listed" >&2
+  exit 1
+}
+if [ "$(sed -n 's/^Total Tests: //p' <<<"$listed")" = 0 ]; then
+  # Lines of ctest's beyond its list say why nothing was selected (a
+  # regular expression it cannot read).
+  said="$(grep -v -e '^Test project ' -e '^Total Tests: ' -e '^ *Test *#' -e '^ *$' <<<"$listed")" || true
+  if [ -n "$said" ]; then
+    echo "test.sh: ctest cannot use the selection $*:" >&2
+    sed 's/^/  /' <<<"$said" >&2
+  elif (($#)); then
+    echo "test.sh: no test matches the selection: $*" >&2
+  else
+    echo "test.sh: the 64-bit tree has no test" >&2
   fi
-  # ctest may fail to read the tests at all (VORN_GTEST_TIMEOUT=ten).
-  listed="$(cd "$BUILD" && ctest -N "${selection[@]}" 2>&1)" || {
-    echo "test.sh: ctest could not list the tests:" >&2
-    sed 's/^/  /' <<<"$listed" >&2
-    exit 1
-  }
-  if [ "$(sed -n 's/^Total Tests: //p' <<<"$listed")" = 0 ]; then
-    # Lines of ctest's beyond its list say why nothing was selected (a
-    # regular expression it cannot read).
-    said="$(grep -v -e '^Test project ' -e '^Total Tests: ' -e '^ *Test *#' -e '^ *$' <<<"$listed")" || true
-    if [ -n "$said" ]; then
-      echo "test.sh: ctest cannot use the selection $*:" >&2
-      sed 's/^/  /' <<<"$said" >&2
-    else
-      echo "test.sh: no test matches the selection: $*" >&2
-    fi
-    exit 1
-  fi
+  exit 1
 fi
 # A list of the tests (-N) needs no build.
 if ((listing)); then

@@ -5,24 +5,26 @@
 # 64-bit tree it configures first, leaving the 32-bit one alone) and on
 # configured trees, and without waiting for another build that holds the
 # tree; a selection that ctest cannot read is named so; an option that
-# ctest does not know, -R without its value, a word that no option takes
-# and a value that ctest would not read where it stands (each of which
-# would make ctest run every test) fail before anything is built, naming
-# the form to write; a listing that ctest cannot make fails, showing why;
-# -N lists the selected tests and builds nothing;
-# --help prints test.sh's usage and does nothing else.
-# test.sh runs from a scratch clone (scratch-clone.sh) whose project has one
-# test and whose build writes the file "built" into its tree.
+# ctest does not know, -R without its value, a word that no option takes,
+# a value that ctest would not read where it stands (each of which would
+# make ctest run every test), a second -R, -E or -I (ctest would read only
+# the last) and -U with a selection that it would pass over fail before
+# anything is built, naming the form to write; a listing that ctest cannot
+# make (VORN_GTEST_TIMEOUT=ten) fails, showing why, with a selection or
+# without one; -N lists the selected tests and builds nothing; --help
+# prints test.sh's usage and does nothing else. test.sh runs from a
+# scratch clone (scratch-clone.sh) whose project has one test, a
+# GoogleTest program's limit (cmake/gtest-timeout), and whose build writes
+# the file "built" into its tree.
 #   test-selection-check.sh SOURCE-FOLDER BUILD-ROOT
 set -euo pipefail
 root="$1"
 . "$(dirname "$0")/scratch-clone.sh"
 scratch_clone "$root" "$2" test-selection <<'CMAKE'
 add_test(NAME the_only_test COMMAND true)
+set_property(GLOBAL APPEND PROPERTY VORN_GTESTS the_only_test)
 add_custom_target(mark ALL COMMAND ${CMAKE_COMMAND} -E touch built)
-file(WRITE ${CMAKE_BINARY_DIR}/list-fails.cmake
-  "if(DEFINED ENV{LIST_FAILS})\n  message(FATAL_ERROR \"the tests cannot be read\")\nendif()\n")
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/list-fails.cmake)
+add_subdirectory(cmake/gtest-timeout)
 CMAKE
 build="$scratch/build"
 
@@ -94,9 +96,12 @@ for args in "-R" "--no_option_has_this_name" "-R the_only_test --no_option_has_t
   settle "$args failed at once" "$wrong" fresh
 done
 
-# Selections that ctest 3.25 passes over, running every test: a word after
-# an option that takes none, and a value joined to an option that ctest
-# reads only apart (it reads -j8 so, and no other).
+# Selections that ctest 3.25 passes over, running every test or others
+# than those asked for: a word after an option that takes none, a value
+# joined to an option that ctest reads only apart (it reads -j8 so, and no
+# other), a second -R, -E or -I (it reads the last), and -U (the union of
+# -I's tests and -R's) without both or with -E, -L or -LE, which it applies
+# to -R's tests only.
 while IFS='|' read -r args hint; do
   read -r -a words <<<"$args"
   status="$(test_sh "${words[@]}")"
@@ -115,6 +120,13 @@ done <<'TABLE'
 -LEname|write -LE name
 --tests-regex=the_only_test|write --tests-regex the_only_test
 --exclude-regex=x|write --exclude-regex x
+-R no_test_has_this_name -R the_only_test|write one, -R 'no_test_has_this_name|the_only_test'
+-E x --exclude-regex y|write one, -E 'x|y'
+-I 1,1 --tests-information 1,1|write one -I
+-U -R no_test_has_this_name|leave out -U
+-R no_test_has_this_name --union|leave out --union
+--union -I 1,1|leave out --union
+-U -I 1,1 -R the_only_test -E the_only_test|leave out -U
 TABLE
 
 status="$(test_sh --help)"
@@ -147,12 +159,16 @@ wrong="$(unlike "$status" 0 "^ *Test *#1: the_only_test$" "^Total Tests: 1$")"
 settle "-N -j2 -R the_only listed the test and built nothing" \
   "${wrong:+test.sh -N -j2 -R the_only did not list the_only_test: $wrong}"
 
-# ctest cannot read the tests (here when LIST_FAILS is set): test.sh fails,
-# showing why, before anything is built.
-status="$(LIST_FAILS=1 test_sh -R the_only_test)"
-wrong="$(unlike "$status" 1 "^test.sh: ctest could not list the tests:" "the tests cannot be read")"
-settle "-R the_only_test failed showing why ctest could not read the tests" \
-  "${wrong:+test.sh did not fail showing why ctest could not read the tests: $wrong}"
+# ctest cannot read the tests (a time limit that is no number): test.sh
+# fails, showing why, before anything is built, with a selection and
+# without one.
+for args in "-R the_only_test" ""; do
+  read -r -a words <<<"$args"
+  status="$(VORN_GTEST_TIMEOUT=ten test_sh "${words[@]}")"
+  wrong="$(unlike "$status" 1 "^test.sh: ctest could not list the tests:" "VORN_GTEST_TIMEOUT=ten")"
+  settle "${args:-with no argument} failed showing why ctest could not read the tests" \
+    "${wrong:+VORN_GTEST_TIMEOUT=ten test.sh $args did not fail showing why ctest could not read the tests: $wrong}"
+done
 
 # Another build holds the 64-bit tree (as build.sh does) until the check ends.
 holder="$scratch/holding"
