@@ -36,10 +36,14 @@ test_sh() {
   echo "$status"
 }
 failures=0
+# fail TEXT: says that a case failed, and removes what its run may have
+# made (the 32-bit tree, the 64-bit tree's build and Wine prefix), so that
+# the later cases are judged by their own runs.
 fail() {
   echo "FAILED: $1"
   sed 's/^/    /' "$scratch/out.txt"
   failures=$((failures + 1))
+  rm -rf "$build/i686" "$build/x86_64/built" "$build/x86_64/wineprefix"
 }
 # What test.sh must not have done: built a tree or started Wine.
 built() {
@@ -167,7 +171,7 @@ for args in "-R the_only_test" ""; do
   status="$(VORN_GTEST_TIMEOUT=ten test_sh "${words[@]}")"
   wrong="$(unlike "$status" 1 "^test.sh: ctest could not list the tests:" "VORN_GTEST_TIMEOUT=ten")"
   settle "${args:-with no argument} failed showing why ctest could not read the tests" \
-    "${wrong:+VORN_GTEST_TIMEOUT=ten test.sh $args did not fail showing why ctest could not read the tests: $wrong}"
+    "${wrong:+VORN_GTEST_TIMEOUT=ten test.sh${args:+ $args} did not fail showing why ctest could not read the tests: $wrong}"
 done
 
 # Another build holds the 64-bit tree (as build.sh does) until the check ends.
