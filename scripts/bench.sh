@@ -2,6 +2,7 @@
 # Speed of the modules as they ship, side by side with the reference tools
 # on the same input, in one run:
 #   bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex|vistrel ...]   (default: all)
+#   bench.sh --help   (these lines; nothing is built or run)
 #
 # 1. Installs what it needs (the build's packages through setup.sh, and
 #    Debian's GDAL, SciPy, NumPy, scikit-image and VTK for Python 3).
@@ -38,6 +39,12 @@ INPUTS="$OUT/inputs"
 RUNS="${BENCH_RUNS:-7}"
 PYTHON=/usr/bin/python3
 
+for arg in "$@"; do
+  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
+    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+    exit 0
+  fi
+done
 ALL=(cartulon interpolate ridgel fitfuncs trivex vistrel)
 MODULES=("$@")
 ((${#MODULES[@]})) || MODULES=("${ALL[@]}")

@@ -9,11 +9,16 @@
 #   gui.sh [vorn.exe options ...]    (gui.sh --help: these lines and vorn.exe's)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-if [ "${1:-}" = --help ]; then
-  sed -n '2,9s/^# \{0,1\}//p' "$0"
-  echo "vorn.exe's options:"
-  exec bash "$ROOT/scripts/run.sh" vorn.exe --help
-fi
+for arg in "$@"; do
+  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
+    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+    # vorn.exe --help prints the README's usage line (platform/vorn makes
+    # it from the README): read here, it needs no build.
+    echo "vorn.exe's options:"
+    sed -n 's/^`\(vorn\.exe \[.*\)`$/\1/p' "$ROOT/README.md"
+    exit 0
+  fi
+done
 . "$ROOT/scripts/wine-env.sh"
 "$ROOT/scripts/setup.sh"
 wine_gui_check

@@ -2,9 +2,10 @@
 # demo.sh's own options: --help prints the demo's usage, and an option that
 # neither the demo nor vorn.exe knows (a typo) ends the demo at once, before
 # it sets up, builds or deletes anything: the pictures of an earlier run
-# stay. The demo runs over a scratch build root, so that a demo that did
-# run would neither touch the tree under test nor fetch anything (its deps
-# folder is the tree's).
+# stay. And --help of gui.sh (with vorn.exe's options) and of bench.sh
+# prints the usage at once, building nothing. The scripts run over a
+# scratch build root, so that one that did run would neither touch the
+# tree under test nor fetch anything (its deps folder is the tree's).
 #   demo-options-check.sh SOURCE-FOLDER BUILD-ROOT
 set -euo pipefail
 root="$1"
@@ -14,13 +15,16 @@ ln -s "$(cd "$2" && pwd)/deps" "$scratch/deps"
 mkdir -p "$scratch/x86_64/demo-out"
 echo "an earlier picture" >"$scratch/x86_64/demo-out/earlier.bmp"
 
-# demo ARGUMENTS...: runs the demo, at most 20 s, into out.txt; its status.
-demo() {
-  local status=0
-  VORN_BUILD_ROOT="$scratch" VORN_JOBS=1 timeout -k 5 20 bash "$root/scripts/demo.sh" "$@" \
+# script NAME ARGUMENTS...: runs scripts/NAME.sh, at most 20 s, into
+# out.txt; its status.
+script() {
+  local status=0 name="$1"
+  shift
+  VORN_BUILD_ROOT="$scratch" VORN_JOBS=1 timeout -k 5 20 bash "$root/scripts/$name.sh" "$@" \
     >"$scratch/out.txt" 2>&1 </dev/null || status=$?
   echo "$status"
 }
+demo() { script demo "$@"; }
 fail() {
   echo "FAILED: $1"
   sed 's/^/    /' "$scratch/out.txt"
@@ -48,3 +52,22 @@ for args in "--guii" "--gui --refresh-docs" "--path" "--batch other.vorn"; do
   fi
   exit 1
 done
+
+# NAME.sh --help: its usage line (and for gui.sh, vorn.exe's), printed
+# before anything is set up or built (the scratch tree holds only the
+# earlier run's demo-out).
+while IFS='|' read -r name usage; do
+  status="$(script "$name" --help)"
+  if [ "$status" != 0 ] || ! grep -qF -- "$usage" "$scratch/out.txt" ||
+    { [ "$name" = gui ] && ! grep -q '^vorn\.exe \[--plugins FOLDER\]' "$scratch/out.txt"; }; then
+    fail "$name.sh --help did not print its usage (status $status)"
+    exit 1
+  elif [ "$(ls "$scratch/x86_64")" != demo-out ]; then
+    fail "$name.sh --help set up or built something in the build tree: $(ls "$scratch/x86_64" | paste -sd ' ')"
+    exit 1
+  fi
+  echo "ok: $name.sh --help"
+done <<'TABLE'
+gui|  gui.sh [vorn.exe options ...]
+bench|  bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex|vistrel ...]
+TABLE
