@@ -34,10 +34,32 @@ wine_crashed() {
   grep -q -e "$WINE_CRASH_LINES" "$1"
 }
 
-# wine_crash_watch FILE: passes its input on line by line as it comes, and
-# writes the lines of that report into FILE (made empty first): a
-# program's standard error, streamed through it, says so once it ends (by
-# the program's own line).
+# wine_crash_watch: passes its input on line by line as it comes, and ends
+# with status 1 when that report was in it: a program's standard error,
+# streamed through it, says so once the program ends (by the program's own
+# line).
 wine_crash_watch() {
-  sed -u -e "/$WINE_CRASH_LINES/w $1"
+  sed -u -n -e p -e "/$WINE_CRASH_LINES/h" -e '${x;/./q1}'
+}
+
+# wine_watched_run NAME COMMAND [ARGUMENT ...]: runs COMMAND, the Windows
+# program NAME under Wine, its standard output going straight on and its
+# standard error passed on through wine_crash_watch. Its status is the
+# program's, but a run that Wine reports ended by an exception that
+# nothing handled fails in any case (1 where Wine gave 0), its last line
+# on standard error saying so in the name of the script that ran it.
+wine_watched_run() {
+  local name="$1" statuses errexit=0
+  shift
+  [[ "$-" != *e* ]] || errexit=1
+  set +e
+  { "$@" 2>&1 1>&3 3>&- | wine_crash_watch >&2; } 3>&1
+  statuses=("${PIPESTATUS[@]}")
+  ((!errexit)) || set -e
+  if [ "${statuses[1]}" = 1 ]; then
+    echo "${0##*/}: $name was ended by an exception that nothing handled (Wine's report" \
+      "above; status ${statuses[0]} from Wine)" >&2
+    [ "${statuses[0]}" != 0 ] || return 1
+  fi
+  return "${statuses[0]}"
 }

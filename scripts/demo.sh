@@ -25,7 +25,10 @@
 # option ends the demo at once, before anything is built or deleted.
 # Wine runs over the tests' prefix (build/x86_64/wineprefix), which a test
 # run beside the demo keeps using: the demo stops its Wine server only when
-# no other run uses the prefix.
+# no other run uses the prefix. A program of the demo that an exception
+# nothing handled ended (Wine's report, which run.sh watches for too) ends
+# the demo, failing, its last line saying so, also where Wine gave it
+# status 0.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
@@ -62,6 +65,7 @@ if [ "$GUI" = 1 ] && [ "$REFRESH_DOCS" = 1 ]; then
   exit 2
 fi
 . "$ROOT/scripts/wine-env.sh"
+. "$ROOT/cmake/exit-status.sh"
 "$ROOT/scripts/setup.sh"
 [ "$GUI" = 1 ] && wine_gui_check
 "$ROOT/scripts/build.sh" x86_64 vorn_demo
@@ -75,8 +79,15 @@ else
   wine_env_start "$BUILD"
 fi
 BIN="$BUILD/bin"
-CARTDEMO="$("$WINE64" "$BIN/cartulon_demo_data.exe" | tr -d '\r')"
-"$WINE64" "$BIN/vxpwrite.exe" "$ROOT/tools/vxpwrite/demo-experiment.txt" "$BIN/demo.vxp"
+# run_bin PROGRAM [ARGUMENT ...]: runs bin/PROGRAM.exe under Wine, failing
+# the demo, saying so, when an exception that nothing handled ended it.
+run_bin() {
+  local program="$1"
+  shift
+  wine_watched_run "$program" "$WINE64" "$BIN/$program.exe" "$@"
+}
+CARTDEMO="$(run_bin cartulon_demo_data | tr -d '\r')"
+run_bin vxpwrite "$ROOT/tools/vxpwrite/demo-experiment.txt" "$BIN/demo.vxp"
 echo "A packed experiment to browse with Vistrel's Browse Expt: $BIN/demo.vxp"
 
 OUT="$BUILD/demo-out"
@@ -89,15 +100,15 @@ PATHS=(--plugins "$BIN/plugins" --preferences "$(winpath "$BUILD/demo-preference
   --path "cartdemo=$CARTDEMO" --path "demoout=$OUTWIN")
 
 if [ "$GUI" = 1 ]; then
-  "$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "${VORN_ARGS[@]}"
+  run_bin vorn "${PATHS[@]}" --macros "$ROOT/demo/startup.vorn" "${VORN_ARGS[@]}"
   exit 0
 fi
 
-"$WINE64" "$BIN/vorn.exe" "${PATHS[@]}" --batch "$ROOT/demo/startup.vorn" "${VORN_ARGS[@]}"
+run_bin vorn "${PATHS[@]}" --batch "$ROOT/demo/startup.vorn" "${VORN_ARGS[@]}"
 
 echo
 echo "Glimsey: the ridge turning, written frame by frame through its exports"
-"$WINE64" "$BIN/ridgemovie.exe" "${OUTWIN}ridge-turning.mov" | tr -d '\r'
+run_bin ridgemovie "${OUTWIN}ridge-turning.mov" | tr -d '\r'
 echo "ffprobe reads it: $(ffprobe -v error -select_streams v:0 -count_frames \
   -show_entries stream=codec_name,width,height,r_frame_rate,nb_read_frames \
   -of default=noprint_wrappers=1 "$OUT/ridge-turning.mov" | tr '\n' ' ')"

@@ -5,7 +5,9 @@
 # prefix of its own (build/x86_64/wineprefix-gui, made at the first start).
 # When the frame is closed, the Wine server and the service processes
 # started for it are stopped, unless another session still uses them: each
-# session's frame stays until it is closed itself.
+# session's frame stays until it is closed itself. A frame that an
+# exception nothing handled ended (Wine's report, after its crash dialog)
+# fails the script, its last line saying so, as run.sh does.
 #   gui.sh [vorn.exe options ...]    (gui.sh --help: these lines and vorn.exe's)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +22,7 @@ for arg in "$@"; do
   fi
 done
 . "$ROOT/scripts/wine-env.sh"
+. "$ROOT/cmake/exit-status.sh"
 "$ROOT/scripts/setup.sh"
 wine_gui_check
 "$ROOT/scripts/build.sh" x86_64 vorn_demo
@@ -28,4 +31,4 @@ BUILD="$(cd "${VORN_BUILD_ROOT:-$ROOT/build}/x86_64" && pwd)"
 trap wine_env_stop EXIT
 trap 'exit 130' INT TERM HUP
 wine_gui_start "$BUILD"
-"$WINE64" "$BUILD/bin/vorn.exe" "$@"
+wine_watched_run vorn "$WINE64" "$BUILD/bin/vorn.exe" "$@"

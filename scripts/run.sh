@@ -49,8 +49,7 @@ BUILD="$(cd "$BUILD" && pwd)"
 
 . "$ROOT/scripts/wine-env.sh"
 . "$ROOT/cmake/exit-status.sh"
-crash="$(mktemp)"
-trap 'wine_env_stop; rm -f "$crash"' EXIT
+trap wine_env_stop EXIT
 trap 'exit 130' INT TERM HUP
 batch=0
 if [ "$name" = vorn ]; then
@@ -61,15 +60,6 @@ if ((!batch)) && [ -n "${DISPLAY:-}" ] && timeout 20 xdpyinfo >/dev/null 2>&1; t
 else
   wine_env_start "$BUILD"
 fi
-# The program's standard error passes through wine_crash_watch, which keeps
-# Wine's report of a crash; its standard output goes straight on (fd 3).
-set +e
-{ "$WINE64" "$BUILD/bin/$name.exe" "$@" 2>&1 1>&3 3>&- | wine_crash_watch "$crash" >&2; } 3>&1
-status="${PIPESTATUS[0]}"
-set -e
-if [ -s "$crash" ]; then
-  echo "run.sh: $name was ended by an exception that nothing handled (Wine's report" \
-    "above; status $status from Wine)" >&2
-  [ "$status" != 0 ] || status=1
-fi
+status=0
+wine_watched_run "$name" "$WINE64" "$BUILD/bin/$name.exe" "$@" || status=$?
 exit "$status"

@@ -3,9 +3,10 @@
 # saying so, also when Wine gave it status 0 (as it does in about half of
 # such runs) and when the program had printed all that a passing run
 # prints: in the test runner (cmake/run-gtest.sh, after GoogleTest's closing
-# summary) and in the batch checks (trivex/tests/batch-run.sh, after the
-# script's last line), here over stand-ins that print Wine's report and end
-# with status 0.
+# summary), in the batch checks (trivex/tests/batch-run.sh, after the
+# script's last line) and in the scripts' runs (wine_watched_run, through
+# which run.sh, demo.sh and gui.sh run their programs), here over stand-ins
+# that print Wine's report and end with status 0.
 #   crash-status-check.sh SOURCE-FOLDER
 set -euo pipefail
 root="$1"
@@ -45,4 +46,11 @@ status=0
   vorn_batch 10 "$scratch/script.vorn" "$scratch/history.txt" "1"
 ) >"$scratch/batch.txt" 2>&1 || status=$?
 check "the batch checks" "$status" "$scratch/batch.txt"
+
+status=0
+(
+  . "$root/cmake/exit-status.sh"
+  wine_watched_run crash "$scratch/wine"
+) >"$scratch/scripts.txt" 2>&1 || status=$?
+check "the scripts' runs" "$status" "$scratch/scripts.txt"
 exit "$((failures > 0))"

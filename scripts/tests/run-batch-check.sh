@@ -5,12 +5,15 @@
 # show Wine's crash dialog and wait for a click. And the run fails,
 # whatever status Wine gave it, its last line saying that an exception
 # nothing handled ended it: ten runs, as Wine's status was 0 in about half
-# of them. run.sh runs from a scratch clone (scratch-clone.sh) whose
+# of them. demo.sh fails so too when one of its programs crashes: the
+# first (whose output it reads) or the batch run, after programs that end
+# well. The scripts run from a scratch clone (scratch-clone.sh) whose
 # vorn.exe is the crash probe of cmake/tests (it writes through a null
-# pointer). Its Wine is the tests' prefix that the check's environment
-# names (test.sh's ctest runs the check in it, on its display), joined
-# through links as test-restart-check.sh does.
-#   run-batch-check.sh SOURCE-FOLDER BUILD-ROOT CRASH-PROBE
+# pointer); the demo's first program is the probe as well, or its first
+# two a test program of cmake/tests that passes. Their Wine is the tests' prefix
+# that the check's environment names (test.sh's ctest runs the check in
+# it, on its display), joined through links as test-restart-check.sh does.
+#   run-batch-check.sh SOURCE-FOLDER BUILD-ROOT CRASH-PROBE PASSING-PROGRAM
 set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX" ] || [ ! -f "$WINEPREFIX.display" ] ||
   ! timeout 20 xdpyinfo >/dev/null 2>&1; then
@@ -56,4 +59,24 @@ for ((run = 1; run <= runs; run++)); do
     exit 1
   fi
   echo "ok: run $run: the crashed batch run failed after $took s (status $status), with its backtrace"
+done
+
+# demo.sh: the program named crashes, those before it end well.
+bin="$scratch/build/x86_64/bin"
+mkdir -p "$bin"
+for crashing in cartulon_demo_data vorn; do
+  case "$crashing" in
+    cartulon_demo_data) cp "$3" "$bin/cartulon_demo_data.exe" ;;
+    vorn) for program in cartulon_demo_data vxpwrite; do cp "$4" "$bin/$program.exe"; done ;;
+  esac
+  status=0
+  VORN_BUILD_ROOT="$scratch/build" timeout -k 5 90 bash "$scratch/src/scripts/demo.sh" \
+    >"$scratch/out.txt" 2>&1 </dev/null || status=$?
+  if [ "$status" = 0 ] || [ "$status" = 124 ] || [ "$status" = 137 ] ||
+    ! tail -n 1 "$scratch/out.txt" | grep -q "^demo.sh: $crashing was ended by an exception that nothing handled"; then
+    echo "FAILED: the demo did not stop at the crash of $crashing, its last line saying so (status $status)"
+    sed 's/^/    /' "$scratch/out.txt" | tail -n 40
+    exit 1
+  fi
+  echo "ok: the demo stopped at the crash of $crashing (status $status), saying so"
 done
