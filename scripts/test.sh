@@ -30,7 +30,14 @@ for arg in "$@"; do
   fi
 done
 
-"$ROOT/scripts/setup.sh"
+# The arguments are checked before the machine is set up (which may
+# install packages for minutes) whenever ctest is there to read its
+# options from.
+set_up=0
+if ! command -v ctest >/dev/null; then
+  "$ROOT/scripts/setup.sh"
+  set_up=1
+fi
 
 # Each argument must be an option that ctest reads as it was meant: past
 # an option it does not know, one that lacks its value, a word that no
@@ -176,6 +183,8 @@ if [ -n "${given[-U]:-}" ]; then
         "${given[-I]}, keeping them all: leave out ${given[-U]}, or select by -R alone"
   done
 fi
+
+((set_up)) || "$ROOT/scripts/setup.sh"
 
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/x86_64"
 # Whether the 64-bit tree can list its tests as it is: configured (for
