@@ -1,7 +1,8 @@
 // Windows that must draw what the window rebuilt from their macro draws:
 // a surface of a wave of several layers, a scene that grew under
 // autoscaling, a projection entry added and removed without autoscaling,
-// widths of 0, and the output resolution factor. Each is drawn with
+// the default light and the view box held without autoscaling, widths of
+// 0, and the output resolution factor. Each is drawn with
 // compiled lists and without, and compared with the rebuilt window.
 #include "TrivexFixture.h"
 
@@ -74,8 +75,8 @@ TEST_F(RebuiltWindowTest, AutoscalingFollowsAppendedObjects) {
 }
 
 // Without autoscaling, a projection entry added and removed again leaves
-// the picture as it was; the window and its rebuilt one agree where the
-// window's view box is that of its objects (the macro holds no view box).
+// the picture as it was; the window and its rebuilt one agree, whichever
+// box the window held.
 TEST_F(RebuiltWindowTest, ProjectionAddedAndRemovedWithoutAutoscaling) {
     const std::string wave = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)";
     for (const bool offFirst : {true, false}) {
@@ -95,8 +96,91 @@ TEST_F(RebuiltWindowTest, ProjectionAddedAndRemovedWithoutAutoscaling) {
         EXPECT_GT(differingBytes(redrawnFrame(), before), 1000u);
         runOk("RemoveFromTrivex displayItem=wide");
         EXPECT_EQ(differingBytes(redrawnFrame(), before), 0u);
-        if (!offFirst) EXPECT_EQ(rebuiltDiffers("Held", {wave}), 0u);
+        EXPECT_EQ(rebuiltDiffers("Held", {wave}), 0u);
         ASSERT_EQ(closeWindow(windowNamed("Held"), 1), 0);
+    }
+}
+
+// Settings that the window shows and that only its macro can bring back:
+// the default light turned off, and the view box a window without
+// autoscaling holds, whichever commands made it. Each window of a sphere, a
+// surface and box axes draws otherwise than the same window with the
+// setting left as a new window has it, and as its rebuilt window.
+TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
+    const std::string wave = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)";
+    const std::vector<std::string> objects = {
+        "AppendToTrivex/D sphere={0.3,24,16},name=ball",
+        "AppendToTrivex/D surface=hills,name=land",
+        "AppendToTrivex/D axes=boxAxes,name=frame",
+    };
+    const std::string wide = "AppendToTrivex/D box={5,0.2,0.2},name=bar";
+    const struct {
+        const char* label;
+        std::vector<std::string> before;  // before the objects
+        std::vector<std::string> after;   // after them (and a redraw)
+    } cases[] = {
+        {"no default light", {}, {"ModifyTrivex defaultLight=0"}},
+        {"autoscaling off after the objects", {}, {"ModifyTrivex autoscaling=0", wide}},
+        {"autoscaling off after the objects, the surface not shown",
+         {},
+         {"ModifyTrivex autoscaling=0", "RemoveFromTrivex displayItem=land"}},
+        {"autoscaling off before the objects", {"ModifyTrivex autoscaling=0"}, {}},
+        {"autoscaling off, then zoomed and locked",
+         {},
+         {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex autoscaling=0", "ModifyTrivex aspectRatio=1",
+          wide}},
+        {"user box after the objects",
+         {},
+         {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}"}},
+        {"held box typed",
+         {},
+         {"ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}",
+          "ModifyTrivex opName=wide, operation=ortho, data={-4,4,-4,4,-4,4}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto scene = [&](bool withSetting) {
+            runOk(wave);
+            runOk("NewTrivex/K=1/N=Shown/W=(10,10,250,230)");
+            if (withSetting)
+                for (const std::string& line : c.before) runOk(line);
+            for (const std::string& line : objects) runOk(line);
+            runOk("ModifyTrivex EULER={-60,20,-30}");
+            redrawnFrame();
+            if (withSetting)
+                for (const std::string& line : c.after) runOk(line);
+        };
+        scene(false);
+        const std::vector<unsigned char> plain = redrawnFrame();
+        ASSERT_EQ(closeWindow(windowNamed("Shown"), 1), 0);
+        scene(true);
+        EXPECT_GT(differingBytes(redrawnFrame(), plain), 1000u);
+        EXPECT_EQ(rebuiltDiffers("Shown", {wave}), 0u);
+        ASSERT_EQ(closeWindow(windowNamed("Shown"), 1), 0);
+    }
+}
+
+// The held view box takes six numbers (the box shown, the objects' box the
+// same) or twelve, each a finite number; the window keeps what it had
+// otherwise.
+TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
+    runOk("NewTrivex/K=1/N=Held/W=(10,10,250,230)");
+    runOk("AppendToTrivex/D sphere={0.3,24,16},name=ball");
+    runOk("ModifyTrivex autoscaling={-1,1,-1,1,-1,1}");
+    const std::string macro = windowMacro("Held");
+    EXPECT_NE(macro.find("\tModifyTrivex autoscaling={-1,1,-1,1,-1,1}\r"), std::string::npos)
+        << macro;
+    const char* refused[] = {
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,2}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,nan}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1/0}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1e999,-1,1,-1,1,-1,1}",
+    };
+    for (const char* command : refused) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(run(command), 0);
+        EXPECT_EQ(windowMacro("Held"), macro);
     }
 }
 

@@ -207,6 +207,43 @@ int plotWindow::placeViewBox() {
     return lightsMode ? display->getLightBounds(viewBox, false) : 0;
 }
 
+namespace {
+
+// A box's six values between the order in which the window keeps them (x
+// min, x max, y max, y min, z min, z max) and the order of the commands (y
+// min before y max).
+void boxInCommandOrder(const boxLimits& box, double values[6]) {
+    const double* b = box.viewBox;
+    const double ordered[6] = {b[0], b[1], b[3], b[2], b[4], b[5]};
+    std::copy(ordered, ordered + 6, values);
+}
+
+void boxFromCommandOrder(const double values[6], boxLimits& box) {
+    const double kept[6] = {values[0], values[1], values[3], values[2], values[4], values[5]};
+    std::copy(kept, kept + 6, box.viewBox);
+}
+
+}  // namespace
+
+void plotWindow::holdViewBox(const double shown[6], const double objects[6]) {
+    // The box is that of the data as they are now: a wave changed before
+    // (or a property that counts as a change, a rebuilt surface's) is
+    // taken in here, not later in place of the box.
+    takeChangedData();
+    autoScaling = 0;
+    boxFromCommandOrder(objects, objectsBox);
+    boxFromCommandOrder(shown, viewBox);
+    // The entries the shown box was placed for are those of the list now:
+    // the drawing pass places the box again only when they change.
+    boxLimits placed = objectsBox;
+    display->projectViewBox(placed);
+}
+
+void plotWindow::heldViewBox(double shown[6], double objects[6]) const {
+    boxInCommandOrder(viewBox, shown);
+    boxInCommandOrder(objectsBox, objects);
+}
+
 void plotWindow::disableStuff() {
     const GLenum pending = glGetError();
     glPopAttrib();

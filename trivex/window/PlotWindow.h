@@ -99,6 +99,14 @@ public:
     // The view box from the kept objects' box, the projection entries the
     // list holds now and the lights: what autoscaling off shows.
     int placeViewBox();
+    // Autoscaling off, holding the view box the window shows and the
+    // objects' box it keeps (each x min, x max, y min, y max, z min, z max):
+    // a rebuilt window shows the box its macro's window showed, whatever
+    // computed it, and places later projection entries as that window
+    // would. The projection entries the list holds now count as placed.
+    void holdViewBox(const double shown[6], const double objects[6]);
+    // The held boxes in that order.
+    void heldViewBox(double shown[6], double objects[6]) const;
     void disableStuff();
     // The window's context current on its device context; under Wine also
     // its hidden surface's framebuffer bound at the client area's size.
@@ -163,6 +171,10 @@ public:
     // and the window draws anew; 1 when it did. A capture asks first, so
     // that a wave changed since the last timer step is drawn in its limits.
     int followChangedData();
+    // The data part of it: when a shown object's wave changed, the objects
+    // reload their data and limits and the lists are compiled anew; the
+    // box is left as it is. 1 when a wave changed.
+    int takeChangedData();
     void killDrawingThread();
     void stopRotation() { nativeWindow->trackball.stop(); }
 

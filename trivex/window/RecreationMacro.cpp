@@ -83,6 +83,9 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     if (out.error() == 0)
         out.fail(windowSettings::write(
             text, *this, {MOD_AUTOSCALING, MOD_SCALINGOPTION, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
+    // Without autoscaling the box the window shows is held, after the lines
+    // that compute it anew: the rebuilt window shows this one's.
+    if (out.error() == 0) out.fail(windowSettings::writeHeldBox(text, *this));
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
     // A new window takes its list mode from the preferences: the macro
     // names the mode it draws with either way.
@@ -105,9 +108,9 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     if (out.error() == 0) out.fail(namedHooks->writeRecreation(text));
     if (out.error() == 0) out.fail(userStrings->writeRecreation(text));
     if (out.error() == 0)
-        out.fail(windowSettings::write(
-            text, *this,
-            {MOD_LOCKMOUSEROTATION, MOD_SHOWAXISCUE, MOD_CRYSTALFLAG, MOD_TRANSFORMATIONMODE}));
+        out.fail(windowSettings::write(text, *this,
+                                       {MOD_LOCKMOUSEROTATION, MOD_SHOWAXISCUE, MOD_CRYSTALFLAG,
+                                        MOD_TRANSFORMATIONMODE, MOD_DEFAULTLIGHT}));
     out.plain("\tModifyTrivex endRecMacro");
 
     char idle[128];

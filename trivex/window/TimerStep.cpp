@@ -26,13 +26,22 @@ int plotWindow::copyRotationMatrix() {
     return changed;
 }
 
-int plotWindow::followChangedData() {
+int plotWindow::takeChangedData() {
     if (!reloadChangedData()) return 0;
-    autoscaleNeeded = 1;
     compileNeeded = 1;
-    makeCurrent();
+    // The lists and their buffers belong to the window's context: erased in
+    // it.
+    if (renderingContext && nativeWindow) makeCurrent();
     display->eraseCompiledLists();
     objects->reloadAllData();
+    releaseCurrent();
+    return 1;
+}
+
+int plotWindow::followChangedData() {
+    if (!takeChangedData()) return 0;
+    autoscaleNeeded = 1;
+    makeCurrent();
     computeViewBox();
     applyZoom();
     display->fitAxesToLimits(limits);

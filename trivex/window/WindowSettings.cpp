@@ -1,5 +1,6 @@
 #include "WindowSettings.h"
 
+#include "ArgReaders.h"
 #include "NameRules.h"
 #include "PlotWindow.h"
 #include "PropertyCommands.h"
@@ -8,6 +9,7 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -68,6 +70,23 @@ constexpr propertyRow<plotWindow> windowSettings::colorRow(const char* keyword) 
                 for (int32_t i = 0; i < 4; ++i) value.numbers[i] = w.clearColor[i];
                 value.count = 4;
             }};
+}
+
+// The white ambient light of a scene without lights, which only 1 turns
+// on; a new window has it, and the macro writes any other number.
+constexpr propertyRow<plotWindow> windowSettings::defaultLightRow() {
+    return {"DEFAULTLIGHT",
+            valueShape::plainNumbers,
+            1,
+            [](plotWindow& w, const propertyValue& value) -> int {
+                const int32_t light = integerOf(value);
+                if (light >= 0) w.defaultLight = light;
+                return 0;
+            },
+            integerValue<&plotWindow::defaultLight>,
+            "defaultLight=",
+            valueFormat::integer,
+            [](const plotWindow& w) { return w.defaultLight != 1; }};
 }
 
 std::span<const propertyRow<plotWindow>> windowSettings::rows() {
@@ -211,6 +230,7 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          storeInteger<&plotWindow::transformationMode>,
          integerValue<&plotWindow::transformationMode>, "transformationMode=", valueFormat::integer,
          isSet<&plotWindow::transformationMode>},
+        defaultLightRow(),
         // A factor that no capture of this window could be made with is
         // refused: kept for later windows, it would fail their captures.
         // The macro writes the factor the window exports at (a new window
@@ -236,13 +256,6 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
         {"STENCILINDEX", valueShape::plainNumbers, 1,
          [](plotWindow&, const propertyValue&) -> int { return 0; }, nullptr, nullptr,
          valueFormat::integer},
-        {"DEFAULTLIGHT", valueShape::plainNumbers, 1,
-         [](plotWindow& w, const propertyValue& value) -> int {
-             const int32_t light = integerOf(value);
-             if (light >= 0) w.defaultLight = light;
-             return 0;
-         },
-         nullptr, nullptr, valueFormat::integer},
         {"DEBUG", valueShape::plainNumbers, 1, storeInteger<&plotWindow::debug>, nullptr, nullptr,
          valueFormat::integer},
         // The process-wide user level.
@@ -305,12 +318,38 @@ const propertyRow<plotWindow>* windowSettings::find(int32_t keyword) {
 }
 
 int windowSettings::read(const propertyRow<plotWindow>& row, plotWindow& window) {
+    if (std::strcmp(row.keyword, "AUTOSCALING") == 0 && PeekCmdChar() == '{')
+        return readHeldBox(window);
     propertyValue value;
     const bool current = keepsUnreadNumbers(row.shape) && row.get;
     if (current) row.get(window, value);
     bool take = false;
     if (int err = readNewValue(row, current, value, &take)) return err;
     return take ? row.set(window, value) : 0;
+}
+
+int windowSettings::readHeldBox(plotWindow& window) {
+    TakeCmdChar();
+    double values[12] = {};
+    int32_t given = 0;
+    if (int err = parseValueList(values, 12, &given)) return err;
+    if (given != 6 && given != 12) return ERR_DATA_FORMAT;
+    for (int32_t i = 0; i < given; ++i)
+        if (!numberKept(valueFormat::exactDouble, values[i])) return ERR_BAD_PARAMETER;
+    window.holdViewBox(values, given == 12 ? values + 6 : values);
+    return 0;
+}
+
+int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window) {
+    if (window.autoScaling != 0) return 0;
+    propertyValue value;
+    window.heldViewBox(value.numbers, value.numbers + 6);
+    // A box that the line could not give back (a limit no number) is left
+    // to the rebuilt window to make.
+    for (int32_t i = 0; i < 12; ++i)
+        if (!numberKept(valueFormat::exactDouble, value.numbers[i])) return 0;
+    value.count = std::equal(value.numbers, value.numbers + 6, value.numbers + 6) ? 6 : 12;
+    return writePropertyLine(text, "", "autoscaling={", valueFormat::exactDouble, value);
 }
 
 int windowSettings::write(recreationText& text, const plotWindow& window,

@@ -32,9 +32,18 @@ struct windowSettings {
     // writes, in the order given.
     static int write(recreationText& text, const plotWindow& window,
                      std::initializer_list<int32_t> keywords);
+    // The line of the view box that a window without autoscaling holds
+    // (autoscaling={shown box} or {shown box, objects' box}), after every
+    // line that computes the box (the aspect ratio's, the user box's).
+    static int writeHeldBox(recreationText& text, const plotWindow& window);
 
 private:
     static constexpr propertyRow<plotWindow> colorRow(const char* keyword);
+    static constexpr propertyRow<plotWindow> defaultLightRow();
+    // AUTOSCALING={...}: the box a window without autoscaling holds, in
+    // six numbers (the box shown, which the objects' box is too) or twelve
+    // (the objects' box after it).
+    static int readHeldBox(plotWindow& window);
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);
