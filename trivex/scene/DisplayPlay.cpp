@@ -47,6 +47,45 @@ double attributeValue(const attribute* a, int32_t index) {
     return a->values && index < a->valueCount ? a->values[index] : 0;
 }
 
+// What drawing one entry's object gives back, drawn from its list or
+// directly: the current colour, normal and texture coordinate, and whether
+// colour material is on (the object's drawing, and a group's whole scene,
+// turn it on).
+// The three values are given to GL again after the pop: Mesa's pop does
+// not always reach what is drawn next (a sphere after a group that set red
+// and drew a box came out red). The context holds one saved colour-material state, which
+// the objects of a group's scene save into in turn: this entry's own comes
+// back before it is restored.
+class objectStateScope {
+public:
+    explicit objectStateScope(drawContext* context) : context(context) {
+        glGetFloatv(GL_CURRENT_COLOR, color);
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coordinate);
+        glPushAttrib(GL_CURRENT_BIT);
+        saveAndEnableColorMaterial(context);
+        if (context) saved = context->colorMaterialState;
+    }
+    ~objectStateScope() {
+        if (context) context->colorMaterialState = saved;
+        restoreColorMaterial(context);
+        glPopAttrib();
+        glColor4fv(color);
+        glNormal3fv(normal);
+        glTexCoord4fv(coordinate);
+        retakeColorMaterial();
+    }
+    objectStateScope(const objectStateScope&) = delete;
+    objectStateScope& operator=(const objectStateScope&) = delete;
+
+private:
+    drawContext* context;
+    int32_t saved = 0;
+    GLfloat color[4] = {};
+    GLfloat normal[3] = {};
+    GLfloat coordinate[4] = {};
+};
+
 GLenum enumValue(const attribute* a, int32_t index) {
     return static_cast<GLenum>(TruncateToInt32(attributeValue(a, index)));
 }
@@ -240,8 +279,7 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
     // last vertex of the object before it happened to carry; and the
     // colour material takes that colour again (see retakeColorMaterial).
     if (object && !picking && entry->glList != -1 && object->listState == 0 && listMode == 1) {
-        glPushAttrib(GL_CURRENT_BIT);
-        saveAndEnableColorMaterial(context);
+        const objectStateScope scope(context);
         const auto glName = static_cast<GLuint>(entry->glList);
         if (glIsList(glName))
             callCompiledList(glName);
@@ -253,9 +291,6 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
         // the quadric they styled for this draw goes, as a direct draw
         // lets it go, and no later compile takes its style over.
         releaseObjectQuadric(*object);
-        restoreColorMaterial(context);
-        glPopAttrib();
-        retakeColorMaterial();
         return 0;
     }
 
@@ -263,15 +298,11 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
         case ENTRY_OBJECT: {
             if (!object) return 0;
             if (picking) glLoadName(static_cast<GLuint>(position + 1));
-            glPushAttrib(GL_CURRENT_BIT);
-            saveAndEnableColorMaterial(context);
+            const objectStateScope scope(context);
             const int result = compileObject(object, position, 0, context);
             // A group plays its own scene's list through the context: the
             // objects after it are drawn through this list's scaling again.
             if (context) context->scaling = &scaling;
-            restoreColorMaterial(context);
-            glPopAttrib();
-            retakeColorMaterial();
             return result;
         }
         case ENTRY_ATTRIBUTE:

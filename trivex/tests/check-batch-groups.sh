@@ -6,7 +6,9 @@
 # beside the same entries at the top switching it back; box axes before a
 # voxelgram, exported once and again; a shiny box after a popped push that
 # enclosed a colour scale, a texture, a surface and ClearTexture, under a
-# positional light with specular and shininess entries.
+# positional light with specular and shininess entries; a colour set
+# inside a group, beside the same entries at the top with the colour
+# before the group given again after them.
 # Each scene is exported as a BMP file from its compiled lists, again from
 # the window that its recreation macro rebuilds, after ModifyTrivex
 # listMode=0, and as EPS and PDF pages. The BMP files of a scene hold the
@@ -126,6 +128,29 @@ AppendToTrivex/D attribute=color={0.9,0.6,0.3,1}
 AppendToTrivex/D box={0.6,0.6,0.6},name=b
 ModifyTrivex EULER={25,-35,10}
 EOF
+# A colour set inside a group stays there: the bar inside the group is
+# red and the sphere after the group blue, as at the top with the blue
+# colour given again after the bar.
+scene colgroup <<'EOF'
+NewTrivex/N=colgroup/W=(10,10,250,250)
+AppendToTrivex/D attribute=color={0,0,1,1},name=blue
+AppendToTrivex/D group,name=g
+ModifyTrivex currentGroupObject="g"
+AppendToTrivex/D attribute=color={1,0,0,1},name=red
+AppendToTrivex/D box={1.6,0.15,0.15},name=bar
+ModifyTrivex currentGroupObject="::"
+AppendToTrivex/D sphere={0.5,24,24},name=ball
+ModifyTrivex EULER={20,30,10}
+EOF
+scene coltop <<'EOF'
+NewTrivex/N=coltop/W=(10,10,250,250)
+AppendToTrivex/D attribute=color={0,0,1,1},name=blue
+AppendToTrivex/D attribute=color={1,0,0,1},name=red
+AppendToTrivex/D box={1.6,0.15,0.15},name=bar
+ModifyTrivex attribute=blue
+AppendToTrivex/D sphere={0.5,24,24},name=ball
+ModifyTrivex EULER={20,30,10}
+EOF
 echo 'Print "batch groups done"' >>"$work/groups.vorn"
 
 vorn_batch 280 "$work/groups.vorn" "$work/history.txt" "batch groups done" \
@@ -152,7 +177,8 @@ def same(name_a, name_b):
         failures.append(f'{name_a} / {name_b}: {n} pixels differ')
 
 
-for scene in ('grouped', 'ungrouped', 'modegroup', 'modetop', 'axesvox', 'popped'):
+for scene in ('grouped', 'ungrouped', 'modegroup', 'modetop', 'axesvox', 'popped', 'colgroup',
+              'coltop'):
     listed = bmp(f'{work}/{scene}-lists.bmp')
     drawn = sum(p != (255, 255, 255) for row in listed for p in row)
     print(f'{scene}: {drawn} pixels drawn')
@@ -160,11 +186,13 @@ for scene in ('grouped', 'ungrouped', 'modegroup', 'modetop', 'axesvox', 'popped
         failures.append(f'{scene}: the window shows too little')
     same(f'{scene}-lists', f'{scene}-direct')
     same(f'{scene}-lists', f'{scene}-macro')
-    if scene not in ('grouped', 'modegroup', 'axesvox'):
+    if scene not in ('grouped', 'modegroup', 'axesvox', 'colgroup'):
         continue
     failures += page_failures(work, scene, listed)
 same('grouped-lists', 'ungrouped-lists')
 same('modegroup-lists', 'modetop-lists')
+same('colgroup-lists', 'coltop-lists')
+same('colgroup-direct', 'coltop-lists')
 same('axesvox-first', 'axesvox-second')
 first = bmp(f'{work}/axesvox-first.bmp')
 if not sum(p != (255, 255, 255) for row in first for p in row):

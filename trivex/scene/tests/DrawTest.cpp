@@ -691,6 +691,48 @@ TEST_F(DrawTest, MainTransformOfAGroupSceneDoesNothing) {
     EXPECT_EQ(query(scene, "noMainTransform"), 0);
 }
 
+// A group gives back what its objects' entries give back, drawn from its
+// objects' lists or directly: the colour its scene set does not reach the
+// object after it, and colour material is as the group found it (its
+// objects turn it on, each giving back what it found, which is on).
+TEST_F(DrawTest, GroupsGiveBackTheirState) {
+    ASSERT_EQ(attribute(scene, "blue", kColorAttribute, {0, 0, 1, 1}), 0);
+    void* nested = group(scene, "g");
+    ASSERT_TRUE(nested);
+    ASSERT_EQ(attribute(nested, "red", kColorAttribute, {1, 0, 0, 1}), 0);
+    void* inner = item(nested, "inner", kLine);
+    void* after = item(scene, "after", kLine);
+    ASSERT_TRUE(inner && after);
+    points(inner, {0, 0, 0, 0.5, 0.5, 0});
+    points(after, {0, 0, 0, -0.5, 0.5, 0});
+    ASSERT_EQ(entry(nested, "red", -1, kAttributeEntry), 0);
+    ASSERT_EQ(object(nested, "inner"), 0);
+    ASSERT_EQ(entry(scene, "blue", -1, kAttributeEntry), 0);
+    ASSERT_EQ(object(scene, "g"), 0);
+    ASSERT_EQ(object(scene, "after"), 0);
+    for (const int32_t lists : {1, 0}) {
+        SCOPED_TRACE(lists ? "compiled" : "drawn directly");
+        listMode(scene, lists);
+        listMode(nested, lists);
+        if (lists) {
+            ASSERT_EQ(compile(scene), 0);
+            ASSERT_EQ(compile(nested), 0);
+        }
+        glDisable(GL_COLOR_MATERIAL);
+        glColor4f(0, 1, 0, 1);
+        ASSERT_EQ(play(scene), 0);
+        // (Drawn from its list, the object met its colour when it compiled.)
+        if (!lists) {
+            EXPECT_EQ(get(after, "red"), 0);
+            EXPECT_EQ(get(after, "green"), 0);
+        }
+        EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+        GLfloat c[4] = {};
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        EXPECT_EQ(c[2], 1);  // the blue entry's colour, which the play leaves
+    }
+}
+
 TEST_F(DrawTest, PickingNamesObjectsByPosition) {
     ASSERT_EQ(attribute(scene, "red", kColorAttribute, {1, 0, 0, 1}), 0);
     for (const char* name : {"a", "b"}) {
