@@ -328,6 +328,15 @@ bool tessellateGlyph(const std::vector<contour>& contours, double em, float extr
     return true;
 }
 
+// The extrusion of the glyphs that the system's lists of a block hold:
+// Wine's wglUseFontOutlines builds each glyph's face alone, whatever the
+// extrusion asked for (a window's text under Wine shows no walls), Windows'
+// the walls and the back face too. A page draws the text as the window
+// does.
+float listedExtrusion(float extrusion) {
+    return runningUnderWine() ? 0 : extrusion;
+}
+
 const glyphOutlineSet* outlinesOfBlock(uint32_t listBase) {
     void* const context = wglGetCurrentContext();
     for (fontListData* block : liveBlocks) {
@@ -341,7 +350,7 @@ const glyphOutlineSet* outlinesOfBlock(uint32_t listBase) {
         std::memcpy(&font, block->fontRecord, sizeof font);
         int err = ERR_NO_FONT_LIST;
         try {
-            if (dc) err = makeGlyphOutlines(dc, font, block->extrusion, *made);
+            if (dc) err = makeGlyphOutlines(dc, font, listedExtrusion(block->extrusion), *made);
         } catch (const std::bad_alloc&) {
             err = ERR_NOMEM;
         }

@@ -80,7 +80,9 @@ int makeGlyphOutlines(void* dc, const tagLOGFONTA& font, float extrusion,
 // filled) and can leave its list lock held, and in selection mode never
 // returns from the play (it waits on a lock). A block whose outlines cannot
 // be made is then left out, after a line in the history; lists that are no
-// block of a cache are played as they are.
+// block of a cache are played as they are. The triangles are those of the
+// lists as the system built them: under Wine, whose lists hold each
+// glyph's face alone, without the extrusion's walls and back face.
 void callGlyphLists(uint32_t listBase, const unsigned char* codes, int32_t count);
 
 // The routine that builds the outlines of a block: wglUseFontOutlinesA's

@@ -10,8 +10,9 @@
 # surface lying in a filled grid plane, and in fog behind another, fog
 # over a surface and a sphere, lines whose colour changes along them,
 # smoothly and flat-shaded, a sphere drawn without the depth test
-# between a surface and a box, and a sphere and a box before a viewport
-# of no size); and a PDF without a file, whose dialog no one answers.
+# between a surface and a box, a sphere and a box before a viewport
+# of no size, and a string); and a PDF without a file, whose dialog no one
+# answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -195,6 +196,12 @@ ModifyTrivex opName=keep, operation=pushAttribute, data=GL_CURRENT_BIT
 ModifyTrivex opName=none, operation=viewPort, data={0,0,0,0}
 ModifyTrivex EULER={-60,20,-30}
 EOF
+# A string alone, turned: the page shows its letters as the window does.
+held text <<'EOF'
+NewTrivex/N=text/W=(10,10,250,250)
+AppendToTrivex/D string="Hello",strFont="Arial",name=hi
+ModifyTrivex EULER={-60,20,-30}
+EOF
 echo 'Print "batch export done"' >>"$work/export.vorn"
 
 vorn_batch 240 "$work/export.vorn" "$work/history.txt" "batch export done" \
@@ -219,7 +226,7 @@ done
 # pixels per window pixel; so too the scenes held to the window block by
 # block.
 for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf \
-  {inface,planes,fogged,shaded,flat,untested,viewport}.{eps,pdf}; do
+  {inface,planes,fogged,shaded,flat,untested,viewport,text}.{eps,pdf}; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -471,8 +478,9 @@ for name in ('hues.bmp', 'hues.eps', 'hues.pdf'):
 # flat-shaded (one colour each) beside a flat-shaded surface; a sphere
 # drawn without the depth test covers the surface drawn before it, and a
 # box drawn after it with the test covers the sphere; a viewport of no
-# size after a sphere and a box leaves the page the window's.
-for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested', 'viewport'):
+# size after a sphere and a box leaves the page the window's; a string's
+# letters are those the window draws.
+for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested', 'viewport', 'text'):
     window = bmp(f'{work}/{scene}.bmp')
     for name in (scene + '.eps', scene + '.pdf'):
         page = halved(ppm(f'{work}/{name}.ppm'))
