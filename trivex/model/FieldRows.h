@@ -41,6 +41,8 @@ template <class Field>
 void storeNumber(Field& field, double number) {
     if constexpr (std::is_integral_v<Field>)
         field = static_cast<Field>(TruncateToInt32(number));
+    else if constexpr (std::is_same_v<Field, float>)
+        field = floatOf(number);
     else
         field = static_cast<Field>(number);
 }

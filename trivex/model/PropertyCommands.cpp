@@ -199,7 +199,7 @@ int writePropertyLine(recreationText& text, const std::string& target, const cha
                 if (format == valueFormat::integer)
                     line += std::to_string(static_cast<int64_t>(number));
                 else if (format == valueFormat::exactFloat)
-                    line += exactFloat(static_cast<float>(number)).text;
+                    line += exactFloat(floatOf(number)).text;
                 else
                     line += exactDouble(number).text;
             }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace trivex {
 
@@ -174,17 +175,60 @@ constexpr propertyRow<T> writingWave(WaveHandle (*written)(const T& target), pro
     return row;
 }
 
+// The bound below which a double rounds to a finite float: the largest
+// float and half of its last place (0x1.ffffffp127). A number under it is
+// taken into a single-precision field, the largest float's own line
+// ("3.40282347e+38", a little above that float as a double) included.
+inline constexpr double kFloatRoundingBound = 0x1.ffffffp127;
+
+// Whether a number rounds to a finite float (floatOf keeps it).
+inline bool floatKept(double number) {
+    return std::fabs(number) < kFloatRoundingBound;
+}
+
+// A number that floatKept keeps, as a float: rounded to the nearest, a
+// number between the largest float and the bound to the largest float.
+// (A number beyond the float range has no float to convert to.)
+inline float floatOf(double number) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (number > largest) return std::numeric_limits<float>::max();
+    if (number < -largest) return -std::numeric_limits<float>::max();
+    return static_cast<float>(number);
+}
+
+// The rule of every whole-number field (a count, a mode, a flag, a
+// position): the command reads a number into the field cut toward zero,
+// and takes it when it is finite and that whole number fits the field's
+// type (32 signed bits unless the field says otherwise). NaN, the
+// infinities and numbers beyond the type are refused, not clamped.
+template <class Whole = int32_t>
+constexpr bool wholeNumberKept(double number) {
+    static_assert(std::is_integral_v<Whole> && sizeof(Whole) <= 4);
+    // Every bound is exact in a double; the comparisons fail for NaN.
+    return number > static_cast<double>(std::numeric_limits<Whole>::min()) - 1 &&
+           number < static_cast<double>(std::numeric_limits<Whole>::max()) + 1;
+}
+
+// The whole number the field takes (wholeNumberKept): true and the number
+// cut toward zero in *whole, or false and *whole as it was.
+template <class Whole>
+bool wholeNumberOf(double number, Whole* whole) {
+    if (!wholeNumberKept<Whole>(number)) return false;
+    *whole = static_cast<Whole>(number);
+    return true;
+}
+
 // Whether a number can be kept in a field that the format writes so that
-// its line reads it back: a finite number, for a single-precision field
-// one within the float range (beyond it the field would hold an
-// infinity). A field written as a whole number holds any number as one.
-// A row that writes its numbers as a text of its own (plainText) keeps
-// them as finite doubles; one that keeps some of them in floats holds
-// those to the float range in its setter.
+// its line reads it back: a finite number; for a single-precision field
+// one that rounds to a finite float (floatKept); for a field written as a
+// whole number one that the whole-number rule keeps (wholeNumberKept). A
+// row that writes its numbers as a text of its own (plainText) keeps them
+// as finite doubles; one that keeps some of them in floats holds those to
+// the float range in its setter.
 inline bool numberKept(valueFormat format, double number) {
     switch (format) {
-        case valueFormat::integer: return true;
-        case valueFormat::exactFloat: return std::fabs(number) <= std::numeric_limits<float>::max();
+        case valueFormat::integer: return wholeNumberKept(number);
+        case valueFormat::exactFloat: return floatKept(number);
         default: return std::isfinite(number);
     }
 }
