@@ -45,4 +45,36 @@ TEST_F(ExactRoundTripTest, ColourScaleAndQuotedFontComeBackExactly) {
     EXPECT_EQ(windowMacro("Plot"), before);
 }
 
+// The largest and the smallest numbers a single-precision field holds:
+// each is taken, written as the text that reads back as the same float
+// ("3.40282347e+38" lies above the largest float as a double, and is no
+// number beyond the field), and the saved window rebuilds with them.
+TEST_F(ExactRoundTripTest, LargestAndSmallestFloatsComeBack) {
+    runOk("NewTrivex/N=Plot");
+    runOk("AppendToTrivex/D light=Positional,name=lamp");
+    runOk("AppendToTrivex/D colorScale=cs");
+    const struct {
+        const char* command;
+        const char* line;
+    } cases[] = {
+        {"ModifyTrivex light=lamp property={constAttenuation=3.4028234663852886e38}",
+         "constAttenuation=3.40282347e+38}"},
+        {"ModifyTrivex light=lamp property={linearAttenuation=3.40282347e+38}",
+         "linearAttenuation=3.40282347e+38}"},
+        {"ModifyTrivex light=lamp property={quadraticAttenuation=1.401298464324817e-45}",
+         "quadraticAttenuation=1.4013e-45}"},
+        {"ModifyTrivex ModifyObject=cs property={ width,3.4028235e38}", " width,3.40282347e+38}"},
+        {"ModifyTrivex ModifyObject=cs property={ offset,-3.40282347e+38,0,0}",
+         " offset,-3.40282347e+38,0,0}"},
+    };
+    for (const auto& c : cases) runOk(c.command);
+    const std::string before = windowMacro("Plot");
+    for (const auto& c : cases) EXPECT_NE(before.find(c.line), std::string::npos) << c.line;
+
+    const std::string path = saveWindowMacros("largest-floats.vorn", {"Plot"});
+    freshHost();
+    ASSERT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(windowMacro("Plot"), before);
+}
+
 }  // namespace

@@ -117,7 +117,9 @@ TEST(NumberRules, FloatsKeepEveryNumberThatRoundsToAFiniteFloat) {
     for (const auto& c : cases) {
         EXPECT_EQ(trivex::numberKept(trivex::valueFormat::exactFloat, c.number), c.kept)
             << c.number;
-        if (c.kept) EXPECT_EQ(std::fabs(trivex::floatOf(c.number)), largest) << c.number;
+        if (c.kept) {
+            EXPECT_EQ(std::fabs(trivex::floatOf(c.number)), largest) << c.number;
+        }
     }
 }
 
