@@ -6,6 +6,7 @@
 #include "GLConstants.h"
 #include "LightControls.h"
 #include "NameRules.h"
+#include "PropertyTable.h"
 #include "SceneCommands.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -99,10 +100,14 @@ int readRect(windowRect& rect) {
     for (int i = 0; i < 3; ++i)
         if (int err = ParseCmdNumber(&values[i])) return err;
     if (int err = ParseCmdNumberOpt(&values[3], CMD_END_PAREN)) return err;
-    rect.left = TruncateToInt32(values[0]);
-    rect.top = TruncateToInt32(values[1]);
-    rect.right = TruncateToInt32(values[2]);
-    rect.bottom = TruncateToInt32(values[3]);
+    // Whole numbers of pixels, by the rule of every whole-number field.
+    int32_t sides[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!wholeNumberOf(values[i], &sides[i])) return ERR_BAD_PARAMETER;
+    rect.left = sides[0];
+    rect.top = sides[1];
+    rect.right = sides[2];
+    rect.bottom = sides[3];
     return 0;
 }
 
@@ -117,10 +122,11 @@ int readFlags(commandFlags& flags) {
             case 'I': flags.showInfo = true; break;
             case 'Z': flags.quiet = true; break;
             case 'K': {
-                double mode = 0;
-                if (int err = ParseCmdFlagNumber(&mode)) return err;
-                flags.killMode =
-                    mode >= 0 && mode < kMaxKillMode ? static_cast<int32_t>(mode) : KILL_ASK;
+                double number = 0;
+                if (int err = ParseCmdFlagNumber(&number)) return err;
+                int32_t mode = 0;
+                if (!wholeNumberOf(number, &mode)) return ERR_BAD_PARAMETER;
+                flags.killMode = mode >= 0 && mode < kMaxKillMode ? mode : KILL_ASK;
                 break;
             }
             case 'N':
@@ -132,7 +138,7 @@ int readFlags(commandFlags& flags) {
             case 'U': {
                 double update = 0;
                 if (int err = ParseCmdFlagNumber(&update)) return err;
-                flags.update = TruncateToInt32(update);
+                if (!wholeNumberOf(update, &flags.update)) return ERR_BAD_PARAMETER;
                 break;
             }
             case 'W':

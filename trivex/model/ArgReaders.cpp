@@ -1,6 +1,7 @@
 #include "ArgReaders.h"
 
 #include "GLConstants.h"
+#include "PropertyTable.h"
 #include "TrivexErrors.h"
 
 #include <hostsupport/ZULHost.h>
@@ -98,9 +99,14 @@ int parseDouble(double* value) {
 
 int parseInt(int32_t* value) {
     double v = *value;
-    const int err = parseListValue(&v, kListValueEnd);
-    if (err == 0) *value = TruncateToInt32(v);
-    return err;
+    if (int err = parseListValue(&v, kListValueEnd)) return err;
+    return wholeNumberOf(v, value) ? 0 : ERR_BAD_PARAMETER;
+}
+
+int parseWholeNumber(int32_t* value) {
+    double v = 0;
+    if (int err = ParseCmdNumber(&v)) return err;
+    return wholeNumberOf(v, value) ? 0 : ERR_BAD_PARAMETER;
 }
 
 int parseDoubles(double* values, int32_t count) {
@@ -127,6 +133,12 @@ int parseValueList(double* values, int32_t count, int32_t* given) {
         if (err) return err;
         values[(*given)++] = value;
     }
+}
+
+int readIgnoredNumber() {
+    double ignored = 0;
+    if (int err = ParseCmdNumber(&ignored)) return err;
+    return numberKept(valueFormat::exactDouble, ignored) ? 0 : ERR_BAD_PARAMETER;
 }
 
 void skipComma() {

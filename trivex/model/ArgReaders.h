@@ -34,10 +34,22 @@ int parseConstantOrNumber(double* value);
 // was and gives ERR_UNKNOWN_GL_CONSTANT.
 int parseListValue(double* value, int32_t endOption);
 
-// parseListValue with kListValueEnd, into a double or an integer
-// (truncated towards zero); the output changes only when a value was read.
+// parseListValue with kListValueEnd, into a double or an integer; the
+// output changes only when a value was read. The integer is the number cut
+// toward zero when the whole-number rule keeps it (wholeNumberOf); one it
+// refuses (NaN, an infinity, beyond 32 bits) is ERR_BAD_PARAMETER.
 int parseDouble(double* value);
 int parseInt(int32_t* value);
+
+// A plain number (ParseCmdNumber) into a whole-number field by the same
+// rule: 0 and the number cut toward zero, ERR_BAD_PARAMETER for a number
+// the rule refuses (the output unchanged), or the reader's code.
+int parseWholeNumber(int32_t* value);
+
+// A plain number that the command reads and passes over, held to the rule
+// of every number all the same (a finite one): 0, ERR_BAD_PARAMETER, or
+// the reader's code.
+int readIgnoredNumber();
 
 // count values as parseDouble, one after another; those the command does
 // not give keep what values held.

@@ -144,7 +144,8 @@ int readAxesProperty(axes& item) {
     const int next = PeekCmdChar();
     if (next == CMD_NUMBER_NEXT || next == '-' || next == '+' || next == '.' ||
         (next >= '0' && next <= '9')) {
-        if (int err = parseInt(&index)) return err;
+        // An index the whole-number rule refuses is no axis either.
+        if (int err = parseInt(&index)) return err == ERR_BAD_PARAMETER ? ERR_BAD_AXIS_NUMBER : err;
         if (index < -1 || index >= item.entryCount) return ERR_BAD_AXIS_NUMBER;
     }
     char word[NAME_BUFFER_SIZE] = "";

@@ -316,7 +316,7 @@ int setFlagValue(int32_t& field, double value) {
 }
 
 // A length or a size that is 0 or more; any other is passed over (its
-// row passes over a number it cannot keep, too).
+// row refuses a number it cannot keep).
 int setNonNegative(float& field, double value) {
     if (value >= 0) field = static_cast<float>(value);
     return 0;
@@ -343,20 +343,23 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      }},
     // 1 colour table, 2 another object's colours, 3 the table over the
     // scene's z range, 4 a colour wave.
-    {"MODE", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         const int32_t mode = TruncateToInt32(value.numbers[0]);
-         if (mode < 1 || mode > 4) return ERR_OUT_OF_RANGE;
-         item.mode = mode;
-         return 0;
-     },
-     getNumber<&colorScale::mode>, " property={ Mode,", valueFormat::integer},
-    {"DRAWAXIS", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setFlagValue(item.drawAxis, value.numbers[0]);
-     },
-     getNumber<&colorScale::drawAxis>, " property={ drawAxis,", valueFormat::integer,
-     [](const colorScale& item) { return item.drawAxis != 1; }},
+    refusing<colorScale>(ERR_OUT_OF_RANGE,
+                         {"MODE", valueShape::listNumbers, 1,
+                          [](colorScale& item, const propertyValue& value) -> int {
+                              const int32_t mode = TruncateToInt32(value.numbers[0]);
+                              if (mode < 1 || mode > 4) return ERR_OUT_OF_RANGE;
+                              item.mode = mode;
+                              return 0;
+                          },
+                          getNumber<&colorScale::mode>, " property={ Mode,", valueFormat::integer}),
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"DRAWAXIS", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             return setFlagValue(item.drawAxis, value.numbers[0]);
+         },
+         getNumber<&colorScale::drawAxis>, " property={ drawAxis,", valueFormat::integer,
+         [](const colorScale& item) { return item.drawAxis != 1; }}),
     // Written for every colour scale, as stored macros have it.
     refusing<colorScale>(
         ERR_OUT_OF_RANGE,
@@ -377,12 +380,14 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          },
          getNumber<&colorScale::alpha>, " property={ alpha,", valueFormat::exactFloat,
          [](const colorScale& item) { return item.alpha != 1; }}),
-    {"DRAWFRAME", valueShape::listNumbers, 1,
-     [](colorScale& item, const propertyValue& value) -> int {
-         return setFlagValue(item.drawFrame, value.numbers[0]);
-     },
-     getNumber<&colorScale::drawFrame>, " property={ drawFrame,", valueFormat::integer,
-     [](const colorScale& item) { return item.drawFrame != 1; }},
+    refusing<colorScale>(
+        ERR_OUT_OF_RANGE,
+        {"DRAWFRAME", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             return setFlagValue(item.drawFrame, value.numbers[0]);
+         },
+         getNumber<&colorScale::drawFrame>, " property={ drawFrame,", valueFormat::integer,
+         [](const colorScale& item) { return item.drawFrame != 1; }}),
     {"COLORTABLE", valueShape::colorTableName, 0,
      [](colorScale& item, const propertyValue& value) -> int {
          if (int err = item.setColorTable(value.text.c_str())) return err;
@@ -391,7 +396,7 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
      getText<&colorScale::colorTable>, " property={ colorTable,", valueFormat::plainText,
      [](const colorScale& item) { return item.mode != 2 && item.colorTable[0]; }},
     refusing<colorScale>(
-        0,
+        ERR_OUT_OF_RANGE,
         {"FRAMELINEWIDTH", valueShape::listNumbers, 1,
          setWidthNotNegative<&colorScale::frameLineWidth, isGLWidthOrNone, kFrameLineWidthName>,
          getNumber<&colorScale::frameLineWidth>, " property={ frameLineWidth,",
@@ -458,9 +463,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
     refusing<colorScale>(ERR_OUT_OF_RANGE,
                          {"TICKMARKS", valueShape::listNumbers, 3,
                           [](colorScale& item, const propertyValue& value) -> int {
+                              // The count is a whole number.
+                              int32_t count = 0;
+                              if (!wholeNumberOf(value.numbers[2], &count)) return ERR_OUT_OF_RANGE;
                               item.firstValue = value.numbers[0];
                               item.increment = value.numbers[1];
-                              item.tickCount = TruncateToInt32(value.numbers[2]);
+                              item.tickCount = count;
                               return 0;
                           },
                           [](const colorScale& item, propertyValue& value) {
@@ -478,11 +486,12 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
         {"TICKLENGTH", valueShape::listNumbers, 1, setNumber<&colorScale::tickLength>,
          getNumber<&colorScale::tickLength>, " property={ tickLength,", valueFormat::exactFloat}),
     refusing<colorScale>(
-        0, {"EXTRUDE", valueShape::listNumbers, 1,
-            [](colorScale& item, const propertyValue& value) -> int {
-                return setNonNegative(item.extrude, value.numbers[0]);
-            },
-            getNumber<&colorScale::extrude>, " property={ extrude,", valueFormat::exactFloat}),
+        ERR_OUT_OF_RANGE,
+        {"EXTRUDE", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             return setNonNegative(item.extrude, value.numbers[0]);
+         },
+         getNumber<&colorScale::extrude>, " property={ extrude,", valueFormat::exactFloat}),
     refusing<colorScale>(
         ERR_OUT_OF_RANGE,
         {"AXISRGB", valueShape::listNumbers, 3,
@@ -494,20 +503,22 @@ constexpr propertyRow<colorScale> kColorScaleRows[] = {
          },
          getNumbers<&colorScale::axisColor>, " property={ axisRGB,", valueFormat::exactFloat}),
     refusing<colorScale>(
-        0, {"FONTSCALE", valueShape::listNumbers, 1,
-            [](colorScale& item, const propertyValue& value) -> int {
-                return setNonNegative(item.fontScale, value.numbers[0]);
-            },
-            getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
-            [](const colorScale& item) { return item.fontScale != 2; }}),
+        ERR_OUT_OF_RANGE,
+        {"FONTSCALE", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             return setNonNegative(item.fontScale, value.numbers[0]);
+         },
+         getNumber<&colorScale::fontScale>, " property={ fontScale,", valueFormat::exactFloat,
+         [](const colorScale& item) { return item.fontScale != 2; }}),
     // A wave of RGB or RGBA rows; the scale then shows its colours.
     refusing<colorScale>(
-        0, {"DEPTH", valueShape::listNumbers, 1,
-            [](colorScale& item, const propertyValue& value) -> int {
-                return setNonNegative(item.depth, value.numbers[0]);
-            },
-            getNumber<&colorScale::depth>, " property={ depth,", valueFormat::exactFloat,
-            [](const colorScale& item) { return item.depth > 0; }}),
+        ERR_OUT_OF_RANGE,
+        {"DEPTH", valueShape::listNumbers, 1,
+         [](colorScale& item, const propertyValue& value) -> int {
+             return setNonNegative(item.depth, value.numbers[0]);
+         },
+         getNumber<&colorScale::depth>, " property={ depth,", valueFormat::exactFloat,
+         [](const colorScale& item) { return item.depth > 0; }}),
     inheritedRow<colorScale, baseRow::clipped>(
         getNumber<&colorScale::clipped>, " property={ CLIPPED,", valueFormat::integer,
         [](const colorScale& item) { return item.clipped == 1; }),

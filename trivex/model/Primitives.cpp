@@ -107,15 +107,18 @@ constexpr propertyRow<cornerObject> colorValueRow() {
 // of their lines.
 template <int32_t Corners>
 constexpr propertyRow<cornerObject> kCornerRows[] = {
-    {"COLORTYPE", valueShape::optionalNumbers, 1,
-     [](cornerObject& item, const propertyValue& value) -> int {
-         const auto type = static_cast<uint32_t>(TruncateToInt32(value.numbers[0]));
-         if (type > 2) return ERR_BAD_VALUE;
-         item.colorType = static_cast<int32_t>(type);
-         return 0;
-     },
-     getNumber<&cornerObject::colorType>, " property={ COLORTYPE,", valueFormat::integer,
-     [](const cornerObject& item) { return item.colorType != 0; }},
+    // A type that is no whole number is refused as one out of its range.
+    refusing<cornerObject>(
+        ERR_BAD_VALUE,
+        {"COLORTYPE", valueShape::optionalNumbers, 1,
+         [](cornerObject& item, const propertyValue& value) -> int {
+             const auto type = static_cast<uint32_t>(TruncateToInt32(value.numbers[0]));
+             if (type > 2) return ERR_BAD_VALUE;
+             item.colorType = static_cast<int32_t>(type);
+             return 0;
+         },
+         getNumber<&cornerObject::colorType>, " property={ COLORTYPE,", valueFormat::integer,
+         [](const cornerObject& item) { return item.colorType != 0; }}),
     colorValueRow<0>(),
     colorValueRow<1>(),
     colorValueRow<2>(),
@@ -180,18 +183,19 @@ constexpr propertyRow<tetrahedron> tetrahedronVertexRow(const char* keyword, con
 // RGBA0 to RGBA3: the colour of a vertex.
 template <int32_t Vertex>
 constexpr propertyRow<tetrahedron> tetrahedronColorRow(const char* keyword, const char* line) {
-    // A component out of its range is passed over, as one that is no
-    // number.
+    // A component outside 0 to 1 is passed over; one that is no finite
+    // number is refused, and the colour stays as it was.
     return refusing<tetrahedron>(
-        0, {keyword, valueShape::listNumbers, 4,
-            [](tetrahedron& item, const propertyValue& value) -> int {
-                return setColorComponents(item.vertexColors[Vertex], value);
-            },
-            [](const tetrahedron& item, propertyValue& value) {
-                getFloats(item.vertexColors[Vertex], 4, value);
-            },
-            line, valueFormat::exactFloat,
-            [](const tetrahedron& item) { return colorIsSet(item.vertexColors[Vertex]); }});
+        ERR_OUT_OF_RANGE,
+        {keyword, valueShape::listNumbers, 4,
+         [](tetrahedron& item, const propertyValue& value) -> int {
+             return setColorComponents(item.vertexColors[Vertex], value);
+         },
+         [](const tetrahedron& item, propertyValue& value) {
+             getFloats(item.vertexColors[Vertex], 4, value);
+         },
+         line, valueFormat::exactFloat,
+         [](const tetrahedron& item) { return colorIsSet(item.vertexColors[Vertex]); }});
 }
 
 constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
@@ -220,12 +224,13 @@ constexpr propertyRow<tetrahedron> kTetrahedronRows[] = {
     tetrahedronColorRow<2>("RGBA2", " property={ RGBA2,"),
     tetrahedronColorRow<3>("RGBA3", " property={ RGBA3,"),
     refusing<tetrahedron>(
-        0, {"WIRERGBA", valueShape::listNumbers, 4,
-            [](tetrahedron& item, const propertyValue& value) -> int {
-                return setColorComponents(item.wireColor, value);
-            },
-            getNumbers<&tetrahedron::wireColor>, " property={ wireRGBA,", valueFormat::exactFloat,
-            [](const tetrahedron& item) { return colorIsSet(item.wireColor); }}),
+        ERR_OUT_OF_RANGE,
+        {"WIRERGBA", valueShape::listNumbers, 4,
+         [](tetrahedron& item, const propertyValue& value) -> int {
+             return setColorComponents(item.wireColor, value);
+         },
+         getNumbers<&tetrahedron::wireColor>, " property={ wireRGBA,", valueFormat::exactFloat,
+         [](const tetrahedron& item) { return colorIsSet(item.wireColor); }}),
     clippedWithLine<tetrahedron>(),
     inheritedRow<tetrahedron, baseRow::calcNormals>(),
 };
@@ -235,15 +240,16 @@ constexpr propertyTable kTetrahedronProperties(kTetrahedronRows);
 template <float (pieWedge::*Field)[4]>
 constexpr propertyRow<pieWedge> wedgeColorRow(const char* keyword, const char* line,
                                               bool (*written)(const pieWedge&)) {
-    // A component out of its range is passed over, as one that is no
-    // number.
+    // A component outside 0 to 1 is passed over; one that is no finite
+    // number is refused, and the colour stays as it was.
     return refusing<pieWedge>(
-        0, {keyword, valueShape::listNumbers, 4,
-            [](pieWedge& item, const propertyValue& value) -> int {
-                return setColorComponents(item.*Field, value);
-            },
-            [](const pieWedge& item, propertyValue& value) { getFloats(item.*Field, 4, value); },
-            line, valueFormat::exactFloat, written});
+        ERR_OUT_OF_RANGE,
+        {keyword, valueShape::listNumbers, 4,
+         [](pieWedge& item, const propertyValue& value) -> int {
+             return setColorComponents(item.*Field, value);
+         },
+         [](const pieWedge& item, propertyValue& value) { getFloats(item.*Field, 4, value); }, line,
+         valueFormat::exactFloat, written});
 }
 
 constexpr propertyRow<pieWedge> kPieWedgeRows[] = {

@@ -59,10 +59,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             value.wave = ParseCmdWave();
             return 0;
         case valueShape::ignoredNumber:
-            if (PeekCmdChar() == CMD_NUMBER_NEXT) {
-                double ignored = 0;
-                return ParseCmdNumber(&ignored);
-            }
+            if (PeekCmdChar() == CMD_NUMBER_NEXT) return readIgnoredNumber();
             return 0;
         case valueShape::color: {
             if (count < 1) return ERR_UNKNOWN_PROPERTY;

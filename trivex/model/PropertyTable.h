@@ -243,11 +243,14 @@ inline bool numberTakesPlace(valueFormat format, double before, double after) {
 
 // Whether every number that the command gave can be kept (numberTakesPlace):
 // the numbers of after over those of before, the value as it stood before
-// the command was read (a number left out keeps what was there).
+// the command was read (a number left out keeps what was there, or holds
+// notGivenNumber for the row's setter to take as not given).
 inline bool numbersKept(valueFormat format, const propertyValue& before,
                         const propertyValue& after) {
     for (int32_t i = 0; i < after.count && i < propertyValue::kMaxNumbers; ++i)
-        if (!numberTakesPlace(format, before.numbers[i], after.numbers[i])) return false;
+        if (!isNotGiven(after.numbers[i]) &&
+            !numberTakesPlace(format, before.numbers[i], after.numbers[i]))
+            return false;
     return true;
 }
 

@@ -69,16 +69,20 @@ constexpr propertyRow<stringItem> kStringRows[] = {
          return 0;
      },
      nullptr},
-    {"SIZE", valueShape::plainNumbers, 1,
-     [](stringItem& item, const propertyValue& value) -> int {
-         // The height is the negated size: both must fit a record.
-         if (!(std::fabs(value.numbers[0]) < stringItem::kMaxSize + 1.0)) return ERR_OUT_OF_RANGE;
-         item.size = TruncateToInt32(value.numbers[0]);
-         record(item.logFont).lfHeight = -item.size;
-         return remakeOutlines(item);
-     },
-     [](const stringItem& item, propertyValue& value) { value = oneNumber(-item.logFontHeight()); },
-     " property={ size,", valueFormat::integer},
+    refusing<stringItem>(ERR_OUT_OF_RANGE,
+                         {"SIZE", valueShape::plainNumbers, 1,
+                          [](stringItem& item, const propertyValue& value) -> int {
+                              // The height is the negated size: both must fit a record.
+                              if (!(std::fabs(value.numbers[0]) < stringItem::kMaxSize + 1.0))
+                                  return ERR_OUT_OF_RANGE;
+                              item.size = TruncateToInt32(value.numbers[0]);
+                              record(item.logFont).lfHeight = -item.size;
+                              return remakeOutlines(item);
+                          },
+                          [](const stringItem& item, propertyValue& value) {
+                              value = oneNumber(-item.logFontHeight());
+                          },
+                          " property={ size,", valueFormat::integer}),
     refusing<stringItem>(
         ERR_OUT_OF_RANGE,
         {"EXTRUDE", valueShape::plainNumbers, 1,

@@ -156,27 +156,15 @@ inline constexpr char kSGenName[] = "SGENMODE";
 inline constexpr char kTGenName[] = "TGENMODE";
 
 // A size in pixels, written always: a value whose whole part is not above 0
-// leaves it; one above the largest size takes the largest, and the history
-// says so (a saved window may hold one, and its rebuild must go on).
+// leaves it. The draw samples the data down to what GL makes; a size
+// beyond 32 bits is refused by the row's whole-number rule.
 template <int32_t texture::*Field>
 constexpr propertyRow<texture> sizeRow(const char* keyword, const char* line) {
     return {keyword,
             valueShape::optionalNumbers,
             1,
             [](texture& item, const propertyValue& value) -> int {
-                if (!(value.numbers[0] >= 1)) return 0;
-                if (std::trunc(value.numbers[0]) > texture::kMaxSize) {
-                    const char* side = Field == &texture::width ? "width" : "height";
-                    char notice[160];
-                    std::snprintf(notice, sizeof notice,
-                                  "Texture %s: a %s of %.17g is more than a texture can have; "
-                                  "%d is used.\r",
-                                  item.name, side, value.numbers[0], texture::kMaxSize);
-                    ZULHistoryNotice(notice);
-                    item.*Field = texture::kMaxSize;
-                    return 0;
-                }
-                item.*Field = TruncateToInt32(value.numbers[0]);
+                if (value.numbers[0] >= 1) item.*Field = TruncateToInt32(value.numbers[0]);
                 return 0;
             },
             [](const texture& item, propertyValue& value) { value = oneNumber(item.*Field); },

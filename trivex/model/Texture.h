@@ -40,8 +40,8 @@ public:
     // than that.
     int64_t bytesNeeded() const;
 
-    // The largest width and height a texture's data may have; a larger
-    // size given is taken as this, with a line in the history. The sizes
+    // The largest width and height a texture's data may have: any whole
+    // number a size field holds (a larger one is refused). The sizes
     // are the data's (each row of the picture is `width` pixels of the
     // wave): a side beyond what GL takes (16384 in Mesa and most drivers)
     // is drawn from the data sampled down to one it takes.

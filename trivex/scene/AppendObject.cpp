@@ -14,6 +14,7 @@
 #include "ObjectKinds.h"
 #include "Path.h"
 #include "Primitives.h"
+#include "PropertyTable.h"
 #include "Quadrics.h"
 #include "Scatter.h"
 #include "SceneCommands.h"
@@ -109,19 +110,39 @@ const char* const kAppendKeywords[] = {
     "",
 };
 
-// The kinds made from a braced list of values: the keyword, the kind and
-// the number of values.
+// The kinds made from a braced list of values: the keyword, the kind, the
+// number of values, and a bit for each value that is a whole number (a
+// quadric's slices and stacks or rings); the others are sizes, angles and
+// coordinates.
 struct valueKind {
     int32_t keyword;
     int32_t kind;
     int32_t count;
+    uint32_t wholeValues = 0;
 };
 constexpr valueKind kValueKinds[] = {
-    {APP_LINE, KIND_LINE, 6},         {APP_TRIANGLE, KIND_TRIANGLE, 9},
-    {APP_QUAD, KIND_QUAD, 12},        {APP_SPHERE, KIND_SPHERE, 3},
-    {APP_CYLINDER, KIND_CYLINDER, 5}, {APP_DISK, KIND_DISK, 6},
-    {APP_BOX, KIND_BOX, 3},           {APP_FREEAXESCUE, KIND_FREE_AXES_CUE, 4},
+    {APP_LINE, KIND_LINE, 6},
+    {APP_TRIANGLE, KIND_TRIANGLE, 9},
+    {APP_QUAD, KIND_QUAD, 12},
+    {APP_SPHERE, KIND_SPHERE, 3, 0b110},
+    {APP_CYLINDER, KIND_CYLINDER, 5, 0b11000},
+    {APP_DISK, KIND_DISK, 6, 0b1100},
+    {APP_BOX, KIND_BOX, 3},
+    {APP_FREEAXESCUE, KIND_FREE_AXES_CUE, 4},
 };
+
+// Whether each value of a creation list can be kept by the rule of the
+// property that holds it (numberKept), as a property command takes it: a
+// whole number that fits, a size or coordinate that is finite. A list
+// with one that cannot is refused as the property command refuses it.
+int checkCreationValues(const valueKind& k, const double* values) {
+    for (int32_t i = 0; i < k.count; ++i) {
+        const bool whole = (k.wholeValues >> i) & 1;
+        if (!numberKept(whole ? valueFormat::integer : valueFormat::exactDouble, values[i]))
+            return ERR_BAD_PARAMETER;
+    }
+    return 0;
+}
 
 // The kinds made from their wave.
 struct waveKind {
@@ -546,6 +567,7 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
     for (const valueKind& k : kValueKinds) {
         if (k.keyword != keyword) continue;
         if (int err = parseBracedValues(values, k.count, name)) return err;
+        if (int err = checkCreationValues(k, values)) return err;
         const int err = scene.appendObject(k.kind, values, name);
         if (err == 0) copyName(lastName, name);
         return err;
@@ -602,6 +624,7 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
                 if (next != APP_AXESTYPE) return 0;
                 skipEqualSign();
                 if ((err = ParseCmdNumber(&values[0]))) return err;
+                if (!numberKept(valueFormat::integer, values[0])) return ERR_BAD_PARAMETER;
             }
             err = scene.appendObject(KIND_AXES, values, name);
             break;

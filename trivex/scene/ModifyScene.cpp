@@ -31,13 +31,6 @@ namespace {
 constexpr int32_t kValueEndComma = 1;
 constexpr int32_t kValueEndBrace = 16;
 
-int readInteger(int32_t* value) {
-    double v = 0;
-    if (int err = ParseCmdNumber(&v)) return err;
-    *value = TruncateToInt32(v);
-    return 0;
-}
-
 }  // namespace
 
 int parseNamePair(char* first, char* second, int emptyFirst) {
@@ -90,7 +83,7 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_CLEARDISPLAYLIST: return clearDisplayList();
         case MOD_SETDISPLAYLIST:
         case MOD_INSERTDISPLAYLIST:
-            if (int err = readInteger(&n)) return err;
+            if (int err = parseWholeNumber(&n)) return err;
             if (n >= 0) {
                 s.position = n;
                 s.insert = keyword == MOD_INSERTDISPLAYLIST;
@@ -153,12 +146,11 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_INFOWINDOW: {
             if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
             TakeCmdChar();
-            double frame[4] = {};
+            // Pixels: whole numbers.
+            int32_t frame[4] = {};
             for (int i = 0; i < 4; ++i)
-                if (int err = parseDouble(&frame[i])) return err;
-            if (info)
-                info->setFrame(TruncateToInt32(frame[0]), TruncateToInt32(frame[1]),
-                               TruncateToInt32(frame[2]), TruncateToInt32(frame[3]));
+                if (int err = parseInt(&frame[i])) return err;
+            if (info) info->setFrame(frame[0], frame[1], frame[2], frame[3]);
             return 0;
         }
         case MOD_OPNAME: return ParseCmdName(s.opName);
@@ -179,9 +171,8 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_ATTRIBUTETYPE: return ParseCmdName(name);
         case MOD_STARTRECMACRO: {
             recordingMacro = 1;
-            double ignored = 0;
             const int next = PeekCmdChar();
-            if (next == CMD_NUMBER_NEXT || next == '-') return ParseCmdNumber(&ignored);
+            if (next == CMD_NUMBER_NEXT || next == '-') return readIgnoredNumber();
             return 0;
         }
         case MOD_ASPECTRATIO: MessageBeep(MB_OK); return kItemNotHandled;
@@ -333,7 +324,7 @@ int trivexBase::parseRemove() {
         int err = 0;
         if (keyword == REM_DISPLAYITEMNUMBER) {
             int32_t position = 0;
-            err = readInteger(&position);
+            err = parseWholeNumber(&position);
             if (err == 0) err = removeDisplayItem(position);
         } else if (PeekCmdChar() == '*') {
             TakeCmdChar();

@@ -403,8 +403,7 @@ TEST_F(CommandsTest, LimitsPositionsAndSizesMustBeFiniteNumbers) {
         {"ModifyTrivex ModifyObject=cs property={scale,1,1e39,1}", 823},
         {"ModifyTrivex ModifyObject=cs property={width,1e999}", 823},
         {"ModifyTrivex ModifyObject=cs property={tickMarks,0,-Inf,5}", 823},
-        // A depth out of its range is passed over.
-        {"ModifyTrivex ModifyObject=cs property={depth,1e999}", 0},
+        {"ModifyTrivex ModifyObject=cs property={depth,1e999}", 823},
         {"ModifyTrivex ModifyObject=s property={surfaceMinRGBA,-NaN,0,0,0,1}", 10067},
         {"ModifyTrivex ModifyObject=s property={lineMaxRGBA,-Inf,0,0,0,1}", 10067},
         {"ModifyTrivex ModifyObject=sc property={MinRGBA,1e999,0,0,0,1}", 10067},

@@ -1,9 +1,9 @@
 // Counts that a draw loops over (subdivisions, angular steps, ticks, grid
 // lines) are kept as given, however large, so that a window that an
 // earlier build saved with one rebuilds as it was; the drawing holds each
-// to what it can draw. A texture side beyond what GL makes is taken as the
-// largest, and the history says so. The tick count that the user set is
-// what the macro writes, whether the window has drawn or not.
+// to what it can draw. A count beyond what its field holds (32 bits) is
+// refused. The tick count that the user set is what the macro writes,
+// whether the window has drawn or not.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +75,19 @@ TEST_F(DrawnCountsTest, CountsBeyondWhatADrawCanDoAreKeptAndDrawn) {
     EXPECT_EQ(vorn::history().find("openGL reports error"), std::string::npos) << vorn::history();
 
     // A texture side is the data's, also beyond GL's largest (the draw
-    // samples the data down); one beyond what a size holds is taken as the
-    // largest, with a line in the history.
+    // samples the data down); one beyond what a size holds is refused, as
+    // a count beyond its field is.
     vorn::clearHistory();
     runOk("ModifyTrivex ModifyObject=skin property={ WIDTH,20000}");
     EXPECT_NE(macroOf(window).find(" WIDTH,20000}"), std::string::npos);
     EXPECT_EQ(vorn::history().find("Texture skin"), std::string::npos) << vorn::history();
-    runOk("ModifyTrivex ModifyObject=skin property={ WIDTH,3e9}");
-    EXPECT_NE(macroOf(window).find(" WIDTH,2147483647}"), std::string::npos);
-    EXPECT_NE(vorn::history().find("Texture skin: a width of 3000000000"), std::string::npos)
-        << vorn::history();
+    const std::string sized = macroOf(window);
+    for (const char* refused : {"ModifyTrivex ModifyObject=skin property={ WIDTH,3e9}",
+                                "ModifyTrivex ModifyObject=ball property={ SLICES,2147483648}",
+                                "ModifyTrivex ModifyObject=ax,property={1,numTicks,3e9}"}) {
+        EXPECT_EQ(run(refused), 10067) << refused;
+        EXPECT_EQ(macroOf(window), sized) << refused;
+    }
 
     // A zoom of 0 leaves no view: refused, as is what is no number.
     EXPECT_NE(run("ModifyTrivex zoomLevel=0"), 0);
@@ -94,7 +97,8 @@ TEST_F(DrawnCountsTest, CountsBeyondWhatADrawCanDoAreKeptAndDrawn) {
 
 // A quadric's creation list takes its subdivisions by the rule of its
 // SLICES and STACKS properties: a count of 0 or more is kept however large,
-// a negative one or NaN leaves the kind's default, whichever way it is set.
+// a negative one leaves the kind's default, and NaN is refused, whichever
+// way it is set.
 TEST_F(DrawnCountsTest, CreationListCountsFollowTheirProperties) {
     runOk("NewTrivex/N=Made/W=(20,20,320,240)");
     const HWND window = windowNamed("Made");
@@ -112,27 +116,34 @@ TEST_F(DrawnCountsTest, CreationListCountsFollowTheirProperties) {
         const char* sizes;  // the values before the counts, and the counts' defaults
         const char* slices;
         const char* stacks;
-        const char* written;
+        const char* written;  // null: refused
     } cases[] = {
         {"sphere", "1", "2000", "25", "sphere={1,2000,25}"},
         {"sphere", "1", "-5", "-5", "sphere={1,25,25}"},
-        {"sphere", "1", "NaN", "NaN", "sphere={1,25,25}"},
+        {"sphere", "1", "NaN", "NaN", nullptr},
         {"sphere", "1", "0", "7.9", "sphere={1,0,7}"},
         {"cylinder", "1,1,1", "-7", "5000", "cylinder={1,1,1,25,5000}"},
+        {"cylinder", "1,1,1", "7", "-1/0", nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {
         const std::string made = "m" + std::to_string(n), set = "p" + std::to_string(n++);
         const std::string kind = c.kind;
-        runOk("AppendToTrivex/D " + kind + "={" + c.sizes + "," + c.slices + "," + c.stacks +
-              "},name=" + made);
+        const int code = run("AppendToTrivex/D " + kind + "={" + c.sizes + "," + c.slices + "," +
+                             c.stacks + "},name=" + made);
+        EXPECT_EQ(code, c.written ? 0 : 10067) << made;
         runOk("AppendToTrivex/D " + kind + "={" + c.sizes + ",25,25},name=" + set);
-        // The property's reader refuses the word NaN, which leaves the count
-        // as passing it over does.
-        run("ModifyTrivex ModifyObject=" + set + " property={ SLICES," + c.slices + "}");
-        run("ModifyTrivex ModifyObject=" + set + " property={ STACKS," + c.stacks + "}");
-        EXPECT_EQ(countsOf(kind, made), c.written) << made;
-        EXPECT_EQ(countsOf(kind, set), c.written) << set;
+        const int slices =
+            run("ModifyTrivex ModifyObject=" + set + " property={ SLICES," + c.slices + "}");
+        const int stacks =
+            run("ModifyTrivex ModifyObject=" + set + " property={ STACKS," + c.stacks + "}");
+        // A refused count leaves the object that the property addresses
+        // as it was, and makes none.
+        EXPECT_EQ(countsOf(kind, made), c.written ? c.written : "none") << made;
+        if (c.written) {
+            EXPECT_EQ(countsOf(kind, set), c.written) << set;
+        }
+        EXPECT_EQ(slices != 0 || stacks != 0, !c.written) << set;
     }
     vorn::clearHistory();
     runOk("ModifyTrivex update=0");

@@ -1,9 +1,12 @@
 // Every number a plot window takes, tried with the values no picture can
 // use: NaN, the infinities, a number beyond the float range, the largest
-// and the smallest finite doubles, and the words NaN and Inf. Each command
-// is either refused, with a code that has a text and the window's macro as
-// it was, or taken; then the macro, replayed as Vorn reopens an experiment,
-// rebuilds every window with the same macro.
+// and the smallest finite doubles, the words NaN and Inf, and the whole
+// numbers just beyond 32 bits. Each command is either refused, with a code
+// that has a text and the window's macro as it was, or taken; a number
+// that is no finite number is refused by every field (but where a NaN has
+// a meaning of its own), and one beyond 32 bits is never cut to the
+// nearest whole number a field holds. Then the macro, replayed as Vorn
+// reopens an experiment, rebuilds every window with the same macro.
 //
 // The rows come from the tables the module declares (a probe module built
 // from the same sources lists them), so a row added later is tried without
@@ -40,7 +43,47 @@ const char* const kValues[] = {"-NaN",
                                "5e-324",
                                "2.2250738585072014e-308",
                                "NaN",
-                               "Inf"};
+                               "Inf",
+                               "2147483648",
+                               "-2147483649"};
+
+// The values that are no finite number: every field refuses them, but
+// where a NaN is a value of its own (kNaNKept).
+bool notFinite(const std::string& value) {
+    return value == "-NaN" || value == "NaN" || value == "Inf" || value == "1e999" ||
+           value == "-1e999";
+}
+
+// The rows whose NaN has a meaning of the field's own (a voxelgram level
+// without a value ends the levels drawn): keyword and the number's place.
+const struct {
+    const char* keyword;
+    int at;
+} kNaNKept[] = {{"VALUERGBA", 1}};
+
+bool keepsNaN(const std::string& keyword, int at, const std::string& value) {
+    if (value.find("NaN") == std::string::npos) return false;
+    for (const auto& k : kNaNKept)
+        if (keyword == k.keyword && at == k.at) return true;
+    return false;
+}
+
+// The whole number a field would hold for a number beyond 32 bits that it
+// cut to the nearest one it has (the value's clamped twin), or null.
+const char* clampedTwin(const std::string& value) {
+    if (value == "2147483648") return "2147483647";
+    if (value == "-2147483649") return "-2147483648";
+    return nullptr;
+}
+
+// What a taken value left in the lines it changed: no number that is no
+// finite number, and no whole number beyond 32 bits cut to fit.
+std::string takenFault(const std::string& value, const std::string& lines) {
+    if (notFinite(value)) return "took a number that is no finite number";
+    const char* twin = clampedTwin(value);
+    if (twin && lines.find(twin) != std::string::npos) return std::string("kept it as ") + twin;
+    return {};
+}
 
 // The waves the objects are made from; a replay makes them again, as an
 // experiment brings them along.
@@ -420,9 +463,15 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                     runOk("AppendToTrivex " + withName(table.append, name));
                     if (table.prepare) runOk(withName(table.prepare, name));
                     const std::string command = table.command(name, row, numbers(row, at, value));
+                    const bool accepted = tryCommand(hwnd, command) == 0;
+                    if (accepted && !keepsNaN(row.keyword, at, value)) {
+                        const std::string fault =
+                            takenFault(value, objectLines(macroOf(hwnd), name));
+                        EXPECT_TRUE(fault.empty()) << command << " " << fault;
+                    }
                     // An object whose lines (but for its name) an earlier
                     // one of its kind wrote replays as that one did.
-                    if (tryCommand(hwnd, command) == 0 &&
+                    if (accepted &&
                         written
                             .insert(std::to_string(table.kind) + objectLines(macroOf(hwnd), name))
                             .second) {
@@ -491,7 +540,10 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                     hwnd = windowNamed(window);
                 }
                 const std::string command = withName(c.command.c_str(), numbers(c.row, at, value));
+                const std::string was = macroOf(hwnd);
                 if (tryCommand(hwnd, command) != 0) continue;
+                const std::string fault = takenFault(value, firstDifference(was, macroOf(hwnd)));
+                EXPECT_TRUE(fault.empty()) << command << " " << fault;
                 taken[window] += command + "\n";
                 std::string macro;
                 for (const std::string& line : lines(macroOf(hwnd)))

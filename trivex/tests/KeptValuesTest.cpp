@@ -111,6 +111,171 @@ TEST_F(KeptValuesTest, NumbersNoLineReadsBackAreRefused) {
     }
 }
 
+// What a number typed into a field must be for the field to keep it.
+enum fieldRule {
+    kWhole,  // finite, and cut toward zero within 32 signed bits
+    kReal,   // finite
+    kFloat,  // rounds to a finite float
+};
+
+// The values each rule refuses: NaN, the infinities (typed as Vorn
+// evaluates them, and beyond the double range), and the numbers just
+// beyond a whole-number field's 32 bits or the float range.
+std::vector<std::string> refusedValues(fieldRule rule) {
+    std::vector<std::string> values = {"0/0", "1/0", "-1/0", "1e999", "-NaN"};
+    if (rule == kWhole)
+        for (const char* v : {"2147483648", "-2147483649", "9007199254740993"}) values.push_back(v);
+    if (rule == kFloat) values.push_back("-3.4028236e38");
+    return values;
+}
+
+// Every road that reads a number into the scene or the window: the window's
+// settings and actions, the lists' positions, the fog's keywords, the
+// braces of object creation value by value, and the properties whose
+// fields are whole numbers or kept their old value without a word. Each
+// refuses what its field cannot keep with a code that has a text, and the
+// macro stays as it was; a value the field takes is still taken. "%" is
+// the number; "#" a name of its own for each command that makes an
+// object.
+TEST_F(KeptValuesTest, EveryRoadRefusesNumbersItsFieldCannotKeep) {
+    const HWND window = buildScene();
+    ASSERT_TRUE(window);
+    const struct {
+        const char* command;
+        fieldRule rule;
+        const char* taken;  // a number the field takes, or null
+    } cases[] = {
+        // The window's settings.
+        {"ModifyTrivex scalingMode=%", kWhole, "2"},
+        {"ModifyTrivex autoscaling=%", kWhole, "1"},
+        {"ModifyTrivex scalingOption=%", kWhole, "0"},
+        {"ModifyTrivex aspectRatio=%", kWhole, "0"},
+        {"ModifyTrivex hookEvents=%", kWhole, "0"},
+        {"ModifyTrivex lockMouseRotation=%", kWhole, "0"},
+        {"ModifyTrivex showAxisCue=%", kWhole, "0"},
+        {"ModifyTrivex crystalFlag=%", kWhole, "0"},
+        {"ModifyTrivex transformationMode=%", kWhole, "0"},
+        {"ModifyTrivex outputResFactor=%", kWhole, "1"},
+        {"ModifyTrivex stencilIndex=%", kWhole, "0"},
+        {"ModifyTrivex defaultLight=%", kWhole, "1"},
+        {"ModifyTrivex debug=%", kWhole, "0"},
+        {"ModifyTrivex userLevel=%", kWhole, "0"},
+        {"ModifyTrivex listMode=%", kWhole, "1"},
+        {"ModifyTrivex skipHitTest=%", kWhole, "0"},
+        {"ModifyTrivex bezierSteps=%", kWhole, "4"},
+        {"ModifyTrivex zoomLevel=%", kReal, "1"},
+        {"ModifyTrivex mass=%", kReal, "1"},
+        {"ModifyTrivex home={%,0,0}", kFloat, "0"},
+        // The window's actions and the lists' positions.
+        {"ModifyTrivex update=%", kWhole, "0"},
+        {"ModifyTrivex version=%", kWhole, "0"},
+        {"ModifyTrivex test=%", kWhole, "1"},
+        {"ModifyTrivex test={%,0}", kWhole, nullptr},
+        {"ModifyTrivex compile=%", kReal, "1"},
+        {"ModifyTrivex startRecMacro=%", kReal, "1"},
+        {"ModifyTrivex infoWindow={%,0,200,200}", kWhole, "10"},
+        {"ModifyTrivex makeColorWave={m,Rainbow,%}", kWhole, "1"},
+        {"ModifyTrivex setDisplayList=%,object=ln", kWhole, "0"},
+        {"ModifyTrivex insertDisplayList=%,object=ln", kWhole, nullptr},
+        {"ModifyTrivex threading=%", kWhole, nullptr},
+        {"RemoveFromTrivex displayItemNumber=%", kWhole, nullptr},
+        {"NewTrivex/K=%/N=#", kWhole, nullptr},
+        {"NewTrivex/W=(%,0,200,200)/N=#", kWhole, nullptr},
+        // The fog's keywords.
+        {"ModifyTrivex fog=mist mode=%", kWhole, "2048"},
+        {"ModifyTrivex fog=mist density=%", kFloat, "0.5"},
+        {"ModifyTrivex fog=mist start=%", kFloat, "0.5"},
+        // Object creation, value by value.
+        {"AppendToTrivex/D sphere={%,10,10},name=#", kReal, "0.2"},
+        {"AppendToTrivex/D sphere={0.2,%,10},name=#", kWhole, "12"},
+        {"AppendToTrivex/D sphere={0.2,10,%},name=#", kWhole, "12"},
+        {"AppendToTrivex/D cylinder={%,1,1,10,10},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D cylinder={1,%,1,10,10},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D cylinder={1,1,%,10,10},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D cylinder={1,1,1,%,10},name=#", kWhole, "12"},
+        {"AppendToTrivex/D cylinder={1,1,1,10,%},name=#", kWhole, "12"},
+        {"AppendToTrivex/D disk={%,1,10,10,0,360},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D disk={0,%,10,10,0,360},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D disk={0,1,%,10,0,360},name=#", kWhole, "12"},
+        {"AppendToTrivex/D disk={0,1,10,%,0,360},name=#", kWhole, "12"},
+        {"AppendToTrivex/D disk={0,1,10,10,%,360},name=#", kReal, "15"},
+        {"AppendToTrivex/D disk={0,1,10,10,0,%},name=#", kReal, "90"},
+        {"AppendToTrivex/D line={0,0,0,1,%,1},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D triangle={0,0,0,1,0,0,0,1,%},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D quad={%,0,0,1,0,0,1,1,0,0,1,0},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D box={1,%,1},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D freeAxesCue={0,0,0,%},name=#", kReal, "0.5"},
+        {"AppendToTrivex/D freeAxesCue={%,0,0,1},name=#", kReal, "0.5"},
+        {"AppendToTrivex axes=#,axesType=%", kWhole, "4194304"},
+        // Whole-number properties.
+        {"ModifyTrivex ModifyObject=ball property={SLICES,%}", kWhole, "30"},
+        {"ModifyTrivex ModifyObject=ball property={STACKS,%}", kWhole, "30"},
+        {"ModifyTrivex ModifyObject=ball property={SHININESS,%}", kWhole, "20"},
+        {"ModifyTrivex ModifyObject=ball property={COLORTYPE,%}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=can property={SLICES,%}", kWhole, "30"},
+        {"ModifyTrivex ModifyObject=plate property={STACKS,%}", kWhole, "3"},
+        {"ModifyTrivex ModifyObject=ln property={COLORTYPE,%}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=qd property={TEXTURETYPE,%}", kWhole, "0"},
+        {"ModifyTrivex ModifyObject=s1 property={ xStep,%}", kWhole, "2"},
+        {"ModifyTrivex ModifyObject=s1 property={ yStep,%}", kWhole, "2"},
+        {"ModifyTrivex ModifyObject=s1 property={ srcMode,%}", kWhole, "0"},
+        {"ModifyTrivex ModifyObject=s1 property={ plane,%}", kWhole, "0"},
+        {"ModifyTrivex ModifyObject=ax property={0,NUMTICKS,%}", kWhole, "6"},
+        {"ModifyTrivex ModifyObject=ax property={0,TICKS,%}", kWhole, "3"},
+        {"ModifyTrivex ModifyObject=ax property={0,GRIDPRIMARYCOUNT,%}", kWhole, "4"},
+        {"ModifyTrivex ModifyObject=ax property={%,TICKS,3}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=wedge property={SLICES,%}", kWhole, "30"},
+        {"ModifyTrivex ModifyObject=wedge property={COLORMODE,%}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=tet property={STYLE,%}", kWhole, "7"},
+        {"ModifyTrivex ModifyObject=vox property={ mode,%}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=sc property={ shape,%}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=label property={ size,%}", kWhole, "14"},
+        {"ModifyTrivex ModifyObject=cs property={ Mode,%}", kWhole, "1"},
+        {"ModifyTrivex ModifyObject=cs property={ tickMarks,0,1,%}", kWhole, "4"},
+        {"ModifyTrivex ModifyObject=pa property={ pathColorType,%}", kWhole, "0"},
+        // Real fields that kept their old value without a word.
+        {"ModifyTrivex ModifyObject=cs property={ extrude,%}", kFloat, "0.02"},
+        {"ModifyTrivex ModifyObject=cs property={ fontScale,%}", kFloat, "1.5"},
+        {"ModifyTrivex ModifyObject=cs property={ depth,%}", kFloat, "0.05"},
+        {"ModifyTrivex ModifyObject=cs property={ frameLineWidth,%}", kFloat, "2"},
+        {"ModifyTrivex ModifyObject=tet property={wireRGBA,0.5,%,0.5,1}", kFloat, "0.25"},
+        {"ModifyTrivex ModifyObject=tet property={RGBA2,%,0.5,0.5,1}", kFloat, "0.25"},
+        {"ModifyTrivex ModifyObject=wedge property={topRGBA,0.5,0.5,%,1}", kFloat, "0.25"},
+        {"ModifyTrivex ModifyObject=wedge property={sidesRGBA,0.5,0.5,0.5,%}", kFloat, "0.25"},
+        {"ModifyTrivex light=lamp property={constAttenuation=%}", kFloat, "2"},
+        {"ModifyTrivex ModifyObject=label property={ EXTRUDE,%}", kFloat, "0.2"},
+    };
+    int made = 0;
+    auto command = [&made](const char* pattern, const std::string& number) {
+        std::string text = pattern;
+        text.replace(text.find('%'), 1, number);
+        const size_t name = text.find('#');
+        if (name != std::string::npos) text.replace(name, 1, "made" + std::to_string(made++));
+        return text;
+    };
+    for (const auto& c : cases) {
+        for (const std::string& value : refusedValues(c.rule)) {
+            const std::string line = command(c.command, value);
+            const std::string before = macroOf(window);
+            const int code = run(line);
+            EXPECT_NE(code, 0) << line << " was taken";
+            if (code != 0) {
+                const std::string text = vorn::commandErrorText(code);
+                EXPECT_TRUE(!text.empty() && text.rfind("Error ", 0) != 0) << line << ": " << code;
+            }
+            EXPECT_TRUE(macroOf(window) == before) << line << " changed the macro";
+        }
+        if (c.taken) {
+            const std::string line = command(c.command, c.taken);
+            EXPECT_EQ(run(line), 0) << line;
+        }
+        // A window made by the case (NewTrivex) hands the next commands
+        // back to the scene's.
+        if (std::string(c.command).rfind("NewTrivex", 0) == 0)
+            runOk("ModifyTrivex/N=Kept stopRotation");
+    }
+}
+
 // The outer box answers its own message for any value that is no usable
 // number, a word too.
 TEST_F(KeptValuesTest, OuterBoxNamesItsLimitsForEveryValueThatIsNoNumber) {

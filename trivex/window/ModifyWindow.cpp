@@ -33,13 +33,6 @@ int readNumber(double* value) {
     return ParseCmdNumber(value);
 }
 
-int readInteger(int32_t* value) {
-    double v = 0;
-    if (int err = ParseCmdNumber(&v)) return err;
-    *value = TruncateToInt32(v);
-    return 0;
-}
-
 bool numberFollows() {
     const int next = PeekCmdChar();
     return next == CMD_NUMBER_NEXT || next == '-';
@@ -169,13 +162,14 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
     switch (keyword) {
         case MOD_CLEAR: return clearDisplayList();
         case MOD_UPDATE:
-            if (int err = readInteger(&n)) return err;
+            if (int err = parseWholeNumber(&n)) return err;
             invalidate(n);
             return 0;
         case MOD_COMPILE: {
             bool erase = false;
             if (numberFollows()) {
                 if (int err = readNumber(&v)) return err;
+                if (!numberKept(valueFormat::exactDouble, v)) return ERR_BAD_PARAMETER;
                 erase = v == 0;
             }
             makeCurrent();
@@ -224,7 +218,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return scene->parseLight(name);
         }
         case MOD_SAVEPICT:
-            if (int err = readInteger(&n)) return err;
+            if (int err = parseWholeNumber(&n)) return err;
             return savePicture(n);
         case MOD_IDLEEVENTROTATION:
             if (int err = readBraced(values, 2)) return err;
@@ -247,7 +241,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_STARTRECMACRO:
             recordingMacro = 1;
-            if (numberFollows()) return readNumber(&v);
+            if (numberFollows()) return readIgnoredNumber();
             return 0;
         case MOD_ENDRECMACRO:
             if (hwnd) {
@@ -262,8 +256,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             const bool braced = PeekCmdChar() == '{';
             if (braced) {
                 if (int err = readBraced(values, 2)) return err;
-                times = TruncateToInt32(values[0]);
-            } else if (int err = readInteger(&times)) {
+                if (!wholeNumberOf(values[0], &times)) return ERR_BAD_PARAMETER;
+            } else if (int err = parseWholeNumber(&times)) {
                 return err;
             }
             // Each round redraws the window: a count beyond what anyone
@@ -282,12 +276,11 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (PeekCmdChar() == ',') TakeCmdChar();
             if (int err = ParseCmdName(name)) return err;
             if (PeekCmdChar() == ',') TakeCmdChar();
-            double inverse = 0;
+            int32_t reverse = 0;
             const int next = PeekCmdChar();
             if (next != '}' && next != CMD_END && next != ';')
-                if (int err = parseDouble(&inverse)) return err;
+                if (int err = parseInt(&reverse)) return err;
             if (PeekCmdChar() == '}') TakeCmdChar();
-            const int32_t reverse = TruncateToInt32(inverse);
             return keyword == MOD_MAKECOLORWAVE ? makeColorWave(wave, name, reverse)
                                                 : makeTripletColorWave(wave, name, reverse);
         }
@@ -348,7 +341,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return ERR_BAD_ITEM_TYPE;
         }
         case MOD_THREADING:
-            if (int err = readInteger(&n)) return err;
+            if (int err = parseWholeNumber(&n)) return err;
             if (threading && n == 0) killDrawingThread();
             threading = n;
             makeCurrent();
@@ -376,7 +369,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         }
         case MOD_VERSION:
-            if (int err = readInteger(&n)) return err;
+            if (int err = parseWholeNumber(&n)) return err;
             setVersionSetting(n);
             return 0;
         case MOD_AUTOSCALE:
