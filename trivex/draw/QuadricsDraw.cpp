@@ -1,5 +1,6 @@
 #include "QuadricsDraw.h"
 
+#include "BoxLimits.h"
 #include "DrawObject.h"
 #include "QuadricShape.h"
 
@@ -32,7 +33,9 @@ void drawSphere(sphere& item, drawContext* context) {
     if (item.colorType == 1) applyObjectMaterial(item);
     const quadricShape* q = quadricOf(item);
     if (!q) return;
-    q->sphere(item.radius, drawn(item.slices), drawn(item.stacks));
+    // Out to the reach its view box is drawn with.
+    const double radius = std::clamp(item.radius, -kLargestDrawnReach, kLargestDrawnReach);
+    q->sphere(radius, drawn(item.slices), drawn(item.stacks));
     releaseQuadric(item);
 }
 

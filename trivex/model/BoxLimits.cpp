@@ -25,6 +25,7 @@ void boxLimits::setPerspective(double fieldOfView, double aspect, double zNear, 
 }
 
 void boxLimits::reachViewBox(double r) {
+    if (r > kLargestDrawnReach) r = kLargestDrawnReach;
     // left, right, top, bottom, near, far
     const double reach[6] = {-r, r, r, -r, -r, r};
     for (int i = 0; i < 6; ++i) {

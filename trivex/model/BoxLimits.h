@@ -24,9 +24,17 @@ struct boxLimits {
     // and half-height halfway between near and far.
     void setPerspective(double fieldOfView, double aspect, double zNear, double zFar);
 
-    // Widens the view box so that each axis reaches at least from -r to r;
-    // a bound already further out stays (and a NaN r changes nothing).
+    // Widens the view box so that each axis reaches at least from -r to r,
+    // r held to kLargestDrawnReach; a bound already further out stays (and
+    // a NaN r changes nothing).
     void reachViewBox(double r);
 };
+
+// The largest reach of a drawn object's view box, 2^126: GL makes the
+// projection of the box in single precision, and the scale of a wider box
+// (1 over its half-width) falls below the smallest normal float, which
+// draws nothing at all. An object that reaches further is drawn out to
+// this reach (it then fills the window, as it fills its own box).
+inline constexpr double kLargestDrawnReach = 0x1p126;
 
 }  // namespace trivex

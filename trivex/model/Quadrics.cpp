@@ -137,12 +137,11 @@ const propertySet& sphere::properties() const {
 }
 
 void sphere::getBounds(boxLimits& limits) {
+    // The sphere's depth too: a box of its width alone clipped it to a
+    // ring at its rim (a ring too thin to show for a large radius). A
+    // negative radius draws the sphere of its size, turned inside out.
     const double r = radius;
-    double* box = limits.viewBox;
-    if (box[3] > -r) box[3] = -r;
-    if (box[2] < r) box[2] = r;
-    if (box[0] > -r) box[0] = -r;
-    if (box[1] < r) box[1] = r;
+    limits.reachViewBox(std::fabs(r));
     if (!std::isnan(r)) widenDataLimits(limits, -r, r);
 }
 

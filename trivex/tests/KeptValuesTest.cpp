@@ -276,6 +276,39 @@ TEST_F(KeptValuesTest, EveryRoadRefusesNumbersItsFieldCannotKeep) {
     }
 }
 
+// A sphere is drawn whole in the box it widens the view to, whatever its
+// radius: a box as wide as the sphere but of the default depth showed a
+// radius of 3 as a ring around a hole and 2^53+1 as no pixel at all. The
+// window shows the sphere filling its box (its middle drawn), and the macro
+// keeps the radius as given.
+TEST_F(KeptValuesTest, SpheresOfAnyFiniteRadiusAreDrawnWhole) {
+    runOk("Make/O/N=(8,8) m = sin(p / 2) * cos(q / 3)");
+    const struct {
+        const char* radius;
+        const char* written;
+    } cases[] = {{"3", "sphere={3,"},
+                 {"9007199254740993", "sphere={9007199254740992,"},
+                 {"1e37", "sphere={9.9999999999999995e+36,"},
+                 {"1e100", "sphere={1e+100,"}};
+    for (const auto& c : cases) {
+        runOk("NewTrivex/N=Big/W=(20,20,220,220)");
+        runOk("AppendToTrivex/D surface=m,name=s");
+        runOk(std::string("AppendToTrivex/D sphere={") + c.radius + ",12,12},name=ball");
+        const std::vector<unsigned char> rgb = redrawnFrame();
+        ASSERT_FALSE(rgb.empty());
+        // The middle pixel and the share of the window drawn (a disc
+        // filling a square is 79 % of it).
+        const size_t middle = (rgb.size() / 3 / 2 + 100) * 3;
+        const bool middleDrawn =
+            rgb[middle] != rgb[0] || rgb[middle + 1] != rgb[1] || rgb[middle + 2] != rgb[2];
+        const double share = static_cast<double>(drawnBytes(rgb)) / static_cast<double>(rgb.size());
+        EXPECT_TRUE(middleDrawn) << c.radius;
+        EXPECT_GT(share, 0.5) << c.radius;
+        EXPECT_NE(macroOf(windowNamed("Big")).find(c.written), std::string::npos) << c.radius;
+        closeWindow(windowNamed("Big"), 1);
+    }
+}
+
 // The outer box answers its own message for any value that is no usable
 // number, a word too.
 TEST_F(KeptValuesTest, OuterBoxNamesItsLimitsForEveryValueThatIsNoNumber) {
