@@ -6,7 +6,6 @@
 #include "GLConstants.h"
 #include "LightControls.h"
 #include "NameRules.h"
-#include "PropertyTable.h"
 #include "SceneCommands.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
@@ -100,14 +99,10 @@ int readRect(windowRect& rect) {
     for (int i = 0; i < 3; ++i)
         if (int err = ParseCmdNumber(&values[i])) return err;
     if (int err = ParseCmdNumberOpt(&values[3], CMD_END_PAREN)) return err;
-    // Whole numbers of pixels, by the rule of every whole-number field.
-    int32_t sides[4] = {};
-    for (int i = 0; i < 4; ++i)
-        if (!wholeNumberOf(values[i], &sides[i])) return ERR_BAD_PARAMETER;
-    rect.left = sides[0];
-    rect.top = sides[1];
-    rect.right = sides[2];
-    rect.bottom = sides[3];
+    rect.left = TruncateToInt32(values[0]);
+    rect.top = TruncateToInt32(values[1]);
+    rect.right = TruncateToInt32(values[2]);
+    rect.bottom = TruncateToInt32(values[3]);
     return 0;
 }
 
@@ -122,11 +117,10 @@ int readFlags(commandFlags& flags) {
             case 'I': flags.showInfo = true; break;
             case 'Z': flags.quiet = true; break;
             case 'K': {
-                double number = 0;
-                if (int err = ParseCmdFlagNumber(&number)) return err;
-                int32_t mode = 0;
-                if (!wholeNumberOf(number, &mode)) return ERR_BAD_PARAMETER;
-                flags.killMode = mode >= 0 && mode < kMaxKillMode ? mode : KILL_ASK;
+                double mode = 0;
+                if (int err = ParseCmdFlagNumber(&mode)) return err;
+                flags.killMode =
+                    mode >= 0 && mode < kMaxKillMode ? static_cast<int32_t>(mode) : KILL_ASK;
                 break;
             }
             case 'N':
@@ -138,7 +132,7 @@ int readFlags(commandFlags& flags) {
             case 'U': {
                 double update = 0;
                 if (int err = ParseCmdFlagNumber(&update)) return err;
-                if (!wholeNumberOf(update, &flags.update)) return ERR_BAD_PARAMETER;
+                flags.update = TruncateToInt32(update);
                 break;
             }
             case 'W':

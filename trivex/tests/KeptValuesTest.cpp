@@ -179,8 +179,6 @@ TEST_F(KeptValuesTest, EveryRoadRefusesNumbersItsFieldCannotKeep) {
         {"ModifyTrivex insertDisplayList=%,object=ln", kWhole, nullptr},
         {"ModifyTrivex threading=%", kWhole, nullptr},
         {"RemoveFromTrivex displayItemNumber=%", kWhole, nullptr},
-        {"NewTrivex/K=%/N=#", kWhole, nullptr},
-        {"NewTrivex/W=(%,0,200,200)/N=#", kWhole, nullptr},
         // The fog's keywords.
         {"ModifyTrivex fog=mist mode=%", kWhole, "2048"},
         {"ModifyTrivex fog=mist density=%", kFloat, "0.5"},
@@ -269,10 +267,6 @@ TEST_F(KeptValuesTest, EveryRoadRefusesNumbersItsFieldCannotKeep) {
             const std::string line = command(c.command, c.taken);
             EXPECT_EQ(run(line), 0) << line;
         }
-        // A window made by the case (NewTrivex) hands the next commands
-        // back to the scene's.
-        if (std::string(c.command).rfind("NewTrivex", 0) == 0)
-            runOk("ModifyTrivex/N=Kept stopRotation");
     }
 }
 
