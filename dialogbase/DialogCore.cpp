@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -20,16 +22,86 @@ BOOL CALLBACK countWindow(HWND, LPARAM counter) {
     return TRUE;
 }
 
-// Reads one number with a scanf format; 1 when it converted, 0 otherwise
-// (the empty text too), the value untouched then.
-template <typename T>
-int readNumber(const dialogCore& d, int id, const char* format, T* value) {
-    char text[kDialogTextSize];
-    if (d.getText(id, text) == 0) return 0;
-    T read{};
-    if (std::sscanf(text, format, &read) != 1) return 0;
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isDigit(char c, bool hexadecimal = false) {
+    if (c >= '0' && c <= '9') return true;
+    return hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// The length of the run of digits at text.
+size_t digitRun(const char* text, bool hexadecimal = false) {
+    size_t n = 0;
+    while (isDigit(text[n], hexadecimal)) ++n;
+    return n;
+}
+
+// Whether the text begins with the word, in any case.
+bool wordAt(const char* text, const char* word) {
+    for (size_t n = 0; word[n]; ++n)
+        if (text[n] == '\0' || (text[n] | 0x20) != word[n]) return false;
+    return true;
+}
+
+// The length of the number written at text (after its sign), 0 when none
+// is; *hexadecimal tells a "0x" whole number.
+size_t numberLength(const char* text, bool* hexadecimal) {
+    *hexadecimal = false;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const size_t digits = digitRun(text + 2, true);
+        *hexadecimal = digits > 0;
+        return digits > 0 ? 2 + digits : 0;
+    }
+    for (const char* word : {"infinity", "inf", "nan"})
+        if (wordAt(text, word)) return std::strlen(word);
+    size_t n = digitRun(text);
+    size_t mantissa = n;
+    if (text[n] == '.') {
+        const size_t fraction = digitRun(text + n + 1);
+        mantissa += fraction;
+        n += 1 + fraction;
+    }
+    if (mantissa == 0) return 0;
+    if (text[n] == 'e' || text[n] == 'E') {
+        size_t e = n + 1;
+        if (text[e] == '+' || text[e] == '-') ++e;
+        const size_t exponent = digitRun(text + e);
+        if (exponent == 0) return 0;
+        n = e + exponent;
+    }
+    return n;
+}
+
+// The whole text as one number (blanks around it aside).
+dialogCore::numberText parseNumber(const char* text, double* value) {
+    while (isBlank(*text)) ++text;
+    if (*text == '\0') return dialogCore::numberText::empty;
+    const char* start = text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    bool hexadecimal = false;
+    const size_t length = numberLength(text, &hexadecimal);
+    if (length == 0) return dialogCore::numberText::notNumber;
+    const char* end = text + length;
+    for (const char* c = end; *c; ++c)
+        if (!isBlank(*c)) return dialogCore::numberText::notNumber;
+    double read = 0;
+    if (hexadecimal) {
+        for (const char* c = text + 2; c < end; ++c)
+            read = read * 16 + (isDigit(*c) ? *c - '0' : (*c | 0x20) - 'a' + 10);
+        read = negative ? -read : read;
+    } else {
+        const std::string number(start, end);
+        errno = 0;
+        read = std::strtod(number.c_str(), nullptr);
+        // Beyond the double range: the infinity of its sign, whatever the
+        // library answers for an overflow.
+        if (errno == ERANGE && std::fabs(read) >= DBL_MAX) read = std::copysign(HUGE_VAL, read);
+    }
     *value = read;
-    return 1;
+    return dialogCore::numberText::number;
 }
 
 // FNV-1a over the text.
@@ -300,22 +372,30 @@ int dialogCore::getText(int id, char* buffer, int size) const {
     return static_cast<int>(GetDlgItemTextA(window, id, buffer, size));
 }
 
+dialogCore::numberText dialogCore::readNumber(int id, double* value) const {
+    if (shownValue(id, value)) return numberText::number;
+    char text[kDialogTextSize];
+    getText(id, text);
+    return parseNumber(text, value);
+}
+
 int dialogCore::getInt(int id, int* value) const {
-    return readNumber(*this, id, "%d", value);
+    double v = 0;
+    if (readNumber(id, &v) != numberText::number || !(v > INT_MIN - 1.0 && v < INT_MAX + 1.0))
+        return 0;
+    *value = static_cast<int>(v);
+    return 1;
 }
 
 int dialogCore::getFloat(int id, float* value) const {
-    double shown = 0;
-    if (shownValue(id, &shown)) {
-        *value = static_cast<float>(shown);
-        return 1;
-    }
-    return readNumber(*this, id, "%f", value);
+    double v = 0;
+    if (readNumber(id, &v) != numberText::number) return 0;
+    *value = static_cast<float>(v);
+    return 1;
 }
 
 int dialogCore::getDouble(int id, double* value) const {
-    if (shownValue(id, value)) return 1;
-    return readNumber(*this, id, "%lf", value);
+    return readNumber(id, value) == numberText::number ? 1 : 0;
 }
 
 void dialogCore::rememberShown(HWND control, const char* text, double value) const {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -171,8 +172,22 @@ TEST_F(DialogBaseTest, PopupAndNumberHelpers) {
     EXPECT_STREQ(r.fixed3, "1.500");
     EXPECT_STREQ(r.fixed0, "1.5");
     EXPECT_STREQ(r.formatted, "00003.14");
-    EXPECT_EQ(r.numberRead, 1);
-    EXPECT_DOUBLE_EQ(r.numberValue, 2500);
+    // A number followed by anything else is no number: the command would
+    // not read it as one either.
+    EXPECT_EQ(r.numberRead, 0);
+    EXPECT_DOUBLE_EQ(r.numberValue, 0);
+    const struct {
+        int kind;
+        double value;
+    } read[12] = {{1, 2500},      {2, -5},  {2, -5},  {2, -5}, {0, -5}, {1, -16},
+                  {1, -HUGE_VAL}, {1, NAN}, {1, 0.5}, {1, 5},  {2, -5}, {2, -5}};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(r.textKinds[i], read[i].kind) << kNumberTexts[i];
+        if (std::isnan(read[i].value))
+            EXPECT_TRUE(std::isnan(r.textValues[i])) << kNumberTexts[i];
+        else
+            EXPECT_EQ(r.textValues[i], read[i].value) << kNumberTexts[i];
+    }
     EXPECT_EQ(r.emptyRead, 0);
     EXPECT_EQ(r.emptyValue, -5);
     EXPECT_EQ(r.missingAdd, -1);

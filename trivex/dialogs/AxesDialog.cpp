@@ -235,7 +235,6 @@ public:
         // A count the pane cannot take is flagged, and the dialog stays
         // open with the axes unchanged.
         if (int bad = refusedNumber()) return bad;
-        if (int bad = refusedCount()) return refuseValue(bad);
         workingAxes.lastDialogTab = currentTab < 0 ? 0 : currentTab;
         storePane(currentTab);
         if (int err = target.assign(workingAxes)) {
@@ -390,40 +389,53 @@ private:
     bool editedFloat(int id, float* value) const {
         double v = 0;
         if (!editedDouble(id, &v) || !numberKept(valueFormat::exactFloat, v)) return false;
-        *value = static_cast<float>(v);
+        *value = floatOf(v);
         return true;
     }
+    // A whole number as the command takes it: cut toward zero, and only
+    // when it fits (wholeNumberOf).
     bool editedInt(int id, int* value) const {
         double v = 0;
-        if (!editedDouble(id, &v)) return false;
-        *value = TruncateToInt32(v);
-        return true;
+        return edited(id) && getDouble(id, &v) == 1 && wholeNumberOf(v, value);
     }
     // The first number field of the current pane that the user edited to
-    // a number no line can write back, refused (readDouble, readFloat);
-    // 0 when there is none.
+    // a text that is no number or to a number no line can write back,
+    // refused (readDouble, readFloat, readInt); 0 when there is none.
     int refusedNumber() const {
+        struct wholeField {
+            int id;
+            int32_t minimum;
+        };
         struct paneNumbers {
             int tab;
             std::initializer_list<int> doubles, floats;
+            std::initializer_list<wholeField> wholes;
         };
+        // A requested tick count is one tick or more.
         const paneNumbers panes[] = {
-            {TAB_AXIS, {ID_LINE_WIDTH, ID_BOX_SCALE, ID_AXIS_ALPHA}, {ID_EXTRUSION}},
+            {TAB_AXIS, {ID_LINE_WIDTH, ID_BOX_SCALE, ID_AXIS_ALPHA}, {ID_EXTRUSION}, {}},
             {TAB_TICKS,
-             {ID_NUM_TICKS, ID_CANONICAL_TICK, ID_CANONICAL_INCREMENT, ID_CANONICAL_POWER,
-              ID_CANONICAL_DIGITS, ID_LABEL_OFFSET, ID_LABEL_OFFSET + 1, ID_LABEL_OFFSET + 2,
-              ID_ROTATION_AXIS, ID_ROTATION_AXIS + 1, ID_ROTATION_AXIS + 2, ID_ROTATION_ANGLE,
-              ID_TICK_SCALING, ID_FONT_SCALING},
-             {}},
+             {ID_CANONICAL_TICK, ID_CANONICAL_INCREMENT, ID_LABEL_OFFSET, ID_LABEL_OFFSET + 1,
+              ID_LABEL_OFFSET + 2, ID_ROTATION_AXIS, ID_ROTATION_AXIS + 1, ID_ROTATION_AXIS + 2,
+              ID_ROTATION_ANGLE, ID_TICK_SCALING, ID_FONT_SCALING},
+             {},
+             {{ID_NUM_TICKS, 1},
+              {ID_CANONICAL_POWER, INT32_MIN},
+              {ID_CANONICAL_DIGITS, INT32_MIN}}},
             {TAB_CUSTOM,
              {ID_START_POINT, ID_START_POINT + 1, ID_START_POINT + 2, ID_END_POINT,
               ID_END_POINT + 1, ID_END_POINT + 2, ID_AXIS_MIN, ID_AXIS_MAX},
+             {},
              {}},
-            {TAB_GRIDS, {ID_PLANE_ALPHA, ID_GRID_ALPHA, ID_PRIMARY_COUNT, ID_SECONDARY_COUNT}, {}},
+            {TAB_GRIDS,
+             {ID_PLANE_ALPHA, ID_GRID_ALPHA},
+             {},
+             {{ID_PRIMARY_COUNT, INT32_MIN}, {ID_SECONDARY_COUNT, INT32_MIN}}},
             {TAB_LABELS,
              {},
              {ID_AXIS_LABEL_ALPHA, ID_LABEL_SCALE, ID_LABEL_DISTANCE, ID_LABEL_TILT,
-              ID_LABEL_CENTER}},
+              ID_LABEL_CENTER},
+             {}},
         };
         for (const paneNumbers& pane : panes) {
             if (pane.tab != currentTab) continue;
@@ -436,6 +448,11 @@ private:
                 float v = 0;
                 if (edited(id))
                     if (int bad = readFloat(id, &v)) return bad;
+            }
+            for (const wholeField& field : pane.wholes) {
+                int32_t v = field.minimum;
+                if (edited(field.id))
+                    if (int bad = readInt(field.id, &v, field.minimum)) return bad;
             }
         }
         return 0;
@@ -624,27 +641,6 @@ private:
     }
 
     // ---- storing ---------------------------------------------------------------------
-    // The count field of the current pane that holds no count it takes: a
-    // requested tick count below 1 (or no whole number) that was typed, a
-    // grid count that is no whole number where one is read; 0 when none.
-    // Counts above what the drawing does are taken: it draws at most its
-    // own bounds.
-    int refusedCount() const {
-        int n = 0;
-        if (currentTab == TAB_TICKS && edited(ID_NUM_TICKS) &&
-            !(getInt(ID_NUM_TICKS, &n) == 1 && n > 0))
-            return ID_NUM_TICKS;
-        if (currentTab == TAB_GRIDS && checked(ID_GRID_LINES)) {
-            if (checked(ID_PRIMARY) && !checked(ID_PRIMARY_MATCH) &&
-                getInt(ID_PRIMARY_COUNT, &n) != 1)
-                return ID_PRIMARY_COUNT;
-            if (checked(ID_SECONDARY) && !checked(ID_SECONDARY_MATCH) &&
-                getInt(ID_SECONDARY_COUNT, &n) != 1)
-                return ID_SECONDARY_COUNT;
-        }
-        return 0;
-    }
-
     void storeAxisPane() {
         workingAxes.axisMode = checked(ID_OBJECT_MODE);
         double v = 0;
@@ -671,10 +667,8 @@ private:
                 forChosen([v](axisEntry& e) { e.canonicalTick = v; });
             if (editedDouble(ID_CANONICAL_INCREMENT, &v))
                 forChosen([v](axisEntry& e) { e.canonicalIncrement = std::fabs(v); });
-            if (editedDouble(ID_CANONICAL_POWER, &v)) {
-                const int32_t power = TruncateToInt32(v);
-                forChosen([power](axisEntry& e) { e.canonicalPower = power; });
-            }
+            if (editedInt(ID_CANONICAL_POWER, &n))
+                forChosen([n](axisEntry& e) { e.canonicalPower = n; });
             if (editedInt(ID_CANONICAL_DIGITS, &n))
                 forChosen([n](axisEntry& e) { e.canonicalDigits = n; });
         } else if (checked(ID_USER_WAVES)) {
@@ -748,7 +742,7 @@ private:
                     g |= GRID_PRIMARY_MATCH;
                 } else {
                     primaryCount = p.gridPrimaryCount;
-                    getInt(ID_PRIMARY_COUNT, &primaryCount);
+                    editedInt(ID_PRIMARY_COUNT, &primaryCount);
                 }
             }
             if (checked(ID_SECONDARY)) {
@@ -757,7 +751,7 @@ private:
                     g |= GRID_SECONDARY_MATCH;
                 } else {
                     secondaryCount = p.gridSecondaryCount;
-                    getInt(ID_SECONDARY_COUNT, &secondaryCount);
+                    editedInt(ID_SECONDARY_COUNT, &secondaryCount);
                 }
             }
         }
@@ -896,13 +890,13 @@ private:
         for (int id = ID_START_RADIUS; id <= ID_LAST_RADIAL; ++id) showItem(id);
     }
 
-    // The end points of an axis from two radii and two angles in degrees.
+    // The end points of an axis from two radii and two angles in degrees;
+    // a field that holds no finite number is refused and nothing computed.
     void computeRadial() {
         double r0 = 0, r1 = 1, theta = 0, phi = 0;
-        getDouble(ID_START_RADIUS, &r0);
-        getDouble(ID_END_RADIUS, &r1);
-        getDouble(ID_THETA, &theta);
-        getDouble(ID_PHI, &phi);
+        if (readDouble(ID_START_RADIUS, &r0) || readDouble(ID_END_RADIUS, &r1) ||
+            readDouble(ID_THETA, &theta) || readDouble(ID_PHI, &phi))
+            return;
         theta *= kRadiansPerDegree;
         phi *= kRadiansPerDegree;
         const double direction[3] = {std::cos(theta) * std::cos(phi),

@@ -51,8 +51,9 @@ int spanEntry(uint32_t flags) {
     return 0;
 }
 
-float clampedAlpha(float alpha) {
-    return std::clamp(alpha, 0.0f, 1.0f);
+// An alpha typed, held in 0..1; the one the field held stays as it is.
+float clampedAlpha(float alpha, float held) {
+    return sameNumber(alpha, held) ? alpha : std::clamp(alpha, 0.0f, 1.0f);
 }
 
 class ctabScalingDialog : public propertyDialog {
@@ -104,10 +105,10 @@ public:
         if (last) redrawItem(ABOVE_COLOR_BUTTON);
     }
 
-    // Everything is read into a copy; the record takes it whole. A field
-    // that does not read as a number keeps its value, an alpha is held
-    // within 0..1; a number no line can write back ("nan", "1e999") is
-    // refused.
+    // Everything is read into a copy; the record takes it whole. An empty
+    // field keeps its value, an alpha is held within 0..1; a text that is
+    // no number ("3-3") and a number no line can write back ("nan",
+    // "1e999") are refused.
     int validate() override {
         ctabScaling edited = scaling;
         edited.scalingFlags = 0;
@@ -117,7 +118,7 @@ public:
             entry < static_cast<int>(std::size(kSpanFlags)))
             edited.scalingFlags |= kSpanFlags[entry];
         if (int bad = readFloat(TABLE_ALPHA_FIELD, &edited.ctabAlpha)) return bad;
-        edited.ctabAlpha = clampedAlpha(edited.ctabAlpha);
+        edited.ctabAlpha = clampedAlpha(edited.ctabAlpha, scaling.ctabAlpha);
         if (checked(FIRST_COLOR_BOX)) {
             edited.scalingFlags |= CTAB_USER_MIN;
             if (int bad = readLimit(FIRST_VALUE_FIELD, &edited.userMin, belowRgb, BELOW_ALPHA_FIELD,
@@ -140,8 +141,9 @@ private:
                   float* color) const {
         if (int bad = readDouble(valueId, value)) return bad;
         tripleToColor(rgb, color);
+        const float held = color[3];
         if (int bad = readFloat(alphaId, &color[3])) return bad;
-        color[3] = clampedAlpha(color[3]);
+        color[3] = clampedAlpha(color[3], held);
         return 0;
     }
 

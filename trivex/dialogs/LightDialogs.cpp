@@ -338,7 +338,7 @@ private:
             degrees += 360;
             setFormatted(AZIMUTH_FIELD, degrees, "%g");
         } else if (degrees > 360) {
-            degrees = static_cast<double>(static_cast<long>(degrees) % 360);
+            degrees = std::fmod(std::trunc(degrees), 360.0);
             setFormatted(AZIMUTH_FIELD, degrees, "%g");
         }
         azimuth = degrees / kDialogDegrees;

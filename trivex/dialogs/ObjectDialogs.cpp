@@ -273,8 +273,9 @@ public:
     int validate() override {
         char name[32];
         if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
-        // Sizes may not be negative; slices and stacks (rings) at least 1
-        // (the drawing holds larger counts to what it can draw).
+        // Sizes may not be negative; slices and stacks (rings) are taken as
+        // the properties take them (the drawing holds larger counts to what
+        // it can draw).
         double v[4] = {};
         int32_t slices = object.slices, stacks = object.stacks;
         if (kind == KIND_SPHERE) {
@@ -293,8 +294,8 @@ public:
             if (int bad = readDouble(16, &v[2])) return bad;
             if (int bad = readDouble(17, &v[3])) return bad;
         }
-        if (int bad = readInt(14, &slices, 1)) return bad;
-        if (int bad = readInt(15, &stacks, 1)) return bad;
+        if (int bad = readInt(14, &slices, kMinQuadricSubdivisions)) return bad;
+        if (int bad = readInt(15, &stacks, kMinQuadricSubdivisions)) return bad;
 
         if (kind == KIND_SPHERE) {
             static_cast<sphere&>(object).radius = v[0];

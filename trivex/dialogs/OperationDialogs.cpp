@@ -358,7 +358,9 @@ public:
             for (int i = 0; i < 4; ++i) {
                 ambient[i] = values[1 + i];
                 if (int bad = readDouble(FIELD_AMBIENT + i, &ambient[i])) return bad;
-                ambient[i] = ambient[i] > 1 ? 1 : ambient[i] < 0 ? 0 : ambient[i];
+                // A number typed is held in 0..1; one left as it was stays.
+                if (!sameNumber(ambient[i], values[1 + i]))
+                    ambient[i] = ambient[i] > 1 ? 1 : ambient[i] < 0 ? 0 : ambient[i];
             }
             values[0] = LIGHT_MODEL_AMBIENT;
             std::memcpy(values + 1, ambient, sizeof ambient);

@@ -16,6 +16,9 @@
 #include <new>
 
 namespace trivex {
+
+const char kNotANumber[] = "is not a number";
+
 namespace {
 
 int objectNameFree(const void* owner, const char* name) {
@@ -123,25 +126,33 @@ bool propertyDialog::colorButtonClicked(WPARAM wParam) {
 
 namespace {
 
-// Reads the field over *value, which holds the field's current number; a
-// number typed in its place must be one that the format keeps
-// (numberTakesPlace). 0, or the refused field's id.
+// Reads the field over *value, which holds the field's current number: a
+// text that is no number is refused, and a number typed in its place must
+// be one that the format keeps (numberTakesPlace). 0, or the refused
+// field's id.
 int readKeptNumber(const propertyDialog& dialog, int id, double* value, valueFormat format) {
     double v = *value;
-    dialog.getDouble(id, &v);
+    if (dialog.readNumber(id, &v) == propertyDialog::numberText::notNumber) {
+        dialog.refuseItem(id, kNotANumber);
+        return id;
+    }
     if (!numberTakesPlace(format, *value, v)) {
-        dialog.refuseItem(id, format == valueFormat::exactFloat
+        dialog.refuseItem(id, !std::isfinite(v) ? "is not a finite number"
+                              : format == valueFormat::exactFloat
                                   ? "is not a finite number in single precision"
-                                  : "is not a finite number");
+                                  : "is beyond the range of a whole number");
         return id;
     }
     *value = v;
     return 0;
 }
 
-// Refuses a number outside minimum..maximum, saying which end it passed.
-int refuseOutside(const propertyDialog& dialog, int id, double v, double minimum, double maximum) {
-    if (!(v < minimum || v > maximum)) return 0;
+// Refuses a number outside minimum..maximum, saying which end it passed;
+// the number the field held (before) is kept whatever its value, so that
+// OK on a field left as it was keeps what the element holds.
+int refuseOutside(const propertyDialog& dialog, int id, double before, double v, double minimum,
+                  double maximum) {
+    if (!(v < minimum || v > maximum) || sameNumber(before, v)) return 0;
     char reason[96];
     if (std::isinf(minimum))
         std::snprintf(reason, sizeof reason, "is above %g", maximum);
@@ -158,7 +169,7 @@ int refuseOutside(const propertyDialog& dialog, int id, double v, double minimum
 int propertyDialog::readDouble(int id, double* value, double minimum, double maximum) const {
     double v = *value;
     if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
-    if (int bad = refuseOutside(*this, id, v, minimum, maximum)) return bad;
+    if (int bad = refuseOutside(*this, id, *value, v, minimum, maximum)) return bad;
     *value = v;
     return 0;
 }
@@ -166,15 +177,15 @@ int propertyDialog::readDouble(int id, double* value, double minimum, double max
 int propertyDialog::readFloat(int id, float* value, float minimum, float maximum) const {
     double v = *value;
     if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactFloat)) return bad;
-    if (int bad = refuseOutside(*this, id, v, minimum, maximum)) return bad;
-    *value = static_cast<float>(v);
+    if (int bad = refuseOutside(*this, id, *value, v, minimum, maximum)) return bad;
+    *value = floatOf(v);
     return 0;
 }
 
 int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) const {
     double v = *value;
     if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
-    if (!(zeroDrawsNothing ? isGLWidthOrNone(v) : isGLWidth(v))) {
+    if (!(zeroDrawsNothing ? isGLWidthOrNone(v) : isGLWidth(v)) && !sameNumber(v, *value)) {
         refuseItem(id, zeroDrawsNothing ? "is no width GL draws, nor 0"
                                         : "is no width GL draws (it must be above 0)");
         return id;
@@ -185,10 +196,11 @@ int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) cons
 
 int propertyDialog::readInt(int id, int32_t* value, int32_t minimum, int32_t maximum) const {
     double v = *value;
-    if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
-    v = std::trunc(v);
-    if (int bad = refuseOutside(*this, id, v, minimum, maximum)) return bad;
-    *value = static_cast<int32_t>(v);
+    if (int bad = readKeptNumber(*this, id, &v, valueFormat::integer)) return bad;
+    int32_t whole = *value;
+    wholeNumberOf(v, &whole);
+    if (int bad = refuseOutside(*this, id, *value, whole, minimum, maximum)) return bad;
+    *value = whole;
     return 0;
 }
 

@@ -28,6 +28,16 @@ class itemObject;
 class objectNameSpace;
 struct waveRef;
 
+// Why a field whose text is no number is refused (refuseItem): "Ortho,
+// Right: \"3-3\" is not a number."
+extern const char kNotANumber[];
+
+// Whether two numbers are the same to the last bit (a NaN too): a field
+// that reads back the number it held was left as it was.
+inline bool sameNumber(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // Runs a dialog class modally and answers its result; ERR_NOMEM when the
 // dialog object cannot be had (never taken for "accepted").
 template <class Dialog, class... Args>
@@ -130,19 +140,22 @@ protected:
 
     // ---- number fields ------------------------------------------------------
     // Each reads field id into *value, which holds the current value and
-    // keeps it when the text does not read as a number (an empty field
-    // too). A number typed in its place must be one the element's line can
-    // write back, as every command takes it (numberTakesPlace): finite, and
-    // for a field held in single precision within a float's range; "nan",
-    // "inf" and "1e999" are refused. So is a value outside the range. A
-    // refused field is flagged, a line in the history names it and says
-    // why (refuseItem), and its id is answered; else 0.
+    // keeps it when the field is empty. A text that is not wholly one
+    // number ("3-3", "abc") is refused (readNumber). A number typed in its
+    // place must be one the element's line can write back, as every
+    // command takes it (numberTakesPlace): finite, and for a field held in
+    // single precision within a float's range; "nan", "inf" and "1e999"
+    // are refused. So is a value outside the range, unless it is the value
+    // the field held: OK on a field left as it was keeps what the element
+    // holds. A refused field is flagged, a line in the history names it
+    // and says why (refuseItem), and its id is answered; else 0.
     int readDouble(int id, double* value, double minimum = -HUGE_VAL,
                    double maximum = HUGE_VAL) const;
     int readFloat(int id, float* value, float minimum = -HUGE_VALF,
                   float maximum = HUGE_VALF) const;
     // A whole number: the number typed, cut toward zero as the command
-    // cuts it ("1e3" is 1000).
+    // cuts it ("1e3" is 1000), and taken as the command's whole-number
+    // rule takes it (wholeNumberKept).
     int readInt(int id, int32_t* value, int32_t minimum = INT32_MIN,
                 int32_t maximum = INT32_MAX) const;
     // A line width or point size: one GL takes (isGLWidth), or 0 where 0

@@ -107,7 +107,7 @@ public:
         setPopupSelection(SHAPE_POPUP, shape - 1);
         fillObjectPopup();
         setDouble(SIZE_FIELD, object.size);
-        setFloat(ALPHA_FIELD, static_cast<float>(colorAlpha), 0);
+        setDouble(ALPHA_FIELD, colorAlpha);
         std::unique_ptr<char[]> tables{colorTableNameList()};
         setPopupItems(COLOR_TABLE_POPUP, tables && tables[0] ? tables.get() : kFallbackTables);
         const int table = findPopupItem(COLOR_TABLE_POPUP, object.markerCTab);
@@ -241,7 +241,8 @@ public:
         object.scatterColorType = colorType;
         if (colorType == SCATTER_COLOR_FIXED) {
             tripleToColor(colorRgb, object.color);
-            object.color[3] = clampedAlpha(alpha);
+            // An alpha typed is held in 0..1; one left as it was stays.
+            object.color[3] = sameNumber(alpha, colorAlpha) ? alpha : clampedAlpha(alpha);
         } else if (colorType == SCATTER_COLOR_WAVE) {
             object.colorWave = std::move(colorWave);
         } else if (colorType == SCATTER_COLOR_TABLE) {
@@ -367,7 +368,7 @@ public:
         for (int id = FIRST_LINE_BOX; id <= LAST_LINE_BOX; ++id)
             setCheck(id, (settings.flags & bitOf(id)) ? 1 : 0);
         setDouble(LINE_WIDTH_FIELD, settings.width);
-        setFloat(LINE_ALPHA_FIELD, static_cast<float>(settings.alpha), 0);
+        setDouble(LINE_ALPHA_FIELD, settings.alpha);
         setCheck(SPECIFY_COLOR_BOX, settings.colorType != 0 ? 1 : 0);
         updateControls();
         return 1;
@@ -410,7 +411,9 @@ public:
             if (int bad = readWidth(LINE_WIDTH_FIELD, &edited.width, true)) return bad;
             if (checked(SPECIFY_COLOR_BOX)) {
                 if (int bad = readDouble(LINE_ALPHA_FIELD, &edited.alpha)) return bad;
-                edited.alpha = std::clamp(edited.alpha, 0.0, 1.0);
+                // An alpha typed is held in 0..1; one left as it was stays.
+                if (!sameNumber(edited.alpha, settings.alpha))
+                    edited.alpha = std::clamp(edited.alpha, 0.0, 1.0);
                 edited.color = color;
                 edited.colorType = 1;
             } else {

@@ -263,9 +263,7 @@ public:
         if (iso) {
             if (int bad = readDouble(NUMBER_FIELD, &isoValue)) return bad;
         } else if (volumeSource(source)) {
-            double typed = plane;
-            if (int bad = readDouble(NUMBER_FIELD, &typed, 0, INT32_MAX)) return bad;
-            plane = static_cast<int32_t>(typed);
+            if (int bad = readInt(NUMBER_FIELD, &plane, 0)) return bad;
         }
 
         // The texture settings, offered from user level 8 on.

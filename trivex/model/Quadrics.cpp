@@ -25,11 +25,21 @@ constexpr propertyRow<Kind> realRow(const char* keyword) {
 // The subdivisions, in every kind: a count of 0 or more is kept, however
 // large; the drawing bounds what it draws (kMaxQuadricSubdivisions).
 inline constexpr propertyRow<quadricObject> kSlicesRow{
-    "SLICES", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::slices, 0>, nullptr,
-    nullptr,  valueFormat::integer};
+    "SLICES",
+    valueShape::listNumbers,
+    1,
+    setNumberAtLeast<&quadricObject::slices, kMinQuadricSubdivisions>,
+    nullptr,
+    nullptr,
+    valueFormat::integer};
 inline constexpr propertyRow<quadricObject> kStacksRow{
-    "STACKS", valueShape::listNumbers, 1, setNumberAtLeast<&quadricObject::stacks, 0>, nullptr,
-    nullptr,  valueFormat::integer};
+    "STACKS",
+    valueShape::listNumbers,
+    1,
+    setNumberAtLeast<&quadricObject::stacks, kMinQuadricSubdivisions>,
+    nullptr,
+    nullptr,
+    valueFormat::integer};
 
 // Whether the quadric applies its material: every kind writes the line of
 // a 0; only the sphere reads the keyword.

@@ -181,10 +181,29 @@ public:
     // The control's text, at most size - 1 characters (size at most
     // kDialogTextSize); its length.
     int getText(int id, char* buffer, int size = kDialogTextSize) const;
-    // Read the text as a number: 1 when it converted, 0 when not (the empty
-    // text included); the value is unchanged unless 1. A field that still
-    // shows the text setFormatted wrote gives back the exact value written,
-    // so OK on an untouched field keeps every digit the text rounded away.
+    // What a field's text is when it is read as a number.
+    enum class numberText {
+        // Nothing but blanks: the field keeps what it held.
+        empty,
+        // One number.
+        number,
+        // Anything else ("3-3", "abc", "2.5x"): no number at all.
+        notNumber,
+    };
+    // Reads the whole text of the field, blanks around it aside, as one
+    // number written as the command language writes a number: a sign,
+    // digits with a point and an exponent ("1e3" is 1000, ".5", "-2.5E-3"),
+    // a whole number in hexadecimal ("0x1F"), or "nan", "inf" or "infinity"
+    // in any case. A number beyond the double range is the infinity of its
+    // sign ("1e999"). A field that still shows the text setFormatted wrote
+    // gives back the exact value written, so OK on an untouched field keeps
+    // every digit the text rounded away. The value is unchanged unless the
+    // answer is numberText::number.
+    numberText readNumber(int id, double* value) const;
+    // The same answers as 1 when the text is one number, 0 when not (the
+    // empty text included); the value is unchanged unless 1. getFloat
+    // rounds the number to a float; getInt cuts it toward zero and takes
+    // it only when it is finite and fits an int.
     int getInt(int id, int* value) const;
     int getFloat(int id, float* value) const;
     int getDouble(int id, double* value) const;

@@ -150,6 +150,11 @@ public:
         getText(kNumberEdit, r.formatted, sizeof r.formatted);
         setText(kNumberEdit, "2.5e3x");
         r.numberRead = getDouble(kNumberEdit, &r.numberValue);
+        for (int i = 0; i < 12; ++i) {
+            setText(kNumberEdit, kNumberTexts[i]);
+            r.textValues[i] = -5;
+            r.textKinds[i] = static_cast<int32_t>(readNumber(kNumberEdit, &r.textValues[i]));
+        }
         r.emptyValue = -5;
         r.emptyRead = getInt(kEmptyEdit, &r.emptyValue);
 

@@ -48,6 +48,10 @@ struct ProbeValues {
     int32_t refusedSelected;
 };
 
+// Texts that the pop-up dialog reads as numbers.
+inline constexpr const char* kNumberTexts[12] = {" 2.5e3\t", "3-3", "abc", "2.5e3x", " ",  "-0x10",
+                                                 "-1e999",   "NaN", ".5",  "5.",     "1e", "-"};
+
 // The pop-up and number helpers, each result as the dialog saw it.
 struct ProbePopups {
     int32_t countTwo;         // "GL_CLAMP;GL_REPEAT"
@@ -68,6 +72,10 @@ struct ProbePopups {
     int32_t emptyValue;
     int32_t numberRead;  // getDouble on "2.5e3x"
     double numberValue;
+    // Each of kNumberTexts read with readNumber: what the text is (0 empty,
+    // 1 a number, 2 no number) and the value read over -5.
+    int32_t textKinds[12];
+    double textValues[12];
     int32_t missingAdd;  // a control the dialog lacks
     int32_t missingSelection;
     int32_t missingCount;

@@ -1,6 +1,6 @@
 // What a scripted dialog shows when its OK or Cancel arrives: the texts of
-// chosen fields (and the entries of those that are pop-ups), whether they
-// are shown, and the control that has the focus, by dialog caption. With
+// chosen fields (and the entries of those that are pop-ups; a field of a
+// tabbed dialog's pane too), whether they are shown, and the control that has the focus, by dialog caption. With
 // VORN_DIALOG_SHOTS naming a folder (a test-only setting) the dialog is
 // also held open there, painted, until a screenshot is taken: "<caption>
 // N.ready" appears in the folder, and the dialog goes on once "<caption>
@@ -31,6 +31,9 @@ public:
     DialogSpy& operator=(const DialogSpy&) = delete;
 
     std::string text(const std::string& caption, int id) { return seen_[caption][id]; }
+    // The text at the first OK or Cancel of a dialog of that caption (of
+    // the innermost of nested dialogs that share a caption).
+    std::string firstText(const std::string& caption, int id) { return first_[caption][id]; }
     bool shown(const std::string& caption, int id) { return shown_[caption][id]; }
     std::vector<std::string> entries(const std::string& caption, int id) {
         return entries_[caption][id];
@@ -45,14 +48,15 @@ private:
             char caption[128] = "";
             GetWindowTextA(m->hwnd, caption, sizeof caption);
             for (int id : active_->ids_) {
+                const HWND control = controlOf(m->hwnd, id);
                 char text[256] = "";
-                GetDlgItemTextA(m->hwnd, id, text, sizeof text);
+                if (control) GetWindowTextA(control, text, sizeof text);
                 active_->seen_[caption][id] = text;
+                active_->first_[caption].emplace(id, text);
                 active_->shown_[caption][id] =
-                    (GetWindowLongA(GetDlgItem(m->hwnd, id), GWL_STYLE) & WS_VISIBLE) != 0;
+                    (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
                 std::vector<std::string>& entries = active_->entries_[caption][id];
                 entries.clear();
-                const HWND control = GetDlgItem(m->hwnd, id);
                 char className[32] = "";
                 if (control) GetClassNameA(control, className, sizeof className);
                 if (lstrcmpiA(className, "ComboBox") != 0) continue;
@@ -70,6 +74,19 @@ private:
             holdForShot(m->hwnd, caption);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // The dialog's control, or the control of a pane it shows (a child
+    // dialog of a tabbed dialog).
+    static HWND controlOf(HWND dialog, int id) {
+        if (const HWND control = GetDlgItem(dialog, id)) return control;
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char className[16] = "";
+            GetClassNameA(c, className, sizeof className);
+            if (lstrcmpA(className, "#32770") != 0) continue;
+            if (const HWND control = GetDlgItem(c, id)) return control;
+        }
+        return nullptr;
     }
 
     static void holdForShot(HWND dialog, const std::string& caption) {
@@ -93,6 +110,7 @@ private:
     HHOOK hook_ = nullptr;
     std::vector<int> ids_;
     std::map<std::string, std::map<int, std::string>> seen_;
+    std::map<std::string, std::map<int, std::string>> first_;
     std::map<std::string, std::map<int, bool>> shown_;
     std::map<std::string, std::map<int, std::vector<std::string>>> entries_;
     std::map<std::string, int> focus_;

@@ -85,8 +85,9 @@ TEST_F(LightDialogsTest, TypedAnglesAreBroughtIntoRange) {
         std::string shownAz, shownEl;     // in the fields at OK
         double azimuthDeg, elevationDeg;  // the angles the direction comes from
     } cases[] = {
-        // Text that is no number leaves the angle the new light had (181).
-        {"abc", "0", "abc", "0", 181, 0},     {"-30", "0", "330", "0", 330, 0},
+        // An empty field leaves the angle the new light had (181); a text
+        // that is no number is refused (NumberFieldsTest).
+        {"", "0", "", "0", 181, 0},           {"-30", "0", "330", "0", 330, 0},
         {"400", "0", "40", "0", 40, 0},       {"45", "120", "45", "90", 45, 90},
         {"45", "-120", "45", "-90", 45, -90}, {"90", "30", "90", "30", 90, 30},
     };

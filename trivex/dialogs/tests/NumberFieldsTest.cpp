@@ -1,9 +1,12 @@
 // Every number field of every dialog, typed "nan", "inf", "1e999",
-// "-1e999" or left empty, as a user may: the dialog stores nothing that its
-// command would refuse. A number that no line can write back keeps the
-// dialog open with the field selected, and the history names the dialog
-// and the field; an empty field keeps what the field held. Either way the
-// window's macro is what it was, so the window still rebuilds from it.
+// "-1e999", "3-3", "abc", "1e3" or left empty, as a user may: the dialog
+// reads the text as its command reads a number and stores nothing that the
+// command would refuse. A text that is not wholly a number, or a number
+// that no line can write back, keeps the dialog open with the field
+// selected, and the history names the dialog and the field; the window's
+// macro is then what it was, so the window still rebuilds from it. An
+// empty field keeps what the field held; "1e3" is 1000 wherever the field
+// takes it.
 #include "DialogSpy.h"
 #include "TrivexFixture.h"
 
@@ -11,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,9 +43,21 @@ vorn::DialogAnswer click(int id) {
     return answer({}, id, {}, {{id, true}});
 }
 
+// What a field shows after "1e3" was typed into it and OK pressed: the
+// number the element then holds, as the field shows it.
+constexpr const char* kThousand = "1000";
+// A colour component or an alpha that the dialog holds in 0..1 as it is
+// typed, where the command passes it over or takes it as GL does (which
+// holds colours to 0..1 when it draws).
+constexpr const char* kHeldToOne = "1";
+// A field that refuses "1e3": a number its command refuses or passes over.
+constexpr const char* kRefusedThousand = nullptr;
+
 struct numberField {
     int id;
     const char* label;  // as the history names it
+    // The number shown after "1e3", or null where the dialog refuses it.
+    const char* thousand = kThousand;
 };
 
 // One dialog: how its element is made, how it is opened, the answers that
@@ -113,24 +130,36 @@ const std::vector<dialogRow>& dialogRows() {
         {{operation("LightModel", "{2899,0.2,0.2,0.2,1}")},
          "displayItem,op",
          "Light Model",
-         {{20, "R"}, {21, "G"}, {22, "B"}, {23, "A"}}},
+         {{20, "R", kHeldToOne},
+          {21, "G", kHeldToOne},
+          {22, "B", kHeldToOne},
+          {23, "A", kHeldToOne}}},
         {{operation("clearColor", "{0.1,0.2,0.3,1}")},
          "displayItem,op",
          "Color",
-         {{10, "Red"}, {11, "Green"}, {12, "Blue"}, {13, "Alpha"}}},
+         {{10, "Red", kHeldToOne},
+          {11, "Green", kHeldToOne},
+          {12, "Blue", kHeldToOne},
+          {13, "Alpha", kRefusedThousand}}},
         // ---- attributes ----
         {{"AppendToTrivex attribute color={0.1,0.2,0.3,1},name=at"},
          "attribute,at",
          "Color",
-         {{10, "Red"}, {11, "Green"}, {12, "Blue"}, {13, "Alpha"}}},
+         {{10, "Red", kHeldToOne},
+          {11, "Green", kHeldToOne},
+          {12, "Blue", kHeldToOne},
+          {13, "Alpha", kRefusedThousand}}},
         {{"AppendToTrivex attribute ambient={0.2,0.3,0.4,1,1032},name=at"},
          "attribute,at",
          "Material",
-         {{10, "Red"}, {11, "Green"}, {12, "Blue"}, {13, "Alpha"}}},
+         {{10, "Red", kRefusedThousand},
+          {11, "Green", kRefusedThousand},
+          {12, "Blue", kRefusedThousand},
+          {13, "Alpha", kRefusedThousand}}},
         {{"AppendToTrivex attribute shininess={50,1028},name=at"},
          "attribute,at",
          "Shininess",
-         {{11, "Value"}}},
+         {{11, "Value", kRefusedThousand}}},
         {{"AppendToTrivex attribute pointSize=2,name=at"},
          "attribute,at",
          "Attribute Value",
@@ -142,7 +171,7 @@ const std::vector<dialogRow>& dialogRows() {
         {{"AppendToTrivex attribute alphaTestFunc={516,0.5},name=at"},
          "attribute,at",
          "Alpha Test",
-         {{5, "Reference Value"}}},
+         {{5, "Reference Value", kRefusedThousand}}},
         // ---- objects ----
         {{"AppendToTrivex line={0,1,2,3,4,5},name=ob"},
          "object,ob",
@@ -223,12 +252,27 @@ const std::vector<dialogRow>& dialogRows() {
         {{"AppendToTrivex tetrahedron=ob"},
          "object,ob",
          "Tetrahedron",
-         {{8, "V0 X"},       {9, "V0 Y"},       {10, "V0 Z"},      {11, "V1 X"},
-          {12, "V1 Y"},      {13, "V1 Z"},      {14, "V2 X"},      {15, "V2 Y"},
-          {16, "V2 Z"},      {17, "V3 X"},      {18, "V3 Y"},      {19, "V3 Z"},
-          {20, "V0 Radius"}, {21, "V1 Radius"}, {22, "V2 Radius"}, {23, "V3 Radius"},
-          {37, "V0 Alpha"},  {38, "V1 Alpha"},  {39, "V2 Alpha"},  {40, "V3 Alpha"},
-          {44, "Line color"}},
+         {{8, "V0 X"},
+          {9, "V0 Y"},
+          {10, "V0 Z"},
+          {11, "V1 X"},
+          {12, "V1 Y"},
+          {13, "V1 Z"},
+          {14, "V2 X"},
+          {15, "V2 Y"},
+          {16, "V2 Z"},
+          {17, "V3 X"},
+          {18, "V3 Y"},
+          {19, "V3 Z"},
+          {20, "V0 Radius"},
+          {21, "V1 Radius"},
+          {22, "V2 Radius"},
+          {23, "V3 Radius"},
+          {37, "V0 Alpha", kRefusedThousand},
+          {38, "V1 Alpha", kRefusedThousand},
+          {39, "V2 Alpha", kRefusedThousand},
+          {40, "V3 Alpha", kRefusedThousand},
+          {44, "Line color", kRefusedThousand}},
          {},
          {{7, true}}},
         {{"AppendToTrivex pieWedge=ob"},
@@ -272,11 +316,19 @@ const std::vector<dialogRow>& dialogRows() {
         {{"AppendToTrivex/D light=Positional,name=ob"},
          "object,ob",
          "Light",
-         {{70, "Exponent"}, {71, "Cutoff"}, {80, "Constant"}, {81, "Linear"}, {82, "Quadratic"}}},
+         {{70, "Exponent", kRefusedThousand},
+          {71, "Cutoff", kRefusedThousand},
+          {80, "Constant"},
+          {81, "Linear"},
+          {82, "Quadratic"}}},
         {{"AppendToTrivex/D light=Directional,name=ob"},
          "object,ob",
          "Light Dialog",
-         {{4, "Alpha"}, {9, "Alpha"}, {12, "Alpha"}, {18, "Azimuth"}, {19, "Elevation"}}},
+         {{4, "Alpha"},
+          {9, "Alpha"},
+          {12, "Alpha"},
+          {18, "Azimuth", "280"},
+          {19, "Elevation", "90"}}},
         {{"AppendToTrivex/D colorScale=ob"},
          "object,ob",
          "ColorScale",
@@ -297,7 +349,7 @@ const std::vector<dialogRow>& dialogRows() {
           {20, "Scale Z"},
           {21, "ColorScale Width"},
           {122, "ColorScale Depth"},
-          {22, "ColorScale alpha"},
+          {22, "ColorScale alpha", kRefusedThousand},
           {46, "Frame Width"},
           {27, "Min Value"},
           {28, "Increment"},
@@ -355,18 +407,21 @@ const std::vector<dialogRow>& dialogRows() {
          "object,ob",
          "Axis Stuff",
          {{414, "Alpha"}, {403, "Scale"}, {404, "Distance"}, {405, "Tilt"}, {406, "Center"}},
-         {tab(4)}},
+         {tab(4), click(402)}},
         // ---- plots ----
         {{"Make/O/N=(6,3) xyz", "AppendToTrivex path=xyz,name=ob"},
          "object,ob",
          "Path Dialog",
-         {{17, "Specify Linewidth"}, {29, "Alpha"}},
+         {{17, "Specify Linewidth"}, {29, "Alpha", kRefusedThousand}},
          {press(41)},
          {{28, true}}},
         {{"Make/O/N=(5,4) m", "AppendToTrivex surface=m,name=ob"},
          "object,ob",
          "Surface",
-         {{33, "Specify Linewidth"}, {36, "Alpha"}, {23, "Alpha"}, {27, "Alpha"}},
+         {{33, "Specify Linewidth"},
+          {36, "Alpha", kRefusedThousand},
+          {23, "Alpha", kRefusedThousand},
+          {27, "Alpha", kRefusedThousand}},
          {press(42), press(52)},
          {{32, true}}},
         {{"Make/O/N=(4,5,6) vol", "AppendToTrivex surface=vol,name=ob"},
@@ -381,12 +436,12 @@ const std::vector<dialogRow>& dialogRows() {
         {{"Make/O/N=(6,3) xyz", "AppendToTrivex scatter=xyz,name=ob"},
          "object,ob",
          "Scatter",
-         {{17, "Fixed Marker Size"}, {29, "Alpha"}},
+         {{17, "Fixed Marker Size"}, {29, "Alpha", kHeldToOne}},
          {press(16), press(20)}},
         {{"Make/O/N=(6,3) xyz", "AppendToTrivex scatter=xyz,name=ob"},
          "object,ob",
          "Dialog",
-         {{16, "Line Width"}, {20, "Line Alpha"}},
+         {{16, "Line Width"}, {20, "Line Alpha", kHeldToOne}},
          {press(50), press(3)},
          {{4, true}, {21, true}},
          {},
@@ -394,11 +449,11 @@ const std::vector<dialogRow>& dialogRows() {
         {{"Make/O/N=(6,3) xyz", "AppendToTrivex scatter=xyz,name=ob"},
          "object,ob",
          "Dialog",
-         {{9, "Color Table Alpha"},
+         {{9, "Color Table Alpha", kHeldToOne},
           {11, "First Color at"},
-          {3, "Alpha"},
+          {3, "Alpha", kHeldToOne},
           {15, "Last Color at"},
-          {21, "Alpha"}},
+          {21, "Alpha", kHeldToOne}},
          {press(32)},
          {{10, true}, {16, true}},
          {},
@@ -422,62 +477,181 @@ const std::vector<dialogRow>& dialogRows() {
 class NumberFieldsTest : public TrivexTest {};
 
 TEST_F(NumberFieldsTest, NoDialogStoresANumberItsCommandRefuses) {
-    const char* const refused[] = {"nan", "inf", "1e999", "-1e999"};
+    // Texts that are no number, or a number no line writes back.
+    const char* const refused[] = {"nan", "inf", "1e999", "-1e999", "3-3", "abc"};
     int window = 0;
     for (const dialogRow& row : dialogRows()) {
         const std::string name = "W" + std::to_string(window++);
         runOk("NewTrivex/N=" + name);
         for (const std::string& command : row.setup) runOk(command);
         const HWND plot = windowNamed(name);
+        std::vector<int> ids;
+        for (const numberField& field : row.fields) ids.push_back(field.id);
+        // The answers that end the dialogs around the edited one when it
+        // was accepted.
+        std::vector<vorn::DialogAnswer> afterTaken = row.after;
+        for (auto& a : afterTaken)
+            if (a.button == IDCANCEL) a.button = IDOK;
         // OK with the fields as they are first, on the way that shows
         // them: what the element then holds stays. Twice, since a light's
-        // direction dialog settles its rounded angles at the second.
+        // direction dialog settles its rounded angles at the second, which
+        // shows the texts the fields hold.
         std::vector<vorn::DialogAnswer> shown = row.before;
         shown.push_back(answer({}, IDOK, row.choices, row.checks));
-        shown.insert(shown.end(), row.after.begin(), row.after.end());
+        shown.insert(shown.end(), afterTaken.begin(), afterTaken.end());
+        std::map<int, std::string> texts;
         for (int pass = 0; pass < 2; ++pass) {
             vorn::clearDialogScript();
             for (const auto& a : shown) vorn::scriptDialogAnswer(a);
+            DialogSpy spy(ids);
             EXPECT_EQ(run("ModifyTrivex edit={" + row.edit + "}"), 0) << row.caption;
+            for (int id : ids) texts[id] = spy.firstText(row.caption, id);
         }
-        const std::string macro = macroOf(plot);
-        // Types the text into the field and presses OK, then Cancel, then
+        std::string macro = macroOf(plot);
+        // Types the text into the field and presses OK, then Cancel (or,
+        // where the dialog takes it, what ends the dialogs around it), then
         // what ends the dialogs around it; the number of answers given.
-        const auto attempt = [&](const numberField& field, const char* typed) {
+        const auto attempt = [&](const numberField& field, const std::string& typed,
+                                 bool taken = false) {
             vorn::clearDialogScript();
             std::vector<vorn::DialogAnswer> answers = row.before;
             answers.push_back(answer({{field.id, typed}}, IDOK, row.choices, row.checks));
-            answers.push_back(press(IDCANCEL));
-            answers.insert(answers.end(), row.after.begin(), row.after.end());
+            if (!taken) answers.push_back(press(IDCANCEL));
+            const auto& after = taken ? afterTaken : row.after;
+            answers.insert(answers.end(), after.begin(), after.end());
             for (const auto& a : answers) vorn::scriptDialogAnswer(a);
             EXPECT_EQ(run("ModifyTrivex edit={" + row.edit + "}"), 0);
             return answers.size();
         };
+        // A refused text keeps the dialog open on the field and names it.
+        const auto expectRefused = [&](const numberField& field, const char* typed) {
+            vorn::clearHistory();
+            DialogSpy spy({field.id});
+            // Still open after the OK: the Cancel and what follows ended
+            // the dialogs.
+            EXPECT_EQ(vorn::seenDialogs().size(), attempt(field, typed));
+            // (The spy sees the dialog's own controls, not a pane's.)
+            if (row.before.empty() || row.before.front().tabs.empty()) {
+                EXPECT_TRUE(spy.shown(row.caption, field.id));
+            }
+            EXPECT_EQ(spy.focus(row.caption), field.id);
+            std::string named =
+                std::string(row.caption) + ", " + field.label + ": \"" + typed + "\"";
+            // A text that is no number is told as such.
+            if (typed[0] == '3' || typed[0] == 'a') named += " is not a number.";
+            EXPECT_NE(vorn::history().find(named), std::string::npos) << named << "\n"
+                                                                      << vorn::history();
+            EXPECT_EQ(macroOf(plot), macro);
+        };
         for (const numberField& field : row.fields) {
             for (const char* typed : refused) {
                 SCOPED_TRACE(std::string(row.caption) + ", " + field.label + ": " + typed);
-                vorn::clearHistory();
-                DialogSpy spy({field.id});
-                // Still open after the OK: the Cancel and what follows ended
-                // the dialogs.
-                EXPECT_EQ(vorn::seenDialogs().size(), attempt(field, typed));
-                // (The spy sees the dialog's own controls, not a pane's.)
-                if (row.before.empty() || row.before.front().tabs.empty()) {
-                    EXPECT_TRUE(spy.shown(row.caption, field.id));
-                }
-                EXPECT_EQ(spy.focus(row.caption), field.id);
-                const std::string named =
-                    std::string(row.caption) + ", " + field.label + ": \"" + typed + "\"";
-                EXPECT_NE(vorn::history().find(named), std::string::npos) << named << "\n"
-                                                                          << vorn::history();
+                expectRefused(field, typed);
+            }
+            {
+                // An empty field keeps what the field held.
+                SCOPED_TRACE(std::string(row.caption) + ", " + field.label + ": empty");
+                attempt(field, "");
                 EXPECT_EQ(macroOf(plot), macro);
             }
-            // An empty field keeps what the field held.
-            SCOPED_TRACE(std::string(row.caption) + ", " + field.label + ": empty");
-            attempt(field, "");
-            EXPECT_EQ(macroOf(plot), macro);
+            // "1e3" is 1000, as the command reads it: refused where the
+            // field takes no such number, else stored and shown.
+            SCOPED_TRACE(std::string(row.caption) + ", " + field.label + ": 1e3");
+            if (!field.thousand) {
+                expectRefused(field, "1e3");
+            } else {
+                EXPECT_EQ(vorn::seenDialogs().size(), attempt(field, "1e3", true));
+                vorn::clearDialogScript();
+                std::vector<vorn::DialogAnswer> answers = row.before;
+                answers.push_back(answer({}, IDCANCEL, row.choices, row.checks));
+                answers.insert(answers.end(), row.after.begin(), row.after.end());
+                for (const auto& a : answers) vorn::scriptDialogAnswer(a);
+                DialogSpy spy({field.id});
+                EXPECT_EQ(run("ModifyTrivex edit={" + row.edit + "}"), 0);
+                const std::string now = spy.firstText(row.caption, field.id);
+                EXPECT_EQ(std::strtod(now.c_str(), nullptr), std::strtod(field.thousand, nullptr))
+                    << now;
+                // The text the field showed puts back what it held.
+                EXPECT_EQ(vorn::seenDialogs().size(), attempt(field, texts[field.id], true));
+                macro = macroOf(plot);
+            }
             vorn::clearDialogScript();
         }
+        closeWindow(plot, 1);
+    }
+}
+
+// A number the command stores outside what the dialog lets a user type
+// (or at its edge) is shown by the dialog and kept when OK is pressed on
+// the fields as they are.
+TEST_F(NumberFieldsTest, UntouchedOkKeepsWhatTheCommandStored) {
+    const struct {
+        std::vector<std::string> setup;
+        const char* edit;
+        std::vector<vorn::DialogAnswer> answers;
+        const char* line;  // in the macro before and after
+    } cases[] = {
+        {{"AppendToTrivex sphere={0.5,12,8},name=ob",
+          "ModifyTrivex ModifyObject=ob property={slices,0}"},
+         "object,ob",
+         {answer({})},
+         "sphere={0.5,0,8}"},
+        {{"AppendToTrivex cylinder={1,0.5,2,20,4},name=ob",
+          "ModifyTrivex ModifyObject=ob property={stacks,0}"},
+         "object,ob",
+         {answer({})},
+         "cylinder={1,0.5,2,20,0}"},
+        {{"AppendToTrivex disk={0.25,1,16,3,90,180},name=ob",
+          "ModifyTrivex ModifyObject=ob property={stacks,0}"},
+         "object,ob",
+         {answer({})},
+         "disk={0.25,1,16,0,90,180}"},
+        {{"AppendToTrivex/D colorScale=ob",
+          "ModifyTrivex ModifyObject=ob property={tickMarks,0,1,-3}"},
+         "object,ob",
+         {answer({})},
+         "tickMarks,0,1,-3}"},
+        {{"Make/O/N=(6,3) xyz", "AppendToTrivex path=xyz,name=ob",
+          "ModifyTrivex ModifyObject=ob property={pathColor,0.5,0.5,0.5,5}"},
+         "object,ob",
+         {press(41), answer({})},
+         "pathColor,0.5,0.5,0.5,5}"},
+        {{"Make/O/N=(6,3) xyz", "AppendToTrivex scatter=xyz,name=ob",
+          "ModifyTrivex ModifyObject=ob property={color,0.1,0.2,0.3,5}"},
+         "object,ob",
+         {press(16), press(20), answer({})},
+         "color,0.1,0.2,0.3,5}"},
+        {{"Make/O/N=(6,3) xyz", "AppendToTrivex scatter=xyz,name=ob",
+          "ModifyTrivex ModifyObject=ob property={CTABALPHA,5}"},
+         "object,ob",
+         {press(32), answer({}), answer({})},
+         "CTABALPHA,5}"},
+        {{operation("LightModel", "{2899,0.2,-0.5,3,1}")},
+         "displayItem,op",
+         {answer({})},
+         "data={2899,0.2,-0.5,3,1}"},
+        {{"AppendToTrivex Axes=tripletAxes,name=ob",
+          "ModifyTrivex ModifyObject=ob,property={0,numTicks,0}"},
+         "object,ob",
+         {tab(1), answer({})},
+         "numTicks,0}"},
+    };
+    int window = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string name = "U" + std::to_string(window++);
+        runOk("NewTrivex/N=" + name);
+        for (const std::string& command : c.setup) runOk(command);
+        const HWND plot = windowNamed(name);
+        const std::string before = macroOf(plot);
+        ASSERT_NE(before.find(c.line), std::string::npos) << before;
+        vorn::clearDialogScript();
+        for (const auto& a : c.answers) vorn::scriptDialogAnswer(a);
+        EXPECT_EQ(run(std::string("ModifyTrivex edit={") + c.edit + "}"), 0);
+        // Every answer taken: the OK ended the dialog.
+        EXPECT_EQ(vorn::seenDialogs().size(), c.answers.size());
+        EXPECT_EQ(macroOf(plot), before);
+        vorn::clearDialogScript();
         closeWindow(plot, 1);
     }
 }

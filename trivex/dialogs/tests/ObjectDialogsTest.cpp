@@ -176,8 +176,8 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
         {"AppendToTrivex line={0,1,2,3,4,5},name=edge2", "edge2", {{14, "9"}, {10, "1x"}}},
         {"AppendToTrivex box={1,2,3},name=crate", "crate", {{10, "5"}, {20, "9b"}}},
         {"AppendToTrivex sphere={0.5,12,8},name=ball", "ball", {{10, "ball2"}, {11, "-1"}}},
-        {"AppendToTrivex cylinder={1,0.5,2,20,4},name=can", "can", {{13, "5"}, {14, "0"}}},
-        {"AppendToTrivex disk={0.25,1,16,3,90,180},name=dish", "dish", {{17, "9"}, {15, "0"}}},
+        {"AppendToTrivex cylinder={1,0.5,2,20,4},name=can", "can", {{13, "5"}, {14, "-1"}}},
+        {"AppendToTrivex disk={0.25,1,16,3,90,180},name=dish", "dish", {{17, "9"}, {15, "-1"}}},
         // A name longer than an object's name holds.
         {"AppendToTrivex freeAxesCue={0.5,0,0,1.25},name=cue",
          "cue",
@@ -201,7 +201,7 @@ TEST_F(ObjectDialogsTest, RefusedValueThenCancelStoresNothing) {
     }
 }
 
-// A quadric's dialog takes any count of slices and stacks from 1 on, as
+// A quadric's dialog takes any count of slices and stacks from 0 on, as
 // its properties do: the drawing holds a larger one to what it can draw.
 TEST_F(ObjectDialogsTest, QuadricCountsBeyondTheDrawnOnesAreTaken) {
     const struct {
