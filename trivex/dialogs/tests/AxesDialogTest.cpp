@@ -269,8 +269,8 @@ TEST_F(AxesDialogTest, OkStoresEveryPaneAndCancelNothing) {
     }
 }
 
-// A requested tick count below 1, or no whole number, flags its field at
-// OK and keeps the dialog open, and Cancel then leaves the axes as they
+// A requested tick count below 1, or a text that is no number, flags its
+// field at OK and keeps the dialog open, and Cancel then leaves the axes as they
 // were; a count above what the drawing aims at is taken.
 TEST_F(AxesDialogTest, TickCountBelowOneKeepsTheDialogOpen) {
     const struct {
@@ -282,6 +282,10 @@ TEST_F(AxesDialogTest, TickCountBelowOneKeepsTheDialogOpen) {
         {"-3", true, nullptr},
         {"many", true, nullptr},
         {"250", false, "numTicks,250}"},
+        // A number in any form the command reads, cut toward zero as the
+        // command cuts it.
+        {"0.6e1", false, "numTicks,6}"},
+        {"7.9", false, "numTicks,7}"},
     };
     int n = 0;
     for (const auto& c : cases) {
