@@ -2,6 +2,7 @@
 
 #include "AttributeList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,8 +33,8 @@ uint16_t swatchComponent(double value) {
 }
 
 // ---- colour ----------------------------------------------------------------
-// Typing into red, green or blue holds the value in 0..1 at once; the swatch
-// follows the three; the targets change only at OK.
+// The swatch follows red, green and blue as they are typed, held in 0..1,
+// and OK takes them so; the targets change only at OK.
 class colorDialog final : public propertyDialog {
 public:
     colorDialog(char* name, double* red, double* green, double* blue, double* alpha,
@@ -58,14 +59,13 @@ public:
         const int id = LOWORD(wParam);
         const rgbTriple before = swatch;
         if (id >= FIELD_RED && id <= FIELD_BLUE && HIWORD(wParam) == EN_CHANGE && !writing) {
-            // A number is held in 0..1 as it is typed; a text that is no
-            // finite number stays for OK to refuse.
+            // The swatch follows a number as it is typed, held in 0..1;
+            // the text stays as it is typed (a text on its way to another
+            // number, "1e9" of "1e999", is not rewritten) for OK to read.
             double& c = components[id - FIELD_RED];
             double typed = c;
-            if (getDouble(id, &typed) == 1 && std::isfinite(typed)) {
+            if (getDouble(id, &typed) == 1 && std::isfinite(typed))
                 c = typed > 1 ? 1 : typed < 0 ? 0 : typed;
-                if (c != typed) showComponents();
-            }
             setSwatch();
         } else if (colorButtonClicked(wParam) &&
                    (swatch.red != before.red || swatch.green != before.green ||
@@ -85,7 +85,7 @@ public:
         double read[4];
         for (int i = 0; i < 4; ++i) {
             read[i] = components[i];
-            if (int bad = readComponent(FIELD_RED + i, &read[i])) return bad;
+            if (int bad = readComponent(FIELD_RED + i, &read[i], i < 3)) return bad;
         }
         if (const int32_t refused = check(read); refused >= 0 && refused < 4)
             return refuseValue(FIELD_RED + refused);
@@ -98,13 +98,17 @@ public:
 private:
     enum : int { FIELD_RED = 10, FIELD_BLUE = 12, FIELD_NAME = 14, BUTTON_SWATCH = 15 };
 
-    // A component as the field shows it, refused above 1; a field the user
-    // left as the dialog wrote it reads back as the component itself, kept
-    // whatever its value.
-    int readComponent(int id, double* value) const {
-        double untouched = *value;
-        if (getDouble(id, &untouched) == 1 && untouched == *value) return 0;
-        return readDouble(id, value, -HUGE_VAL, 1);
+    // A component as the field shows it: a field left as the dialog wrote
+    // it reads back as the component itself, kept whatever its value; a
+    // red, green or blue typed is held in 0..1, as the swatch shows it, and
+    // an alpha typed above 1 is refused.
+    int readComponent(int id, double* value, bool held) const {
+        double typed = *value;
+        if (getDouble(id, &typed) == 1 && typed == *value) return 0;
+        typed = *value;
+        if (int bad = readDouble(id, &typed, -HUGE_VAL, held ? HUGE_VAL : 1)) return bad;
+        *value = held ? std::clamp(typed, 0.0, 1.0) : typed;
+        return 0;
     }
 
     void showComponents() {

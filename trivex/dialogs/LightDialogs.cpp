@@ -325,39 +325,39 @@ private:
         // A direction of length 0 shows the horizon.
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
         elevation = length > 0 ? -std::asin(std::clamp(dz / length, -1.0, 1.0)) : 0;
-        setLong(AZIMUTH_FIELD, static_cast<long>(std::ceil(azimuth * kDialogDegrees)));
-        setLong(ELEVATION_FIELD, static_cast<long>(std::ceil(elevation * kDialogDegrees)));
+        setLong(AZIMUTH_FIELD,
+                static_cast<long>(azimuthInRange(std::ceil(azimuth * kDialogDegrees))));
+        setLong(ELEVATION_FIELD,
+                static_cast<long>(elevationInRange(std::ceil(elevation * kDialogDegrees))));
     }
 
-    // An angle that is no finite number leaves the light as it was (OK
-    // refuses it).
+    // A typed angle turns the picture at once, brought into range; the
+    // text stays as it is typed, since a text on its way to another number
+    // ("1e9" of "1e999") is no angle to rewrite it to. An angle that is no
+    // finite number leaves the light as it was (OK refuses it).
     void azimuthTyped() {
         double degrees;
         if (getDouble(AZIMUTH_FIELD, &degrees) != 1 || !std::isfinite(degrees)) return;
-        if (degrees < 0) {
-            degrees += 360;
-            setFormatted(AZIMUTH_FIELD, degrees, "%g");
-        } else if (degrees > 360) {
-            degrees = std::fmod(std::trunc(degrees), 360.0);
-            setFormatted(AZIMUTH_FIELD, degrees, "%g");
-        }
-        azimuth = degrees / kDialogDegrees;
+        azimuth = azimuthInRange(degrees) / kDialogDegrees;
         if (azimuthWindow) InvalidateRect(azimuthWindow, nullptr, FALSE);
     }
 
     void elevationTyped() {
         double degrees;
         if (getDouble(ELEVATION_FIELD, &degrees) != 1 || !std::isfinite(degrees)) return;
-        if (degrees < -90) {
-            degrees = -90;
-            setText(ELEVATION_FIELD, "-90");
-        } else if (degrees > 90) {
-            degrees = 90;
-            setText(ELEVATION_FIELD, "90");
-        }
-        elevation = degrees / kDialogDegrees;
+        elevation = elevationInRange(degrees) / kDialogDegrees;
         if (elevationWindow) InvalidateRect(elevationWindow, nullptr, FALSE);
     }
+
+    // A finite angle in degrees brought into the range of the fields: an
+    // azimuth below 0 a turn up, one above 360 its whole degrees modulo
+    // 360; an elevation held in -90..90.
+    static double azimuthInRange(double degrees) {
+        if (degrees < 0) return degrees + 360;
+        if (degrees > 360) return std::fmod(std::trunc(degrees), 360.0);
+        return degrees;
+    }
+    static double elevationInRange(double degrees) { return std::clamp(degrees, -90.0, 90.0); }
 
     void liveStep() {
         if (!liveUpdate) return;

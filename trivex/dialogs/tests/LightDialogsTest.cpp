@@ -77,8 +77,9 @@ TEST_F(LightDialogsTest, NewLightShowsItsAnglesAndOkKeepsItsDirection) {
     EXPECT_EQ(p[3], 0);
 }
 
-// What the angle fields make of typed text, and the direction stored from
-// the angles they end with.
+// What the angle fields make of typed text: it stays as typed (a text on
+// its way to another number is not rewritten), and the direction stored
+// comes from the angles brought into range.
 TEST_F(LightDialogsTest, TypedAnglesAreBroughtIntoRange) {
     struct Case {
         std::string azimuth, elevation;   // typed
@@ -87,9 +88,12 @@ TEST_F(LightDialogsTest, TypedAnglesAreBroughtIntoRange) {
     } cases[] = {
         // An empty field leaves the angle the new light had (181); a text
         // that is no number is refused (NumberFieldsTest).
-        {"", "0", "", "0", 181, 0},           {"-30", "0", "330", "0", 330, 0},
-        {"400", "0", "40", "0", 40, 0},       {"45", "120", "45", "90", 45, 90},
-        {"45", "-120", "45", "-90", 45, -90}, {"90", "30", "90", "30", 90, 30},
+        {"", "0", "", "0", 181, 0},
+        {"-30", "0", "-30", "0", 330, 0},
+        {"400", "0", "400", "0", 40, 0},
+        {"45", "120", "45", "120", 45, 90},
+        {"45", "-120", "45", "-120", 45, -90},
+        {"90", "30", "90", "30", 90, 30},
     };
     for (const Case& c : cases) {
         DialogSpy spy({18, 19});

@@ -46,9 +46,9 @@ vorn::DialogAnswer click(int id) {
 // What a field shows after "1e3" was typed into it and OK pressed: the
 // number the element then holds, as the field shows it.
 constexpr const char* kThousand = "1000";
-// A colour component or an alpha that the dialog holds in 0..1 as it is
-// typed, where the command passes it over or takes it as GL does (which
-// holds colours to 0..1 when it draws).
+// A colour component or an alpha that the dialog holds in 0..1 at OK,
+// where the command takes any number, as GL does (which holds colours to
+// 0..1 when it draws).
 constexpr const char* kHeldToOne = "1";
 // A field that refuses "1e3": a number its command refuses or passes over.
 constexpr const char* kRefusedThousand = nullptr;
