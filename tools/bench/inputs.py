@@ -244,9 +244,11 @@ def main():
     for n in (10_000, 100_000):
         cases.append(('vistrel_expt_open', f'{n} waves', {'waves': n}))
     # A procedure's loop of 10 GetBrowserSelection calls over 1,000 selected
-    # waves of root, with nothing, a value or the rows changed between calls.
+    # waves of root, with nothing, a value, the rows or a selected wave's
+    # data changed between calls.
     for n in (1_000, 100_000):
-        for case in ('vistrel_query', 'vistrel_query_value', 'vistrel_query_rows'):
+        for case in ('vistrel_query', 'vistrel_query_value', 'vistrel_query_rows',
+                     'vistrel_query_wave'):
             cases.append((case, f'{n} waves',
                           {'waves': n, 'select': 1000, 'shown': 1, 'calls': 10}))
     for fields, tag in (({'spaces': 0}, 'digits'), ({'spaces': 1}, 'words'),

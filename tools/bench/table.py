@@ -54,6 +54,7 @@ LABELS = {
     'vistrel_query': 'Vistrel 10 x Print GetBrowserSelection(i), nothing changed',
     'vistrel_query_value': 'Vistrel 10 x String/G s = GetBrowserSelection(i)',
     'vistrel_query_rows': 'Vistrel 10 x GetBrowserSelection(i), a wave made or killed before',
+    'vistrel_query_wave': 'Vistrel 10 x GetBrowserSelection(i), a selected wave changed before',
     'export_pdf': 'Trivex PDF export, surface in box axes',
     'export_eps': 'Trivex EPS export, surface in box axes',
     'export_bmp': 'Trivex BMP export, surface in box axes',

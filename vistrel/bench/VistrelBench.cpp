@@ -27,11 +27,12 @@
 //   vistrel_batch_open_shown      the same opening and closing through
 //                                 vorn.exe --batch, as vistrel_batch_open
 //                                 times it, with the waves in root;
-//   vistrel_query, vistrel_query_value, vistrel_query_rows
-//                                 GetBrowserSelection in a procedure's loop
+//   vistrel_query, vistrel_query_value, vistrel_query_rows,
+//   vistrel_query_wave            GetBrowserSelection in a procedure's loop
 //                                 over 1,000 selected waves of root, with
-//                                 nothing, a value or the rows changed
-//                                 between the calls (timeQueryLoop);
+//                                 nothing, a value, the rows or a selected
+//                                 wave's data changed between the calls
+//                                 (timeQueryLoop);
 //   vistrel_expt_open             Browse Expt on a packed experiment file
 //                                 (written by vxpwrite) with the waves in
 //                                 its top folder, until the experiment list
@@ -286,13 +287,19 @@ bool makeString(const hostbench::Case& c) {
 // between the calls); vistrel_query_value stores each in the string s
 // (a value changes between the calls); vistrel_query_rows makes a wave
 // before every other call and kills it before the others (the rows
-// change between the calls).
+// change between the calls); vistrel_query_wave changes a point of the
+// i-th selected wave before call i and prints the answer, as a procedure
+// that walks the selection and changes each wave does.
 void timeQueryLoop(const hostbench::Case& c, const hostbench::Options& options, int32_t waves) {
     const auto selected = static_cast<int32_t>(c.number("select"));
     const auto calls = static_cast<int32_t>(c.number("calls"));
     const std::string select = selectList("root:", waves, selected);
     const bool value = c.name == "vistrel_query_value";
     const bool rows = c.name == "vistrel_query_rows";
+    const bool wave = c.name == "vistrel_query_wave";
+    const auto selectedWave = [waves, selected](int32_t i) {
+        return "root:w" + std::to_string(i * selectStep(waves, selected));
+    };
     const auto call = [value](int32_t i) {
         const std::string query = "GetBrowserSelection(" + std::to_string(i) + ")";
         return run(value ? "String/G s = " + query : "Print " + query);
@@ -301,9 +308,9 @@ void timeQueryLoop(const hostbench::Case& c, const hostbench::Options& options, 
         c, options,
         [=] {
             for (int32_t i = 0; i < calls; ++i) {
-                std::string problem =
-                    !rows ? std::string()
-                          : run(i % 2 ? "KillWaves bench_made" : "Make/O/N=4 bench_made");
+                std::string problem;
+                if (rows) problem = run(i % 2 ? "KillWaves bench_made" : "Make/O/N=4 bench_made");
+                if (wave) problem = run(selectedWave(i) + "[0] = " + std::to_string(i + 1));
                 if (problem.empty()) problem = call(i);
                 if (!problem.empty()) return problem;
             }
@@ -311,8 +318,7 @@ void timeQueryLoop(const hostbench::Case& c, const hostbench::Options& options, 
         },
         [=] {
             // The last answer, read as the loop's form reads it.
-            const std::string last =
-                "root:w" + std::to_string((calls - 1) * selectStep(waves, selected));
+            const std::string last = selectedWave(calls - 1);
             std::string answer;
             if (value) {
                 const vorn::data::StrVar* s = vorn::data::findStrVar(vorn::data::root(), "s");
@@ -451,7 +457,7 @@ int main(int argc, char** argv) {
                        "vistrel_batch_open", "vistrel_open_shown", "vistrel_select_shown",
                        "vistrel_batch_open_shown", "vistrel_expt_open", "vistrel_string",
                        "vistrel_unrelated_change", "vistrel_query", "vistrel_query_value",
-                       "vistrel_query_rows"})) {
+                       "vistrel_query_rows", "vistrel_query_wave"})) {
         if (c.name == "vistrel_expt_open") {
             vorn::data::resetData();
             madeFor.clear();
