@@ -149,25 +149,33 @@ int itemsList::selectedPath(int32_t n, TextHandle* text) {
     return 0;
 }
 
+// The row of exactly the object named: the folder's own row for an empty
+// name, else the row directly below the folder's whose name is the name
+// (letters in either case, as the host compares names; a name in single
+// quotes, as a full path gives a liberal name, without them). A row of that
+// name further down (in a sub-folder shown open) stands for another
+// object, and so does the folder's own row. The displayed folder's row,
+// whose parent folder has no row, answers for that folder's own name.
 int32_t itemsList::rowOfObject(FolderHandle folder, const char* name) {
-    treeNode* folderNode = nodeOfFolder(folder);
-    if (!folderNode) return -1;
-    const int32_t row = rowOfNode(folderNode);
-    if (row < 0) return -1;
-    if (!name || !name[0]) return row;
+    if (!name || !name[0]) return rowOfNode(nodeOfFolder(folder));
+    char bare[NAME_BUFFER_SIZE + 8];
+    const size_t length = std::strlen(name);
+    if (length >= 2 && name[0] == '\'' && name[length - 1] == '\'')
+        std::snprintf(bare, sizeof bare, "%.*s", static_cast<int>(length - 2), name + 1);
+    else
+        std::snprintf(bare, sizeof bare, "%s", name);
+    const treeNode* folderNode = nodeOfFolder(folder);
+    if (!folderNode) {
+        const FolderHandle named = subFolderNamed(folder, bare);
+        return named && named == shownFolder() ? rowOfNode(rootNode) : -1;
+    }
     char wanted[sizeof folderNode->data.nodeName];
     char candidate[sizeof folderNode->data.nodeName];
-    upperCopy(wanted, sizeof wanted, name);
-    upperCopy(candidate, sizeof candidate, folderNode->data.nodeName);
-    if (std::strcmp(wanted, candidate) == 0) return row;
-    if (!expandedWithChildren(folderNode)) return -1;
-    int32_t count = 0;
-    for (const treeNode* n = folderNode->firstChild; n;
-         n = stepAfter(folderNode, n, expandedWithChildren(n))) {
+    upperCopy(wanted, sizeof wanted, bare);
+    for (const treeNode* n = folderNode->firstChild; n; n = n->next) {
         if (!isShownKind(n->data.nodeKind)) continue;
-        ++count;
         upperCopy(candidate, sizeof candidate, n->data.nodeName);
-        if (std::strcmp(wanted, candidate) == 0) return row + count;
+        if (std::strcmp(wanted, candidate) == 0) return rowOfNode(n);
     }
     return -1;
 }

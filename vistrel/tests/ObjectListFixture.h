@@ -92,6 +92,15 @@ protected:
         }
         return out;
     }
+    // The full path of a row as the list shows it: the texts of the row and
+    // of the rows above it, joined by colons.
+    static std::string shownPath(HTREEITEM it) {
+        std::string path = textOf(it);
+        for (HTREEITEM up = vorn::test::treeItem(tree(), it, TVGN_PARENT); up;
+             up = vorn::test::treeItem(tree(), up, TVGN_PARENT))
+            path = textOf(up) + ":" + path;
+        return path;
+    }
     static std::vector<std::string> rows(HWND control = tree()) {
         std::vector<std::string> out;
         for (HTREEITEM it : items(control)) out.push_back(textOf(it, control));

@@ -4,7 +4,8 @@
 // with data made and killed between them and the two functions asked, in
 // folders of a few to a few thousand waves. A crash, a hang, an error
 // without a text or a selection that names an object Vorn no longer holds
-// fails the test with the seed that replays the run:
+// (or an answer of the two functions other than the rows show) fails the
+// test with the seed that replays the run:
 //   VISTREL_COMMAND_SEED=<seed> vistrel_module_test.exe --gtest_filter=*Generated*
 #include "HangWatch.h"
 #include "ObjectListFixture.h"
@@ -296,7 +297,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
     hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
     commandMaker make(seed);
-    int commands = 0, refused = 0;
+    int commands = 0, refused = 0, checked = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
         // A fresh experiment with its folders of waves.
         if (browser()) module->sendMessage(MSG_CLOSE);
@@ -346,7 +347,8 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
             }
             ++commands;
             if (line.rfind("Print GetBrowserSelection(", 0) == 0 && browser()) {
-                // The selection names only objects that Vorn holds now.
+                // The selection names only objects that Vorn holds now, and
+                // the one that the list shows selected at that place.
                 const Printed p = print(line.substr(6));
                 EXPECT_EQ(p.err, 0) << line;
                 if (!p.text.empty() && !holdsObject(p.text)) {
@@ -355,9 +357,47 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
                                   << sofar;
                     break;
                 }
+                const size_t index = std::stoul(line.substr(line.find('(') + 1));
+                const std::vector<int> marked = markedRows();
+                const std::vector<HTREEITEM> shown = items();
+                if (!shown.empty() && textOf(shown[0]) == "root") {
+                    ++checked;
+                    const std::string expected =
+                        index < marked.size() ? shownPath(shown[marked[index]]) : "";
+                    if (p.text != expected) {
+                        ADD_FAILURE() << line << " answers " << p.text << " where the list shows "
+                                      << expected << " selected, in sequence " << sequence << ":\n"
+                                      << sofar;
+                        break;
+                    }
+                }
                 continue;
             }
-            const int err = run(line);
+            int err = 0;
+            if (line.rfind("Print GetBrowserLine(\"", 0) == 0 && browser()) {
+                // The row that shows the object of the path, or -1.
+                const Printed p = print(line.substr(6));
+                err = p.err;
+                const std::vector<HTREEITEM> shown = items();
+                if (!err && !shown.empty() && textOf(shown[0]) == "root") {
+                    ++checked;
+                    std::string path = line.substr(line.find('"') + 1);
+                    path = path.substr(0, path.find('"'));
+                    if (path.back() == ':') path.pop_back();
+                    std::string expected = "-1";
+                    for (size_t row = 0; row < shown.size() && expected == "-1"; ++row)
+                        if (shownPath(shown[row]) == path) expected = std::to_string(row);
+                    if (p.text != expected) {
+                        ADD_FAILURE() << line << " answers " << p.text << " where the list shows "
+                                      << "the object on row " << expected << ", in sequence "
+                                      << sequence << ":\n"
+                                      << sofar;
+                        break;
+                    }
+                }
+            } else {
+                err = run(line);
+            }
             if (err == 0) continue;
             ++refused;
             const std::string text = vorn::commandErrorText(err);
@@ -373,8 +413,10 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
         watch.step("idle");
     }
     SetUnhandledExceptionFilter(previous);
-    std::printf("%d sequences, %d commands, %d refused with a text\n", kSequences, commands,
-                refused);
+    std::printf(
+        "%d sequences, %d commands, %d refused with a text, %d answers checked against "
+        "the rows\n",
+        kSequences, commands, refused, checked);
 }
 
 }  // namespace

@@ -332,6 +332,48 @@ TEST_F(ObjectListTest, QueriesTakeInChangedRowsAndKeepTheOthers) {
     }
 }
 
+// GetBrowserLine answers the row that shows exactly the object its path
+// names, or -1: a row of the same name in a sub-folder shown open, or the
+// folder's own row, stands for another object. The wave w2 left root for
+// the open folder f, with no idle message since, in each sort order.
+TEST_F(ObjectListTest, GetBrowserLineAnswersTheRowOfThePathNamed) {
+    struct Case {
+        const char* path;
+        const char* row;  // the path that the answering row shows; null: -1
+    };
+    static constexpr Case kCases[] = {
+        {"root:w1", "root:w1"},   {"root:f:w1", "root:f:w1"}, {"root:W1", "root:w1"},
+        {"root:'w1'", "root:w1"}, {"root:w2", nullptr},       {"root:f:w2", "root:f:w2"},
+        {"root:f:f", nullptr},    {"root:root", nullptr},     {"root:f", "root:f"},
+        {"root:f:", "root:f"},    {"root:g", "root:g"},       {"root:", "root"},
+    };
+    for (int32_t order : {0, 1, 2}) {
+        SCOPED_TRACE("sort order " + std::to_string(order));
+        module->sendMessage(MSG_CLOSE);
+        vorn::data::resetData();
+        runOk("Make/O w1, w2");
+        runOk("NewDataFolder f");
+        runOk("NewDataFolder g");
+        runOk("Make/O root:f:w1");
+        ASSERT_TRUE(openWith(recordWith({{kSortOrder, order}})));
+        ASSERT_EQ(modify("EXPANDALL"), 0);
+        vorn::data::Folder& root = vorn::data::root();
+        vorn::data::Folder* f = vorn::data::findFolderByPath(root, "root:f", nullptr);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(vorn::data::moveObject(root, vorn::data::KIND_WAVE, "w2", *f), 0);
+        for (const Case& c : kCases) {
+            const Printed p = line(c.path);  // takes the move in first
+            EXPECT_EQ(p.err, 0) << c.path;
+            std::string expected = "-1";
+            const std::vector<HTREEITEM> all = items();
+            for (size_t row = 0; c.row && row < all.size(); ++row)
+                if (shownPath(all[row]) == c.row) expected = std::to_string(row);
+            if (c.row) EXPECT_NE(expected, "-1") << c.path << ": no row shows " << c.row;
+            EXPECT_EQ(p.text, expected) << c.path;
+        }
+    }
+}
+
 // COLLAPSE=0 closes the root row; EXPANDALL opens it again with every
 // folder below it, so that the selection is seen; COLLAPSEALL leaves the
 // root open.
@@ -501,6 +543,7 @@ TEST_F(ObjectListTest, RootRowOfADisplayedSubFolder) {
     EXPECT_EQ(selection(1), "root:a:w");
     EXPECT_EQ(selection(2), "root:a:b");
     EXPECT_EQ(line("root:a:").text, "0");
+    EXPECT_EQ(line("root:a").text, "0");  // the path that GetBrowserSelection gives
     EXPECT_EQ(line("root:a:b").text, "2");
 }
 
