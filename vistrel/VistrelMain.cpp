@@ -67,11 +67,18 @@ TextHandle newText(const char* text, size_t length) {
 // The open browser for a query about its rows, which first takes in what
 // changed in Vorn's data: a procedure or a batch gets no idle message
 // between its lines, and the answer must name no object killed since and
-// find every one made since. While a command runs on the selection
-// (messages quiet) the list's rows are being walked and stay as they are.
-vornObjectBrowser* browserForQuery() {
+// find every one made since. A question about the selection alone takes
+// them in only where they may have changed the selected rows. While a
+// command runs on the selection (messages quiet) the list's rows are being
+// walked and stay as they are.
+vornObjectBrowser* browserForQuery(bool selectionOnly) {
     moduleState& m = module();
-    if (m.theBrowser && m.messagesEnabled) m.theBrowser->takeInHostChanges();
+    if (m.theBrowser && m.messagesEnabled) {
+        if (selectionOnly)
+            m.theBrowser->takeInChangesForSelection();
+        else
+            m.theBrowser->takeInHostChanges();
+    }
     return m.theBrowser;
 }
 
@@ -84,7 +91,7 @@ extern "C" int ZUL_CDECL GetBrowserSelection(void* parameters) {
     auto* block = static_cast<selectionBlock*>(parameters);
     const double index = block->index;
     block->result = nullptr;
-    const vornObjectBrowser* browser = browserForQuery();
+    const vornObjectBrowser* browser = browserForQuery(true);
     int err = 0;
     if (!browser) {
         err = index == -1 ? 0 : ERR_BROWSER_NOT_ACTIVE;
@@ -121,7 +128,7 @@ extern "C" int ZUL_CDECL GetBrowserLine(void* parameters) {
         *colon = '\0';
         FolderHandle folder = nullptr;
         err = FindFolderByPath(nullptr, path, &folder);
-        const vornObjectBrowser* browser = err ? nullptr : browserForQuery();
+        const vornObjectBrowser* browser = err ? nullptr : browserForQuery(false);
         if (!err && browser && browser->objectList)
             block->result = browser->objectList->rowOfObject(folder, colon + 1);
     }

@@ -114,6 +114,12 @@ public:
     // browser may update). Only where no walk of the list's nodes is under
     // way: it may rebuild them.
     void takeInHostChanges();
+    // The same before a question about the selection alone, when the
+    // changes may have changed the selected rows: a change of values, or a
+    // new object, leaves them as they are, so that a procedure that walks
+    // the selection and changes each object does not have the changed
+    // folder read at every step (the next idle processing reads it).
+    void takeInChangesForSelection();
     int loadPreferences() override;  // applies the record (slot 3)
     int savePreferences() override;
     int buildWindow() override;

@@ -398,8 +398,10 @@ int itemsList::addRow(FolderHandle folder, treeNode* node, nodeRecord& row, cons
         row.treeItem = appendRowItem(node->data.treeItem, row.nodeName,
                                      imageOfRow(kind, row.nodeFlags), after);
     if (addChildCopy(node, row, before) != 0) return -1;
+    treeNode* made = before ? before->previous : node->lastChild;
+    made->hostIndex = child.index;
     if (!isFolder) return 0;
-    return fillFolder(sub, before ? before->previous : node->lastChild, row.depth);
+    return fillFolder(sub, made, row.depth);
 }
 
 int itemsList::listChildren(FolderHandle folder, std::vector<childEntry>& children,
@@ -415,7 +417,7 @@ int itemsList::listChildren(FolderHandle folder, std::vector<childEntry>& childr
     children.reserve(static_cast<size_t>(std::max(*count, 0)));
     for (int k = 0; k < 3; ++k) {
         for (int32_t i = 0; i < counts[k]; ++i) {
-            childEntry c{kKinds[k], "", nullptr};
+            childEntry c{kKinds[k], "", nullptr, i};
             FolderObjectValue value{};
             if (GetFolderObjectAt(folder, kKinds[k], i, c.name, &value) != 0) continue;
             c.object = value.handle;
@@ -429,7 +431,7 @@ int itemsList::listChildren(FolderHandle folder, std::vector<childEntry>& childr
         err = GetChildFolderAt(folder, i, &sub);
         if (!err) err = GetFolderPathText(sub, FOLDER_NAME, name);
         if (err) break;
-        childEntry c{NODE_FOLDER, "", sub};
+        childEntry c{NODE_FOLDER, "", sub, i};
         std::snprintf(c.name, sizeof c.name, "%s", name);
         children.push_back(c);
     }
@@ -607,12 +609,14 @@ int itemsList::syncFolder(FolderHandle folder, treeNode* node) {
     if (edits > kMostRowEdits && edits > now.size() / kRowsPerEdit)
         return rebuildFolder(folder, node, 1);
 
-    // A kept row takes its folder's new name; where the rows change, a
-    // wave's row takes its lock state again too (read when the row is
-    // made, and for every wave of a folder whose rows change, as a rebuild
-    // did, but not at every change of a value).
+    // A kept row takes its object's place in the host's list and its
+    // folder's new name; where the rows change, a wave's row takes its lock
+    // state again too (read when the row is made, and for every wave of a
+    // folder whose rows change, as a rebuild did, but not at every change
+    // of a value).
     const bool rowsChange = edits > 0;
     const auto refresh = [this, rowsChange](treeNode* n, const childEntry& c) {
+        n->hostIndex = c.index;
         nodeRecord& d = n->data;
         if (c.kind == NODE_FOLDER && std::strcmp(d.nodeName, c.name) != 0) {
             std::snprintf(d.nodeName, sizeof d.nodeName, "%s", c.name);

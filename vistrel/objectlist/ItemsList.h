@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vistrel {
@@ -193,6 +194,16 @@ public:
     // 0, or -1 when the path's text cannot be allocated.
     int selectedPath(int32_t n, TextHandle* text);
     int32_t rowOfObject(FolderHandle folder, const char* name);
+    // Whether every selected row that selectedPath counts, and every folder
+    // row above one, still stands for the object it stood for when it was
+    // made or last compared with its folder: an object of its name at its
+    // place among its folder's children of its kind (a folder row: the
+    // same folder, under its name), below a displayed folder that lives.
+    // Then the host's changes not taken in yet (values, objects made after
+    // the selected ones) leave the selected rows, their order and their
+    // paths as they are. False while a renamed row waits to be selected
+    // again, which the next taking in of changes does.
+    bool selectedRowsStand() const;
     // Selects the row of each full path in turn (see selectPath); the
     // marked rows are painted together at the end. The work grows with the
     // paths and the rows, not with their product.
@@ -302,6 +313,8 @@ private:
         int32_t kind;
         char name[NAME_BUFFER_SIZE + 8];
         void* object;
+        // Its index among the folder's children of its kind.
+        int32_t index;
     };
     // The folder's children in the order of their rows (the sort order's),
     // and in *count how many the host reports (hidden kinds included). 0,
@@ -317,6 +330,11 @@ private:
     void dragMarker(POINT start);
     // The displayed folder, the host's root for none.
     FolderHandle shownFolder() const;
+    // The folders of the folder rows found standing (null: not standing).
+    using standingFolders = std::unordered_map<const treeNode*, FolderHandle>;
+    // The folder that a folder row stands for when it and the folder rows
+    // above it stand as selectedRowsStand asks; null when one does not.
+    FolderHandle standingFolder(const treeNode* row, standingFolders& known) const;
     void clearQueryCache() {
         queryFolder = nullptr;
         queryNode = nullptr;

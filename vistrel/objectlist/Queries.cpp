@@ -127,8 +127,9 @@ int itemsList::selectedPath(int32_t n, TextHandle* text) {
     if (!rootNode || n < 0) return 0;
     // A row whose folder the host has killed keeps its place until the list
     // takes in the host's changes (the browser's queries have it do so
-    // first, except while a command runs on the selection), but has no
-    // path: like the selection's text, the count passes over it. Only while
+    // first, unless every selected row stands as it was, and except while a
+    // command runs on the selection), but has no path: like the selection's
+    // text, the count passes over it. Only while
     // the host has changes the tree has not followed can a row have lost
     // its folder; then every selected row is asked for its path, else only
     // the n-th.
@@ -147,6 +148,51 @@ int itemsList::selectedPath(int32_t n, TextHandle* text) {
         return 0;
     }
     return 0;
+}
+
+FolderHandle itemsList::standingFolder(const treeNode* row, standingFolders& known) const {
+    if (const auto at = known.find(row); at != known.end()) return at->second;
+    FolderHandle folder = nullptr;
+    if (row == rootNode) {
+        if (FolderFromID(row->data.folderID, &folder) != 0) folder = nullptr;
+    } else if (const FolderHandle holder =
+                   row->data.parent ? standingFolder(row->data.parent, known) : nullptr) {
+        int32_t id = 0;
+        char name[FOLDER_PATH_BUFFER_SIZE] = "";
+        if (GetChildFolderAt(holder, row->hostIndex, &folder) != 0 || !folder ||
+            GetFolderID(folder, &id) != 0 || id != row->data.folderID ||
+            GetFolderPathText(folder, FOLDER_NAME, name) != 0 ||
+            std::strcmp(name, row->data.nodeName) != 0)
+            folder = nullptr;
+    }
+    known.emplace(row, folder);
+    return folder;
+}
+
+// The selected rows' order follows from their places: in the host's order
+// (creation) a row's place among its folder's children is its object's
+// index, in the sorted orders its name; and the order of rows in
+// different folders from the places of the folder rows above them. An
+// object killed before a selected one moves that one's index, and so
+// counts as a change.
+bool itemsList::selectedRowsStand() const {
+    if (!rootNode || newNameText[0]) return false;
+    standingFolders known;
+    for (const treeNode* n = rootNode; n; n = stepAfter(rootNode, n, expandedWithChildren(n))) {
+        const nodeRecord& d = n->data;
+        if (!d.isSelected() || !isShownKind(d.nodeKind)) continue;
+        if (n == rootNode || d.isFolder()) {
+            if (!standingFolder(n, known)) return false;
+            continue;
+        }
+        const FolderHandle holder = d.parent ? standingFolder(d.parent, known) : nullptr;
+        char name[NAME_BUFFER_SIZE + 8] = "";
+        FolderObjectValue value{};
+        if (!holder || GetFolderObjectAt(holder, d.nodeKind, n->hostIndex, name, &value) != 0 ||
+            std::strcmp(name, d.nodeName) != 0)
+            return false;
+    }
+    return true;
 }
 
 // The row of exactly the object named: the folder's own row for an empty

@@ -135,6 +135,11 @@ struct treeNode {
     // The last of the children, so that a folder of many rows is filled
     // in time proportional to its rows.
     treeNode* lastChild = nullptr;
+    // The object list's rows: where the host listed the row's object among
+    // the children of its kind in its folder (the index of
+    // GetFolderObjectAt or GetChildFolderAt) when the row was made or last
+    // compared with the folder; -1 where no folder lists it.
+    int32_t hostIndex = -1;
 };
 
 // Makes node a child of parent, just before the child `before` (null: the

@@ -218,11 +218,14 @@ TEST_F(ObjectListTest, QueriesTakeInChangedRowsAndKeepTheOthers) {
                 out.push_back(textOf(it));
         return out;
     };
-    // GetBrowserLine of an object gives the row that shows its name.
+    // GetBrowserLine of an object gives the row that shows its name (the
+    // rows as the function left them: a question about the selection alone
+    // takes in only what may change the selected rows).
     const auto onItsRow = [](const std::string& path, const std::string& name) {
+        const std::string answer = line(path).text;
         const Rows shown = rows();
         const auto at = std::find(shown.begin(), shown.end(), name);
-        return at != shown.end() && line(path).text == std::to_string(at - shown.begin());
+        return at != shown.end() && answer == std::to_string(at - shown.begin());
     };
     // Every selected object's path, by GetBrowserSelection, sorted.
     const auto selected = [] {
@@ -370,6 +373,68 @@ TEST_F(ObjectListTest, GetBrowserLineAnswersTheRowOfThePathNamed) {
                 if (shownPath(all[row]) == c.row) expected = std::to_string(row);
             if (c.row) EXPECT_NE(expected, "-1") << c.path << ": no row shows " << c.row;
             EXPECT_EQ(p.text, expected) << c.path;
+        }
+    }
+}
+
+// A procedure walks the selection and changes objects between the
+// queries, with no idle message between: GetBrowserSelection answers as
+// the browser does once it has taken the change in, whether the change
+// left the selected rows as they were (a value, a new object) or moved,
+// renamed, remade or reordered them, in each sort order.
+TEST_F(ObjectListTest, SelectionAnswersAsAfterTheChangeIsTakenIn) {
+    using vorn::data::KIND_WAVE;
+    const auto folder = [](const char* path) {
+        return vorn::data::findFolderByPath(vorn::data::root(), path, nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a selected wave's value", [] { runOk("w2 = 3"); }},
+        {"a new wave, first by name", [] { runOk("Make/O a0"); }},
+        {"a wave before the selected ones killed", [] { runOk("KillWaves w1"); }},
+        {"a selected wave moved out and back, last by creation",
+         [&] {
+             ASSERT_EQ(
+                 vorn::data::moveObject(vorn::data::root(), KIND_WAVE, "w2", *folder("root:g")), 0);
+             ASSERT_EQ(
+                 vorn::data::moveObject(*folder("root:g"), KIND_WAVE, "w2", vorn::data::root()), 0);
+         }},
+        {"a selected wave killed and made again",
+         [] {
+             runOk("KillWaves w2");
+             runOk("Make/O w2");
+         }},
+        {"a selected wave renamed",
+         [] { ASSERT_EQ(vorn::data::renameObject(vorn::data::root(), KIND_WAVE, "w4", "a4"), 0); }},
+        {"the folder of a selected row renamed, last by name",
+         [&] { ASSERT_EQ(vorn::data::renameFolder(*folder("root:f"), "z"), 0); }},
+    };
+    // Every answer from index 0 on, up to the first empty one.
+    const auto answers = [] {
+        Rows out;
+        for (std::string path; !(path = selection(static_cast<double>(out.size()))).empty();)
+            out.push_back(path);
+        return out;
+    };
+    for (int32_t order : {0, 1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("sort order " + std::to_string(order) + ", " + c.what);
+            module->sendMessage(MSG_CLOSE);
+            vorn::data::resetData();
+            runOk("Make/O w1, w2, w3, w4");
+            runOk("NewDataFolder f");
+            runOk("NewDataFolder g");
+            runOk("Make/O root:f:x");
+            ASSERT_TRUE(openWith(recordWith({{kSortOrder, order}})));
+            ASSERT_EQ(modify("EXPANDALL, SELECTLIST=\"root:w2;root:w4;root:f:x;root:g;\""), 0);
+            ASSERT_EQ(answers().size(), 4u);
+            c.change();
+            const Rows asked = answers();
+            idle();
+            EXPECT_EQ(asked, answers());
         }
     }
 }
