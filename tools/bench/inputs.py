@@ -251,6 +251,10 @@ def main():
                      'vistrel_query_wave'):
             cases.append((case, f'{n} waves',
                           {'waves': n, 'select': 1000, 'shown': 1, 'calls': 10}))
+    # A value changed in root with the waves, and the idle message in which
+    # the browser takes the change in.
+    for n in (1_000, 100_000):
+        cases.append(('vistrel_value_idle', f'{n} waves', {'waves': n, 'shown': 1}))
     for fields, tag in (({'spaces': 0}, 'digits'), ({'spaces': 1}, 'words'),
                         ({'spaces': 1, 'letters': 1}, 'letters')):
         for case in ('vistrel_string', 'vistrel_unrelated_change'):

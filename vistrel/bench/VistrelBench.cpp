@@ -33,6 +33,9 @@
 //                                 nothing, a value, the rows or a selected
 //                                 wave's data changed between the calls
 //                                 (timeQueryLoop);
+//   vistrel_value_idle            a value changed in root with the waves,
+//                                 then the idle message in which the
+//                                 browser takes the change in;
 //   vistrel_expt_open             Browse Expt on a packed experiment file
 //                                 (written by vxpwrite) with the waves in
 //                                 its top folder, until the experiment list
@@ -384,6 +387,21 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
             open, closeBrowser);
     } else if (c.name.rfind("vistrel_query", 0) == 0) {
         timeQueryLoop(c, options, waves);
+    } else if (c.name == "vistrel_value_idle") {
+        // A value of root's first wave changed, then the idle message in
+        // which the browser takes the change in.
+        hostbench::timeCase(
+            c, options,
+            [] {
+                std::string problem = run("w0[0] = w0[0] + 1");
+                idle(1);
+                return problem;
+            },
+            [] {
+                return vorn::data::changesCount() == 0 ? std::string()
+                                                       : "the browser has not taken the change in";
+            },
+            [] { return openBrowser(false); }, closeBrowser);
     } else if (c.name == "vistrel_expand") {
         const auto open = [] { return openBrowser(false); };
         hostbench::timeCase(
@@ -457,7 +475,7 @@ int main(int argc, char** argv) {
                        "vistrel_batch_open", "vistrel_open_shown", "vistrel_select_shown",
                        "vistrel_batch_open_shown", "vistrel_expt_open", "vistrel_string",
                        "vistrel_unrelated_change", "vistrel_query", "vistrel_query_value",
-                       "vistrel_query_rows", "vistrel_query_wave"})) {
+                       "vistrel_query_rows", "vistrel_query_wave", "vistrel_value_idle"})) {
         if (c.name == "vistrel_expt_open") {
             vorn::data::resetData();
             madeFor.clear();

@@ -610,19 +610,18 @@ int itemsList::syncFolder(FolderHandle folder, treeNode* node) {
         return rebuildFolder(folder, node, 1);
 
     // A kept row takes its object's place in the host's list and its
-    // folder's new name; where the rows change, a wave's row takes its lock
-    // state again too (read when the row is made, and for every wave of a
-    // folder whose rows change, as a rebuild did, but not at every change
-    // of a value).
+    // folder's new name, and a wave's row its lock state: the host may lock
+    // or unlock a wave of a folder whose rows stay as they are, and the
+    // row's image shows the state.
     const bool rowsChange = edits > 0;
-    const auto refresh = [this, rowsChange](treeNode* n, const childEntry& c) {
+    const auto refresh = [this](treeNode* n, const childEntry& c) {
         n->hostIndex = c.index;
         nodeRecord& d = n->data;
         if (c.kind == NODE_FOLDER && std::strcmp(d.nodeName, c.name) != 0) {
             std::snprintf(d.nodeName, sizeof d.nodeName, "%s", c.name);
             setItemLook(treeWindow, d.treeItem, d.nodeName, -1);
         }
-        if (c.kind != NODE_WAVE || !rowsChange) return;
+        if (c.kind != NODE_WAVE) return;
         const bool locked = c.object && GetWaveLockState(static_cast<WaveHandle>(c.object));
         if (locked == ((d.nodeFlags & NODE_LOCKED) != 0)) return;
         d.nodeFlags ^= NODE_LOCKED;

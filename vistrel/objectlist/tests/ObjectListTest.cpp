@@ -439,6 +439,30 @@ TEST_F(ObjectListTest, SelectionAnswersAsAfterTheChangeIsTakenIn) {
     }
 }
 
+// Vorn locks or unlocks a wave and changes a value in its folder: when the
+// browser takes the change in, the wave's row shows the lock, though no
+// row changes.
+TEST_F(ObjectListTest, AWavesRowShowsItsLockAfterAValueChange) {
+    runOk("Make/O w1, w2");
+    runOk("Variable/G v = 1");
+    openBrowser();
+    ASSERT_EQ(rows(), (Rows{"root", "w1", "w2", "v"}));
+    constexpr int kWave = 1, kLockedWave = 4;  // the rows' images
+    struct Case {
+        bool locked;
+        const char* change;
+        int image;
+    };
+    for (const Case& c : {Case{true, "w2 = 1", kLockedWave}, Case{false, "v = 2", kWave},
+                          Case{true, "w1 = 3", kLockedWave}}) {
+        findWave("w1")->locked = c.locked;
+        runOk(c.change);
+        idle();
+        EXPECT_EQ(imageOf(1), c.image) << c.change;
+        EXPECT_EQ(imageOf(2), kWave) << c.change;
+    }
+}
+
 // COLLAPSE=0 closes the root row; EXPANDALL opens it again with every
 // folder below it, so that the selection is seen; COLLAPSEALL leaves the
 // root open.
