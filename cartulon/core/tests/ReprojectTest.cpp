@@ -115,7 +115,9 @@ TEST_F(Reproject, TargetsThatCannotBeMadeFailTheLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         EXPECT_EQ(load(c.dem, c.flags), c.error);
-        if (c.error == cartulon::ERR_LOADER_FAILED) EXPECT_EQ(numVar("V_flag"), 0);
+        if (c.error == cartulon::ERR_LOADER_FAILED) {
+            EXPECT_EQ(numVar("V_flag"), 0);
+        }
         EXPECT_FALSE(findWave("DEMWave"));
     }
 }
