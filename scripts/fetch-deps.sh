@@ -83,14 +83,14 @@ fetch() {
     echo "fetch-deps: no upstream tarball of $pkg could be fetched" >&2
     exit 1
   fi
-  local tarball
-  tarball="$(ls "$dir"/*.orig.tar.* | head -n 1)"
+  local tarballs=("$dir"/*.orig.tar.*)
+  local tarball="${tarballs[0]}"
   rm -rf "$dir/src" "$dir/unpack"
   mkdir -p "$dir/unpack"
   tar -xf "$tarball" -C "$dir/unpack"
   # The tarball holds one top folder; it becomes src.
   local top
-  top="$(find "$dir/unpack" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+  top="$(find "$dir/unpack" -mindepth 1 -maxdepth 1 -type d -print -quit)"
   if [ -z "$top" ]; then
     top="$dir/unpack"
   fi

@@ -32,7 +32,7 @@ start=$SECONDS
 status=0
 timeout -k 5 60 "$@" >"$scratch/log" 2>&1 || status=$?
 took=$((SECONDS - start))
-sed 's/^/    /' "$scratch/log" | head -n 40
+head -n 40 "$scratch/log" | sed 's/^/    /'
 failed=""
 if [ "$status" = 124 ] || [ "$status" = 137 ]; then
   failed="the crashed program was still there after $took s"

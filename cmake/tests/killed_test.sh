@@ -45,7 +45,8 @@ check() {
     while [ ! -e "$marker" ] && kill -0 "$ctest_pid" 2>/dev/null; do
       sleep 0.1
     done
-    pid="$(program_pid | head -n 1)"
+    pid="$(program_pid)"
+    pid="${pid%%$'\n'*}"
     if [ -z "$pid" ]; then
       echo "killed_test: the waiting test program was not found" >&2
       failures=$((failures + 1))

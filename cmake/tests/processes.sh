@@ -10,7 +10,7 @@ marked_processes() {
     name=""
     read -r name 2>/dev/null <"/proc/$pid/comm" || true
     [ "$name" = "$1" ] || continue
-    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$2"; then
+    if grep -qzxF -- "$2" "$environ" 2>/dev/null; then
       echo "$pid"
     fi
   done

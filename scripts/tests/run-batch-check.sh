@@ -50,12 +50,12 @@ for ((run = 1; run <= runs; run++)); do
     failed="its output holds no backtrace"
   elif [ "$status" = 0 ]; then
     failed="the crashed batch run ended with status 0"
-  elif ! tail -n 1 "$scratch/out.txt" | grep -q "^run.sh: vorn was ended by an exception that nothing handled"; then
+  elif [[ "$(tail -n 1 "$scratch/out.txt")" != "run.sh: vorn was ended by an exception that nothing handled"* ]]; then
     failed="its last line does not say that an exception ended it"
   fi
   if [ -n "$failed" ]; then
     echo "FAILED: run $run of $runs: $failed (status $status)"
-    sed 's/^/    /' "$scratch/out.txt" | head -n 40
+    head -n 40 "$scratch/out.txt" | sed 's/^/    /'
     exit 1
   fi
   echo "ok: run $run: the crashed batch run failed after $took s (status $status), with its backtrace"
@@ -73,7 +73,7 @@ for crashing in cartulon_demo_data vorn; do
   VORN_BUILD_ROOT="$scratch/build" timeout -k 5 90 bash "$scratch/src/scripts/demo.sh" \
     >"$scratch/out.txt" 2>&1 </dev/null || status=$?
   if [ "$status" = 0 ] || [ "$status" = 124 ] || [ "$status" = 137 ] ||
-    ! tail -n 1 "$scratch/out.txt" | grep -q "^demo.sh: $crashing was ended by an exception that nothing handled"; then
+    [[ "$(tail -n 1 "$scratch/out.txt")" != "demo.sh: $crashing was ended by an exception that nothing handled"* ]]; then
     echo "FAILED: the demo did not stop at the crash of $crashing, its last line saying so (status $status)"
     sed 's/^/    /' "$scratch/out.txt" | tail -n 40
     exit 1

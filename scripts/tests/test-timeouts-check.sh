@@ -58,7 +58,7 @@ status=0
 (cd "$scratch" && VORN_GTEST_TIMEOUT=ten ctest -N) >"$scratch/out.txt" 2>&1 || status=$?
 if [ "$status" = 0 ] || ! grep -q "VORN_GTEST_TIMEOUT=ten" "$scratch/out.txt"; then
   echo "FAILED: VORN_GTEST_TIMEOUT=ten did not stop ctest, naming it (status $status):"
-  sed 's/^/    /' "$scratch/out.txt" | head -n 20
+  head -n 20 "$scratch/out.txt" | sed 's/^/    /'
   failures=$((failures + 1))
 else
   echo "ok: VORN_GTEST_TIMEOUT=ten stopped ctest, naming it"

@@ -126,13 +126,18 @@ failed=0
 expect() {  # a line of the history that must be there
   if ! grep -qxF -- "$1" "$work/history.txt"; then echo "missing: $1"; failed=1; fi
 }
+# answer COMMAND [N]: the history's lines of COMMAND (its first N, when N
+# is given) with the line after each, its answer. Taken whole into a string
+# before a check reads it, so that the check never ends the reading early.
+answer() {
+  grep ${2:+-m "$2"} -A1 -xF -- "> $1" "$work/history.txt" || true
+}
 for w in "${used[@]}"; do
   # /Z: no error line after it; without: Vorn's error.
-  if grep -A1 -xF "> KillWaves/Z $w" "$work/history.txt" | grep -q "Error"; then
+  if grep -q "Error" <<<"$(answer "KillWaves/Z $w")"; then
     echo "KillWaves/Z $w reported an error"; failed=1
   fi
-  if ! grep -A1 -xF "> KillWaves $w" "$work/history.txt" |
-      grep -qxF "  Error: The object is in use."; then
+  if ! grep -qxF "  Error: The object is in use." <<<"$(answer "KillWaves $w")"; then
     echo "KillWaves $w was not refused as in use"; failed=1
   fi
 done
@@ -149,8 +154,7 @@ if grep -n -e "BUG" -e "openGL reports error" -e "Error in" "$work/history.txt";
   echo "diagnostic lines in the history"; failed=1
 fi
 # The folder kill without /Z is refused as the wave kills are.
-if ! grep -A1 -xF "> KillDataFolder root:held" "$work/history.txt" | head -2 |
-    grep -qxF "  Error: The object is in use."; then
+if ! grep -qxF "  Error: The object is in use." <<<"$(answer "KillDataFolder root:held" 1)"; then
   echo "KillDataFolder of a folder with a wave in use was not refused"; failed=1
 fi
 [ "$failed" = 0 ] || cat "$work/history.txt"
