@@ -2,10 +2,10 @@
 // run, and the helpers that read and write controls by their ids.
 #include "dialogbase/MyDialog.h"
 
+#include "hostsupport/NumberText.h"
+
 #include <commctrl.h>
 
-#include <cerrno>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -20,88 +20,6 @@ namespace {
 BOOL CALLBACK countWindow(HWND, LPARAM counter) {
     ++*reinterpret_cast<int*>(counter);
     return TRUE;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool isDigit(char c, bool hexadecimal = false) {
-    if (c >= '0' && c <= '9') return true;
-    return hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
-}
-
-// The length of the run of digits at text.
-size_t digitRun(const char* text, bool hexadecimal = false) {
-    size_t n = 0;
-    while (isDigit(text[n], hexadecimal)) ++n;
-    return n;
-}
-
-// Whether the text begins with the word, in any case.
-bool wordAt(const char* text, const char* word) {
-    for (size_t n = 0; word[n]; ++n)
-        if (text[n] == '\0' || (text[n] | 0x20) != word[n]) return false;
-    return true;
-}
-
-// The length of the number written at text (after its sign), 0 when none
-// is; *hexadecimal tells a "0x" whole number.
-size_t numberLength(const char* text, bool* hexadecimal) {
-    *hexadecimal = false;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        const size_t digits = digitRun(text + 2, true);
-        *hexadecimal = digits > 0;
-        return digits > 0 ? 2 + digits : 0;
-    }
-    for (const char* word : {"infinity", "inf", "nan"})
-        if (wordAt(text, word)) return std::strlen(word);
-    size_t n = digitRun(text);
-    size_t mantissa = n;
-    if (text[n] == '.') {
-        const size_t fraction = digitRun(text + n + 1);
-        mantissa += fraction;
-        n += 1 + fraction;
-    }
-    if (mantissa == 0) return 0;
-    if (text[n] == 'e' || text[n] == 'E') {
-        size_t e = n + 1;
-        if (text[e] == '+' || text[e] == '-') ++e;
-        const size_t exponent = digitRun(text + e);
-        if (exponent == 0) return 0;
-        n = e + exponent;
-    }
-    return n;
-}
-
-// The whole text as one number (blanks around it aside).
-dialogCore::numberText parseNumber(const char* text, double* value) {
-    while (isBlank(*text)) ++text;
-    if (*text == '\0') return dialogCore::numberText::empty;
-    const char* start = text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    bool hexadecimal = false;
-    const size_t length = numberLength(text, &hexadecimal);
-    if (length == 0) return dialogCore::numberText::notNumber;
-    const char* end = text + length;
-    for (const char* c = end; *c; ++c)
-        if (!isBlank(*c)) return dialogCore::numberText::notNumber;
-    double read = 0;
-    if (hexadecimal) {
-        for (const char* c = text + 2; c < end; ++c)
-            read = read * 16 + (isDigit(*c) ? *c - '0' : (*c | 0x20) - 'a' + 10);
-        read = negative ? -read : read;
-    } else {
-        const std::string number(start, end);
-        errno = 0;
-        read = std::strtod(number.c_str(), nullptr);
-        // Beyond the double range: the infinity of its sign, whatever the
-        // library answers for an overflow.
-        if (errno == ERANGE && std::fabs(read) >= DBL_MAX) read = std::copysign(HUGE_VAL, read);
-    }
-    *value = read;
-    return dialogCore::numberText::number;
 }
 
 // FNV-1a over the text.
@@ -319,14 +237,10 @@ int dialogCore::getItemLabel(int id, char* label, int size) const {
 }
 
 void dialogCore::refuseItem(int id, const char* reason) const {
-    char title[kDialogTextSize] = "", label[kDialogTextSize] = "", text[kDialogTextSize] = "";
+    char title[kDialogTextSize] = "", label[kDialogTextSize] = "";
     if (const HWND top = topWindow()) GetWindowTextA(top, title, sizeof title);
     getItemLabel(id, label);
-    getText(id, text);
-    std::string line = title;
-    line += std::string(title[0] ? ", " : "") + label + ": \"" + text + "\" " +
-            (reason ? reason : "is refused") + ".\r";
-    ZULHistoryNotice(line.c_str());
+    NoteRefusedText(title, label, WholeItemText(window, id).c_str(), reason);
     flagInvalidItem(id);
 }
 
@@ -374,9 +288,13 @@ int dialogCore::getText(int id, char* buffer, int size) const {
 
 dialogCore::numberText dialogCore::readNumber(int id, double* value) const {
     if (shownValue(id, value)) return numberText::number;
-    char text[kDialogTextSize];
-    getText(id, text);
-    return parseNumber(text, value);
+    // The whole text, however long: the number the command line takes for
+    // it.
+    switch (ReadItemNumber(window, id, value)) {
+        case NUMBER_TEXT_EMPTY: return numberText::empty;
+        case NUMBER_TEXT_NUMBER: return numberText::number;
+        default: return numberText::notNumber;
+    }
 }
 
 int dialogCore::getInt(int id, int* value) const {
@@ -415,9 +333,7 @@ bool dialogCore::shownValue(int id, double* value) const {
     if (!control) return false;
     for (int i = 0; i < shownCount_; ++i) {
         if (shown_[i].control != control) continue;
-        char text[kDialogTextSize];
-        getText(id, text);
-        if (textHash(text) != shown_[i].textHash) return false;
+        if (textHash(WholeItemText(window, id).c_str()) != shown_[i].textHash) return false;
         *value = shown_[i].value;
         return true;
     }

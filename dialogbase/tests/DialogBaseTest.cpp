@@ -82,6 +82,28 @@ TEST_F(DialogBaseTest, UntouchedNumberFieldsKeepTheDigitsTheirTextRoundsAway) {
     }
 }
 
+// A text longer than 255 characters is read whole: the number the command
+// line takes for it (a cut text read 1e254 for the 300 digits), and one
+// that is no number only past 255 characters is refused.
+TEST_F(DialogBaseTest, ALongTextIsReadWhole) {
+    const std::string huge = "1" + std::string(299, '0');
+    ProbeValues v = startValues();
+    DialogAnswer taken = press(IDOK);
+    taken.texts = {{kScaleEdit, huge}};
+    scriptDialogAnswer(taken);
+    EXPECT_EQ(runValues(v), 0);
+    EXPECT_EQ(v.scale, 1e299);
+
+    v = startValues();
+    DialogAnswer refused = press(IDOK);
+    refused.texts = {{kScaleEdit, huge + "-3"}};
+    scriptDialogAnswer(refused);
+    scriptDialogAnswer(press(IDCANCEL));
+    EXPECT_EQ(runValues(v), 42);
+    EXPECT_EQ(v.refusedId, kScaleEdit);
+    EXPECT_DOUBLE_EQ(v.scale, 2.5);
+}
+
 TEST_F(DialogBaseTest, CancelGives42EvenWithInvalidFields) {
     ProbeValues v = startValues();
     DialogAnswer a = press(IDCANCEL);

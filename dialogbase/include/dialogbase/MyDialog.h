@@ -190,12 +190,13 @@ public:
         // Anything else ("3-3", "abc", "2.5x"): no number at all.
         notNumber,
     };
-    // Reads the whole text of the field, blanks around it aside, as one
-    // number written as the command language writes a number: a sign,
-    // digits with a point and an exponent ("1e3" is 1000, ".5", "-2.5E-3"),
-    // a whole number in hexadecimal ("0x1F"), or "nan", "inf" or "infinity"
-    // in any case. A number beyond the double range is the infinity of its
-    // sign ("1e999"). A field that still shows the text setFormatted wrote
+    // Reads the whole text of the field, however long, blanks around it
+    // aside, as one number written as the command language writes a number
+    // (ReadNumberText of hostsupport/NumberText.h, the reader of every
+    // dialog): a sign, digits with a point and an exponent ("1e3" is 1000,
+    // ".5", "-2.5E-3"), a whole number in hexadecimal ("0x1F"), or "nan",
+    // "inf" or "infinity" in any case. A number beyond the double range is
+    // the infinity of its sign ("1e999"). A field that still shows the text setFormatted wrote
     // gives back the exact value written, so OK on an untouched field keeps
     // every digit the text rounded away. The value is unchanged unless the
     // answer is numberText::number.
