@@ -5,6 +5,8 @@
 #include "RunRules.h"
 #include "WorkMemory.h"
 
+#include "hostsupport/NumberText.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -19,17 +21,33 @@ struct EndNodesContext {
 };
 
 constexpr int kEdits[4] = {IDC_START_X, IDC_START_Y, IDC_END_X, IDC_END_Y};
+constexpr const char* kEditNames[4] = {"Start Node X", "Start Node Y", "End Node X", "End Node Y"};
 
-// All four edits read as numbers that make two end nodes.
-bool readEdits(HWND dialog, double values[4]) {
-    for (int i = 0; i < 4; ++i)
-        if (GetItemDouble(dialog, kEdits[i], &values[i]) != 0) return false;
-    return CheckEndNode(values[0], values[1]) == 0 && CheckEndNode(values[2], values[3]) == 0;
+enum EditsRead { EDITS_NODES, EDITS_NO_NODES, EDITS_NOT_NUMBER };
+
+// Whether the four edits read as numbers that make two end nodes; an edit
+// whose text is no number goes into *refused (its index).
+EditsRead readEdits(HWND dialog, double values[4], int* refused = nullptr) {
+    bool numbers = true;
+    for (int i = 0; i < 4; ++i) {
+        const int read = ReadItemNumber(dialog, kEdits[i], &values[i]);
+        if (read == NUMBER_TEXT_NOT_NUMBER) {
+            if (refused) *refused = i;
+            return EDITS_NOT_NUMBER;
+        }
+        numbers = numbers && read == NUMBER_TEXT_NUMBER;
+    }
+    if (!numbers) return EDITS_NO_NODES;
+    return CheckEndNode(values[0], values[1]) == 0 && CheckEndNode(values[2], values[3]) == 0
+               ? EDITS_NODES
+               : EDITS_NO_NODES;
 }
 
+// OK is on while the edits make two end nodes, and while an edit holds a
+// text that is no number, which OK then refuses.
 void updateOK(HWND dialog) {
     double values[4];
-    SetItemEnabled(dialog, IDOK, readEdits(dialog, values));
+    SetItemEnabled(dialog, IDOK, readEdits(dialog, values) != EDITS_NO_NODES);
 }
 
 void showValues(HWND dialog, const double values[4]) {
@@ -52,7 +70,14 @@ INT_PTR CALLBACK endNodesDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
             if (!context) return FALSE;
             if (item == IDOK) {
                 double values[4];
-                if (!readEdits(dialog, values)) {
+                int refused = 0;
+                const EditsRead read = readEdits(dialog, values, &refused);
+                if (read == EDITS_NOT_NUMBER) {
+                    RefuseItemText(dialog, kEdits[refused], kEditNames[refused],
+                                   NUMBER_TEXT_NOT_NUMBER_REASON);
+                    return TRUE;
+                }
+                if (read != EDITS_NODES) {
                     MessageBeep(0);
                     return TRUE;
                 }

@@ -9,6 +9,8 @@
 #include "InterpolateResources.h"
 #include "RunRules.h"
 
+#include "hostsupport/NumberText.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace interp {
 namespace {
@@ -186,6 +189,33 @@ enum {
     CHECKED_NODES = 8,
 };
 
+// A number field: its item, the name a refusal gives it, its whole text and
+// what that read as (NUMBER_TEXT_EMPTY, _NUMBER or _NOT_NUMBER) with the
+// number.
+struct NumberField {
+    int item = 0;
+    const char* name = "";
+    std::string text{};
+    int read = NUMBER_TEXT_EMPTY;
+    double value = 0.0;
+
+    void readFrom(HWND dialog) {
+        text = WholeItemText(dialog, item);
+        read = ReadNumberText(text.c_str(), &value);
+    }
+    bool number() const { return read == NUMBER_TEXT_NUMBER; }
+    bool notNumber() const { return read == NUMBER_TEXT_NOT_NUMBER; }
+};
+
+// A whole number as the command reads one: cut toward zero, refused when
+// not finite or beyond 32 bits.
+bool wholeNumber(double value, int32_t* whole) {
+    const double cut = std::trunc(value);
+    if (!(cut >= -2147483648.0 && cut <= 2147483647.0)) return false;
+    *whole = static_cast<int32_t>(cut);
+    return true;
+}
+
 struct CommandChoices {
     // What the controls hold.
     int type = TYPE_ITEM_LINEAR;
@@ -198,7 +228,10 @@ struct CommandChoices {
     char yDestChoice[DIALOG_TEXT_BUFFER_SIZE] = "";
     char xDestChoice[DIALOG_TEXT_BUFFER_SIZE] = "";
     char stdDevChoice[DIALOG_TEXT_BUFFER_SIZE] = "";
-    bool pointsRead = false, factorRead = false, stdDevRead = false, nodesRead = false;
+    NumberField pointsField{IDC_DEST_POINTS, "Destination Points"};
+    NumberField nodesField{IDC_NODES, "Pre-average Nodes"};
+    NumberField factorField{IDC_SMOOTHING, "Smoothing Factor"};
+    NumberField stdDevField{IDC_STD_DEV_CONSTANT, "Std Dev Constant"};
     int32_t points = 0, nodes = 0;
     double factor = 0.0, stdDevConstant = 0.0;
     double endNodeValues[4] = {};  // set in the end-node dialog
@@ -208,6 +241,8 @@ struct CommandChoices {
     char yDest[NAME_BUFFER_SIZE + 8] = "";
     char xDest[NAME_BUFFER_SIZE + 8] = "";
     unsigned checked = 0;
+    // The field whose text is no number, when that stopped the checks.
+    const NumberField* refused = nullptr;
 
     bool hasXData() const { return std::strcmp(xData, kCalculated) != 0; }
     bool hasXDest() const { return std::strcmp(xDestChoice, kNone) != 0; }
@@ -236,16 +271,15 @@ CommandChoices readCommandChoices(HWND dialog) {
     popupText(dialog, IDC_Y_DEST, c.yDestChoice);
     popupText(dialog, IDC_X_DEST, c.xDestChoice);
     popupText(dialog, IDC_STD_DEV, c.stdDevChoice);
-    c.pointsRead = GetItemLong(dialog, IDC_DEST_POINTS, &c.points) == 0;
-    c.nodesRead = GetItemLong(dialog, IDC_NODES, &c.nodes) == 0;
-    c.factorRead = GetItemDouble(dialog, IDC_SMOOTHING, &c.factor) == 0;
-    c.stdDevRead = GetItemDouble(dialog, IDC_STD_DEV_CONSTANT, &c.stdDevConstant) == 0;
+    for (NumberField* f : {&c.pointsField, &c.nodesField, &c.factorField, &c.stdDevField})
+        f->readFrom(dialog);
     std::memcpy(c.endNodeValues, gPrefs->endNodes, sizeof c.endNodeValues);
     return c;
 }
 
 // Checks the choices in the order the command uses them: 0, or -1 with the
-// reason in `message` (empty while no Y data is chosen).
+// reason in `message` (empty while no Y data is chosen, and when a number
+// field's text is no number: that field is then c.refused).
 int checkCommandChoices(CommandChoices& c, char* message) {
     message[0] = '\0';
     auto fail = [&](int code) {
@@ -254,6 +288,12 @@ int checkCommandChoices(CommandChoices& c, char* message) {
     };
     auto bug = [&](const char* text) {
         std::snprintf(message, MESSAGE_SIZE, "%s", text);
+        return -1;
+    };
+    // A field whose text is no number: the command is not built, and the
+    // dialog names the field with its text.
+    auto notNumber = [&](const NumberField& f) {
+        c.refused = &f;
         return -1;
     };
 
@@ -270,15 +310,22 @@ int checkCommandChoices(CommandChoices& c, char* message) {
         if (int err = CheckSourceNumType(GetWaveNumType(xWave))) return fail(err);
     }
 
-    if (!c.pointsRead || c.points < 2) return fail(ERR_TOO_FEW_DEST_POINTS);
+    // Destination points: a whole number as /N reads one, 2 or more.
+    if (c.pointsField.notNumber()) return notNumber(c.pointsField);
+    if (!c.pointsField.number()) return fail(ERR_TOO_FEW_DEST_POINTS);
+    if (int err = CheckOutputPoints(c.pointsField.value, &c.points)) return fail(err);
     c.checked |= CHECKED_POINTS;
 
     if (c.type == TYPE_ITEM_SMOOTHING) {
-        if (!c.factorRead) return fail(ERR_BAD_SMOOTHING_FACTOR);
+        if (c.factorField.notNumber()) return notNumber(c.factorField);
+        if (!c.factorField.number()) return fail(ERR_BAD_SMOOTHING_FACTOR);
+        c.factor = c.factorField.value;
         if (int err = CheckSmoothingFactor(c.factor)) return fail(err);
         c.checked |= CHECKED_FACTOR;
         if (c.stdDevKind() == STD_DEV_CONSTANT) {
-            if (!c.stdDevRead) return fail(ERR_NO_STD_DEV_CONSTANT);
+            if (c.stdDevField.notNumber()) return notNumber(c.stdDevField);
+            if (!c.stdDevField.number()) return fail(ERR_NO_STD_DEV_CONSTANT);
+            c.stdDevConstant = c.stdDevField.value;
             if (int err = CheckStdDevConstant(c.stdDevConstant)) return fail(err);
             c.checked |= CHECKED_STD_DEV;
         } else if (c.stdDevKind() == STD_DEV_WAVE) {
@@ -289,9 +336,11 @@ int checkCommandChoices(CommandChoices& c, char* message) {
         }
     } else if (c.preaveraging()) {
         const int32_t iType = c.type == TYPE_ITEM_LINEAR ? INTERP_LINEAR : INTERP_CUBIC_SPLINE;
-        if (!c.nodesRead)
-            return fail(iType == INTERP_LINEAR ? ERR_LINEAR_AVERAGING_NODES
-                                               : ERR_SPLINE_AVERAGING_NODES);
+        const int outOfRange =
+            iType == INTERP_LINEAR ? ERR_LINEAR_AVERAGING_NODES : ERR_SPLINE_AVERAGING_NODES;
+        if (c.nodesField.notNumber()) return notNumber(c.nodesField);
+        if (!c.nodesField.number() || !wholeNumber(c.nodesField.value, &c.nodes))
+            return fail(outOfRange);
         if (int err = CheckAveragingNodes(iType, c.nodes)) return fail(err);
         c.checked |= CHECKED_NODES;
     }
@@ -385,23 +434,37 @@ void formatInterpolateCommand(const CommandChoices& c, char* command) {
 }
 
 // Builds the command into `command`; -1 when the choices make none, with
-// the reason (possibly empty) in `message`.
-int buildInterpolateCommand(HWND dialog, char* command, char* message) {
+// the reason (possibly empty) in `message`, and in *refused (when not
+// null) the field whose text is no number when that was the reason (item
+// 0 otherwise).
+int buildInterpolateCommand(HWND dialog, char* command, char* message,
+                            NumberField* refused = nullptr) {
     command[0] = '\0';
     CommandChoices choices = readCommandChoices(dialog);
     const int result = checkCommandChoices(choices, message);
     rememberCheckedNumbers(choices, *gPrefs);
     if (result == 0) formatInterpolateCommand(choices, command);
+    if (refused) *refused = choices.refused ? *choices.refused : NumberField{};
     return result;
 }
 
 void showInterpolateCommand(HWND dialog) {
     char command[COMMAND_SIZE], message[MESSAGE_SIZE];
-    const bool ok = buildInterpolateCommand(dialog, command, message) == 0;
-    for (int item : {IDC_DO_IT, IDC_TO_CMD_LINE, IDC_TO_CLIP, IDC_SET_END_NODES})
-        SetItemEnabled(dialog, item, ok);
+    NumberField refused;
+    const bool ok = buildInterpolateCommand(dialog, command, message, &refused) == 0;
+    // A field whose text is no number leaves the buttons on: pressing one
+    // refuses the field, selected and named in the history, as every
+    // dialog refuses such a text.
+    for (int item : {IDC_DO_IT, IDC_TO_CMD_LINE, IDC_TO_CLIP})
+        SetItemEnabled(dialog, item, ok || refused.item != 0);
+    SetItemEnabled(dialog, IDC_SET_END_NODES, ok);
     if (ok) {
         SetItemText(dialog, IDC_COMMAND, command);
+    } else if (refused.item) {
+        // The field's whole text, however long.
+        const std::string line = RefusedTextLine(nullptr, refused.name, refused.text.c_str(),
+                                                 NUMBER_TEXT_NOT_NUMBER_REASON);
+        SetItemText(dialog, IDC_COMMAND, ("*** " + line + " ***").c_str());
     } else if (message[0]) {
         char framed[MESSAGE_SIZE + 16];
         std::snprintf(framed, sizeof framed, "*** %s ***", message);
@@ -494,10 +557,18 @@ void itemAction(HWND dialog, int item) {
 }
 
 // Do It, To Cmd Line, To Clip: the command goes where the button says. A
-// command that cannot be built goes nowhere and the dialog stays.
+// command that cannot be built goes nowhere and the dialog stays, with a
+// beep, or with the field whose text is no number refused.
 bool finishWithCommand(HWND dialog, int item) {
     char command[COMMAND_SIZE], message[MESSAGE_SIZE];
-    if (buildInterpolateCommand(dialog, command, message) != 0) return false;
+    NumberField refused;
+    if (buildInterpolateCommand(dialog, command, message, &refused) != 0) {
+        if (refused.item)
+            RefuseItemText(dialog, refused.item, refused.name, NUMBER_TEXT_NOT_NUMBER_REASON);
+        else
+            MessageBeep(0);
+        return false;
+    }
     const int mode = item == IDC_DO_IT         ? FINISH_EXECUTE
                      : item == IDC_TO_CMD_LINE ? FINISH_TO_COMMAND_LINE
                                                : FINISH_TO_CLIPBOARD;
@@ -520,10 +591,7 @@ INT_PTR CALLBACK interpolateDialogProc(HWND dialog, UINT message, WPARAM wParam,
             const int item = LOWORD(wParam);
             const int code = HIWORD(wParam);
             if (item >= IDC_DO_IT && item <= IDC_TO_CLIP) {
-                if (item != IDC_CANCEL && !finishWithCommand(dialog, item)) {
-                    MessageBeep(0);
-                    return TRUE;
-                }
+                if (item != IDC_CANCEL && !finishWithCommand(dialog, item)) return TRUE;
                 storePopupTexts(dialog);
                 SaveInterpolatePrefs(*gPrefs);
                 EndDialog(dialog, item);

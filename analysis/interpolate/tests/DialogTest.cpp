@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 using namespace interptest;
@@ -21,8 +23,33 @@ struct Inspection {
     bool doItEnabled = true;
     bool toCmdLineEnabled = true;
     bool toClipEnabled = true;
+    // Each dialog by its title, as Cancel reached it: the focused item and
+    // its selection (from, to).
+    struct Focus {
+        int item = 0;
+        DWORD from = 0, to = 0;
+    };
+    std::map<std::string, Focus> atCancel;
 };
 Inspection inspection;
+// Whether OK in the end-node dialog presses "To Cmd Line" in its owner.
+bool endNodesOkGoesOn = true;
+// How long a dialog that Cancel reaches stays on the screen first, showing
+// what it holds (for a person or a screenshot), in milliseconds.
+DWORD holdBeforeCancel = 0;
+
+// Keeps the windows of the thread drawing for a while.
+void pumpMessages(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(20);
+    }
+}
 HHOOK messageHook = nullptr;
 
 std::string title(HWND w) {
@@ -43,6 +70,19 @@ LRESULT CALLBACK watchMessages(int code, WPARAM removed, LPARAM lParam) {
         if (m->message == WM_COMMAND) {
             const int item = LOWORD(m->wParam);
             const std::string name = title(m->hwnd);
+            if (item == IDCANCEL && holdBeforeCancel) {
+                const DWORD hold = holdBeforeCancel;
+                holdBeforeCancel = 0;
+                pumpMessages(hold);
+            }
+            if (item == IDCANCEL) {
+                Inspection::Focus& f = inspection.atCancel[name];
+                const HWND focus = GetFocus();
+                f.item = focus && GetParent(focus) == m->hwnd ? GetDlgCtrlID(focus) : 0;
+                if (focus)
+                    SendMessageA(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&f.from),
+                                 reinterpret_cast<LPARAM>(&f.to));
+            }
             if (name == "Interpolate" && item == 1 && !inspection.seen) {
                 char text[1024] = "";
                 GetDlgItemTextA(m->hwnd, 5, text, sizeof text);
@@ -54,7 +94,7 @@ LRESULT CALLBACK watchMessages(int code, WPARAM removed, LPARAM lParam) {
                 PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             } else if (name == "Specify End Nodes" && item == 11) {
                 PostMessageA(m->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            } else if (name == "Specify End Nodes" && item == IDOK) {
+            } else if (name == "Specify End Nodes" && item == IDOK && endNodesOkGoesOn) {
                 PostMessageA(GetWindow(m->hwnd, GW_OWNER), WM_COMMAND, MAKEWPARAM(3, BN_CLICKED),
                              0);
             }
@@ -71,6 +111,8 @@ protected:
     void SetUp() override {
         InterpolateTest::SetUp();
         inspection = Inspection{};
+        endNodesOkGoesOn = true;
+        holdBeforeCancel = 0;
         messageHook =
             SetWindowsHookExA(WH_GETMESSAGE, watchMessages, nullptr, GetCurrentThreadId());
         runOk("Make/O/N=150 wave0 = sin(p/10)");
@@ -323,6 +365,131 @@ TEST_F(DialogTest, EveryTextFitsItsControl) {
         ReleaseDC(dialog, dc);
         DestroyWindow(dialog);
     }
+}
+
+// Every number field reads its whole text as the command reads a number:
+// a text that is no number ("3-3", "2.5x") is refused at Do It with the
+// field selected and the history naming it; a number in any form the
+// command reads is taken ("1e3" is 1000); a whole number beyond 32 bits,
+// and an empty field, give the field's own error.
+TEST_F(DialogTest, NumberFieldsReadTheirWholeTextAsTheCommandDoes) {
+    struct Case {
+        std::vector<std::pair<int, int>> choices;
+        int field;
+        const char* name;  // in a refusal; null: the text is no refusal
+        std::string typed;
+        const char* shown;  // the command box, or where To Cmd Line put it
+    };
+    const std::vector<std::pair<int, int>> linear = {{8, 0}};
+    const std::vector<std::pair<int, int>> averaged = {{8, 0}, {26, 1}};
+    const std::vector<std::pair<int, int>> smoothing = {{8, 2}, {36, 1}};
+    const std::string huge = "1" + std::string(299, '0');
+    const Case cases[] = {
+        {linear, 22, "Destination Points", "3-3", nullptr},
+        {linear, 22, "Destination Points", "2.5x", nullptr},
+        {linear, 22, "Destination Points", "1e3x", nullptr},
+        {linear, 22, nullptr, "1e3", "Interpolate2/T=1/N=1000/Y=wave0_L wave0"},
+        {linear, 22, nullptr, " 0x10 ", "Interpolate2/T=1/N=16/Y=wave0_L wave0"},
+        {linear, 22, nullptr, "4294967297",
+         "*** The number of destination points (/N flag) is out of range: it must be from 2 to "
+         "2147483647. ***"},
+        {linear, 22, nullptr, "", "*** Number of points must be >= 2. ***"},
+        {averaged, 28, "Pre-average Nodes", "3-3", nullptr},
+        {averaged, 28, nullptr, "1e1", "Interpolate2/T=1/N=200/A=10/J=2/Y=wave0_L wave0"},
+        {averaged, 28, nullptr, "4294967300",
+         "*** Between 2 and 10000 preaverage nodes needed for linear interpolation. ***"},
+        {smoothing, 34, "Smoothing Factor", "2.5x", nullptr},
+        {smoothing, 34, nullptr, "2.5e-1", "Interpolate2/T=3/N=200/F=0.25/S=0/Y=wave0_SS wave0"},
+        {smoothing, 37, "Std Dev Constant", "3-3", nullptr},
+        {smoothing, 37, "Std Dev Constant", huge + "x", nullptr},
+        {smoothing, 37, nullptr, huge, "Interpolate2/T=3/N=200/F=1/S=1e+299/Y=wave0_SS wave0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + ": \"" + c.typed + "\"");
+        const bool error = !c.name && c.shown[0] == '*';
+        DeleteFileA(preferencesFile().c_str());
+        inspection = Inspection{};
+        vorn::clearHistory();
+        vorn::DialogAnswer answer;
+        answer.choices = c.choices;
+        answer.texts = {{c.field, c.typed}};
+        answer.button = c.name || error ? 1 : 3;  // Do It; To Cmd Line
+        vorn::scriptDialogAnswer(answer);
+        const std::string lineBefore = vorn::commandLineText();
+        chooseInterpolate();
+        if (error || c.name) {
+            EXPECT_EQ(vorn::commandLineText(), lineBefore) << "nothing went to the command line";
+        }
+        if (error) {
+            ASSERT_TRUE(inspection.seen);
+            EXPECT_EQ(inspection.command, c.shown);
+            EXPECT_FALSE(inspection.doItEnabled);
+        }
+        if (!c.name) {
+            if (!error) {
+                EXPECT_EQ(vorn::commandLineText(), c.shown);
+            }
+            continue;
+        }
+        const std::string named = std::string(c.name) + ": \"" + c.typed + "\" is not a number.";
+        ASSERT_TRUE(inspection.seen);
+        EXPECT_EQ(inspection.command, "*** " + named + " ***");
+        EXPECT_TRUE(inspection.doItEnabled) << "Do It refuses the field";
+        EXPECT_NE(vorn::history().find("Interpolate, " + named), std::string::npos)
+            << vorn::history();
+        const Inspection::Focus f = inspection.atCancel["Interpolate"];
+        EXPECT_EQ(f.item, c.field);
+        EXPECT_EQ(f.from, 0u);
+        EXPECT_EQ(f.to, c.typed.size()) << "the whole text selected";
+        EXPECT_FALSE(findWave("wave0_L") || findWave("wave0_SS"));
+    }
+}
+
+// The end nodes read the same way: OK refuses a text that is no number,
+// naming the field, and the dialog stays open on it.
+TEST_F(DialogTest, EndNodesRefuseATextThatIsNoNumber) {
+    endNodesOkGoesOn = false;
+    vorn::DialogAnswer main;
+    main.choices = {{8, 1}, {26, 1}, {31, 3}};  // Cubic Spline, pre-averaging, explicit nodes
+    main.button = 32;
+    vorn::DialogAnswer typed;
+    typed.texts = {{4, "-1"}, {6, "0.5"}, {8, "3-3"}, {10, "2.5x"}};
+    typed.button = IDOK;
+    vorn::scriptDialogAnswer(main);
+    vorn::scriptDialogAnswer(typed);
+    vorn::DialogAnswer cancel;
+    cancel.button = IDCANCEL;  // the end-node dialog, still open
+    vorn::DialogAnswer toCmdLine;
+    toCmdLine.button = 3;
+    vorn::scriptDialogAnswer(cancel);
+    vorn::scriptDialogAnswer(toCmdLine);
+    vorn::clearHistory();
+    chooseInterpolate();
+    EXPECT_NE(vorn::history().find("Specify End Nodes, End Node X: \"3-3\" is not a number."),
+              std::string::npos)
+        << vorn::history();
+    const Inspection::Focus f = inspection.atCancel["Specify End Nodes"];
+    EXPECT_EQ(f.item, 8);
+    EXPECT_EQ(f.to, 3u);
+    // Nothing was stored: the nodes are the record's (all 0).
+    EXPECT_EQ(vorn::commandLineText(),
+              "Interpolate/T=2/N=200/E=2/A=20/J={(0,0),(0,0)}/Y=wave0_CS wave0");
+}
+
+// Not a test: the dialog after Do It refused a destination point count of
+// "3-3", kept on the screen for VORN_SHOW_SECONDS seconds (10 by default)
+// for a person or a screenshot. Run with --gtest_also_run_disabled_tests.
+TEST_F(DialogTest, DISABLED_ShowARefusedField) {
+    const char* seconds = std::getenv("VORN_SHOW_SECONDS");
+    holdBeforeCancel = 1000 * static_cast<DWORD>(seconds ? std::atoi(seconds) : 10);
+    inspection.seen = true;  // Do It is not followed by Cancel at once
+    vorn::DialogAnswer answer;
+    answer.choices = {{8, 0}};
+    answer.texts = {{22, "3-3"}};
+    answer.button = 1;
+    vorn::scriptDialogAnswer(answer);
+    chooseInterpolate();
+    EXPECT_EQ(vorn::commandLineText(), "");
 }
 
 TEST_F(DialogTest, PreferencesAreKeptAcrossLoads) {
