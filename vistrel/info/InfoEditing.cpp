@@ -5,10 +5,11 @@
 
 #include "VistrelErrors.h"
 
+#include "hostsupport/NumberText.h"
+
 #include <richedit.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,13 +30,17 @@ constexpr char kConfirmText[] =
 constexpr char kLongStringText[] = "String is longer than the maximum allowed characters";
 constexpr char kLongNoteText[] = "Note is longer than the maximum allowed characters";
 constexpr int32_t kUnitsLength = 49;
-// A size that is not a whole count keeps the edit pending: the accept
-// fails without a message of its own (the beep says it).
-constexpr int kRefusedSize = -1;
+// A typed number that is refused keeps the edit pending: the accept fails,
+// the field is selected and the history names it with its text.
+constexpr int kRefusedNumber = -1;
+// The name of the pane in such a history line.
+constexpr char kRefusalTitle[] = "Vistrel";
 
-// Paste limits by field code.
-constexpr int32_t kPasteLimits[10] = {0,  64, kShownTextLimit, 0, kShownTextLimit, 34, 64, 50,
-                                      64, 64};
+// Paste limits by field code. A number (the value of a numeric variable, a
+// size, a start, a delta) is pasted whole: cut, it would be another number;
+// Accept reads it whole and refuses what is no number.
+constexpr int32_t kPasteLimits[10] = {0,  -1, kShownTextLimit, 0, kShownTextLimit, 34, -1, 50,
+                                      -1, -1};
 
 bool numericField(int32_t code) {
     return code == FIELD_SIZE || code == FIELD_START || code == FIELD_DELTA;
@@ -79,32 +84,51 @@ int32_t plainSearch(const std::string& all, const char* text, int32_t from) {
     return at == std::string::npos ? -1 : static_cast<int32_t>(at);
 }
 
-// Reads a number as "%lf" does; false when none can be read.
-bool readNumber(const std::string& text, double* value) {
-    return std::sscanf(text.c_str(), "%lf", value) == 1;
+// The text without the blanks around it, as a refusal shows it.
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
 
 bool readDimensionSize(const char* text, int32_t* size, bool* read) {
     *read = false;
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (!*p) return true;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(p, &end);
-    if (end == p) {
-        // Nothing that starts a number: the size stays.
-        return true;
+    double value = 0;
+    switch (ReadNumberText(text, &value)) {
+        case NUMBER_TEXT_EMPTY: return true;  // no number: the size stays
+        case NUMBER_TEXT_NUMBER: break;
+        default: return false;
     }
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
-    if (*end || errno == ERANGE || !std::isfinite(value) || value < 0 ||
-        value != std::floor(value) || value > 2147483647.0)
+    if (!std::isfinite(value) || value < 0 || value != std::floor(value) || value > 2147483647.0)
         return false;
     *size = static_cast<int32_t>(value);
     *read = true;
     return true;
+}
+
+int readComplexText(const std::string& text, double* real, double* imag) {
+    const std::string all = trimmed(text);
+    if (all.empty() || all[0] != '(') return NUMBER_TEXT_EMPTY;
+    size_t close = all.find(')');
+    if (close != std::string::npos && close + 1 != all.size()) return NUMBER_TEXT_NOT_NUMBER;
+    if (close == std::string::npos) close = all.size();
+    const std::string inside = all.substr(1, close - 1);
+    const size_t comma = inside.find(',');
+    double re = NAN, im = *imag;
+    const int realRead = ReadNumberText(inside.substr(0, comma).c_str(), &re);
+    int imagRead = NUMBER_TEXT_NUMBER;
+    if (comma != std::string::npos) {
+        im = NAN;
+        imagRead = ReadNumberText(inside.substr(comma + 1).c_str(), &im);
+    }
+    if (realRead == NUMBER_TEXT_NOT_NUMBER || imagRead == NUMBER_TEXT_NOT_NUMBER)
+        return NUMBER_TEXT_NOT_NUMBER;
+    *real = re;
+    *imag = im;
+    return NUMBER_TEXT_NUMBER;
 }
 
 // ---- reading the text ------------------------------------------------------------------
@@ -524,8 +548,8 @@ int infoPane::paste() {
     }
     markFirstChange(editIndex(fieldAtCaret));
     SendMessageA(editWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-    const size_t limit = static_cast<size_t>(kPasteLimits[fieldAtCaret]);
-    text.resize(std::min(text.size(), limit));
+    if (kPasteLimits[fieldAtCaret] >= 0)
+        text.resize(std::min(text.size(), static_cast<size_t>(kPasteLimits[fieldAtCaret])));
     SendMessageA(editWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     CloseClipboard();
     setEditPending(1);
@@ -579,18 +603,15 @@ int infoPane::applyField(int32_t index) {
             std::string text;
             if (fieldText(FIELD_VARIABLE_VALUE, &text, nullptr, nullptr) != 0) return 0;
             if (int err = SetCurrentFolder(object.folderHandle)) return err;
+            // The text was judged whole (refusedNumberField): an empty
+            // text is NaN.
             if (!(object.variableValue.numType & 1)) {
                 double value = NAN;
-                if (!readNumber(text, &value)) value = NAN;
+                ReadNumberText(text.c_str(), &value);
                 if (int err = SetOrCreateNumVar(object.objectName, &value, 1)) return err;
             } else {
-                const size_t open = text.find('(');
-                if (open == std::string::npos) return 0;
                 double real = NAN, imag = object.variableValue.imag;
-                if (!readNumber(text.substr(open + 1), &real)) real = NAN;
-                const size_t comma = text.find(',', open);
-                if (comma != std::string::npos && !readNumber(text.substr(comma + 1), &imag))
-                    imag = NAN;
+                if (readComplexText(text, &real, &imag) != NUMBER_TEXT_NUMBER) return 0;
                 if (int err = SetOrCreateComplexVar(object.objectName, &real, &imag, 1)) return err;
             }
             refreshState = 1;
@@ -673,7 +694,7 @@ int infoPane::applyField(int32_t index) {
                 bool read = false;
                 if (fieldText(FIELD_SIZE, &text, nullptr, nullptr) == 0 &&
                     !readDimensionSize(text.c_str(), &sizes[e], &read))
-                    return kRefusedSize;
+                    return kRefusedNumber;
             }
             for (int32_t e = 0; e < dimCount && e < 4; ++e) editFlags[FIELD_SIZE + 4 * e] = 0;
             std::copy(std::begin(sizes), std::end(sizes), dimSizes);
@@ -697,9 +718,9 @@ int infoPane::applyField(int32_t index) {
         case FIELD_DELTA: {
             const int32_t code = index - 4 * d;
             if (fieldText(code, &text, nullptr, nullptr) == 0) {
+                // An empty text leaves the stored value.
                 double& value = code == FIELD_START ? dimStart[d] : dimDelta[d];
-                double read = 0;
-                if (readNumber(text, &read)) value = read;
+                ReadNumberText(text.c_str(), &value);
                 if (int err = SetWaveDimScale(wave, d, &dimDelta[d], &dimStart[d])) return err;
                 NoteWaveModified(wave);
             }
@@ -710,7 +731,68 @@ int infoPane::applyField(int32_t index) {
     }
 }
 
+bool infoPane::refusedNumberField(int32_t index, std::string* field, std::string* text,
+                                  int32_t* from, int32_t* to) {
+    const int32_t d = index >= FIELD_SIZE ? (index - FIELD_SIZE) / 4 : -1;
+    const int32_t code = index >= FIELD_SIZE ? index - 4 * d : index;
+    const bool wave = object.objectKind == KIND_WAVE && object.waveHandle;
+    if (code == FIELD_VARIABLE_VALUE) {
+        if (object.objectKind == KIND_WAVE) return false;
+    } else if (!wave || (code != FIELD_SIZE && code != FIELD_START && code != FIELD_DELTA)) {
+        return false;
+    }
+    fieldDimension = d;
+    if (fieldText(code, text, from, to) != 0) return false;
+    bool refused = false;
+    if (code == FIELD_VARIABLE_VALUE) {
+        double real = 0, imag = 0;
+        refused = (object.variableValue.numType & 1)
+                      ? readComplexText(*text, &real, &imag) == NUMBER_TEXT_NOT_NUMBER
+                      : ReadNumberText(text->c_str(), &real) == NUMBER_TEXT_NOT_NUMBER;
+        *field = "Value";
+    } else if (code == FIELD_SIZE) {
+        int32_t size = 0;
+        bool read = false;
+        refused = !readDimensionSize(text->c_str(), &size, &read);
+        *field = kDimensionNames[d];
+    } else {
+        double value = 0;
+        refused = ReadNumberText(text->c_str(), &value) == NUMBER_TEXT_NOT_NUMBER;
+        *field = std::string(kDimensionNames[d]) + (code == FIELD_START ? " Start" : " Delta");
+    }
+    return refused;
+}
+
+int infoPane::refuseTypedNumbers() {
+    for (int32_t index = 0; index < kEditFlagCount; ++index) {
+        if (!editFlags[index]) continue;
+        std::string field, text;
+        int32_t from = 0, to = 0;
+        if (!refusedNumberField(index, &field, &text, &from, &to)) continue;
+        double value = 0;
+        const std::string shown = trimmed(text);
+        const bool number = ReadNumberText(shown.c_str(), &value) == NUMBER_TEXT_NUMBER;
+        NoteRefusedText(
+            kRefusalTitle, field.c_str(), shown.c_str(),
+            number ? "is not a whole count from 0 to 2147483647" : NUMBER_TEXT_NOT_NUMBER_REASON);
+        refusedFrom_ = from;
+        refusedTo_ = to;
+        return kRefusedNumber;
+    }
+    return 0;
+}
+
 int infoPane::applyEdits() {
+    // Every typed number is judged before anything is applied: a refused
+    // one applies nothing.
+    refusedFrom_ = refusedTo_ = -1;
+    if (int refused = refuseTypedNumbers()) {
+        beep();
+        draw();
+        SetFocus(editWindow);
+        selectRange(editWindow, refusedFrom_, refusedTo_);
+        return refused;
+    }
     int result = 0;
     {
         // The fields make their objects' folders current; the current one

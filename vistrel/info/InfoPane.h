@@ -196,6 +196,13 @@ private:
     void markFirstChange(int32_t index);
     void statsStep();
     int applyField(int32_t index);
+    // Whether the number typed into the changed field of this index (edit
+    // flag) is refused: its name in a refusal, its text and range.
+    bool refusedNumberField(int32_t index, std::string* field, std::string* text, int32_t* from,
+                            int32_t* to);
+    // The first changed field whose number is refused, named in the history
+    // and its range kept; 0 when none is.
+    int refuseTypedNumbers();
     void clearEditFlags();
     void showButton(int32_t id, bool on);
     void invalidateButtons();
@@ -203,6 +210,8 @@ private:
     // A draw inside a draw (statistics shown as they come) leaves the text
     // to the outer one.
     bool drawing_ = false;
+    // The range of the field refuseTypedNumbers refused.
+    int32_t refusedFrom_ = -1, refusedTo_ = -1;
     // The text that showPieces last wrote, and the control's length then.
     textPieces shownPieces_;
     int32_t shownLength_ = -1;
@@ -219,5 +228,11 @@ LRESULT CALLBACK infoPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam
 // number or not a whole count from 0 to 2^31 - 1; unreadable (no number at
 // all) leaves *size and answers true with *read false.
 bool readDimensionSize(const char* text, int32_t* size, bool* read);
+// Reads a complex value's text, "(real,imaginary)" with blanks around it,
+// each part one number or empty (NaN): NUMBER_TEXT_EMPTY without the "("
+// (nothing to apply), NUMBER_TEXT_NOT_NUMBER for a part that is no number
+// or text after the ")", else NUMBER_TEXT_NUMBER with both parts; without
+// a comma the imaginary part stays as *imag holds it.
+int readComplexText(const std::string& text, double* real, double* imag);
 
 }  // namespace vistrel

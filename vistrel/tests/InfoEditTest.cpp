@@ -3,6 +3,10 @@
 // and the values that Accept gives the host.
 #include "InfoPaneFixture.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 namespace vistreltest {
 namespace {
 
@@ -173,6 +177,136 @@ TEST_F(InfoEditTest, AnEditOfALongStringKeepsItsLineEnds) {
     accept();
     ASSERT_TRUE(data::findStrVar(data::current(), "s"));
     EXPECT_EQ(data::strVarText(*data::findStrVar(data::current(), "s")), lines + "x");
+}
+
+// A typed value is read whole as the command reads a number: a text that
+// is no number ("3-3", which "%lf" read as 3) is refused at Accept with the
+// field selected and the history naming it, and nothing of the edit is
+// applied; an empty value (blanks) is NaN for a variable.
+TEST_F(InfoEditTest, ATypedValueThatIsNoNumberIsRefusedWithItsField) {
+    struct Case {
+        const char* object;  // "w": the wave w; "v", "c": a real or complex variable
+        const char* field;   // the text after which the value stands
+        const char* typed;   // replaces the value
+        const char* named;   // the field in a refusal; null: taken
+        double re, im;       // what was taken (the start for the wave)
+    } const cases[] = {
+        {"w", "Start: ", "3-3", "Rows Start", 0, 0},
+        {"w", "Start: ", "1e", "Rows Start", 0, 0},
+        {"w", "Delta: ", "1.2.3", "Rows Delta", 0, 0},
+        {"w", "Delta: ", "2", nullptr, 0, 0},
+        {"w", "Start: ", "-2.5e1", nullptr, -25, 0},
+        {"v", "Value: ", "3-3", "Value", 5, 0},
+        {"v", "Value: ", "2.5x", "Value", 5, 0},
+        {"v", "Value: ", "1e3", nullptr, 1000, 0},
+        {"v", "Value: ", " ", nullptr, kNaN, 0},
+        {"c", "Value: ", "(1,3-3)", "Value", 5, 6},
+        {"c", "Value: ", "(1,2)x", "Value", 5, 6},
+        {"c", "Value: ", "(1e3,)", nullptr, 1000, kNaN},
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + " " + c.field + "\"" + c.typed + "\"");
+        freshHost();
+        data::NumVar* variable = nullptr;
+        if (c.object[0] == 'w') {
+            describeWave();
+        } else {
+            ASSERT_EQ(data::createNumVar(data::current(), c.object, c.object[0] == 'c', &variable),
+                      0);
+            variable->re = 5;
+            variable->im = 6;
+            openWithInfo();
+            select(std::string("root:") + c.object + ";");
+        }
+        const int32_t from = after(c.field);
+        const size_t end = text().find_first_of(" \r", static_cast<size_t>(from));
+        selectText(from, end == std::string::npos ? static_cast<int32_t>(text().size())
+                                                  : static_cast<int32_t>(end));
+        type(c.typed);
+        // A name typed too: a refused value applies nothing of the edit.
+        if (c.object[0] == 'w') {
+            caretAt(after("Wave: w"));
+            type("z");
+        }
+        vorn::clearHistory();
+        accept();
+        if (c.named) {
+            EXPECT_TRUE(editPending());
+            const std::string line =
+                std::string("Vistrel, ") + c.named + ": \"" + c.typed + "\" is not a number.";
+            EXPECT_NE(vorn::history().find(line), std::string::npos) << vorn::history();
+            const CHARRANGE r = selection();
+            const std::string selected =
+                text().substr(static_cast<size_t>(r.cpMin), static_cast<size_t>(r.cpMax - r.cpMin));
+            EXPECT_NE(selected.find(c.typed), std::string::npos) << "the refused field selected";
+            EXPECT_LE(selected.size(), std::strlen(c.typed) + 3) << selected;
+            EXPECT_EQ(GetFocus(), pane());
+            if (c.object[0] == 'w') {
+                EXPECT_TRUE(findWave("w"));
+                EXPECT_FALSE(findWave("wz"));
+                EXPECT_EQ(evaluate("DIMDELTA(w, 0)"), 1);
+            }
+        } else {
+            EXPECT_FALSE(editPending()) << vorn::history();
+            if (c.object[0] == 'w') {
+                EXPECT_TRUE(findWave("wz"));
+            }
+        }
+        const double taken = c.object[0] != 'w' ? variable->re
+                             : c.named          ? evaluate("DIMOFFSET(w, 0)")
+                                                : evaluate("DIMOFFSET(wz, 0)");
+        EXPECT_TRUE(same(taken, c.re)) << taken;
+        if (c.object[0] == 'c') {
+            EXPECT_TRUE(same(variable->im, c.im)) << variable->im;
+        }
+    }
+}
+
+// A number is pasted whole, however long: cut to the 64 characters of the
+// field it was another number (1e63 for this 1e299).
+TEST_F(InfoEditTest, ALongNumberIsPastedWhole) {
+    describeWave();
+    const std::string huge = "1" + std::string(299, '0');
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, huge.size() + 1);
+    ASSERT_TRUE(data);
+    std::memcpy(GlobalLock(data), huge.c_str(), huge.size() + 1);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+    const int32_t start = after("Start: ");
+    selectText(start, start + 1);
+    SendMessageA(pane(), WM_PASTE, 0, 0);
+    EXPECT_NE(text().find("Start: " + huge + " "), std::string::npos);
+    accept();
+    EXPECT_FALSE(editPending());
+    EXPECT_EQ(evaluate("DIMOFFSET(w, 0)"), 1e299);
+}
+
+// Not a test: the pane after Accept refused a start of "3-3", kept on the
+// screen for VORN_SHOW_SECONDS seconds (10 by default) for a person or a
+// screenshot. Run with --gtest_also_run_disabled_tests.
+TEST_F(InfoEditTest, DISABLED_ShowARefusedValue) {
+    describeWave();
+    const int32_t start = after("Start: ");
+    selectText(start, start + 1);
+    type("3-3");
+    // The browser and the host's windows around it, shown.
+    for (HWND w = browser(); w; w = GetParent(w)) ShowWindow(w, SW_SHOW);
+    accept();
+    const char* seconds = std::getenv("VORN_SHOW_SECONDS");
+    const DWORD hold = 1000 * static_cast<DWORD>(seconds ? std::atoi(seconds) : 10);
+    for (const DWORD begin = GetTickCount(); GetTickCount() - begin < hold;) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(20);
+    }
+    EXPECT_TRUE(editPending());
 }
 
 TEST_F(InfoEditTest, ATakenNameIsRefusedAndCancelRestoresIt) {
