@@ -5,6 +5,7 @@
 #include "hostsupport/NumberText.h"
 
 #include <commctrl.h>
+#include <hostsupport/NumberRule.h>
 
 #include <climits>
 #include <cmath>
@@ -299,9 +300,9 @@ dialogCore::numberText dialogCore::readNumber(int id, double* value) const {
 
 int dialogCore::getInt(int id, int* value) const {
     double v = 0;
-    if (readNumber(id, &v) != numberText::number || !(v > INT_MIN - 1.0 && v < INT_MAX + 1.0))
-        return 0;
-    *value = static_cast<int>(v);
+    int32_t whole = 0;
+    if (readNumber(id, &v) != numberText::number || !WholeNumberOf(v, &whole)) return 0;
+    *value = whole;
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // Every (source, destination) pair has its own loop, generated from one
 // pattern; the pair is chosen once per call from a table of function
 // pointers, so that the loops themselves carry no per-element dispatch.
+#include "hostsupport/NumberRule.h"
 #include "hostsupport/ZULHost.h"
 
 #include <algorithm>
@@ -358,10 +359,7 @@ double RoundHalfAway(double x) {
 }
 
 int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return INT32_MIN;
-    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    return static_cast<int32_t>(value);  // the conversion truncates toward zero
+    return WholeNumberClamped(value);
 }
 
 }  // extern "C"

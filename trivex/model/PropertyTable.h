@@ -10,6 +10,7 @@
 
 #include "TrivexErrors.h"
 
+#include <hostsupport/NumberRule.h>
 #include <hostsupport/ZULTypes.h>
 
 #include <array>
@@ -175,47 +176,34 @@ constexpr propertyRow<T> writingWave(WaveHandle (*written)(const T& target), pro
     return row;
 }
 
-// The bound below which a double rounds to a finite float: the largest
-// float and half of its last place (0x1.ffffffp127). A number under it is
-// taken into a single-precision field, the largest float's own line
-// ("3.40282347e+38", a little above that float as a double) included.
-inline constexpr double kFloatRoundingBound = 0x1.ffffffp127;
+// The suite's number rule (hostsupport/NumberRule.h) under the names the
+// property tables, the readers and the dialogs call.
+inline constexpr double kFloatRoundingBound = ::kFloatRoundingBound;
 
 // Whether a number rounds to a finite float (floatOf keeps it).
 inline bool floatKept(double number) {
-    return std::fabs(number) < kFloatRoundingBound;
+    return ::FloatKept(number);
 }
 
-// A number that floatKept keeps, as a float: rounded to the nearest, a
-// number between the largest float and the bound to the largest float.
-// (A number beyond the float range has no float to convert to.)
+// A number that floatKept keeps, as a float (a number between the largest
+// float and the bound gives the largest float).
 inline float floatOf(double number) {
-    constexpr double largest = std::numeric_limits<float>::max();
-    if (number > largest) return std::numeric_limits<float>::max();
-    if (number < -largest) return -std::numeric_limits<float>::max();
-    return static_cast<float>(number);
+    return ::FloatOf(number);
 }
 
-// The rule of every whole-number field (a count, a mode, a flag, a
-// position): the command reads a number into the field cut toward zero,
-// and takes it when it is finite and that whole number fits the field's
-// type (32 signed bits unless the field says otherwise). NaN, the
-// infinities and numbers beyond the type are refused, not clamped.
+// The rule of every whole-number field: cut toward zero, kept when finite
+// and within the field's type (32 signed bits unless it says otherwise);
+// refused, not clamped, otherwise.
 template <class Whole = int32_t>
 constexpr bool wholeNumberKept(double number) {
-    static_assert(std::is_integral_v<Whole> && sizeof(Whole) <= 4);
-    // Every bound is exact in a double; the comparisons fail for NaN.
-    return number > static_cast<double>(std::numeric_limits<Whole>::min()) - 1 &&
-           number < static_cast<double>(std::numeric_limits<Whole>::max()) + 1;
+    return ::WholeNumberKept<Whole>(number);
 }
 
 // The whole number the field takes (wholeNumberKept): true and the number
 // cut toward zero in *whole, or false and *whole as it was.
 template <class Whole>
 bool wholeNumberOf(double number, Whole* whole) {
-    if (!wholeNumberKept<Whole>(number)) return false;
-    *whole = static_cast<Whole>(number);
-    return true;
+    return ::WholeNumberOf<Whole>(number, whole);
 }
 
 // Whether a number can be kept in a field that the format writes so that

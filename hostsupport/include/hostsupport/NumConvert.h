@@ -85,7 +85,8 @@ void ScaleClipRoundArray(ScaleClipRoundParams params);
 double RoundHalfAway(double x);
 
 // A number taken as a 32-bit integer by truncation toward zero; values
-// beyond the range give its nearest end, NaN gives INT32_MIN.
+// beyond the range give its nearest end, NaN gives INT32_MIN (the number
+// rule's WholeNumberClamped, hostsupport/NumberRule.h).
 int32_t TruncateToInt32(double value);
 
 }  // extern "C"
