@@ -111,11 +111,10 @@ int setOutputPoints(InterpolationRun* run, double value) {
     return CheckOutputPoints(value, &run->numOutputPoints);
 }
 
-// A NaN would read as "none given", and take the default silently.
-int setStdDevConstant(InterpolationRun* run, double sd) {
-    if (int err = CheckStdDevConstant(sd)) return err;
+// NaN means that none was given; the run judges the number where it uses
+// it (a smoothing spline without a standard-deviation wave).
+void setStdDevConstant(InterpolationRun* run, double sd) {
     run->standardDeviation = sd;
-    return 0;
 }
 
 int setSmoothingFactor(InterpolationRun* run, double factor) {
@@ -159,8 +158,7 @@ int ZUL_CDECL ExecuteInterpolate2(void* params) {
         if (int err = setEndNodesMode(&run, TruncateToInt32(p.endNodesMode.value))) return err;
     if (p.numOutputPoints.present)
         if (int err = setOutputPoints(&run, p.numOutputPoints.value)) return err;
-    if (p.standardDeviation.present)
-        if (int err = setStdDevConstant(&run, p.standardDeviation.value)) return err;
+    if (p.standardDeviation.present) setStdDevConstant(&run, p.standardDeviation.value);
     WaveHandle stdDevWave = nullptr;
     if (p.standardDeviationWave.present) {
         stdDevWave = p.standardDeviationWave.wave;
@@ -241,7 +239,8 @@ int parseEndNodeList(InterpolationRun* run) {
         double x = 0.0, y = 0.0;
         if (int err = ParseCmdNumberOpt(&x, CMD_END_COMMA)) return err;
         if (int err = ParseCmdNumberOpt(&y, CMD_END_PAREN)) return err;
-        if (int err = CheckEndNode(x, y)) return err;
+        // A node whose x or y is not finite is kept here and skipped by the
+        // run, as the list's place count (at most 32) includes it.
         run->extraNodeX[run->extraNodeCount] = x;
         run->extraNodeY[run->extraNodeCount] = y;
         ++run->extraNodeCount;
@@ -272,7 +271,8 @@ int parseStdDev(InterpolationRun* run) {
     if (c == CMD_NUMBER_NEXT || c == '(') {
         double sd = 0.0;
         if (int err = ParseCmdFlagNumber(&sd)) return err;
-        return setStdDevConstant(run, sd);
+        setStdDevConstant(run, sd);
+        return 0;
     }
     return ERR_BAD_STD_DEV_FLAG;
 }

@@ -492,6 +492,9 @@ int RunInterpolation(InterpolationRun* run, WaveHandle xSource, WaveHandle ySour
     if (stdDevWave) {
         if (int err = CheckSourceNumType(GetWaveNumType(stdDevWave))) return err;
         if (GetWavePointCount(stdDevWave) != n) return ERR_STD_DEV_LENGTH;
+    } else if (type == INTERP_SMOOTHING_SPLINE) {
+        // The constant (/S) is read only here; the other runs never use it.
+        if (int err = CheckRunStdDev(run->standardDeviation)) return err;
     }
     if (int err = CheckSourceNumType(GetWaveNumType(ySource))) return err;
     if (xSource) {

@@ -2,6 +2,7 @@
 
 #include "InterpolateErrors.h"
 
+#include "hostsupport/NumberRule.h"
 #include "hostsupport/NumberTypes.h"
 
 #include <cmath>
@@ -26,14 +27,20 @@ int CheckSmoothingFactor(double f) {
 }
 
 int CheckOutputPoints(double value, int32_t* points) {
-    if (std::isnan(value) || value >= 2147483648.0) return ERR_POINTS_OUT_OF_RANGE;
-    if (value < 2) return ERR_TOO_FEW_DEST_POINTS;
-    *points = static_cast<int32_t>(value);
+    int32_t whole = 0;
+    if (!WholeNumberOf(value, &whole))
+        return value < 2 ? ERR_TOO_FEW_DEST_POINTS : ERR_POINTS_OUT_OF_RANGE;  // NaN: out of range
+    if (whole < 2) return ERR_TOO_FEW_DEST_POINTS;
+    *points = whole;
     return 0;
 }
 
+int CheckRunStdDev(double sd) {
+    return std::isinf(sd) ? ERR_NO_STD_DEV_CONSTANT : 0;
+}
+
 int CheckStdDevConstant(double sd) {
-    return (std::isfinite(sd) && sd >= 0.0) ? 0 : ERR_NO_STD_DEV_CONSTANT;
+    return std::isfinite(sd) ? 0 : ERR_NO_STD_DEV_CONSTANT;
 }
 
 int CheckEndNode(double x, double y) {

@@ -21,15 +21,22 @@ enum DestXMode : int32_t {
 
 // 10032 unless 0 <= f <= 1e6; a NaN is refused too.
 int CheckSmoothingFactor(double f);
-// The number of destination points (/N), truncated toward zero into
-// *points: 10001 below 2; 10040 for NaN and for numbers from 2^31 on,
-// which no wave's length can be.
+// The number of destination points (/N), a whole number by the suite's
+// rule, into *points: 10001 below 2; 10040 for NaN and for numbers from
+// 2^31 on, which no wave's length can be.
 int CheckOutputPoints(double value, int32_t* points);
-// A constant standard deviation of the noise (/S): 10036 unless it is a
-// finite number, 0 or more.
+// A constant standard deviation of the noise (/S), judged where a run uses
+// it (a smoothing spline without a standard-deviation wave): NaN means that
+// none was given (the default applies), a finite number is taken as a
+// wave's value would be; an infinity, which would drop every node, gives
+// 10036.
+int CheckRunStdDev(double sd);
+// A constant the dialog writes into its command (/S=value): 10036 unless
+// finite, a number its line reads back (the run takes any of them).
 int CheckStdDevConstant(double sd);
-// An explicit end node (/J={(x,y)...}, the end-node dialog): 10041 unless
-// x and y are both finite; such a node would be dropped from the run.
+// An end node of the end-node dialog: 10041 unless x and y are both finite.
+// (An explicit end node of a command that is not finite is skipped by the
+// run.)
 int CheckEndNode(double x, double y);
 // 10021 for complex, 374 for text, 0 for the real number types, else 10022.
 int CheckSourceNumType(int32_t numType);

@@ -206,10 +206,26 @@ TEST_F(DialogTest, LogSpacedWithoutAnXDestinationShowsTheErrorAndDisablesDoIt) {
     EXPECT_EQ(commandLineAfter(again), "Interpolate2/T=2/N=200/E=2/Y=wave0_CS wave0");
 }
 
-// The constant standard deviation is judged by the rule /S is: a finite
-// number, 0 or more; a negative one built a command that ran as its size.
+// The constant standard deviation is judged by the rule /S is: the run
+// takes any finite number (a negative one as its size), an infinity not.
 TEST_F(DialogTest, AStandardDeviationTheCommandRefusesDisablesDoIt) {
-    for (const char* text : {"-1", "-1e-300", "1e999"}) {
+    for (const char* text : {"-1", "-1e-300"}) {
+        SCOPED_TRACE(text);
+        inspection = Inspection{};
+        vorn::DialogAnswer answer;
+        answer.choices = {{8, 2}, {36, 1}};  // Smoothing Spline, Std Dev "_constant_"
+        answer.texts = {{37, text}};
+        answer.button = 1;  // Do It
+        vorn::scriptDialogAnswer(answer);
+        chooseInterpolate();
+        ASSERT_TRUE(inspection.seen);
+        EXPECT_NE(inspection.command.find(std::string("/S=") + text), std::string::npos)
+            << inspection.command;
+        EXPECT_TRUE(inspection.doItEnabled);
+        EXPECT_TRUE(findWave("wave0_SS"));
+        runOk("KillWaves/Z wave0_SS");
+    }
+    for (const char* text : {"1e999", "-1e999"}) {
         SCOPED_TRACE(text);
         inspection = Inspection{};
         vorn::DialogAnswer answer;

@@ -5,6 +5,7 @@
 // the destinations of an earlier run as they were, and makes none.
 #include "InterpolateFixture.h"
 
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -30,14 +31,18 @@ const Row kRows[] = {
     {"/A=#", {10018, 10018, 10018, 10018, 0, 10018, 0, 10018, 10018, 10018}},
     {"/A=20/J=#", {10024, 10024, 10024, 10024, 0, 10024, 0, 10024, 10024, 10024}},
     {"/T=3/F=#", {10032, 10032, 10032, 10032, 0, 10032, 10039, 10032, 10032, 10032}},
-    {"/T=3/S=#", {10036, 10036, 10036, 10036, 0, 10036, 0, 0, 10036, 0}},
+    // NaN is "none given"; only an infinity is of no use to a smoothing run.
+    {"/T=3/S=#", {0, 10036, 10036, 10036, 0, 0, 0, 0, 0, 0}},
+    // A linear or cubic run never reads /S.
+    {"/T=1/S=#", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"/T=2/S=#", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 // Explicit end nodes, which only the old-style command reads: a node that
-// is not finite was dropped from the run.
+// is not finite is skipped by the run.
 const Row kEndNodeRows[] = {
-    {"/A=20/J={(#,1),(200,2)}", {10041, 10041, 10041, 10041, 0, 0, 0, 0, 0, 0}},
-    {"/A=20/J={(-10,1),(200,#)}", {10041, 10041, 10041, 10041, 0, 0, 0, 0, 0, 0}},
+    {"/A=20/J={(#,1),(200,2)}", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"/A=20/J={(-10,1),(200,#)}", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 class RefusedRunsTest : public InterpolateTest {
@@ -86,13 +91,64 @@ TEST_F(RefusedRunsTest, NumbersRefusedLoseNothing) {
     };
     for (const Row& row : kRows) check(row, true);
     for (const Row& row : kEndNodeRows) check(row, false);
-    EXPECT_EQ(refused, 3 * 69 + 8) << "every row ran";
+    EXPECT_EQ(refused, 3 * 66) << "every row ran";
     EXPECT_EQ(module->errorText(10040),
               "The number of destination points (/N flag) is out of range: it must be from 2 to "
               "2147483647.");
     EXPECT_EQ(module->errorText(10041), "End nodes (/J flag) must have finite X and Y values.");
     EXPECT_EQ(module->errorText(10036),
               "Expected an estimate of the standard deviation of the noise.");
+}
+
+// Values that mean something are taken as they mean it: a NaN deviation
+// is none given (the default, 0.05 of the range), a deviation only a
+// smoothing run reads, an explicit end node that is not finite skipped.
+// Each command gives exactly what the command without that value gives; a
+// smoothing run refuses only the infinity it cannot use.
+TEST_F(RefusedRunsTest, ValuesWithAMeaningAreTakenAsTheyMean) {
+    runOk("Make/O/D/N=50 yy = 3 * exp(-((p - 20) / 5)^2) + 0.2 * cos(p)");
+    struct Case {
+        const char* command;  // "#" stands for the destination's name
+        const char* same;     // the command whose result it gives, or "" when refused
+        int code;
+    };
+    const Case cases[] = {
+        {"Interpolate2/T=3/S=(NaN)/N=100/Y=# yy", "Interpolate2/T=3/N=100/Y=# yy", 0},
+        {"Interpolate/T=3/S=(NaN)/N=100/Y=# yy", "Interpolate/T=3/N=100/Y=# yy", 0},
+        {"Interpolate2/T=1/S=-1/N=100/Y=# yy", "Interpolate2/T=1/N=100/Y=# yy", 0},
+        {"Interpolate/T=1/S=-1/N=100/Y=# yy", "Interpolate/T=1/N=100/Y=# yy", 0},
+        {"Interpolate2/T=2/S=(Inf)/N=100/Y=# yy", "Interpolate2/T=2/N=100/Y=# yy", 0},
+        {"Interpolate2/T=3/S=-1/N=100/Y=# yy", "Interpolate2/T=3/S=1/N=100/Y=# yy", 0},
+        {"Interpolate/T=2/N=100/J={(NaN,1),(60,2)}/Y=# yy",
+         "Interpolate/T=2/N=100/J={(60,2)}/Y=# yy", 0},
+        {"Interpolate/T=2/N=100/J={(-5,Inf),(60,2),(NaN,NaN)}/Y=# yy",
+         "Interpolate/T=2/N=100/J={(60,2)}/Y=# yy", 0},
+        {"Interpolate2/T=3/S=(Inf)/N=100/Y=# yy", "", 10036},
+        {"Interpolate/T=3/S=(-Inf)/N=100/Y=# yy", "", 10036},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string command = c.command;
+        command.replace(command.find('#'), 1, "taken");
+        runOk("KillWaves/Z taken, same");
+        const int code = run(command);
+        EXPECT_EQ(code, c.code) << vorn::commandErrorText(code);
+        if (c.code) {
+            EXPECT_FALSE(findWave("taken")) << "a refused run makes nothing";
+            continue;
+        }
+        std::string same = c.same;
+        same.replace(same.find('#'), 1, "same");
+        runOk(same);
+        const std::vector<double> taken = waveValues("taken");
+        ASSERT_EQ(taken.size(), 100u);
+        EXPECT_TRUE(std::isfinite(taken[50]));
+        EXPECT_EQ(taken, waveValues("same"));
+    }
+    // The deviation's default is used: not the same as a deviation of 1.
+    runOk("Interpolate2/T=3/S=(NaN)/N=100/Y=taken yy");
+    runOk("Interpolate2/T=3/S=1/N=100/Y=same yy");
+    EXPECT_NE(waveValues("taken"), waveValues("same"));
 }
 
 // A run the numbers refuse after the destinations are known: their old
