@@ -69,8 +69,9 @@ extern "C" int ZUL_CDECL ExecuteFindAPeak(void* params) {
         if (!base) return ERR_NO_WAVE;
         if (int err = CheckFloatWave(base)) return err;
     }
-    const int32_t polarity = TruncateToInt(p.polarity);
-    if (polarity != 1 && polarity != 2) return ERR_BAD_POLARITY;
+    int32_t polarity = 0;
+    if (!WholeNumberOf(p.polarity, &polarity) || (polarity != 1 && polarity != 2))
+        return ERR_BAD_POLARITY;
     int32_t box = 0;
     if (!CountFromBlock(p.boxWidth, &box)) return ERR_BAD_BOX_WIDTH;
 
@@ -88,8 +89,8 @@ extern "C" int ZUL_CDECL ExecuteFindAPeak(void* params) {
         end = resolve.lastPoint;
         if (resolve.reversed) step = -1;
     } else {
-        start = TruncateToInt(range.startCoord);
-        end = TruncateToInt(range.endCoord);
+        start = WholeNumberClamped(range.startCoord);
+        end = WholeNumberClamped(range.endCoord);
     }
     if (base && GetWavePointCount(base) != GetWavePointCount(source)) return ERR_BASE_LENGTH;
     return FindAPeakInRange(source, base, p.minAmp, polarity == 1, box, start, end, step);

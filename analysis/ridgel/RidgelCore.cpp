@@ -431,22 +431,16 @@ int Estimate(const S& s, const PeakSizeArrays& a, const PeakSizeQuery& q, AbortC
 
 }  // namespace
 
-int32_t TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 bool CountFromBlock(double value, int32_t* count) {
-    // Truncation toward zero keeps 0.5 below 1 and 2^31 - 0.5 below 2^31.
-    if (!(value >= 1 && value < 2147483648.0)) return false;
-    *count = static_cast<int32_t>(value);
+    int32_t whole = 0;
+    if (!WholeNumberOf(value, &whole) || whole < 1) return false;
+    *count = whole;
     return true;
 }
 
 bool CentreInside(double centre, int64_t n) {
-    return centre >= 0 && RoundPoint(centre) <= n - 1;
+    const int64_t k = RoundPoint(centre);
+    return k >= 0 && k <= n - 1;
 }
 
 int CheckCentres(const FloatArray& centres, int64_t npks, int64_t n) {
@@ -458,7 +452,7 @@ int CheckCentres(const FloatArray& centres, int64_t npks, int64_t n) {
 int64_t RoundPoint(double value) {
     constexpr double kFar = 4611686018427387904.0;  // 2^62
     if (std::isnan(value)) return std::numeric_limits<int64_t>::min();
-    const double shifted = value + 0.5;
+    const double shifted = std::floor(value + 0.5);
     if (shifted >= kFar) return static_cast<int64_t>(kFar);
     if (shifted <= -kFar) return -static_cast<int64_t>(kFar);
     return static_cast<int64_t>(shifted);

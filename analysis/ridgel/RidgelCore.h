@@ -4,6 +4,7 @@
 // call these directly. Host-free.
 #pragma once
 
+#include "hostsupport/NumberRule.h"
 #include "hostsupport/NumberTypes.h"
 
 #include <cstdint>
@@ -40,19 +41,17 @@ struct AbortCheck {
     bool operator()() const { return test && test(context); }
 };
 
-// Truncates a number of a parameter block toward zero to an integer; NaN
-// gives 0 and values beyond the 32-bit range its nearest end.
-int32_t TruncateToInt(double value);
-
-// A count taken from a parameter block (a box width, a number of peaks):
-// the number truncated toward zero, when that is a whole number from 1 to
-// 2^31 - 1. NaN, the infinities and numbers past that range are no count,
-// and false is returned.
+// A count taken from a parameter block (a box width, a number of peaks): a
+// whole number by the suite's rule (hostsupport/NumberRule.h) from 1 on.
+// NaN, the infinities and numbers past 32 bits are no count, and false is
+// returned.
 bool CountFromBlock(double value, int32_t* count);
 
-// A point number rounded as the estimate rounds centres and edges:
-// truncation of value + 0.5. NaN gives INT64_MIN, far values are clamped
-// to +-2^62, so that neither can pass for a point of a wave.
+// A point number rounded as the estimate rounds centres and edges: to the
+// nearest point, halves upward (floor of value + 0.5), so that -0.4 is
+// point 0 and -1 is point -1, outside every wave. NaN gives INT64_MIN, far
+// values are clamped to +-2^62, so that neither can pass for a point of a
+// wave.
 int64_t RoundPoint(double value);
 
 // ---- BoxSmooth -----------------------------------------------------------------
@@ -106,8 +105,8 @@ struct PeakSizeQuery {
     int64_t npks = 1;
 };
 
-// Whether a peak centre lies in a series of n points: not below 0 (nor
-// NaN), and rounded to a point no further than the last.
+// Whether a peak centre lies in a series of n points: rounded to the
+// nearest point (RoundPoint), that point is one of the series (NaN is not).
 bool CentreInside(double centre, int64_t n);
 // 0 when each of the first npks centres lies inside a series of n points,
 // else ERR_CENTRE_OUTSIDE.

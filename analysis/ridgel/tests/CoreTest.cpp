@@ -26,19 +26,33 @@ TEST(BoxPointsTest, WidthsCountWholeOddWindows) {
     for (const auto& [box, points] : cases) EXPECT_EQ(ridgel::BoxPoints(box), points) << box;
 }
 
-TEST(BlockNumbersTest, TruncationAndRounding) {
-    const std::pair<double, int32_t> truncations[] = {
-        {2.9, 2},          {-2.9, -2},         {0.99, 0},
-        {kNaN, 0},         {1e10, INT32_MAX},  {-1e10, INT32_MIN},
-        {kInf, INT32_MAX}, {-kInf, INT32_MIN}, {2147483646.5, 2147483646},
+TEST(BlockNumbersTest, CountsAndRounding) {
+    // A count is a whole number by the suite's rule, from 1 on.
+    const std::pair<double, int32_t> counts[] = {
+        {1, 1},
+        {2.9, 2},
+        {2147483647.5, INT32_MAX},
+        {0.99, 0},
+        {0, 0},
+        {-1, 0},
+        {kNaN, 0},
+        {kInf, 0},
+        {-kInf, 0},
+        {1e10, 0},
+        {2147483648.0, 0},
     };
-    for (const auto& [value, expected] : truncations)
-        EXPECT_EQ(ridgel::TruncateToInt(value), expected) << value;
+    for (const auto& [value, expected] : counts) {
+        int32_t count = 0;
+        EXPECT_EQ(ridgel::CountFromBlock(value, &count), expected != 0) << value;
+        EXPECT_EQ(count, expected) << value;
+    }
+    // To the nearest point, halves upward: -1 is no point of a wave.
     const std::pair<double, int64_t> roundings[] = {
+        {-0.4, 0},
         {-0.5, 0},
-        {-1.0, 0},
+        {-1.0, -1},
         {-1.5, -1},
-        {-1.6, -1},
+        {-1.6, -2},
         {2.5, 3},
         {2.49, 2},
         {49.4, 49},

@@ -420,8 +420,9 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
         EXPECT_FALSE(findWave("W_EstimateEdges"));
     }
 
-    // Centres are rounded to points, but none may lie below 0: -1 and -1.6
-    // are refused, 49.4 rounds to the last of the 50 points, 49.6 past it.
+    // Centres are rounded to the nearest point, which must be one of the
+    // wave's: -1 and -1.6 round below point 0 and are refused, 49.4 rounds
+    // to the last of the 50 points, 49.6 past it.
     struct Centre {
         const char* wave;
         int code;

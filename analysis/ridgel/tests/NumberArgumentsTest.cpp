@@ -106,26 +106,38 @@ TEST_F(RidgelTest, NumbersTheRulesRefuseLeaveEverythingAsItWas) {
     for (const auto& [code, text] : texts) EXPECT_EQ(vorn::commandErrorText(code), text);
 }
 
-// A centre counts by the point it rounds to, but none lies below point 0:
-// -1 and -0.5 rounded (by truncation) to point 0 and passed.
-TEST_F(RidgelTest, PeakCentresBelowZeroAreRefused) {
+// A centre counts by the point it rounds to (the nearest, halves upward)
+// and is refused when that point lies outside the wave: -0.4 is point 0 as
+// 199.4 is point 199, while -1 (once taken as point 0 by truncating -0.5)
+// and -1.6 lie outside.
+TEST_F(RidgelTest, PeakCentresRoundToThePointTheyMeasure) {
     runOk("Make/O/D/N=200 spectrum = 5 * exp(-((p - 80.46) / 6)^2)");
+    constexpr double kRefused = -1;
     struct Case {
         double centre;
-        int code;
+        double point;  // the point it is measured at, or kRefused
     };
-    const Case cases[] = {{-1, kCentre}, {-0.5, kCentre},  {-1e-300, kCentre}, {0, 0},
-                          {199.49, 0},   {199.5, kCentre}, {200, kCentre}};
+    const Case cases[] = {
+        {-1.6, kRefused}, {-1, kRefused}, {-0.51, kRefused}, {-0.5, 0},     {-0.4, 0},
+        {-1e-300, 0},     {0, 0},         {199.4, 199},      {199.49, 199}, {199.5, kRefused},
+        {200, kRefused}};
+    const std::string estimate =
+        "EstimatePeakSizes/E=edges 50, 40, 3, 2, ctrs, spectrum, ampl, widths";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.centre);
         makeWave("ctrs", {80.46, c.centre});
         runOk("Make/O/D ampl = {-7, -7}, widths = {-7, -7}, edges = {-7, -7, -7, -7}");
-        EXPECT_EQ(run("EstimatePeakSizes/E=edges 50, 40, 3, 2, ctrs, spectrum, ampl, widths"),
-                  c.code);
-        if (c.code) {
+        if (c.point == kRefused) {
+            EXPECT_EQ(run(estimate), kCentre);
             EXPECT_EQ(waveValues("ampl"), (std::vector<double>{-7, -7}))
                 << "no peak is measured when one centre is refused";
+            continue;
         }
+        EXPECT_EQ(run(estimate), 0);
+        const std::vector<double> measured = waveValues("ampl");
+        makeWave("ctrs", {80.46, c.point});
+        runOk(estimate);
+        EXPECT_EQ(measured, waveValues("ampl")) << "measured at point " << c.point;
     }
 }
 
