@@ -27,10 +27,10 @@ enum CartulonError : int {
     // history names the number (unless /Q).
     ERR_NOT_A_NUMBER_TYPE = 10018,
     ERR_PROJECTION_NUMBER = 10019,
-    ERR_UNKNOWN_DATUM = 10020,
+    ERR_UNKNOWN_DATUM = 10020,  // no longer returned: an unknown datum fails the load (10005)
     ERR_NOT_A_UTM_ZONE = 10021,
     ERR_NOT_A_STATE_PLANE_ZONE = 10022,
-    ERR_PROJECTION_UNITS = 10023,
+    ERR_PROJECTION_UNITS = 10023,  // no longer returned: such units fail the load (10005)
     ERR_FILL_VALUE = 10024,
 };
 

@@ -34,7 +34,11 @@ int ElevationLoad::ParseParams(const LoadOperationParams* p) {
         if (int err = ReadNumberTypeFlag(p)) return err;
     }
     if (int err = GISLoad::ParseParams(p)) return err;
-    return CheckFillValue(p);
+    if (int err = CheckFillValue(p)) return err;
+    // The number the float wave holds (the largest float for the largest
+    // float's own text, a little above it as a double).
+    if (numType == NT_FP32 && std::isfinite(fillValue)) fillValue = FloatOf(fillValue);
+    return 0;
 }
 
 int ElevationLoad::CheckFillValue(const LoadOperationParams* p) const {
@@ -44,20 +48,19 @@ int ElevationLoad::CheckFillValue(const LoadOperationParams* p) const {
     const char* wave = "";
     switch (numType) {
         case NT_FP32:
-            // NaN is the void of a float wave already.
-            fits = std::isnan(v) || std::fabs(v) <= std::numeric_limits<float>::max();
+            // NaN (the void of a float wave already) and the infinities are
+            // stored as they are; a finite number must round to a finite
+            // float.
+            fits = !std::isfinite(v) || FloatKept(v);
             wave = "a 32-bit float wave";
             break;
-        case NT_FP64:
-            fits = !std::isinf(v);
-            wave = "a 64-bit float wave";
-            break;
+        case NT_FP64: break;  // every number is stored as it is
         case NT_I16:
-            fits = v > -32769.0 && v < 32768.0;
+            fits = WholeNumberKept<int16_t>(v);
             wave = "a 16-bit integer wave";
             break;
         case NT_I32:
-            fits = IsWhole32(v);
+            fits = WholeNumberKept(v);
             wave = "a 32-bit integer wave";
             break;
         default: break;

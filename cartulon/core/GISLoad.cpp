@@ -48,8 +48,10 @@ int GISLoad::ParseParams(const LoadOperationParams* p) {
     if (p->mPresent) {
         projectionCode = TruncateToInt32(p->projection);
         datumCode = TruncateToInt32(p->datum);
+        datumNumber = p->datum;
         if (p->zoneSet) zoneNumber = p->zone;
         if (p->unitsSet) unitsNumber = p->unitsCode;
+        unitsGiven = p->unitsSet != 0;
     }
     if (p->nPresent) {
         overWrite = 1;
@@ -97,12 +99,12 @@ int GISLoad::ReadNumberTypeFlag(const LoadOperationParams* p) {
             p, ERR_NOT_A_NUMBER_TYPE,
             "/Y: " + FlagNumberText(value) + " is not the number type of a numeric wave");
     };
-    if (!IsWhole32(value)) return refuse();
-    numType = static_cast<int32_t>(value);
+    if (!WholeNumberOf(value, &numType)) return refuse();
     // The loader's refusals of the type's parts (complex, integer sizes)
-    // come first, with their own texts; what passes them must be a type.
+    // come first, with their own texts; what passes them must be a type,
+    // unless /D, which comes after /Y and wins, replaces it.
     if (int err = CheckWaveType()) return err;
-    if (numericElementSize(numType) == 0) return refuse();
+    if (numericElementSize(numType) == 0 && !p->dPresent) return refuse();
     return 0;
 }
 
@@ -117,17 +119,16 @@ int GISLoad::CheckProjectionFlag(const LoadOperationParams* p) const {
                    {"zone", p->zone, p->zoneSet != 0},
                    {"units", p->unitsCode, p->unitsSet != 0}};
     for (const auto& n : numbers) {
-        if (!n.given || IsWhole32(n.value)) continue;
+        if (!n.given || WholeNumberKept(n.value)) continue;
         return RefuseFlag(p, ERR_PROJECTION_NUMBER,
                           std::string("/M: the ") + n.what + " " + FlagNumberText(n.value) +
                               (std::isfinite(n.value) ? " lies beyond the range of 32-bit integers"
                                                       : " is not finite"));
     }
-    if (projectionCode == 0) return 0;  // no reprojection
+    // An unknown datum, and units other than 1, 2 or 5, fail the load step
+    // (MakeTargetProjection), which names them in the history.
+    if (projectionCode == 0 || !FindDatum(datumCode)) return 0;
     const std::string datumText = FlagNumberText(p->datum);
-    if (!FindDatum(datumCode))
-        return RefuseFlag(p, ERR_UNKNOWN_DATUM,
-                          "/M: datum " + datumText + " is not one of the datum codes 0 to 23");
     if (projectionCode != 2 && projectionCode != 3) return 0;  // geographic, or no reprojection
     const int32_t zone = TruncateToInt32(zoneNumber);
     if (projectionCode == 2) {
@@ -147,13 +148,6 @@ int GISLoad::CheckProjectionFlag(const LoadOperationParams* p) const {
                                   " is not a state plane zone of datum " + datumText + " (" +
                                   DatumName(datumCode) + ")");
     }
-    const int32_t units = TruncateToInt32(unitsNumber);
-    if (!p->unitsSet)
-        return RefuseFlag(p, ERR_PROJECTION_UNITS,
-                          "/M: a UTM or state plane projection needs its units");
-    if (units != kUnitFeet && units != kUnitMeters && units != kUnitInternationalFeet)
-        return RefuseFlag(p, ERR_PROJECTION_UNITS,
-                          "/M: units " + FlagNumberText(p->unitsCode) + " are not 1, 2 or 5");
     return 0;
 }
 
@@ -244,17 +238,29 @@ int GISLoad::RenameOutputDataFolder(const std::string& name) {
 }
 
 bool GISLoad::MakeTargetProjection() {
-    if (datumCode < 0 || datumCode > 23) return false;
+    // Why the load step fails goes to the history: its error only points
+    // there.
+    const auto refuse = [this](const std::string& why) {
+        if (!quiet) ZULHistoryNotice(("/M: " + why + "\r").c_str());
+        return false;
+    };
+    if (datumCode < 0 || datumCode > 23)
+        return refuse("datum " + FlagNumberText(datumNumber) +
+                      " is not one of the datum codes 0 to 23");
     switch (projectionCode) {
         case 1:
             targetProjection = MakeProjection(kSystemGeographic, datumCode, 0, 4);
             return targetProjection != nullptr;
         case 2:
         case 3: {
+            // Units not given are 0.
             const int32_t zone = TruncateToInt32(zoneNumber);
             const int32_t units = TruncateToInt32(unitsNumber);
             if (units != kUnitFeet && units != kUnitMeters && units != kUnitInternationalFeet)
-                return false;
+                return refuse(unitsGiven
+                                  ? "units " + FlagNumberText(unitsNumber) + " are not 1, 2 or 5"
+                                  : std::string("a UTM or state plane projection needs "
+                                                "its units"));
             targetProjection = MakeProjection(projectionCode == 2 ? kSystemUTM : kSystemStatePlane,
                                               datumCode, zone, units);
             return targetProjection != nullptr;

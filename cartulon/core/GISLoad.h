@@ -8,6 +8,7 @@
 #include "Projection.h"
 #include "LoadParams.h"
 
+#include "hostsupport/NumberRule.h"
 #include "hostsupport/ZULHost.h"
 
 #include <cstdint>
@@ -102,17 +103,13 @@ protected:
     int32_t datumCode = 0;
     double zoneNumber = 0;
     double unitsNumber = 0;
+    bool unitsGiven = false;  // /M's fourth number
+    double datumNumber = 0;   // /M's second number as given
     std::unique_ptr<Projection> nativeProjection;
     std::unique_ptr<Projection> targetProjection;
 
     bool createdOutputFolder = false;
 };
-
-// Whether a flag's number is finite and its truncation toward zero lies
-// within the 32-bit integers: the rule of the loaders' whole-number flags.
-inline bool IsWhole32(double value) {
-    return value > -2147483649.0 && value < 2147483648.0;  // NaN too is outside
-}
 
 // A flag's number as the history shows it: the shortest form that reads
 // back as the same number; NaN and the infinities by name.

@@ -3,7 +3,9 @@
 // numbers beyond 32 bits in /Y, /L and each number of /M. A number a flag
 // cannot use is refused with its own text and a history line naming it,
 // before the file is read: nothing is set and an existing wave of the
-// destination's name stays as it was. The numbers each flag takes load.
+// destination's name stays as it was. An unknown datum and units other than
+// 1, 2 or 5 fail the load step instead (10005, V_flag 0), the history line
+// naming the number. The numbers each flag takes load.
 #include "CartulonFixture.h"
 #include "SDTSTransferFiles.h"
 
@@ -57,6 +59,10 @@ const Case kNumberTypes[] = {
     {"/Y=(-2^31-1)", kAll, ERR_NOT_A_NUMBER_TYPE, "/Y: -2147483649 is not the number type"},
     {"/Y=(2^53+1)", kAll, ERR_NOT_A_NUMBER_TYPE, "/Y: 9007199254740992 is not the number type"},
     {"/Y=6", kAll, ERR_NOT_A_NUMBER_TYPE, "/Y: 6 is not the number type"},
+    {"/Y=6/D", kAll, 0},  // /D comes after /Y and wins
+    {"/Y=(2^31)/D", kAll, ERR_NOT_A_NUMBER_TYPE, "/Y: 2147483648 is not the number type"},
+    {"/Y=(0/0)/D", kAll, ERR_NOT_A_NUMBER_TYPE, "/Y: NaN is not the number type"},
+    {"/Y=3/D", kElevation, ERR_DEM_COMPLEX},
     {"/Y=66", kElevation, ERR_DEM_UNSIGNED},
     {"/Y=66", kDLGO | kSDTSDLG, ERR_NOT_A_NUMBER_TYPE, "/Y: 66 is not the number type"},
     {"/Y=4", kAll, 0},
@@ -69,13 +75,23 @@ const Case kNumberTypes[] = {
 };
 
 // /L: a number the elevation wave's type holds; NaN is a float wave's own
-// void. The DLG loaders take no /L at all (Vorn's error 9).
+// void, and the infinities are stored as they are. A finite number for a
+// 32-bit float wave must round to a finite float (the largest float's own
+// text does). The DLG loaders take no /L at all (Vorn's error 9).
 const Case kFillValues[] = {
     {"/L=(0/0)", kElevation, 0},
-    {"/L=(1/0)", kElevation, ERR_FILL_VALUE, "/L: inf cannot be stored in a 32-bit float wave\r"},
-    {"/L=(-1/0)", kElevation, ERR_FILL_VALUE, "/L: -inf cannot be stored in a 32-bit float wave"},
-    {"/L=1e999", kElevation, ERR_FILL_VALUE, "/L: inf cannot be stored"},
-    {"/D/L=1e999", kElevation, ERR_FILL_VALUE, "/L: inf cannot be stored in a 64-bit float wave"},
+    {"/L=(1/0)", kElevation, 0},
+    {"/L=(-1/0)", kElevation, 0},
+    {"/L=1e999", kElevation, 0},
+    {"/D/L=1e999", kElevation, 0},
+    {"/D/L=(-1/0)", kElevation, 0},
+    {"/D/L=(0/0)", kElevation, 0},
+    {"/L=3.40282347e38", kElevation, 0},
+    {"/L=-3.40282347e38", kElevation, 0},
+    {"/L=3.4028235677973e38", kElevation, 0},
+    {"/L=3.4028235677974e38", kElevation, ERR_FILL_VALUE,
+     "/L: 3.4028235677974e+38 cannot be stored in a 32-bit float wave\r"},
+    {"/L=-3.5e38", kElevation, ERR_FILL_VALUE, "/L: -3.5e+38 cannot be stored in a 32-bit"},
     {"/L=0", kElevation, 0},
     {"/L=-1", kElevation, 0},
     {"/L=1e-320", kElevation, 0},
@@ -120,13 +136,16 @@ const Case kProjections[] = {
     {"/M={1,-1/0}", kAll, ERR_PROJECTION_NUMBER, "/M: the datum -inf is not finite\r"},
     {"/M={1,1e999}", kAll, ERR_PROJECTION_NUMBER, "/M: the datum inf is not finite\r"},
     {"/M={1,0}", kAll, 0},
-    {"/M={1,-1}", kAll, ERR_UNKNOWN_DATUM, "/M: datum -1 is not one of the datum codes 0 to 23\r"},
+    {"/M={1,-1}", kAll, ERR_LOADER_FAILED, "/M: datum -1 is not one of the datum codes 0 to 23\r"},
     {"/M={1,1e-320}", kAll, 0},
     {"/M={1,2^31}", kAll, ERR_PROJECTION_NUMBER, "/M: the datum 2147483648 lies beyond"},
     {"/M={1,-2^31-1}", kAll, ERR_PROJECTION_NUMBER, "/M: the datum -2147483649 lies beyond"},
     {"/M={1,2^53+1}", kAll, ERR_PROJECTION_NUMBER, "/M: the datum 9007199254740992 lies"},
-    {"/M={1,24}", kAll, ERR_UNKNOWN_DATUM, "/M: datum 24 is not one of the datum codes"},
-    {"/M={7,99}", kAll, ERR_UNKNOWN_DATUM, "/M: datum 99 is not one of the datum codes"},
+    {"/M={1,24}", kAll, ERR_LOADER_FAILED, "/M: datum 24 is not one of the datum codes"},
+    {"/M={1,24.5}", kAll, ERR_LOADER_FAILED, "/M: datum 24.5 is not one of the datum codes"},
+    {"/M={7,99}", kAll, ERR_LOADER_FAILED, "/M: datum 99 is not one of the datum codes"},
+    {"/M={2,24,17,2}", kAll, ERR_LOADER_FAILED, "/M: datum 24 is not one of the datum codes"},
+    {"/M={3,24,3104,1}", kAll, ERR_LOADER_FAILED, "/M: datum 24 is not one of the datum codes"},
     {"/M={0,99}", kAll, 0},
     {"/M={1,23}", kAll, 0},
 
@@ -156,14 +175,15 @@ const Case kProjections[] = {
     {"/M={2,13,17,1/0}", kAll, ERR_PROJECTION_NUMBER, "/M: the units inf is not finite\r"},
     {"/M={2,13,17,-1/0}", kAll, ERR_PROJECTION_NUMBER, "/M: the units -inf is not finite\r"},
     {"/M={2,13,17,1e999}", kAll, ERR_PROJECTION_NUMBER, "/M: the units inf is not finite\r"},
-    {"/M={2,13,17,0}", kAll, ERR_PROJECTION_UNITS, "/M: units 0 are not 1, 2 or 5\r"},
-    {"/M={2,13,17,-1}", kAll, ERR_PROJECTION_UNITS, "/M: units -1 are not 1, 2 or 5\r"},
-    {"/M={2,13,17,1e-320}", kAll, ERR_PROJECTION_UNITS, "/M: units 9.99988867182683e-321 are"},
+    {"/M={2,13,17,0}", kAll, ERR_LOADER_FAILED, "/M: units 0 are not 1, 2 or 5\r"},
+    {"/M={2,13,17,-1}", kAll, ERR_LOADER_FAILED, "/M: units -1 are not 1, 2 or 5\r"},
+    {"/M={2,13,17,1e-320}", kAll, ERR_LOADER_FAILED, "/M: units 9.99988867182683e-321 are"},
     {"/M={2,13,17,2^31}", kAll, ERR_PROJECTION_NUMBER, "/M: the units 2147483648 lies beyond"},
     {"/M={2,13,17,-2^31-1}", kAll, ERR_PROJECTION_NUMBER, "/M: the units -2147483649 lies"},
     {"/M={2,13,17,2^53+1}", kAll, ERR_PROJECTION_NUMBER, "/M: the units 9007199254740992 lies"},
-    {"/M={2,13,17,3}", kAll, ERR_PROJECTION_UNITS, "/M: units 3 are not 1, 2 or 5\r"},
-    {"/M={2,13,17}", kAll, ERR_PROJECTION_UNITS,
+    {"/M={2,13,17,3}", kAll, ERR_LOADER_FAILED, "/M: units 3 are not 1, 2 or 5\r"},
+    {"/M={3,13,3104,6}", kAll, ERR_LOADER_FAILED, "/M: units 6 are not 1, 2 or 5\r"},
+    {"/M={2,13,17}", kAll, ERR_LOADER_FAILED,
      "/M: a UTM or state plane projection needs its units\r"},
     {"/M={2,13,17,1}", kAll, 0},
     {"/M={2,13,17,5}", kAll, 0},
@@ -236,10 +256,18 @@ protected:
                     continue;
                 }
                 EXPECT_EQ(destination, std::vector<double>(5, 7)) << "the wave stays as it was";
+                EXPECT_NE(history.find(c.line), std::string::npos) << c.line << "\n" << history;
+                if (c.error == ERR_LOADER_FAILED) {
+                    // The load step failed: the outputs say so.
+                    EXPECT_EQ(numVar("V_flag"), 0);
+                    EXPECT_NE(history.find("Loading GIS data"), std::string::npos) << history;
+                    EXPECT_EQ(vorn::commandErrorText(c.error),
+                              "File loader failed. See History for details.");
+                    continue;
+                }
                 EXPECT_EQ(numVar("V_flag"), 77) << "nothing is set";
                 EXPECT_EQ(strVar("S_fileName"), "before");
                 EXPECT_EQ(history.find("Loading GIS data"), std::string::npos) << history;
-                EXPECT_NE(history.find(c.line), std::string::npos) << c.line << "\n" << history;
                 const auto text = kTexts.find(c.error);
                 if (text != kTexts.end()) EXPECT_EQ(vorn::commandErrorText(c.error), text->second);
             }
@@ -263,7 +291,7 @@ TEST_F(FlagNumbersTest, Projections) {
 TEST_F(FlagNumbersTest, QuietRefusalsWriteNoLine) {
     const std::string path = quoted(writeFile(
         "quiet.dem", demgen::buildDem(demgen::regularDem(3, 4), demgen::Layout::LineBreaks)));
-    for (const char* flags : {"/Q/M={1,-1}", "/Q/Y=(0/0)", "/Q/L=(1/0)"}) {
+    for (const char* flags : {"/Q/M={1,-1}", "/Q/Y=(0/0)", "/Q/L=1e300", "/Q/M={2,13,17}"}) {
         SCOPED_TRACE(flags);
         vorn::clearHistory();
         EXPECT_NE(run(std::string("DEMLoadWave") + flags + " " + path), 0);

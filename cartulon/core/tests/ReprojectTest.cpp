@@ -103,14 +103,15 @@ TEST_F(Reproject, TargetsThatCannotBeMadeFailTheLoad) {
         DemFile dem;
         int error;
     };
-    // Targets are refused before the file is read; the file's own system
-    // fails the load.
+    // A zone that is none is refused before the file is read; an unknown
+    // datum, units other than 1, 2 or 5 and the file's own system fail the
+    // load.
     const Case cases[] = {
-        {"/M={2,13,17}", gridWithVoid(), cartulon::ERR_PROJECTION_UNITS},    // no units
-        {"/M={2,13,17,3}", gridWithVoid(), cartulon::ERR_PROJECTION_UNITS},  // not 1, 2 or 5
-        {"/M={2,24,17,2}", gridWithVoid(), cartulon::ERR_UNKNOWN_DATUM},     // no such datum
-        {"/M={2,13,0,2}", gridWithVoid(), cartulon::ERR_NOT_A_UTM_ZONE},     // no zone
-        {"/M={2,13,17,2}", unknownDatum, cartulon::ERR_LOADER_FAILED},       // the file's datum
+        {"/M={2,13,17}", gridWithVoid(), cartulon::ERR_LOADER_FAILED},    // no units
+        {"/M={2,13,17,3}", gridWithVoid(), cartulon::ERR_LOADER_FAILED},  // not 1, 2 or 5
+        {"/M={2,24,17,2}", gridWithVoid(), cartulon::ERR_LOADER_FAILED},  // no such datum
+        {"/M={2,13,0,2}", gridWithVoid(), cartulon::ERR_NOT_A_UTM_ZONE},  // no zone
+        {"/M={2,13,17,2}", unknownDatum, cartulon::ERR_LOADER_FAILED},    // the file's datum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);

@@ -597,10 +597,11 @@ TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
     }
 }
 
-// Targets that cannot be made are refused before the transfer is read, with
-// their own code and a line naming the number; native systems the loader
-// cannot reproject fail the load with 10005 before a wave is made, after a
-// line that says why. The starting folder is current again.
+// A zone that is none of its system's is refused before the transfer is
+// read, with its own code and a line naming the number; an unknown datum,
+// units other than 1, 2 or 5 and native systems the loader cannot reproject
+// fail the load with 10005 before a wave is made, after a line that says
+// why. The starting folder is current again.
 TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
     struct Case {
         const char* flags;
@@ -612,19 +613,19 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
     };
     const std::string native = "DEMSDTSLoadWave: the transfer cannot be reprojected: ";
     const Case cases[] = {
-        {"/M={2,13,17}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+        {"/M={2,13,17}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: a UTM or state plane projection needs its units\r"},
-        {"/M={2,13,17,0}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+        {"/M={2,13,17,0}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: units 0 are not 1, 2 or 5\r"},
-        {"/M={2,13,17,3}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+        {"/M={2,13,17,3}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: units 3 are not 1, 2 or 5\r"},
-        {"/M={2,13,17,4}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+        {"/M={2,13,17,4}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: units 4 are not 1, 2 or 5\r"},
-        {"/M={2,13,17,6}", "UTM", "NAS", "18", cartulon::ERR_PROJECTION_UNITS,
+        {"/M={2,13,17,6}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: units 6 are not 1, 2 or 5\r"},
-        {"/M={2,24,17,2}", "UTM", "NAS", "18", cartulon::ERR_UNKNOWN_DATUM,
+        {"/M={2,24,17,2}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: datum 24 is not one of the datum codes 0 to 23\r"},
-        {"/M={2,-1,17,2}", "UTM", "NAS", "18", cartulon::ERR_UNKNOWN_DATUM,
+        {"/M={2,-1,17,2}", "UTM", "NAS", "18", cartulon::ERR_LOADER_FAILED,
          "/M: datum -1 is not one of the datum codes 0 to 23\r"},
         {"/M={2,13,0,2}", "UTM", "NAS", "18", cartulon::ERR_NOT_A_UTM_ZONE,
          "/M: zone 0 is not a UTM zone\r"},
@@ -654,8 +655,10 @@ TEST_F(SDTSDEMLoadTest, TargetsThatCannotBeMadeFailTheLoad) {
         vorn::clearHistory();
         EXPECT_EQ(run(loadCommand(c.flags)), c.error);
         if (c.error == cartulon::ERR_LOADER_FAILED) {
+            // A target the flag's numbers cannot make is named by its flag.
+            const std::string why = std::string(c.line).rfind("/M:", 0) == 0 ? "" : native;
             EXPECT_EQ(vorn::history(),
-                      "Loading GIS data from " + folder + "TESTCATD.DDF\r" + native + c.line);
+                      "Loading GIS data from " + folder + "TESTCATD.DDF\r" + why + c.line);
             EXPECT_EQ(numVar("V_flag"), 0);
         } else {
             EXPECT_EQ(vorn::history(), c.line) << "refused before the transfer is read";

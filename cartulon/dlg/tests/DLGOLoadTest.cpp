@@ -273,7 +273,7 @@ TEST_F(DLGOLoadTest, Reprojection) {
         EXPECT_EQ(wave("gNO_X")[0], 500010.0);
     }
     vorn::data::resetData();
-    EXPECT_EQ(loadDlg(d, "/A=g/M={2,13,17}"), cartulon::ERR_PROJECTION_UNITS) << "no units";
+    EXPECT_EQ(loadDlg(d, "/A=g/M={2,13,17}"), cartulon::ERR_LOADER_FAILED) << "no units";
 }
 
 TEST_F(DLGOLoadTest, PointsThatCannotBeReprojectedHoldNaN) {

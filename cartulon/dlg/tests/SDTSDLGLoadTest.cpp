@@ -490,7 +490,7 @@ TEST_F(SDTSDLGReprojectionTest, UnusableNativeSystemEndsTheLoad) {
     // A target that cannot be made is refused before the transfer is read.
     const Case cases[] = {{"SPCS", "NAS", "/M={2, 13, 17, 2}", true, cartulon::ERR_LOADER_FAILED},
                           {"UTM", "NAD83", "/M={2, 13, 17, 2}", true, cartulon::ERR_LOADER_FAILED},
-                          {"UTM", "NAS", "/M={2, 13, 17}", false, cartulon::ERR_PROJECTION_UNITS}};
+                          {"UTM", "NAS", "/M={2, 13, 17}", false, cartulon::ERR_LOADER_FAILED}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rsnm) + " " + c.hdat + " " + c.flags);
         Transfer t;
