@@ -283,6 +283,7 @@ public:
                 drawAzimuth();
             else
                 drawElevation();
+            (isAzimuth ? azimuthChanged : elevationChanged) = true;
             const double degrees = std::ceil((isAzimuth ? azimuth : elevation) * kDialogDegrees);
             setFormatted(isAzimuth ? AZIMUTH_FIELD : ELEVATION_FIELD, degrees, "%g");
             redrawItem(isAzimuth ? AZIMUTH_FIELD : ELEVATION_FIELD);
@@ -314,38 +315,51 @@ private:
         drawColorButtonItem(window, SPECULAR_BUTTON, specularRgb);
     }
 
-    // The angles from the light's direction, shown in whole degrees; the
-    // fields' handlers turn them back into the angles.
+    // The angles of the light's direction, shown in whole degrees. The
+    // dialog keeps them exact: the light's direction and position change
+    // only when the user turns an angle (typed or dragged), and an angle
+    // the user left is the light's own, not its whole degrees.
     void takeAngles() {
         const double dx = target->spotDirection[0];
         const double dy = target->spotDirection[1];
         const double dz = target->spotDirection[2];
-        azimuth = static_cast<float>(std::atan2(dy, dx)) + kPi;
+        azimuth = std::atan2(dy, dx) + kPi;
         if (azimuth > 2 * kPi) azimuth -= 2 * kPi;
+        // The field shows the angle as a float gives it.
+        double shownAzimuth = static_cast<float>(std::atan2(dy, dx)) + kPi;
+        if (shownAzimuth > 2 * kPi) shownAzimuth -= 2 * kPi;
         // A direction of length 0 shows the horizon.
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
         elevation = length > 0 ? -std::asin(std::clamp(dz / length, -1.0, 1.0)) : 0;
+        writingAngles = true;
         setLong(AZIMUTH_FIELD,
-                static_cast<long>(azimuthInRange(std::ceil(azimuth * kDialogDegrees))));
+                static_cast<long>(azimuthInRange(std::ceil(shownAzimuth * kDialogDegrees))));
         setLong(ELEVATION_FIELD,
                 static_cast<long>(elevationInRange(std::ceil(elevation * kDialogDegrees))));
+        writingAngles = false;
+        azimuthChanged = elevationChanged = false;
     }
 
     // A typed angle turns the picture at once, brought into range; the
     // text stays as it is typed, since a text on its way to another number
     // ("1e9" of "1e999") is no angle to rewrite it to. An angle that is no
-    // finite number leaves the light as it was (OK refuses it).
+    // finite number leaves the light as it was (OK refuses it). The texts
+    // the dialog writes itself at the start change no angle.
     void azimuthTyped() {
         double degrees;
-        if (getDouble(AZIMUTH_FIELD, &degrees) != 1 || !std::isfinite(degrees)) return;
+        if (writingAngles || getDouble(AZIMUTH_FIELD, &degrees) != 1 || !std::isfinite(degrees))
+            return;
         azimuth = azimuthInRange(degrees) / kDialogDegrees;
+        azimuthChanged = true;
         if (azimuthWindow) InvalidateRect(azimuthWindow, nullptr, FALSE);
     }
 
     void elevationTyped() {
         double degrees;
-        if (getDouble(ELEVATION_FIELD, &degrees) != 1 || !std::isfinite(degrees)) return;
+        if (writingAngles || getDouble(ELEVATION_FIELD, &degrees) != 1 || !std::isfinite(degrees))
+            return;
         elevation = elevationInRange(degrees) / kDialogDegrees;
+        elevationChanged = true;
         if (elevationWindow) InvalidateRect(elevationWindow, nullptr, FALSE);
     }
 
@@ -370,8 +384,12 @@ private:
         return i == 0 ? &target->ambient[3] : i == 1 ? &target->diffuse[3] : &target->specular[3];
     }
 
-    // The colours, the alphas, the direction (as the position too, with
-    // w = 0: a directional light) and the live-update setting.
+    // The colours, the alphas, the direction and the position, when the
+    // user turned an angle, and the live-update setting. The angles say
+    // where the light comes from: the direction points from there toward
+    // the scene, and the position (w = 0: a directional light) points from
+    // the scene toward the light, as the light's own defaults (0,0,-1) and
+    // (0,0,1,0) do.
     void storeValues() {
         tripleToColor(ambientRgb, target->ambient);
         tripleToColor(diffuseRgb, target->diffuse);
@@ -383,14 +401,15 @@ private:
                 numberTakesPlace(valueFormat::exactFloat, *alphaOf(i), typed))
                 *alphaOf(i) = typed;
         }
+        target->liveUpdate = liveUpdate;
+        if (!azimuthChanged && !elevationChanged) return;
         const double d[3] = {-std::cos(elevation) * std::cos(azimuth),
                              -std::cos(elevation) * std::sin(azimuth), -std::sin(elevation)};
         for (int i = 0; i < 3; ++i) {
             target->spotDirection[i] = static_cast<float>(d[i]);
-            target->position[i] = static_cast<float>(d[i]);
+            target->position[i] = static_cast<float>(-d[i]);
         }
         target->position[3] = 0;
-        target->liveUpdate = liveUpdate;
     }
 
     // The name checked against the list: 0 when it was taken (or there is
@@ -479,6 +498,11 @@ private:
     rgbTriple ambientRgb, diffuseRgb, specularRgb;
     double azimuth = 0;
     double elevation = 0;
+    // Whether the user turned each angle since the dialog took them from
+    // the light; while the dialog writes the angle fields itself.
+    bool azimuthChanged = false;
+    bool elevationChanged = false;
+    bool writingAngles = false;
     int32_t liveUpdate = 0;
     HWND elevationWindow = nullptr;
     HWND azimuthWindow = nullptr;

@@ -55,9 +55,12 @@ protected:
 };
 
 constexpr double kDegrees = 57.2958;
+constexpr double kPi = 3.141592653589793;
 
 // A new light points down: the dialog shows azimuth 181 and elevation 90,
-// and OK stores a direction (and a position with w = 0) of about (0,0,-1).
+// and OK with the angles as they are keeps the light's own direction
+// (0,0,-1) and position (0,0,1,0) exactly: the whole degrees shown are no
+// change.
 TEST_F(LightDialogsTest, NewLightShowsItsAnglesAndOkKeepsItsDirection) {
     DialogSpy spy({18, 19, 24});
     vorn::scriptDialogAnswer(answer({}));
@@ -66,34 +69,26 @@ TEST_F(LightDialogsTest, NewLightShowsItsAnglesAndOkKeepsItsDirection) {
     EXPECT_EQ(spy.text("Light Dialog", 18), "181");
     EXPECT_EQ(spy.text("Light Dialog", 19), "90");
     EXPECT_EQ(spy.text("Light Dialog", 24), "L1");
-    const std::vector<double> d = setting("direction");
-    ASSERT_EQ(d.size(), 3u);
-    EXPECT_LT(std::fabs(d[0]), 1e-6);
-    EXPECT_LT(std::fabs(d[1]), 1e-6);
-    EXPECT_NEAR(d[2], -1, 1e-6);
-    const std::vector<double> p = setting("position");
-    ASSERT_EQ(p.size(), 4u);
-    EXPECT_NEAR(p[2], -1, 1e-6);
-    EXPECT_EQ(p[3], 0);
+    EXPECT_EQ(setting("direction"), (std::vector<double>{0, 0, -1}));
+    EXPECT_EQ(setting("position"), (std::vector<double>{0, 0, 1, 0}));
 }
 
 // What the angle fields make of typed text: it stays as typed (a text on
 // its way to another number is not rewritten), and the direction stored
-// comes from the angles brought into range.
+// comes from the angles brought into range; the position, w = 0, points
+// the other way, toward the side the light comes from.
 TEST_F(LightDialogsTest, TypedAnglesAreBroughtIntoRange) {
     struct Case {
         std::string azimuth, elevation;   // typed
         std::string shownAz, shownEl;     // in the fields at OK
         double azimuthDeg, elevationDeg;  // the angles the direction comes from
     } cases[] = {
-        // An empty field leaves the angle the new light had (181); a text
-        // that is no number is refused (NumberFieldsTest).
-        {"", "0", "", "0", 181, 0},
-        {"-30", "0", "-30", "0", 330, 0},
-        {"400", "0", "400", "0", 40, 0},
-        {"45", "120", "45", "120", 45, 90},
-        {"45", "-120", "45", "-120", 45, -90},
-        {"90", "30", "90", "30", 90, 30},
+        // An empty field leaves the angle the new light had, exactly (the
+        // field shows 181); a text that is no number is refused
+        // (NumberFieldsTest).
+        {"", "0", "", "0", kPi * kDegrees, 0}, {"-30", "0", "-30", "0", 330, 0},
+        {"400", "0", "400", "0", 40, 0},       {"45", "120", "45", "120", 45, 90},
+        {"45", "-120", "45", "-120", 45, -90}, {"90", "30", "90", "30", 90, 30},
     };
     for (const Case& c : cases) {
         DialogSpy spy({18, 19});
@@ -107,7 +102,28 @@ TEST_F(LightDialogsTest, TypedAnglesAreBroughtIntoRange) {
         EXPECT_NEAR(d[0], -std::cos(e) * std::cos(a), 1e-5) << c.azimuth << " " << c.elevation;
         EXPECT_NEAR(d[1], -std::cos(e) * std::sin(a), 1e-5) << c.azimuth << " " << c.elevation;
         EXPECT_NEAR(d[2], -std::sin(e), 1e-5) << c.azimuth << " " << c.elevation;
+        const std::vector<double> p = setting("position");
+        ASSERT_EQ(p.size(), 4u);
+        EXPECT_EQ(p, (std::vector<double>{-d[0], -d[1], -d[2], 0}));
     }
+}
+
+// An angle the user turns changes the light; the angle left is the light's
+// own, not its whole degrees: typing an azimuth keeps the light's height
+// (z of the direction -0.8, an elevation of 53.13 degrees that the field
+// shows as 54).
+TEST_F(LightDialogsTest, TheAngleLeftKeepsItsExactValue) {
+    runOk("ModifyTrivex light=L1 property={direction,0.6,0,-0.8}");
+    DialogSpy spy({19});
+    vorn::scriptDialogAnswer(answer({{18, "90"}}));
+    EXPECT_EQ(run("ModifyTrivex edit={object,L1}"), 0);
+    EXPECT_EQ(spy.text("Light Dialog", 19), "54");
+    const std::vector<double> d = setting("direction");
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_NEAR(d[2], -0.8, 1e-7);
+    EXPECT_NEAR(d[0], -0.6 * std::cos(90 / kDegrees), 1e-7);
+    EXPECT_NEAR(d[1], -0.6 * std::sin(90 / kDegrees), 1e-7);
+    EXPECT_EQ(setting("position"), (std::vector<double>{-d[0], -d[1], -d[2], 0}));
 }
 
 // A colour chosen with live update goes into the light at once; Cancel
