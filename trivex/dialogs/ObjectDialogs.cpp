@@ -273,8 +273,9 @@ public:
     int validate() override {
         char name[32];
         if (int bad = readName(kNameField, object.name, names, nameRule::listed, name)) return bad;
-        // Sizes may not be negative; slices and stacks (rings) are taken as
-        // the properties take them (the drawing holds larger counts to what
+        // Sizes may not be negative. Slices and stacks (rings) typed must
+        // be greater than 0, while a 0 the object was given by its command
+        // and left as it was stays (the drawing holds larger counts to what
         // it can draw).
         double v[4] = {};
         int32_t slices = object.slices, stacks = object.stacks;
@@ -294,8 +295,8 @@ public:
             if (int bad = readDouble(16, &v[2])) return bad;
             if (int bad = readDouble(17, &v[3])) return bad;
         }
-        if (int bad = readInt(14, &slices, kMinQuadricSubdivisions)) return bad;
-        if (int bad = readInt(15, &stacks, kMinQuadricSubdivisions)) return bad;
+        if (int bad = readInt(14, &slices, kTypedSubdivisions)) return bad;
+        if (int bad = readInt(15, &stacks, kTypedSubdivisions)) return bad;
 
         if (kind == KIND_SPHERE) {
             static_cast<sphere&>(object).radius = v[0];
@@ -314,6 +315,8 @@ public:
 private:
     static constexpr int kNameField = 10;
     static constexpr int kLabelOffset = 90;  // label of field f: f + 90
+    // The fewest slices and stacks (rings) a user may type.
+    static constexpr int32_t kTypedSubdivisions = 1;
 
     // Shows the rows in order one below the other from where the first row
     // of the template is, and moves OK and Cancel (and the dialog's bottom)

@@ -20,8 +20,9 @@ class quadricShape;
 // still 13 pixels wide. Ten times as many would take minutes and
 // gigabytes to draw facets that no window shows.
 constexpr int32_t kMaxQuadricSubdivisions = 1000;
-// The fewest slices and stacks an object keeps, in its properties and its
-// dialog alike; 0 draws nothing.
+// The fewest slices and stacks an object keeps through its properties; 0
+// draws nothing. (Its dialog takes a count typed there only from 1 on, and
+// keeps a 0 it was given.)
 constexpr int32_t kMinQuadricSubdivisions = 0;
 
 class quadricObject : public itemObject {

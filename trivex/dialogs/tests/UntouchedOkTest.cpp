@@ -373,4 +373,62 @@ TEST_F(UntouchedOkTest, LightKeepsItsSideAfterUntouchedOk) {
     EXPECT_EQ(differingBytes(before, after), 0u);
 }
 
+// Slices, stacks and rings typed must be greater than 0: a typed 0 keeps
+// the dialog open on its field, named in the history, and Cancel then
+// leaves the object as it was; a 0 the command stored is kept by OK on the
+// field as it is (FirstOkStoresNothingNewInAnyDialog), and 1 is taken.
+TEST_F(UntouchedOkTest, QuadricsRefuseATypedZeroCount) {
+    const struct {
+        const char* create;
+        const char* caption;
+        int field;
+        const char* label;
+        const char* taken;  // in the macro after 1 was typed
+    } cases[] = {
+        {"AppendToTrivex/D sphere={0.5,12,8},name=ob", "Sphere Properties", 14, "Slices",
+         "sphere={0.5,1,8}"},
+        {"AppendToTrivex/D sphere={0.5,12,8},name=ob", "Sphere Properties", 15, "Stacks",
+         "sphere={0.5,12,1}"},
+        {"AppendToTrivex/D cylinder={1,0.5,2,20,4},name=ob", "Cylinder Properties", 14, "Slices",
+         "cylinder={1,0.5,2,1,4}"},
+        {"AppendToTrivex/D cylinder={1,0.5,2,20,4},name=ob", "Cylinder Properties", 15, "Stacks",
+         "cylinder={1,0.5,2,20,1}"},
+        {"AppendToTrivex/D disk={0.25,1,16,3,90,180},name=ob", "Disk Properties", 14, "Slices",
+         "disk={0.25,1,1,3,90,180}"},
+        {"AppendToTrivex/D disk={0.25,1,16,3,90,180},name=ob", "Disk Properties", 15, "Rings",
+         "disk={0.25,1,16,1,90,180}"},
+    };
+    int window = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + ", " + c.label);
+        const std::string name = "Q" + std::to_string(window++);
+        runOk("NewTrivex/N=" + name);
+        runOk(c.create);
+        const HWND plot = windowNamed(name);
+        const std::string before = macroOf(plot);
+        for (const char* typed : {"0", "-0", "0.5"}) {
+            vorn::clearDialogScript();
+            vorn::clearHistory();
+            vorn::scriptDialogAnswer(answer({{c.field, typed}}));
+            vorn::scriptDialogAnswer(answer({}, IDCANCEL));
+            DialogSpy spy({c.field});
+            EXPECT_EQ(run("ModifyTrivex edit={object,ob}"), 0);
+            EXPECT_EQ(vorn::seenDialogs().size(), 2u) << typed;
+            EXPECT_EQ(spy.focus(c.caption), c.field) << typed;
+            const std::string named =
+                std::string(c.caption) + ", " + c.label + ": \"" + typed + "\" is ";
+            EXPECT_NE(vorn::history().find(named), std::string::npos) << named << "\n"
+                                                                      << vorn::history();
+            EXPECT_EQ(macroOf(plot), before) << typed;
+        }
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer(answer({{c.field, "1"}}));
+        EXPECT_EQ(run("ModifyTrivex edit={object,ob}"), 0);
+        EXPECT_EQ(vorn::seenDialogs().size(), 1u);
+        EXPECT_NE(macroOf(plot).find(c.taken), std::string::npos) << macroOf(plot);
+        vorn::clearDialogScript();
+        closeWindow(plot, 1);
+    }
+}
+
 }  // namespace
