@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <cmath>
@@ -260,11 +261,19 @@ public:
     }
 
     // A forced switch refills the current pane without storing it first.
+    // A pane that holds a number it cannot take is not left: it stays in
+    // front with that field flagged, as at OK.
     void selectTab(int tab, int forced) override {
         if (tab < 0 || tab >= kTabCount) return;
         if (!forced) {
             if (tab == currentTab) return;
-            if (currentTab >= 0) storePane(currentTab);
+            if (currentTab >= 0) {
+                if (refusedNumber()) {
+                    SendMessageA(tabControl, TCM_SETCURSEL, static_cast<WPARAM>(currentTab), 0);
+                    return;
+                }
+                storePane(currentTab);
+            }
             myDialog::selectTab(tab, 0);
             if (!paneWindow) return;
         }
@@ -378,7 +387,8 @@ private:
         return shown == shownTexts_.end() || shown->second != text;
     }
     // A number typed that no line can write back ("nan", "1e999") is not
-    // taken: OK refuses it (refusedNumber), a switch of tabs leaves it.
+    // taken: OK, a switch of tabs and a change of the chosen axis or plane
+    // refuse it first (refusedNumber).
     bool editedDouble(int id, double* value) const {
         double v = 0;
         if (!edited(id) || getDouble(id, &v) != 1 || !numberKept(valueFormat::exactDouble, v))
@@ -829,11 +839,21 @@ private:
             (id == ID_LABEL_AXIS && currentTab == TAB_LABELS)) {
             const int chosen = axesTypeIndex == TYPE_CUSTOM ? 0 : index - 1;
             if (chosen == currentAxis) return;
+            // The axis that is left keeps the pane's values only when the
+            // pane can take them all; else it stays chosen.
+            if (refusedNumber()) {
+                setPopupSelection(id, axesTypeIndex == TYPE_CUSTOM ? 0 : currentAxis + 1);
+                return;
+            }
             storePane(currentTab);
             currentAxis = chosen;
             selectTab(currentTab, 1);
         } else if (id == ID_PLANE && currentTab == TAB_GRIDS) {
             if (index == currentPlane || index >= kPlaneCount) return;
+            if (refusedNumber()) {
+                setPopupSelection(id, currentPlane);
+                return;
+            }
             storePane(currentTab);
             currentPlane = index;
             selectTab(currentTab, 1);

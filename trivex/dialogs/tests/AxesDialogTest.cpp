@@ -421,6 +421,105 @@ TEST_F(AxesDialogTest, OkWithoutEditsKeepsTheAxes) {
     }
 }
 
+// A number typed into a pane is judged when the pane is left, by another
+// tab or by another axis or plane chosen, as at OK: one the pane cannot
+// take keeps the pane in front with its field flagged and named in the
+// history (Cancel then leaves the axes as they were); one it takes is kept
+// and stored at OK on another pane.
+TEST_F(AxesDialogTest, ANumberIsJudgedWhenItsPaneIsLeft) {
+    const struct {
+        const char* type;
+        int tab;  // the pane typed into
+        int field;
+        const char* typed;
+        Step leave;           // what leaves the pane
+        const char* named;    // the refusal in the history, or null when taken
+        const char* written;  // with a taken number: a line of the axes afterwards
+    } cases[] = {
+        {"boxAxes",
+         0,
+         11,
+         "abc",
+         {{}, {}, {}, 1, kNoButton},
+         "Axis Stuff, Line Width: \"abc\" is not a number.",
+         nullptr},
+        {"boxAxes",
+         0,
+         14,
+         "1e999",
+         {{}, {}, {}, 4, kNoButton},
+         "Axis Stuff, Alpha: \"1e999\"",
+         nullptr},
+        {"tripletAxes",
+         1,
+         22,
+         "0",
+         {{}, {}, {}, 0, kNoButton},
+         "Axis Stuff, Requested Tickmarks: \"0\"",
+         nullptr},
+        {"CustomAxis",
+         2,
+         46,
+         "3-3",
+         {{}, {}, {}, 0, kNoButton},
+         "Axis Stuff, Axis min value: \"3-3\" is not a number.",
+         nullptr},
+        // Another axis of the pop-up, another plane.
+        {"boxAxes",
+         0,
+         11,
+         "nan",
+         {{}, {{5, 2}}, {}, -1, kNoButton},
+         "Axis Stuff, Line Width: \"nan\"",
+         nullptr},
+        {"boxAxes",
+         3,
+         216,
+         "x",
+         {{}, {{205, 1}}, {}, -1, kNoButton},
+         "Axis Stuff, Count: \"x\" is not a number.",
+         nullptr},
+        // Numbers the pane takes go with it.
+        {"boxAxes", 0, 11, "2.5", {{}, {}, {}, 1, kNoButton}, nullptr, "{-1,lineWidth,2.5}"},
+        {"CustomAxis", 2, 47, "7.25", {{}, {}, {}, 0, kNoButton}, nullptr, "axisMaxValue,7.25}"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.field) + " " + c.typed);
+        const std::string name = "leave" + std::to_string(n++);
+        makeAxes(c.type, name);
+        // Grid lines shown, counted independently, for the count field.
+        if (c.field == 216)
+            runOk("ModifyTrivex ModifyObject=" + name + ",property={0,GRIDTYPE,35}");
+        const std::string before = macroOf(windowNamed("Scene"));
+        vorn::clearDialogScript();
+        vorn::clearHistory();
+        // The pane typed into first (a click on its own tab when it is the
+        // first pane: the dialog is then active, as a user finds it).
+        std::vector<Step> steps = {{{}, {}, {}, c.tab, kNoButton}};
+        Step typing = c.leave;
+        typing.texts = {{c.field, c.typed}};
+        steps.push_back(typing);
+        steps.push_back({{}, {}, {}, -1, c.named ? IDCANCEL : IDOK});
+        DialogSpy spy({c.field});
+        AxesSpy tabs;
+        EXPECT_EQ(edit(name, steps), 0);
+        EXPECT_EQ(vorn::seenDialogs().size(), steps.size());
+        ASSERT_EQ(tabs.states.size(), 1u);
+        if (c.named) {
+            // Still on the pane, the field selected and still as typed.
+            EXPECT_EQ(tabs.states[0].tab, c.tab);
+            EXPECT_EQ(spy.focus("Axis Stuff"), c.field);
+            EXPECT_EQ(spy.text("Axis Stuff", c.field), c.typed);
+            EXPECT_NE(vorn::history().find(c.named), std::string::npos) << vorn::history();
+            EXPECT_EQ(macroOf(windowNamed("Scene")), before);
+        } else {
+            EXPECT_NE(tabs.states[0].tab, c.tab);
+            EXPECT_NE(axesLines(name).find(c.written), std::string::npos) << axesLines(name);
+        }
+    }
+}
+
 // "Draw Axis Label" unchecked with "All" removes the label of every axis.
 TEST_F(AxesDialogTest, UncheckingDrawAxisLabelForAllRemovesEveryLabel) {
     makeAxes("boxAxes", "u");
