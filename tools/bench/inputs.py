@@ -251,6 +251,10 @@ def main():
                      'vistrel_query_wave'):
             cases.append((case, f'{n} waves',
                           {'waves': n, 'select': 1000, 'shown': 1, 'calls': 10}))
+    # A procedure's loop of 10 GetBrowserLine calls, each asking for a wave of
+    # root whose value it has just changed.
+    for n in (1_000, 10_000, 100_000):
+        cases.append(('vistrel_line_wave', f'{n} waves', {'waves': n, 'shown': 1, 'calls': 10}))
     # A value changed in root with the waves, and the idle message in which
     # the browser takes the change in.
     for n in (1_000, 100_000):

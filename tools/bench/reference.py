@@ -93,7 +93,7 @@ NO_REFERENCE = {
                     'vistrel_select_shown', 'vistrel_batch_open_shown', 'vistrel_expt_open',
                     'vistrel_string', 'vistrel_unrelated_change', 'vistrel_query',
                     'vistrel_query_value', 'vistrel_query_rows', 'vistrel_query_wave',
-                    'vistrel_value_idle')},
+                    'vistrel_line_wave', 'vistrel_value_idle')},
     'export_pdf': 'no reference: no tool but VTK exports an OpenGL scene as PDF',
     'export_eps': 'no reference: no tool but VTK exports an OpenGL scene as EPS',
     'export_bmp': 'no reference: the window picture beside the PDF export of the same surface',

@@ -55,6 +55,7 @@ LABELS = {
     'vistrel_query_value': 'Vistrel 10 x String/G s = GetBrowserSelection(i)',
     'vistrel_query_rows': 'Vistrel 10 x GetBrowserSelection(i), a wave made or killed before',
     'vistrel_query_wave': 'Vistrel 10 x GetBrowserSelection(i), a selected wave changed before',
+    'vistrel_line_wave': 'Vistrel 10 x GetBrowserLine of a wave changed before',
     'vistrel_value_idle': 'Vistrel: a value changed, taken in at the next idle',
     'export_pdf': 'Trivex PDF export, surface in box axes',
     'export_eps': 'Trivex EPS export, surface in box axes',

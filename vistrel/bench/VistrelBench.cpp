@@ -33,6 +33,10 @@
 //                                 nothing, a value, the rows or a selected
 //                                 wave's data changed between the calls
 //                                 (timeQueryLoop);
+//   vistrel_line_wave             GetBrowserLine in a procedure's loop, the
+//                                 wave asked changed just before each call,
+//                                 the waves asked spread from root's first
+//                                 to its last (timeLineLoop);
 //   vistrel_value_idle            a value changed in root with the waves,
 //                                 then the idle message in which the
 //                                 browser takes the change in;
@@ -347,6 +351,49 @@ void timeQueryLoop(const hostbench::Case& c, const hostbench::Options& options, 
         });
 }
 
+// A procedure that changes a wave and asks for its row: a point of wave k
+// of root changed, then Print GetBrowserLine("root:wk"), `calls` times in a
+// row with no idle message between, k going evenly from root's first wave
+// to its last. Root's row comes first, so wave k is on row k + 1.
+void timeLineLoop(const hostbench::Case& c, const hostbench::Options& options, int32_t waves) {
+    const auto calls = static_cast<int32_t>(c.number("calls"));
+    const auto asked = [waves, calls](int32_t i) {
+        return calls > 1 ? static_cast<int32_t>(static_cast<int64_t>(i) * (waves - 1) / (calls - 1))
+                         : 0;
+    };
+    const auto line = [](int32_t k) {
+        return "Print GetBrowserLine(\"root:w" + std::to_string(k) + "\")";
+    };
+    hostbench::timeCase(
+        c, options,
+        [=] {
+            for (int32_t i = 0; i < calls; ++i) {
+                const std::string wave = "w" + std::to_string(asked(i));
+                std::string problem = run(wave + "[0] = " + std::to_string(i + 1));
+                if (problem.empty()) problem = run(line(asked(i)));
+                if (!problem.empty()) return problem;
+            }
+            return std::string();
+        },
+        [=] {
+            // The last wave's row, asked again after a change of its value.
+            const int32_t k = asked(calls - 1);
+            vorn::clearHistory();
+            if (!run("w" + std::to_string(k) + "[1] = 7").empty() ||
+                vorn::executeCommand(line(k), false))
+                return std::string("the last line cannot be asked");
+            const std::string answer = vorn::history();
+            vorn::clearHistory();
+            const std::string row = std::to_string(k + 1);
+            const size_t at = answer.find(row);
+            if (at == std::string::npos ||
+                answer.find_first_of("0123456789", at + row.size()) != std::string::npos)
+                return "root:w" + std::to_string(k) + " answered " + answer + ", not " + row;
+            return std::string();
+        },
+        [] { return openBrowser(false); }, closeBrowser);
+}
+
 void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options) {
     const auto waves = static_cast<int32_t>(c.number("waves"));
     if (c.name == "vistrel_open_shown") {
@@ -387,6 +434,8 @@ void timeFolderCases(const hostbench::Case& c, const hostbench::Options& options
             open, closeBrowser);
     } else if (c.name.rfind("vistrel_query", 0) == 0) {
         timeQueryLoop(c, options, waves);
+    } else if (c.name == "vistrel_line_wave") {
+        timeLineLoop(c, options, waves);
     } else if (c.name == "vistrel_value_idle") {
         // A value of root's first wave changed, then the idle message in
         // which the browser takes the change in.
@@ -475,7 +524,8 @@ int main(int argc, char** argv) {
                        "vistrel_batch_open", "vistrel_open_shown", "vistrel_select_shown",
                        "vistrel_batch_open_shown", "vistrel_expt_open", "vistrel_string",
                        "vistrel_unrelated_change", "vistrel_query", "vistrel_query_value",
-                       "vistrel_query_rows", "vistrel_query_wave", "vistrel_value_idle"})) {
+                       "vistrel_query_rows", "vistrel_query_wave", "vistrel_line_wave",
+                       "vistrel_value_idle"})) {
         if (c.name == "vistrel_expt_open") {
             vorn::data::resetData();
             madeFor.clear();
