@@ -67,18 +67,14 @@ TextHandle newText(const char* text, size_t length) {
 // The open browser for a query about its rows, which first takes in what
 // changed in Vorn's data: a procedure or a batch gets no idle message
 // between its lines, and the answer must name no object killed since and
-// find every one made since. A question about the selection alone takes
-// them in only where they may have changed the selected rows. While a
+// find every one made since. Where the list's rows answer the question as
+// they are (`stands`), the changes wait for the next idle message. While a
 // command runs on the selection (messages quiet) the list's rows are being
 // walked and stay as they are.
-vornObjectBrowser* browserForQuery(bool selectionOnly) {
+template <typename Stands>
+vornObjectBrowser* browserForQuery(Stands&& stands) {
     moduleState& m = module();
-    if (m.theBrowser && m.messagesEnabled) {
-        if (selectionOnly)
-            m.theBrowser->takeInChangesForSelection();
-        else
-            m.theBrowser->takeInHostChanges();
-    }
+    if (m.theBrowser && m.messagesEnabled) m.theBrowser->takeInChangesUnless(stands);
     return m.theBrowser;
 }
 
@@ -91,7 +87,8 @@ extern "C" int ZUL_CDECL GetBrowserSelection(void* parameters) {
     auto* block = static_cast<selectionBlock*>(parameters);
     const double index = block->index;
     block->result = nullptr;
-    const vornObjectBrowser* browser = browserForQuery(true);
+    const vornObjectBrowser* browser =
+        browserForQuery([](const itemsList& list) { return list.selectedRowsStand(); });
     int err = 0;
     if (!browser) {
         err = index == -1 ? 0 : ERR_BROWSER_NOT_ACTIVE;
@@ -128,9 +125,13 @@ extern "C" int ZUL_CDECL GetBrowserLine(void* parameters) {
         *colon = '\0';
         FolderHandle folder = nullptr;
         err = FindFolderByPath(nullptr, path, &folder);
-        const vornObjectBrowser* browser = err ? nullptr : browserForQuery(false);
+        const char* name = colon + 1;
+        const vornObjectBrowser* browser =
+            err ? nullptr : browserForQuery([folder, name](const itemsList& list) {
+                return list.rowsStandFor(folder, name);
+            });
         if (!err && browser && browser->objectList)
-            block->result = browser->objectList->rowOfObject(folder, colon + 1);
+            block->result = browser->objectList->rowOfObject(folder, name);
     }
     delete[] path;
     return err;

@@ -114,12 +114,18 @@ public:
     // browser may update). Only where no walk of the list's nodes is under
     // way: it may rebuild them.
     void takeInHostChanges();
-    // The same before a question about the selection alone, when the
-    // changes may have changed the selected rows: a change of values, or a
-    // new object, leaves them as they are, so that a procedure that walks
-    // the selection and changes each object does not have the changed
-    // folder read at every step (the next idle processing reads it).
-    void takeInChangesForSelection();
+    // The same before a question about the rows, unless the list's rows
+    // answer it as they are (`stands`, asked only while the host has
+    // changes): a change of values leaves the selected rows and every row's
+    // place as they are, so that a procedure that changes an object and
+    // asks about the rows at every step does not have the changed folder
+    // read each time (the next idle processing reads it).
+    template <typename Stands>
+    void takeInChangesUnless(Stands&& stands) {
+        if (GetDataFolderChangesCount() <= 0) return;
+        if (objectList && stands(*static_cast<const itemsList*>(objectList))) return;
+        takeInHostChanges();
+    }
     int loadPreferences() override;  // applies the record (slot 3)
     int savePreferences() override;
     int buildWindow() override;

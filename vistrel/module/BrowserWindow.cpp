@@ -164,12 +164,6 @@ void vornObjectBrowser::takeInHostChanges() {
     if (!infoEditPending) showSelectionInPanes();
 }
 
-void vornObjectBrowser::takeInChangesForSelection() {
-    if (GetDataFolderChangesCount() <= 0) return;
-    if (objectList && objectList->selectedRowsStand()) return;
-    takeInHostChanges();
-}
-
 int vornObjectBrowser::idle() {
     if (!rootPane || !infoPane) return 0;
     showDueTip();

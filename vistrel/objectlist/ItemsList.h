@@ -194,6 +194,16 @@ public:
     // 0, or -1 when the path's text cannot be allocated.
     int selectedPath(int32_t n, TextHandle* text);
     int32_t rowOfObject(FolderHandle folder, const char* name);
+    // Whether rowOfObject(folder, name) answers now what it answers once
+    // the host's changes not taken in yet are taken in: every folder whose
+    // rows are displayed and which the host marks as changed keeps its rows
+    // (as many of each kind, the same sub-folders at their places), and the
+    // object named keeps its place. Only in the host's order, where a row's
+    // place follows from its object's index; in a sorted order a renamed
+    // object moves, which no count shows. False while a name is edited or
+    // a renamed row waits to be selected again, which the next taking in
+    // of changes does.
+    bool rowsStandFor(FolderHandle folder, const char* name) const;
     // Whether every selected row that selectedPath counts, and every folder
     // row above one, still stands for the object it stood for when it was
     // made or last compared with its folder: an object of its name at its
@@ -335,6 +345,14 @@ private:
     // The folder that a folder row stands for when it and the folder rows
     // above it stand as selectedRowsStand asks; null when one does not.
     FolderHandle standingFolder(const treeNode* row, standingFolders& known) const;
+    // The first row directly below the folder's row, of a shown kind, whose
+    // name is the name in either case; null when none is.
+    const treeNode* childNamed(const treeNode* folderNode, const char* bare) const;
+    static void bareName(const char* name, char* bare, size_t size);
+    // Whether the rows below the node of the folder, which are displayed,
+    // stand for what the host holds, as rowsStandFor asks, and so the rows
+    // below every sub-folder displayed open.
+    bool openRowsStand(FolderHandle folder, const treeNode* node, bool hostOrder) const;
     void clearQueryCache() {
         queryFolder = nullptr;
         queryNode = nullptr;

@@ -195,6 +195,31 @@ bool itemsList::selectedRowsStand() const {
     return true;
 }
 
+// A name as a full path writes it: a liberal name in single quotes, which
+// the rows show without them.
+void itemsList::bareName(const char* name, char* bare, size_t size) {
+    const size_t length = std::strlen(name);
+    if (length >= 2 && name[0] == '\'' && name[length - 1] == '\'')
+        std::snprintf(bare, size, "%.*s", static_cast<int>(length - 2), name + 1);
+    else
+        std::snprintf(bare, size, "%s", name);
+}
+
+// Compared byte by byte as upperCaseBytes makes them, so that a folder of
+// many rows is searched without a copy of each name.
+const treeNode* itemsList::childNamed(const treeNode* folderNode, const char* bare) const {
+    const auto upper = [](unsigned char c) { return std::islower(c) ? c - 32 : c; };
+    const auto same = [&upper](const char* a, const char* b) {
+        for (; *a && *b; ++a, ++b)
+            if (upper(static_cast<unsigned char>(*a)) != upper(static_cast<unsigned char>(*b)))
+                return false;
+        return *a == *b;
+    };
+    for (const treeNode* n = folderNode->firstChild; n; n = n->next)
+        if (isShownKind(n->data.nodeKind) && same(bare, n->data.nodeName)) return n;
+    return nullptr;
+}
+
 // The row of exactly the object named: the folder's own row for an empty
 // name, else the row directly below the folder's whose name is the name
 // (letters in either case, as the host compares names; a name in single
@@ -205,25 +230,96 @@ bool itemsList::selectedRowsStand() const {
 int32_t itemsList::rowOfObject(FolderHandle folder, const char* name) {
     if (!name || !name[0]) return rowOfNode(nodeOfFolder(folder));
     char bare[NAME_BUFFER_SIZE + 8];
-    const size_t length = std::strlen(name);
-    if (length >= 2 && name[0] == '\'' && name[length - 1] == '\'')
-        std::snprintf(bare, sizeof bare, "%.*s", static_cast<int>(length - 2), name + 1);
-    else
-        std::snprintf(bare, sizeof bare, "%s", name);
+    bareName(name, bare, sizeof bare);
     const treeNode* folderNode = nodeOfFolder(folder);
     if (!folderNode) {
         const FolderHandle named = subFolderNamed(folder, bare);
         return named && named == shownFolder() ? rowOfNode(rootNode) : -1;
     }
-    char wanted[sizeof folderNode->data.nodeName];
-    char candidate[sizeof folderNode->data.nodeName];
-    upperCopy(wanted, sizeof wanted, bare);
-    for (const treeNode* n = folderNode->firstChild; n; n = n->next) {
-        if (!isShownKind(n->data.nodeKind)) continue;
-        upperCopy(candidate, sizeof candidate, n->data.nodeName);
-        if (std::strcmp(wanted, candidate) == 0) return rowOfNode(n);
+    return rowOfNode(childNamed(folderNode, bare));
+}
+
+namespace {
+
+// Whether the host marks the folder as changed, as refreshChanged reads it.
+bool markedChanged(FolderHandle folder) {
+    int32_t flags = 0;
+    return GetDataFolderChangeFlags(folder, &flags) == 0 && flags != 0;
+}
+
+}  // namespace
+
+// In the host's order a folder's rows are its waves, variables, strings and
+// sub-folders, each kind in the order of the host's list of it: a row's
+// place among its folder's rows is the count of each kind before its own,
+// and for an object its index in its kind's list. So where every folder
+// whose rows are displayed and which the host marks as changed still has
+// as many objects of each kind as it has rows of that kind, and the same
+// sub-folders at the same places under the same names, every such folder
+// keeps as many rows, each sub-folder's row keeps its place, and the rows
+// below it are its own. A new sub-folder, or one killed, moved or renamed,
+// is a change. The object named then keeps its row when its object's name
+// is still at its place in its kind's list: an object killed or made again
+// before it moves it, and no other object of the folder can take its name
+// (the host gives the waves, variables and strings of a folder different
+// names). A folder's rows that are not displayed are counted by no row.
+bool itemsList::rowsStandFor(FolderHandle folder, const char* name) const {
+    if (!rootNode || editing || newNameText[0]) return false;
+    FolderHandle shown = nullptr;
+    if (FolderFromID(rootNode->data.folderID, &shown) != 0 || !shown) return false;
+    const bool hostOrder = !browser || browser->listSortOrder() == 0;
+    if (rootNode->data.isExpanded() && !openRowsStand(shown, rootNode, hostOrder)) return false;
+    const treeNode* folderNode = nodeOfFolder(folder);
+    if (!folderNode || !name || !name[0] || !markedChanged(folder)) return true;
+    char bare[NAME_BUFFER_SIZE + 8];
+    bareName(name, bare, sizeof bare);
+    const treeNode* row = hostOrder ? childNamed(folderNode, bare) : nullptr;
+    if (!row || row->data.isFolder()) return false;
+    int32_t place = 0;
+    for (const treeNode* n = folderNode->firstChild; n != row; n = n->next)
+        place += n->data.nodeKind == row->data.nodeKind ? 1 : 0;
+    char now[NAME_BUFFER_SIZE + 8] = "";
+    FolderObjectValue value{};
+    return place == row->hostIndex &&
+           GetFolderObjectAt(folder, row->data.nodeKind, row->hostIndex, now, &value) == 0 &&
+           std::strcmp(now, row->data.nodeName) == 0;
+}
+
+bool itemsList::openRowsStand(FolderHandle folder, const treeNode* node, bool hostOrder) const {
+    static constexpr int32_t kKinds[3] = {NODE_WAVE, NODE_VARIABLE, NODE_STRING};
+    const bool changed = markedChanged(folder);
+    if (changed && !hostOrder) return false;
+    int32_t host[4] = {}, rows[4] = {};
+    if (changed) {
+        for (int k = 0; k < 3; ++k)
+            if (CountFolderObjects(folder, kKinds[k], &host[k]) != 0) return false;
+        if (CountChildFolders(folder, &host[3]) != 0 ||
+            node->data.childCount != host[0] + host[1] + host[2] + host[3])
+            return false;
     }
-    return -1;
+    for (const treeNode* n = node->firstChild; n; n = n->next) {
+        const nodeRecord& d = n->data;
+        if (!d.isFolder()) {
+            const int32_t* k = std::find(kKinds, kKinds + 3, d.nodeKind);
+            if (changed && k == kKinds + 3) return false;
+            if (changed) ++rows[k - kKinds];
+            continue;
+        }
+        ++rows[3];
+        FolderHandle sub = nullptr;
+        if (changed) {
+            int32_t id = 0;
+            char now[FOLDER_PATH_BUFFER_SIZE] = "";
+            if (GetChildFolderAt(folder, n->hostIndex, &sub) != 0 || !sub ||
+                GetFolderID(sub, &id) != 0 || id != d.folderID ||
+                GetFolderPathText(sub, FOLDER_NAME, now) != 0 || std::strcmp(now, d.nodeName) != 0)
+                return false;
+        } else if (FolderFromID(d.folderID, &sub) != 0 || !sub) {
+            return false;
+        }
+        if (d.isExpanded() && !openRowsStand(sub, n, hostOrder)) return false;
+    }
+    return !changed || std::equal(host, host + 4, rows);
 }
 
 // The rows below each folder node by upper-cased name, every name's rows in

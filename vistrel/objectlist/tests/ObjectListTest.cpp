@@ -439,6 +439,102 @@ TEST_F(ObjectListTest, SelectionAnswersAsAfterTheChangeIsTakenIn) {
     }
 }
 
+// A procedure changes Vorn's data and asks GetBrowserLine, with no idle
+// message between: every answer (and every error) is the one the browser
+// gives once an idle message has taken the change in, whether the change
+// left every row in its place (a value, a lock, a name in the host's
+// order) or made, killed, renamed or moved rows before or after the
+// objects asked, in each sort order. The folder h is shown closed.
+TEST_F(ObjectListTest, LineAnswersAsAfterTheChangeIsTakenIn) {
+    using vorn::data::KIND_WAVE;
+    const auto folder = [](const char* path) {
+        return vorn::data::findFolderByPath(vorn::data::root(), path, nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a wave's value", [] { runOk("w3 = 2"); }},
+        {"a value in an open sub-folder", [] { runOk("root:f:x = 1"); }},
+        {"a wave locked, a value changed",
+         [] {
+             findWave("w2")->locked = true;
+             runOk("w4 = 1");
+         }},
+        {"a wave made", [] { runOk("Make/O a0"); }},
+        {"a wave made in an open sub-folder", [] { runOk("Make/O root:f:a0"); }},
+        {"a wave made in a closed sub-folder", [] { runOk("Make/O root:h:a0"); }},
+        {"a wave killed", [] { runOk("KillWaves w1"); }},
+        {"a wave killed, another made",
+         [] {
+             runOk("KillWaves w2");
+             runOk("Make/O a0");
+         }},
+        {"the last wave killed, another made",
+         [] {
+             runOk("KillWaves w4");
+             runOk("Make/O a0");
+         }},
+        {"a wave killed and made again",
+         [] {
+             runOk("KillWaves w2");
+             runOk("Make/O w2");
+         }},
+        {"a wave renamed",
+         [] { ASSERT_EQ(vorn::data::renameObject(vorn::data::root(), KIND_WAVE, "w3", "a3"), 0); }},
+        {"a wave moved into an open sub-folder",
+         [&] {
+             ASSERT_EQ(
+                 vorn::data::moveObject(vorn::data::root(), KIND_WAVE, "w2", *folder("root:f")), 0);
+         }},
+        {"a folder made", [] { runOk("NewDataFolder k"); }},
+        {"a folder made in an open sub-folder", [] { runOk("NewDataFolder root:f:k"); }},
+        {"a folder killed", [] { runOk("KillDataFolder g"); }},
+        {"a folder killed, another made",
+         [] {
+             runOk("KillDataFolder g");
+             runOk("NewDataFolder k");
+         }},
+        {"a folder renamed",
+         [&] { ASSERT_EQ(vorn::data::renameFolder(*folder("root:f"), "a"), 0); }},
+    };
+    static const char* const kPaths[] = {
+        "root:",     "root:w1",  "root:w2", "root:w3",  "root:W4",  "root:a0",
+        "root:a3",   "root:v",   "root:f",  "root:f:",  "root:f:x", "root:f:a0",
+        "root:f:w2", "root:f:k", "root:g",  "root:g:y", "root:h",   "root:h:z",
+        "root:h:a0", "root:k",   "root:a",  "root:a:x",
+    };
+    // Every path's answer, its error code before it.
+    const auto answers = [] {
+        Rows out;
+        for (const char* path : kPaths) {
+            const Printed p = line(path);
+            out.push_back(std::to_string(p.err) + " " + p.text);
+        }
+        return out;
+    };
+    for (int32_t order : {0, 1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("sort order " + std::to_string(order) + ", " + c.what);
+            module->sendMessage(MSG_CLOSE);
+            vorn::data::resetData();
+            runOk("Make/O w1, w2, w3, w4");
+            runOk("Variable/G v = 1");
+            for (const char* made : {"f", "g", "h"}) runOk(std::string("NewDataFolder ") + made);
+            runOk("Make/O root:f:x, root:g:y, root:h:z");
+            ASSERT_TRUE(openWith(recordWith({{kSortOrder, order}})));
+            ASSERT_EQ(modify("EXPANDALL"), 0);
+            ASSERT_EQ(modify("COLLAPSE=" + line("root:h").text), 0);
+            ASSERT_EQ(line("root:h:z").text, "-1");
+            c.change();
+            const Rows asked = answers();
+            idle();
+            EXPECT_EQ(asked, answers());
+        }
+    }
+}
+
 // Vorn locks or unlocks a wave and changes a value in its folder: when the
 // browser takes the change in, the wave's row shows the lock, though no
 // row changes.
