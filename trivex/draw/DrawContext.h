@@ -44,6 +44,12 @@ struct drawContext {
     int failure = 0;
 };
 
+// Whether the window's crystal setting turns each scatter marker back by
+// "inverseM": the setting 1 only, any other number leaves the markers.
+inline bool crystalTurnsMarkers(const drawContext* state) {
+    return state && state->crystal == 1;
+}
+
 // Notes whether GL_COLOR_MATERIAL is on and turns it on; nothing without a
 // record.
 void saveAndEnableColorMaterial(drawContext* state);

@@ -117,7 +117,7 @@ bool sharesOneMarker(const scatter& item) {
 bool drawsOnePointRun(const scatter& item, const drawContext* context) {
     const bool oneShape = item.markerType != 1 && item.shape == MARKER_POINT;
     const bool oneSize = item.sizeType == 0;
-    const bool crystal = context && context->crystal == 1;
+    const bool crystal = crystalTurnsMarkers(context);
     return oneShape && oneSize && item.dropLines == 0 && !crystal;
 }
 
@@ -321,7 +321,7 @@ int drawRows(scatter& item, drawState& state, int32_t pass, drawContext* context
         glTranslated(x, y, z);
         // With the window's crystal setting each marker is turned back by
         // the scene's "inverseM"; a missing matrix is reported once a draw.
-        if (context && context->crystal == 1 && context->applyInverseMatrix &&
+        if (crystalTurnsMarkers(context) && context->applyInverseMatrix &&
             !state.reportedMissingInverse && context->applyInverseMatrix(context) == 0)
             state.reportedMissingInverse = true;
 

@@ -255,6 +255,53 @@ TEST_F(RebuiltWindowTest, WidthsOfZeroDrawNothing) {
     }
 }
 
+// The crystal setting means one thing to the drawing and to the macro:
+// only 1 turns each scatter marker back by the matrix object "inverseM",
+// and the rebuilt window holds the number the window held. A scene of a
+// light, a sphere, a scatter of box markers and a box, with the matrix
+// and without it (where only the setting 1 asks for it).
+TEST_F(RebuiltWindowTest, CrystalSettingComesBackAsDrawn) {
+    const std::string spots = "Make/O/N=(8,3) spots = 0.7 * sin(p + q * 2)";
+    const std::string turn = "Make/O/N=(4,4) turn = (p == q) + 0.6 * (p == 0 && q == 1)";
+    const struct {
+        int setting;
+        bool matrix;
+        bool turns;  // the markers are turned back
+    } cases[] = {{1, true, true}, {2, true, false}, {-1, true, false}, {2, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("crystalFlag=" + std::to_string(c.setting) +
+                     (c.matrix ? " with inverseM" : " without inverseM"));
+        auto scene = [&](int setting) {
+            runOk(spots);
+            runOk(turn);
+            runOk("NewTrivex/K=1/N=Crystal/W=(10,10,250,230)");
+            if (c.matrix) runOk("AppendToTrivex matrix4x4=turn,name=inverseM");
+            runOk("AppendToTrivex/D light=Directional,name=sun");
+            runOk("AppendToTrivex/D sphere={0.2,16,12},name=ball");
+            runOk("AppendToTrivex/D scatter=spots,name=sc");
+            runOk("ModifyTrivex ModifyObject=sc property={Shape,5}");
+            runOk("ModifyTrivex ModifyObject=sc property={size,0.3}");
+            runOk("AppendToTrivex/D box={0.2,0.4,0.2},name=brick");
+            runOk("ModifyTrivex EULER={-60,20,-30}");
+            runOk("ModifyTrivex crystalFlag=" + std::to_string(setting));
+        };
+        scene(0);
+        const std::vector<unsigned char> plain = redrawnFrame();
+        ASSERT_EQ(closeWindow(windowNamed("Crystal"), 1), 0);
+        scene(c.setting);
+        if (c.turns)
+            EXPECT_GT(differingBytes(redrawnFrame(), plain), 1000u);
+        else
+            EXPECT_EQ(differingBytes(redrawnFrame(), plain), 0u);
+        const std::string line = "\tModifyTrivex crystalFlag=" + std::to_string(c.setting) + "\r";
+        EXPECT_NE(windowMacro("Crystal").find(line), std::string::npos) << windowMacro("Crystal");
+        vorn::clearHistory();
+        EXPECT_EQ(rebuiltDiffers("Crystal", {spots, turn}), 0u);
+        EXPECT_EQ(vorn::history().find("Missing inverseM"), std::string::npos) << vorn::history();
+        ASSERT_EQ(closeWindow(windowNamed("Crystal"), 1), 0);
+    }
+}
+
 // The factor the window exports at comes back with it, whatever factor the
 // preferences hold when it is rebuilt.
 TEST_F(RebuiltWindowTest, OutputResolutionFactorComesBack) {

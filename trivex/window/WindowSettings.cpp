@@ -48,6 +48,19 @@ void windowSettings::resFactorValue(const plotWindow& w, propertyValue& value) {
     value = oneNumber(TruncateToInt32(w.outputResFactor));
 }
 
+// Only the crystal setting 1 turns the scatter markers back
+// (crystalTurnsMarkers); the setting is written as held, so that a rebuilt
+// window of any other number leaves them as the window does. The scatters'
+// compiled lists hold their markers as the setting turned them: a change
+// recompiles.
+int windowSettings::storeCrystalSetting(plotWindow& window, const propertyValue& value) {
+    const int32_t setting = integerOf(value);
+    if (setting == window.crystalFlag) return 0;
+    window.crystalFlag = setting;
+    window.recompile();
+    return 0;
+}
+
 bool windowSettings::writesResFactor(const plotWindow& w) {
     return captureFits(w.clientWidth(), w.clientHeight(), w.outputResFactor);
 }
@@ -223,8 +236,8 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
         {"SHOWAXISCUE", valueShape::plainNumbers, 1, storeInteger<&plotWindow::showAxisCue>,
          flagValue<&plotWindow::showAxisCue>, "showAxisCue=", valueFormat::integer,
          isSet<&plotWindow::showAxisCue>},
-        {"CRYSTALFLAG", valueShape::plainNumbers, 1, storeInteger<&plotWindow::crystalFlag>,
-         flagValue<&plotWindow::crystalFlag>, "crystalFlag=", valueFormat::integer,
+        {"CRYSTALFLAG", valueShape::plainNumbers, 1, storeCrystalSetting,
+         integerValue<&plotWindow::crystalFlag>, "crystalFlag=", valueFormat::integer,
          isSet<&plotWindow::crystalFlag>},
         {"TRANSFORMATIONMODE", valueShape::plainNumbers, 1,
          storeInteger<&plotWindow::transformationMode>,

@@ -51,6 +51,7 @@ private:
     // of the window's size could be made at it.
     static void resFactorValue(const plotWindow& window, propertyValue& value);
     static bool writesResFactor(const plotWindow& window);
+    static int storeCrystalSetting(plotWindow& window, const propertyValue& value);
     static std::span<const propertyRow<plotWindow>> rows();
 };
 
