@@ -742,8 +742,11 @@ private:
         planeRecord& p = workingAxes.planes[currentPlane];
         uint32_t g = 0;
         if (checked(ID_PAINT_PLANE)) g |= GRID_PAINT;
-        // A count belongs to a direction of lines that are evenly spaced.
-        int primaryCount = 0, secondaryCount = 0;
+        // A count is read for a direction of lines that are evenly spaced;
+        // a direction that matches the ticks, or is off, keeps the count
+        // it holds (unused there), so that OK on the pane as it was
+        // changes nothing.
+        int primaryCount = p.gridPrimaryCount, secondaryCount = p.gridSecondaryCount;
         if (checked(ID_GRID_LINES)) {
             g |= GRID_LINES;
             if (checked(ID_PRIMARY)) {
@@ -751,7 +754,6 @@ private:
                 if (checked(ID_PRIMARY_MATCH)) {
                     g |= GRID_PRIMARY_MATCH;
                 } else {
-                    primaryCount = p.gridPrimaryCount;
                     editedInt(ID_PRIMARY_COUNT, &primaryCount);
                 }
             }
@@ -760,7 +762,6 @@ private:
                 if (checked(ID_SECONDARY_MATCH)) {
                     g |= GRID_SECONDARY_MATCH;
                 } else {
-                    secondaryCount = p.gridSecondaryCount;
                     editedInt(ID_SECONDARY_COUNT, &secondaryCount);
                 }
             }
