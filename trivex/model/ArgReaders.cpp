@@ -6,6 +6,7 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace trivex {
@@ -53,6 +54,9 @@ int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired) {
         return ERR_BRACE_EXPECTED;
     float* const parts[3] = {r, g, b};
     for (float* part : parts) {
+        // A colour whose list closes (or whose command ends) before its
+        // blue is short.
+        if (part != r && listClosed()) return ERR_DATA_FORMAT;
         double v = 0;
         if (int err = ParseCmdNumber(&v)) return err;
         *part = static_cast<float>(v);
@@ -110,9 +114,45 @@ int parseWholeNumber(int32_t* value) {
 }
 
 int parseDoubles(double* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0 && listClosed()) return ERR_DATA_FORMAT;
         if (int err = parseDouble(&values[i])) return err;
+    }
     return 0;
+}
+
+bool listClosed() {
+    const int next = PeekCmdChar();
+    return next == '}' || next == ',' || endOfCommand(next);
+}
+
+int judgeList(const char* list, int32_t takes, int readCode) {
+    const char* fault = nullptr;
+    int code = readCode;
+    if (readCode == ERR_DATA_FORMAT) {
+        fault = "fewer";
+    } else if (readCode == 0) {
+        const int next = PeekCmdChar();
+        if (next == '}') {
+            TakeCmdChar();
+        } else if (next != ',' && !endOfCommand(next)) {
+            fault = "more";
+            code = ERR_BAD_VALUE;
+        }
+    }
+    if (!fault) return code;
+    char line[200];
+    if (takes > 0)
+        std::snprintf(line, sizeof line,
+                      "%.80s takes %d values: the list given holds %s, and nothing is changed.\r",
+                      list, takes, fault);
+    else
+        std::snprintf(line, sizeof line,
+                      "%.80s: the list given holds %s values than it takes, and nothing is "
+                      "changed.\r",
+                      list, fault);
+    ZULHistoryNotice(line);
+    return code;
 }
 
 int parseValueList(double* values, int32_t count, int32_t* given) {
@@ -133,6 +173,20 @@ int parseValueList(double* values, int32_t count, int32_t* given) {
         if (err) return err;
         values[(*given)++] = value;
     }
+}
+
+int parseWholeList(const char* list, double* values, int32_t count) {
+    int32_t given = 0;
+    int err = parseValueList(values, count, &given);
+    const bool atEnd = endOfCommand(PeekCmdChar());
+    if (err == ERR_BAD_VALUE && given == count && !atEnd) {
+        // A value more: the reading stopped at it, which judgeList names.
+        err = 0;
+    } else if ((err == ERR_BAD_VALUE && atEnd) || (err == 0 && given < count)) {
+        // Closed, or the command ended, before its last value.
+        err = given < count ? ERR_DATA_FORMAT : err;
+    }
+    return judgeList(list, count, err);
 }
 
 int readIgnoredNumber() {

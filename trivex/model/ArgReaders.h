@@ -17,8 +17,9 @@ constexpr int32_t kListValueEnd = 17;
 void skipEqualSign();
 
 // A colour into four floats: "{r,g,b}" leaves alpha as it was, "{r,g,b,a}"
-// sets it. Without "{" the result is ERR_BRACE_EXPECTED when one is
-// required; otherwise the numbers are read all the same (and then the
+// sets it; a colour whose list closes before its blue is short
+// (ERR_DATA_FORMAT). Without "{" the result is ERR_BRACE_EXPECTED when one
+// is required; otherwise the numbers are read all the same (and then the
 // fourth must be there). 0 or a number reader's code.
 int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired);
 
@@ -51,9 +52,28 @@ int parseWholeNumber(int32_t* value);
 // the reader's code.
 int readIgnoredNumber();
 
-// count values as parseDouble, one after another; those the command does
-// not give keep what values held.
+// count values as parseDouble, one after another. A braced list that
+// closes (or a command that ends) before its last value (listClosed) is
+// short: ERR_DATA_FORMAT.
 int parseDoubles(double* values, int32_t count);
+
+// Whether a braced list whose values are being read has closed before the
+// value that would come next: its "}" is next, or the reader of the value
+// before took it (a value's reader takes the "," after it, so a "," here
+// is the command's own), or the command ends.
+bool listClosed();
+
+// The rule of every braced list of the command language ("{" values "}"),
+// judged after its values are read and before anything is stored, so that
+// a refused list changes nothing: readCode is the code of reading its
+// values (ERR_DATA_FORMAT for a list that closed before its last value).
+// With 0, the list must end there: its "}" next (taken here), or taken
+// with the last value, or the end of the command; a value more makes it
+// too long (ERR_BAD_VALUE). A short or long list is refused with a line in
+// the history that names it (e.g. "SETOUTERBOX={...}") and, when takes is
+// above 0, the number of values it takes. Any other code is returned as
+// it came.
+int judgeList(const char* list, int32_t takes, int readCode);
 
 // The values of a list whose "{" is taken: numbers or GL constant names,
 // separated by ",", up to the list's "}", which is consumed. At most count
@@ -61,6 +81,10 @@ int parseDoubles(double* values, int32_t count);
 // keep what they held. ERR_BAD_VALUE when the list does not close after
 // count values or the command ends inside it; a reader's code otherwise.
 int parseValueList(double* values, int32_t count, int32_t* given);
+// The same for a list that takes exactly count values, judged as
+// judgeList judges it (named list in its refusal): ERR_DATA_FORMAT for a
+// list that closes before count values.
+int parseWholeList(const char* list, double* values, int32_t count);
 
 // Consumes the next character when it is ",": the separator that may stand
 // before a name or a wave in a value list.

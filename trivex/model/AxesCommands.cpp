@@ -26,7 +26,10 @@ int readAndSet(const propertyRow<T>& row, ForEach forEach) {
     // each target keeps its own.
     propertyValue value;
     bool take = false;
-    if (int err = readNewValue(row, false, value, &take)) return err;
+    int err = readNewValue(row, false, value, &take);
+    // The list is judged whole before any target takes the value.
+    const std::string list = propertyListName(row.keyword);
+    if (int judged = judgeList(list.c_str(), listCount(row.shape, row.count), err)) return judged;
     if (!take) return 0;
     return forEach([&row, &value](T& target) { return row.set(target, value); });
 }
@@ -152,9 +155,7 @@ int readAxesProperty(axes& item) {
     if (ParseCmdName(word) != 0) return VORN_ERR_BAD_KEYWORD;
     skipEqualSign();
     if (PeekCmdChar() == ',') TakeCmdChar();
-    if (int err = readAddressedProperty(item, index, word)) return err;
-    itemObject::endProperty();
-    return 0;
+    return readAddressedProperty(item, index, word);
 }
 
 int writeAxesLines(recreationText& text, const axes& item) {

@@ -205,10 +205,6 @@ int itemObject::beginProperty(const char* const* keywords, int32_t* index) {
     return err;
 }
 
-void itemObject::endProperty() {
-    if (PeekCmdChar() == '}') TakeCmdChar();
-}
-
 const propertySet& baseProperties() {
     return kBaseProperties;
 }

@@ -199,9 +199,8 @@ public:
     // "{" (3 when it is missing) and one keyword of the table (upper-case
     // words ended by an empty one). 0 with the keyword's index, or the
     // keyword reader's code.
+    // The list's end is judged with its values (judgeList).
     static int beginProperty(const char* const* keywords, int32_t* index);
-    // Consumes a "}" when it is next.
-    static void endProperty();
 
     // Set by a constructor whose allocation failed (the object then holds
     // none of what it could not have); such an object is deleted at once by

@@ -11,6 +11,7 @@
 
 #include <hostsupport/ZULHost.h>
 
+#include <string>
 #include <string_view>
 
 namespace trivex {
@@ -154,7 +155,9 @@ int light::readLightItem(int32_t keyword) {
     const bool braced = keyword == LIGHT_DIRECTION || keyword == LIGHT_AMBIENT ||
                         keyword == LIGHT_DIFFUSE || keyword == LIGHT_SPECULAR;
     if (braced && PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
-    return readRowValue(*this, kLightProperties, keyword);
+    if (PeekCmdChar() != '{') return readRowValue(*this, kLightProperties, keyword);
+    const std::string list = std::string(kLightProperties[keyword].keyword) + "={...}";
+    return readRowValue(*this, kLightProperties, keyword, list.c_str());
 }
 
 int light::writeRecreation(recreationText& text) {

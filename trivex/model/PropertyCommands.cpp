@@ -25,6 +25,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             return parseDoubles(value.numbers, count);
         case valueShape::plainNumbers:
             for (int32_t i = 0; i < count; ++i) {
+                if (i > 0 && listClosed()) return ERR_DATA_FORMAT;
                 skipComma();
                 if (int err = ParseCmdNumber(&value.numbers[i])) return err;
             }
@@ -65,8 +66,11 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             if (count < 1) return ERR_UNKNOWN_PROPERTY;
             value.numbers[0] = value.numbers[1] = value.numbers[2] = 0;
             value.numbers[3] = 1;
-            for (int32_t i = 0; i + 1 < count; ++i)
+            for (int32_t i = 0; i + 1 < count; ++i) {
+                if (i > 0 && listClosed()) return ERR_DATA_FORMAT;
                 if (int err = parseDouble(&value.numbers[i])) return err;
+            }
+            if (listClosed()) return ERR_DATA_FORMAT;
             skipComma();
             value.count = count;
             return ParseCmdNumberOpt(&value.numbers[count - 1], kListValueEnd);
@@ -76,8 +80,8 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             value.count = 0;
             if (PeekCmdChar() != '{') return 0;
             TakeCmdChar();
+            // The list's end is judged by its caller (judgeList).
             if (int err = parseDoubles(value.numbers, count)) return err;
-            if (PeekCmdChar() == '}') TakeCmdChar();
             value.count = count;
             return 0;
         case valueShape::rgbaColor: {
@@ -93,6 +97,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             return parseDoubles(value.numbers, count);
         case valueShape::numberRun:
             for (int32_t i = 0; i < count; ++i) {
+                if (i > 0 && listClosed()) return ERR_DATA_FORMAT;
                 double* number = &value.numbers[i];
                 const int err = i + 1 < count ? ParseCmdNumber(number)
                                               : ParseCmdNumberOpt(number, kListValueEnd);
@@ -108,8 +113,10 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
                     return parseDoubles(value.numbers, count);
                 }
                 // Plain arguments, the last of which may end the command.
-                for (int32_t i = 0; i < count; ++i)
+                for (int32_t i = 0; i < count; ++i) {
+                    if (i > 0 && listClosed()) return ERR_DATA_FORMAT;
                     if (int err = ParseCmdNumber(&value.numbers[i])) return err;
+                }
                 return 0;
             }
             float rgba[4];
@@ -142,8 +149,8 @@ int readTableProperty(itemObject& item, const propertySet& rows, propertyOutcome
     int32_t row = -1;
     if (int err = itemObject::beginProperty(rows.keywords(), &row)) return err;
     skipEqualSign();
-    if (int err = readRowValue(item, rows, row)) return err;
-    itemObject::endProperty();
+    const std::string list = propertyListName(rows.keywords()[row]);
+    if (int err = readRowValue(item, rows, row, list.c_str())) return err;
     if (outcome) outcome->drawsNothing = rows.drawsNothing(item, row, &outcome->writtenWave);
     return 0;
 }
@@ -166,14 +173,26 @@ int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat f
     return 0;
 }
 
-int readRowValue(itemObject& item, const propertySet& rows, int32_t row) {
+std::string propertyListName(const char* keyword) {
+    return std::string("property={") + keyword + ",...}";
+}
+
+int readRowValue(itemObject& item, const propertySet& rows, int32_t row, const char* list) {
     propertyValue value;
     const valueShape shape = rows.shape(row);
     const bool current = keepsUnreadNumbers(shape) && rows.get(item, row, value);
     bool take = false;
-    if (int err = readNewValue(shape, rows.count(row), current, rows.format(row), rows.refused(row),
-                               value, &take))
-        return err;
+    int err = readNewValue(shape, rows.count(row), current, rows.format(row), rows.refused(row),
+                           value, &take);
+    if (!list) return err ? err : take ? rows.set(item, row, value) : 0;
+    // A row that reads nothing stores nothing: it answers first (a keyword
+    // the kind lists without having the property has a code of its own),
+    // then the list's end is judged.
+    if (shape == valueShape::plainNumbers && rows.count(row) == 0) {
+        if (int code = err ? err : take ? rows.set(item, row, value) : 0) return code;
+        return judgeList(list, 0, 0);
+    }
+    if (int judged = judgeList(list, listCount(shape, rows.count(row)), err)) return judged;
     return take ? rows.set(item, row, value) : 0;
 }
 

@@ -61,8 +61,34 @@ int readObjectProperty(itemObject& item, propertyOutcome* outcome = nullptr);
 int readTableProperty(itemObject& item, const propertySet& rows,
                       propertyOutcome* outcome = nullptr);
 // The value of one row, read from the command after the row's keyword,
-// and stored. 0, the reader's or the setter's code.
-int readRowValue(itemObject& item, const propertySet& rows, int32_t row);
+// and stored. 0, the reader's or the setter's code. With a list (the name
+// of the braced list the value stands in), the list is judged whole
+// (judgeList) before anything is stored.
+int readRowValue(itemObject& item, const propertySet& rows, int32_t row,
+                 const char* list = nullptr);
+
+// The name of a property's braced list in the texts of its refusal.
+std::string propertyListName(const char* keyword);
+
+// The number of values a row of the shape takes in its list, for the texts
+// of a refusal: count for the shapes of numbers, 1 for a name, a text or a
+// wave, 0 for a shape that takes several forms (a colour of 3 or 4).
+constexpr int32_t listCount(valueShape shape, int32_t count) {
+    switch (shape) {
+        case valueShape::color:
+        case valueShape::rgbaColor:
+        case valueShape::optionallyBracedNumbers:
+        case valueShape::ignoredNumber: return 0;
+        case valueShape::text:
+        case valueShape::name:
+        case valueShape::colorTableName:
+        case valueShape::wave:
+        case valueShape::waveOrNone:
+        case valueShape::longText:
+        case valueShape::folderWave: return 1;
+        default: return count;
+    }
+}
 
 // "\tModifyTrivex ", the target (e.g. "ModifyObject=" and the object's
 // name; empty for a window's own settings), the head, the values as the

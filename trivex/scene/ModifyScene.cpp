@@ -21,19 +21,15 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace trivex {
-namespace {
+std::string modifyListName(int32_t keyword) {
+    return std::string(kModifyKeywords[keyword]) + "={...}";
+}
 
-// The end-of-value option words of an operation's values: a "," after all
-// but the last, the "}" after the last.
-constexpr int32_t kValueEndComma = 1;
-constexpr int32_t kValueEndBrace = 16;
-
-}  // namespace
-
-int parseNamePair(char* first, char* second, int emptyFirst) {
+int parseNamePair(int32_t keyword, char* first, char* second, int emptyFirst) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
     if (emptyFirst && PeekCmdChar() == ',') return emptyFirst;
@@ -48,10 +44,8 @@ int parseNamePair(char* first, char* second, int emptyFirst) {
         return err;
     }
     if (PeekCmdChar() == ',') TakeCmdChar();
-    if (int err = ParseCmdName(second)) return err;
-    if (PeekCmdChar() != '}') return ERR_BAD_VALUE;
-    TakeCmdChar();
-    return 0;
+    const int err = ParseCmdName(second);
+    return judgeList(modifyListName(keyword).c_str(), 2, err);
 }
 
 int runModifyItems(trivexBase& scene, int32_t keyword, modifyState& state) {
@@ -125,7 +119,7 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_CLEAROBJECTLIST: return clearObjectList();
         case MOD_SETOBJECTATTRIBUTE:
         case MOD_REMOVEOBJECTATTRIBUTE: {
-            if (int err = parseNamePair(name, second)) return err;
+            if (int err = parseNamePair(keyword, name, second)) return err;
             int err = keyword == MOD_SETOBJECTATTRIBUTE
                           ? objects->addObjectAttribute(name, second)
                           : objects->removeObjectAttribute(name, second);
@@ -147,9 +141,11 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
             TakeCmdChar();
             // Pixels: whole numbers.
+            double values[4] = {};
+            if (int err = parseWholeList(modifyListName(keyword).c_str(), values, 4)) return err;
             int32_t frame[4] = {};
             for (int i = 0; i < 4; ++i)
-                if (int err = parseInt(&frame[i])) return err;
+                if (!wholeNumberOf(values[i], &frame[i])) return ERR_BAD_PARAMETER;
             if (info) info->setFrame(frame[0], frame[1], frame[2], frame[3]);
             return 0;
         }
@@ -163,9 +159,7 @@ int trivexBase::modifyItem(int32_t keyword, modifyState& s) {
             if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
             TakeCmdChar();
             if (int err = ParseCmdName(name)) return err;
-            if (int err = setAttributeValues(name)) return err;
-            if (PeekCmdChar() == '}') TakeCmdChar();
-            return 0;
+            return setAttributeValues(name);
         }
         case MOD_OBJECTTYPE:
         case MOD_ATTRIBUTETYPE: return ParseCmdName(name);
@@ -217,10 +211,8 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
     } else {
         if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
         TakeCmdChar();
-        for (int32_t i = 0; i < valueCount; ++i) {
-            const int32_t end = i + 1 < valueCount ? kValueEndComma : kValueEndBrace;
-            if (int err = parseListValue(&values[static_cast<size_t>(i)], end)) return err;
-        }
+        if (int err = parseWholeList(modifyListName(MOD_DATA).c_str(), values.data(), valueCount))
+            return err;
     }
     // The entry's line writes the values back: each must be a number it
     // keeps (a finite one), as the entry's dialog holds them too.
@@ -247,8 +239,12 @@ int trivexBase::setAttributeValues(const char* attributeName) {
     attribute* item = attributes ? attributes->findByName(attributeName) : nullptr;
     if (!item) return ERR_UNKNOWN_ATTRIBUTE;
     std::vector<double> values(item->values, item->values + item->valueCount);
-    for (double& v : values)
-        if (int err = parseDouble(&v)) return err;
+    // The list holds as many values as the attribute, judged whole before
+    // the attribute takes them.
+    const int err = parseDoubles(values.data(), item->valueCount);
+    const std::string list =
+        std::string(kModifyKeywords[MOD_MODIFYATTRIBUTE]) + "={" + attributeName + ",...}";
+    if (int judged = judgeList(list.c_str(), item->valueCount, err)) return judged;
     return item->setValues(values.data(), item->valueCount);
 }
 
@@ -272,7 +268,11 @@ int trivexBase::parseFog() {
         if (read == CMD_AT_END) break;
         if (read) return read;
         skipEqualSign();
-        if (int err = readRowValue(*object, rows, keyword)) return err;
+        // A braced value is judged whole (the colour's list).
+        const std::string list = std::string(rows.keywords()[keyword]) + "={...}";
+        const bool braced = PeekCmdChar() == '{';
+        if (int err = readRowValue(*object, rows, keyword, braced ? list.c_str() : nullptr))
+            return err;
     }
     if (!recordingMacro) recompile();
     return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace trivex {
 
@@ -143,10 +144,15 @@ class trivexBase;
 // operation still waits for its values at the end.
 int runModifyItems(trivexBase& scene, int32_t keyword, modifyState& state);
 
-// "{name,name}": the two names of a pair item; ERR_BAD_VALUE without "{".
-// With emptyFirst not 0, a pair whose first name is left out ("{,name}")
-// answers that code.
-int parseNamePair(char* first, char* second, int emptyFirst = 0);
+// "{name,name}": the two names of the pair item of the ModifyTrivex
+// keyword; ERR_BAD_VALUE without "{", and the list judged whole
+// (judgeList). With emptyFirst not 0, a pair whose first name is left out
+// ("{,name}") answers that code.
+int parseNamePair(int32_t keyword, char* first, char* second, int emptyFirst = 0);
+
+// The name of a ModifyTrivex keyword's braced list in the texts of its
+// refusal, e.g. "SETOUTERBOX={...}".
+std::string modifyListName(int32_t keyword);
 
 }  // namespace trivex
 

@@ -105,6 +105,8 @@ struct numberRow {
     std::string keyword;
     bool braced = false;
     int count = 0;
+    // A colour of four that three numbers give too (the alpha kept).
+    bool rgba = false;
 };
 
 std::vector<numberRow> parseRows(const std::string& text) {
@@ -114,9 +116,10 @@ std::vector<numberRow> parseRows(const std::string& text) {
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         numberRow row;
-        std::string syntax;
-        fields >> row.keyword >> syntax >> row.count;
+        std::string syntax, form;
+        fields >> row.keyword >> syntax >> row.count >> form;
         row.braced = syntax == "braced";
+        row.rgba = form == "rgba";
         rows.push_back(row);
     }
     return rows;
@@ -562,6 +565,131 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
             }
     if (hwnd) closeWindow(hwnd, 1);
     if (!windows.empty()) replay(windows, taken);
+}
+
+// One value more, or one less, than a braced list takes, over every braced
+// list of the command language: the rows of numbers of every kind (inside
+// property={...}, and the light's and fog's own lists), the window's
+// braced settings and actions, the attribute's values and the lists of
+// names. Each is refused whole before anything is stored: the command
+// fails, the window's macro stays as it was, and a line in the history
+// names the list. (A colour of four takes three numbers too, its alpha
+// kept: its short form here is of two.)
+TEST_F(EveryNumberTest, EveryBracedListShortOrLongIsRefusedWhole) {
+    for (const char* c : kWaves) runOk(c);
+    std::vector<std::string> faults;
+    int tried = 0;
+    // Runs the command, which must be refused with the window's macro as
+    // it was and a history line that names the list.
+    auto refusedWhole = [&](HWND hwnd, const std::string& command, const std::string& list) {
+        ++tried;
+        const std::string before = macroOf(hwnd);
+        const size_t heard = vorn::history().size();
+        const int code = run(command);
+        const std::string after = macroOf(hwnd);
+        if (code == 0)
+            faults.push_back(command + ": taken");
+        else if (after != before)
+            faults.push_back(command +
+                             ": refused, but changed the macro: " + firstDifference(before, after));
+        else if (!list.empty() && vorn::history().find(list, heard) == std::string::npos)
+            faults.push_back(command + ": refused without a line naming " + list);
+    };
+    auto ones = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += (i ? ",1" : "1");
+        return text;
+    };
+
+    // ---- the rows of numbers of every kind
+    int objectCount = 0, windowCount = 0;
+    for (const kindTable& table : kindTables()) {
+        const std::string window = "L" + std::to_string(++windowCount);
+        runOk("NewTrivex/N=" + window);
+        runOk("ModifyTrivex startRecMacro");
+        HWND hwnd = windowNamed(window);
+        for (const numberRow& row : kindRows(table.kind, table.part)) {
+            // The light's and the fog's own items take lists of several
+            // numbers only.
+            const std::string sample = table.command("x", row, "1");
+            const bool item = sample.find("property={") == std::string::npos;
+            if (item && row.count < 2) continue;
+            const std::string list = item ? row.keyword + "={" : "property={" + row.keyword + ",";
+            std::vector<int> counts = {row.count + 1};
+            if (row.count - (row.rgba ? 2 : 1) > 0)
+                counts.push_back(row.count - (row.rgba ? 2 : 1));
+            for (int n : counts) {
+                const std::string name = "o" + std::to_string(++objectCount);
+                runOk("AppendToTrivex " + withName(table.append, name));
+                if (table.prepare) runOk(withName(table.prepare, name));
+                const std::string values = row.braced || item ? "{" + ones(n) + "}" : ones(n);
+                refusedWhole(hwnd, table.command(name, row, values), list);
+                runOk("RemoveFromTrivex object=" + name);
+            }
+        }
+        ASSERT_EQ(closeWindow(hwnd, 1), 0);
+    }
+    const int kindLists = tried;
+
+    // ---- the window's lists, a long and (for lists of numbers) a short one
+    runOk("NewTrivex/N=Lists");
+    runOk("ModifyTrivex startRecMacro");
+    runOk("AppendToTrivex/D quad={0,0,0,1,0,0,1,1,0,0,1,0},name=q");
+    runOk("AppendToTrivex/D attribute=color={0.5,0,1,0.5},name=violet");
+    runOk("AppendToTrivex string=\"x\",strFont=\"Arial\",name=label");
+    runOk("ModifyTrivex namedHookStr={h,\"one\"}, userString={k,\"one\"}, showInfo");
+    HWND hwnd = windowNamed("Lists");
+    const struct {
+        const char* command;
+        const char* list;
+    } windowLists[] = {
+        {"setOuterBox={-2,2,-2,2,-2,2,7}", "SETOUTERBOX={"},
+        {"setOuterBox={-1,1,-1,1,-1}", "SETOUTERBOX={"},
+        {"home={10,20,30,40}", "HOME={"},
+        {"home={10,20}", "HOME={"},
+        {"clearColor={1,0,0,1,1}", "CLEARCOLOR={"},
+        {"backRGB={1,0,0,1,1}", "BACKRGB={"},
+        {"euler={10,20,30,40}", "EULER={"},
+        {"euler={10,20}", "EULER={"},
+        {"setQuaternion={0,0,0,1,1}", "SETQUATERNION={"},
+        {"setQuaternion={0,0,1}", "SETQUATERNION={"},
+        {"setRotationMatrix={1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1,1}", "SETROTATIONMATRIX={"},
+        {"setRotationMatrix={1,0,0,0,0,1,0,0,0,0,1,0,0,0,0}", "SETROTATIONMATRIX={"},
+        {"idleEventRotation={1,2,3}", "IDLEEVENTROTATION={"},
+        {"idleEventRotation={1}", "IDLEEVENTROTATION={"},
+        {"test={1,0,0}", "TEST={"},
+        {"test={1}", "TEST={"},
+        {"infoWindow={10,10,200,200,5}", "INFOWINDOW={"},
+        {"infoWindow={10,10,200}", "INFOWINDOW={"},
+        {"opName=mv,operation=translate,data={1,0,0,5}", "DATA={"},
+        {"opName=mv,operation=translate,data={1,0}", "DATA={"},
+        {"modifyAttribute={violet,1,0,0,1,1}", "MODIFYATTRIBUTE={violet,"},
+        {"modifyAttribute={violet,1,0,0}", "MODIFYATTRIBUTE={violet,"},
+        {"modifyObject=label,property={font,\"Courier New\",1}", "property={FONT,"},
+        {"modifyObject=label,property={string,\"y\",1}", "property={STRING,"},
+        {"setObjectAttribute={q,violet,q}", "SETOBJECTATTRIBUTE={"},
+        {"removeObjectAttribute={q,violet,q}", "REMOVEOBJECTATTRIBUTE={"},
+        {"namedHook={h2,f,g}", "NAMEDHOOK={"},
+        {"namedHookStr={h,\"two\",x}", "NAMEDHOOKSTR={"},
+        {"userString={k,\"two\",x}", "USERSTRING={"},
+        {"setObjectName={q,r,s}", "SETOBJECTNAME={"},
+        {"setAttributeName={violet,v2,x}", "SETATTRIBUTENAME={"},
+        {"makeColorWave={m,Rainbow,0,1}", "MAKECOLORWAVE={"},
+        {"makeTripletColorWave={m,Rainbow,0,1}", "MAKETRIPLETCOLORWAVE={"},
+        {"autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,2}", "AUTOSCALING={"},
+        {"autoscaling={-1,1,-1,1,-1}", "AUTOSCALING={"},
+    };
+    for (const auto& c : windowLists)
+        refusedWhole(hwnd, std::string("ModifyTrivex ") + c.command, c.list);
+    ASSERT_EQ(closeWindow(hwnd, 1), 0);
+
+    EXPECT_GT(kindLists, 150);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << tried << " lists:\n"
+                                << [&faults] {
+                                       std::string text;
+                                       for (const std::string& f : faults) text += f + "\n";
+                                       return text;
+                                   }();
 }
 
 }  // namespace

@@ -293,11 +293,14 @@ TEST_F(IsoSurfaceTest, VoxelgramPropertiesAndTheirRecreationLines) {
         {{"valueRGBA,2,3,0,0,0,1", "valueRGBA,0,1,0,0,0,1"},
          0,
          {" valueRGBA,0,1,0,0,0,1}", " mode,0}"}},
-        // Numbers a command does not give keep the level's; a level given
-        // no value (NaN) ends the levels drawn.
-        {{"valueRGBA,0,1,1,0,0,1", "valueRGBA,0,2"}, 0, {" valueRGBA,0,2,1,0,0,1}", " mode,0}"}},
+        // A list of fewer numbers than a level takes is refused whole (the
+        // level keeps what it had); a level given no value (NaN) ends the
+        // levels drawn.
+        {{"valueRGBA,0,1,1,0,0,1", "valueRGBA,0,2"},
+         10025,
+         {" valueRGBA,0,1,1,0,0,1}", " mode,0}"}},
         {{"valueRGBA,0,1,1,0,0,1", "valueRGBA,1,2,0,1,0,1", "valueRGBA,2,3,0,0,1,1",
-          "valueRGBA,1,0/0"},
+          "valueRGBA,1,0/0,0,1,0,1"},
          0,
          {" valueRGBA,0,1,1,0,0,1}", " mode,0}"}},
         {{"valueRGBA,5,1,1,1,1,1"}, 3, {" mode,0}"}},

@@ -26,6 +26,7 @@ enum : int {
     kOutOfRange = 823,
     kNameTooLong = 10004,
     kBadWaveSpec = 10009,
+    kShortList = 10025,
     kUnknownGLConstant = 10032,
     kUnknownProperty = 10043,
     kBadParameter = 10067,
@@ -146,8 +147,9 @@ TEST_F(PropertyRowsTest, PrimitivesAndQuadrics) {
         {"quad", "={TEXTURETYPE", kBadParameter, {}},
         {"disk", "={CLIPPED", kUnknownProperty, {}},
         {"sphere", "={CLIPPED", 0, {}},
-        // Nothing is stored until all the numbers are there.
-        {"line", "={VERTEX,1,2,3}", vorn::lang::ERR_EXPECTED_EXPRESSION, {}},
+        // Nothing is stored until all the numbers are there: the list is
+        // refused as short.
+        {"line", "={VERTEX,1,2,3}", kShortList, {}},
         {"tetrahedron", "={RADII,0.1", vorn::lang::ERR_EXPECTED_CLOSE, {}, "{STYLE,15}"},
         // A negative radius stops the list after the radii before it.
         {"tetrahedron", "={RADII,0.1,-1,0.3,0.4}", kOutOfRange, {" radii,0.1,0.2,"}, "{STYLE,15}"},

@@ -161,8 +161,10 @@ TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
 }
 
 // The held view box takes six numbers (the box shown, the objects' box the
-// same) or twelve, each a finite number; the window keeps what it had
-// otherwise.
+// same) or twelve, each a finite number, and a box the window can draw: x
+// and y from minimum to maximum, the depth either way (a new window's runs
+// from 0.5 to -20), each limit and extent within the float range. The
+// window keeps what it had and draws what it drew otherwise.
 TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
     runOk("NewTrivex/K=1/N=Held/W=(10,10,250,230)");
     runOk("AppendToTrivex/D sphere={0.3,24,16},name=ball");
@@ -176,12 +178,30 @@ TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,nan}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,1/0}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,1e999,-1,1,-1,1,-1,1}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,2}",
+        // Boxes no window draws: x or y running backwards, a depth of
+        // nothing, limits or extents beyond the float range.
+        "ModifyTrivex autoscaling={16,1,-1,1,-1,1}",
+        "ModifyTrivex autoscaling={-1,1,1,-1,-1,1}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,1,1}",
+        "ModifyTrivex autoscaling={6e38,1,-1,1,-1,1}",
+        "ModifyTrivex autoscaling={-1e300,1e300,-1,1,-1,1}",
+        "ModifyTrivex autoscaling={-3e38,3e38,-1,1,-1,1}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,16,1,-1,1,-1,1}",
     };
+    const std::vector<unsigned char> drawn = redrawnFrame();
     for (const char* command : refused) {
         SCOPED_TRACE(command);
         EXPECT_NE(run(command), 0);
         EXPECT_EQ(windowMacro("Held"), macro);
+        EXPECT_EQ(differingBytes(redrawnFrame(), drawn), 0u);
     }
+    // Every box a window holds reads back: a new window's, whose depth runs
+    // from 0.5 to -20, and one a negative zoom factor turned inside out
+    // (the objects' box as it was).
+    EXPECT_EQ(run("ModifyTrivex autoscaling={-1,1,-1,1,0.5,-20}"), 0);
+    EXPECT_EQ(run("ModifyTrivex zoomLevel=-1, autoscaling={1,-1,1,-1,20,-0.5,-1,1,-1,1,-0.5,20}"),
+              0);
 }
 
 // A width or size of 0 is kept and written; what it is the width of is

@@ -46,30 +46,26 @@ bool keptAsFloats(const double* values, int32_t count) {
     return true;
 }
 
-// "{", exactly count values (numbers or GL constant names) and "}", each
-// one that the view can keep (keptAsFloats); ERR_BAD_VALUE without "{" or
-// "}", ERR_DATA_FORMAT for a list that closes before count values,
-// ERR_BAD_PARAMETER for a value that cannot be kept.
-int readBraced(double* values, int32_t count) {
+// "{", exactly count values (numbers or GL constant names) and "}" of the
+// keyword's list, judged whole (parseWholeList), each one that the view
+// can keep (keptAsFloats); ERR_BAD_VALUE without "{", ERR_DATA_FORMAT for
+// a list that closes before count values, ERR_BAD_VALUE for one that holds
+// more, ERR_BAD_PARAMETER for a value that cannot be kept.
+int readBraced(int32_t keyword, double* values, int32_t count) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
-    int32_t given = 0;
-    if (int err = parseValueList(values, count, &given)) return err;
-    if (given != count) return ERR_DATA_FORMAT;
+    if (int err = parseWholeList(modifyListName(keyword).c_str(), values, count)) return err;
     return keptAsFloats(values, count) ? 0 : ERR_BAD_PARAMETER;
 }
 
-// "{name,"text"}" with the text as long as it is; ERR_BAD_VALUE without
-// the braces.
-int readNameAndText(char* name, std::string& text) {
+// "{name,"text"}" of the keyword with the text as long as it is;
+// ERR_BAD_VALUE without the "{", the list judged whole.
+int readNameAndText(int32_t keyword, char* name, std::string& text) {
     if (PeekCmdChar() != '{') return ERR_BAD_VALUE;
     TakeCmdChar();
     if (int err = ParseCmdName(name)) return err;
     if (PeekCmdChar() == ',') TakeCmdChar();
-    if (int err = parseText(text)) return err;
-    if (PeekCmdChar() != '}') return ERR_BAD_VALUE;
-    TakeCmdChar();
-    return 0;
+    return judgeList(modifyListName(keyword).c_str(), 2, parseText(text));
 }
 
 // A 4x4 wave's elements in the order OpenGL takes a matrix (the element at
@@ -186,7 +182,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
         case MOD_SETROTATIONMATRIX: {
             float matrix[16] = {};
             if (PeekCmdChar() == '{') {
-                if (int err = readBraced(values, 16)) return err;
+                if (int err = readBraced(keyword, values, 16)) return err;
                 for (int i = 0; i < 16; ++i) matrix[i] = static_cast<float>(values[i]);
                 std::memcpy(rotationMatrix, matrix, sizeof matrix);
             } else {
@@ -203,7 +199,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         }
         case MOD_SETQUATERNION: {
-            if (int err = readBraced(values, 4)) return err;
+            if (int err = readBraced(keyword, values, 4)) return err;
             const quaternion q = {static_cast<float>(values[0]), static_cast<float>(values[1]),
                                   static_cast<float>(values[2]), static_cast<float>(values[3])};
             if (trackball) trackball->setQuaternion(q);
@@ -221,7 +217,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (int err = parseWholeNumber(&n)) return err;
             return savePicture(n);
         case MOD_IDLEEVENTROTATION:
-            if (int err = readBraced(values, 2)) return err;
+            if (int err = readBraced(keyword, values, 2)) return err;
             if (trackball)
                 trackball->setIdleRotation(static_cast<float>(values[0]),
                                            static_cast<float>(values[1]));
@@ -231,7 +227,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_EULER:
             if (PeekCmdChar() != '{') return 0;
-            if (int err = readBraced(values, 3)) return err;
+            if (int err = readBraced(keyword, values, 3)) return err;
             if (trackball)
                 trackball->setEulerAngles(values[0] * kMinusRadiansPerDegree,
                                           values[1] * kMinusRadiansPerDegree,
@@ -255,7 +251,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             int32_t times = 0;
             const bool braced = PeekCmdChar() == '{';
             if (braced) {
-                if (int err = readBraced(values, 2)) return err;
+                if (int err = readBraced(keyword, values, 2)) return err;
                 if (!wholeNumberOf(values[0], &times)) return ERR_BAD_PARAMETER;
             } else if (int err = parseWholeNumber(&times)) {
                 return err;
@@ -278,9 +274,9 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             if (PeekCmdChar() == ',') TakeCmdChar();
             int32_t reverse = 0;
             const int next = PeekCmdChar();
-            if (next != '}' && next != CMD_END && next != ';')
-                if (int err = parseInt(&reverse)) return err;
-            if (PeekCmdChar() == '}') TakeCmdChar();
+            int err = 0;
+            if (next != '}' && next != CMD_END && next != ';') err = parseInt(&reverse);
+            if (int judged = judgeList(modifyListName(keyword).c_str(), 0, err)) return judged;
             return keyword == MOD_MAKECOLORWAVE ? makeColorWave(wave, name, reverse)
                                                 : makeTripletColorWave(wave, name, reverse);
         }
@@ -303,11 +299,11 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return setCurrentGroup(path);
         }
         case MOD_NAMEDHOOK:
-            if (int err = parseNamePair(name, second)) return err;
+            if (int err = parseNamePair(keyword, name, second)) return err;
             return namedHooks->setHook(name, second);
         case MOD_NAMEDHOOKSTR: {
             std::string text;
-            if (int err = readNameAndText(name, text)) return err;
+            if (int err = readNameAndText(keyword, name, text)) return err;
             return namedHooks->setHook(name, text.c_str());
         }
         case MOD_EDIT: {
@@ -315,8 +311,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             TakeCmdChar();
             if (int err = ParseCmdName(second)) return err;
             if (PeekCmdChar() == ',') TakeCmdChar();
-            if (int err = ParseCmdName(name)) return err;
-            if (PeekCmdChar() == '}') TakeCmdChar();
+            if (int err = judgeList(modifyListName(keyword).c_str(), 2, ParseCmdName(name)))
+                return err;
             upperCaseInPlace(second);
             // A dialog the user cancels answers 42, which is no code of
             // Vorn's; the cancel wrote nothing, and the command ends as
@@ -350,7 +346,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             s.finished = true;
             return 0;
         case MOD_SETOBJECTNAME: {
-            if (int err = parseNamePair(name, second, ERR_NAME_BEFORE_PROPERTY)) return err;
+            if (int err = parseNamePair(keyword, name, second, ERR_NAME_BEFORE_PROPERTY))
+                return err;
             itemObject* object = objects->findByName(name);
             if (!object) return ERR_UNKNOWN_OBJECT;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
@@ -360,7 +357,8 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         }
         case MOD_SETATTRIBUTENAME: {
-            if (int err = parseNamePair(name, second, ERR_NAME_BEFORE_PROPERTY)) return err;
+            if (int err = parseNamePair(keyword, name, second, ERR_NAME_BEFORE_PROPERTY))
+                return err;
             if (!attributes->findByName(name)) return ERR_UNKNOWN_ATTRIBUTE;
             if (!isLegalName(second)) return ERR_BAD_OBJECT_NAME;
             if (!attributes->isNameFree(second)) return ERR_NAME_EXISTS;
@@ -382,7 +380,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_USERSTRING: {
             std::string text;
-            if (int err = readNameAndText(name, text)) return err;
+            if (int err = readNameAndText(keyword, name, text)) return err;
             lowerCaseInPlace(name);
             return userStrings->setString(name, text.c_str());
         }

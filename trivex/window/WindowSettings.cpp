@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
 
 namespace trivex {
 namespace {
@@ -331,25 +332,68 @@ const propertyRow<plotWindow>* windowSettings::find(int32_t keyword) {
 }
 
 int windowSettings::read(const propertyRow<plotWindow>& row, plotWindow& window) {
+    const std::string list = std::string(row.keyword) + "={...}";
     if (std::strcmp(row.keyword, "AUTOSCALING") == 0 && PeekCmdChar() == '{')
-        return readHeldBox(window);
+        return readHeldBox(window, list.c_str());
+    const bool braced = PeekCmdChar() == '{';
     propertyValue value;
     const bool current = keepsUnreadNumbers(row.shape) && row.get;
     if (current) row.get(window, value);
     bool take = false;
-    if (int err = readNewValue(row, current, value, &take)) return err;
+    int err = readNewValue(row, current, value, &take);
+    // A braced list is judged whole before the setting takes it.
+    if (braced) err = judgeList(list.c_str(), listCount(row.shape, row.count), err);
+    if (err) return err;
     return take ? row.set(window, value) : 0;
 }
 
-int windowSettings::readHeldBox(plotWindow& window) {
+namespace {
+
+// Whether the window can draw a box (x min, x max, y min, y max, z min,
+// z max, as the commands give it) as its orthographic projection: every
+// limit and every extent a finite float, and the projection's scale too
+// (a box of a float's size or more, or none, draws nothing); x and y run
+// from minimum to maximum, as every box the window computes does, or the
+// other way under a negative zoom factor (which turns the box inside out
+// when it is applied); the depth may run either way (a new window's runs
+// from 0.5 to -20).
+bool drawableBox(const double box[6], double zoomFactor) {
+    const bool mirrored = drawnZoom(zoomFactor) < 0;
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        const double low = box[2 * axis];
+        const double high = box[2 * axis + 1];
+        const double extent = high - low;
+        if (!floatKept(low) || !floatKept(high) || !floatKept(extent) || extent == 0) return false;
+        if (!floatKept(2 / extent) || !floatKept((high + low) / extent)) return false;
+        if (axis < 2 && extent < 0 && !mirrored) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int windowSettings::readHeldBox(plotWindow& window, const char* list) {
     TakeCmdChar();
     double values[12] = {};
     int32_t given = 0;
-    if (int err = parseValueList(values, 12, &given)) return err;
-    if (given != 6 && given != 12) return ERR_DATA_FORMAT;
+    int err = parseValueList(values, 12, &given);
+    const int next = PeekCmdChar();
+    const bool atEnd = next == CMD_END || next == ';';
+    if (err == ERR_BAD_VALUE && given == 12 && !atEnd) {
+        // A value more: judgeList names it.
+        err = 0;
+    } else if ((err == 0 || atEnd) && given != 12 && given != 6) {
+        err = ERR_DATA_FORMAT;
+    }
+    if (int judged = judgeList(list, 0, err)) return judged;
     for (int32_t i = 0; i < given; ++i)
         if (!numberKept(valueFormat::exactDouble, values[i])) return ERR_BAD_PARAMETER;
-    window.holdViewBox(values, given == 12 ? values + 6 : values);
+    // The shown box is drawn as it is; the objects' box is the one the
+    // projections are placed over, never zoomed.
+    const double* objects = given == 12 ? values + 6 : values;
+    if (!drawableBox(values, window.zoomFactor) || !drawableBox(objects, 1))
+        return ERR_BAD_OUTER_BOX;
+    window.holdViewBox(values, objects);
     return 0;
 }
 

@@ -43,7 +43,9 @@ private:
     // AUTOSCALING={...}: the box a window without autoscaling holds, in
     // six numbers (the box shown, which the objects' box is too) or twelve
     // (the objects' box after it).
-    static int readHeldBox(plotWindow& window);
+    // A box the window could not draw is refused (ERR_BAD_OUTER_BOX);
+    // list names the list in the texts of a refusal.
+    static int readHeldBox(plotWindow& window, const char* list);
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);

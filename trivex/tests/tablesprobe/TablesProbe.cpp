@@ -39,15 +39,20 @@ const char* syntaxOf(valueShape shape) {
     }
 }
 
-// "KEYWORD syntax count\n" for a row of numbers.
+// "KEYWORD syntax count form\n" for a row of numbers; form is "rgba" for a
+// colour of four that three numbers give too (the alpha kept), else
+// "whole".
 void describe(std::string& out, const char* keyword, valueShape shape, int32_t count) {
     const char* syntax = syntaxOf(shape);
     if (!syntax || count <= 0) return;
+    const bool rgba = count == 4 && (shape == valueShape::rgbaColor ||
+                                     shape == valueShape::optionallyBracedNumbers);
     out += keyword;
     out += ' ';
     out += syntax;
     out += ' ';
     out += std::to_string(count);
+    out += rgba ? " rgba" : " whole";
     out += '\n';
 }
 
