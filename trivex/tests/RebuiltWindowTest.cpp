@@ -132,10 +132,6 @@ TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
         {"user box after the objects",
          {},
          {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}"}},
-        {"held box typed",
-         {},
-         {"ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}",
-          "ModifyTrivex opName=wide, operation=ortho, data={-4,4,-4,4,-4,4}"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -160,25 +156,54 @@ TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
     }
 }
 
-// The held view box takes six numbers (the box shown, the objects' box the
-// same) or twelve, each a finite number, and a box the window can draw: x
-// and y from minimum to maximum, the depth either way (a new window's runs
-// from 0.5 to -20), each limit and extent within the float range. The
-// window keeps what it had and draws what it drew otherwise.
+// A box typed with autoscaling={...} (the line an earlier build wrote),
+// which no documented line of a macro holds: the rebuilt window shows the
+// box its objects give at its first draw, the box the window showed
+// before the typed one, and holds it without autoscaling.
+TEST_F(RebuiltWindowTest, TypedBoxComesBackAsTheBoxOfTheObjects) {
+    const std::string wave = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)";
+    runOk(wave);
+    runOk("NewTrivex/K=1/N=Typed/W=(10,10,250,230)");
+    runOk("AppendToTrivex/D sphere={0.3,24,16},name=ball");
+    runOk("AppendToTrivex/D surface=hills,name=land");
+    runOk("AppendToTrivex/D axes=boxAxes,name=frame");
+    runOk("ModifyTrivex EULER={-60,20,-30}");
+    const std::vector<unsigned char> objectsBox = redrawnFrame();
+    runOk("ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}");
+    EXPECT_GT(differingBytes(redrawnFrame(), objectsBox), 1000u);
+    const std::string macro = windowMacro("Typed");
+    EXPECT_EQ(macro.find("autoscaling={"), std::string::npos) << macro;
+    const std::string path = saveWindowMacros("typed-box.vorn", {"Typed"});
+    freshHost();
+    runOk(wave);
+    EXPECT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(differingBytes(redrawnFrame(), objectsBox), 0u);
+    EXPECT_EQ(windowMacro("Typed"), macro);
+}
+
+// The held view box (the line an earlier build wrote) takes six numbers
+// (the box shown, the objects' box the same) or twelve, each a finite
+// number, and a box the window can draw: x and y from minimum to maximum,
+// the depth either way (a new window's runs from 0.5 to -20), each limit
+// and extent within the float range. The window keeps what it had and
+// draws what it drew otherwise. The macro holds the documented lines only.
 TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
     runOk("NewTrivex/K=1/N=Held/W=(10,10,250,230)");
     runOk("AppendToTrivex/D sphere={0.3,24,16},name=ball");
     runOk("ModifyTrivex autoscaling={-1,1,-1,1,-1,1}");
+    const std::vector<unsigned char> drawn = redrawnFrame();
     const std::string macro = windowMacro("Held");
-    EXPECT_NE(macro.find("\tModifyTrivex autoscaling={-1,1,-1,1,-1,1}\r"), std::string::npos)
+    EXPECT_EQ(macro.find("autoscaling={"), std::string::npos) << macro;
+    EXPECT_NE(macro.find("\tModifyTrivex endRecMacro\r\tModifyTrivex autoscaling=0\r"),
+              std::string::npos)
         << macro;
     const char* refused[] = {
         "ModifyTrivex autoscaling={-1,1,-1,1,-1}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,2}",
+        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,2}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,nan}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,1/0}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,1e999,-1,1,-1,1,-1,1}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,2}",
         // Boxes no window draws: x or y running backwards, a depth of
         // nothing, limits or extents beyond the float range.
         "ModifyTrivex autoscaling={16,1,-1,1,-1,1}",
@@ -189,7 +214,6 @@ TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
         "ModifyTrivex autoscaling={-3e38,3e38,-1,1,-1,1}",
         "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,16,1,-1,1,-1,1}",
     };
-    const std::vector<unsigned char> drawn = redrawnFrame();
     for (const char* command : refused) {
         SCOPED_TRACE(command);
         EXPECT_NE(run(command), 0);

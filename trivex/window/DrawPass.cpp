@@ -244,6 +244,12 @@ void plotWindow::heldViewBox(double shown[6], double objects[6]) const {
     boxInCommandOrder(objectsBox, objects);
 }
 
+bool plotWindow::showsPlacedBox() const {
+    boxLimits placed = objectsBox;
+    display->projectViewBox(placed);
+    return std::equal(placed.viewBox, placed.viewBox + 6, viewBox.viewBox);
+}
+
 void plotWindow::disableStuff() {
     const GLenum pending = glGetError();
     glPopAttrib();

@@ -107,6 +107,10 @@ public:
     void holdViewBox(const double shown[6], const double objects[6]);
     // The held boxes in that order.
     void heldViewBox(double shown[6], double objects[6]) const;
+    // Whether the box shown is the objects' box placed for the projection
+    // entries, without the zoom factor (a box computed by a command, not by
+    // a draw).
+    bool showsPlacedBox() const;
     void disableStuff();
     // The window's context current on its device context; under Wine also
     // its hidden surface's framebuffer bound at the client area's size.

@@ -70,6 +70,10 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
                  exactDouble(place.top).text, exactDouble(place.right).text,
                  exactDouble(place.bottom).text);
 
+    // A window that held a new window's box since before its objects.
+    if (out.error() == 0)
+        out.fail(
+            windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::beforeObjects));
     // The user box before the scaling mode (the box sets the mode to the
     // user box alone), the aspect-ratio bit after both, below.
     if (out.error() == 0)
@@ -83,9 +87,9 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     if (out.error() == 0)
         out.fail(windowSettings::write(
             text, *this, {MOD_AUTOSCALING, MOD_SCALINGOPTION, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
-    // Without autoscaling the box the window shows is held, after the lines
-    // that compute it anew: the rebuilt window shows this one's.
-    if (out.error() == 0) out.fail(windowSettings::writeHeldBox(text, *this));
+    if (out.error() == 0)
+        out.fail(
+            windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterLists));
     out.plain("\tModifyTrivex currentGroupObject=\"\"");
     // A new window takes its list mode from the preferences: the macro
     // names the mode it draws with either way.
@@ -112,6 +116,10 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
                                        {MOD_LOCKMOUSEROTATION, MOD_SHOWAXISCUE, MOD_CRYSTALFLAG,
                                         MOD_TRANSFORMATIONMODE, MOD_DEFAULTLIGHT}));
     out.plain("\tModifyTrivex endRecMacro");
+    // Autoscaling off once the first draw computed the box of the objects.
+    if (out.error() == 0)
+        out.fail(
+            windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterFirstDraw));
 
     char idle[128];
     if (nativeWindow->trackball.writeIdleRotation(idle)) out.plain(idle);

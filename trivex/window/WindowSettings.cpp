@@ -4,6 +4,7 @@
 #include "NameRules.h"
 #include "PlotWindow.h"
 #include "PropertyCommands.h"
+#include "RecreationText.h"
 #include "SceneCommands.h"
 #include "TrivexErrors.h"
 
@@ -160,9 +161,9 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          },
          integerValue<&plotWindow::scalingMode>, "scalingMode=", valueFormat::integer,
          [](const plotWindow& w) { return w.scalingMode != 2; }},
-        // The macro turns autoscaling on with the word 1, and off with 0
-        // where it writes no user box (whose line turns it off itself): a
-        // new window scales automatically.
+        // The macro turns autoscaling on with the word 1 (a new window
+        // scales automatically); where it is off, the macro turns it off
+        // where the rebuilt window holds the same box (heldBoxLines).
         {"AUTOSCALING", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t word = integerOf(value);
@@ -174,7 +175,7 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              return 0;
          },
          flagValue<&plotWindow::autoScaling>, "autoscaling=", valueFormat::integer,
-         [](const plotWindow& w) { return w.autoScaling != 0 || !writesUserBox(w); }},
+         isSet<&plotWindow::autoScaling>},
         // After the autoscaling word, which clears the option when it is 0.
         {"SCALINGOPTION", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
@@ -397,16 +398,44 @@ int windowSettings::readHeldBox(plotWindow& window, const char* list) {
     return 0;
 }
 
-int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window) {
+bool windowSettings::holdsNewWindowBox(const plotWindow& window) {
+    double shown[6], objects[6];
+    window.heldViewBox(shown, objects);
+    // A new window's box (x and y from -1 to 1, the depth from 0.5 to -20),
+    // held since before any box was computed.
+    const double initial[6] = {-1, 1, -1, 1, 0.5, -20};
+    return std::equal(shown, shown + 6, initial) && std::equal(objects, objects + 6, initial) &&
+           !writesUserBox(window);
+}
+
+int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window, heldBoxStep step) {
     if (window.autoScaling != 0) return 0;
-    propertyValue value;
-    window.heldViewBox(value.numbers, value.numbers + 6);
-    // A box that the line could not give back (a limit no number) is left
-    // to the rebuilt window to make.
-    for (int32_t i = 0; i < 12; ++i)
-        if (!numberKept(valueFormat::exactDouble, value.numbers[i])) return 0;
-    value.count = std::equal(value.numbers, value.numbers + 6, value.numbers + 6) ? 6 : 12;
-    return writePropertyLine(text, "", "autoscaling={", valueFormat::exactDouble, value);
+    const bool newWindowBox = holdsNewWindowBox(window);
+    switch (step) {
+        case heldBoxStep::beforeObjects:
+            return newWindowBox ? text.appendLine("\tModifyTrivex autoscaling=0") : 0;
+        case heldBoxStep::afterLists:
+            // The lines before took their values as changes of the data
+            // (a surface's do), which would make the box anew: update=1
+            // takes them without a box.
+            if (newWindowBox) return text.appendLine("\tModifyTrivex update=1");
+            // A user box turns autoscaling off: on again, so that the first
+            // draw computes the box of the objects.
+            return writesUserBox(window) ? text.appendLine("\tModifyTrivex autoscaling=1") : 0;
+        case heldBoxStep::afterFirstDraw:
+            if (newWindowBox) return 0;
+            if (int err = text.appendLine("\tModifyTrivex autoscaling=0")) return err;
+            // Autoscaling off clears the scaling option: the window's again.
+            if (int err = write(text, window, {MOD_SCALINGOPTION})) return err;
+            // A box that a command computed (the aspect-ratio lock's, the
+            // user box's) holds no zoom, where the first draw's does: the
+            // lock's line computes it again.
+            if (window.zoomFactor != 1 && window.showsPlacedBox())
+                return text.appendLine(window.aspectRatio ? "\tModifyTrivex aspectRatio=1"
+                                                          : "\tModifyTrivex aspectRatio=0");
+            return 0;
+    }
+    return 0;
 }
 
 int windowSettings::write(recreationText& text, const plotWindow& window,

@@ -32,10 +32,17 @@ struct windowSettings {
     // writes, in the order given.
     static int write(recreationText& text, const plotWindow& window,
                      std::initializer_list<int32_t> keywords);
-    // The line of the view box that a window without autoscaling holds
-    // (autoscaling={shown box} or {shown box, objects' box}), after every
-    // line that computes the box (the aspect ratio's, the user box's).
-    static int writeHeldBox(recreationText& text, const plotWindow& window);
+    // The lines of a window without autoscaling, which holds its view box,
+    // at each step of the macro: the rebuilt window holds the box that a
+    // new window has, when this one holds that box (autoscaling off before
+    // the macro's objects); otherwise the box that its first draw computes
+    // from the objects (autoscaling off after the first draw, which the
+    // endRecMacro line runs). Lines of the documented keywords only, so
+    // that every reader of them reads the macro to its end. A box typed
+    // with AUTOSCALING={...}, or one the objects no longer give, comes
+    // back as the box of the objects.
+    enum class heldBoxStep { beforeObjects, afterLists, afterFirstDraw };
+    static int writeHeldBox(recreationText& text, const plotWindow& window, heldBoxStep step);
 
 private:
     static constexpr propertyRow<plotWindow> colorRow(const char* keyword);
@@ -49,6 +56,9 @@ private:
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);
+    // Whether the window holds the box a new window has, and writes no
+    // user box.
+    static bool holdsNewWindowBox(const plotWindow& window);
     // The output factor as the command takes it, written where a capture
     // of the window's size could be made at it.
     static void resFactorValue(const plotWindow& window, propertyValue& value);

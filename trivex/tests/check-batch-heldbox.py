@@ -1,0 +1,180 @@
+#!/usr/bin/python3
+"""Windows without autoscaling, rebuilt from their macros by every reader.
+
+A window without autoscaling holds its view box. Its recreation macro is
+written in the documented lines only, so that a reader of those lines (an
+earlier build, say) reads it to its end. Each scene below (a surface, a
+sphere, box axes and a bar, turned) is drawn and exported as a BMP file,
+its macro printed; the macro is then run in a fresh vorn.exe --batch of
+this build and, when a second binary folder is given (TRIVEX_OLD_BIN, or
+the second argument: an earlier build's), in that build's vorn.exe too,
+and each rebuilt window is exported and compared with the window, pixel
+by pixel.
+
+    check-batch-heldbox.py BINARY-FOLDER [OLD-BINARY-FOLDER]
+
+Every macro must be read to its end (the line after the macro's call runs,
+and the history holds no error), and hold no line of a form outside the
+documented ones (AUTOSCALING with braces). The scenes whose box the
+documented lines hold must come back pixel for pixel in every reader; the
+others (a box typed, or one the objects no longer give) come back as the
+box of their objects, the same in every reader: the figures are printed.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+
+RUN_SECONDS = 240
+WAVE = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)"
+OBJECTS = [
+    "AppendToTrivex/D surface=hills,name=land",
+    "AppendToTrivex/D sphere={0.3,24,16},name=ball",
+    "AppendToTrivex/D axes=boxAxes,name=frame",
+    "ModifyTrivex EULER={-60,20,-30}",
+]
+BAR = "AppendToTrivex/D box={5,0.2,0.2},name=bar"
+DRAW = "ModifyTrivex update=0"
+
+# name, lines after NewTrivex, whether the documented lines hold the box.
+SCENES = [
+    ("offBefore", ["ModifyTrivex autoscaling=0"] + OBJECTS, True),
+    ("offAfter", OBJECTS + [DRAW, "ModifyTrivex autoscaling=0"], True),
+    ("offAfterZoomed", OBJECTS + [DRAW, "ModifyTrivex zoomLevel=0.6", DRAW,
+                                  "ModifyTrivex autoscaling=0"], True),
+    ("offAfterLocked", OBJECTS + [DRAW, "ModifyTrivex aspectRatio=1", DRAW,
+                                  "ModifyTrivex autoscaling=0"], True),
+    ("userBox", OBJECTS + [DRAW, "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}"], True),
+    ("offThenBar", OBJECTS + [DRAW, "ModifyTrivex autoscaling=0", BAR], True),
+    ("typedBox", OBJECTS + [DRAW, "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}"], False),
+]
+DONE = "heldbox run done"
+
+
+def windows_path(path):
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
+def run_batch(vorn, work, name, lines, macros=None):
+    """Runs the lines in vorn.exe --batch, the path "out" naming work/out."""
+    script_path = os.path.join(work, name + ".vorn")
+    with open(script_path, "w", newline="\r\n") as out:
+        out.write("\n".join(lines + [f'Print "{DONE}"']) + "\n")
+    preferences = os.path.join(work, name + "-preferences")
+    shutil.rmtree(preferences, ignore_errors=True)
+    os.makedirs(preferences)
+    wine = os.environ.get("WINE64", "/usr/lib/wine/wine64")
+    command = [wine, vorn, "--preferences", windows_path(preferences),
+               "--path", "out=" + windows_path(os.path.join(work, "out"))]
+    if macros:
+        command += ["--macros", windows_path(macros)]
+    command += ["--batch", windows_path(script_path)]
+    try:
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=RUN_SECONDS, cwd=work)
+    except subprocess.TimeoutExpired:
+        return None, f"{name}: vorn.exe --batch did not end within {RUN_SECONDS} s"
+    history = done.stdout.decode("latin-1").replace("\r", "")
+    with open(os.path.join(work, name + ".history"), "w") as out:
+        out.write(history)
+    if done.returncode != 0 or DONE not in history:
+        return history, f"{name}: vorn.exe --batch failed (status {done.returncode})"
+    return history, None
+
+
+def window_macro(history, name):
+    start = history.find(f"Window {name}() : TrivexPlot")
+    if start < 0:
+        return None
+    end = history.find("\nEnd", start)
+    return history[start:end + 4] if end >= 0 else None
+
+
+def differing(a, b):
+    if len(a) != len(b) or len(a[0]) != len(b[0]):
+        return None
+    return sum(1 for ra, rb in zip(a, b) for pa, pb in zip(ra, rb) if pa != pb)
+
+
+def history_errors(history, before):
+    """Lines of the history after the marker that tell of an error."""
+    tail = history[history.find(before):] if before in history else history
+    return [line for line in tail.splitlines()
+            if re.search(r"[Ee]rror|Expected|Unknown keyword", line)]
+
+
+def main():
+    binaries = sys.argv[1]
+    old = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("TRIVEX_OLD_BIN", "")
+    readers = [("this build", binaries)] + ([("earlier build", old)] if old else [])
+    work = os.path.join(binaries, "batch-heldbox")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "out"))
+    out = os.path.join(work, "out")
+
+    lines = [WAVE]
+    for name, steps, _ in SCENES:
+        lines += [f"NewTrivex/K=1/N={name}/W=(10,10,250,230)"] + steps + [DRAW]
+        lines += [f'ExportTrivex/O/P=out AS="{name}-window.bmp"', f"WindowMacro {name}"]
+    history, failure = run_batch(os.path.join(binaries, "vorn.exe"), work, "windows", lines)
+    if failure:
+        print(failure)
+        print(history or "")
+        return 1
+
+    faults = []
+    figures = []
+    for name, _, holds in SCENES:
+        macro = window_macro(history, name)
+        if macro is None:
+            faults.append(f"{name}: no macro in the history")
+            continue
+        for line in macro.splitlines():
+            if re.search(r"ModifyTrivex .*autoscaling=\{", line, re.I):
+                faults.append(f"{name}: a line outside the documented forms: {line.strip()}")
+        macros = os.path.join(work, name + ".macro.vorn")
+        with open(macros, "w", newline="\r\n") as f:
+            f.write(macro + "\n")
+        window = pictures.bmp(os.path.join(out, f"{name}-window.bmp"))
+        shown = {}
+        for reader, folder in readers:
+            tag = "old" if reader != "this build" else "new"
+            marker = f"{name} rebuilt by {reader}"
+            rebuilt_lines = [WAVE, f"{name}()",
+                             f'Print "{marker}"',
+                             f'ExportTrivex/O/P=out AS="{name}-{tag}.bmp"']
+            rebuilt, failure = run_batch(os.path.join(folder, "vorn.exe"), work,
+                                         f"{name}-{tag}", rebuilt_lines, macros)
+            if failure or marker not in (rebuilt or ""):
+                faults.append(f"{name}: {reader} did not read the macro to its end: "
+                              f"{failure or ''}\n" + "\n".join((rebuilt or "").splitlines()[-8:]))
+                continue
+            errors = history_errors(rebuilt, f"{name}()")
+            if errors:
+                faults.append(f"{name}: {reader} read the macro with errors: {errors}")
+            picture = pictures.bmp(os.path.join(out, f"{name}-{tag}.bmp"))
+            shown[reader] = picture
+            count = differing(window, picture)
+            figures.append(f"{name}: {reader} rebuilds it with {count} of "
+                           f"{len(window) * len(window[0])} pixels differing"
+                           + ("" if holds else " (a box no documented line holds)"))
+            if holds and count != 0:
+                faults.append(f"{name}: {reader}'s rebuilt window differs in {count} pixels")
+        pictures_shown = list(shown.values())
+        for other in pictures_shown[1:]:
+            if differing(pictures_shown[0], other) != 0:
+                faults.append(f"{name}: the readers rebuild different pictures")
+    print("\n".join(figures))
+    if faults:
+        print("\n".join(faults))
+        return 1
+    print(f"{len(SCENES)} windows rebuilt by {len(readers)} reader(s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
