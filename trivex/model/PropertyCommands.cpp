@@ -13,9 +13,32 @@
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace trivex {
+
+namespace {
+
+// A line in the history for numbers of a keyword outside the numbers it
+// keeps: "PRIORITY takes a number from 0 to 1; the command is refused."
+void noteOutOfRange(const char* keyword, valueFormat format, const numberRange& range,
+                    bool refused) {
+    const char* kind = format == valueFormat::integer ? "a whole number" : "a number";
+    char takes[96];
+    if (!std::isfinite(range.maximum))
+        std::snprintf(takes, sizeof takes, "%s of at least %g", kind, range.minimum);
+    else if (!std::isfinite(range.minimum))
+        std::snprintf(takes, sizeof takes, "%s of at most %g", kind, range.maximum);
+    else
+        std::snprintf(takes, sizeof takes, "%s from %g to %g", kind, range.minimum, range.maximum);
+    char text[200];
+    std::snprintf(text, sizeof text, "%.40s takes %s; %s.\r", keyword, takes,
+                  refused ? "the command is refused" : "the number is passed over");
+    ZULHistoryNotice(text);
+}
+
+}  // namespace
 
 int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
     if (count > propertyValue::kMaxNumbers) count = propertyValue::kMaxNumbers;
@@ -156,7 +179,7 @@ int readTableProperty(itemObject& item, const propertySet& rows, propertyOutcome
 }
 
 int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat format, int refused,
-                 propertyValue& value, bool* take) {
+                 propertyValue& value, bool* take, const numberRange& range, const char* keyword) {
     *take = false;
     if (keepsUnreadNumbers(shape) && !hasCurrent && shape != valueShape::optionallyBracedNumbers)
         for (double& number : value.numbers) number = notGivenNumber();
@@ -169,6 +192,10 @@ int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat f
     if (err == ERR_UNKNOWN_GL_CONSTANT && fractions && ownMessage) return refused;
     if (err) return err;
     if (refused != kOwnRule && !numbersKept(format, before, value)) return refused;
+    if (refused != kOwnRule && !numbersKept(format, before, value, range)) {
+        noteOutOfRange(keyword, format, range, refused != 0);
+        return refused;
+    }
     *take = true;
     return 0;
 }
@@ -183,7 +210,7 @@ int readRowValue(itemObject& item, const propertySet& rows, int32_t row, const c
     const bool current = keepsUnreadNumbers(shape) && rows.get(item, row, value);
     bool take = false;
     int err = readNewValue(shape, rows.count(row), current, rows.format(row), rows.refused(row),
-                           value, &take);
+                           value, &take, rows.range(row), rows.keywords()[row]);
     if (!list) return err ? err : take ? rows.set(item, row, value) : 0;
     // A row that reads nothing stores nothing: it answers first (a keyword
     // the kind lists without having the property has a code of its own),

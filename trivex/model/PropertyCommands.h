@@ -34,13 +34,17 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value);
 // (refused), and so is a word that names no number in a row of fractional
 // numbers whose code is a message of its own.
 // *take tells whether the value is to be stored: false when the row passes
-// such a value over (code 0).
+// such a value over (code 0). A number outside the row's range (range) is
+// answered the same way, with a line in the history that names the keyword
+// and the range.
 int readNewValue(valueShape shape, int32_t count, bool hasCurrent, valueFormat format, int refused,
-                 propertyValue& value, bool* take);
+                 propertyValue& value, bool* take, const numberRange& range = {},
+                 const char* keyword = "");
 // The same for a row of a table.
 template <class T>
 int readNewValue(const propertyRow<T>& row, bool hasCurrent, propertyValue& value, bool* take) {
-    return readNewValue(row.shape, row.count, hasCurrent, row.format, row.refused, value, take);
+    return readNewValue(row.shape, row.count, hasCurrent, row.format, row.refused, value, take,
+                        row.range, row.keyword);
 }
 
 // What a property command changed besides the object's fields.

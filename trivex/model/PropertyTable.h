@@ -116,6 +116,23 @@ struct propertyValue {
     WaveHandle wave = nullptr;
 };
 
+// The numbers a row keeps beyond those its format keeps (numberKept): from
+// minimum to maximum, both included; for a row written as a whole number,
+// the number as the field keeps it (cut toward zero). A number outside is
+// answered as one the row cannot keep (propertyRow::refused), by the
+// command and by every dialog field that edits the row, so that neither
+// stores a number the other would not.
+struct numberRange {
+    double minimum = -std::numeric_limits<double>::infinity();
+    double maximum = std::numeric_limits<double>::infinity();
+
+    constexpr bool holds(double number) const { return number >= minimum && number <= maximum; }
+    constexpr bool bounded() const {
+        return minimum > -std::numeric_limits<double>::infinity() ||
+               maximum < std::numeric_limits<double>::infinity();
+    }
+};
+
 template <class T>
 struct propertyRow {
     // Upper case; a command matches it without regard to case.
@@ -155,6 +172,8 @@ struct propertyRow {
     // such a command only when it shows that wave. Null for every row that
     // changes the drawing.
     WaveHandle (*writtenWave)(const T& target) = nullptr;
+    // The numbers the row keeps (numberRange); every number by default.
+    numberRange range{};
 };
 
 // The answer of a row whose setter holds its numbers to the rule itself:
@@ -165,6 +184,13 @@ inline constexpr int kOwnRule = -1;
 template <class T>
 constexpr propertyRow<T> refusing(int code, propertyRow<T> row) {
     row.refused = code;
+    return row;
+}
+
+// The row keeping only the numbers from minimum to maximum (numberRange).
+template <class T>
+constexpr propertyRow<T> ranged(double minimum, double maximum, propertyRow<T> row) {
+    row.range = {minimum, maximum};
     return row;
 }
 
@@ -229,15 +255,25 @@ inline bool numberTakesPlace(valueFormat format, double before, double after) {
     return std::memcmp(&before, &after, sizeof(double)) == 0 || numberKept(format, after);
 }
 
+// The same for a row that keeps only the numbers of its range: a number in
+// another's place must also lie in the range (for a whole-number field, as
+// the field keeps it, cut toward zero).
+inline bool numberTakesPlace(valueFormat format, const numberRange& range, double before,
+                             double after) {
+    if (std::memcmp(&before, &after, sizeof(double)) == 0) return true;
+    if (!numberKept(format, after)) return false;
+    return range.holds(format == valueFormat::integer ? std::trunc(after) : after);
+}
+
 // Whether every number that the command gave can be kept (numberTakesPlace):
 // the numbers of after over those of before, the value as it stood before
 // the command was read (a number left out keeps what was there, or holds
 // notGivenNumber for the row's setter to take as not given).
-inline bool numbersKept(valueFormat format, const propertyValue& before,
-                        const propertyValue& after) {
+inline bool numbersKept(valueFormat format, const propertyValue& before, const propertyValue& after,
+                        const numberRange& range = {}) {
     for (int32_t i = 0; i < after.count && i < propertyValue::kMaxNumbers; ++i)
         if (!isNotGiven(after.numbers[i]) &&
-            !numberTakesPlace(format, before.numbers[i], after.numbers[i]))
+            !numberTakesPlace(format, range, before.numbers[i], after.numbers[i]))
             return false;
     return true;
 }
@@ -315,6 +351,8 @@ public:
     // keep (propertyRow::refused).
     virtual valueFormat format(int32_t row) const = 0;
     virtual int refused(int32_t row) const = 0;
+    // The numbers the row keeps (numberRange).
+    virtual numberRange range(int32_t row) const = 0;
     // Whether the row changes nothing the item draws (its command writes
     // a wave), with the wave it last wrote, or null, in *written.
     virtual bool drawsNothing(const itemObject& item, int32_t row, WaveHandle* written) const = 0;
@@ -371,6 +409,7 @@ public:
     }
     valueFormat format(int32_t row) const override { return rows_[row].format; }
     int refused(int32_t row) const override { return rows_[row].refused; }
+    numberRange range(int32_t row) const override { return rows_[row].range; }
     bool drawsNothing(const itemObject& item, int32_t row, WaveHandle* written) const override {
         const propertyRow<T>& r = rows_[row];
         *written = r.writtenWave ? r.writtenWave(static_cast<const T&>(item)) : nullptr;
@@ -414,6 +453,7 @@ constexpr propertyRow<Kind> inheritedRow(void (*get)(const Kind&, propertyValue&
                              nullptr,
                              false,
                              Row.refused};
+    row.range = Row.range;
     if (holdsWave(Row.shape) && !get && isGiven(Row.get))
         row.get = [](const Kind& target, propertyValue& value) { Row.get(target, value); };
     return row;

@@ -193,22 +193,27 @@ constexpr propertyRow<texture> planeRow(const char* keyword, const char* line) {
             [](const texture& item) { return item.*Set != 0; }};
 }
 
+constexpr numberRange kPriorityRange{0, 1};
+
 constexpr propertyRow<texture> kTextureRows[] = {
     takenSettingRow<&texture::textureTarget, GLV_TEXTURE_2D, isTextureTarget, kDimName>(
         " property={ DIM,"),
     settingRow<&texture::genCoordinate, GLV_S>("DIRECTION", " property={ DIRECTION,"),
-    refusing<texture>(ERR_BAD_VALUE, {"PRIORITY", valueShape::optionalNumbers, 1,
-                                      [](texture& item, const propertyValue& value) -> int {
-                                          const double priority = value.numbers[0];
-                                          if (std::isnan(priority)) return 0;
-                                          if (!(priority >= 0 && priority <= 1))
-                                              return ERR_BAD_VALUE;
-                                          item.priority = static_cast<float>(priority);
-                                          return 0;
-                                      },
-                                      getNumber<&texture::priority>, " property={ PRIORITY,",
-                                      valueFormat::exactFloat,
-                                      [](const texture& item) { return item.priority != 1; }}),
+    // 0 to 1, as GL takes it; the command and the dialog refuse others.
+    ranged(
+        kPriorityRange.minimum, kPriorityRange.maximum,
+        refusing<texture>(ERR_BAD_VALUE, {"PRIORITY", valueShape::optionalNumbers, 1,
+                                          [](texture& item, const propertyValue& value) -> int {
+                                              const double priority = value.numbers[0];
+                                              if (std::isnan(priority)) return 0;
+                                              if (!kPriorityRange.holds(priority))
+                                                  return ERR_BAD_VALUE;
+                                              item.priority = static_cast<float>(priority);
+                                              return 0;
+                                          },
+                                          getNumber<&texture::priority>, " property={ PRIORITY,",
+                                          valueFormat::exactFloat,
+                                          [](const texture& item) { return item.priority != 1; }})),
     takenSettingRow<&texture::wrapS, GLV_REPEAT, isTextureWrapMode, kWrapSName>(
         " property={ WRAPSMODE,"),
     takenSettingRow<&texture::wrapT, GLV_REPEAT, isTextureWrapMode, kWrapTName>(
