@@ -407,7 +407,8 @@ TEST_F(UntouchedOkTest, FirstOkStoresNothingNewInAnyDialog) {
 
 // A white sphere lit by a directional light as AppendToTrivex makes it
 // draws the same picture after OK in the light's dialog as before (a light
-// turned to the other side lights the sphere's other half).
+// turned to the other side lights the sphere's other half), and about the
+// same after the elevation the dialog shows is typed.
 TEST_F(UntouchedOkTest, LightKeepsItsSideAfterUntouchedOk) {
     runOk("NewTrivex/N=Lit");
     runOk("AppendToTrivex/D light=Directional,name=sun");
@@ -425,6 +426,15 @@ TEST_F(UntouchedOkTest, LightKeepsItsSideAfterUntouchedOk) {
     runOk("ModifyTrivex compile");
     const std::vector<unsigned char> after = redrawnFrame();
     EXPECT_EQ(differingBytes(before, after), 0u);
+    // The elevation typed as the field shows it (90: from straight above)
+    // lights the same side; a light turned round would differ in about a
+    // tenth of the picture.
+    vorn::clearDialogScript();
+    vorn::scriptDialogAnswer(answer({{19, "90"}}));
+    EXPECT_EQ(run("ModifyTrivex edit={object,sun}"), 0);
+    runOk("ModifyTrivex compile");
+    const std::vector<unsigned char> typed = redrawnFrame();
+    EXPECT_LT(differingBytes(before, typed), before.size() / 100);
 }
 
 // Slices, stacks and rings typed must be greater than 0: a typed 0 keeps
