@@ -19,6 +19,7 @@
 #include "PropertyTable.h"
 #include "SmallRoutines.h"
 #include "TrivexErrors.h"
+#include "WaveRef.h"
 
 #include <hostsupport/NumConvert.h>
 
@@ -111,6 +112,13 @@ template <auto Field, class T>
 int setNonZeroFlag(T& item, const propertyValue& value) {
     if (given(value)) item.*Field = value.numbers[0] != 0 ? 1 : 0;
     return 0;
+}
+
+// The quaternary flag of a path or a scatter, whose cached limits follow it
+// (setQuaternaryFlag).
+template <auto Field, class T>
+int setQuaternary(T& item, const propertyValue& value) {
+    return given(value) ? setQuaternaryFlag(item.*Field, item.waveRef, value.numbers[0]) : 0;
 }
 
 // A flag that a number whose whole part is not 0 sets and any other clears:

@@ -115,7 +115,7 @@ constexpr propertyRow<path> kPathRows[] = {
     pathScaling::minimum("MINRGBA", " property={ MinRGBA,"),
     pathScaling::maximum("MAXRGBA", " property={ MaxRGBA,"),
     pathScaling::alpha("CTABALPHA", " property={ CTABAlpha,"),
-    {"QUATERNARY", valueShape::listNumbers, 1, setNonZeroFlag<&path::quaternary>,
+    {"QUATERNARY", valueShape::listNumbers, 1, setQuaternary<&path::quaternary>,
      getNumber<&path::quaternary>, " property={ quaternary,", valueFormat::integer,
      [](const path& item) { return item.quaternary != 0; }},
     inheritedRow<path, baseRow::clipped>(getNumber<&path::clipped>, " property={ CLIPPED,",
@@ -145,8 +145,7 @@ void path::getBounds(boxLimits& limits) {
     }
     gridLimits& cached = waveRef->limits;
     if (quaternary) {
-        cached.xMin = cached.yMin = cached.zMin = -1;
-        cached.xMax = cached.yMax = cached.zMax = 1;
+        holdCompositionBox(*waveRef);
     } else {
         double values[6];
         boundsValues(cached, scalingMode, sceneScaling, values);

@@ -235,7 +235,7 @@ constexpr propertyRow<scatter> kScatterRows[] = {
     {"ROTATEFIRST", valueShape::listNumbers, 1, setNonZeroFlag<&scatter::rotateFirst>,
      getNumber<&scatter::rotateFirst>, " property={ RotateFirst,", valueFormat::integer,
      [](const scatter& item) { return item.rotateFirst != 0; }},
-    {"QUATERNARY", valueShape::listNumbers, 1, setNonZeroFlag<&scatter::quaternary>,
+    {"QUATERNARY", valueShape::listNumbers, 1, setQuaternary<&scatter::quaternary>,
      getNumber<&scatter::quaternary>, " property={ quaternary,", valueFormat::integer,
      [](const scatter& item) { return item.quaternary != 0; }},
     inheritedRow<scatter, baseRow::clipped>(getNumber<&scatter::clipped>, " property={ CLIPPED,",
@@ -262,8 +262,7 @@ void scatter::getBounds(boxLimits& limits) {
     }
     gridLimits& cached = waveRef->limits;
     if (quaternary) {
-        cached.xMin = cached.yMin = cached.zMin = -1;
-        cached.xMax = cached.yMax = cached.zMax = 1;
+        holdCompositionBox(*waveRef);
     } else {
         double values[6];
         boundsValues(cached, scalingMode, sceneScaling, values);

@@ -59,6 +59,20 @@ int computeWaveLimits(waveRef* ref, int32_t layout) {
     sampleGrid grid;
     if (int err = openSampleGrid(ref->wave, grid, &ref->dimCount)) return err;
     computeGridLimits(grid, layout, ref->limits);
+    ref->compositionBox = false;
+    return 0;
+}
+
+void holdCompositionBox(waveRef& ref) {
+    ref.limits.xMin = ref.limits.yMin = ref.limits.zMin = -1;
+    ref.limits.xMax = ref.limits.yMax = ref.limits.zMax = 1;
+    ref.compositionBox = true;
+}
+
+int setQuaternaryFlag(int32_t& flag, waveRef* ref, double value) {
+    flag = value != 0 ? 1 : 0;
+    // A wave that cannot be read keeps the box; its drawing reports it.
+    if (!flag && ref && ref->compositionBox) computeWaveLimits(ref, kLayoutByShape);
     return 0;
 }
 

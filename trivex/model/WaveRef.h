@@ -24,6 +24,9 @@ struct waveRef {
     int32_t dimSizes[10] = {};
     // Vorn's change stamp of the wave as last seen by its owner.
     int32_t stamp = 0xBBBB;
+    // Set while the cached limits are the box a plot of compositions spans
+    // (-1..1 on every axis), not the wave's.
+    bool compositionBox = false;
 
     // Widens the data limits of the record by the cached data range; on
     // each axis a limit that is NaN, or narrower, is replaced.
@@ -47,6 +50,15 @@ int getWaveText(WaveHandle wave, char* buffer, int32_t i0, int32_t i1 = 0, int32
 // GridLimits.h); 0 or the code that stopped it, with what was written so
 // far kept.
 int computeWaveLimits(waveRef* ref, int32_t layout);
+
+// The cached limits of a path or scatter of compositions (its quaternary
+// flag set): -1..1 on every axis, whatever the wave holds.
+void holdCompositionBox(waveRef& ref);
+
+// Stores a path's or scatter's quaternary flag (any number but 0 sets it);
+// cleared, the cached limits that held the composition box are the wave's
+// again, as a plot that never had the flag holds them.
+int setQuaternaryFlag(int32_t& flag, waveRef* ref, double value);
 
 // A copy of a reference (the same wave, folder and cached limits) into
 // copy; null for none. 0, or ERR_NOMEM (copy null) when it cannot be had.

@@ -346,6 +346,39 @@ TEST_F(RebuiltWindowTest, CrystalSettingComesBackAsDrawn) {
     }
 }
 
+// A path or a scatter of compositions spans the box -1..1 while its
+// quaternary flag is set; cleared again, it spans its data as if the flag
+// had never been set, and the rebuilt window (which never sets it) draws
+// the same: a scene of a sphere, the plot and a box.
+TEST_F(RebuiltWindowTest, QuaternaryClearedSpansTheDataAgain) {
+    const std::string track = "Make/O/N=(30,3) track = (3 + q) * sin(p / 4 + q)";
+    for (const char* kind : {"path", "scatter"}) {
+        SCOPED_TRACE(kind);
+        auto scene = [&](const std::vector<std::string>& flags) {
+            runOk(track);
+            runOk("NewTrivex/K=1/N=Parts/W=(10,10,250,230)");
+            runOk("AppendToTrivex/D sphere={0.2,16,12},name=ball");
+            runOk(std::string("AppendToTrivex/D ") + kind + "=track,name=plot");
+            runOk("AppendToTrivex/D box={0.2,0.4,0.2},name=brick");
+            runOk("ModifyTrivex EULER={-60,20,-30}");
+            for (const std::string& flag : flags) {
+                runOk("ModifyTrivex ModifyObject=plot property={QUATERNARY," + flag + "}");
+                redrawnFrame();
+            }
+        };
+        scene({});
+        const std::vector<unsigned char> plain = redrawnFrame();
+        ASSERT_EQ(closeWindow(windowNamed("Parts"), 1), 0);
+        scene({"1"});
+        EXPECT_GT(differingBytes(redrawnFrame(), plain), 300u);
+        ASSERT_EQ(closeWindow(windowNamed("Parts"), 1), 0);
+        scene({"1", "0"});
+        EXPECT_EQ(differingBytes(redrawnFrame(), plain), 0u);
+        EXPECT_EQ(rebuiltDiffers("Parts", {track}), 0u);
+        ASSERT_EQ(closeWindow(windowNamed("Parts"), 1), 0);
+    }
+}
+
 // The factor the window exports at comes back with it, whatever factor the
 // preferences hold when it is rebuilt.
 TEST_F(RebuiltWindowTest, OutputResolutionFactorComesBack) {
