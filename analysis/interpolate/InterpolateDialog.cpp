@@ -9,6 +9,7 @@
 #include "InterpolateResources.h"
 #include "RunRules.h"
 
+#include "hostsupport/NumberRule.h"
 #include "hostsupport/NumberText.h"
 
 #include <windows.h>
@@ -207,15 +208,6 @@ struct NumberField {
     bool notNumber() const { return read == NUMBER_TEXT_NOT_NUMBER; }
 };
 
-// A whole number as the command reads one: cut toward zero, refused when
-// not finite or beyond 32 bits.
-bool wholeNumber(double value, int32_t* whole) {
-    const double cut = std::trunc(value);
-    if (!(cut >= -2147483648.0 && cut <= 2147483647.0)) return false;
-    *whole = static_cast<int32_t>(cut);
-    return true;
-}
-
 struct CommandChoices {
     // What the controls hold.
     int type = TYPE_ITEM_LINEAR;
@@ -339,7 +331,7 @@ int checkCommandChoices(CommandChoices& c, char* message) {
         const int outOfRange =
             iType == INTERP_LINEAR ? ERR_LINEAR_AVERAGING_NODES : ERR_SPLINE_AVERAGING_NODES;
         if (c.nodesField.notNumber()) return notNumber(c.nodesField);
-        if (!c.nodesField.number() || !wholeNumber(c.nodesField.value, &c.nodes))
+        if (!c.nodesField.number() || !WholeNumberOf(c.nodesField.value, &c.nodes))
             return fail(outOfRange);
         if (int err = CheckAveragingNodes(iType, c.nodes)) return fail(err);
         c.checked |= CHECKED_NODES;
