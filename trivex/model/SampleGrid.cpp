@@ -2,6 +2,8 @@
 
 #include "TrivexErrors.h"
 
+#include <hostsupport/NumberRule.h>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -84,11 +86,7 @@ float sampleGrid::getFloat(int32_t i0, int32_t i1, int32_t i2, int32_t i3) const
 }
 
 int32_t sampleGrid::getInt(int32_t i0, int32_t i1, int32_t i2, int32_t i3) const {
-    const double value = getValue(i0, i1, i2, i3);
-    if (std::isnan(value)) return INT32_MIN;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return WholeNumberClamped(getValue(i0, i1, i2, i3));
 }
 
 double sampleGrid::interpolateAtIndex(double p, double q, double r) const {

@@ -9,6 +9,7 @@
 #include "Operations.h"
 #include "VistrelErrors.h"
 
+#include <hostsupport/NumberRule.h>
 #include <hostsupport/ZULHost.h>
 
 #include <cmath>
@@ -169,8 +170,7 @@ int vornObjectBrowser::parseUserButton(bool append) {
     if (PeekCmdChar() == CMD_NUMBER_NEXT) {
         double value = 0;
         if (int err = ParseCmdNumberOpt(&value, CMD_END_BRACE)) return err;
-        keep = static_cast<int32_t>(std::trunc(value));
-        if (keep != 0 && keep != 1) return ERR_BAD_COMMAND_TEXT;
+        if (!WholeNumberOf(value, &keep) || (keep != 0 && keep != 1)) return ERR_BAD_COMMAND_TEXT;
     } else if (PeekCmdChar() == '}') {
         TakeCmdChar();
     }
