@@ -505,7 +505,7 @@ public:
         }
         float priority = object.priority;
         int32_t width = object.width, height = object.height;
-        if (int bad = readFloat(15, &priority)) return bad;
+        if (int bad = readRowFloat(15, &priority, object.properties(), "PRIORITY")) return bad;
         if (int bad = readInt(25, &width, 1, texture::kMaxSize)) return bad;
         if (int bad = readInt(26, &height, 1, texture::kMaxSize)) return bad;
         int32_t values[kConstantCount];

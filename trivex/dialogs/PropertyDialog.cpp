@@ -204,6 +204,47 @@ int propertyDialog::readInt(int id, int32_t* value, int32_t minimum, int32_t max
     return 0;
 }
 
+namespace {
+
+// The row of the keyword (matched without regard to case), or -1.
+int32_t rowOf(const propertySet& rows, const char* keyword) {
+    const char* const* words = rows.keywords();
+    for (int32_t row = 0; words[row][0]; ++row)
+        if (namesEqual(words[row], keyword)) return row;
+    return -1;
+}
+
+}  // namespace
+
+int propertyDialog::readRowDouble(int id, double* value, const propertySet& rows,
+                                  const char* keyword) const {
+    const int32_t row = rowOf(rows, keyword);
+    const valueFormat format = row >= 0 ? rows.format(row) : valueFormat::exactDouble;
+    const numberRange range = row >= 0 ? rows.range(row) : numberRange{};
+    double v = *value;
+    if (int bad = readKeptNumber(*this, id, &v, format)) return bad;
+    const double kept = format == valueFormat::integer ? std::trunc(v) : v;
+    if (int bad = refuseOutside(*this, id, *value, kept, range.minimum, range.maximum)) return bad;
+    *value = v;
+    return 0;
+}
+
+int propertyDialog::readRowFloat(int id, float* value, const propertySet& rows,
+                                 const char* keyword) const {
+    double v = *value;
+    if (int bad = readRowDouble(id, &v, rows, keyword)) return bad;
+    *value = floatOf(v);
+    return 0;
+}
+
+int propertyDialog::readRowInt(int id, int32_t* value, const propertySet& rows,
+                               const char* keyword) const {
+    double v = *value;
+    if (int bad = readRowDouble(id, &v, rows, keyword)) return bad;
+    wholeNumberOf(v, value);
+    return 0;
+}
+
 int propertyDialog::refuseValue(int id) const {
     refuseItem(id, "is a value this setting does not take");
     return id;

@@ -26,6 +26,7 @@ namespace trivex {
 
 class itemObject;
 class objectNameSpace;
+class propertySet;
 struct waveRef;
 
 // Why a field whose text is no number is refused (refuseItem): "Ortho,
@@ -162,6 +163,16 @@ protected:
     // draws nothing (zeroDrawsNothing); any other is refused as above, as
     // the keyword passes it over.
     int readWidth(int id, double* value, bool zeroDrawsNothing = false) const;
+    // A field that edits the property of the keyword among the element's
+    // rows (its kind's table, which its command reads through): a number
+    // typed in its place must be one that row keeps (numberTakesPlace with
+    // the row's format and range), so that the field stores nothing the
+    // command would refuse or pass over, and nothing its line cannot read
+    // back; otherwise it is refused as above. A whole number is cut toward
+    // zero first, as the command cuts it.
+    int readRowDouble(int id, double* value, const propertySet& rows, const char* keyword) const;
+    int readRowFloat(int id, float* value, const propertySet& rows, const char* keyword) const;
+    int readRowInt(int id, int32_t* value, const propertySet& rows, const char* keyword) const;
     // Refuses a field whose number the element's own check (the one its
     // command runs) refuses; answers its id.
     int refuseValue(int id) const;
