@@ -98,7 +98,8 @@ protected:
         std::string text = replaceAll(macro, "Window " + name + "()", "Window " + other + "()");
         text = replaceAll(text, "/N=" + name + "/", "/N=" + other + "/");
         text += other + "()\r";
-        const std::string path = vorn::executableFolder() + "fields-agree.vorn";
+        const std::string path = vorn::executableFolder() + "fields-agree-" +
+                                 std::to_string(GetCurrentProcessId()) + ".vorn";
         std::FILE* file = std::fopen(path.c_str(), "wb");
         EXPECT_TRUE(file);
         if (!file) return {-1, {}};
@@ -160,6 +161,8 @@ protected:
         }
         return false;
     }
+
+    void checkQuarter(int quarter);
 
     int rebuilds_ = 0;
 };
@@ -232,13 +235,18 @@ bool holdsLine(const std::vector<std::string>& macro, const fieldLine& line,
     return false;
 }
 
-TEST_F(FieldsAgreeTest, EveryFieldTakesWhatItsLineReadsBack) {
+// The dialogs of rows first to last (of the table's rows, counted in
+// quarters, so that each quarter is a run of its own).
+void FieldsAgreeTest::checkQuarter(int quarter) {
     int window = 0;
     int fields = 0, disagreeing = 0, attempts = 0;
     std::ostringstream report;
     // VORN_FIELDS_CAPTION names one dialog to walk alone (a quick run).
     const char* only = std::getenv("VORN_FIELDS_CAPTION");
-    for (const dialogRow& row : dialogRows()) {
+    const std::vector<dialogRow>& rows = dialogRows();
+    const size_t first = rows.size() * quarter / 4, last = rows.size() * (quarter + 1) / 4;
+    for (size_t r = first; r < last; ++r) {
+        const dialogRow& row = rows[r];
         if (only && *only && row.caption != std::string(only)) continue;
         const std::string name = "W" + std::to_string(window++);
         // A window of its own for the lines that make an object.
@@ -344,6 +352,19 @@ TEST_F(FieldsAgreeTest, EveryFieldTakesWhatItsLineReadsBack) {
     }
     std::printf("%d fields, %d typed numbers, %d fields disagree with their lines\n%s", fields,
                 attempts, disagreeing, report.str().c_str());
+}
+
+TEST_F(FieldsAgreeTest, EveryFieldTakesWhatItsLineReadsBack1) {
+    checkQuarter(0);
+}
+TEST_F(FieldsAgreeTest, EveryFieldTakesWhatItsLineReadsBack2) {
+    checkQuarter(1);
+}
+TEST_F(FieldsAgreeTest, EveryFieldTakesWhatItsLineReadsBack3) {
+    checkQuarter(2);
+}
+TEST_F(FieldsAgreeTest, EveryFieldTakesWhatItsLineReadsBack4) {
+    checkQuarter(3);
 }
 
 // The texture's priority, which its command keeps from 0 to 1: the numbers
