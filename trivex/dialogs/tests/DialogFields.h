@@ -294,7 +294,7 @@ inline const std::vector<dialogRow>& dialogRows() {
         {{"AppendToTrivex texture=ob"},
          "object,ob",
          "Texture",
-         {{15, "Priority"},
+         {{15, "Priority", kRefusedThousand},
           {25, "Width"},
           {26, "Height"},
           {29, "S-Plane P1"},
