@@ -452,7 +452,9 @@ int CheckCentres(const FloatArray& centres, int64_t npks, int64_t n) {
 int64_t RoundPoint(double value) {
     constexpr double kFar = 4611686018427387904.0;  // 2^62
     if (std::isnan(value)) return std::numeric_limits<int64_t>::min();
-    const double shifted = std::floor(value + 0.5);
+    // Truncation of value + 0.5: halves round up above zero, and a value
+    // down to -1.5 (exclusive) rounds to point 0.
+    const double shifted = std::trunc(value + 0.5);
     if (shifted >= kFar) return static_cast<int64_t>(kFar);
     if (shifted <= -kFar) return -static_cast<int64_t>(kFar);
     return static_cast<int64_t>(shifted);

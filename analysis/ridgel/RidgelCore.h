@@ -47,9 +47,9 @@ struct AbortCheck {
 // returned.
 bool CountFromBlock(double value, int32_t* count);
 
-// A point number rounded as the estimate rounds centres and edges: to the
-// nearest point, halves upward (floor of value + 0.5), so that -0.4 is
-// point 0 and -1 is point -1, outside every wave. NaN gives INT64_MIN, far
+// A point number rounded as the estimate rounds centres and edges: the
+// truncation of value + 0.5, so that -0.4, -1 and -1.4 are point 0 and
+// -1.5 is point -1, outside every wave. NaN gives INT64_MIN, far
 // values are clamped to +-2^62, so that neither can pass for a point of a
 // wave.
 int64_t RoundPoint(double value);

@@ -46,13 +46,16 @@ TEST(BlockNumbersTest, CountsAndRounding) {
         EXPECT_EQ(ridgel::CountFromBlock(value, &count), expected != 0) << value;
         EXPECT_EQ(count, expected) << value;
     }
-    // To the nearest point, halves upward: -1 is no point of a wave.
+    // Truncation of value + 0.5: -1 and -1.4 are point 0, -1.5 and -1.6
+    // are point -1.
     const std::pair<double, int64_t> roundings[] = {
         {-0.4, 0},
         {-0.5, 0},
-        {-1.0, -1},
+        {-1.0, 0},
+        {-1.4, 0},
         {-1.5, -1},
-        {-1.6, -2},
+        {-1.6, -1},
+        {-2.6, -2},
         {2.5, 3},
         {2.49, 2},
         {49.4, 49},

@@ -358,7 +358,7 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
     runOk("Make/O/D/N=50 base = 0");
     runOk("Make/O/D/N=50 xw = p");
     runOk("Make/O/D/N=49 base49, xw49");
-    runOk("Make/O/D ctr = {20, 40}, ctrLow = {-1, 40}, ctrOut = {-1.6, 40}, ctrHigh = {49.4, 40}");
+    runOk("Make/O/D ctr = {20, 40}, ctrHigh = {49.4, 40}");
     runOk("Make/O/D ctrOver = {20, 49.6}, ctr1 = {20}");
     runOk("Make/O/D amp = {-5, -5}, wid = {-5, -5}, edg = {-5, -5, -5, -5}");
     runOk("Make/O/D amp1 = {-5}, wid1 = {-5}, edg3 = {-5, -5, -5}");
@@ -420,23 +420,47 @@ TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
         EXPECT_FALSE(findWave("W_EstimateEdges"));
     }
 
-    // Centres are rounded to the nearest point, which must be one of the
-    // wave's: -1 and -1.6 round below point 0 and are refused, 49.4 rounds
-    // to the last of the 50 points, 49.6 past it.
+    // A centre is rounded by truncating centre + 0.5, and that point must
+    // be one of the wave's: down to -1.4 it is point 0, from -1.5 it lies
+    // below; 49.4 is the last of the 50 points, 49.6 past it. A refused
+    // centre leaves every wave as it was.
     struct Centre {
-        const char* wave;
+        double first;
         int code;
     };
     const Centre centres[] = {
-        {"ctrLow", ridgel::ERR_CENTRE_OUTSIDE},
-        {"ctrHigh", 0},
-        {"ctrOut", ridgel::ERR_CENTRE_OUTSIDE},
-        {"ctrOver", ridgel::ERR_CENTRE_OUTSIDE},
+        {-0.4, 0},
+        {-0.5, 0},
+        {-1, 0},
+        {-1.4, 0},
+        {-1.5, ridgel::ERR_CENTRE_OUTSIDE},
+        {-1.6, ridgel::ERR_CENTRE_OUTSIDE},
     };
     for (const Centre& c : centres) {
-        SCOPED_TRACE(c.wave);
-        EXPECT_EQ(run(std::string("EstimatePeakSizes 50, 100, 1, 2, ") + c.wave + ", pk, amp, wid"),
-                  c.code);
+        SCOPED_TRACE(c.first);
+        makeWave("ctrAt", {c.first, 40});
+        runOk("Make/O/D amp = {-5, -5}, wid = {-5, -5}, edg = {-5, -5, -5, -5}");
+        const std::vector<double> pkBefore = waveValues("pk");
+        EXPECT_EQ(run("EstimatePeakSizes/E=edg 50, 100, 1, 2, ctrAt, pk, amp, wid"), c.code);
+        if (c.code == 0) {
+            // Measured at point 0, as a centre of 0 is.
+            runOk("Make/O/D ctr0 = {0, 40}, amp0 = {-5, -5}, wid0 = {-5, -5}");
+            runOk("Make/O/D edg0 = {-5, -5, -5, -5}");
+            runOk("EstimatePeakSizes/E=edg0 50, 100, 1, 2, ctr0, pk, amp0, wid0");
+            EXPECT_EQ(waveValues("amp"), waveValues("amp0"));
+            EXPECT_EQ(waveValues("edg"), waveValues("edg0"));
+        } else {
+            EXPECT_EQ(waveValues("amp"), (std::vector<double>{-5, -5}));
+            EXPECT_EQ(waveValues("wid"), (std::vector<double>{-5, -5}));
+            EXPECT_EQ(waveValues("edg"), (std::vector<double>{-5, -5, -5, -5}));
+            EXPECT_EQ(waveValues("pk"), pkBefore);
+            EXPECT_EQ(waveValues("ctrAt")[0], c.first);
+        }
+    }
+    for (const char* wave : {"ctrHigh", "ctrOver"}) {
+        SCOPED_TRACE(wave);
+        EXPECT_EQ(run(std::string("EstimatePeakSizes 50, 100, 1, 2, ") + wave + ", pk, amp, wid"),
+                  std::string(wave) == "ctrHigh" ? 0 : ridgel::ERR_CENTRE_OUTSIDE);
     }
     EXPECT_EQ(vorn::commandErrorText(ridgel::ERR_CENTRE_OUTSIDE),
               "A peak center was less than 0 or greater than the number of points in the peak "
