@@ -16,10 +16,6 @@ bool endOfCommand(int c) {
     return c == CMD_END || c == ';';
 }
 
-bool numberFollows(int c) {
-    return c == CMD_NUMBER_NEXT || c == '-';
-}
-
 // A name or a string, looked up as a GL constant.
 int readConstant(int next, double* value) {
     char text[TEXT_BUFFER_SIZE] = "";
@@ -41,6 +37,10 @@ void takeEndCharacter(int32_t endOption) {
 }
 
 }  // namespace
+
+bool numberFollows(int c) {
+    return c == CMD_NUMBER_NEXT || c == '-';
+}
 
 void skipEqualSign() {
     if (PeekCmdChar() == '=') TakeCmdChar();
@@ -175,18 +175,33 @@ int parseValueList(double* values, int32_t count, int32_t* given) {
     }
 }
 
+namespace {
+
+// Whether the reading of a list's values (parseValueList's code, given
+// of count) stopped at a value more, which judgeList then names.
+bool stoppedBeforeAValueMore(int err, int32_t given, int32_t count) {
+    return err == ERR_BAD_VALUE && given == count && !endOfCommand(PeekCmdChar());
+}
+
+}  // namespace
+
 int parseWholeList(const char* list, double* values, int32_t count) {
     int32_t given = 0;
     int err = parseValueList(values, count, &given);
-    const bool atEnd = endOfCommand(PeekCmdChar());
-    if (err == ERR_BAD_VALUE && given == count && !atEnd) {
-        // A value more: the reading stopped at it, which judgeList names.
+    if (stoppedBeforeAValueMore(err, given, count)) {
         err = 0;
-    } else if ((err == ERR_BAD_VALUE && atEnd) || (err == 0 && given < count)) {
+    } else if ((err == ERR_BAD_VALUE && endOfCommand(PeekCmdChar())) ||
+               (err == 0 && given < count)) {
         // Closed, or the command ended, before its last value.
         err = given < count ? ERR_DATA_FORMAT : err;
     }
     return judgeList(list, count, err);
+}
+
+int parseLeadingValues(const char* list, double* values, int32_t count) {
+    int32_t given = 0;
+    const int err = parseValueList(values, count, &given);
+    return stoppedBeforeAValueMore(err, given, count) ? judgeList(list, count, 0) : err;
 }
 
 int readIgnoredNumber() {

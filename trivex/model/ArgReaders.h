@@ -23,6 +23,9 @@ void skipEqualSign();
 // fourth must be there). 0 or a number reader's code.
 int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired);
 
+// Whether the next character of the command (PeekCmdChar) starts a number.
+bool numberFollows(int c);
+
 // One value that is a number or a GL constant name, without a leading
 // comma. At the end of the command or at ";" nothing is read and that
 // character's code (0 or ';') is the result.
@@ -81,6 +84,11 @@ int judgeList(const char* list, int32_t takes, int readCode);
 // keep what they held. ERR_BAD_VALUE when the list does not close after
 // count values or the command ends inside it; a reader's code otherwise.
 int parseValueList(double* values, int32_t count, int32_t* given);
+// The same for a list that may close before its last value (the values
+// after those it holds keep what they held), refusing a value more as
+// judgeList refuses it (named list in its refusal): 0, ERR_BAD_VALUE, or a
+// reader's code.
+int parseLeadingValues(const char* list, double* values, int32_t count);
 // The same for a list that takes exactly count values, judged as
 // judgeList judges it (named list in its refusal): ERR_DATA_FORMAT for a
 // list that closes before count values.

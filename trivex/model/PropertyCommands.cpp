@@ -78,10 +78,15 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             skipComma();
             value.wave = ParseCmdWave();
             return value.wave ? 0 : ERR_BAD_WAVE_SPEC;
-        case valueShape::waveOrNone:
+        case valueShape::waveOrNone: {
             skipComma();
             value.wave = ParseCmdWave();
+            // A number in the wave's place names no wave, as a name that is
+            // no wave's does: read, so that the setter answers both alike.
+            double number = 0;
+            if (!value.wave && numberFollows(PeekCmdChar())) return ParseCmdNumber(&number);
             return 0;
+        }
         case valueShape::ignoredNumber:
             if (PeekCmdChar() == CMD_NUMBER_NEXT) return readIgnoredNumber();
             return 0;

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace trivex {
 namespace {
@@ -643,7 +644,10 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
             int32_t count = 0, kind = 0;
             if (!parseAttributeKeyword(&count, &kind)) return 0;
             attributeDefaults(kind, values);
-            if ((err = parseAttributeValues(count, values))) return err;
+            char kindName[NAME_BUFFER_SIZE] = "";
+            attributeKindName(kind, kindName);
+            const std::string list = std::string("ATTRIBUTE=") + kindName + "={...}";
+            if ((err = parseAttributeValues(count, values, list.c_str()))) return err;
             if ((err = parseOptionalName(name))) return err;
             if ((err = scene.appendAttribute(name, values, count, kind))) return err;
             *entryKind = ENTRY_ATTRIBUTE;

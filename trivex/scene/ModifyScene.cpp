@@ -239,12 +239,13 @@ int trivexBase::setAttributeValues(const char* attributeName) {
     attribute* item = attributes ? attributes->findByName(attributeName) : nullptr;
     if (!item) return ERR_UNKNOWN_ATTRIBUTE;
     std::vector<double> values(item->values, item->values + item->valueCount);
-    // The list holds as many values as the attribute, judged whole before
-    // the attribute takes them.
-    const int err = parseDoubles(values.data(), item->valueCount);
+    // The values after the name, as AppendToTrivex reads an attribute's
+    // list: one that closes early leaves the attribute's later values as
+    // they are (a colour of three keeps its alpha); one value more is
+    // refused before the attribute takes any.
     const std::string list =
         std::string(kModifyKeywords[MOD_MODIFYATTRIBUTE]) + "={" + attributeName + ",...}";
-    if (int judged = judgeList(list.c_str(), item->valueCount, err)) return judged;
+    if (int err = parseLeadingValues(list.c_str(), values.data(), item->valueCount)) return err;
     return item->setValues(values.data(), item->valueCount);
 }
 

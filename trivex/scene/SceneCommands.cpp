@@ -177,7 +177,7 @@ bool parseAttributeKeyword(int32_t* valueCount, int32_t* kind) {
     return true;
 }
 
-int parseAttributeValues(int32_t count, double* values) {
+int parseAttributeValues(int32_t count, double* values, const char* list) {
     if (count > kMaxAttributeValues) return ERR_UNSPECIFIED;
     skipEqualSign();
     if (count == 1) return parseConstantOrNumber(&values[0]);
@@ -185,8 +185,7 @@ int parseAttributeValues(int32_t count, double* values) {
     TakeCmdChar();
     // A list that closes early leaves the values after it as they were
     // (the kind's defaults): a colour of three numbers keeps its alpha.
-    int32_t given = 0;
-    return parseValueList(values, count, &given);
+    return parseLeadingValues(list, values, count);
 }
 
 }  // namespace trivex

@@ -129,9 +129,10 @@ bool parseOperationKeyword(char* displayName, int32_t* valueCount, int32_t* code
 bool parseAttributeKeyword(int32_t* valueCount, int32_t* kind);
 
 // Reads an attribute's count values (more than 16 is ERR_UNSPECIFIED):
-// one value alone, or a braced list; numbers or GL constant names. 0 or
-// the reading code.
-int parseAttributeValues(int32_t count, double* values);
+// one value alone, or a braced list of at most count values, those it
+// leaves out keeping what they held (parseLeadingValues; list names it in
+// a refusal); numbers or GL constant names. 0 or the reading code.
+int parseAttributeValues(int32_t count, double* values, const char* list);
 
 }  // namespace trivex
 

@@ -164,8 +164,11 @@ TEST_F(CommandsTest, ALightsPositionWithoutBracesMayEndTheCommand) {
 
 // A list of a fixed length holds exactly its values: one that closes early
 // is the wrong data format (10025), one that does not close after them a
-// bad value (3). An attribute's list may close early: the values it leaves
-// out keep the kind's defaults, so a colour of three keeps alpha 1.
+// bad value (3). An attribute's list may close early, read alike when the
+// attribute is made and when its values are changed: the values it leaves
+// out keep the kind's defaults, or the attribute's values, so a colour of
+// three keeps its alpha; a value more is refused on both roads, changing
+// nothing.
 TEST_F(CommandsTest, ListsHoldTheirValues) {
     const struct {
         const char* command;
@@ -181,14 +184,96 @@ TEST_F(CommandsTest, ListsHoldTheirValues) {
         {"AppendToTrivex attribute=color={1,0,0,1,0}", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.command), c.code) << c.command;
+    // A list of constant names one too long is refused as a list of
+    // numbers is, before its entry is written.
+    EXPECT_EQ(run("ModifyTrivex opName=cm, operation=colorMaterial, "
+                  "data={GL_FRONT,GL_DIFFUSE,GL_FRONT}"),
+              3);
+    EXPECT_EQ(displayNames(), "");
     runOk("AppendToTrivex attribute=color={1,0,0},name=red");
     runOk("AppendToTrivex attribute=diffuse={0.5,0.25,0,1},name=matte");
     runOk("AppendToTrivex attribute=blendFunc={GL_SRC_ALPHA},name=blend");
+    runOk("AppendToTrivex attribute=color={},name=white");
     runOk("GetTrivex attributeList");
     const std::string list = strVar("S_AttributeList");
     for (const char* part : {"color={1,0,0,1},name=red", "diffuse={0.5,0.25,0,1,1032},name=matte",
-                             "blendFunc={770,0},name=blend"})
+                             "blendFunc={770,0},name=blend", "color={1,1,1,1},name=white"})
         EXPECT_NE(list.find(part), std::string::npos) << part << "\n" << list;
+
+    // The same lists change the attributes' values.
+    runOk("ModifyTrivex modifyAttribute={red,0.5,1,0.25,0.5}");
+    const struct {
+        const char* command;
+        int code;
+        const char* values;  // red's values after it
+    } changes[] = {
+        {"ModifyTrivex modifyAttribute={red,0,1,0}", 0, "color={0,1,0,0.5},name=red"},
+        {"ModifyTrivex modifyAttribute={red,0.25}", 0, "color={0.25,1,0,0.5},name=red"},
+        {"ModifyTrivex modifyAttribute={red}", 0, "color={0.25,1,0,0.5},name=red"},
+        {"ModifyTrivex modifyAttribute={red,1,1,1,1,1}", 3, "color={0.25,1,0,0.5},name=red"},
+        {"AppendToTrivex attribute=color={1,1,1,1,1},name=more", 3,
+         "color={0.25,1,0,0.5},name=red"},
+        {"AppendToTrivex attribute=blendFunc={GL_ONE,GL_ONE,GL_ONE},name=more", 3,
+         "color={0.25,1,0,0.5},name=red"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.command);
+        vorn::clearHistory();
+        EXPECT_EQ(run(c.command), c.code);
+        if (c.code) EXPECT_NE(vorn::history().find("holds more"), std::string::npos);
+        runOk("GetTrivex attributeList");
+        EXPECT_NE(strVar("S_AttributeList").find(c.values), std::string::npos)
+            << strVar("S_AttributeList");
+        EXPECT_EQ(strVar("S_AttributeList").find("name=more"), std::string::npos);
+    }
+}
+
+// A number where a property takes a wave names no wave, and is answered
+// as a name that is no wave's is: "Bad wave specification" (10009), or 2
+// where the property answers a missing wave so (a surface's texture
+// coordinates, a colour scale's colours); the object as that name leaves
+// it.
+TEST_F(CommandsTest, ANumberInAWavesPlaceIsNoWave) {
+    runOk("Make/O/N=(6,3) track = p + q");
+    runOk("Make/O/N=(6,6) hills = p * q");
+    runOk("Make/O/N=(4,4,4) vol = p + q + r");
+    runOk("Make/O/N=(6,4) colors = 0.5");
+    const struct {
+        const char* object;
+        const char* property;
+        const char* colorType;  // the property that writes the wave's line
+        int code = 10009;
+    } rows[] = {
+        {"AppendToTrivex path=track,name=o", "PATHCOLORWAVE", "pathColorType,2"},
+        {"AppendToTrivex scatter=track,name=o", "COLORWAVE", "scatterColorType,2"},
+        {"AppendToTrivex scatter=track,name=o", "ROTATIONWAVE", nullptr},
+        {"AppendToTrivex scatter=track,name=o", "SIZEWAVE", nullptr},
+        {"AppendToTrivex scatter=track,name=o", "TEXTWAVE", nullptr},
+        {"AppendToTrivex scatter=track,name=o", "TYPEWAVE", nullptr},
+        {"AppendToTrivex surface=hills,name=o", "SURFACECOLORWAVE", "surfaceColorType,3"},
+        {"AppendToTrivex surface=hills,name=o", "LINECOLORWAVE", "lineColorType,3"},
+        {"AppendToTrivex surface=hills,name=o", "TEXTURECWAVE", "textureType,2", 2},
+        {"AppendToTrivex isoSurface=vol,name=o", "SURFACECOLORWAVE", "surfaceColorType,3"},
+        {"AppendToTrivex isoSurface=vol,name=o", "LINECOLORWAVE", "lineColorType,3"},
+        {"AppendToTrivex colorScale=o", "COLORWAVE", nullptr, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.object) + ", " + r.property);
+        // The macro an object has after the property is given the value.
+        auto after = [&](const std::string& value) {
+            runOk("RemoveFromTrivex object=*");
+            runOk(r.object);
+            if (r.colorType)
+                runOk(std::string("ModifyTrivex ModifyObject=o property={") + r.colorType + "}");
+            const int code = run(std::string("ModifyTrivex ModifyObject=o property={") +
+                                 r.property + "," + value + "}");
+            EXPECT_EQ(code, r.code) << value;
+            return windowMacro("Plot");
+        };
+        const std::string noWave = after("noSuchWave");
+        EXPECT_EQ(after("1"), noWave);
+        EXPECT_EQ(after("-2.5"), noWave);
+    }
 }
 
 // A property change of an object inside a group scene, and a voxelgram

@@ -663,8 +663,10 @@ TEST_F(EveryNumberTest, EveryBracedListShortOrLongIsRefusedWhole) {
         {"infoWindow={10,10,200}", "INFOWINDOW={"},
         {"opName=mv,operation=translate,data={1,0,0,5}", "DATA={"},
         {"opName=mv,operation=translate,data={1,0}", "DATA={"},
+        // An attribute's list may close early, as when it is made: only a
+        // long one is refused.
         {"modifyAttribute={violet,1,0,0,1,1}", "MODIFYATTRIBUTE={violet,"},
-        {"modifyAttribute={violet,1,0,0}", "MODIFYATTRIBUTE={violet,"},
+        {"autoscaling={-1,1,-1,1,-1,1,-1,1}", "AUTOSCALING={"},
         {"modifyObject=label,property={font,\"Courier New\",1}", "property={FONT,"},
         {"modifyObject=label,property={string,\"y\",1}", "property={STRING,"},
         {"setObjectAttribute={q,violet,q}", "SETOBJECTATTRIBUTE={"},
