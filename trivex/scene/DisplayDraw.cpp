@@ -29,6 +29,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -150,6 +151,22 @@ int displayList::computeViewBox(boxLimits& view, boxLimits& data, boxLimits* unp
     if (unprojected) *unprojected = view;
     projectViewBox(view);
     return 0;
+}
+
+int32_t displayList::entriesGivingViewBox(const boxLimits& start, const boxLimits& objects) const {
+    // A window draws no list without entries, and computes no box for it:
+    // at least one entry. Each longer run widens the box by the objects it
+    // adds.
+    int32_t found = -1;
+    boxLimits view = start;
+    boxLimits data = start;
+    int32_t position = 0;
+    for (listNode* node = list.head()->next; node; node = node->next, ++position) {
+        if (itemObject* object = shownObject(static_cast<displayListData*>(node->payload)))
+            objectBounds(object->name, view, data);
+        if (std::equal(view.viewBox, view.viewBox + 6, objects.viewBox)) found = position + 1;
+    }
+    return found;
 }
 
 void displayList::projectViewBox(boxLimits& view) {

@@ -630,9 +630,11 @@ int writeEntry(const displayListData& entry, int32_t position, recreationText& t
 
 }  // namespace
 
-int displayList::writeRecreation(recreationText& text) const {
+int displayList::writeRecreation(recreationText& text, int32_t first, int32_t end) const {
     int32_t position = 0;
-    for (listNode* node = list.head()->next; node; node = node->next, ++position) {
+    for (listNode* node = list.head()->next; node && position < end;
+         node = node->next, ++position) {
+        if (position < first) continue;
         if (!node->payload) return ERR_BAD_ITEM_TYPE;
         if (int err = writeEntry(*entryOf(node), position, text)) return err;
     }

@@ -207,6 +207,11 @@ public:
     // them (projectViewBox); unprojected, when given, receives the view box
     // of the objects alone.
     int computeViewBox(boxLimits& view, boxLimits& data, boxLimits* unprojected = nullptr);
+    // The largest number of leading entries (at least one) whose shown
+    // objects alone give the objects' view box `objects` (its view box,
+    // unprojected), as computeViewBox computes it over those entries from
+    // the view box `start`; -1 when no leading run of entries gives it.
+    int32_t entriesGivingViewBox(const boxLimits& start, const boxLimits& objects) const;
     // The applied projection entries' box over the view box (none: the
     // view box as it is); they become those the view box was made with.
     void projectViewBox(boxLimits& view);
@@ -285,7 +290,9 @@ public:
     // ---- outputs ----
     int outputNames() const;
     int outputList() const;
-    int writeRecreation(recreationText& text) const;
+    // The recreation lines of the entries from position first up to (not
+    // including) end.
+    int writeRecreation(recreationText& text, int32_t first = 0, int32_t end = INT32_MAX) const;
 
 private:
     // The shown objects, in list order.

@@ -433,12 +433,12 @@ int trivexBase::outputObjectAttributeList(const char* objectName) {
     return text.storeAsTextWave("TW_objectAttributeList");
 }
 
-int trivexBase::writeListLines(recreationText& text) const {
+int trivexBase::writeListLines(recreationText& text, int32_t displayEntries) const {
     if (objects)
         if (int err = objects->writeRecreation(text)) return err;
     if (attributes)
         if (int err = attributes->writeRecreation(text)) return err;
-    return display ? display->writeRecreation(text) : 0;
+    return display ? display->writeRecreation(text, 0, displayEntries) : 0;
 }
 
 int trivexBase::writeGroupRecreation(recreationText& text) {

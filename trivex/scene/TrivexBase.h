@@ -158,8 +158,9 @@ public:
     // lines inside it, and the step back out. 0 or the first failure.
     int writeGroupRecreation(recreationText& text);
     // The recreation lines of the object list, the attribute list and the
-    // display list, in that order; 0 or the first failure.
-    int writeListLines(recreationText& text) const;
+    // display list (its first displayEntries entries), in that order; 0 or
+    // the first failure.
+    int writeListLines(recreationText& text, int32_t displayEntries = INT32_MAX) const;
 
     // ---- the command language ----
     // AppendToTrivex on this scene; display (the /D flag) puts the last

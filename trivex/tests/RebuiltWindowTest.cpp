@@ -114,6 +114,7 @@ TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
         "AppendToTrivex/D axes=boxAxes,name=frame",
     };
     const std::string wide = "AppendToTrivex/D box={5,0.2,0.2},name=bar";
+    const std::string large = "AppendToTrivex/D sphere={3,12,8},name=big";
     const struct {
         const char* label;
         std::vector<std::string> before;  // before the objects
@@ -132,6 +133,15 @@ TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
         {"user box after the objects",
          {},
          {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}"}},
+        // Objects shown after the box was held, which would widen it.
+        {"autoscaling off, then a larger sphere", {}, {"ModifyTrivex autoscaling=0", large}},
+        {"autoscaling off, zoomed, then a translate and a larger sphere",
+         {},
+         {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex autoscaling=0",
+          "ModifyTrivex opName=t, operation=translate, data={0.5,0,0}", large, wide}},
+        {"user box, then a larger sphere",
+         {},
+         {"ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", large}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -183,10 +193,11 @@ TEST_F(RebuiltWindowTest, TypedBoxComesBackAsTheBoxOfTheObjects) {
 
 // The held view box (the line an earlier build wrote) takes six numbers
 // (the box shown, the objects' box the same) or twelve, each a finite
-// number, and a box the window can draw: x and y from minimum to maximum,
-// the depth either way (a new window's runs from 0.5 to -20), each limit
-// and extent within the float range. The window keeps what it had and
-// draws what it drew otherwise. The macro holds the documented lines only.
+// number, and a box the window can draw: each axis either way (x or y
+// running backwards draws the plot mirrored; a new window's depth runs
+// from 0.5 to -20), each limit and extent within the float range, a depth
+// not 0. The window keeps what it had and draws what it drew otherwise.
+// The macro holds the documented lines only.
 TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
     runOk("NewTrivex/K=1/N=Held/W=(10,10,250,230)");
     runOk("AppendToTrivex/D sphere={0.3,24,16},name=ball");
@@ -197,35 +208,105 @@ TEST_F(RebuiltWindowTest, HeldBoxRefusesWhatItCannotHold) {
     EXPECT_NE(macro.find("\tModifyTrivex endRecMacro\r\tModifyTrivex autoscaling=0\r"),
               std::string::npos)
         << macro;
-    const char* refused[] = {
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,2}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,2}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,nan}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1/0}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1e999,-1,1,-1,1,-1,1}",
-        // Boxes no window draws: x or y running backwards, a depth of
-        // nothing, limits or extents beyond the float range.
-        "ModifyTrivex autoscaling={16,1,-1,1,-1,1}",
-        "ModifyTrivex autoscaling={-1,1,1,-1,-1,1}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,1,1}",
-        "ModifyTrivex autoscaling={6e38,1,-1,1,-1,1}",
-        "ModifyTrivex autoscaling={-1e300,1e300,-1,1,-1,1}",
-        "ModifyTrivex autoscaling={-3e38,3e38,-1,1,-1,1}",
-        "ModifyTrivex autoscaling={-1,1,-1,1,-1,1,16,1,-1,1,-1,1}",
+    const struct {
+        const char* command;
+        const char* line;  // the history line that names the fault, if any
+    } refused[] = {
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1}", "holds fewer values"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,2}",
+         "takes 6 or 12 values: the list given holds 7"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1}",
+         "takes 6 or 12 values: the list given holds 11"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,2}", "holds more values"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,nan}", nullptr},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1/0}", nullptr},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1e999,-1,1,-1,1,-1,1}", nullptr},
+        // Boxes no window draws: a depth of nothing, limits or extents
+        // beyond the float range.
+        {"ModifyTrivex autoscaling={-1,1,-1,1,1,1}", nullptr},
+        {"ModifyTrivex autoscaling={1,1,-1,1,-1,1}", nullptr},
+        {"ModifyTrivex autoscaling={6e38,1,-1,1,-1,1}", nullptr},
+        {"ModifyTrivex autoscaling={-1e300,1e300,-1,1,-1,1}", nullptr},
+        {"ModifyTrivex autoscaling={-3e38,3e38,-1,1,-1,1}", nullptr},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,2,2}", nullptr},
     };
-    for (const char* command : refused) {
-        SCOPED_TRACE(command);
-        EXPECT_NE(run(command), 0);
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.command);
+        vorn::clearHistory();
+        EXPECT_NE(run(r.command), 0);
+        if (r.line) EXPECT_NE(vorn::history().find(r.line), std::string::npos) << vorn::history();
         EXPECT_EQ(windowMacro("Held"), macro);
         EXPECT_EQ(differingBytes(redrawnFrame(), drawn), 0u);
     }
     // Every box a window holds reads back: a new window's, whose depth runs
-    // from 0.5 to -20, and one a negative zoom factor turned inside out
-    // (the objects' box as it was).
+    // from 0.5 to -20, and a box whose x or y runs backwards (an earlier
+    // build wrote such boxes), which draws the plot mirrored: the six and
+    // the twelve numbers of one box alike, with any zoom factor.
     EXPECT_EQ(run("ModifyTrivex autoscaling={-1,1,-1,1,0.5,-20}"), 0);
-    EXPECT_EQ(run("ModifyTrivex zoomLevel=-1, autoscaling={1,-1,1,-1,20,-0.5,-1,1,-1,1,-0.5,20}"),
-              0);
+    for (const char* zoom : {"1", "-1"}) {
+        SCOPED_TRACE(zoom);
+        runOk(std::string("ModifyTrivex zoomLevel=") + zoom);
+        EXPECT_EQ(run("ModifyTrivex autoscaling={1.5,-0.5,1,-1,20,-0.5}"), 0);
+        const std::vector<unsigned char> six = redrawnFrame();
+        EXPECT_GT(differingBytes(six, drawn), 1000u);
+        EXPECT_EQ(run("ModifyTrivex autoscaling={1.5,-0.5,1,-1,20,-0.5,1.5,-0.5,1,-1,20,-0.5}"), 0);
+        EXPECT_EQ(differingBytes(redrawnFrame(), six), 0u);
+    }
+}
+
+// A macro an earlier build wrote for a window holding a typed box whose x
+// runs backwards reads to its end: the lines after the box (the current
+// group, the compile, endRecMacro) run, and the window draws the plot
+// mirrored, as that build drew it: a tile drawn to the right shows on the
+// left.
+TEST_F(RebuiltWindowTest, EarlierMacroWithABackwardsBoxReadsToItsEnd) {
+    // The drawn pixels of each half of the current window's frame as it
+    // last drew it.
+    auto halves = [this](size_t& left, size_t& right) {
+        int width = 0, height = 0;
+        const std::vector<unsigned char> rgb = windowFrame(width, height);
+        left = right = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+                const bool drawn =
+                    rgb[at] != rgb[0] || rgb[at + 1] != rgb[1] || rgb[at + 2] != rgb[2];
+                (x < width / 2 ? left : right) += drawn;
+            }
+    };
+    const std::string path = vorn::executableFolder() + "earlier-backwards.vorn";
+    writeFile(path,
+              "Window Back() : TrivexPlot\r"
+              "\tPauseUpdate; Silent 1\t// Building Trivex 6 window...\r"
+              "\tNewTrivex/K=1/N=Back/T=\"Back\"\r"
+              "\tModifyTrivex startRecMacro\r"
+              "\tMoveWindow 7.5,27.5,187.5,192.5 \r"
+              "\tAppendToTrivex quad={0.2,-0.5,0,1.8,-0.5,0,1.8,0.5,0,0.2,0.5,0},name=tile\r"
+              "\tModifyTrivex setDisplayList=0, object=tile\r"
+              "\tModifyTrivex SETQUATERNION={0,0,0,1}\r"
+              "\tModifyTrivex autoscaling={2,-2,-2,2,-2,2}\r"
+              "\tModifyTrivex currentGroupObject=\"\"\r"
+              "\tModifyTrivex compile\r"
+              "\r"
+              "\tModifyTrivex endRecMacro\r"
+              "End\r"
+              "\r"
+              "Back()\r");
+    vorn::clearHistory();
+    EXPECT_EQ(loadMacroFile(path), 0) << vorn::history();
+    EXPECT_EQ(vorn::history().find("Bad outer box"), std::string::npos) << vorn::history();
+    // The recording ended and drew (a macro that stopped before its
+    // endRecMacro leaves the window undrawn, and draws no command after).
+    size_t left = 0, right = 0;
+    halves(left, right);
+    EXPECT_GT(left, 100u);
+    EXPECT_EQ(right, 0u);
+    // The same tile in a box running forwards shows on the right, drawn by
+    // the command.
+    runOk("ModifyTrivex autoscaling={-2,2,-2,2,-2,2}");
+    halves(left, right);
+    EXPECT_EQ(left, 0u);
+    EXPECT_GT(right, 100u);
 }
 
 // A width or size of 0 is kept and written; what it is the width of is

@@ -14,8 +14,9 @@ by pixel.
     check-batch-heldbox.py BINARY-FOLDER [OLD-BINARY-FOLDER]
 
 Every macro must be read to its end (the line after the macro's call runs,
-and the history holds no error), and hold no line of a form outside the
-documented ones (AUTOSCALING with braces). The scenes whose box the
+and the history holds no error), hold no line of a form outside the
+documented ones (AUTOSCALING with braces), and be written again by the
+window this build rebuilds from it. The scenes whose box the
 documented lines hold must come back pixel for pixel in every reader; the
 others (a box typed, or one the objects no longer give) come back as the
 box of their objects, the same in every reader: the figures are printed.
@@ -38,6 +39,7 @@ OBJECTS = [
     "ModifyTrivex EULER={-60,20,-30}",
 ]
 BAR = "AppendToTrivex/D box={5,0.2,0.2},name=bar"
+LARGE = "AppendToTrivex/D sphere={3,12,8},name=large"
 DRAW = "ModifyTrivex update=0"
 
 # name, lines after NewTrivex, whether the documented lines hold the box.
@@ -50,6 +52,21 @@ SCENES = [
                                   "ModifyTrivex autoscaling=0"], True),
     ("userBox", OBJECTS + [DRAW, "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}"], True),
     ("offThenBar", OBJECTS + [DRAW, "ModifyTrivex autoscaling=0", BAR], True),
+    # Objects appended after the box was held, which would widen it: the
+    # macro shows them after its first draw has made the box.
+    ("offThenLarger", OBJECTS + [DRAW, "ModifyTrivex autoscaling=0", LARGE], True),
+    ("userBoxThenLarger", OBJECTS + [DRAW, "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}",
+                                     LARGE], True),
+    ("offThenTranslatedLarger", OBJECTS + [DRAW, "ModifyTrivex zoomLevel=0.6", DRAW,
+                                           "ModifyTrivex autoscaling=0",
+                                           "ModifyTrivex opName=t, operation=translate, "
+                                           "data={0.5,0,0}", LARGE, BAR], True),
+    # Boxes given by objects since removed or changed: no documented line
+    # holds them.
+    ("offThenRemoved", OBJECTS + [LARGE, DRAW, "ModifyTrivex autoscaling=0",
+                                  "RemoveFromTrivex displayItem=large"], False),
+    ("offThenChanged", OBJECTS + [DRAW, "ModifyTrivex autoscaling=0",
+                                  "ModifyTrivex ModifyObject=ball property={radius,6}"], False),
     ("typedBox", OBJECTS + [DRAW, "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}"], False),
 ]
 DONE = "heldbox run done"
@@ -146,13 +163,17 @@ def main():
             marker = f"{name} rebuilt by {reader}"
             rebuilt_lines = [WAVE, f"{name}()",
                              f'Print "{marker}"',
-                             f'ExportTrivex/O/P=out AS="{name}-{tag}.bmp"']
+                             f'ExportTrivex/O/P=out AS="{name}-{tag}.bmp"',
+                             f"WindowMacro {name}"]
             rebuilt, failure = run_batch(os.path.join(folder, "vorn.exe"), work,
                                          f"{name}-{tag}", rebuilt_lines, macros)
             if failure or marker not in (rebuilt or ""):
                 faults.append(f"{name}: {reader} did not read the macro to its end: "
                               f"{failure or ''}\n" + "\n".join((rebuilt or "").splitlines()[-8:]))
                 continue
+            if tag == "new" and window_macro(rebuilt, name) != macro:
+                faults.append(f"{name}: the rebuilt window writes another macro:\n"
+                              f"{window_macro(rebuilt, name)}\nin place of\n{macro}")
             errors = history_errors(rebuilt, f"{name}()")
             if errors:
                 faults.append(f"{name}: {reader} read the macro with errors: {errors}")

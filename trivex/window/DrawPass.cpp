@@ -187,17 +187,31 @@ void plotWindow::applyZoom() {
     scale(b[4], b[5]);
 }
 
-int plotWindow::computeViewBox() {
+namespace {
+
+// The box the objects' bounds widen when a view box is computed.
+boxLimits startingViewBox() {
+    boxLimits box;
     const double reset[6] = {-kFixedBox, kFixedBox, kFixedBox, -kFixedBox, -kFixedBox, kFixedBox};
-    for (int i = 0; i < 6; ++i) viewBox.viewBox[i] = reset[i];
+    std::copy(reset, reset + 6, box.viewBox);
+    std::fill(box.data, box.data + 6, std::numeric_limits<double>::quiet_NaN());
+    return box;
+}
+
+}  // namespace
+
+int plotWindow::computeViewBox() {
+    viewBox = startingViewBox();
     autoscaleNeeded = 0;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double& b : viewBox.data) b = nan;
     for (double& v : limits.viewBox) v = 0;
-    for (double& d : limits.data) d = nan;
+    for (double& d : limits.data) d = std::numeric_limits<double>::quiet_NaN();
     const int result = display->computeViewBox(viewBox, limits, &objectsBox);
     const int lights = placeViewBox();
     return lightsMode ? lights : result;
+}
+
+int32_t plotWindow::entriesGivingObjectsBox() const {
+    return display->entriesGivingViewBox(startingViewBox(), objectsBox);
 }
 
 int plotWindow::placeViewBox() {

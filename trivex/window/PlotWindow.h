@@ -96,6 +96,10 @@ public:
     // The view box from the shown objects, the projection entries and (in
     // lights mode) the lights; the objects' box is kept (objectsBox).
     int computeViewBox();
+    // The largest number of leading display entries whose objects alone
+    // give the kept objects' box (computeViewBox over them finds it); -1
+    // when none do.
+    int32_t entriesGivingObjectsBox() const;
     // The view box from the kept objects' box, the projection entries the
     // list holds now and the lights: what autoscaling off shows.
     int placeViewBox();

@@ -78,7 +78,10 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     // user box alone), the aspect-ratio bit after both, below.
     if (out.error() == 0)
         out.fail(windowSettings::write(text, *this, {MOD_SETOUTERBOX, MOD_SCALINGMODE}));
-    if (out.error() == 0) out.fail(writeListLines(text));
+    // A window that holds the box of the objects it showed before others
+    // shows those first: its first draw computes the box from them.
+    const int32_t firstEntries = windowSettings::entriesOfFirstDraw(*this);
+    if (out.error() == 0) out.fail(writeListLines(text, firstEntries));
 
     char orientation[128];
     nativeWindow->trackball.writeQuaternion(orientation);
@@ -120,6 +123,13 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     if (out.error() == 0)
         out.fail(
             windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterFirstDraw));
+    // The entries shown after the box was held, drawn in the box held.
+    if (firstEntries < display->count()) {
+        out.plain("\tModifyTrivex startRecMacro");
+        if (out.error() == 0) out.fail(display->writeRecreation(text, firstEntries));
+        if (listMode == 1) out.plain("\tModifyTrivex compile");
+        out.plain("\tModifyTrivex endRecMacro");
+    }
 
     char idle[128];
     if (nativeWindow->trackball.writeIdleRotation(idle)) out.plain(idle);

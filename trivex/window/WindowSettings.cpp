@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
@@ -163,7 +164,7 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
          [](const plotWindow& w) { return w.scalingMode != 2; }},
         // The macro turns autoscaling on with the word 1 (a new window
         // scales automatically); where it is off, the macro turns it off
-        // where the rebuilt window holds the same box (heldBoxLines).
+        // where the rebuilt window holds the same box (writeHeldBox).
         {"AUTOSCALING", valueShape::plainNumbers, 1,
          [](plotWindow& w, const propertyValue& value) -> int {
              const int32_t word = integerOf(value);
@@ -353,20 +354,17 @@ namespace {
 // Whether the window can draw a box (x min, x max, y min, y max, z min,
 // z max, as the commands give it) as its orthographic projection: every
 // limit and every extent a finite float, and the projection's scale too
-// (a box of a float's size or more, or none, draws nothing); x and y run
-// from minimum to maximum, as every box the window computes does, or the
-// other way under a negative zoom factor (which turns the box inside out
-// when it is applied); the depth may run either way (a new window's runs
-// from 0.5 to -20).
-bool drawableBox(const double box[6], double zoomFactor) {
-    const bool mirrored = drawnZoom(zoomFactor) < 0;
+// (a box of a float's size or more, or none, draws nothing). Each axis may
+// run either way: an x or y running backwards draws the plot mirrored, as
+// a negative zoom factor does, and a new window's depth runs from 0.5 to
+// -20.
+bool drawableBox(const double box[6]) {
     for (int32_t axis = 0; axis < 3; ++axis) {
         const double low = box[2 * axis];
         const double high = box[2 * axis + 1];
         const double extent = high - low;
         if (!floatKept(low) || !floatKept(high) || !floatKept(extent) || extent == 0) return false;
         if (!floatKept(2 / extent) || !floatKept((high + low) / extent)) return false;
-        if (axis < 2 && extent < 0 && !mirrored) return false;
     }
     return true;
 }
@@ -383,6 +381,15 @@ int windowSettings::readHeldBox(plotWindow& window, const char* list) {
     if (err == ERR_BAD_VALUE && given == 12 && !atEnd) {
         // A value more: judgeList names it.
         err = 0;
+    } else if ((err == 0 || atEnd) && given > 6 && given < 12) {
+        // More values than the box alone, fewer than both boxes.
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "%.80s takes 6 or 12 values: the list given holds %d, and nothing is "
+                      "changed.\r",
+                      list, static_cast<int>(given));
+        ZULHistoryNotice(line);
+        return ERR_DATA_FORMAT;
     } else if ((err == 0 || atEnd) && given != 12 && given != 6) {
         err = ERR_DATA_FORMAT;
     }
@@ -392,20 +399,22 @@ int windowSettings::readHeldBox(plotWindow& window, const char* list) {
     // The shown box is drawn as it is; the objects' box is the one the
     // projections are placed over, never zoomed.
     const double* objects = given == 12 ? values + 6 : values;
-    if (!drawableBox(values, window.zoomFactor) || !drawableBox(objects, 1))
-        return ERR_BAD_OUTER_BOX;
+    if (!drawableBox(values) || !drawableBox(objects)) return ERR_BAD_OUTER_BOX;
     window.holdViewBox(values, objects);
     return 0;
 }
 
 bool windowSettings::holdsNewWindowBox(const plotWindow& window) {
+    if (writesUserBox(window)) return false;
+    // A window without display entries: the first draw of its rebuilt
+    // window computes no box, which then holds a new window's.
+    if (window.displayItems()->count() == 0) return true;
     double shown[6], objects[6];
     window.heldViewBox(shown, objects);
     // A new window's box (x and y from -1 to 1, the depth from 0.5 to -20),
     // held since before any box was computed.
     const double initial[6] = {-1, 1, -1, 1, 0.5, -20};
-    return std::equal(shown, shown + 6, initial) && std::equal(objects, objects + 6, initial) &&
-           !writesUserBox(window);
+    return std::equal(shown, shown + 6, initial) && std::equal(objects, objects + 6, initial);
 }
 
 int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window, heldBoxStep step) {
@@ -429,13 +438,22 @@ int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window,
             if (int err = write(text, window, {MOD_SCALINGOPTION})) return err;
             // A box that a command computed (the aspect-ratio lock's, the
             // user box's) holds no zoom, where the first draw's does: the
-            // lock's line computes it again.
-            if (window.zoomFactor != 1 && window.showsPlacedBox())
+            // lock's line computes it again. A window without entries draws
+            // none, and holds the box its user box computed.
+            if (window.zoomFactor != 1 &&
+                (window.showsPlacedBox() || window.displayItems()->count() == 0))
                 return text.appendLine(window.aspectRatio ? "\tModifyTrivex aspectRatio=1"
                                                           : "\tModifyTrivex aspectRatio=0");
             return 0;
     }
     return 0;
+}
+
+int32_t windowSettings::entriesOfFirstDraw(const plotWindow& window) {
+    const int32_t all = window.displayItems()->count();
+    if (window.autoScaling != 0 || holdsNewWindowBox(window)) return all;
+    const int32_t leading = window.entriesGivingObjectsBox();
+    return leading < 0 ? all : leading;
 }
 
 int windowSettings::write(recreationText& text, const plotWindow& window,

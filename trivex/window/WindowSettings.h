@@ -36,13 +36,20 @@ struct windowSettings {
     // at each step of the macro: the rebuilt window holds the box that a
     // new window has, when this one holds that box (autoscaling off before
     // the macro's objects); otherwise the box that its first draw computes
-    // from the objects (autoscaling off after the first draw, which the
-    // endRecMacro line runs). Lines of the documented keywords only, so
-    // that every reader of them reads the macro to its end. A box typed
-    // with AUTOSCALING={...}, or one the objects no longer give, comes
-    // back as the box of the objects.
+    // from the objects that draw shows (autoscaling off after the first
+    // draw, which the endRecMacro line runs). Lines of the documented
+    // keywords only, so that every reader of them reads the macro to its
+    // end.
     enum class heldBoxStep { beforeObjects, afterLists, afterFirstDraw };
     static int writeHeldBox(recreationText& text, const plotWindow& window, heldBoxStep step);
+    // How many of the window's display entries the macro shows before its
+    // first draw: all of them, but for a window without autoscaling whose
+    // box the leading entries alone give (objects shown after the box was
+    // held), which the macro shows in a second recording after autoscaling
+    // is turned off. A box no leading entries give (typed, or given by
+    // objects since removed or changed) comes back as the box of all the
+    // objects.
+    static int32_t entriesOfFirstDraw(const plotWindow& window);
 
 private:
     static constexpr propertyRow<plotWindow> colorRow(const char* keyword);
@@ -56,8 +63,9 @@ private:
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);
-    // Whether the window holds the box a new window has, and writes no
-    // user box.
+    // Whether the window writes no user box and its rebuilt window holds
+    // the box a new window has: it holds that box, or it shows no entries
+    // (from which the first draw computes no box).
     static bool holdsNewWindowBox(const plotWindow& window);
     // The output factor as the command takes it, written where a capture
     // of the window's size could be made at it.
