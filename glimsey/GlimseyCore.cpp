@@ -2,6 +2,8 @@
 
 #include "GlimseyErrors.h"
 
+#include <hostsupport/NumberRule.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -117,8 +119,9 @@ uint8_t ScaledByte(double value, double min, double max) {
     // Multiplied before dividing, so that max itself gives exactly 255
     // (255 / 100 * 100 falls an ulp short of it).
     const double scaled = (max == min) ? value : (value - min) * 255.0 / (max - min);
-    if (std::isnan(scaled)) return 0;
-    return static_cast<uint8_t>(std::clamp(std::trunc(scaled), 0.0, 255.0));
+    // Cut toward zero by the suite's rule, then kept to a byte: NaN (the
+    // rule's lowest) gives 0.
+    return static_cast<uint8_t>(std::clamp(WholeNumberClamped(scaled), 0, 255));
 }
 
 void CopyGrayBytes(const void* data, int32_t width, int32_t height, uint8_t* base,
@@ -203,11 +206,10 @@ void TextOfCode(OSType code, char out[5]) {
 
 CodecQ QualityCode(double quality) {
     // The exporter keeps the code to its own range; only a product that no
-    // 32-bit code can hold is kept to the nearest one that can.
-    const double code = std::trunc(quality * 1024.0);
-    if (std::isnan(code)) return 0;
-    return static_cast<CodecQ>(
-        static_cast<int32_t>(std::clamp(code, double(INT32_MIN), double(INT32_MAX))));
+    // 32-bit code can hold is kept to the nearest one that can (the rule's
+    // clamped form). NaN, which has no integer part, gives 0.
+    if (std::isnan(quality)) return 0;
+    return static_cast<CodecQ>(WholeNumberClamped(quality * 1024.0));
 }
 
 int32_t ExportDepth(int32_t depth) {

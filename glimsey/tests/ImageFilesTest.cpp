@@ -5,6 +5,7 @@
 #include "GlimseyFixture.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,18 @@ TEST_F(ImageFilesTest, GrayIsScaledAndClipped) {
         ASSERT_EQ(Save(Stored({200, 0, 100, 65535}, type), {2, 2, 0}, 100, 200, type, path, "PNGf"),
                   GLM_OK);
         EXPECT_EQ(Read(path).red, Bytes({255, 0, 0, 255}));
+    }
+    // Floats with no place in 0..255: NaN gives 0, the infinities the
+    // nearer end.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int32_t type : {kFloat32, kFloat64}) {
+        SCOPED_TRACE(type);
+        const std::string path = OutFolder() + "fgray" + std::to_string(type) + ".png";
+        ASSERT_EQ(
+            Save(Stored({nan, inf, -inf, 1e300}, type), {4, 1, 0}, 0, 1000, type, path, "PNGf"),
+            GLM_OK);
+        EXPECT_EQ(Read(path).red, Bytes({0, 255, 0, 255}));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "PropertyDialog.h"
 
 #include <cstring>
-#include <limits>
 #include <memory>
 
 namespace trivex {
@@ -187,9 +186,8 @@ public:
         if (int bad = readDouble(INCREMENT_FIELD, &increment)) return bad;
         int32_t ticks = scale->tickCount;
         if (int bad = readInt(TICKS_FIELD, &ticks, 0)) return bad;
-        double frameWidth = scale->frameLineWidth;
+        float frameWidth = scale->frameLineWidth;
         if (int bad = readWidth(FRAME_WIDTH_FIELD, &frameWidth, true)) return bad;
-        if (frameWidth > std::numeric_limits<float>::max()) return refuseValue(FRAME_WIDTH_FIELD);
         float tickLength = scale->tickLength, fontScale = scale->fontScale;
         if (int bad = readFloat(TICK_LENGTH_FIELD, &tickLength)) return bad;
         if (int bad = readFloat(FONT_SCALE_FIELD, &fontScale)) return bad;
@@ -222,7 +220,7 @@ public:
             scale->setColorWave(wave);
             scale->dependsOn[0] = 0;
         }
-        scale->frameLineWidth = static_cast<float>(frameWidth);
+        scale->frameLineWidth = frameWidth;
         scale->tickLength = tickLength;
         scale->fontScale = fontScale;
         tripleToColor(axisRgb, scale->axisColor);

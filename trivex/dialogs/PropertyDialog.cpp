@@ -182,15 +182,33 @@ int propertyDialog::readFloat(int id, float* value, float minimum, float maximum
     return 0;
 }
 
-int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) const {
+namespace {
+
+// A width read as readWidth reads it, kept as the format keeps a number.
+int readWidthKept(const propertyDialog& dialog, int id, double* value, bool zeroDrawsNothing,
+                  valueFormat format) {
     double v = *value;
-    if (int bad = readKeptNumber(*this, id, &v, valueFormat::exactDouble)) return bad;
+    if (int bad = readKeptNumber(dialog, id, &v, format)) return bad;
     if (!(zeroDrawsNothing ? isGLWidthOrNone(v) : isGLWidth(v)) && !sameNumber(v, *value)) {
-        refuseItem(id, zeroDrawsNothing ? "is no width GL draws, nor 0"
-                                        : "is no width GL draws (it must be above 0)");
+        dialog.refuseItem(id, zeroDrawsNothing ? "is no width GL draws, nor 0"
+                                               : "is no width GL draws (it must be above 0)");
         return id;
     }
     *value = v;
+    return 0;
+}
+
+}  // namespace
+
+int propertyDialog::readWidth(int id, double* value, bool zeroDrawsNothing) const {
+    return readWidthKept(*this, id, value, zeroDrawsNothing, valueFormat::exactDouble);
+}
+
+int propertyDialog::readWidth(int id, float* value, bool zeroDrawsNothing) const {
+    double v = *value;
+    if (int bad = readWidthKept(*this, id, &v, zeroDrawsNothing, valueFormat::exactFloat))
+        return bad;
+    *value = floatOf(v);
     return 0;
 }
 
@@ -234,14 +252,6 @@ int propertyDialog::readRowFloat(int id, float* value, const propertySet& rows,
     double v = *value;
     if (int bad = readRowDouble(id, &v, rows, keyword)) return bad;
     *value = floatOf(v);
-    return 0;
-}
-
-int propertyDialog::readRowInt(int id, int32_t* value, const propertySet& rows,
-                               const char* keyword) const {
-    double v = *value;
-    if (int bad = readRowDouble(id, &v, rows, keyword)) return bad;
-    wholeNumberOf(v, value);
     return 0;
 }
 

@@ -161,18 +161,22 @@ protected:
                 int32_t maximum = INT32_MAX) const;
     // A line width or point size: one GL takes (isGLWidth), or 0 where 0
     // draws nothing (zeroDrawsNothing); any other is refused as above, as
-    // the keyword passes it over.
+    // the keyword passes it over. A width held in single precision is kept
+    // as readFloat keeps a number (floatKept: the largest float's own text
+    // "3.40282347e+38" is kept, "1e39" refused).
     int readWidth(int id, double* value, bool zeroDrawsNothing = false) const;
+    int readWidth(int id, float* value, bool zeroDrawsNothing = false) const;
     // A field that edits the property of the keyword among the element's
     // rows (its kind's table, which its command reads through): a number
     // typed in its place must be one that row keeps (numberTakesPlace with
     // the row's format and range), so that the field stores nothing the
     // command would refuse or pass over, and nothing its line cannot read
     // back; otherwise it is refused as above. A whole number is cut toward
-    // zero first, as the command cuts it.
+    // zero first, as the command cuts it. The texture's Priority reads so;
+    // the other fields read through the readers above, with the ranges
+    // their dialogs give them.
     int readRowDouble(int id, double* value, const propertySet& rows, const char* keyword) const;
     int readRowFloat(int id, float* value, const propertySet& rows, const char* keyword) const;
-    int readRowInt(int id, int32_t* value, const propertySet& rows, const char* keyword) const;
     // Refuses a field whose number the element's own check (the one its
     // command runs) refuses; answers its id.
     int refuseValue(int id) const;

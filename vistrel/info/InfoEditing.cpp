@@ -5,6 +5,7 @@
 
 #include "VistrelErrors.h"
 
+#include "hostsupport/NumberRule.h"
 #include "hostsupport/NumberText.h"
 
 #include <richedit.h>
@@ -98,13 +99,15 @@ bool readDimensionSize(const char* text, int32_t* size, bool* read) {
     *read = false;
     double value = 0;
     switch (ReadNumberText(text, &value)) {
-        case NUMBER_TEXT_EMPTY: return true;  // no number: the size stays
+        case NUMBER_TEXT_EMPTY: return true;  // no number given: the size stays
         case NUMBER_TEXT_NUMBER: break;
         default: return false;
     }
-    if (!std::isfinite(value) || value < 0 || value != std::floor(value) || value > 2147483647.0)
-        return false;
-    *size = static_cast<int32_t>(value);
+    // A count as every whole-number field takes one (cut toward zero: 2.5
+    // rows are 2), and none below 0.
+    int32_t whole = 0;
+    if (!WholeNumberOf(value, &whole) || whole < 0) return false;
+    *size = whole;
     *read = true;
     return true;
 }
@@ -685,8 +688,7 @@ int infoPane::applyField(int32_t index) {
     switch (index - 4 * d) {
         case FIELD_SIZE: {
             // Every dimension's size is read before any is applied; a size
-            // that is not a whole count from 0 to 2^31 - 1 leaves the edit
-            // pending.
+            // that readDimensionSize refuses leaves the edit pending.
             int32_t sizes[11];
             std::copy(std::begin(dimSizes), std::end(dimSizes), sizes);
             for (int32_t e = 0; e < dimCount && e < 4; ++e) {
@@ -774,7 +776,7 @@ int infoPane::refuseTypedNumbers() {
         const bool number = ReadNumberText(shown.c_str(), &value) == NUMBER_TEXT_NUMBER;
         NoteRefusedText(
             kRefusalTitle, field.c_str(), shown.c_str(),
-            number ? "is not a whole count from 0 to 2147483647" : NUMBER_TEXT_NOT_NUMBER_REASON);
+            number ? "is not a count from 0 to 2147483647" : NUMBER_TEXT_NOT_NUMBER_REASON);
         refusedFrom_ = from;
         refusedTo_ = to;
         return kRefusedNumber;

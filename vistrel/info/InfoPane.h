@@ -224,9 +224,12 @@ std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 
 // data.
 LRESULT CALLBACK infoPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Reads a dimension size as a whole number: false for a text that is not one
-// number or not a whole count from 0 to 2^31 - 1; unreadable (no number at
-// all) leaves *size and answers true with *read false.
+// Reads a dimension size typed into the pane (ReadNumberText). A text of
+// blanks only gives no size: true, *read false and *size as it was. A
+// number is taken by the suite's whole-number rule (WholeNumberOf: cut
+// toward zero, within 32 bits) when that count is 0 or more: true, *read
+// true and the count in *size. Any other text (no number, "1e999", -1) is
+// refused: false, with *size as it was.
 bool readDimensionSize(const char* text, int32_t* size, bool* read);
 // Reads a complex value's text, "(real,imaginary)" with blanks around it,
 // each part one number or empty (NaN): NUMBER_TEXT_EMPTY without the "("

@@ -101,11 +101,14 @@ TEST_F(InfoEditTest, TheLongestUnitsAreShownWholeAndAnEditCutsThem) {
     EXPECT_EQ(waveGrid(m).sizes[1], 4);
 }
 
+// A size is a count as every whole-number field takes one: cut toward
+// zero, within 32 bits, and none below 0.
 TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
     struct Case {
         std::string typed;  // replaces the size 100
         int32_t rows;       // after Accept; -1: refused, the edit stays pending
-    } const cases[] = {{"1000", 1000}, {"1e3", 1000}, {"-5", -1}, {"2.5", -1}, {"5000000000", -1}};
+    } const cases[] = {{"1000", 1000}, {"1e3", 1000},      {"2.5", 2},   {"-0.5", 0},
+                       {"-5", -1},     {"5000000000", -1}, {"1e999", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         freshHost();
@@ -118,18 +121,24 @@ TEST_F(InfoEditTest, ARowsChangeWarnsAndAcceptResizes) {
         ASSERT_NE(at, std::string::npos) << text();
         EXPECT_TRUE(red(static_cast<int32_t>(at)));
         EXPECT_FALSE(formatAt(static_cast<int32_t>(at)).dwEffects & CFE_BOLD);
+        vorn::clearHistory();
         accept();
         if (c.rows < 0) {
             EXPECT_TRUE(editPending());
             EXPECT_EQ(waveRows(), 100);
             EXPECT_NE(text().find(warning), std::string::npos);
+            const std::string line =
+                "Vistrel, Rows: \"" + c.typed + "\" is not a count from 0 to 2147483647.";
+            EXPECT_NE(vorn::history().find(line), std::string::npos) << vorn::history();
             continue;
         }
         EXPECT_FALSE(editPending());
         EXPECT_EQ(waveRows(), c.rows);
         select("root:w;");
         EXPECT_EQ(text().find("Changing"), std::string::npos) << text();
-        EXPECT_NE(text().find("Rows:1000 "), std::string::npos) << text();
+        // An empty wave is described as "Rows: 0".
+        const std::string rows = c.rows ? "Rows:" + std::to_string(c.rows) + " " : "Rows: 0";
+        EXPECT_NE(text().find(rows), std::string::npos) << text();
     }
 }
 

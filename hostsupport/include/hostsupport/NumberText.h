@@ -1,8 +1,22 @@
 // Number texts typed by a user: whether a text is one number and which,
 // read as the command language reads a number, and the history line that
-// refuses a field's text. Every dialog field and every value typed into a
-// window reads its number here, so that one text means one number
-// everywhere.
+// refuses a field's text, so that one text means one number everywhere.
+//
+// What reads here: dialogbase's number fields (myDialog::readNumber, and
+// getInt, getFloat and getDouble over it, through which Trivex's dialogs
+// read every number), Interpolate's dialogs and the values typed into
+// Vistrel's info pane. A dialogbase field that still shows the text its
+// dialog wrote is not read again: it gives back the number written, every
+// digit of it. What does not: the library's GetItemLong, GetItemInt64 and
+// GetItemDouble (Dialogs.h), which read the number at the start of a text;
+// no module's dialog calls them.
+//
+// Reading tells which number a text is, not whether a field keeps it:
+// that is the field's judgement, by the suite's rule (NumberRule.h) and
+// the range it adds. Trivex's property dialogs judge through the readers
+// of their base (readDouble, readFloat, readInt, readWidth) with the ranges
+// each dialog gives; one field, the texture's Priority, asks its
+// property's row instead (readRowFloat).
 //
 // A text is read whole, however long: a number of 300 digits is the number
 // the command line takes for it, never the number of its first 255.

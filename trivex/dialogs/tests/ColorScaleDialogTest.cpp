@@ -95,6 +95,10 @@ TEST_F(ColorScaleDialogTest, OutOfRangeValuesKeepTheDialogOpen) {
         {46, "1e-300", true, "frameLineWidth,2"},
         {46, "1e39", true, "frameLineWidth,2"},
         {46, "0", false, "frameLineWidth,0"},
+        // Held in single precision, kept by the float rule as its line
+        // keeps it: the largest float's own text too.
+        {46, "3.40282347e+38", false, "frameLineWidth,3.40282347e+38"},
+        {46, "3.4028236e+38", true, "frameLineWidth,3.40282347e+38"},
     };
     vorn::scriptDialogAnswer(answer({{22, "0.5"}}));
     runOk("ModifyTrivex edit={object,cs}");
