@@ -4,6 +4,8 @@
 #include "VectorRecord.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace trivex {
@@ -80,12 +82,31 @@ struct gatheredRun {
     }
 };
 
-thread_local gatheredRun run;
+// Each thread's run, made at the thread's first gathered run. The thread's
+// variable is a plain pointer and the runs belong to the module, freed when
+// it is unloaded: a thread_local with a destructor makes the runtime hold a
+// reference on the module until the thread ends, so that the host's
+// FreeLibrary on its own thread would leave the module loaded, with all of
+// its state, after the first EPS or PDF export.
+struct gatheredRuns {
+    std::mutex lock;
+    std::vector<std::unique_ptr<gatheredRun>> runs;
+};
+gatheredRuns allRuns;
+thread_local gatheredRun* run = nullptr;
+
+gatheredRun& threadRun() {
+    if (!run) {
+        std::lock_guard guard(allRuns.lock);
+        run = allRuns.runs.emplace_back(std::make_unique<gatheredRun>()).get();
+    }
+    return *run;
+}
 
 // The run that this thread gathers now, or null when the calls go to GL. A
 // run begun gathered is gathered to its end.
 gatheredRun* gathering() {
-    return openRuns.load(std::memory_order_relaxed) > 0 && run.open ? &run : nullptr;
+    return openRuns.load(std::memory_order_relaxed) > 0 && run && run->open ? run : nullptr;
 }
 
 // Where a run's calls go: the gathered run, the retained batch, or GL.
@@ -288,11 +309,11 @@ vertexRunGathering::~vertexRunGathering() {
     // A run still open here was left by a drawing that failed part way: it
     // is dropped undrawn, or its vertices would swallow those of every
     // later immediate run.
-    if (run.open) {
-        run.open = false;
+    if (run && run->open) {
+        run->open = false;
         openRuns.fetch_sub(1);
     }
-    run.release();
+    if (run) run->release();
     dropQuadRun();
 }
 
@@ -315,13 +336,14 @@ void runBegin(GLenum mode) {
             glBegin(mode);
         return;
     }
-    run.open = true;
+    gatheredRun& r = threadRun();
+    r.open = true;
     openRuns.fetch_add(1);
-    run.mode = mode;
-    run.positions.clear();
-    run.normal.set = false;
-    run.color.set = false;
-    run.texCoord.set = false;
+    r.mode = mode;
+    r.positions.clear();
+    r.normal.set = false;
+    r.color.set = false;
+    r.texCoord.set = false;
 }
 
 void runEnd() {
