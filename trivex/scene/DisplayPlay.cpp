@@ -266,10 +266,19 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
     // and its pops then take levels pushed before it: it is not drawn.
     if (object && entry->entryKind == ENTRY_OBJECT && !stacksHoldObject(*object)) return 0;
 
+    // Each clipped object is kept to the user box in the frame it is drawn
+    // in, where its data are scaled into the box: GL fixes a plane in the
+    // modelview frame current when its equation is given, so the planes
+    // are given again for every clipped object, and switched off for every
+    // other. Set only when this list's flag said they were off, they stayed
+    // in the frame of the first clipped object (a light before a
+    // translate) and cut the objects that the operations after it moved;
+    // the planes are GL's, shared with the list around a group's scene,
+    // which may have switched them on or off behind this list's flag.
     if (object && (scalingMode & kUserBoxMode)) {
-        if (!boxClipOn && object->clipped)
+        if (object->clipped)
             enableBoxClipPlanes();
-        else if (boxClipOn && !object->clipped)
+        else
             disableBoxClipPlanes();
     }
 
