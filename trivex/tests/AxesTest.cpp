@@ -311,26 +311,14 @@ struct pageExtents {
     }
 
     explicit pageExtents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::vector<double> numbers;
-            std::string word;
-            while (words >> word) {
-                char* end = nullptr;
-                const double v = std::strtod(word.c_str(), &end);
-                if (end && *end == 0) {
-                    numbers.push_back(v);
-                    continue;
-                }
+        forEachPageOperator(
+            path, [this](const std::string& word, const std::vector<double>& numbers) {
                 if (word == "ST" && numbers.size() == 15) {
                     for (size_t i = 0; i < 15; i += 5) widen(triangles, numbers[i], numbers[i + 1]);
                 } else if ((word == "LS" || word == "L" || word == "LE") && numbers.size() == 2) {
                     widen(lines, numbers[0], numbers[1]);
                 }
-                break;
-            }
-        }
+            });
     }
 };
 

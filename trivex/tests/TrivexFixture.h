@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,29 @@ inline vorn::DialogAnswer answer(Texts texts, int button = IDOK, Choices choices
     a.choices = std::move(choices);
     a.checks = std::move(checks);
     return a;
+}
+
+// Each drawing operator of a gl2ps page (an EPS file), one a line: its
+// word with the numbers that stand before it on the line (visit(word,
+// numbers)); a line without numbers and an operator gives "" and none.
+template <class Visit>
+void forEachPageOperator(const std::string& path, Visit visit) {
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<double> numbers;
+        std::string word, op;
+        while (words >> word) {
+            char* end = nullptr;
+            const double v = std::strtod(word.c_str(), &end);
+            if (!end || *end != 0) {
+                op = word;
+                break;
+            }
+            numbers.push_back(v);
+        }
+        visit(op, numbers);
+    }
 }
 
 class TrivexTest : public ModuleFixture {

@@ -37,27 +37,17 @@ coverage covered(const std::vector<unsigned char>& rgb) {
 // y runs up, as the pictures' rows from the bottom do).
 coverage pageCovered(const std::string& path, int width, int height) {
     coverage mask(static_cast<size_t>(width) * height);
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::vector<double> numbers;
-        std::string word;
-        while (words >> word) {
-            char* end = nullptr;
-            const double v = std::strtod(word.c_str(), &end);
-            if (!end || *end != 0) break;
-            numbers.push_back(v);
-        }
+    forEachPageOperator(path, [&](const std::string& word, const std::vector<double>& numbers) {
         // The corners' x and y: every second pair of numbers of "T",
         // every fifth and sixth of "ST" (after each corner its colour).
         size_t stride = 0;
         if (word == "T" && numbers.size() == 6) stride = 2;
         if (word == "ST" && numbers.size() == 15) stride = 5;
-        if (!stride) continue;
+        if (!stride) return;
         double x[3], y[3];
         for (size_t k = 0; k < 3; ++k) x[k] = numbers[k * stride], y[k] = numbers[k * stride + 1];
         const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-        if (area == 0) continue;
+        if (area == 0) return;
         const int left = std::max(0, static_cast<int>(std::min({x[0], x[1], x[2]})));
         const int right = std::min(width - 1, static_cast<int>(std::max({x[0], x[1], x[2]})));
         const int bottom = std::max(0, static_cast<int>(std::min({y[0], y[1], y[2]})));
@@ -73,7 +63,7 @@ coverage pageCovered(const std::string& path, int width, int height) {
                 }
                 if (inside) mask[static_cast<size_t>(py) * width + px] = true;
             }
-    }
+    });
     return mask;
 }
 
