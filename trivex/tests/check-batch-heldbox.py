@@ -61,6 +61,13 @@ SCENES = [
                                            "ModifyTrivex autoscaling=0",
                                            "ModifyTrivex opName=t, operation=translate, "
                                            "data={0.5,0,0}", LARGE, BAR], True),
+    # A box placed without the zoom (by the lock's command) and a
+    # projection entry after it, placed before the window was zoomed.
+    ("lockedThenProjectionZoomed", OBJECTS + [DRAW, "ModifyTrivex autoscaling=0",
+                                              "ModifyTrivex aspectRatio=1", LARGE,
+                                              "ModifyTrivex opName=o, operation=ortho, "
+                                              "data={-3,3,-3,3,-3,3}", DRAW,
+                                              "ModifyTrivex zoomLevel=0.6"], True),
     # Boxes given by objects since removed or changed: no documented line
     # holds them.
     ("offThenRemoved", OBJECTS + [LARGE, DRAW, "ModifyTrivex autoscaling=0",

@@ -125,10 +125,16 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
             windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterFirstDraw));
     // The entries shown after the box was held, drawn in the box held.
     if (firstEntries < display->count()) {
+        if (out.error() == 0)
+            out.fail(windowSettings::writeHeldBox(text, *this,
+                                                  windowSettings::heldBoxStep::beforeLaterEntries));
         out.plain("\tModifyTrivex startRecMacro");
         if (out.error() == 0) out.fail(display->writeRecreation(text, firstEntries));
         if (listMode == 1) out.plain("\tModifyTrivex compile");
         out.plain("\tModifyTrivex endRecMacro");
+        if (out.error() == 0)
+            out.fail(windowSettings::writeHeldBox(text, *this,
+                                                  windowSettings::heldBoxStep::afterLaterEntries));
     }
 
     char idle[128];

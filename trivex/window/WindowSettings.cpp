@@ -438,15 +438,27 @@ int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window,
             if (int err = write(text, window, {MOD_SCALINGOPTION})) return err;
             // A box that a command computed (the aspect-ratio lock's, the
             // user box's) holds no zoom, where the first draw's does: the
-            // lock's line computes it again. A window without entries draws
-            // none, and holds the box its user box computed.
-            if (window.zoomFactor != 1 &&
-                (window.showsPlacedBox() || window.displayItems()->count() == 0))
+            // lock's line computes it again.
+            if (holdsUnzoomedBox(window))
                 return text.appendLine(window.aspectRatio ? "\tModifyTrivex aspectRatio=1"
                                                           : "\tModifyTrivex aspectRatio=0");
             return 0;
+        // The draw of the later entries places the box again for the
+        // projection entries among them, with the zoom: a box held without
+        // it is placed without it, the zoom set again after.
+        case heldBoxStep::beforeLaterEntries:
+            return holdsUnzoomedBox(window) ? text.appendLine("\tModifyTrivex zoomLevel=1") : 0;
+        case heldBoxStep::afterLaterEntries:
+            return holdsUnzoomedBox(window) ? write(text, window, {MOD_ZOOMLEVEL}) : 0;
     }
     return 0;
+}
+
+bool windowSettings::holdsUnzoomedBox(const plotWindow& window) {
+    // A window without entries draws none, and holds the box its user box
+    // computed.
+    return window.zoomFactor != 1 &&
+           (window.showsPlacedBox() || window.displayItems()->count() == 0);
 }
 
 int32_t windowSettings::entriesOfFirstDraw(const plotWindow& window) {

@@ -40,7 +40,14 @@ struct windowSettings {
     // draw, which the endRecMacro line runs). Lines of the documented
     // keywords only, so that every reader of them reads the macro to its
     // end.
-    enum class heldBoxStep { beforeObjects, afterLists, afterFirstDraw };
+    enum class heldBoxStep {
+        beforeObjects,
+        afterLists,
+        afterFirstDraw,
+        // Around the recording of the entries shown after the box was held.
+        beforeLaterEntries,
+        afterLaterEntries
+    };
     static int writeHeldBox(recreationText& text, const plotWindow& window, heldBoxStep step);
     // How many of the window's display entries the macro shows before its
     // first draw: all of them, but for a window without autoscaling whose
@@ -63,6 +70,9 @@ private:
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);
+    // Whether the window, zoomed, shows a box placed without the zoom (a
+    // box a command computed, not a draw).
+    static bool holdsUnzoomedBox(const plotWindow& window);
     // Whether the window writes no user box and its rebuilt window holds
     // the box a new window has: it holds that box, or it shows no entries
     // (from which the first draw computes no box).
