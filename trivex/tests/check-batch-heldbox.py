@@ -13,6 +13,13 @@ by pixel.
 
     check-batch-heldbox.py BINARY-FOLDER [OLD-BINARY-FOLDER]
 
+Then a seeded generator makes short scenes of held, typed and user boxes,
+zooms, the aspect-ratio lock, groups, projections and removals
+(TRIVEX_HELDBOX_SEED replays a seed, printed by the run;
+TRIVEX_HELDBOX_SCENES sets how many, default 100): each window, rebuilt
+from its macro and rebuilt again from the rebuilt window's, must write
+the same macro each time.
+
 Every macro must be read to its end (the line after the macro's call runs,
 and the history holds no error), hold no line of a form outside the
 documented ones (AUTOSCALING with braces), and be written again by the
@@ -22,6 +29,7 @@ others (a box typed, or one the objects no longer give) come back as the
 box of their objects, the same in every reader: the figures are printed.
 """
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -131,6 +139,62 @@ def history_errors(history, before):
             if re.search(r"[Ee]rror|Expected|Unknown keyword", line)]
 
 
+def generated_scene(rnd, name):
+    """The lines of a short scene whose macro must be a fixed point."""
+    steps = ["AppendToTrivex/D sphere={%g,12,8}" % rnd.choice([0.3, 1, 2.5, 3]),
+             "AppendToTrivex/D box={%g,0.2,0.2}" % rnd.choice([0.5, 3, 5]),
+             "AppendToTrivex/D line={0,0,0,%g,1,0}" % rnd.choice([1, 4]),
+             "AppendToTrivex/D light=Directional",
+             "ModifyTrivex opName=t, operation=translate, data={0.3,0.2,0}",
+             "ModifyTrivex opName=o, operation=ortho, data={-3,3,-3,3,-3,3}",
+             "ModifyTrivex zoomLevel=%g" % rnd.choice([0.6, 1, 2, -1]),
+             "ModifyTrivex aspectRatio=%d" % rnd.choice([0, 1]),
+             "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}",
+             "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3,-1,1,-1,1,-1,1}",
+             "ModifyTrivex autoscaling=0", "ModifyTrivex autoscaling=1",
+             "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", "GROUP", "GROUP", DRAW,
+             "RemoveFromTrivex displayItemNumber=0"]
+    lines = [f"NewTrivex/K=1/N={name}/W=(10,10,250,230)"]
+    for group in range(rnd.randint(2, 9)):
+        step = rnd.choice(steps)
+        if step == "GROUP":
+            lines += [f"AppendToTrivex/D group,name=g{group}",
+                      f'ModifyTrivex currentGroupObject="g{group}"',
+                      "AppendToTrivex/D sphere={%g,8,6}" % rnd.choice([0.5, 4]),
+                      'ModifyTrivex currentGroupObject="::"']
+        else:
+            lines.append(step)
+    return lines
+
+
+def generated_scenes(binaries, work):
+    """Faults of the generated scenes' macros: each must be written again by
+    the window rebuilt from it, twice."""
+    seed = int(os.environ.get("TRIVEX_HELDBOX_SEED", random.randrange(1 << 30)))
+    count = int(os.environ.get("TRIVEX_HELDBOX_SCENES", "100"))
+    print(f"generated scenes: seed {seed} (TRIVEX_HELDBOX_SEED={seed} replays it)")
+    rnd = random.Random(seed)
+    lines, scenes = [], []
+    for i in range(count):
+        name = f"gen{i}"
+        scene = generated_scene(rnd, name)
+        scenes.append((name, scene))
+        lines += scene
+        for _ in range(3):
+            lines += [f"WindowMacro {name}", f"DoWindow/K {name}", "Execute S_WindowMacro"]
+        lines.append(f"DoWindow/K {name}")
+    history, failure = run_batch(os.path.join(binaries, "vorn.exe"), work, "generated", lines)
+    if failure:
+        return [failure + "\n" + "\n".join((history or "").splitlines()[-8:])]
+    faults = []
+    for name, scene in scenes:
+        macros = re.findall(r"\nWindow %s\(\) : TrivexPlot.*?\nEnd" % name, history, re.S)
+        if len(macros) != 3 or len(set(macros)) != 1:
+            faults.append(f"{name} (seed {seed}) writes another macro once rebuilt:\n"
+                          + "\n".join(scene) + "\n" + "\n=====\n".join(macros))
+    return faults
+
+
 def main():
     binaries = sys.argv[1]
     old = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("TRIVEX_OLD_BIN", "")
@@ -196,6 +260,7 @@ def main():
         for other in pictures_shown[1:]:
             if differing(pictures_shown[0], other) != 0:
                 faults.append(f"{name}: the readers rebuild different pictures")
+    faults += generated_scenes(binaries, work)
     print("\n".join(figures))
     if faults:
         print("\n".join(faults))
