@@ -229,7 +229,7 @@ TEST_F(CommandsTest, ListsHoldTheirValues) {
 }
 
 // A number where a property takes a wave names no wave, and is answered
-// as a name that is no wave's is: "Bad wave specification" (10009), or 2
+// as a name that is no wave's is: code 10009 (a bad wave), or 2
 // where the property answers a missing wave so (a surface's texture
 // coordinates, a colour scale's colours); the object as that name leaves
 // it.

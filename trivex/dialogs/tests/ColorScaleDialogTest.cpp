@@ -99,6 +99,13 @@ TEST_F(ColorScaleDialogTest, OutOfRangeValuesKeepTheDialogOpen) {
         // keeps it: the largest float's own text too.
         {46, "3.40282347e+38", false, "frameLineWidth,3.40282347e+38"},
         {46, "3.4028236e+38", true, "frameLineWidth,3.40282347e+38"},
+        // No number, or none GL draws: refused; an empty field keeps the
+        // width.
+        {46, "nan", true, "frameLineWidth,3.40282347e+38"},
+        {46, "inf", true, "frameLineWidth,3.40282347e+38"},
+        {46, "1e999", true, "frameLineWidth,3.40282347e+38"},
+        {46, "3-3", true, "frameLineWidth,3.40282347e+38"},
+        {46, "", false, "frameLineWidth,3.40282347e+38"},
     };
     vorn::scriptDialogAnswer(answer({{22, "0.5"}}));
     runOk("ModifyTrivex edit={object,cs}");
