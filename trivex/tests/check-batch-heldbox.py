@@ -175,9 +175,18 @@ def generated_scenes(binaries, work):
     print(f"generated scenes: seed {seed} (TRIVEX_HELDBOX_SEED={seed} replays it)")
     rnd = random.Random(seed)
     lines, scenes = [], []
-    for i in range(count):
+    # Scenes that once wrote another macro when rebuilt, before the
+    # generated ones: a window without entries holding a typed box, and
+    # one with a user box and a zoom.
+    fixed = [["ModifyTrivex aspectRatio=0", "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}"],
+             ["ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", "ModifyTrivex zoomLevel=0.6",
+              "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3,-1,1,-1,1,-1,1}"]]
+    for i in range(len(fixed) + count):
         name = f"gen{i}"
-        scene = generated_scene(rnd, name)
+        if i < len(fixed):
+            scene = [f"NewTrivex/K=1/N={name}/W=(10,10,250,230)"] + fixed[i]
+        else:
+            scene = generated_scene(rnd, name)
         scenes.append((name, scene))
         lines += scene
         for _ in range(3):
