@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace glimsey {
 
@@ -92,16 +93,31 @@ double ValueAt(const void* data, int32_t numberType, size_t index) {
     }
 }
 
-// One colour component from its plane: 8-bit values are the component,
-// 16-bit values give their high byte, wider integers and floats are scaled.
-uint8_t ComponentAt(const void* data, int32_t numberType, size_t index, double min, double max) {
-    switch (numberType) {
-        case NT_I8:
-        case NT_U8: return Load<uint8_t>(data, index);
-        case NT_I16:
-        case NT_U16: return static_cast<uint8_t>(Load<uint16_t>(data, index) >> 8);
-        default: return ScaledByte(ValueAt(data, numberType, index), min, max);
-    }
+// A colour component of a 32-bit integer or float plane: bits 8-15 of a
+// value on the 16-bit scale 0..65535. A value below that scale gives 0 and
+// one above it 255, where its bits 8-15 would wrap around (70000 would
+// give 17, -5 would give 255).
+constexpr uint8_t HeldHighByte(int64_t whole) {
+    if (whole <= 0) return 0;
+    if (whole > 0xFFFF) return 255;
+    return static_cast<uint8_t>(whole >> 8);
+}
+
+// One colour component of a value of each number type: 8-bit values are
+// the component itself, 16-bit values give their high byte (both by their
+// bits as stored, so -1 gives 255), 32-bit integers give HeldHighByte, and
+// floats are first cut toward zero by the suite's rule (NaN its lowest, so
+// 0; the infinities the nearer end).
+template <typename T>
+uint8_t ComponentOf(T v) {
+    if constexpr (sizeof(T) == 1)
+        return static_cast<uint8_t>(v);
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+    else if constexpr (std::is_integral_v<T>)
+        return HeldHighByte(v);
+    else
+        return HeldHighByte(WholeNumberClamped(v));
 }
 
 void PutARGB(uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b) {
@@ -111,6 +127,22 @@ void PutARGB(uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b) {
     pixel[3] = b;
 }
 
+// The three planes of values of one type into a 32-bit ARGB picture.
+template <typename T>
+void PackPlanesOf(const void* data, int32_t width, int32_t height, uint8_t* base,
+                  int32_t rowBytes) {
+    const size_t plane = size_t(width) * size_t(height);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = base + size_t(y) * size_t(rowBytes);
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            PutARGB(row + 4 * size_t(x), ComponentOf(Load<T>(data, i)),
+                    ComponentOf(Load<T>(data, plane + i)),
+                    ComponentOf(Load<T>(data, 2 * plane + i)));
+        }
+    }
+}
+
 }  // namespace
 
 // ---- pixels ---------------------------------------------------------------------
@@ -118,7 +150,7 @@ void PutARGB(uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b) {
 uint8_t ScaledByte(double value, double min, double max) {
     // Multiplied before dividing, so that max itself gives exactly 255
     // (255 / 100 * 100 falls an ulp short of it).
-    const double scaled = (max == min) ? value : (value - min) * 255.0 / (max - min);
+    const double scaled = (value - min) * 255.0 / (max - min);
     // Cut toward zero by the suite's rule, then kept to a byte: NaN (the
     // rule's lowest) gives 0.
     return static_cast<uint8_t>(std::clamp(WholeNumberClamped(scaled), 0, 255));
@@ -148,17 +180,18 @@ void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t
     }
 }
 
-void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height, double min,
-                   double max, uint8_t* base, int32_t rowBytes) {
-    const size_t plane = size_t(width) * size_t(height);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = base + size_t(y) * size_t(rowBytes);
-        for (int32_t x = 0; x < width; ++x) {
-            const size_t i = size_t(y) * size_t(width) + size_t(x);
-            PutARGB(row + 4 * size_t(x), ComponentAt(data, numberType, i, min, max),
-                    ComponentAt(data, numberType, plane + i, min, max),
-                    ComponentAt(data, numberType, 2 * plane + i, min, max));
-        }
+void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height,
+                   uint8_t* base, int32_t rowBytes) {
+    switch (numberType) {
+        case NT_FP32: return PackPlanesOf<float>(data, width, height, base, rowBytes);
+        case NT_FP64: return PackPlanesOf<double>(data, width, height, base, rowBytes);
+        case NT_I8: return PackPlanesOf<int8_t>(data, width, height, base, rowBytes);
+        case NT_I16: return PackPlanesOf<int16_t>(data, width, height, base, rowBytes);
+        case NT_I32: return PackPlanesOf<int32_t>(data, width, height, base, rowBytes);
+        case NT_U8: return PackPlanesOf<uint8_t>(data, width, height, base, rowBytes);
+        case NT_U16: return PackPlanesOf<uint16_t>(data, width, height, base, rowBytes);
+        case NT_U32: return PackPlanesOf<uint32_t>(data, width, height, base, rowBytes);
+        default: return;  // the picture stays as it was made
     }
 }
 

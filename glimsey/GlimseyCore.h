@@ -76,8 +76,8 @@ bool IsByteType(int32_t numberType);
 // ---- pixels ---------------------------------------------------------------------
 
 // A value scaled from min..max to 0..255 ((value - min) * 255 / (max -
-// min)), truncated toward zero and kept to 0..255 (NaN gives 0); with max
-// equal to min the value itself, kept to 0..255.
+// min)), truncated toward zero and kept to 0..255: a value outside
+// min..max gives the nearer end, NaN gives 0. max differs from min.
 uint8_t ScaledByte(double value, double min, double max);
 
 // A gray image in an 8-bit picture (rows of rowBytes): each row of width
@@ -92,11 +92,13 @@ void PackGrayPixels(const void* data, int32_t numberType, int32_t width, int32_t
                     double max, uint8_t* base, int32_t rowBytes);
 
 // Three planes (red, green, blue, each width x height values row by row)
-// into a 32-bit ARGB picture, alpha 255: 8-bit values are the component
-// itself, 16-bit values give their high byte, 32-bit integers and floats
-// are scaled by min..max (ScaledByte).
-void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height, double min,
-                   double max, uint8_t* base, int32_t rowBytes);
+// into a 32-bit ARGB picture, alpha 255. Colour takes no min and max: 8-bit
+// values are the component itself, 16-bit values give their high byte,
+// 32-bit integers and floats (cut toward zero) give bits 8-15 of a value in
+// 0..65535, and a value outside 0..65535 gives the nearer end, 0 or 255
+// (NaN gives 0). Another number type leaves the picture as it is.
+void PackRGBPixels(const void* data, int32_t numberType, int32_t width, int32_t height,
+                   uint8_t* base, int32_t rowBytes);
 
 // The red, green and blue planes (width x height bytes each) of a 32-bit
 // ARGB picture (rows of rowBytes).

@@ -164,7 +164,7 @@ void FillPicture(const void* data, const ImageDims& dims, double min, double max
     else if (gray)
         PackGrayPixels(data, numberType, dims.width, dims.height, min, max, base, rowBytes);
     else
-        PackRGBPixels(data, numberType, dims.width, dims.height, min, max, base, rowBytes);
+        PackRGBPixels(data, numberType, dims.width, dims.height, base, rowBytes);
     UnlockPixels(pixels);
 }
 

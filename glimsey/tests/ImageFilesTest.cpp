@@ -74,7 +74,9 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
 }
 
 // A gray image of a type wider than 8 bits is scaled from min..max to
-// 0..255 and clipped there.
+// 0..255, and a value outside min..max is held to 0 or 255 where its scaled
+// byte would wrap: with 0..1000, 1004 gives 255 (not 0) and -4 gives 0 (not
+// 255).
 TEST_F(ImageFilesTest, GrayIsScaledAndClipped) {
     const std::vector<double> values = {1000, 500, 1004, -4};
     for (int32_t type : {kInt16, kInt32, kFloat32, kFloat64}) {
@@ -128,92 +130,116 @@ TEST_F(ImageFilesTest, EightBitGrayGoesThroughTheGrayTable) {
     }
 }
 
-// Colour planes: 8-bit values are the component, 16-bit values give their
-// high byte, wider integers and floats are scaled by min..max and clipped.
+// Bits 8-15 of a whole number: the colour component of a value in
+// 0..65535 (0x8000 gives 0x80).
+constexpr int Bits8To15(int64_t whole) {
+    return static_cast<int>((whole >> 8) & 0xFF);
+}
+
+// Colour planes take no min and max: 8-bit values are the component
+// itself, 16-bit values give their high byte, 32-bit integers and floats
+// (cut toward zero) give bits 8-15 of a value in 0..65535, and a value
+// outside 0..65535 gives 0 or 255 where its bits would wrap (NaN gives 0).
+// Each type's values go into the red plane, the green one rotated by one
+// pixel and the blue one by two; every image is written with three min
+// and max pairs, which must not change a pixel.
 TEST_F(ImageFilesTest, ColourPlanes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Value {
+        double value;
+        int component;
+    };
+    // Floats of either width: the value cut toward zero, then as a 32-bit
+    // integer.
+    const std::vector<Value> floats = {
+        {65535, Bits8To15(65535)},
+        {255, Bits8To15(255)},
+        {32768, Bits8To15(32768)},
+        {511.9, Bits8To15(511)},
+        {256, Bits8To15(256)},
+        {65535.5, Bits8To15(65535)},
+        {-0.5, 0},     // cut to 0
+        {70000, 255},  // held: its bits 8-15 give 17
+        {65536, 255},
+        {-5, 0},  // held: its bits give 255
+        {-70000, 0},
+        {1e30, 255},
+        {nan, 0},
+        {inf, 255},
+        {-inf, 0},
+    };
     const struct {
         const char* what;
         int32_t type;
-        double min, max;
-        std::vector<double> planes;  // red, green, blue of two pixels
-        std::vector<uint8_t> red, green, blue;
+        std::vector<Value> values;
     } cases[] = {
-        {"bytes",
-         kUInt8,
-         0,
-         1,
-         {10, 20, 30, 40, 50, 250},
-         Bytes({10, 20}),
-         Bytes({30, 40}),
-         Bytes({50, 250})},
-        {"signed bytes",
-         kInt8,
-         0,
-         1,
-         {-1, 1, 0, 0, 0, 0},
-         Bytes({255, 1}),
-         Bytes({0, 0}),
-         Bytes({0, 0})},
+        {"bytes", kUInt8, {{10, 10}, {250, 250}, {0, 0}, {255, 255}}},
+        {"signed bytes: their bits", kInt8, {{-1, 255}, {1, 1}, {-128, 128}, {127, 127}}},
         {"16-bit high bytes",
          kUInt16,
-         0,
-         1,
-         {0x1234, 0xFF00, 0, 0x00FF, 0x8000, 0x7FFF},
-         Bytes({0x12, 0xFF}),
-         Bytes({0, 0}),
-         Bytes({0x80, 0x7F})},
-        {"floats of 0..65535",
-         kFloat32,
-         0,
-         65535,
-         {65535, 255, 32768, 0, 70000, -3},
-         Bytes({255, 0}),
-         Bytes({127, 0}),
-         Bytes({255, 0})},
-        {"doubles of 0..255",
-         kFloat64,
-         0,
-         255,
-         {200, 100, 50, 25, 255, 0},
-         Bytes({200, 100}),
-         Bytes({50, 25}),
-         Bytes({255, 0})},
-        {"32-bit integers of 0..255",
+         {{0x1234, 0x12}, {0xFF00, 0xFF}, {0x00FF, 0}, {0x8000, 0x80}, {65535, 255}}},
+        {"signed 16-bit high bytes: their bits",
+         kInt16,
+         {{0x1234, 0x12}, {-1, 0xFF}, {-32768, 0x80}, {32767, 0x7F}, {255, 0}}},
+        {"32-bit integers",
          kInt32,
-         0,
-         255,
-         {1, 2, 3, 4, 5, 6},
-         Bytes({1, 2}),
-         Bytes({3, 4}),
-         Bytes({5, 6})},
-        {"unsigned 32-bit of 1000..2000",
+         {{65535, Bits8To15(65535)},
+          {255, Bits8To15(255)},
+          {32768, Bits8To15(32768)},
+          {0x1234, Bits8To15(0x1234)},
+          {0, 0},
+          {70000, 255},  // held: its bits 8-15 give 17
+          {65536, 255},  // held: its bits give 0
+          {-5, 0},       // held: its bits give 255
+          {std::numeric_limits<int32_t>::max(), 255},
+          {std::numeric_limits<int32_t>::min(), 0}}},
+        {"unsigned 32-bit integers",
          kUInt32,
-         1000,
-         2000,
-         {2000, 1000, 1500, 0, 3000, 1999},
-         Bytes({255, 0}),
-         Bytes({127, 0}),
-         Bytes({255, 254})},
-        {"min equal to max: the values clipped",
-         kFloat64,
-         7,
-         7,
-         {-5, 100, 300, 255, 0, 1},
-         Bytes({0, 100}),
-         Bytes({255, 255}),
-         Bytes({0, 1})},
+         {{65535, Bits8To15(65535)},
+          {255, Bits8To15(255)},
+          {32768, Bits8To15(32768)},
+          {70000, 255},
+          {4294967295.0, 255}}},
+        {"32-bit floats", kFloat32, floats},
+        {"64-bit floats", kFloat64, floats},
     };
+    const double minMax[][2] = {{0, 65535}, {0, 255}, {7, 7}};
     int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = OutFolder() + "colour" + std::to_string(n++) + ".png";
-        ASSERT_EQ(Save(Stored(c.planes, c.type), {2, 1, 3}, c.min, c.max, c.type, path, "PNGf"),
-                  GLM_OK);
-        const ReadBack got = Read(path);
-        ASSERT_EQ(got.code, GLM_OK);
-        EXPECT_EQ(got.red, c.red);
-        EXPECT_EQ(got.green, c.green);
-        EXPECT_EQ(got.blue, c.blue);
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.what);
+        const std::vector<Value>& values = run.values;
+        const size_t count = values.size();
+        std::vector<double> planes(3 * count);
+        std::vector<uint8_t> red(count), green(count), blue(count);
+        for (size_t i = 0; i < count; ++i) {
+            // Pixel i shows value i in red, i + 1 in green, i + 2 in blue.
+            const Value& r = values[i];
+            const Value& g = values[(i + 1) % count];
+            const Value& b = values[(i + 2) % count];
+            planes[i] = r.value;
+            planes[count + i] = g.value;
+            planes[2 * count + i] = b.value;
+            red[i] = static_cast<uint8_t>(r.component);
+            green[i] = static_cast<uint8_t>(g.component);
+            blue[i] = static_cast<uint8_t>(b.component);
+        }
+        for (const auto& [min, max] : minMax) {
+            SCOPED_TRACE(::testing::Message() << "min " << min << ", max " << max);
+            const std::string path = OutFolder() + "colour" + std::to_string(n++) + ".png";
+            ASSERT_EQ(Save(Stored(planes, run.type), {int32_t(count), 1, 3}, min, max, run.type,
+                           path, "PNGf"),
+                      GLM_OK);
+            const ReadBack got = Read(path);
+            ASSERT_EQ(got.code, GLM_OK);
+            ASSERT_EQ(got.red.size(), count);
+            for (size_t i = 0; i < count; ++i) {
+                SCOPED_TRACE(::testing::Message() << "value " << values[i].value);
+                EXPECT_EQ(got.red[i], red[i]);
+            }
+            EXPECT_EQ(got.green, green);
+            EXPECT_EQ(got.blue, blue);
+        }
     }
 }
 
