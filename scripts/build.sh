@@ -12,34 +12,60 @@
 # build, a new configuration) are shown, on standard error. With
 # --configure the tree is only configured, when it has not been yet or its
 # CMake files changed since, and nothing is built: then ctest can list its
-# tests.
+# tests. --help (or -h) prints these lines. A tree other than x86_64 and
+# i686, an option it does not know or --log without its file end the
+# script at once with status 2, before anything is configured or made.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 USAGE="usage: build.sh [--log FILE] [--configure] x86_64|i686 [target ...]"
+for arg in "$@"; do
+  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
+    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+    exit 0
+  fi
+done
+# refuse TEXT: ends the script before it has made anything.
+refuse() {
+  echo "build.sh: $*" >&2
+  echo "$USAGE (--help: more)" >&2
+  exit 2
+}
 LOG=""
 CONFIGURE_ONLY=0
-while :; do
-  case "${1:-}" in
+while (($#)); do
+  case "$1" in
     --log)
-      LOG="${2:?$USAGE}"
-      exec 3>&2 >"$LOG" 2>&1
+      (($# >= 2)) || refuse "--log needs a file"
+      LOG="$2"
       shift 2
       ;;
     --configure)
       CONFIGURE_ONLY=1
       shift
       ;;
+    -*) refuse "unknown option $1" ;;
     *) break ;;
   esac
 done
+(($#)) || refuse "no target tree given: x86_64 or i686"
+case "$1" in
+  x86_64 | i686) ;;
+  *) refuse "no target tree '$1': x86_64 or i686" ;;
+esac
+ARCH="$1"
+shift
+for target in "$@"; do
+  case "$target" in
+    -*) refuse "unknown option $target (targets follow the tree; options come before it)" ;;
+  esac
+done
+if [ -n "$LOG" ]; then exec 3>&2 >"$LOG" 2>&1; fi
 # say TEXT: a line of this script's own, on standard error (with --log, in
 # the log too).
 say() {
   echo "build.sh: $*" >&2
   if [ -n "$LOG" ]; then echo "build.sh: $*" >&3; fi
 }
-ARCH="${1:?$USAGE}"
-shift
 BUILD="${VORN_BUILD_ROOT:-$ROOT/build}/$ARCH"
 mkdir -p "$BUILD"
 
