@@ -21,7 +21,10 @@ struct boxLimits {
     // Sets both boxes to the perspective view volume of a field of view
     // (degrees, vertical), an aspect (width over height) and the near and
     // far distances: z from near to far, x and y the frustum's half-width
-    // and half-height halfway between near and far.
+    // and half-height halfway between near and far. The pick pass looks
+    // through this box where the drawing looks through the perspective:
+    // the two agree halfway in depth, so that a click on an object drawn
+    // there picks it.
     void setPerspective(double fieldOfView, double aspect, double zNear, double zFar);
 
     // Widens the view box so that each axis reaches at least from -r to r,
