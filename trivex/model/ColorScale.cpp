@@ -147,7 +147,10 @@ int colorScale::setColorTable(const char* tableName) {
 }
 
 int colorScale::setColorWave(WaveHandle wave) {
-    // A wave that cannot serve leaves the one the colour scale had.
+    // The wave the scale had is let go first: a name that is no wave, or a
+    // wave that cannot serve, leaves the scale without one, as every other
+    // kind's wave keyword does, so that a script can let go of a wave.
+    colorWave = nullptr;
     if (!wave) return ERR_NO_WAVE;
     int32_t dims = 0;
     int32_t sizes[WAVE_SIZE_ARRAY_LENGTH] = {};

@@ -43,7 +43,8 @@ public:
     // ERR_UNKNOWN_COLOR_TABLE (no colours then).
     int setColorTable(const char* tableName);
     // A 2D wave of 3 or 4 columns: 0, ERR_NO_WAVE, ERR_BAD_WAVE_SPEC, or the
-    // code of its dimensions.
+    // code of its dimensions. The scale lets go of the wave it had first, so
+    // that after a refusal it holds none.
     int setColorWave(WaveHandle wave);
     // The colour step and the axis from the current settings; outside
     // modes 2 and 3 the bar is placed at the first value and increment set.

@@ -263,15 +263,15 @@ inline constexpr propertyRow<itemObject> textureType{
     " property={ textureType,",
     valueFormat::integer,
     differs<&itemObject::textureType, 0>};
-// The wave of texture coordinate pairs (single precision).
+// The wave of texture coordinate pairs (single precision). A name that is
+// no wave lets go of the wave the object had.
 inline constexpr propertyRow<itemObject> textureCoordWave{
     "TEXTURECWAVE",
     valueShape::waveOrNone,
     0,
     [](itemObject& item, const propertyValue& value) -> int {
-        if (!value.wave) return ERR_NO_WAVE;
         item.textureCoordWave = value.wave;
-        return 0;
+        return value.wave ? 0 : ERR_NO_WAVE;
     },
     [](const itemObject& item, propertyValue& value) { value.wave = item.textureCoordWave; },
     " property={ textureCWave,",

@@ -38,6 +38,26 @@ void noteOutOfRange(const char* keyword, valueFormat format, const numberRange& 
     ZULHistoryNotice(text);
 }
 
+// Whether a number or a text stands where a wave's name belongs.
+bool noWaveFollows(int next) {
+    return numberFollows(next) || next == '"';
+}
+
+// A number or a text in a wave's place names no wave, as a name that is no
+// wave's does: it is read, so that the setter answers all of them alike.
+int readNoWave() {
+    const int next = PeekCmdChar();
+    if (numberFollows(next)) {
+        double number = 0;
+        return ParseCmdNumber(&number);
+    }
+    if (next == '"') {
+        std::string text;
+        return parseText(text);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
@@ -78,15 +98,10 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             skipComma();
             value.wave = ParseCmdWave();
             return value.wave ? 0 : ERR_BAD_WAVE_SPEC;
-        case valueShape::waveOrNone: {
+        case valueShape::waveOrNone:
             skipComma();
             value.wave = ParseCmdWave();
-            // A number in the wave's place names no wave, as a name that is
-            // no wave's does: read, so that the setter answers both alike.
-            double number = 0;
-            if (!value.wave && numberFollows(PeekCmdChar())) return ParseCmdNumber(&number);
-            return 0;
-        }
+            return value.wave ? 0 : readNoWave();
         case valueShape::ignoredNumber:
             if (PeekCmdChar() == CMD_NUMBER_NEXT) return readIgnoredNumber();
             return 0;
@@ -155,6 +170,8 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
         }
         case valueShape::folderWave: {
             skipComma();
+            value.wave = nullptr;
+            if (noWaveFollows(PeekCmdChar())) return readNoWave();
             char name[NAME_BUFFER_SIZE] = "";
             FolderHandle folder = nullptr;
             if (int err = ParseCmdFolderAndName(&folder, name, 0)) return err;

@@ -240,10 +240,10 @@ constexpr propertyRow<texture> kTextureRows[] = {
      [](const texture& item) { return item.dataType != GLV_UNSIGNED_BYTE; }},
     settingRow<&texture::dataFormat, GLV_RGB>("DATAFORMAT", " property={ DATAFORMAT,"),
     {"SRCWAVE", valueShape::folderWave, 0,
+     // A name that is no wave lets go of the wave the texture had.
      [](texture& item, const propertyValue& value) -> int {
-         if (!value.wave) return ERR_NO_WAVE;
          item.setSourceWave(value.wave);
-         return 0;
+         return value.wave ? 0 : ERR_NO_WAVE;
      },
      [](const texture& item, propertyValue& value) { value.wave = item.sourceWave; },
      " property={ SRCWAVE,", valueFormat::wavePath,

@@ -1,0 +1,90 @@
+// Commands that are refused, as a user mistypes them: a wave keyword given
+// a name, a number or a text that is no wave lets go of the wave the object
+// had, on every kind alike; an AppendToTrivex that is refused makes
+// nothing; a value of the wrong kind gets one answer that names what is
+// wrong; and an attribute's width of 0 is one verdict on both roads.
+#include "TrivexFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivextest;
+
+class RefusedCommandsTest : public TrivexTest {
+protected:
+    void SetUp() override {
+        TrivexTest::SetUp();
+        runOk("NewTrivex/K=1/N=Plot/W=(10,10,250,230)");
+    }
+};
+
+// Each wave keyword of each kind: the object, the property whose line
+// writes the wave, a wave it takes, and the code of a name that is no wave.
+struct waveKeyword {
+    const char* object;
+    const char* setup;  // the property that writes the wave's line, or null
+    const char* keyword;
+    const char* wave;
+    int code;
+};
+
+const waveKeyword kWaveKeywords[] = {
+    {"path=track", "pathColorType,2", "PATHCOLORWAVE", "colors4", 10009},
+    {"ribbon=track", "pathColorType,2", "PATHCOLORWAVE", "colors4", 10009},
+    {"scatter=track", "scatterColorType,1", "COLORWAVE", "colors4", 10009},
+    {"scatter=track", "rotationType,1", "ROTATIONWAVE", "colors4", 10009},
+    {"scatter=track", "sizeType,1", "SIZEWAVE", "sizes3", 10009},
+    {"scatter=track", "markerType,1", "TYPEWAVE", "types", 10009},
+    {"scatter=track", "Shape,8", "TEXTWAVE", "labels", 10009},
+    {"surface=hills", "surfaceColorType,3", "SURFACECOLORWAVE", "hillColors", 10009},
+    {"surface=hills", "lineColorType,3", "LINECOLORWAVE", "hillColors", 10009},
+    {"surface=hills", "textureType,2", "TEXTURECWAVE", "coords", 2},
+    {"isoSurface=vol", "surfaceColorType,3", "SURFACECOLORWAVE", "colors4", 10009},
+    {"isoSurface=vol", "lineColorType,3", "LINECOLORWAVE", "colors4", 10009},
+    {"colorScale=", nullptr, "COLORWAVE", "colors4", 2},
+    {"texture=", nullptr, "SRCWAVE", "pixels", 2},
+    {"quad={0,0,0,1,0,0,1,1,0,0,1,0},name=", "textureType,2", "TEXTURECWAVE", "coords", 2},
+};
+
+// A name, a number and a text in a wave's place name no wave: each is
+// answered with the keyword's code for no wave, and the object lets go of
+// the wave it had (its macro no longer names it), as every kind does.
+TEST_F(RefusedCommandsTest, AWaveKeywordGivenNoWaveLetsGoOfItsWave) {
+    runOk("Make/O/N=(6,3) track = p + q");
+    runOk("Make/O/N=(6,6) hills = p * q");
+    runOk("Make/O/N=(6,6,4) hillColors = 0.5");
+    runOk("Make/O/N=(4,4,4) vol = p + q + r");
+    runOk("Make/O/N=(6,4) colors4 = 0.5");
+    runOk("Make/O/N=(6,3) sizes3 = 1");
+    runOk("Make/O/N=6 types = 2");
+    runOk("Make/T/O/N=6 labels = \"a\"");
+    runOk("Make/O/N=(2,36) coords = 0.5");
+    runOk("Make/O/B/U/N=(12288) pixels = 200");
+    const char* const kNoWaves[] = {"noSuchWave", "\"abc\"", "5", "-2.5"};
+    for (const waveKeyword& k : kWaveKeywords) {
+        for (const char* noWave : kNoWaves) {
+            SCOPED_TRACE(std::string(k.object) + " " + k.keyword + "," + noWave);
+            runOk("RemoveFromTrivex object=*");
+            const std::string object = k.object;
+            const bool namedByValue = object.back() == '=';
+            runOk("AppendToTrivex " + object + (namedByValue ? "o" : ",name=o"));
+            if (k.setup)
+                runOk(std::string("ModifyTrivex ModifyObject=o property={") + k.setup + "}");
+            const std::string property =
+                std::string("ModifyTrivex ModifyObject=o property={") + k.keyword + ",";
+            runOk(property + k.wave + "}");
+            ASSERT_NE(windowMacro("Plot").find(std::string(":") + k.wave), std::string::npos)
+                << windowMacro("Plot");
+            vorn::clearHistory();
+            EXPECT_EQ(run(property + noWave + "}"), k.code) << vorn::history();
+            EXPECT_EQ(windowMacro("Plot").find(std::string(":") + k.wave), std::string::npos)
+                << windowMacro("Plot");
+        }
+    }
+}
+
+}  // namespace
