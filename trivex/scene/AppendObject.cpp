@@ -34,6 +34,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace trivex {
 namespace {
@@ -546,22 +547,46 @@ int appendString(trivexBase& scene, char* name) {
     if (int err = ParseCmdString(text)) return err;
     char font[TEXT_BUFFER_SIZE] = "Arial";
     name[0] = '\0';
+    // The font and the name, in either order, up to the end of the command.
+    // A word that is no keyword, or a font or name that cannot be read,
+    // refuses the string, as the same word after any other item does.
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
         int32_t keyword = -1;
-        if (ParseCmdKeyword(kAppendKeywords, &keyword) != 0) break;
+        const int read = ParseCmdKeyword(kAppendKeywords, &keyword);
+        if (read == CMD_AT_END) break;
+        if (read) return read;
         skipEqualSign();
         if (keyword == APP_STRFONT) {
-            if (ParseCmdString(font) != 0) break;
+            if (int err = ParseCmdString(font)) return err;
         } else if (keyword == APP_NAME) {
-            if (ParseCmdName(name) != 0) break;
+            if (int err = ParseCmdName(name)) return err;
         }
     }
     return scene.appendObject(KIND_STRING, nullptr, name, 0, font, text);
 }
 
+// What the items of one AppendToTrivex made, and what showing them asks
+// for: the display entries of a default surface or scatter and the default
+// axes, and the redraw of a next surface or scatter, wait for the end of
+// the command, so that a refused command can take back all it made and
+// leaves the scene as it was.
+struct appendRecord {
+    struct made {
+        std::string name;
+        bool attribute;
+    };
+    std::vector<made> items;
+    // The names of default plots, each shown with the default axes.
+    std::vector<std::string> defaultPlots;
+    bool redraw = false;
+    // The name S_NewGroupName takes.
+    std::string newGroupName;
+};
+
 // One item of AppendToTrivex; lastName and entryKind follow the item made.
-int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entryKind) {
+int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entryKind,
+               appendRecord& record) {
     char name[TEXT_BUFFER_SIZE] = "";
     double values[16] = {};
     *entryKind = ENTRY_OBJECT;
@@ -587,10 +612,9 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
         if (keyword == APP_DEFAULTSURFACE || keyword == APP_DEFAULTSCATTER) {
             char shown[32] = "";
             scene.objectItems()->lastObjectName(shown);
-            if (scene.displayItems()->appendEntry(shown, -1, ENTRY_OBJECT, nullptr, 0, 0) == 0)
-                return scene.addDefaultAxes();
+            record.defaultPlots.emplace_back(shown);
         } else if (keyword == APP_NEXTSURFACE || keyword == APP_NEXTSCATTER) {
-            scene.redraw();
+            record.redraw = true;
         }
         return 0;
     }
@@ -637,8 +661,8 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
             break;
         case APP_NEWGROUP:
             if ((err = scene.objectItems()->makeUniqueName(KIND_GROUP, name))) return err;
-            if ((err = SetOrCreateStrVar("S_NewGroupName", name, 0))) return err;
             err = scene.appendObject(KIND_GROUP, nullptr, name);
+            if (err == 0) record.newGroupName = name;
             break;
         case APP_ATTRIBUTE: {
             int32_t count = 0, kind = 0;
@@ -664,6 +688,7 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
 int trivexBase::parseAppend(int32_t showIt) {
     char lastName[32] = "";
     int32_t entryKind = ENTRY_OBJECT;
+    appendRecord record;
     int result = 0;
     for (;;) {
         if (PeekCmdChar() == ',') TakeCmdChar();
@@ -672,12 +697,36 @@ int trivexBase::parseAppend(int32_t showIt) {
         if (err == CMD_AT_END) break;
         if (err == 0) {
             skipEqualSign();
-            err = appendItem(*this, keyword, lastName, &entryKind);
+            char made[32] = "";
+            int32_t madeKind = ENTRY_OBJECT;
+            err = appendItem(*this, keyword, made, &madeKind, record);
+            if (made[0]) {
+                record.items.push_back({made, madeKind == ENTRY_ATTRIBUTE});
+                copyName(lastName, made);
+                entryKind = madeKind;
+            }
         }
         if (err) {
             result = err;
             break;
         }
+    }
+    if (result != 0) {
+        // A refused command makes nothing: the items it made go again, in
+        // the reverse order (none is shown yet).
+        for (auto item = record.items.rbegin(); item != record.items.rend(); ++item) {
+            if (item->attribute)
+                attributes->removeByName(item->name.c_str());
+            else
+                objects->removeByName(item->name.c_str());
+        }
+    } else {
+        for (const std::string& plot : record.defaultPlots)
+            if (display->appendEntry(plot.c_str(), -1, ENTRY_OBJECT, nullptr, 0, 0) == 0)
+                if ((result = addDefaultAxes()) != 0) break;
+        if (result == 0 && !record.newGroupName.empty())
+            result = SetOrCreateStrVar("S_NewGroupName", record.newGroupName.c_str(), 0);
+        if (result == 0 && record.redraw) redraw();
     }
     if (result == 0 && showIt && lastName[0]) {
         result = display->appendEntry(lastName, -1, entryKind, nullptr, 0, 0);

@@ -77,8 +77,9 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
          "mist;",
          ""},
         // After a list of values only NAME may follow: another keyword is
-        // taken as the list's and its value stands alone.
-        {{"AppendToTrivex freeAxesCue={0,0,0,1}, texture=skin"}, 83, "freeAxesCue0;", "", ""},
+        // taken as the list's and its value stands alone; the command is
+        // refused and makes nothing.
+        {{"AppendToTrivex freeAxesCue={0,0,0,1}, texture=skin"}, 83, "", "", ""},
         {{"AppendToTrivex light=Positional,name=lamp, light=glow"}, 0, "lamp;glow;", "", ""},
         {{"AppendToTrivex matrix4x4=rotation4x4"}, 0, "matrix0;", "", ""},
     };

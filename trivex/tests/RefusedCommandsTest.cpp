@@ -87,4 +87,70 @@ TEST_F(RefusedCommandsTest, AWaveKeywordGivenNoWaveLetsGoOfItsWave) {
     }
 }
 
+// Each kind's item followed by a word that is no keyword: the command is
+// refused and makes nothing, shown or not, and the macro holds no line of
+// it. The same item without the word is made.
+TEST_F(RefusedCommandsTest, ARefusedAppendMakesNothing) {
+    runOk("Make/O/N=(6,3) track = p + q");
+    runOk("Make/O/N=(6,6) hills = p * q");
+    runOk("Make/O/N=(4,4,4) vol = p + q + r");
+    runOk("Make/O/N=(4,4) m4 = p == q");
+    const std::string empty = windowMacro("Plot");
+    const char* const kItems[] = {
+        "string=\"hello\"",
+        "string=\"hello\", strFont=\"Arial\"",
+        "string=\"hello\", name=st",
+        "line={0,0,0,1,1,1}",
+        "triangle={0,0,0,1,0,0,0,1,0}",
+        "quad={0,0,0,1,0,0,1,1,0,0,1,0}",
+        "sphere={0.5,24,16}",
+        "cylinder={0.2,0.1,0.5,12,4}",
+        "disk={0.1,0.5,12,2,0,360}",
+        "box={1,1,1}",
+        "freeAxesCue={0,0,0,1}",
+        "light=Directional",
+        "light=L1",
+        "axes=boxAxes",
+        "axes=ax, axesType=4194304",
+        "colorScale=cs",
+        "fog=f",
+        "tetrahedron=t",
+        "pieWedge=p",
+        "texture=tx",
+        "group",
+        "group, name=g",
+        "newGroup",
+        "path=track",
+        "ribbon=track",
+        "scatter=track",
+        "surface=hills",
+        "isoSurface=vol",
+        "voxelgram=vol",
+        "matrix4x4=m4",
+        "defaultSurface=hills",
+        "defaultScatter=track",
+        "nextSurface=hills",
+        "nextScatter=track",
+        "attribute color={1,0,0,1}",
+        "attribute lineWidth=2",
+        "sphere={0.5,8,8},name=a, box={1,1,1}",
+        "sphere={0.5,8,8},name=a, colorScale=cs",
+    };
+    for (const char* item : kItems) {
+        SCOPED_TRACE(item);
+        for (const char* flag : {"", "/D"}) {
+            runOk(std::string("AppendToTrivex") + flag + " " + item);
+            EXPECT_NE(objectNames() + attributeNames(), "");
+            ASSERT_EQ(closeWindow(windowNamed("Plot"), 1), 0);
+            runOk("NewTrivex/K=1/N=Plot/W=(10,10,250,230)");
+
+            EXPECT_NE(run(std::string("AppendToTrivex") + flag + " " + item + ", nme=st"), 0);
+            EXPECT_EQ(objectNames(), "");
+            EXPECT_EQ(attributeNames(), "");
+            EXPECT_EQ(displayNames(), "");
+            EXPECT_EQ(windowMacro("Plot"), empty);
+        }
+    }
+}
+
 }  // namespace
