@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -207,7 +208,22 @@ int trivexBase::setDisplayEntry(int32_t position, bool insert, const char* entry
     }
     std::vector<double> values(static_cast<size_t>(valueCount), 0.0);
     if (valueCount == 1) {
-        if (int err = parseConstantOrNumber(&values[0])) return err;
+        const bool braced = PeekCmdChar() == '{';
+        if (int err = parseConstantOrNumber(&values[0])) {
+            // One value is written alone: the reader's answer, with the form
+            // named in the history.
+            if (braced) {
+                char kindName[NAME_BUFFER_SIZE] = "";
+                operationKindName(code, kindName);
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "DATA of %.40s takes one value without braces (data=value), and "
+                              "nothing is changed.\r",
+                              kindName);
+                ZULHistoryNotice(line);
+            }
+            return err;
+        }
     } else {
         if (PeekCmdChar() != '{') return ERR_BRACE_EXPECTED;
         TakeCmdChar();

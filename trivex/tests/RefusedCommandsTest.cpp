@@ -153,4 +153,39 @@ TEST_F(RefusedCommandsTest, ARefusedAppendMakesNothing) {
     }
 }
 
+// A value of the wrong kind gets one answer, with a line that names what
+// is wrong, and changes nothing.
+TEST_F(RefusedCommandsTest, AValueOfTheWrongKindIsNamed) {
+    runOk("AppendToTrivex/D sphere={0.5,12,8},name=ball");
+    runOk("AppendToTrivex/D texture=tx");
+    runOk("ModifyTrivex opName=on, operation=enable, data=GL_DEPTH_TEST");
+    constexpr int kNoWave = 2, kBadValue = 3, kBadParameter = 10067, kExpression = 9020;
+    const struct {
+        const char* command;
+        int code;
+        const char* named;  // in the history, or null
+    } rows[] = {
+        {"ModifyTrivex ModifyObject=tx property={SRCWAVE,5}", kNoWave, nullptr},
+        {"ModifyTrivex ModifyObject=tx property={SRCWAVE,\"abc\"}", kNoWave, nullptr},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,NaN}", kBadParameter, "takes numbers"},
+        {"ModifyTrivex autoscaling={-1,1,-1,abc,-1,1}", kBadParameter, "takes numbers"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,7}", kBadValue,
+         "takes 6 or 12 values: the list given holds more"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1", kBadValue, "is not closed"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1", kBadValue, "is not closed"},
+        {"ModifyTrivex opName=on, operation=enable, data={2929}", kExpression,
+         "takes one value without braces"},
+    };
+    const std::string macro = windowMacro("Plot");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        vorn::clearHistory();
+        EXPECT_EQ(run(r.command), r.code) << vorn::history();
+        if (r.named) {
+            EXPECT_NE(vorn::history().find(r.named), std::string::npos) << vorn::history();
+        }
+        EXPECT_EQ(windowMacro("Plot"), macro);
+    }
+}
+
 }  // namespace

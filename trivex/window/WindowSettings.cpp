@@ -378,10 +378,20 @@ int windowSettings::readHeldBox(plotWindow& window, const char* list) {
     int err = parseValueList(values, 12, &given);
     const int next = PeekCmdChar();
     const bool atEnd = next == CMD_END || next == ';';
-    if (err == ERR_BAD_VALUE && given == 12 && !atEnd) {
-        // A value more: judgeList names it.
-        err = 0;
-    } else if ((err == 0 || atEnd) && given > 6 && given < 12) {
+    // The fault named in the history, with the code of the answer.
+    auto refuse = [list](const char* fault, int code) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%.80s %s, and nothing is changed.\r", list, fault);
+        ZULHistoryNotice(line);
+        return code;
+    };
+    if (err == ERR_UNKNOWN_GL_CONSTANT)
+        return refuse("takes numbers: a word in the list (NaN too) is none", ERR_BAD_PARAMETER);
+    if (err == ERR_BAD_VALUE && given == 12 && !atEnd)
+        return refuse("takes 6 or 12 values: the list given holds more", ERR_BAD_VALUE);
+    if (err == ERR_BAD_VALUE && atEnd && (given == 6 || given == 12))
+        return refuse("is not closed: its \"}\" is missing", ERR_BAD_VALUE);
+    if ((err == 0 || atEnd) && given > 6 && given < 12) {
         // More values than the box alone, fewer than both boxes.
         char line[160];
         std::snprintf(line, sizeof line,
