@@ -226,17 +226,12 @@ int attribute::setValues(const double* newValues, int32_t count) {
         if (!copy) return ERR_NOMEM;
         std::memcpy(copy, newValues, sizeof(double) * count);
     }
-    // A value GL would refuse at every draw changes nothing, as GL's
-    // refusal of the call would: the attribute keeps its own values; a new
-    // one takes them as given and the drawing passes it over.
+    // Values that pass the kind's check are stored, by a new attribute and
+    // by one given new values alike (a width or size of 0 among them); one
+    // that GL would refuse at every draw is passed over by the drawing, as
+    // GL's refusal of the call would, which the history says.
     const int32_t refused = attributeRefusedValue(kind, copy);
-    if (refused >= 0) {
-        notePassedOver(kAttributes[kind].kindName, copy[refused]);
-        if (values && valueCount > 0) {
-            delete[] copy;
-            return 0;
-        }
-    }
+    if (refused >= 0) notePassedOver(kAttributes[kind].kindName, copy[refused]);
     delete[] values;
     values = copy;
     valueCount = count;

@@ -101,11 +101,12 @@ const setting kSettings[] = {
      "ModifyTrivex light=lamp quadraticAttenuation=-0.001", " quadraticAttenuation=0.25}",
      "quadraticAttenuation -0.001"},
     // Attributes: a width or size that GL's single precision holds as 0
-    // too; a new attribute keeps it as given, and no draw issues it.
+    // too; a new attribute and one given new values keep it as given (it
+    // passes the attribute's check), and no draw issues it.
     {"AppendToTrivex/D attribute lineWidth=2, name=lw", "ModifyTrivex modifyAttribute={lw,0}",
-     "lineWidth=2, name=lw", "lineWidth 0"},
+     "lineWidth=0, name=lw", "lineWidth 0"},
     {"AppendToTrivex/D attribute pointSize=3, name=ps", "ModifyTrivex modifyAttribute={ps,1e-300}",
-     "pointSize=3, name=ps", "pointSize 1e-300"},
+     "pointSize=1e-300, name=ps", "pointSize 1e-300"},
     {nullptr, "AppendToTrivex/D attribute lineWidth=0, name=lwNew", "lineWidth=0, name=lwNew",
      "lineWidth 0"},
     // Objects' widths and sizes that single precision holds as 0. A width

@@ -3,7 +3,7 @@
 // draws without that line. A new entry keeps the values as given (so that
 // its macro line, and the positions of the lines after it, read back) and
 // every drawing passes it over; an entry the line would replace keeps what
-// it had. Each scene holds several objects, so that what an entry leaves
+// it had (an attribute, whose check the value passes, takes it). Each scene holds several objects, so that what an entry leaves
 // for the objects after it shows.
 #include "TrivexFixture.h"
 
@@ -46,8 +46,8 @@ struct passedOver {
     const char* added;
     // The name in the history's note of the value passed over.
     const char* note;
-    // A line that would replace an entry of before with a refused value,
-    // and its note when it differs.
+    // A line that would replace an entry of before with a refused value
+    // (null for none), and its note when it differs.
     const char* replacing;
     const char* replacingNote = nullptr;
     // Lines made after the new entry, whose effect depends on what it left.
@@ -154,17 +154,18 @@ const passedOver kCases[] = {
      "ModifyTrivex opName=bad, operation=perspective, data={45,0,1,10}",
      "perspective 0",
      "ModifyTrivex opName=lens, operation=perspective, data={45,0,1,10}"},
+    // An attribute given such a value takes it, as a new one does
+    // (RefusedCommandsTest): no replacing line keeps what it had.
     {"lineWidth",
      {"AppendToTrivex/D attribute lineWidth=6,name=wide"},
      "AppendToTrivex/D attribute lineWidth=0,name=thin",
      "lineWidth 0",
-     "ModifyTrivex modifyAttribute={wide,0}"},
+     nullptr},
     {"pointSize",
      {"AppendToTrivex/D attribute pointSize=7,name=big"},
      "AppendToTrivex/D attribute pointSize=1e-300,name=tiny",
      "pointSize 1e-300",
-     "ModifyTrivex modifyAttribute={big,0}",
-     "pointSize 0"},
+     nullptr},
 };
 
 const char* const kPassedOver = " is no value GL takes there; it is passed over.";
@@ -217,6 +218,7 @@ TEST_F(PassedOverTest, ARefusedValueDrawsAsWithoutItsLine) {
         closeScene();
 
         // The refused value for an entry the scene holds: it stays.
+        if (!c.replacing) continue;
         lines = {c.before.begin(), c.before.end()};
         lines.insert(lines.end(), c.after.begin(), c.after.end());
         scene(lines);

@@ -188,4 +188,41 @@ TEST_F(RefusedCommandsTest, AValueOfTheWrongKindIsNamed) {
     }
 }
 
+// A width of 0 passes the attribute's check: a new attribute and one given
+// new values store it alike, and every draw passes it over (GL takes no
+// width of 0), so the two windows draw the same lines.
+TEST_F(RefusedCommandsTest, AnAttributeWidthOfZeroIsOneVerdictOnBothRoads) {
+    const char* const kTail[] = {
+        "AppendToTrivex/D line={-0.9,-0.7,0.2,0.9,0.6,0.3},name=rod",
+        "AppendToTrivex/D line={-0.9,0.7,0,0.9,-0.5,0},name=bar",
+    };
+    auto scene = [&](const std::vector<std::string>& lines) {
+        runOk("NewTrivex/K=1/N=W/W=(10,10,250,230)");
+        for (const std::string& line : lines) runOk(line);
+        for (const char* line : kTail) runOk(line);
+        const std::vector<unsigned char> frame = redrawnFrame();
+        EXPECT_GT(drawnBytes(frame), 300u);
+        return frame;
+    };
+    const std::string kPassedOver = "lineWidth 0 is no value GL takes there; it is passed over.";
+    vorn::clearHistory();
+    const auto added = scene({"AppendToTrivex/D attribute lineWidth=0,name=lw"});
+    EXPECT_NE(vorn::history().find(kPassedOver), std::string::npos) << vorn::history();
+    runOk("GetTrivex attributeList");
+    EXPECT_NE(strVar("S_AttributeList").find("lineWidth=0, name=lw"), std::string::npos);
+    ASSERT_EQ(closeWindow(windowNamed("W"), 1), 0);
+
+    vorn::clearHistory();
+    const auto modified = scene(
+        {"AppendToTrivex/D attribute lineWidth=6,name=lw", "ModifyTrivex modifyAttribute={lw,0}"});
+    EXPECT_NE(vorn::history().find(kPassedOver), std::string::npos) << vorn::history();
+    runOk("GetTrivex attributeList");
+    EXPECT_NE(strVar("S_AttributeList").find("lineWidth=0, name=lw"), std::string::npos);
+    EXPECT_EQ(differingBytes(added, modified), 0u);
+    ASSERT_EQ(closeWindow(windowNamed("W"), 1), 0);
+
+    // Either draws as the lines without the attribute.
+    EXPECT_EQ(differingBytes(scene({}), added), 0u);
+}
+
 }  // namespace
