@@ -393,13 +393,9 @@ int windowSettings::readHeldBox(plotWindow& window, const char* list) {
         return refuse("is not closed: its \"}\" is missing", ERR_BAD_VALUE);
     if ((err == 0 || atEnd) && given > 6 && given < 12) {
         // More values than the box alone, fewer than both boxes.
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "%.80s takes 6 or 12 values: the list given holds %d, and nothing is "
-                      "changed.\r",
-                      list, static_cast<int>(given));
-        ZULHistoryNotice(line);
-        return ERR_DATA_FORMAT;
+        const std::string fault =
+            "takes 6 or 12 values: the list given holds " + std::to_string(given);
+        return refuse(fault.c_str(), ERR_DATA_FORMAT);
     } else if ((err == 0 || atEnd) && given != 12 && given != 6) {
         err = ERR_DATA_FORMAT;
     }
