@@ -86,6 +86,41 @@ private:
     GLfloat coordinate[4] = {};
 };
 
+// The six box planes, held while a group's scene plays: their equations
+// as GL keeps them (in eye coordinates, glGetClipPlane), given back with
+// an identity model-view matrix, so that they stand where they stood, and
+// switched on again.
+class heldBoxPlanes {
+public:
+    explicit heldBoxPlanes(bool hold) : held(hold) {
+        if (!held) return;
+        for (int plane = 0; plane < 6; ++plane)
+            glGetClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + plane), equations[plane]);
+    }
+    ~heldBoxPlanes() {
+        if (!held) return;
+        GLint mode = GL_MODELVIEW;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        glMatrixMode(GL_MODELVIEW);
+        GLdouble matrix[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, matrix);
+        glLoadIdentity();
+        for (int plane = 0; plane < 6; ++plane) {
+            const auto name = static_cast<GLenum>(GL_CLIP_PLANE0 + plane);
+            glClipPlane(name, equations[plane]);
+            glEnable(name);
+        }
+        glLoadMatrixd(matrix);
+        glMatrixMode(static_cast<GLenum>(mode));
+    }
+    heldBoxPlanes(const heldBoxPlanes&) = delete;
+    heldBoxPlanes& operator=(const heldBoxPlanes&) = delete;
+
+private:
+    bool held;
+    GLdouble equations[6][4] = {};
+};
+
 GLenum enumValue(const attribute* a, int32_t index) {
     return static_cast<GLenum>(TruncateToInt32(attributeValue(a, index)));
 }
@@ -266,19 +301,16 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
     // and its pops then take levels pushed before it: it is not drawn.
     if (object && entry->entryKind == ENTRY_OBJECT && !stacksHoldObject(*object)) return 0;
 
-    // Each clipped object is kept to the user box in the frame it is drawn
-    // in, where its data are scaled into the box: GL fixes a plane in the
-    // modelview frame current when its equation is given, so the planes
-    // are given again for every clipped object, and switched off for every
-    // other. Set only when this list's flag said they were off, they stayed
-    // in the frame of the first clipped object (a light before a
-    // translate) and cut the objects that the operations after it moved;
-    // the planes are GL's, shared with the list around a group's scene,
-    // which may have switched them on or off behind this list's flag.
+    // The user box: the planes are switched on, with their equations, for
+    // a clipped object while they are off, and off for an unclipped one
+    // while they are on. Given in the frame of the first clipped object,
+    // they stay there until an unclipped one: the operations before it
+    // place the box with the scene, those after it move objects within
+    // the box.
     if (object && (scalingMode & kUserBoxMode)) {
-        if (object->clipped)
+        if (!boxClipOn && object->clipped)
             enableBoxClipPlanes();
-        else
+        else if (boxClipOn && !object->clipped)
             disableBoxClipPlanes();
     }
 
@@ -308,6 +340,11 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             if (!object) return 0;
             if (picking) glLoadName(static_cast<GLuint>(position + 1));
             const objectStateScope scope(context);
+            // A group's scene switches GL's planes on and off, and gives
+            // them in its own frames, behind this list's flag: the planes
+            // this list holds on are given back after it as they were.
+            const heldBoxPlanes held(object->kind == KIND_GROUP && (scalingMode & kUserBoxMode) &&
+                                     boxClipOn);
             const int result = compileObject(object, position, 0, context);
             // A group plays its own scene's list through the context: the
             // objects after it are drawn through this list's scaling again.

@@ -1,10 +1,12 @@
-// The user box (ModifyTrivex setOuterBox) keeps each clipped object inside
-// the box in the frame the object is drawn in, where its data are scaled
-// into the box: the operations before an object (a translate, a rotate, a
-// scale) move the box with it, and what was drawn before it (a light, an
-// object, a group) changes nothing. Held on every road that draws a
-// scene: from the compiled lists and drawn directly, in the window and in
-// its BMP file, and on its EPS page.
+// The user box (ModifyTrivex setOuterBox) clips the objects of a scene with
+// six planes, switched on with their equations for a clipped object while
+// they are off, and off for an unclipped one while they are on: they stay
+// in the frame of the first clipped object until an unclipped one, so the
+// operations after it move objects within the box. A group's scene,
+// which switches them behind the list around it, leaves them as that list
+// holds them. Held on every road that draws a scene: from the compiled
+// lists and drawn directly, in the window and in its BMP file, and on its
+// EPS page.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +82,44 @@ size_t differing(const coverage& a, const coverage& b) {
     return n;
 }
 
+// The pixels of the mask and their eight neighbours, in a picture of that
+// width: where the edges of one shape drawn two ways may fall.
+coverage grown(const coverage& mask, int width) {
+    coverage out(mask.size());
+    const int height = width > 0 ? static_cast<int>(mask.size()) / width : 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!mask[static_cast<size_t>(y) * width + x]) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < width && ny < height)
+                        out[static_cast<size_t>(ny) * width + nx] = true;
+                }
+        }
+    return out;
+}
+
+// The pixels one picture covers outside the other's.
+size_t outside(const coverage& a, const coverage& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] && !b[i];
+    return n;
+}
+
+coverage united(const coverage& a, const coverage& b) {
+    coverage out(a);
+    for (size_t i = 0; i < out.size() && i < b.size(); ++i) out[i] = out[i] || b[i];
+    return out;
+}
+
 const char* const kRoads[] = {"from the lists, window", "from the lists, BMP file",
                               "drawn directly, window", "drawn directly, BMP file", "EPS page"};
 constexpr size_t kRoadCount = std::size(kRoads);
+
+const std::vector<std::string> kBox = {"ModifyTrivex EULER={-50,20,-30}",
+                                       "ModifyTrivex setOuterBox={-2,2,-2,2,-2,2}"};
 
 class UserBoxTest : public TrivexTest {
 protected:
@@ -101,28 +138,34 @@ protected:
                 property("calcNormals,1")};
     }
 
-    // The scene's coverage on every road (kRoads), in a window of a user
-    // box of -2 to 2 on every axis that holds the lines, and without the
+    // The scene's coverage on every road (kRoads), in a window of 320 x
+    // 280 that runs the setup, then the lines, then the mode line (none
+    // when empty).
+    std::vector<coverage> drawnIn(const std::vector<std::string>& setup,
+                                  const std::vector<std::string>& lines, const std::string& mode) {
+        runOk("NewTrivex/K=1/N=Boxed/W=(10,10,330,290)");
+        for (const std::string& line : setup) runOk(line);
+        for (const std::string& line : lines) runOk(line);
+        if (!mode.empty()) runOk(mode);
+        std::vector<coverage> masks = roads();
+        EXPECT_EQ(closeWindow(windowNamed("Boxed"), 1), 0);
+        return masks;
+    }
+
+    // The scene in a user box of -2 to 2 on every axis, and without the
     // box (nothing clipped): {with the box, without}.
     std::vector<std::vector<coverage>> drawn(const std::vector<std::string>& lines) {
-        runOk("NewTrivex/K=1/N=Boxed/W=(10,10,330,290)");
-        runOk("ModifyTrivex EULER={-50,20,-30}");
-        runOk("ModifyTrivex setOuterBox={-2,2,-2,2,-2,2}");
-        for (const std::string& line : lines) runOk(line);
-        std::vector<std::vector<coverage>> both;
-        for (const char* mode : {"ModifyTrivex scalingMode=8", "ModifyTrivex scalingMode=0"}) {
-            runOk(mode);
-            both.push_back(roads());
-        }
-        EXPECT_EQ(closeWindow(windowNamed("Boxed"), 1), 0);
-        return both;
+        return {drawnIn(kBox, lines, "ModifyTrivex scalingMode=8"),
+                drawnIn(kBox, lines, "ModifyTrivex scalingMode=0")};
     }
+
+    int width = 0;
 
 private:
     std::vector<coverage> roads() {
         const std::string file = vorn::executableFolder() + "trivex-user-box";
         std::vector<coverage> masks;
-        int width = 0, height = 0;
+        int height = 0;
         for (const char* mode : {"ModifyTrivex listMode=1", "ModifyTrivex listMode=0"}) {
             runOk(mode);
             masks.push_back(covered(redrawnFrame()));
@@ -159,71 +202,124 @@ std::vector<std::string> inGroup(const std::vector<std::string>& inside) {
                    {"ModifyTrivex currentGroupObject=\"::\""}});
 }
 
-// A wedge that lies inside the box in its own frame is drawn whole, as
-// without the box, whatever objects and operations come before it. All
-// but the scene that begins with a group once cut it at a box left in
-// another frame: the frame before the operations, where a light or an
-// object before them had set the planes, or, for the unclipped wedge, the
-// frame around its group, whose planes it was drawn under.
-TEST_F(UserBoxTest, AWedgeInsideTheBoxIsWholeAfterAnyObjectsAndOperations) {
-    const std::vector<std::string> box = {"AppendToTrivex/D box={0.3,0.3,0.3},name=cube"};
-    const std::vector<std::string> ball = {"AppendToTrivex/D sphere={0.2,16,12},name=ball"};
-    const std::vector<std::string> edge = {
-        "AppendToTrivex/D line={-0.9,-0.9,-0.5,-0.5,-0.9,-0.5},name=edge"};
-    const std::vector<std::string> unclipped = {
-        "ModifyTrivex ModifyObject=wedge property={clipped,0}"};
-    const struct {
-        const char* label;
-        std::vector<std::string> lines;
-    } scenes[] = {
-        {"a light, a translate",
-         joined({kLight, operation("t", "translate", "0.5,0.5,0.5"), wedge("0.8")})},
-        {"a box, a light, a rotate about x",
-         joined({box, kLight, operation("r", "rotate", "40,1,0,0"), wedge("0.8")})},
-        {"a sphere, a light, a scale, a line",
-         joined({ball, kLight, operation("s", "scale", "1.4,1.4,1.4"), edge, wedge("0.8")})},
-        {"a line, a translate, a rotate, a light, a scale",
-         joined({edge, operation("t", "translate", "0.3,-0.2,0.4"),
-                 operation("r", "rotate", "-35,0,1,1"), kLight,
-                 operation("s", "scale", "1.2,1.2,1.2"), wedge("0.8")})},
-        {"a group of a box, a light, a translate",
-         joined({inGroup(box), kLight, operation("t", "translate", "0.5,0.5,0.5"), wedge("0.8")})},
-        {"a group of a sphere, a light, a translate and the wedge",
-         inGroup(joined({ball, kLight, operation("t", "translate", "0.5,0.5,0.5"), wedge("0.8")}))},
-        {"an unclipped wedge after a translate in a group",
-         inGroup(joined({operation("t", "translate", "0.5,0.5,0.5"), wedge("0.8"), unclipped}))},
-    };
-    for (const auto& scene : scenes) {
-        SCOPED_TRACE(scene.label);
-        const auto both = drawn(scene.lines);
-        for (size_t road = 0; road < kRoadCount; ++road) {
-            SCOPED_TRACE(kRoads[road]);
-            EXPECT_GT(count(both[1][road]), 5000u) << "the scene is drawn";
-            EXPECT_EQ(differing(both[0][road], both[1][road]), 0u)
-                << count(both[0][road]) << " pixels covered in the box, " << count(both[1][road])
-                << " without it";
-        }
+std::vector<std::string> sphere(const std::string& name, const std::string& radius,
+                                bool clipped = true) {
+    std::vector<std::string> lines = {"AppendToTrivex/D sphere={" + radius +
+                                      ",24,16},name=" + name};
+    if (!clipped) lines.push_back("ModifyTrivex ModifyObject=" + name + " property={clipped,0}");
+    return lines;
+}
+
+// A sphere after a translate stays within the box the first clipped object
+// placed: with the aspect factors 1, 0.2 and 0.1 of a data box of 10 by 2
+// by 1, the scene lies within a box object of 2 by 0.4 by 0.2, drawn
+// unclipped. Given again in its own frame, the box let the sphere moved up
+// by 0.3 out to 0.5.
+TEST_F(UserBoxTest, AnObjectAfterATranslateStaysInTheBoxTheFirstClippedObjectPlaced) {
+    const std::vector<std::string> aspect = {
+        "Make/O/N=(11,3) sw = p/10*q/2", "SetScale/I x 0, 10, sw", "SetScale/I y 0, 2, sw",
+        "ModifyTrivex setOuterBox={0,10,0,2,0,1}", "ModifyTrivex aspectRatio=1"};
+    const auto scene = drawnIn(aspect,
+                               joined({{"AppendToTrivex/D surface=sw, name=su"},
+                                       sphere("A", "0.5"),
+                                       operation("t", "translate", "0,0.3,0"),
+                                       sphere("B", "0.5")}),
+                               "");
+    const auto frame = drawnIn(aspect,
+                               {"AppendToTrivex/D box={2,0.4,0.2},name=frame",
+                                "ModifyTrivex ModifyObject=frame property={clipped,0}"},
+                               "");
+    for (size_t road = 0; road < kRoadCount; ++road) {
+        SCOPED_TRACE(kRoads[road]);
+        EXPECT_GT(count(scene[road]), 2000u) << "the scene is drawn";
+        EXPECT_EQ(outside(scene[road], grown(frame[road], width)), 0u)
+            << count(scene[road]) << " pixels covered, " << count(frame[road]) << " by the box";
+    }
+}
+
+// Unclipped objects in a user box are drawn as without the box, under a
+// user clip plane enabled before them: the box's planes, off, are left
+// alone. The sphere was drawn whole (3,692 pixels where the plane leaves
+// 1,846).
+TEST_F(UserBoxTest, AUserPlaneCutsAnUnclippedObjectAsWithoutTheBox) {
+    const std::vector<std::string> plane = {
+        "ModifyTrivex opName=cp, operation=ClipPlane, data={0,-1,0,0,0}",
+        "ModifyTrivex opName=en, operation=enable, data=GL_CLIP_PLANE0"};
+    const auto whole = drawn(sphere("A", "0.6", false));
+    const auto cut = drawn(joined({plane, sphere("A", "0.6", false)}));
+    for (size_t road = 0; road < kRoadCount; ++road) {
+        SCOPED_TRACE(kRoads[road]);
+        EXPECT_LT(count(cut[1][road]) * 10, count(whole[1][road]) * 9) << "the plane cuts";
+        EXPECT_EQ(differing(cut[0][road], cut[1][road]), 0u)
+            << count(cut[0][road]) << " pixels covered in the box, " << count(cut[1][road])
+            << " without it";
+    }
+}
+
+// Objects clipped, unclipped and clipped in list order after a user plane:
+// the planes are switched on (the box's equation replaces the user
+// plane's), off (the unclipped sphere is whole) and on again in the frame
+// of the object that switches them on. The scene covers what its objects
+// cover drawn each alone as those rules draw them.
+TEST_F(UserBoxTest, PlanesSwitchedOnOffAndOnAgainAfterAUserPlane) {
+    const std::vector<std::string> plane = {
+        "ModifyTrivex opName=cp, operation=ClipPlane, data={0,-1,0,0,0}",
+        "ModifyTrivex opName=en, operation=enable, data=GL_CLIP_PLANE0"};
+    // The unclipped sphere stands aside, where the clipped one after it
+    // does not hide it.
+    const auto aside = operation("a", "translate", "-1.3,-1,0");
+    const auto back = operation("b", "translate", "1.3,1,0");
+    const auto moved = operation("t", "translate", "1.2,0.8,0");
+    const auto scene =
+        drawn(joined({aside, plane, sphere("u0", "0.6", false), back, sphere("c1", "1.2"), moved,
+                      sphere("u2", "0.5", false), sphere("c3", "1.2")}));
+    // The unclipped sphere cut by the user plane alone; the clipped ones
+    // by the box in their own frames; the sphere after the unclipped one
+    // whole.
+    const auto first = drawn(joined({aside, plane, sphere("u0", "0.6", false)}));
+    const auto second = drawn(joined({aside, back, sphere("c1", "1.2")}));
+    const auto third = drawn(joined({aside, back, moved, sphere("u2", "0.5", false)}));
+    const auto fourth = drawn(joined({aside, back, moved, sphere("c3", "1.2")}));
+    for (size_t road = 0; road < kRoadCount; ++road) {
+        SCOPED_TRACE(kRoads[road]);
+        const coverage parts = united(united(first[1][road], second[0][road]),
+                                      united(third[1][road], fourth[0][road]));
+        EXPECT_GT(count(scene[0][road]), 5000u) << "the scene is drawn";
+        EXPECT_EQ(differing(scene[0][road], parts), 0u)
+            << count(scene[0][road]) << " pixels covered, " << count(parts) << " by its parts";
     }
 }
 
 // A wedge that reaches beyond the box is cut by it after a group of
-// objects as after the same objects at the top: the group's scene
-// switched the planes off behind the list around it, and the wedge after
-// the group was drawn uncut (while at the top it was cut in the frame
-// before the translate).
+// objects as after the same objects at the top, in the frame the planes
+// were given in: before the translates, by the first clipped object, in
+// the group or before it. The group's scene switched the planes off
+// behind the list around it, and the wedge after the group was drawn
+// uncut.
 TEST_F(UserBoxTest, AWedgeBeyondTheBoxIsCutAfterAGroupAsAtTheTop) {
-    const std::vector<std::string> objects = {"AppendToTrivex/D box={0.3,0.3,0.3},name=cube",
-                                              "AppendToTrivex/D sphere={0.2,16,12},name=ball"};
+    const std::vector<std::string> cube = {"AppendToTrivex/D box={0.3,0.3,0.3},name=cube"};
+    const std::vector<std::string> ball = {"AppendToTrivex/D sphere={0.2,16,12},name=ball"};
+    const auto moved = operation("m", "translate", "0.4,-0.3,0.2");
     const std::vector<std::string> after =
         joined({kLight, operation("t", "translate", "0.3,0.3,0.3"), wedge("1.4")});
-    const auto top = drawn(joined({objects, after}));
-    const auto grouped = drawn(joined({inGroup(objects), after}));
-    for (size_t road = 0; road < kRoadCount; ++road) {
-        SCOPED_TRACE(kRoads[road]);
-        EXPECT_LT(count(top[0][road]) + 1000, count(top[1][road])) << "the box cuts the wedge";
-        EXPECT_EQ(differing(grouped[0][road], top[0][road]), 0u)
-            << count(grouped[0][road]) << " pixels covered after the group, " << count(top[0][road])
-            << " at the top";
+    const struct {
+        const char* label;
+        std::vector<std::string> lead, grouped;
+    } scenes[] = {
+        {"a group of a box and a sphere", {}, joined({cube, ball})},
+        {"a box, a translate, a group of a sphere", joined({cube, moved}), ball},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.label);
+        const auto top = drawn(joined({scene.lead, scene.grouped, after}));
+        const auto grouped = drawn(joined({scene.lead, inGroup(scene.grouped), after}));
+        for (size_t road = 0; road < kRoadCount; ++road) {
+            SCOPED_TRACE(kRoads[road]);
+            EXPECT_LT(count(top[0][road]) + 1000, count(top[1][road])) << "the box cuts the wedge";
+            EXPECT_EQ(differing(grouped[0][road], top[0][road]), 0u)
+                << count(grouped[0][road]) << " pixels covered after the group, "
+                << count(top[0][road]) << " at the top";
+        }
     }
 }
 
