@@ -30,6 +30,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -289,9 +290,19 @@ void displayList::eraseCompiledLists() {
     if (ownerScene) ownerScene->releaseFonts();
 }
 
+bool displayList::compiledForOtherScene() const {
+    if (!compiledFor.made || listCount <= 0) return false;
+    // Compared bit for bit: a scene without data limits keeps the same NaN.
+    return std::memcmp(&compiledFor.scaling, &scaling, sizeof scaling) != 0 ||
+           compiledFor.soleEntry != (count() == 1);
+}
+
 int displayList::compileLists(drawContext& context) {
     context.scaling = &scaling;
     eraseCompiledLists();
+    compiledFor.made = true;
+    compiledFor.scaling = scaling;
+    compiledFor.soleEntry = count() == 1;
     const int32_t entries = count();
     const GLuint first = entries > 0 ? glGenLists(2 * entries) : 0;
     // Without list names every object is drawn directly.

@@ -243,6 +243,13 @@ public:
     void resetAspectFactors();
     void setWaveScaling(const boxLimits& limits, int32_t keepAspect, int32_t colorScalePass);
     int compileLists(drawContext& context);
+    // Whether the compiled lists were made for another scene than the draw
+    // steps have just measured: another scaling (the data limits, as the
+    // axes widened them) or, for axes, another number of entries (alone in
+    // the list they span the unit box). An entry appended since, drawn
+    // directly, changes both without erasing the lists; drawn from them,
+    // the objects came out as they were placed before.
+    bool compiledForOtherScene() const;
     void eraseCompiledLists();
     void discardCompiledObject(const char* name);
     // Every shown text object finds or builds its fonts in the cache; 0 or
@@ -307,6 +314,12 @@ private:
     float userBox[6] = {};
     double dataLimits[6] = {};
     sceneScaling scaling;
+    // What the last compilation placed its objects by (compileLists).
+    struct compiledPlacing {
+        bool made = false;
+        sceneScaling scaling;
+        bool soleEntry = false;
+    } compiledFor;
     int32_t boxClipOn = 0;
     trivexBase* ownerScene = nullptr;
     int32_t projectionCount = 0;

@@ -11,8 +11,8 @@
 # over a surface and a sphere, lines whose colour changes along them,
 # smoothly and flat-shaded, a sphere drawn without the depth test
 # between a surface and a box, a sphere and a box before a viewport
-# of no size, and a string); and a PDF without a file, whose dialog no one
-# answers.
+# of no size, a string, and box axes in a user box before a sphere); and
+# a PDF without a file, whose dialog no one answers.
 # vorn.exe must end (within a bound) and print its history;
 # Ghostscript renders each EPS and PDF, and the rendered sphere must cover
 # the same pixels as the window's own picture in the BMP, the surface must
@@ -202,6 +202,15 @@ NewTrivex/N=text/W=(10,10,250,250)
 AppendToTrivex/D string="Hello",strFont="Arial",name=hi
 ModifyTrivex EULER={-60,20,-30}
 EOF
+# Box axes in a user box before a clipped sphere: the page shows the axes
+# as the window does.
+held boxed <<'EOF'
+NewTrivex/N=boxed/W=(10,10,250,250)
+ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}
+AppendToTrivex/D axes=boxAxes,name=o1
+AppendToTrivex/D sphere={0.3,10,10},name=s
+ModifyTrivex EULER={-40,25,-20}
+EOF
 echo 'Print "batch export done"' >>"$work/export.vorn"
 
 vorn_batch 240 "$work/export.vorn" "$work/history.txt" "batch export done" \
@@ -226,7 +235,7 @@ done
 # pixels per window pixel; so too the scenes held to the window block by
 # block.
 for file in labels.eps labels.pdf markers.eps markers.pdf styles.eps styles.pdf \
-  {inface,planes,fogged,shaded,flat,untested,viewport,text}.{eps,pdf}; do
+  {inface,planes,fogged,shaded,flat,untested,viewport,text,boxed}.{eps,pdf}; do
   extra=()
   [[ "$file" == *.eps ]] && extra=(-dEPSCrop)
   gs -q -dSAFER -dBATCH -dNOPAUSE "${extra[@]}" -r144 -sDEVICE=ppmraw \
@@ -479,8 +488,10 @@ for name in ('hues.bmp', 'hues.eps', 'hues.pdf'):
 # drawn without the depth test covers the surface drawn before it, and a
 # box drawn after it with the test covers the sphere; a viewport of no
 # size after a sphere and a box leaves the page the window's; a string's
-# letters are those the window draws.
-for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested', 'viewport', 'text'):
+# letters are those the window draws; box axes in a user box are drawn
+# before the sphere in it.
+for scene in ('inface', 'planes', 'fogged', 'shaded', 'flat', 'untested', 'viewport', 'text',
+              'boxed'):
     window = bmp(f'{work}/{scene}.bmp')
     for name in (scene + '.eps', scene + '.pdf'):
         page = halved(ppm(f'{work}/{name}.ppm'))

@@ -392,6 +392,10 @@ int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
     display->fitAxesToLimits(limits);
     display->setWaveScaling(limits, aspectRatio, 1);
     check("setWaveScaling", true);
+    // Lists made for another placing of the objects are made again: drawn
+    // from them, the window showed what the direct drawing, the bitmap
+    // and the page no longer show.
+    if (display->compiledForOtherScene()) compileNeeded = 1;
     if (exporting && hookFunction[0]) {
         if (limits.differsFrom(watch.lastLimits)) watch.scaleChanged = 1;
         watch.lastLimits = limits;
