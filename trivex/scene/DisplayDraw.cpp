@@ -154,20 +154,30 @@ int displayList::computeViewBox(boxLimits& view, boxLimits& data, boxLimits* unp
     return 0;
 }
 
-int32_t displayList::entriesGivingViewBox(const boxLimits& start, const boxLimits& objects) const {
-    // A window draws no list without entries, and computes no box for it:
-    // at least one entry. Each longer run widens the box by the objects it
-    // adds.
-    int32_t found = -1;
+std::vector<bool> displayList::entriesGivingViewBox(const boxLimits& start,
+                                                    const boxLimits& objects) const {
+    // Each object's bounds only widen a box: the objects that leave the
+    // box as it is are those that can have given it, shown before or
+    // after the others; the rest widen it and were shown after it was
+    // computed.
+    auto widens = [this, &objects](const itemObject* object) {
+        boxLimits view = objects;
+        boxLimits data = objects;
+        objectBounds(object->name, view, data);
+        return !std::equal(view.viewBox, view.viewBox + 6, objects.viewBox);
+    };
+    std::vector<bool> giving;
     boxLimits view = start;
     boxLimits data = start;
-    int32_t position = 0;
-    for (listNode* node = list.head()->next; node; node = node->next, ++position) {
-        if (itemObject* object = shownObject(static_cast<displayListData*>(node->payload)))
-            objectBounds(object->name, view, data);
-        if (std::equal(view.viewBox, view.viewBox + 6, objects.viewBox)) found = position + 1;
+    for (listNode* node = list.head()->next; node; node = node->next) {
+        const itemObject* object = shownObject(static_cast<displayListData*>(node->payload));
+        const bool gives = !object || !widens(object);
+        if (gives && object) objectBounds(object->name, view, data);
+        giving.push_back(gives);
     }
-    return found;
+    const bool any = std::find(giving.begin(), giving.end(), true) != giving.end();
+    if (!any || !std::equal(view.viewBox, view.viewBox + 6, objects.viewBox)) giving.clear();
+    return giving;
 }
 
 void displayList::projectViewBox(boxLimits& view) {

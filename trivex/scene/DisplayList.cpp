@@ -602,9 +602,12 @@ std::string formatValues(const double* values, int32_t count) {
     return text;
 }
 
-int writeEntry(const displayListData& entry, int32_t position, recreationText& text) {
+// The entry's line, setting the entry at the position (setDisplayList, or
+// insertDisplayList where it goes before the entries already there).
+int writeEntry(const displayListData& entry, int32_t position, recreationText& text,
+               const char* keyword = "setDisplayList") {
     char head[96];
-    std::snprintf(head, sizeof head, "\tModifyTrivex setDisplayList=%d, ", position);
+    std::snprintf(head, sizeof head, "\tModifyTrivex %s=%d, ", keyword, position);
     std::string line = head;
     switch (entry.entryKind) {
         case ENTRY_OBJECT: line += std::string("object=") + entry.name; break;
@@ -637,6 +640,38 @@ int displayList::writeRecreation(recreationText& text, int32_t first, int32_t en
         if (position < first) continue;
         if (!node->payload) return ERR_BAD_ITEM_TYPE;
         if (int err = writeEntry(*entryOf(node), position, text)) return err;
+    }
+    return 0;
+}
+
+int displayList::writeChosenRecreation(recreationText& text,
+                                       const std::vector<bool>& chosen) const {
+    int32_t position = 0, written = 0;
+    for (listNode* node = list.head()->next; node; node = node->next, ++position) {
+        if (position >= static_cast<int32_t>(chosen.size()) || !chosen[position]) continue;
+        if (!node->payload) return ERR_BAD_ITEM_TYPE;
+        if (int err = writeEntry(*entryOf(node), written++, text)) return err;
+    }
+    return 0;
+}
+
+int displayList::writeOthersRecreation(recreationText& text,
+                                       const std::vector<bool>& chosen) const {
+    // The flagged entries are there, the others follow in list order: the
+    // list then holds every entry before the position, and those flagged
+    // after it.
+    int32_t shownLater = 0;
+    for (size_t i = 0; i < chosen.size(); ++i) shownLater += chosen[i] ? 1 : 0;
+    int32_t position = 0;
+    for (listNode* node = list.head()->next; node; node = node->next, ++position) {
+        const bool flagged = position < static_cast<int32_t>(chosen.size()) && chosen[position];
+        if (flagged) {
+            --shownLater;
+            continue;
+        }
+        if (!node->payload) return ERR_BAD_ITEM_TYPE;
+        const char* keyword = shownLater > 0 ? "insertDisplayList" : "setDisplayList";
+        if (int err = writeEntry(*entryOf(node), position, text, keyword)) return err;
     }
     return 0;
 }

@@ -207,11 +207,13 @@ public:
     // them (projectViewBox); unprojected, when given, receives the view box
     // of the objects alone.
     int computeViewBox(boxLimits& view, boxLimits& data, boxLimits* unprojected = nullptr);
-    // The largest number of leading entries (at least one) whose shown
-    // objects alone give the objects' view box `objects` (its view box,
-    // unprojected), as computeViewBox computes it over those entries from
-    // the view box `start`; -1 when no leading run of entries gives it.
-    int32_t entriesGivingViewBox(const boxLimits& start, const boxLimits& objects) const;
+    // The entries that give the objects' view box `objects` (its view box,
+    // unprojected), as computeViewBox computes it over them from the view
+    // box `start`: one flag an entry, set for every entry but those whose
+    // shown object would widen that box. Empty when the flagged entries do
+    // not give the box, or when none is flagged (a list without entries
+    // draws nothing and computes no box).
+    std::vector<bool> entriesGivingViewBox(const boxLimits& start, const boxLimits& objects) const;
     // The applied projection entries' box over the view box (none: the
     // view box as it is); they become those the view box was made with.
     void projectViewBox(boxLimits& view);
@@ -300,6 +302,14 @@ public:
     // The recreation lines of the entries from position first up to (not
     // including) end.
     int writeRecreation(recreationText& text, int32_t first = 0, int32_t end = INT32_MAX) const;
+    // The lines of the entries flagged in `chosen` (one flag an entry), at
+    // the positions they take in a list made of them alone.
+    int writeChosenRecreation(recreationText& text, const std::vector<bool>& chosen) const;
+    // The lines of the entries not flagged, written after the flagged ones
+    // are shown: each at its position in the list, appended where it ends
+    // the list so far and inserted (insertDisplayList) before the entries
+    // already there otherwise.
+    int writeOthersRecreation(recreationText& text, const std::vector<bool>& chosen) const;
 
 private:
     // The shown objects, in list order.

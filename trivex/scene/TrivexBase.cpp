@@ -433,12 +433,15 @@ int trivexBase::outputObjectAttributeList(const char* objectName) {
     return text.storeAsTextWave("TW_objectAttributeList");
 }
 
-int trivexBase::writeListLines(recreationText& text, int32_t displayEntries) const {
+int trivexBase::writeListLines(recreationText& text,
+                               const std::vector<bool>* displayEntries) const {
     if (objects)
         if (int err = objects->writeRecreation(text)) return err;
     if (attributes)
         if (int err = attributes->writeRecreation(text)) return err;
-    return display ? display->writeRecreation(text, 0, displayEntries) : 0;
+    if (!display) return 0;
+    return displayEntries ? display->writeChosenRecreation(text, *displayEntries)
+                          : display->writeRecreation(text);
 }
 
 int trivexBase::writeGroupRecreation(recreationText& text) {

@@ -11,6 +11,7 @@
 #include "TrivexErrors.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace trivex {
 
@@ -158,9 +159,10 @@ public:
     // lines inside it, and the step back out. 0 or the first failure.
     int writeGroupRecreation(recreationText& text);
     // The recreation lines of the object list, the attribute list and the
-    // display list (its first displayEntries entries), in that order; 0 or
-    // the first failure.
-    int writeListLines(recreationText& text, int32_t displayEntries = INT32_MAX) const;
+    // display list (only the entries flagged in displayEntries, one flag an
+    // entry, when it is given), in that order; 0 or the first failure.
+    int writeListLines(recreationText& text,
+                       const std::vector<bool>* displayEntries = nullptr) const;
 
     // ---- the command language ----
     // AppendToTrivex on this scene; display (the /D flag) puts the last

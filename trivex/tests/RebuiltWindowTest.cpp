@@ -142,6 +142,16 @@ TEST_F(RebuiltWindowTest, ShownSettingsComeBack) {
         {"user box, then a larger sphere",
          {},
          {"ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", large}},
+        // The zoom changed after the box was held at another zoom: the box
+        // keeps the zoom it was held at.
+        {"autoscaling off zoomed, then zoomed otherwise",
+         {},
+         {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex autoscaling=0", "ModifyTrivex zoomLevel=2"}},
+        // A larger sphere shown before the objects that gave the box.
+        {"autoscaling off, then a larger sphere inserted first",
+         {},
+         {"ModifyTrivex autoscaling=0", "AppendToTrivex sphere={3,12,8},name=big",
+          "ModifyTrivex insertDisplayList=0, object=big"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -174,6 +174,7 @@ double drawnZoom(double factor) {
 }
 
 void plotWindow::applyZoom() {
+    viewBoxZoom = zoomFactor;
     if (zoomFactor == 1) return;
     const double f = drawnZoom(zoomFactor);
     auto scale = [f](double& low, double& high) {
@@ -210,12 +211,13 @@ int plotWindow::computeViewBox() {
     return lightsMode ? lights : result;
 }
 
-int32_t plotWindow::entriesGivingObjectsBox() const {
+std::vector<bool> plotWindow::entriesGivingObjectsBox() const {
     return display->entriesGivingViewBox(startingViewBox(), objectsBox);
 }
 
 int plotWindow::placeViewBox() {
     viewBox = objectsBox;
+    viewBoxZoom = 1;
     display->projectViewBox(viewBox);
     // The lights widen the box the projections leave.
     return lightsMode ? display->getLightBounds(viewBox, false) : 0;
@@ -247,6 +249,7 @@ void plotWindow::holdViewBox(const double shown[6], const double objects[6]) {
     autoScaling = 0;
     boxFromCommandOrder(objects, objectsBox);
     boxFromCommandOrder(shown, viewBox);
+    viewBoxZoom = 1;
     // The entries the shown box was placed for are those of the list now:
     // the drawing pass places the box again only when they change.
     boxLimits placed = objectsBox;
@@ -256,12 +259,6 @@ void plotWindow::holdViewBox(const double shown[6], const double objects[6]) {
 void plotWindow::heldViewBox(double shown[6], double objects[6]) const {
     boxInCommandOrder(viewBox, shown);
     boxInCommandOrder(objectsBox, objects);
-}
-
-bool plotWindow::showsPlacedBox() const {
-    boxLimits placed = objectsBox;
-    display->projectViewBox(placed);
-    return std::equal(placed.viewBox, placed.viewBox + 6, viewBox.viewBox);
 }
 
 void plotWindow::disableStuff() {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace trivex {
 
@@ -96,10 +97,10 @@ public:
     // The view box from the shown objects, the projection entries and (in
     // lights mode) the lights; the objects' box is kept (objectsBox).
     int computeViewBox();
-    // The largest number of leading display entries whose objects alone
-    // give the kept objects' box (computeViewBox over them finds it); -1
-    // when none do.
-    int32_t entriesGivingObjectsBox() const;
+    // The display entries that give the kept objects' box (computeViewBox
+    // over them finds it): one flag an entry, empty when none do
+    // (displayList::entriesGivingViewBox).
+    std::vector<bool> entriesGivingObjectsBox() const;
     // The view box from the kept objects' box, the projection entries the
     // list holds now and the lights: what autoscaling off shows.
     int placeViewBox();
@@ -111,10 +112,6 @@ public:
     void holdViewBox(const double shown[6], const double objects[6]);
     // The held boxes in that order.
     void heldViewBox(double shown[6], double objects[6]) const;
-    // Whether the box shown is the objects' box placed for the projection
-    // entries, without the zoom factor (a box computed by a command, not by
-    // a draw).
-    bool showsPlacedBox() const;
     void disableStuff();
     // The window's context current on its device context; under Wine also
     // its hidden surface's framebuffer bound at the client area's size.
@@ -295,6 +292,11 @@ private:
     PIXELFORMATDESCRIPTOR pixelFormat{};
     pickedItem picked;
     double zoomFactor = 1.0;
+    // The zoom factor the view box was made with: the one applyZoom applied
+    // after the box was computed or placed, 1 for a box computed or placed
+    // without it (by a command: the lock's, the user box's) or typed. With
+    // autoscaling off the box keeps it when the zoom factor changes.
+    double viewBoxZoom = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;
     double outputResFactor = 1.0;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace trivex {
 namespace {
@@ -80,16 +81,18 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
         out.fail(windowSettings::write(text, *this, {MOD_SETOUTERBOX, MOD_SCALINGMODE}));
     // A window that holds the box of the objects it showed before others
     // shows those first: its first draw computes the box from them.
-    const int32_t firstEntries = windowSettings::entriesOfFirstDraw(*this);
-    if (out.error() == 0) out.fail(writeListLines(text, firstEntries));
+    const std::vector<bool> firstEntries = windowSettings::entriesOfFirstDraw(*this);
+    if (out.error() == 0)
+        out.fail(writeListLines(text, firstEntries.empty() ? nullptr : &firstEntries));
 
     char orientation[128];
     nativeWindow->trackball.writeQuaternion(orientation);
     out.plain(orientation);
 
     if (out.error() == 0)
-        out.fail(windowSettings::write(
-            text, *this, {MOD_AUTOSCALING, MOD_SCALINGOPTION, MOD_ZOOMLEVEL, MOD_ASPECTRATIO}));
+        out.fail(windowSettings::write(text, *this, {MOD_AUTOSCALING, MOD_SCALINGOPTION}));
+    if (out.error() == 0) out.fail(windowSettings::writeZoomOfFirstDraw(text, *this));
+    if (out.error() == 0) out.fail(windowSettings::write(text, *this, {MOD_ASPECTRATIO}));
     if (out.error() == 0)
         out.fail(
             windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterLists));
@@ -123,19 +126,17 @@ int plotWindow::writeRecreationMacro(TextHandle* macro) {
     if (out.error() == 0)
         out.fail(
             windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterFirstDraw));
-    // The entries shown after the box was held, drawn in the box held.
-    if (firstEntries < display->count()) {
-        if (out.error() == 0)
-            out.fail(windowSettings::writeHeldBox(text, *this,
-                                                  windowSettings::heldBoxStep::beforeLaterEntries));
+    // The entries shown after the box was held, each at its place, drawn
+    // in the box held.
+    if (!firstEntries.empty()) {
         out.plain("\tModifyTrivex startRecMacro");
-        if (out.error() == 0) out.fail(display->writeRecreation(text, firstEntries));
+        if (out.error() == 0) out.fail(display->writeOthersRecreation(text, firstEntries));
         if (listMode == 1) out.plain("\tModifyTrivex compile");
         out.plain("\tModifyTrivex endRecMacro");
-        if (out.error() == 0)
-            out.fail(windowSettings::writeHeldBox(text, *this,
-                                                  windowSettings::heldBoxStep::afterLaterEntries));
     }
+    if (out.error() == 0)
+        out.fail(
+            windowSettings::writeHeldBox(text, *this, windowSettings::heldBoxStep::afterHeldBox));
 
     char idle[128];
     if (nativeWindow->trackball.writeIdleRotation(idle)) out.plain(idle);

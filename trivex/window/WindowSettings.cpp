@@ -441,37 +441,45 @@ int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window,
             if (newWindowBox) return 0;
             if (int err = text.appendLine("\tModifyTrivex autoscaling=0")) return err;
             // Autoscaling off clears the scaling option: the window's again.
-            if (int err = write(text, window, {MOD_SCALINGOPTION})) return err;
-            // A box that a command computed (the aspect-ratio lock's, the
-            // user box's) holds no zoom, where the first draw's does: the
-            // lock's line computes it again.
-            if (holdsUnzoomedBox(window))
-                return text.appendLine(window.aspectRatio ? "\tModifyTrivex aspectRatio=1"
-                                                          : "\tModifyTrivex aspectRatio=0");
-            return 0;
-        // The draw of the later entries places the box again for the
-        // projection entries among them, with the zoom: a box held without
-        // it is placed without it, the zoom set again after.
-        case heldBoxStep::beforeLaterEntries:
-            return holdsUnzoomedBox(window) ? text.appendLine("\tModifyTrivex zoomLevel=1") : 0;
-        case heldBoxStep::afterLaterEntries:
-            return holdsUnzoomedBox(window) ? write(text, window, {MOD_ZOOMLEVEL}) : 0;
+            return write(text, window, {MOD_SCALINGOPTION});
+        // The box is held, every entry shown: the window's zoom, where it
+        // differs from the one the box was made with, changes the box no
+        // more.
+        case heldBoxStep::afterHeldBox:
+            if (newWindowBox || window.zoomFactor == heldZoom(window)) return 0;
+            return writeZoom(text, window.zoomFactor);
     }
     return 0;
 }
 
-bool windowSettings::holdsUnzoomedBox(const plotWindow& window) {
-    // A window without entries draws none, and holds the box its user box
-    // computed.
-    return window.zoomFactor != 1 &&
-           (window.showsPlacedBox() || window.displayItems()->count() == 0);
+double windowSettings::heldZoom(const plotWindow& window) {
+    // A window without entries draws none: the box it holds is the one its
+    // user box computed, without the zoom.
+    return window.displayItems()->count() == 0 ? 1 : window.viewBoxZoom;
 }
 
-int32_t windowSettings::entriesOfFirstDraw(const plotWindow& window) {
-    const int32_t all = window.displayItems()->count();
-    if (window.autoScaling != 0 || holdsNewWindowBox(window)) return all;
-    const int32_t leading = window.entriesGivingObjectsBox();
-    return leading < 0 ? all : leading;
+int windowSettings::writeZoomOfFirstDraw(recreationText& text, const plotWindow& window) {
+    // A held box was made with the zoom of its own time (1 for a box a
+    // command computed): the first draw, and the draw of the entries
+    // shown after it, which places the box again for the projection
+    // entries among them, apply that zoom.
+    const bool held = window.autoScaling == 0 && !holdsNewWindowBox(window);
+    const double zoom = held ? heldZoom(window) : window.zoomFactor;
+    return zoom == 1 ? 0 : writeZoom(text, zoom);
+}
+
+int windowSettings::writeZoom(recreationText& text, double zoom) {
+    const propertyRow<plotWindow>* row = find(MOD_ZOOMLEVEL);
+    if (!row) return ERR_UNKNOWN_PROPERTY;
+    return writePropertyLine(text, "", row->line, row->format, oneNumber(zoom));
+}
+
+std::vector<bool> windowSettings::entriesOfFirstDraw(const plotWindow& window) {
+    if (window.autoScaling != 0 || holdsNewWindowBox(window)) return {};
+    std::vector<bool> first = window.entriesGivingObjectsBox();
+    // Every entry gives the box: all are shown before the first draw.
+    if (std::find(first.begin(), first.end(), false) == first.end()) first.clear();
+    return first;
 }
 
 int windowSettings::write(recreationText& text, const plotWindow& window,

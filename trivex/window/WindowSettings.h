@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace trivex {
 
@@ -44,19 +45,24 @@ struct windowSettings {
         beforeObjects,
         afterLists,
         afterFirstDraw,
-        // Around the recording of the entries shown after the box was held.
-        beforeLaterEntries,
-        afterLaterEntries
+        // After the entries shown once the box was held: the box is held
+        // with every entry shown.
+        afterHeldBox
     };
     static int writeHeldBox(recreationText& text, const plotWindow& window, heldBoxStep step);
-    // How many of the window's display entries the macro shows before its
-    // first draw: all of them, but for a window without autoscaling whose
-    // box the leading entries alone give (objects shown after the box was
-    // held), which the macro shows in a second recording after autoscaling
-    // is turned off. A box no leading entries give (typed, or given by
-    // objects since removed or changed) comes back as the box of all the
-    // objects.
-    static int32_t entriesOfFirstDraw(const plotWindow& window);
+    // The zoom line that the macro's first draw applies: the window's zoom,
+    // or for a held box the zoom the box was made with (the window's is
+    // written after the box is held, heldBoxStep::afterHeldBox).
+    static int writeZoomOfFirstDraw(recreationText& text, const plotWindow& window);
+    // Which of the window's display entries the macro shows before its
+    // first draw, one flag an entry; empty when all of them are. A window
+    // without autoscaling whose box some entries alone give (entries shown
+    // after the box was held, appended or inserted among them) shows those
+    // first; the others follow, each at its position, in a second
+    // recording after autoscaling is turned off. A box no entries give
+    // (typed, or given by objects since removed or changed) comes back as
+    // the box of all the objects.
+    static std::vector<bool> entriesOfFirstDraw(const plotWindow& window);
 
 private:
     static constexpr propertyRow<plotWindow> colorRow(const char* keyword);
@@ -70,9 +76,11 @@ private:
     // Whether the macro writes the user box: once a box was set, under a
     // mode with the user box's bit.
     static bool writesUserBox(const plotWindow& window);
-    // Whether the window, zoomed, shows a box placed without the zoom (a
-    // box a command computed, not a draw).
-    static bool holdsUnzoomedBox(const plotWindow& window);
+    // The zoom factor a held box was made with, as the macro's first draw
+    // makes it again.
+    static double heldZoom(const plotWindow& window);
+    // The zoom line of the factor, 1 too.
+    static int writeZoom(recreationText& text, double zoom);
     // Whether the window writes no user box and its rebuilt window holds
     // the box a new window has: it holds that box, or it shows no entries
     // (from which the first draw computes no box).
