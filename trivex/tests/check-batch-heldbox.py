@@ -14,11 +14,14 @@ by pixel.
     check-batch-heldbox.py BINARY-FOLDER [OLD-BINARY-FOLDER]
 
 Then a seeded generator makes short scenes of held, typed and user boxes,
-zooms, the aspect-ratio lock, groups, projections and removals
+zooms, the aspect-ratio lock, groups, projections, insertions and removals
 (TRIVEX_HELDBOX_SEED replays a seed, printed by the run;
 TRIVEX_HELDBOX_SCENES sets how many, default 100): each window, rebuilt
 from its macro and rebuilt again from the rebuilt window's, must write
-the same macro each time.
+the same macro each time, and the first rebuilt window must show the
+window's picture, pixel for pixel, unless the window holds a box that no
+documented line holds (typed, or given by objects since removed: those
+are counted and printed).
 
 Every macro must be read to its end (the line after the macro's call runs,
 and the history holds no error), hold no line of a form outside the
@@ -84,6 +87,16 @@ SCENES = [
                                   "ModifyTrivex ModifyObject=ball property={radius,6}"], False),
     ("typedBox", OBJECTS + [DRAW, "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}"], False),
 ]
+# Held boxes that once came back otherwise: the zoom changed after the box
+# was held at another zoom, and an object inserted before the one that
+# gave the box.
+ZOOMED_AFTER_HELD = ["AppendToTrivex/D sphere={1,12,8},name=a", "ModifyTrivex zoomLevel=0.6",
+                     "ModifyTrivex autoscaling=0", "ModifyTrivex zoomLevel=2"]
+INSERTED_BEFORE_HELD = ["AppendToTrivex/D sphere={0.3,12,8},name=a",
+                        "ModifyTrivex autoscaling=0", "AppendToTrivex sphere={3,12,8},name=b",
+                        "ModifyTrivex insertDisplayList=0, object=b"]
+SCENES += [("zoomedAfterHeld", ZOOMED_AFTER_HELD, True),
+           ("insertedBeforeHeld", INSERTED_BEFORE_HELD, True)]
 DONE = "heldbox run done"
 
 
@@ -153,7 +166,7 @@ def generated_scene(rnd, name):
              "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3,-1,1,-1,1,-1,1}",
              "ModifyTrivex autoscaling=0", "ModifyTrivex autoscaling=1",
              "ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", "GROUP", "GROUP", DRAW,
-             "RemoveFromTrivex displayItemNumber=0"]
+             "RemoveFromTrivex displayItemNumber=0", "INSERT"]
     lines = [f"NewTrivex/K=1/N={name}/W=(10,10,250,230)"]
     for group in range(rnd.randint(2, 9)):
         step = rnd.choice(steps)
@@ -162,25 +175,99 @@ def generated_scene(rnd, name):
                       f'ModifyTrivex currentGroupObject="g{group}"',
                       "AppendToTrivex/D sphere={%g,8,6}" % rnd.choice([0.5, 4]),
                       'ModifyTrivex currentGroupObject="::"']
+        elif step == "INSERT":
+            # A sphere shown before the first entry.
+            lines += ["AppendToTrivex sphere={%g,12,8},name=i%d" % (rnd.choice([0.3, 3]), group),
+                      f"ModifyTrivex insertDisplayList=0, object=i{group}"]
         else:
             lines.append(step)
     return lines
 
 
+SPHERE = re.compile(r"AppendToTrivex(/D)? sphere=\{([-\d.]+),")
+
+
+def holds_undocumented_box(scene):
+    """Whether the scene's window ends holding a view box that no documented
+    line holds: a box typed and held since, or one given by objects shown
+    when it was computed and removed since. Of the generated objects only
+    spheres (of a radius above 2, as the box a computation starts from
+    reaches 2) widen the box; a computation takes the entries shown then,
+    and the entries shown when the macro is written give the box again
+    when it reaches 2 or one of them reaches as far as it does, and one at
+    least reaches no further."""
+    autoscaling, typed = True, False
+    reach = None  # of the box last computed; None: a new window's box
+    entries = []  # the window's display entries: a sphere's radius, or 0
+    level = 0  # inside a group
+    made = {}  # spheres made without being shown: their radii by name
+    for line in scene[1:]:
+        if line.startswith("ModifyTrivex currentGroupObject"):
+            level += 1 if '"::"' not in line else -1
+            continue
+        if level:
+            continue
+        sphere = SPHERE.match(line)
+        if sphere and not sphere.group(1):
+            made[line.split("name=")[1]] = abs(float(sphere.group(2)))
+            continue
+        if sphere:
+            entries.append(abs(float(sphere.group(2))))
+        elif line.startswith("AppendToTrivex/D"):
+            entries.append(0)
+        elif "insertDisplayList=0, object=" in line:
+            entries.insert(0, made[line.split("object=")[1]])
+        elif "opName=" in line:
+            name = line.split("opName=")[1].split(",")[0]
+            if ("op", name) not in entries:
+                entries.append(("op", name))
+        elif line.startswith("RemoveFromTrivex") and entries:
+            entries.pop(0)
+        elif "autoscaling={" in line:
+            autoscaling, typed = False, True
+        elif line.endswith("autoscaling=0"):
+            autoscaling = False
+        elif line.endswith("autoscaling=1"):
+            autoscaling, typed = True, False
+        elif "setOuterBox" in line or "aspectRatio" in line:
+            # The command computes the box of the entries shown now.
+            autoscaling = autoscaling and "setOuterBox" not in line
+            typed = False
+            reach = max([2] + [e for e in entries if isinstance(e, float)])
+            continue
+        else:
+            continue
+        if autoscaling and entries:
+            # The draw that ends the command computes the box.
+            reach = max([2] + [e for e in entries if isinstance(e, float)])
+    if autoscaling or not entries:
+        return False
+    if typed:
+        return True
+    if reach is None:
+        return False
+    radii = [e if isinstance(e, float) else 0 for e in entries]
+    return not ((reach == 2 or reach in radii) and any(r <= reach for r in radii))
+
+
 def generated_scenes(binaries, work):
-    """Faults of the generated scenes' macros: each must be written again by
-    the window rebuilt from it, twice."""
+    """Faults of the generated scenes' macros and rebuilt windows: each macro
+    must be written again by the window rebuilt from it, twice, and the
+    first rebuilt window must show the window's picture (unless the window
+    holds a box no documented line holds)."""
     seed = int(os.environ.get("TRIVEX_HELDBOX_SEED", random.randrange(1 << 30)))
     count = int(os.environ.get("TRIVEX_HELDBOX_SCENES", "100"))
     print(f"generated scenes: seed {seed} (TRIVEX_HELDBOX_SEED={seed} replays it)")
     rnd = random.Random(seed)
     lines, scenes = [], []
-    # Scenes that once wrote another macro when rebuilt, before the
-    # generated ones: a window without entries holding a typed box, and
-    # one with a user box and a zoom.
+    # Scenes that once wrote another macro when rebuilt, or came back
+    # otherwise, before the generated ones: a window without entries
+    # holding a typed box, one with a user box and a zoom, and the two
+    # held boxes above.
     fixed = [["ModifyTrivex aspectRatio=0", "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}"],
              ["ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", "ModifyTrivex zoomLevel=0.6",
-              "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3,-1,1,-1,1,-1,1}"]]
+              "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3,-1,1,-1,1,-1,1}"],
+             ZOOMED_AFTER_HELD, INSERTED_BEFORE_HELD]
     for i in range(len(fixed) + count):
         name = f"gen{i}"
         if i < len(fixed):
@@ -188,19 +275,35 @@ def generated_scenes(binaries, work):
         else:
             scene = generated_scene(rnd, name)
         scenes.append((name, scene))
-        lines += scene
-        for _ in range(3):
+        lines += scene + [f'ExportTrivex/O/P=out AS="{name}-window.bmp"']
+        for rebuild in range(3):
             lines += [f"WindowMacro {name}", f"DoWindow/K {name}", "Execute S_WindowMacro"]
+            if rebuild == 0:
+                lines.append(f'ExportTrivex/O/P=out AS="{name}-rebuilt.bmp"')
         lines.append(f"DoWindow/K {name}")
     history, failure = run_batch(os.path.join(binaries, "vorn.exe"), work, "generated", lines)
     if failure:
         return [failure + "\n" + "\n".join((history or "").splitlines()[-8:])]
     faults = []
+    compared = exceptions = 0
     for name, scene in scenes:
         macros = re.findall(r"\nWindow %s\(\) : TrivexPlot.*?\nEnd" % name, history, re.S)
         if len(macros) != 3 or len(set(macros)) != 1:
             faults.append(f"{name} (seed {seed}) writes another macro once rebuilt:\n"
                           + "\n".join(scene) + "\n" + "\n=====\n".join(macros))
+        out = os.path.join(work, "out")
+        window = pictures.bmp(os.path.join(out, f"{name}-window.bmp"))
+        count = differing(window, pictures.bmp(os.path.join(out, f"{name}-rebuilt.bmp")))
+        if holds_undocumented_box(scene):
+            exceptions += 1
+            continue
+        compared += 1
+        if count != 0:
+            faults.append(f"{name} (seed {seed}) is rebuilt with {count} of "
+                          f"{len(window) * len(window[0])} pixels differing:\n"
+                          + "\n".join(scene) + "\n" + (macros[0] if macros else ""))
+    print(f"generated scenes: {compared} rebuilt windows compared with their windows, "
+          f"{exceptions} holding a box no documented line holds passed over")
     return faults
 
 
