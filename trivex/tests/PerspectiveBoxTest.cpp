@@ -1,9 +1,9 @@
-// A window whose display list holds a perspective entry draws through that
-// entry, and its pick pass looks through the view box that the entry
-// gives: the frustum's width and height halfway between its near and far
-// planes. A right click on each object where the window draws it picks
-// that object, for a square and a wide perspective, as it does through an
-// ortho entry.
+// A right click picks the object where the window draws it, through
+// whatever the drawing looks through: a perspective entry (square, wide,
+// zoomed, with an object nearer than halfway between the near and far
+// planes), an ortho entry, the first projection alone with the window's
+// rotation left out (transformationMode 1), and a mainTransform entry that
+// applies the projections again in the middle of the list.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +21,58 @@ using namespace trivextest;
 
 constexpr UINT kRemoveObject = 104;
 
-struct projectedScene {
-    const char* label;
-    const char* projection;
-    // Each object's name and line, after the translate that places it
-    // (from the last one) within the projection's depth.
-    struct placed {
-        const char* name;
-        const char* translate;
-        const char* line;
-    };
-    std::vector<placed> objects;
+struct placedObject {
+    const char* name;
+    // The translate that places it (from the last object's place), and
+    // the object.
+    const char* translate;
+    const char* line;
 };
 
+struct projectedScene {
+    const char* label;
+    // The projection and the entries before the objects; the window's
+    // settings after them.
+    std::vector<const char*> before;
+    std::vector<placedObject> objects;
+    std::vector<const char*> after;
+};
+
+const char* const kPerspective =
+    "ModifyTrivex opName=lens, operation=perspective, data={45,1,10,20}";
+const char* const kOrtho = "ModifyTrivex opName=lens, operation=ortho, data={-6,6,-6,6,10,20}";
+
+// At (-3,2,-15), (3,2,-15), (0,-2,-15); d at (1,0,-13) and e at (3.5,3,-11),
+// nearer than halfway between the near plane (10) and the far one (20).
+const std::vector<placedObject> kSquare = {{"a", "data={-3,2,-15}", "sphere={0.8,24,16}"},
+                                           {"b", "data={6,0,0}", "box={1,1,1}"},
+                                           {"c", "data={-3,-4,0}", "sphere={0.8,24,16}"},
+                                           {"d", "data={1,2,2}", "sphere={0.4,24,16}"},
+                                           {"e", "data={2.5,3,2}", "sphere={0.5,24,16}"}};
+const std::vector<placedObject> kThree(kSquare.begin(), kSquare.begin() + 3);
+const std::vector<placedObject> kNearAndFar = {
+    kSquare[0], kSquare[1], {"e", "data={0.5,1,4}", "sphere={0.5,24,16}"}};
+
 const projectedScene kScenes[] = {
-    {"perspective, aspect 1",
-     "ModifyTrivex opName=lens, operation=perspective, data={45,1,10,20}",
-     {{"a", "data={-3,2,-15}", "sphere={0.8,24,16}"},
-      {"b", "data={6,0,0}", "box={1,1,1}"},
-      {"c", "data={-3,-4,0}", "sphere={0.8,24,16}"},
-      {"d", "data={1,2,2}", "sphere={0.4,24,16}"}}},
+    {"perspective, aspect 1", {kPerspective}, kSquare, {}},
     {"perspective, aspect 2",
-     "ModifyTrivex opName=lens, operation=perspective, data={45,2,10,20}",
+     {"ModifyTrivex opName=lens, operation=perspective, data={45,2,10,20}"},
      {{"a", "data={-6,2,-15}", "sphere={0.8,24,16}"},
       {"b", "data={12,0,0}", "box={1,1,1}"},
-      {"c", "data={-6,-4,2}", "sphere={0.8,24,16}"}}},
-    {"ortho",
-     "ModifyTrivex opName=lens, operation=ortho, data={-6,6,-6,6,10,20}",
-     {{"a", "data={-3,2,-15}", "sphere={0.8,24,16}"},
-      {"b", "data={6,0,0}", "box={1,1,1}"},
-      {"c", "data={-3,-4,0}", "sphere={0.8,24,16}"}}},
+      {"c", "data={-6,-4,2}", "sphere={0.8,24,16}"}},
+     {}},
+    {"perspective, zoom 0.5", {kPerspective}, kNearAndFar, {"ModifyTrivex zoomLevel=0.5"}},
+    {"perspective, zoom 2", {kPerspective}, kNearAndFar, {"ModifyTrivex zoomLevel=2"}},
+    {"ortho", {kOrtho}, kThree, {}},
+    // The window turned, which this mode does not draw.
+    {"transformationMode 1, ortho",
+     {kOrtho},
+     kThree,
+     {"ModifyTrivex transformationMode=1", "ModifyTrivex euler={30,20,0}"}},
+    {"mainTransform, perspective",
+     {kPerspective, "ModifyTrivex opName=main, operation=mainTransform"},
+     kThree,
+     {}},
 };
 
 class PerspectiveBoxTest : public TrivexTest {
@@ -59,7 +81,7 @@ protected:
     // leftOut (-1: with all), drawn by the periodic steps as a user sees it.
     HWND scene(const projectedScene& s, int leftOut, const std::string& name) {
         runOk("NewTrivex/K=1/N=" + name + "/W=(10,10,330,290)");
-        runOk(s.projection);
+        for (const char* line : s.before) runOk(line);
         for (size_t i = 0; i < s.objects.size(); ++i) {
             const auto& o = s.objects[i];
             runOk(std::string("ModifyTrivex opName=t") + o.name + ", operation=translate, " +
@@ -67,6 +89,7 @@ protected:
             if (static_cast<int>(i) != leftOut)
                 runOk(std::string("AppendToTrivex/D ") + o.line + ",name=" + o.name);
         }
+        for (const char* line : s.after) runOk(line);
         runOk("ModifyTrivex skipHitTest=0");
         pump(400);
         return windowNamed(name);

@@ -10,6 +10,7 @@
 #include <hostsupport/ZULHost.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -149,10 +150,19 @@ void plotWindow::checkGLError(const char* label) {
     ZULHistoryNotice(line);
 }
 
-void plotWindow::applyProjection() {
-    glViewport(0, 0, clientWidth(), clientHeight());
+void plotWindow::startProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    if (pickArea.active) {
+        GLint viewport[4];
+        std::copy(pickArea.viewport, pickArea.viewport + 4, viewport);
+        gluPickMatrix(pickArea.x, pickArea.y, pickRegion::kSize, pickRegion::kSize, viewport);
+    }
+}
+
+void plotWindow::applyProjection() {
+    glViewport(0, 0, clientWidth(), clientHeight());
+    startProjection();
     if (!display->applyProjections()) {
         const double* b = viewBox.viewBox;  // x min, x max, y max, y min, z min, z max
         glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
@@ -166,6 +176,35 @@ void plotWindow::applyViewTransform() {
     nativeWindow->trackball.getMatrix(rotationMatrix);
     glMultMatrixf(rotationMatrix);
     applyProjection();
+}
+
+void plotWindow::applyDrawingTransform() {
+    const int32_t mode = transformationMode;
+    if (mode < 0 || mode > 2) {
+        // The objects are drawn through the matrices GL holds; a pick pass
+        // puts its region in front of that projection.
+        if (pickArea.active) {
+            GLdouble projection[16];
+            glGetDoublev(GL_PROJECTION_MATRIX, projection);
+            startProjection();
+            glMultMatrixd(projection);
+            glMatrixMode(GL_MODELVIEW);
+        }
+        return;
+    }
+    glViewport(0, 0, clientWidth(), clientHeight());
+    if (mode == 0 && display->hasNoMainTransform()) {
+        applyViewTransform();
+        return;
+    }
+    // Mode 1, and mode 0 with a main transform entry (which applies the
+    // rotation and all projections where it stands): the first projection
+    // entry. Mode 2: the fixed box.
+    startProjection();
+    if (mode == 2 || !display->applyFirstProjection())
+        glOrtho(-kFixedBox, kFixedBox, -kFixedBox, kFixedBox, -kFixedBox, kFixedBox);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 double drawnZoom(double factor) {
@@ -416,33 +455,7 @@ int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
     display->processClear();
     check("processClear", true);
 
-    switch (transformationMode) {
-        case 0:
-            glViewport(0, 0, clientWidth(), clientHeight());
-            if (display->hasNoMainTransform()) {
-                applyViewTransform();
-                break;
-            }
-            [[fallthrough]];
-        case 1:
-            if (transformationMode == 1) glViewport(0, 0, clientWidth(), clientHeight());
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            if (!display->applyFirstProjection())
-                glOrtho(-kFixedBox, kFixedBox, -kFixedBox, kFixedBox, -kFixedBox, kFixedBox);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            break;
-        case 2:
-            glViewport(0, 0, clientWidth(), clientHeight());
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(-kFixedBox, kFixedBox, -kFixedBox, kFixedBox, -kFixedBox, kFixedBox);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            break;
-        default: break;
-    }
+    applyDrawingTransform();
     check("playCTM", false);
 
     if (!exporting && limits.differsFrom(watch.lastLimits)) {

@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -25,7 +26,6 @@ namespace trivex {
 namespace {
 
 constexpr GLsizei kPickBufferWords = 512;
-constexpr double kPickRegion = 5;
 // Depths in a hit record run over the unsigned 32-bit range.
 constexpr double kDepthScale = 1.0 / 2147483648.0;
 
@@ -89,23 +89,20 @@ itemObject* plotWindow::pickObject(int32_t x, int32_t y) {
         glInitNames();
         glPushName(0);
 
+        // The objects are picked through the viewport, projection and
+        // model-view they are drawn through, the pick region's matrix in
+        // front of every projection (a main transform entry's too).
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
-        glLoadIdentity();
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        gluPickMatrix(x, viewport[3] - y, kPickRegion, kPickRegion, viewport);
-        // The drawing pass's box: x min, x max, y max, y min, z min, z max.
-        const double* b = viewBox.viewBox;
-        glOrtho(b[0], b[1], b[3], b[2], b[4], b[5]);
-
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        nativeWindow->trackball.getMatrix(rotationMatrix);
-        glMultMatrixf(rotationMatrix);
-        glViewport(0, 0, clientWidth(), clientHeight());
+        pickArea.active = true;
+        pickArea.x = x;
+        pickArea.y = clientHeight() - y;
+        const int32_t viewport[4] = {0, 0, clientWidth(), clientHeight()};
+        std::copy(viewport, viewport + 4, pickArea.viewport);
+        applyDrawingTransform();
 
         display->play(1, nullptr);
+        pickArea.active = false;
 
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();

@@ -91,8 +91,20 @@ public:
     int32_t clientWidth() const;
     int32_t clientHeight() const;
     void checkGLError(const char* label);
+    // The viewport, the projection (the list's projection entries, else the
+    // view box) and back to the model-view matrix mode.
     void applyProjection();
+    // The trackball's rotation on an identity model-view, then
+    // applyProjection: a window's main transform.
     void applyViewTransform();
+    // The viewport, projection and model-view that the objects are drawn
+    // through, by the transformation mode: the drawing pass's and the pick
+    // pass's one set-up.
+    void applyDrawingTransform();
+    // The projection matrix mode with a fresh matrix: the identity, or in
+    // a pick pass the pick region's matrix, which every projection is then
+    // multiplied onto.
+    void startProjection();
     void applyZoom();
     // The view box from the shown objects, the projection entries and (in
     // lights mode) the lights; the objects' box is kept (objectsBox).
@@ -281,6 +293,16 @@ private:
         itemObject* object = nullptr;
         char name[32] = "";
     };
+    // While a pick pass runs: the point picked, in GL's window coordinates
+    // (rows from the bottom), and the viewport the drawing sets.
+    struct pickRegion {
+        // The region's width and height in pixels.
+        static constexpr double kSize = 5;
+        bool active = false;
+        double x = 0;
+        double y = 0;
+        int32_t viewport[4] = {};
+    };
 
     float rotationMatrix[16] = {};
     float clearColor[4] = {1, 1, 1, 1};
@@ -291,6 +313,7 @@ private:
     int32_t pixelFormatIndex = 0;
     PIXELFORMATDESCRIPTOR pixelFormat{};
     pickedItem picked;
+    pickRegion pickArea;
     double zoomFactor = 1.0;
     // The zoom factor the view box was made with: the one applyZoom applied
     // after the box was computed or placed, 1 for a box computed or placed
