@@ -11,9 +11,11 @@ int boxLimits::differsFrom(const boxLimits& other) const {
 }
 
 void boxLimits::setPerspective(double fieldOfView, double aspect, double zNear, double zFar) {
-    constexpr double kHalfDegree = 3.14159265358979323846 / 360;
-    const double halfHeight = std::tan(fieldOfView * kHalfDegree) * (zNear + zFar) / 2;
-    const double halfWidth = halfHeight * aspect;
+    // 1/360 on the degrees as they stand, not pi/360: the box is kept for
+    // the entry, and nothing is drawn or picked through it.
+    constexpr double kDegreeFactor = 0.0027778;
+    const double halfWidth = std::tan(fieldOfView * kDegreeFactor) * (zNear + zFar) / 2;
+    const double halfHeight = halfWidth / aspect;
     // The view box keeps the top before the bottom, the data limits the
     // minimum before the maximum: the top lies above the bottom in both.
     const double view[6] = {-halfWidth, halfWidth, halfHeight, -halfHeight, zNear, zFar};

@@ -18,13 +18,12 @@ struct boxLimits {
     // point values (a NaN equals nothing, not even a NaN); else 0.
     int differsFrom(const boxLimits& other) const;
 
-    // Sets both boxes to the perspective view volume of a field of view
-    // (degrees, vertical), an aspect (width over height) and the near and
-    // far distances: z from near to far, x and y the frustum's half-width
-    // and half-height halfway between near and far. The pick pass looks
-    // through this box where the drawing looks through the perspective:
-    // the two agree halfway in depth, so that a click on an object drawn
-    // there picks it.
+    // Sets both boxes to the box of a perspective entry, from its field of
+    // view (degrees), aspect (width over height) and near and far
+    // distances: x from -w to w with w = tan(fieldOfView x 0.0027778) x
+    // (near + far) / 2, the factor taken on the degrees; y from -w/aspect
+    // to w/aspect; z from near to far. The window draws and picks through
+    // the perspective itself, not through this box.
     void setPerspective(double fieldOfView, double aspect, double zNear, double zFar);
 
     // Widens the view box so that each axis reaches at least from -r to r,

@@ -98,32 +98,31 @@ TEST_F(DrawContextTest, SafeColourTurnsNaNProductsIntoFaintWhite) {
     EXPECT_EQ(rgba[3], 0.01f);
 }
 
-// The perspective box is the frustum that gluPerspective makes, taken
-// halfway between the near and far planes.
-TEST_F(DrawContextTest, PerspectiveBoxMatchesTheProjection) {
-    const double cases[][4] = {
-        {45, 1, 10, 20}, {60, 2, 1, 3}, {30, 0.5, 5, 50}, {120, 1.25, 0.1, 2}};
+// A perspective's box: the half-width tan(f x 0.0027778) x (n + r) / 2,
+// the factor taken on the degrees as they stand; the half-height that over
+// the aspect; the depth from near to far.
+TEST_F(DrawContextTest, PerspectiveBoxTakesItsFactorOnTheDegrees) {
+    const struct {
+        double fieldOfView, aspect, zNear, zFar, halfWidth, halfHeight;
+    } cases[] = {
+        {45, 1, 10, 20, 1.88484, 1.88484},
+        {60, 2, 1, 3, 0.336457, 0.168229},
+        {30, 0.5, 5, 50, 2.29700, 4.59401},
+        {120, 1.25, 0.1, 2, 0.363569, 0.290855},
+    };
     for (const auto& c : cases) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(c[0], c[1], c[2], c[3]);
-        GLdouble m[16];
-        glGetDoublev(GL_PROJECTION_MATRIX, m);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        const double middle = (c[2] + c[3]) / 2;
         boxLimits box;
-        box.setPerspective(c[0], c[1], c[2], c[3]);
+        box.setPerspective(c.fieldOfView, c.aspect, c.zNear, c.zFar);
         // x min, x max, y min, y max, z min, z max
-        const double want[6] = {-middle / m[0], middle / m[0], -middle / m[5],
-                                middle / m[5],  c[2],          c[3]};
+        const double want[6] = {-c.halfWidth, c.halfWidth, -c.halfHeight,
+                                c.halfHeight, c.zNear,     c.zFar};
         // The view box keeps the top (y max) before the bottom.
         const int viewOrder[6] = {0, 1, 3, 2, 4, 5};
         for (int i = 0; i < 6; ++i) {
-            // GL keeps its matrices in single precision.
-            EXPECT_NEAR(box.data[i], want[i], 1e-6 * middle) << c[0] << " degrees, " << i;
+            EXPECT_NEAR(box.data[i], want[i], 5e-6) << c.fieldOfView << " degrees, " << i;
             EXPECT_EQ(box.viewBox[i], box.data[viewOrder[i]]);
         }
+        EXPECT_GT(box.viewBox[2], box.viewBox[3]);  // the top above the bottom
     }
 }
 

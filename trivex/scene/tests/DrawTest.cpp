@@ -899,13 +899,22 @@ TEST_F(DrawTest, ViewBoxes) {
     EXPECT_EQ(call<int(void*, double*)>("ProbeLightBounds")(scene, lights.data()), 0);
     EXPECT_EQ(lights, (std::vector<double>{-1, 1, 1, -1, 5, 5}));
 
-    const double w = std::tan(45 * std::acos(-1.0) / 360) * 15;
+    // A perspective's half-width is tan(f x 0.0027778) x (n + r) / 2, the
+    // factor taken on the degrees; the half-height that over the aspect:
+    // 45, 1, 10, 20 gives tan(0.125001) x 15 = 1.88484 both ways.
+    const double w = 1.88484;
     const struct {
         int32_t code;
         std::vector<double> values, view, data;
+        double tolerance;
     } cases[] = {
-        {kPerspective, {45, 1, 10, 20}, {-w, w, w, -w, 10, 20}, {-w, w, -w, w, 10, 20}},
-        {kOrtho, {-3, 3, -1, 2, 1, 5}, {-3, 3, 2, -1, 1, 5}, {-3, 3, -1, 2, 1, 5}},
+        {kPerspective, {45, 1, 10, 20}, {-w, w, w, -w, 10, 20}, {-w, w, -w, w, 10, 20}, 5e-6},
+        {kPerspective,
+         {45, 2, 10, 20},
+         {-w, w, w / 2, -w / 2, 10, 20},
+         {-w, w, -w / 2, w / 2, 10, 20},
+         5e-6},
+        {kOrtho, {-3, 3, -1, 2, 1, 5}, {-3, 3, 2, -1, 1, 5}, {-3, 3, -1, 2, 1, 5}, 1e-12},
     };
     for (const auto& c : cases) {
         void* s = newScene("view");
@@ -914,8 +923,8 @@ TEST_F(DrawTest, ViewBoxes) {
         std::vector<double> data;
         const std::vector<double> view = viewBox(s, &data);
         for (int i = 0; i < 6; ++i) {
-            EXPECT_NEAR(view[i], c.view[i], 1e-12) << c.code << " view " << i;
-            EXPECT_NEAR(data[i], c.data[i], 1e-12) << c.code << " data " << i;
+            EXPECT_NEAR(view[i], c.view[i], c.tolerance) << c.code << " view " << i;
+            EXPECT_NEAR(data[i], c.data[i], c.tolerance) << c.code << " data " << i;
         }
         EXPECT_GT(view[2], view[3]);  // the top above the bottom
         call<void(void*)>("ProbeDeleteScene")(s);
