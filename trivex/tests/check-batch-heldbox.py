@@ -97,6 +97,17 @@ INSERTED_BEFORE_HELD = ["AppendToTrivex/D sphere={0.3,12,8},name=a",
                         "ModifyTrivex insertDisplayList=0, object=b"]
 SCENES += [("zoomedAfterHeld", ZOOMED_AFTER_HELD, True),
            ("insertedBeforeHeld", INSERTED_BEFORE_HELD, True)]
+# A box held after a removal no draw has followed yet: the box is that of
+# the entries shown before it (with the larger sphere), gone from the list
+# since. The macro holds no box of removed entries yet (setDisplayList
+# lines that show the sphere for the first draw and replace it after
+# would, while it is still an object): it is passed over as they are.
+HELD_AFTER_REMOVAL = ["ModifyTrivex zoomLevel=2",
+                      "ModifyTrivex opName=t, operation=translate, data={0.3,0.2,0}",
+                      "AppendToTrivex sphere={3,12,8},name=i2",
+                      "ModifyTrivex insertDisplayList=0, object=i2",
+                      "RemoveFromTrivex displayItemNumber=0", "ModifyTrivex autoscaling=0",
+                      "AppendToTrivex/D box={0.5,0.2,0.2}"]
 DONE = "heldbox run done"
 
 
@@ -195,8 +206,11 @@ def holds_undocumented_box(scene):
     reaches 2) widen the box; a computation takes the entries shown then,
     and the entries shown when the macro is written give the box again
     when it reaches 2 or one of them reaches as far as it does, and one at
-    least reaches no further."""
+    least reaches no further. A RemoveFromTrivex (without /U) ends in no
+    draw: the box is computed again at the next command that draws, unless
+    autoscaling is off by then, and is held as the removed entries gave it."""
     autoscaling, typed = True, False
+    pending = False  # entries removed since the last draw
     reach = None  # of the box last computed; None: a new window's box
     entries = []  # the window's display entries: a sphere's radius, or 0
     level = 0  # inside a group
@@ -221,8 +235,11 @@ def holds_undocumented_box(scene):
             name = line.split("opName=")[1].split(",")[0]
             if ("op", name) not in entries:
                 entries.append(("op", name))
-        elif line.startswith("RemoveFromTrivex") and entries:
-            entries.pop(0)
+        elif line.startswith("RemoveFromTrivex"):
+            if entries:
+                entries.pop(0)
+                pending = True
+            continue
         elif "autoscaling={" in line:
             autoscaling, typed = False, True
         elif line.endswith("autoscaling=0"):
@@ -234,10 +251,12 @@ def holds_undocumented_box(scene):
             autoscaling = autoscaling and "setOuterBox" not in line
             typed = False
             reach = max([2] + [e for e in entries if isinstance(e, float)])
+            pending = False
             continue
-        else:
+        elif not (pending and line.startswith("ModifyTrivex")):
             continue
         if autoscaling and entries:
+            pending = False
             # The draw that ends the command computes the box.
             reach = max([2] + [e for e in entries if isinstance(e, float)])
     if autoscaling or not entries:
@@ -263,11 +282,14 @@ def generated_scenes(binaries, work):
     # Scenes that once wrote another macro when rebuilt, or came back
     # otherwise, before the generated ones: a window without entries
     # holding a typed box, one with a user box and a zoom, and the two
-    # held boxes above.
+    # held boxes above; a box held after a removal without a draw (the
+    # larger sphere's, passed over) and with one (the box of the entries
+    # left, compared).
     fixed = [["ModifyTrivex aspectRatio=0", "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3}"],
              ["ModifyTrivex setOuterBox={-1,1,-1,1,-1,1}", "ModifyTrivex zoomLevel=0.6",
               "ModifyTrivex autoscaling={-3,3,-2.5,2.5,-3,3,-1,1,-1,1,-1,1}"],
-             ZOOMED_AFTER_HELD, INSERTED_BEFORE_HELD]
+             ZOOMED_AFTER_HELD, INSERTED_BEFORE_HELD, HELD_AFTER_REMOVAL,
+             HELD_AFTER_REMOVAL[:5] + [DRAW] + HELD_AFTER_REMOVAL[5:]]
     for i in range(len(fixed) + count):
         name = f"gen{i}"
         if i < len(fixed):
