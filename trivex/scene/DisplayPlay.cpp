@@ -89,13 +89,17 @@ private:
 // The six box planes, held while a group's scene plays: their equations
 // as GL keeps them (in eye coordinates, glGetClipPlane), given back with
 // an identity model-view matrix, so that they stand where they stood, and
-// switched on again.
+// each switched on or off as it was (a disable entry of the list may have
+// switched one of them off while the list's flag says they are on).
 class heldBoxPlanes {
 public:
     explicit heldBoxPlanes(bool hold) : held(hold) {
         if (!held) return;
-        for (int plane = 0; plane < 6; ++plane)
-            glGetClipPlane(static_cast<GLenum>(GL_CLIP_PLANE0 + plane), equations[plane]);
+        for (int plane = 0; plane < 6; ++plane) {
+            const auto name = static_cast<GLenum>(GL_CLIP_PLANE0 + plane);
+            glGetClipPlane(name, equations[plane]);
+            enabled[plane] = glIsEnabled(name);
+        }
     }
     ~heldBoxPlanes() {
         if (!held) return;
@@ -108,7 +112,10 @@ public:
         for (int plane = 0; plane < 6; ++plane) {
             const auto name = static_cast<GLenum>(GL_CLIP_PLANE0 + plane);
             glClipPlane(name, equations[plane]);
-            glEnable(name);
+            if (enabled[plane])
+                glEnable(name);
+            else
+                glDisable(name);
         }
         glLoadMatrixd(matrix);
         glMatrixMode(static_cast<GLenum>(mode));
@@ -119,6 +126,7 @@ public:
 private:
     bool held;
     GLdouble equations[6][4] = {};
+    GLboolean enabled[6] = {};
 };
 
 GLenum enumValue(const attribute* a, int32_t index) {
@@ -341,8 +349,9 @@ int displayList::executeEntry(int32_t position, int32_t picking, drawContext* co
             if (picking) glLoadName(static_cast<GLuint>(position + 1));
             const objectStateScope scope(context);
             // A group's scene switches GL's planes on and off, and gives
-            // them in its own frames, behind this list's flag: the planes
-            // this list holds on are given back after it as they were.
+            // them in its own frames, behind this list's flag: while that
+            // flag is on, each plane is given back after it as it was, its
+            // equation and whether it is on.
             const heldBoxPlanes held(object->kind == KIND_GROUP && (scalingMode & kUserBoxMode) &&
                                      boxClipOn);
             const int result = compileObject(object, position, 0, context);

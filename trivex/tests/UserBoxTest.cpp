@@ -4,9 +4,9 @@
 // in the frame of the first clipped object until an unclipped one, so the
 // operations after it move objects within the box. A group's scene,
 // which switches them behind the list around it, leaves them as that list
-// holds them. Held on every road that draws a scene: from the compiled
-// lists and drawn directly, in the window and in its BMP file, and on its
-// EPS page.
+// holds them, each on or off and with its equation. Held on every road
+// that draws a scene: from the compiled lists and drawn directly, in the
+// window and in its BMP file, and on its EPS page.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +319,58 @@ TEST_F(UserBoxTest, AWedgeBeyondTheBoxIsCutAfterAGroupAsAtTheTop) {
             EXPECT_EQ(differing(grouped[0][road], top[0][road]), 0u)
                 << count(grouped[0][road]) << " pixels covered after the group, "
                 << count(top[0][road]) << " at the top";
+        }
+    }
+}
+
+// A group played in the user box gives each plane back as the list around
+// it held it: one that a disable entry switched off stays off after the
+// group, and one given another equation keeps it. The last sphere, of
+// radius 1.4 at x = 0.8, reaches past the box where a plane is off (to
+// x = 2.2; its back, which the plane z = -1 cuts away, shows through the
+// hole the front plane cuts): drawn after the group, it covers what it
+// covers after the same sphere at the top. The group switched all six
+// planes on again, and cut the sphere at x = 1 and z = -1.
+TEST_F(UserBoxTest, AGroupGivesEachPlaneBackOnOrOffAsTheListHeldIt) {
+    const std::vector<std::string> setup = {"ModifyTrivex euler={0,0,0}",
+                                            operation("o", "ortho", "-3,3,-3,3,-3,3")[0],
+                                            "ModifyTrivex setOuterBox={-2,2,-2,2,-2,2}"};
+    auto fine = [](const std::string& name, const std::string& radius) {
+        return std::vector<std::string>{"AppendToTrivex/D sphere={" + radius +
+                                        ",40,30},name=" + name};
+    };
+    auto off = [](const std::string& name, int plane) {
+        return std::vector<std::string>{"ModifyTrivex opName=" + name +
+                                        ", operation=disable, data=GL_CLIP_PLANE" +
+                                        std::to_string(plane)};
+    };
+    const struct {
+        const char* label;
+        std::vector<std::string> planes;
+    } scenes[] = {
+        {"plane 1 switched off", off("d1", 1)},
+        {"plane 1 at x = 0.5, plane 4 (the back, z = -1) switched off",
+         joined({operation("p1", "ClipPlane", "1,-1,0,0,0.5"), off("d4", 4)})},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.label);
+        auto played = [&](const std::vector<std::string>& planes,
+                          const std::vector<std::string>& small) {
+            return drawnIn(setup,
+                           joined({fine("first", "0.3"), planes, small,
+                                   operation("t", "translate", "0.8,0,0"), fine("big", "1.4")}),
+                           "");
+        };
+        const auto boxed = played({}, fine("small", "0.2"));
+        const auto top = played(scene.planes, fine("small", "0.2"));
+        const auto grouped = played(scene.planes, inGroup(fine("small", "0.2")));
+        for (size_t road = 0; road < kRoadCount; ++road) {
+            SCOPED_TRACE(kRoads[road]);
+            EXPECT_GT(differing(top[road], boxed[road]), 1000u)
+                << "the planes' entries change what the box cuts";
+            EXPECT_EQ(differing(grouped[road], top[road]), 0u)
+                << count(grouped[road]) << " pixels covered after the group, " << count(top[road])
+                << " at the top, " << count(boxed[road]) << " with the six planes on";
         }
     }
 }
