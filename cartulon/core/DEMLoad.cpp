@@ -422,10 +422,11 @@ int DEMLoad::ReadRecordA() {
         minY = std::fmin(minY, cornerY[i]);
         minX = std::fmin(minX, cornerX[i]);
     }
-    // The rows that the corners span. Corners off the cell grid give one
-    // row fewer than the elevations they bound; FitRowsToProfiles makes room
-    // for every elevation. A grid larger than the loader takes is refused
-    // here, before anything is allocated.
+    // The rows of the cell grid that the corners span. Where the corners
+    // and the elevations lie off the cell grid this can be one row fewer
+    // than the elevations between the corners; FitRowsToProfiles adds that
+    // row. A grid larger than the loader takes is refused here, before
+    // anything is allocated.
     const double rows = std::floor(maxY / cellHeight) - std::ceil(minY / cellHeight) + 1;
     if (!std::isfinite(rows) || rows < 0) return ERR_DEM_BAD_NUMBER;
     if (int err = CheckGridSize(rows)) return err;
@@ -572,6 +573,11 @@ int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
         return ERR_DEM_PROFILE_OUTSIDE;
     }
     start->firstRow = south < 0 ? 0 : static_cast<int32_t>(std::floor(south + 1e-6));
+    // The elevations from the first up to the northernmost corner (with the
+    // same millionth of a cell); the first always counts, as it lies within
+    // half a cell of the corners.
+    const double upToCorner = std::floor((maxY - y) / cellHeight + 1e-6) + 1;
+    start->withinCorners = static_cast<int32_t>(std::clamp<double>(upToCorner, 1, start->count));
     if (int err = NextField(24, &f)) return err;
     start->datum = RealOf(f);
     if (!std::isfinite(start->datum)) return ERR_DEM_BAD_NUMBER;
@@ -599,15 +605,20 @@ int DEMLoad::SkipFields(int32_t count, int width) {
 }
 
 int DEMLoad::FitRowsToProfiles() {
-    // The profiles' own starts and counts say which rows their elevations
-    // take: the grid gets every row that one of them reaches. The file is
-    // read through once for that and then from the first profile again.
+    // The grid gets every row that an elevation between the corners takes.
+    // Where the corners lie on the cell grid these are the rows the corners
+    // span, and the grid stays as it is. Where corners and elevations lie
+    // off it alike (as GIS tools write them), the elevations at the northern
+    // corners would find no row: the grid gets that row. Elevations north
+    // of the northernmost corner get none either way; ReadProfiles drops
+    // them. The file is read through once for that and then from the first
+    // profile again.
     const int64_t firstProfile = records->Tell();
     int64_t rows = rowCount;
     for (int32_t i = 0; i < columnCount; ++i) {
         ProfileStart start;
         if (int err = ReadProfileHeader(i, &start)) return err;
-        rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.count);
+        rows = std::max(rows, static_cast<int64_t>(start.firstRow) + start.withinCorners);
         if (int err = SkipFields(start.count, 6)) return err;
     }
     if (int err = CheckGridSize(static_cast<double>(rows))) return err;
@@ -616,8 +627,10 @@ int DEMLoad::FitRowsToProfiles() {
 }
 
 int DEMLoad::ReadElevations(const ProfileStart& start, double* column) {
-    // Fields of six characters, as many at a time as the record holds.
+    // Fields of six characters, as many at a time as the record holds. Every
+    // field is read; those above the top row of the grid are not stored.
     double* cell = column + start.firstRow;
+    double* const end = column + rowCount;
     int32_t count = start.count;
     while (count > 0) {
         int32_t here = (lineLength - linePosition) / 6;
@@ -630,7 +643,7 @@ int DEMLoad::ReadElevations(const ProfileStart& start, double* column) {
         for (int32_t j = 0; j < here; ++j, field += 6) {
             double e;
             if (!ElevationOf(field, &e)) return ERR_DEM_BAD_NUMBER;
-            *cell++ = e == kVoidMarker ? kNaN : e * zResolution + start.datum;
+            if (cell < end) *cell++ = e == kVoidMarker ? kNaN : e * zResolution + start.datum;
         }
         linePosition += here * 6;
         count -= here;
@@ -683,14 +696,15 @@ int DEMLoad::ReadProfiles() {
             store(i);
             return err;
         }
-        // FitRowsToProfiles made a row for every elevation of the file as it
-        // read it then: one that is still outside is not dropped quietly.
-        if (static_cast<int64_t>(start.firstRow) + start.count > rowCount) {
+        // FitRowsToProfiles made a row for the first elevation of every
+        // profile as it read them then: one that is still outside is not
+        // dropped quietly.
+        if (start.firstRow >= rowCount) {
             store(i);
             if (!quiet) {
                 char line[120];
                 std::snprintf(line, sizeof line, "Row %d of profile %d could not be stored",
-                              static_cast<int>(rowCount + 1), static_cast<int>(i + 1));
+                              static_cast<int>(start.firstRow + 1), static_cast<int>(i + 1));
                 HistoryLine(line);
             }
             return ERR_DEM_PROFILE_OUTSIDE;
@@ -704,7 +718,8 @@ int DEMLoad::ReadProfiles() {
             store(i);
             return err;
         }
-        std::fill(column + start.firstRow + start.count, column + rowCount, kNaN);
+        const int32_t top = std::min(start.count, rowCount - start.firstRow) + start.firstRow;
+        std::fill(column + top, column + rowCount, kNaN);
         ++held;
         // An abort keeps the profiles read so far in the wave.
         const bool abort = SpinProcess() != 0;

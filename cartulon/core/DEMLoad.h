@@ -43,10 +43,12 @@ private:
     bool SetupProjections();
     int MakeDEMWave();
     // Where a profile's elevations go: their count, the grid row (from the
-    // south) of the first, and the local datum.
+    // south) of the first, how many of them lie no further north than the
+    // northernmost corner, and the local datum.
     struct ProfileStart {
         int32_t count = 0;
         int32_t firstRow = 0;
+        int32_t withinCorners = 0;
         double datum = 0;
     };
     int ReadProfileHeader(int32_t profile, ProfileStart* start);

@@ -1,6 +1,8 @@
-// The rows of a USGS DEM's grid: every elevation of every profile gets its
-// row, also when the corners lie off the cell grid, as in DEMs written by
-// common GIS tools, or a profile reaches above them.
+// The rows of a USGS DEM's grid: the rows the corners span on the cell
+// grid, and where corners and elevations lie off it alike, as in DEMs
+// written by common GIS tools, also the row of the northern corners. A
+// profile reaching above the top row loses the elevations up there and
+// nothing else.
 #include "CartulonFixture.h"
 
 #include "CartulonErrors.h"
@@ -21,18 +23,18 @@ using DEMRowsTest = cartulontest::CartulonTest;
 
 constexpr double kCell = 30;
 
-// Three profiles of `rows` elevations from y0; the corners lie on the
-// first and last elevations (elevation 100 + 10 column + row).
-DemFile gridFrom(double y0, int rows) {
-    DemFile s = demgen::regularDem(3, rows);
-    const double x0 = 500000, y1 = y0 + (rows - 1) * kCell;
-    const double corners[8] = {x0, y0, x0, y1, x0 + 2 * kCell, y1, x0 + 2 * kCell, y0};
+// Three (or `columns`) profiles of `rows` elevations from y0; the corners
+// lie on the first and last elevations (elevation 100 + 10 column + row).
+DemFile gridFrom(double y0, int rows, int columns = 3) {
+    DemFile s = demgen::regularDem(columns, rows);
+    const double x0 = 500000, x1 = x0 + (columns - 1) * kCell, y1 = y0 + (rows - 1) * kCell;
+    const double corners[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
     for (int i = 0; i < 8; ++i) s.corners[i] = corners[i];
     for (demgen::Profile& p : s.profiles) p.y = y0;
     return s;
 }
 
-TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
+TEST_F(DEMRowsTest, EveryElevationBetweenTheCornersHasItsRow) {
     using Edit = std::function<void(DemFile&)>;
     struct Case {
         const char* what;
@@ -54,14 +56,31 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
              s.profiles[2].elevations.resize(1);
          },
          5},
+        // Elevations on whole cells between corners half a cell off them:
+        // the rows of whole cells that the corners span.
+        {"half off, elevations on the cell grid", 4000005, 5,
+         [](DemFile& s) {
+             for (demgen::Profile& p : s.profiles) {
+                 p.y += kCell / 2;
+                 p.elevations.resize(4);
+             }
+         },
+         4},
+        // Above the top row nothing is stored.
         {"a profile reaching above the corners", 3999990, 5,
-         [](DemFile& s) { s.profiles[1].elevations.push_back(777); }, 6},
+         [](DemFile& s) { s.profiles[1].elevations.push_back(777); }, 5},
         {"half off, a profile reaching two rows above the corners", 4000005, 5,
          [](DemFile& s) {
              s.profiles[0].elevations.push_back(777);
              s.profiles[0].elevations.push_back(778);
          },
-         7},
+         5},
+        {"half off, elevations on the grid, reaching above the corners", 4000005, 5,
+         [](DemFile& s) {
+             for (demgen::Profile& p : s.profiles) p.y += kCell / 2;
+             s.profiles[2].elevations.resize(4);
+         },
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,11 +96,12 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
             // The rows start at the southern corners and keep the cell height.
             EXPECT_EQ(turned ? g.x0 : g.y0, turned ? c.y0 + (c.rows - 1) * kCell : c.y0);
             EXPECT_EQ(turned ? g.dx : g.dy, turned ? -kCell : kCell);
-            // Each elevation at the row its profile's y puts it in; void
-            // cells where no profile reaches.
+            // Each elevation at the row its profile's y puts it in (whole
+            // cells up from the southern corners); void cells where no
+            // profile reaches.
             for (int column = 0; column < 3; ++column) {
                 const demgen::Profile& p = s.profiles[static_cast<size_t>(column)];
-                const int first = static_cast<int>(std::lround((p.y - c.y0) / kCell));
+                const int first = static_cast<int>(std::floor((p.y - c.y0) / kCell));
                 for (int row = 0; row < c.rows; ++row) {
                     const int j = row - first;
                     const bool inside = j >= 0 && j < static_cast<int>(p.elevations.size());
@@ -95,6 +115,35 @@ TEST_F(DEMRowsTest, EveryElevationOfEveryProfileHasItsRow) {
                 }
             }
         }
+    }
+}
+
+// Two profiles between corners five rows apart, the second three elevations
+// too long: the three above the top row are left out, the rest of the grid
+// is whole, and the load succeeds; whether the corners lie on the cell grid
+// or half a cell off it, with the elevations.
+TEST_F(DEMRowsTest, ElevationsAboveTheTopRowAreLeftOut) {
+    for (const double y0 : {3999990.0, 4000005.0}) {
+        SCOPED_TRACE(y0);
+        DemFile s = gridFrom(y0, 5, 2);
+        for (const int e : {900, 901, 902}) s.profiles[1].elevations.push_back(e);
+        clearHistory();
+        ASSERT_EQ(load(s, "/O"), 0) << history();
+        EXPECT_EQ(numVar("V_flag"), 1);
+        EXPECT_EQ(strVar("S_waveNames"), "DEMWave;");
+        const Grid g = waveGrid(findWave("DEMWave"));
+        ASSERT_EQ(g.sizes, (std::array<int32_t, 4>{2, 5, 0, 0}));
+        // The rows run from the southern to the northern corners.
+        EXPECT_EQ(g.y0, y0);
+        EXPECT_EQ(g.dy, kCell);
+        EXPECT_EQ(g.y0 + 4 * g.dy, s.corners[3]);
+        EXPECT_EQ(g.x0, s.corners[0]);
+        EXPECT_EQ(g.dx, kCell);
+        ASSERT_EQ(g.values.size(), 10u);
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 2; ++column)
+                EXPECT_EQ(g.values[static_cast<size_t>(column + 2 * row)], 100 + 10 * column + row)
+                    << column << ", " << row;
     }
 }
 
