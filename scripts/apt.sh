@@ -7,6 +7,8 @@
 # update` gives up at once when the lists' lock is held. An error about a
 # lock file that no process holds (one that apt cannot open: a read-only
 # file system, no permission) is shown at once: waiting would not mend it.
+# Run by itself it only says so (--help: these lines).
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/usage.sh" && sourced_only "$@"; }
 APT_SUDO=""
 [ "$(id -u)" -ne 0 ] && APT_SUDO="sudo"
 

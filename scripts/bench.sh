@@ -3,6 +3,8 @@
 # on the same input, in one run:
 #   bench.sh [cartulon|interpolate|ridgel|fitfuncs|trivex|vistrel ...]   (default: all)
 #   bench.sh --help   (these lines; nothing is built or run)
+# Any other option, or a word that names no module, ends it at once with
+# status 2 and a line saying why, before anything is installed or built.
 #
 # 1. Installs what it needs (the build's packages through setup.sh, and
 #    Debian's GDAL, SciPy, NumPy, scikit-image and VTK for Python 3).
@@ -39,20 +41,14 @@ INPUTS="$OUT/inputs"
 RUNS="${BENCH_RUNS:-7}"
 PYTHON=/usr/bin/python3
 
-for arg in "$@"; do
-  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
-    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
-    exit 0
-  fi
-done
+. "$ROOT/scripts/usage.sh"
+usage_on_help "$@"
 ALL=(cartulon interpolate ridgel fitfuncs trivex vistrel)
 MODULES=("$@")
 ((${#MODULES[@]})) || MODULES=("${ALL[@]}")
 for m in "${MODULES[@]}"; do
-  case " ${ALL[*]} " in
-    *" $m "*) ;;
-    *) echo "bench: no benchmark for '$m' (one of: ${ALL[*]})" >&2; exit 2 ;;
-  esac
+  [[ "$m" != -* ]] || refuse "unknown option $m"
+  [[ " ${ALL[*]} " == *" $m "* ]] || refuse "no benchmark for '$m': one of ${ALL[*]}"
 done
 
 # 1. What the build and the reference need.

@@ -13,29 +13,19 @@
 # --configure the tree is only configured, when it has not been yet or its
 # CMake files changed since, and nothing is built: then ctest can list its
 # tests. --help (or -h) prints these lines. A tree other than x86_64 and
-# i686, an option it does not know or --log without its file end the
-# script at once with status 2, before anything is configured or made.
+# i686, an option it does not know or --log without its file (none, or
+# an option in its place) end the script at once with status 2 and a line
+# saying why, before anything is configured or made.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-USAGE="usage: build.sh [--log FILE] [--configure] x86_64|i686 [target ...]"
-for arg in "$@"; do
-  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
-    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
-    exit 0
-  fi
-done
-# refuse TEXT: ends the script before it has made anything.
-refuse() {
-  echo "build.sh: $*" >&2
-  echo "$USAGE (--help: more)" >&2
-  exit 2
-}
+. "$ROOT/scripts/usage.sh"
+usage_on_help "$@"
 LOG=""
 CONFIGURE_ONLY=0
 while (($#)); do
   case "$1" in
     --log)
-      (($# >= 2)) || refuse "--log needs a file"
+      needs_value "a file" "$@"
       LOG="$2"
       shift 2
       ;;

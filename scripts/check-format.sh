@@ -3,8 +3,12 @@
 # each such file. clang-format only reads here; `clang-format -i FILE` mends.
 # The files are checked in batches over all cores; a batch that fails is
 # checked again file by file, to name the files that fail.
+#   check-format.sh   (--help or -h: these lines; it takes no other word)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/scripts/usage.sh"
+usage_on_help "$@"
+(($# == 0)) || refuse "takes no argument: $1"
 cd "$ROOT"
 bad="$(git ls-files -z '*.c' '*.cpp' '*.h' \
   | xargs -0 -r -n 32 -P "$(nproc)" bash -c '

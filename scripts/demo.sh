@@ -22,7 +22,9 @@
 # The vorn.exe options go to vorn.exe after the demo's own: --path
 # NAME=FOLDER, --macros FILE, --stop-on-error, --plugins FOLDER,
 # --preferences FOLDER and MODULE.zul (the README describes them). Any other
-# option ends the demo at once, before anything is built or deleted.
+# option, or one of these without its value, ends the demo at once with
+# status 2 and a line saying why, before anything is set up, built or
+# deleted.
 # Wine runs over the tests' prefix (build/x86_64/wineprefix), which a test
 # run beside the demo keeps using: the demo stops its Wine server only when
 # no other run uses the prefix. A program of the demo that an exception
@@ -31,38 +33,26 @@
 # status 0.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
+. "$ROOT/scripts/usage.sh"
+usage_on_help "$@"
 GUI=0
 REFRESH_DOCS=0
 VORN_ARGS=()
 while (($#)); do
   case "$1" in
-    --help | -h)
-      usage
-      exit 0
-      ;;
     --gui) GUI=1 ;;
     --refresh-docs) REFRESH_DOCS=1 ;;
-    --path | --macros | --plugins | --preferences)
-      if (($# < 2)); then
-        echo "demo.sh: $1 needs a value (demo.sh --help lists the options)" >&2
-        exit 2
-      fi
-      VORN_ARGS+=("$1" "$2")
-      shift
+    --batch) refuse "the demo runs its own batch script: --batch is not its option" ;;
+    *)
+      vorn_option "$@"
+      VORN_ARGS+=("${@:1:VORN_OPTION_WORDS}")
+      shift $((VORN_OPTION_WORDS - 1))
       ;;
-    --stop-on-error) VORN_ARGS+=("$1") ;;
-    -*)
-      echo "demo.sh: unknown option $1 (demo.sh --help lists the options)" >&2
-      exit 2
-      ;;
-    *) VORN_ARGS+=("$1") ;;
   esac
   shift
 done
 if [ "$GUI" = 1 ] && [ "$REFRESH_DOCS" = 1 ]; then
-  echo "demo.sh: --gui and --refresh-docs do not go together" >&2
-  exit 2
+  refuse "--gui and --refresh-docs do not go together"
 fi
 . "$ROOT/scripts/wine-env.sh"
 . "$ROOT/cmake/exit-status.sh"

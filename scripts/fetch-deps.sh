@@ -5,8 +5,15 @@
 # ever committed. Safe to run again: with the sources unpacked it only
 # checks.
 #   fetch-deps.sh [DEPS_DIR]   (default: $VORN_BUILD_ROOT/deps or build/deps)
+# --help or -h prints these lines; an option or a second folder ends the
+# script at once with status 2 and a line saying why, before anything is
+# made or fetched.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+. "$ROOT/scripts/usage.sh"
+usage_on_help "$@"
+for arg; do [[ "$arg" != -* ]] || refuse "unknown option $arg"; done
+(($# <= 1)) || refuse "one folder at most, not $#: $*"
 DEPS="${1:-${VORN_BUILD_ROOT:-$ROOT/build}/deps}"
 mkdir -p "$DEPS"
 DEPS="$(cd "$DEPS" && pwd)"

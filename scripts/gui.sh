@@ -9,18 +9,21 @@
 # exception nothing handled ended (Wine's report, after its crash dialog)
 # fails the script, its last line saying so, as run.sh does.
 #   gui.sh [vorn.exe options ...]    (gui.sh --help: these lines and vorn.exe's)
+# An option that vorn.exe does not know, or one without its value, ends the
+# script at once with status 2 and a line saying why, before anything is
+# set up or built.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-for arg in "$@"; do
-  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
-    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
-    # vorn.exe --help prints the README's usage line (platform/vorn makes
-    # it from the README): read here, it needs no build.
-    echo "vorn.exe's options:"
-    sed -n 's/^`\(vorn\.exe \[.*\)`$/\1/p' "$ROOT/README.md"
-    exit 0
-  fi
-done
+. "$ROOT/scripts/usage.sh"
+if help_asked "$@"; then
+  usage
+  # vorn.exe --help prints the README's usage line (platform/vorn makes
+  # it from the README): read here, it needs no build.
+  echo "vorn.exe's options:"
+  sed -n 's/^`\(vorn\.exe \[.*\)`$/\1/p' "$ROOT/README.md"
+  exit 0
+fi
+for ((i = 1; i <= $#; i += VORN_OPTION_WORDS)); do vorn_option "${@:i}"; done
 . "$ROOT/scripts/wine-env.sh"
 . "$ROOT/cmake/exit-status.sh"
 "$ROOT/scripts/setup.sh"

@@ -19,15 +19,25 @@
 # program's, but a run that an exception nothing handled ended (Wine's
 # report of it on standard error) fails in any case, saying so in the last
 # line, also where Wine gave it status 0.
+# Only the words before PROGRAM are the script's own: --help or -h prints
+# these lines, and any other option, or no PROGRAM, ends it at once with
+# status 2 and a line saying why, before anything is set up or built. The
+# words after PROGRAM are the program's (run.sh vorn.exe --help).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-if [ $# -eq 0 ] || [ "$1" = --help ]; then
-  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
-  [ $# -eq 0 ] && exit 2
-  exit 0
-fi
+. "$ROOT/scripts/usage.sh"
+own=()
+while (($#)) && [[ "$1" == -* ]]; do
+  own+=("$1")
+  shift
+done
+usage_on_help "${own[@]}"
+((${#own[@]} == 0)) || refuse "unknown option ${own[0]}: the program's own options follow its name"
+(($#)) || refuse "no program given"
 name="${1#bin/}"
 name="${name%.exe}"
+[[ -n "$name" && "$name" != */* ]] ||
+  refuse "no program '$1': a name in bin/ of the 64-bit tree (vorn.exe, bin/vxpwrite.exe ...)"
 shift
 target="$name"
 [ "$name" = vorn ] && target=vorn_demo

@@ -2,7 +2,18 @@
 # Installs what the build and the tests need on a Debian machine, and only
 # what is missing. Safe to run again: with everything present it only checks.
 #   setup.sh [further packages a caller needs ...]
+# --help or -h prints these lines; an option, or a word that is no Debian
+# package name, ends the script at once with status 2 and a line saying
+# why, before anything is installed.
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+usage_on_help "$@"
+for p; do
+  [[ "$p" != -* ]] || refuse "unknown option $p"
+  # Debian's names: lower case letters, digits, "+", "-" and ".", from
+  # two characters on, beginning with a letter or digit; ":ARCH" may follow.
+  [[ "$p" =~ ^[a-z0-9][a-z0-9+.-]+(:[a-z0-9-]+)?$ ]] || refuse "no package name: '$p'"
+done
 
 PACKAGES=(
   cmake make g++

@@ -2,19 +2,20 @@
 # Sets up the machine, checks that every source is formatted, builds both
 # targets and runs every test (the 64-bit build's tests under Wine).
 #   test.sh [ctest options ...]   (for example -R ridgel; --help: these lines)
-# An option that ctest does not know, one without its value, a word that
-# no option takes (-V ridgel) and a value joined to an option that ctest
-# reads only apart (-Rridgel, --tests-regex=ridgel) fail at once: ctest
-# would run every test. So do the selections that ctest would pass over
-# in part: a second -R, -E or -I (ctest keeps only the last; -R 'a|b'
-# selects both), and -U without both -I and -R, or with -E, -L or -LE
-# (ctest then keeps every test that -I selects, all of them when -I is
-# not given). With -N (--show-only) the tests are only listed, and nothing
-# is built. The tests are listed, with the selection given (-R, -E, -L
-# ...), as soon as the 64-bit tree can list them (configured first when
-# it is not yet or a CMake file changed; otherwise without waiting for
-# another build of the tree): a selection that matches no test, or a
-# listing that ctest cannot make (a selection it cannot read,
+# An option that ctest does not know, one without its value (none, or
+# another option of ctest's in its place: -R -V), a word that no option
+# takes (-V ridgel) and a value joined to an option that ctest reads only
+# apart (-Rridgel, --tests-regex=ridgel) fail at once, with status 2 and a
+# line saying why: ctest would run every test. So do the selections that
+# ctest would pass over in part: a second -R, -E or -I (ctest keeps only
+# the last; -R 'a|b' selects both), and -U without both -I and -R, or with
+# -E, -L or -LE (ctest then keeps every test that -I selects, all of them
+# when -I is not given). With -N (--show-only) the tests are only listed,
+# and nothing is built. The tests are listed, with the selection given
+# (-R, -E, -L ...), as soon as the 64-bit tree can list them (configured
+# first when it is not yet or a CMake file changed; otherwise without
+# waiting for another build of the tree): a selection that matches no
+# test, or a listing that ctest cannot make (a selection it cannot read,
 # VORN_GTEST_TIMEOUT=ten), fails at once, before anything is built, and a
 # typo neither builds for an hour nor runs nothing and passes. VORN_JOBS
 # sets how many compilers the builds and how many test programs ctest run
@@ -23,12 +24,8 @@
 # last line then names each program that was.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-for arg in "$@"; do
-  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
-    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
-    exit 0
-  fi
-done
+. "$ROOT/scripts/usage.sh"
+usage_on_help "$@"
 
 # The arguments are checked before the machine is set up (which may
 # install packages for minutes) whenever ctest is there to read its
@@ -79,11 +76,6 @@ done < <(ctest --help | awk '/^  -/ {
 # not know.
 option_kind() {
   if [ -n "$1" ]; then echo "${ctest_option[$1]:-}"; fi
-}
-# refuse TEXT: fails at once, saying TEXT.
-refuse() {
-  echo "test.sh: $* (test.sh --help: the usage)" >&2
-  exit 2
 }
 # A help text read wrongly (not naming -R with its value) checks nothing.
 if [ "$(option_kind -R)" = value ]; then
@@ -155,6 +147,8 @@ for ((i = 1; i <= $#; i++)); do
   if [ "$kind" = value ]; then
     ((i < $#)) || refuse "ctest's option $arg needs a value"
     i=$((i + 1))
+    [ -z "$(option_kind "${!i%%=*}")" ] ||
+      refuse "ctest's option $arg needs a value, not the option ${!i}"
     selection+=("${!i}")
     choose "$arg" "${!i}"
     previous=""

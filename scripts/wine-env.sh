@@ -16,7 +16,9 @@
 # second run waits until it is ready. What the runs share (the Xvfb, the
 # wineserver and Wine's service processes) runs in a session of its own
 # (wine_detached), so that a Ctrl+C or a closed terminal in the run that
-# started it ends none of it under the other runs.
+# started it ends none of it under the other runs. Run by itself it only
+# says so (--help: these lines).
+[ "${BASH_SOURCE[0]}" != "$0" ] || { . "$(dirname "$0")/usage.sh" && sourced_only "$@"; }
 
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
