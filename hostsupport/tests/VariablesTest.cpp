@@ -155,9 +155,7 @@ TEST_P(VariablesTest, NamesAreMadeLegalUniqueAndQuoted) {
     EXPECT_STREQ(name, "wave1");
     EXPECT_EQ(suffix, 2);
 
-    EXPECT_EQ(conflict(nullptr, OBJ_NUMVAR, "wave0"), 1);  // taken by a wave
-    EXPECT_EQ(conflict(nullptr, OBJ_WAVE, "wave0"), 0);
-    EXPECT_EQ(conflict(nullptr, OBJ_WAVE, "probe"), 0);
+    EXPECT_EQ(conflict(nullptr, OBJ_WAVE, "probe"), 0);  // a module's name holds none
 
     char quoted[NAME_BUFFER_SIZE + 2] = "my wave";
     EXPECT_EQ(quote(quoted), 0);
@@ -175,6 +173,57 @@ TEST_P(VariablesTest, NamesAreMadeLegalUniqueAndQuoted) {
     char liberal[NAME_BUFFER_SIZE] = "a b;c";
     EXPECT_EQ(legal(1, liberal, MAX_OBJ_NAME), 0);
     EXPECT_STREQ(liberal, "a b_c");
+}
+
+// Callback 150: 0 when the name is free for the kind in the folder (none:
+// the current one), else non-zero. Waves, variables and strings share one
+// name space, whatever kind holds the name; data folders have their own;
+// an operation's name is taken for every kind.
+TEST_P(VariablesTest, NameConflictsByFolderKindAndName) {
+    auto conflict = PROBE_ROUTINE(*probe, CheckNameConflict);
+    auto fixture = test::loadModule(test::testPluginPath("fixture.zul"));
+    ASSERT_TRUE(fixture);
+    data::Folder* sub = nullptr;
+    ASSERT_EQ(data::createFolder(data::root(), "sub", &sub), 0);
+    ASSERT_EQ(data::createWave(data::root(), "w", 4, {3, 0, 0, 0}, false, nullptr), 0);
+    ASSERT_EQ(data::createNumVar(data::root(), "v", false, nullptr), 0);
+    ASSERT_EQ(data::createStrVar(data::root(), "s", nullptr), 0);
+    ASSERT_EQ(data::createWave(*sub, "inner", 4, {3, 0, 0, 0}, false, nullptr), 0);
+    const auto rootRef = reinterpret_cast<FolderHandle>(&data::root());
+    const auto subRef = reinterpret_cast<FolderHandle>(sub);
+    const struct {
+        FolderHandle folder;
+        int32_t kind;
+        const char* name;
+        int answer;
+    } cases[] = {
+        {nullptr, OBJ_WAVE, "w", 1},
+        {nullptr, OBJ_NUMVAR, "w", 1},
+        {nullptr, OBJ_STRVAR, "w", 1},
+        {rootRef, OBJ_NUMVAR, "v", 1},
+        {rootRef, OBJ_WAVE, "v", 1},
+        {rootRef, OBJ_STRVAR, "s", 1},
+        {rootRef, OBJ_NUMVAR, "s", 1},
+        {rootRef, OBJ_WAVE, "free", 0},
+        {rootRef, OBJ_WAVE, "sub", 0},
+        {rootRef, OBJ_FOLDER, "sub", 1},
+        {rootRef, OBJ_FOLDER, "w", 0},
+        {rootRef, OBJ_FOLDER, "other", 0},
+        {subRef, OBJ_WAVE, "w", 0},
+        {subRef, OBJ_WAVE, "inner", 1},
+        {subRef, OBJ_NUMVAR, "inner", 1},
+        {rootRef, OBJ_WAVE, "inner", 0},
+        {rootRef, OBJ_WAVE, "Interpolate2", 1},
+        {subRef, OBJ_FOLDER, "Interpolate2", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conflict(c.folder, c.kind, c.name), c.answer)
+            << (c.folder == subRef ? "root:sub:" : "root:") << c.name << " kind " << c.kind;
+    // No folder: the current one.
+    data::setCurrent(*sub);
+    EXPECT_EQ(conflict(nullptr, OBJ_WAVE, "inner"), 1);
+    EXPECT_EQ(conflict(nullptr, OBJ_WAVE, "w"), 0);
+    data::setCurrent(data::root());
 }
 
 TEST_P(VariablesTest, CreateValidDataObjectName) {

@@ -156,10 +156,10 @@ TEST_F(DrawWorkTest, ACommandCompilesWhatChangedAndDrawsOnce) {
          "ModifyTrivex ModifyObject=iso property={isoValue,3.5}", 1, 1},
         {"a save to a wave that nothing shows",
          "ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}", 0, 1},
-        {"the same save again, over that wave",
+        {"the same save again, to a free name beside that wave",
          "ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}", 0, 1},
-        {"a save over the wave the scatter shows",
-         "ModifyTrivex ModifyObject=iso property={saveToWave,\"cloud\"}", 1, 1},
+        {"a save named as the wave the scatter shows, to a free name",
+         "ModifyTrivex ModifyObject=iso property={saveToWave,\"cloud\"}", 0, 1},
         {"a recompile", "ModifyTrivex test=1", 1, 1},
         {"a zoom, then a recompile", "ModifyTrivex zoomLevel=1.5, test=1", 1, 1},
         // The zoom after the recompile's draw is drawn too.
@@ -174,10 +174,14 @@ TEST_F(DrawWorkTest, ACommandCompilesWhatChangedAndDrawsOnce) {
         EXPECT_EQ(compiles, c.compiles);
         EXPECT_EQ(frames, c.frames);
     }
-    // The saves wrote their waves.
-    ASSERT_TRUE(findWave("tris"));
-    EXPECT_EQ(waveGrid(findWave("tris")).sizes[1], 3);
-    EXPECT_EQ(waveGrid(findWave("cloud")).sizes[0], waveGrid(findWave("tris")).sizes[0]);
+    // The saves wrote their waves; a wave of the name given is never
+    // overwritten: the save takes a free name.
+    for (const char* saved : {"tris", "tris0", "cloud0"}) {
+        ASSERT_TRUE(findWave(saved)) << saved;
+        EXPECT_EQ(waveGrid(findWave(saved)).sizes[1], 3) << saved;
+        EXPECT_EQ(waveGrid(findWave(saved)).sizes[0], waveGrid(findWave("tris")).sizes[0]);
+    }
+    EXPECT_EQ(waveGrid(findWave("cloud")).sizes[0], 20);
 }
 
 // A fill of many vertices goes into a vertex buffer while its object's list

@@ -513,7 +513,8 @@ TEST_F(IsoSurfaceTest, AnUnlitFillShowsItsFrontColourOnOneSideAndItsBackColourOn
 // A surface of many thousand triangles, which the extraction hands on in
 // several blocks: the save writes every triangle of the tetrahedra, in the
 // extraction's order and at its coordinates, into the wave's three columns,
-// and a second save over the same wave writes the same rows.
+// and a second save of the same name writes the same rows into a wave of a
+// free name beside the first.
 TEST_F(IsoSurfaceTest, ASaveOfManyBlocksHoldsEveryTriangleInOrder) {
     const int32_t n = 40;
     WaveHandle vol = makeVolume("ball", n, n, n, [](int i, int j, int k) {
@@ -539,10 +540,10 @@ TEST_F(IsoSurfaceTest, ASaveOfManyBlocksHoldsEveryTriangleInOrder) {
     // More triangles than a few blocks of the extraction hold.
     ASSERT_GT(mesh.triangleCount(), 3 * 4096);
 
-    // The wave "tris" holds every vertex of the mesh, in order.
-    auto expectSaved = [this](const trivex::isoMesh& expected) {
+    // The wave written holds every vertex of the mesh, in order.
+    auto expectSaved = [this](const trivex::isoMesh& expected, const std::string& written) {
         runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"tris\"}");
-        const auto saved = points("tris");
+        const auto saved = points(written);
         ASSERT_EQ(static_cast<int64_t>(saved.size()), expected.vertexCount());
         int64_t differing = 0;
         for (size_t v = 0; v < saved.size(); ++v)
@@ -550,9 +551,9 @@ TEST_F(IsoSurfaceTest, ASaveOfManyBlocksHoldsEveryTriangleInOrder) {
                 if (saved[v][c] != expected.vertices[3 * v + c]) ++differing;
         EXPECT_EQ(differing, 0);
     };
-    for (int save = 0; save < 2; ++save) {
-        SCOPED_TRACE(save);
-        expectSaved(mesh);
+    for (const char* written : {"tris", "tris0"}) {
+        SCOPED_TRACE(written);
+        expectSaved(mesh, written);
     }
 
     // Data written in place without a word to Vorn (its change stamp stays)
@@ -563,7 +564,7 @@ TEST_F(IsoSurfaceTest, ASaveOfManyBlocksHoldsEveryTriangleInOrder) {
     trivex::isoMesh changed;
     ASSERT_EQ(trivex::extractIsoSurface(grid, request, changed), 0);
     ASSERT_NE(changed.vertexCount(), mesh.vertexCount());
-    expectSaved(changed);
+    expectSaved(changed, "tris1");
 }
 
 }  // namespace

@@ -710,8 +710,9 @@ bool nameConflict(Folder& f, int32_t kind, const std::string& name) {
     // Folders have a name space of their own: a folder's name is taken only
     // by another folder.
     if (kind == KIND_FOLDER) return FolderContents::find<Folder>(f, name) != nullptr;
-    const ObjectRef r = findObject(f, name);
-    return r && r.kind != KIND_FOLDER && r.kind != kind;
+    // Waves, variables and strings share one: any of them holds the name,
+    // also one of the asked kind, as a move or a new object would find it.
+    return objectNameTaken(f, name);
 }
 
 NumVar* findNumVar(Folder& f, const std::string& name) {

@@ -124,8 +124,7 @@ ZULResult stringList(CallbackCall& call) {
 bool nameFree(int32_t space, const std::string& name) {
     if (space == UNIQUE_NAME_WINDOW) return !windowNameTaken(name);
     if (space == UNIQUE_NAME_FOLDER) return !findObject(current(), name).folder;
-    const ObjectRef r = findObject(current(), name);
-    return !(r && r.kind != KIND_FOLDER) && !nameConflict(current(), KIND_WAVE, name);
+    return !nameConflict(current(), KIND_WAVE, name);
 }
 
 ZULResult makeUniqueName(CallbackCall& call) {

@@ -184,8 +184,9 @@ int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& des
 int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std::string& newName);
 int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& dest,
                    const std::string& newName, bool overwrite);
-// Non-zero when the name is taken in f by something other than an object
-// of the given kind: an object of another kind, or an operation or function.
+// Non-zero when the name is not free for the kind in f: an operation or
+// function holds it, or (a folder) a folder of that name, or (a wave,
+// variable or string) a wave, variable or string of that name, of any kind.
 bool nameConflict(Folder& f, int32_t kind, const std::string& name);
 
 // Variables of the current data folder.
