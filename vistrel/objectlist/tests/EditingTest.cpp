@@ -46,6 +46,38 @@ TEST_F(EditingTest, ANameTooLongIsCutToThirtyOneCharacters) {
     EXPECT_EQ(findWave(std::string(31, 'n'))->name, std::string(31, 'N'));
 }
 
+// A name taken in the row's folder, by an object of the row's kind or of
+// another, ends the edit without a rename and without a message; a free
+// name renames.
+TEST_F(EditingTest, ANameTakenInTheFolderEndsTheEditWithoutARename) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    runOk("Variable v = 3");
+    const vorn::data::Wave* a = findWave("a");
+    const vorn::data::Wave* b = findWave("b");
+    openBrowser();
+    const struct {
+        const char* name;
+        bool renamed;
+    } cases[] = {{"b", false}, {"v", false}, {"c", true}};
+    // Each edit begins only when the one before it has ended.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorn::clearHistory();
+        vorn::clearDialogScript();
+        rename("a", c.name);
+        EXPECT_EQ(findWave("a") == nullptr, c.renamed);
+        if (c.renamed) {
+            EXPECT_EQ(findWave(c.name), a);
+        }
+        EXPECT_FALSE(SendMessageA(tree(), TVM_GETEDITCONTROL, 0, 0)) << "the edit is open";
+        EXPECT_EQ(alerts(), std::vector<std::string>{});
+        EXPECT_EQ(vorn::history(), "");
+    }
+    EXPECT_EQ(findWave("b"), b);
+    EXPECT_TRUE(vorn::data::findNumVar(vorn::data::root(), "v"));
+}
+
 TEST_F(EditingTest, TheRootRowKeepsItsLabelWhileANameIsEdited) {
     makeWave("a", {1});
     openBrowser();
@@ -160,6 +192,81 @@ TEST_F(EditingTest, ReplacingAsksOnceMovesEveryRowAndKeepsANamesakeWhenAMoveFail
     EXPECT_EQ(kept->re, 5);
     EXPECT_TRUE(findWave("a"));
     vorn::data::findWave(vorn::data::root(), "a")->locked = false;
+}
+
+// Root's variable vv dragged onto the row of folder F, which holds a
+// namesake of the same kind or of another: one question for the drop; No
+// changes nothing, Yes replaces the namesake with the dragged variable,
+// moved or, with Alt held, copied.
+TEST_F(EditingTest, ADropOntoANamesakeAsksOnceAndYesReplacesIt) {
+    const std::string question =
+        "Item(s) by the same name already exist in this location.  Do you want to replace them "
+        "with the ones you are moving?";
+    runOk("NewDataFolder/O F");
+    openBrowser();
+    ASSERT_EQ(modify("EXPANDALL"), 0);
+    const struct {
+        const char* label;
+        const char* namesake;  // made in F
+        bool alt;
+        int answer;
+        bool replaced;
+    } cases[] = {
+        {"same kind, Yes", "Variable vv = 2", false, IDYES, true},
+        {"same kind, No", "Variable vv = 2", false, IDNO, false},
+        {"other kind, Yes", "String vv = \"two\"", false, IDYES, true},
+        {"other kind, No", "String vv = \"two\"", false, IDNO, false},
+        {"same kind, Alt copy, Yes", "Variable vv = 2", true, IDYES, true},
+        {"same kind, Alt copy, No", "Variable vv = 2", true, IDNO, false},
+        {"other kind, Alt copy, Yes", "String vv = \"two\"", true, IDYES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        runOk("SetDataFolder root:F");
+        run("KillVariables/Z vv");
+        run("KillStrings/Z vv");
+        runOk(c.namesake);
+        runOk("SetDataFolder root:");
+        run("KillVariables/Z vv");
+        runOk("Variable vv = 1");
+        idle();
+        ObjectListTest::click(rowOf("vv"));
+        vorn::clearDialogScript();
+        vorn::scriptDialogAnswer({.button = c.answer});
+        if (c.alt) {
+            HeldKeys alt{VK_MENU};
+            drag("vv", "F");
+        } else {
+            drag("vv", "F");
+        }
+        idle();
+        EXPECT_EQ(alerts(), std::vector<std::string>{question});
+        for (const vorn::SeenDialog& d : vorn::seenDialogs()) EXPECT_EQ(d.title, "Browser Alert");
+        vorn::data::Folder& f = *vorn::data::findFolderByPath(vorn::data::root(), "F", nullptr);
+        const bool moved = c.replaced && !c.alt;
+        const vorn::data::NumVar* left = vorn::data::findNumVar(vorn::data::root(), "vv");
+        EXPECT_EQ(left == nullptr, moved);
+        if (left) {
+            EXPECT_EQ(left->re, 1);
+        }
+        // F holds one vv: the dragged one or the namesake as it was.
+        int32_t count = 0;
+        for (int32_t kind :
+             {vorn::data::KIND_WAVE, vorn::data::KIND_NUMVAR, vorn::data::KIND_STRVAR})
+            count += vorn::data::countObjects(f, kind);
+        EXPECT_EQ(count, 1);
+        const vorn::data::NumVar* there = vorn::data::findNumVar(f, "vv");
+        ASSERT_TRUE(there || !c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(there->re, 1);
+        } else if (there) {
+            EXPECT_EQ(there->re, 2);
+        } else {
+            const vorn::data::StrVar* kept = vorn::data::findStrVar(f, "vv");
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(vorn::data::strVarText(*kept), "two");
+        }
+    }
 }
 
 TEST_F(EditingTest, DeletingAsksByKindAndKeepsWhatIsInUse) {
