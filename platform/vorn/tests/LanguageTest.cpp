@@ -90,6 +90,45 @@ TEST_F(LanguageTest, VariablesStringsAndOperators) {
     EXPECT_EQ(executeCommand("NoSuchOperation 1", false), lang::ERR_UNKNOWN_NAME);
 }
 
+// A command that is refused anywhere, its end included, makes nothing and
+// changes no value; a declaration may still use a name it made before.
+TEST_F(LanguageTest, ARefusedDeclarationMakesNothing) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"Variable xyz:F2=3", "Expected the end of the command."},
+        {"Variable/G xyz:F2=3", "Expected the end of the command."},
+        {"Variable/C xyz junk", "Expected the end of the command."},
+        {"String xyz:F2=\"a\"", "Expected the end of the command."},
+        {"String/G xyz = \"a\" + 1", "Expected a number."},
+        {"Variable keep = 5, xyz = 2, abc = nothing", "Unknown name."},
+        {"Variable xyz = 2, label = 1", "The name is already in use."},
+        {"String kept = \"b\", xyz, abc = 3", "Expected a string."},
+        {"Make/N=3 xyz, abc = nothing", "Unknown name."},
+        {"Make/N=3 xyz, abc junk", "Expected the end of the command."},
+        {"NewDataFolder/S xyz junk", "Expected the end of the command."},
+    };
+    for (const auto& c : cases) {
+        resetHostState();
+        data::resetData();
+        ASSERT_EQ(executeCommand("Variable keep = 1; String kept = \"a\"", false), 0);
+        clearHistory();
+        EXPECT_NE(executeCommandReportingError(c.line, false), 0) << c.line;
+        EXPECT_EQ(history(), std::string("  Error: ") + c.error + "\r") << c.line;
+        data::Folder& root = data::root();
+        for (const char* name : {"xyz", "abc", "label"})
+            EXPECT_FALSE(data::findObject(root, name)) << c.line << ": " << name;
+        EXPECT_TRUE(root.children().empty()) << c.line;
+        EXPECT_EQ(&data::current(), &root) << c.line;
+        EXPECT_EQ(data::findNumVar(root, "keep")->re, 1) << c.line;
+        EXPECT_EQ(data::strVarText(*data::findStrVar(root, "kept")), "a") << c.line;
+    }
+    run("Variable a = 1, b = a + 1; String s = \"x\", t = s + \"y\"");
+    EXPECT_EQ(data::findNumVar(data::root(), "b")->re, 2);
+    EXPECT_EQ(data::strVarText(*data::findStrVar(data::root(), "t")), "xy");
+}
+
 TEST_F(LanguageTest, DataFoldersAndObjects) {
     run("NewDataFolder/S sub; Make/O/N=4 a; Variable k = 1");
     EXPECT_EQ(&data::current(), data::findFolderByPath(data::root(), "root:sub", nullptr));

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace vorn::lang {
 namespace {
@@ -60,9 +61,55 @@ bool takeComma(Cursor& c) {
     return c.takeIf(',');
 }
 
+// ---- commands that make objects ------------------------------------------------
+
+// What a command made or changed so far. A command that is refused at any
+// point, its end included, takes it all back: a refused command makes
+// nothing and leaves every value as it was. (A later name of a declaration
+// may use an earlier one, "Variable a = 1, b = a + 1", so the objects are
+// made as the command is read and taken back when it fails.)
+class Undo {
+public:
+    void madeObject(data::Folder& f, int32_t kind, const std::string& name) {
+        steps_.push_back([&f, kind, name] { data::deleteObject(f, kind, name); });
+    }
+    // Before a numeric variable or a string variable that exists is changed.
+    void changingNumVar(data::Folder& f, const data::NumVar& v) {
+        steps_.push_back([&f, old = v] {
+            if (data::NumVar* now = data::findNumVar(f, old.name)) {
+                now->re = old.re;
+                now->im = old.im;
+                now->complex = old.complex;
+            }
+        });
+    }
+    void changingStrVar(data::Folder& f, const data::StrVar& v) {
+        steps_.push_back([&f, name = v.name, text = data::strVarText(v)] {
+            if (data::StrVar* now = data::findStrVar(f, name)) data::setStrVarText(*now, text);
+        });
+    }
+    void takeBack() {
+        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)();
+        steps_.clear();
+    }
+
+private:
+    std::vector<std::function<void()>> steps_;
+};
+
+// Runs a command that makes objects, judging the whole command: when it
+// fails, or text is left after it, what it did is taken back.
+int32_t wholeOrNothing(Cursor& c, int32_t (*run)(Cursor&, Undo&)) {
+    Undo undo;
+    int32_t err = run(c, undo);
+    if (!err && !c.atEnd()) err = ERR_EXPECTED_END;
+    if (err) undo.takeBack();
+    return err;
+}
+
 // ---- Make -------------------------------------------------------------------
 
-int32_t makeCommand(Cursor& c) {
+int32_t makeWaves(Cursor& c, Undo& undo) {
     bool overwrite = false;
     bool sized = false;
     std::array<int32_t, 4> sizes{128, 0, 0, 0};
@@ -142,8 +189,10 @@ int32_t makeCommand(Cursor& c) {
         } else {
             c.setPos(afterName);
         }
+        const bool existed = data::findWave(*folder, name) != nullptr;
         data::Wave* w = nullptr;
         if (int32_t er = data::createWave(*folder, name, type, sizes, overwrite, &w)) return er;
+        if (!existed) undo.madeObject(*folder, data::KIND_WAVE, name);
         for (size_t i = 0; i < list.size() && i < static_cast<size_t>(wavePoints(w->handle)); ++i) {
             if (int32_t er = writeWavePoint(*w, {static_cast<int32_t>(i), 0, 0, 0}, list[i].re,
                                             list[i].im, &list[i].text))
@@ -160,6 +209,10 @@ int32_t makeCommand(Cursor& c) {
         }
     }
     return 0;
+}
+
+int32_t makeCommand(Cursor& c) {
+    return wholeOrNothing(c, makeWaves);
 }
 
 // ---- SetScale -----------------------------------------------------------------
@@ -229,7 +282,43 @@ int32_t declareLocal(Cursor& c, Frame& frame, bool strings) {
     return 0;
 }
 
-int32_t declareVariables(Cursor& c, bool strings) {
+// A global declaration: the variable of that name in the current data
+// folder, made when missing, and its value when one is given.
+int32_t declareGlobal(Cursor& c, bool strings, bool complex, Undo& undo) {
+    std::string name;
+    if (!c.name(name)) return ERR_EXPECTED_NAME;
+    data::Folder& f = data::current();
+    Evaluator e(c);
+    if (strings) {
+        const data::StrVar* old = data::findStrVar(f, name);
+        if (old) undo.changingStrVar(f, *old);
+        data::StrVar* v = nullptr;
+        if (int32_t err = data::createStrVar(f, name, &v)) return err;
+        if (!old) undo.madeObject(f, data::KIND_STRVAR, name);
+        if (c.takeIf('=')) {
+            std::string text;
+            if (int32_t err = e.string(text)) return err;
+            data::setStrVarText(*v, text);
+        }
+    } else {
+        const data::NumVar* old = data::findNumVar(f, name);
+        if (old) undo.changingNumVar(f, *old);
+        data::NumVar* v = nullptr;
+        if (int32_t err = data::createNumVar(f, name, complex, &v)) return err;
+        if (!old) undo.madeObject(f, data::KIND_NUMVAR, name);
+        if (c.takeIf('=')) {
+            Value value;
+            if (int32_t err = e.expression(value)) return err;
+            if (!value.isNumber()) return ERR_EXPECTED_NUMBER;
+            v->re = value.re;
+            v->im = v->complex ? value.im : 0;
+        }
+    }
+    data::noteChange(f, data::CHANGE_VALUES);
+    return 0;
+}
+
+int32_t declareVariables(Cursor& c, bool strings, Undo& undo) {
     bool complex = false, global = false;
     if (int32_t err = flags(c, [&](const std::string& f) -> int32_t {
             if (f == "G") {  // variables live in the current data folder
@@ -243,47 +332,23 @@ int32_t declareVariables(Cursor& c, bool strings) {
             return ERR_BAD_FLAG;
         }))
         return err;
-    if (Frame* frame = currentFrame(); frame && !global) {
-        do {
-            if (int32_t err = declareLocal(c, *frame, strings)) return err;
-        } while (takeComma(c));
-        return 0;
-    }
+    Frame* frame = global ? nullptr : currentFrame();
     do {
-        std::string name;
-        if (!c.name(name)) return ERR_EXPECTED_NAME;
-        data::Folder& f = data::current();
-        Evaluator e(c);
-        if (strings) {
-            data::StrVar* v = nullptr;
-            if (int32_t err = data::createStrVar(f, name, &v)) return err;
-            if (c.takeIf('=')) {
-                std::string text;
-                if (int32_t err = e.string(text)) return err;
-                data::setStrVarText(*v, text);
-            }
-        } else {
-            data::NumVar* v = nullptr;
-            if (int32_t err = data::createNumVar(f, name, complex, &v)) return err;
-            if (c.takeIf('=')) {
-                Value value;
-                if (int32_t err = e.expression(value)) return err;
-                if (!value.isNumber()) return ERR_EXPECTED_NUMBER;
-                v->re = value.re;
-                v->im = v->complex ? value.im : 0;
-            }
-        }
-        data::noteChange(f, data::CHANGE_VALUES);
+        if (int32_t err =
+                frame ? declareLocal(c, *frame, strings) : declareGlobal(c, strings, complex, undo))
+            return err;
     } while (takeComma(c));
     return 0;
 }
 
 int32_t variableCommand(Cursor& c) {
-    return declareVariables(c, false);
+    return wholeOrNothing(c,
+                          [](Cursor& cc, Undo& undo) { return declareVariables(cc, false, undo); });
 }
 
 int32_t stringCommand(Cursor& c) {
-    return declareVariables(c, true);
+    return wholeOrNothing(c,
+                          [](Cursor& cc, Undo& undo) { return declareVariables(cc, true, undo); });
 }
 
 // ---- Print --------------------------------------------------------------------------
@@ -319,7 +384,7 @@ int32_t printCommand(Cursor& c) {
 
 // ---- Data folders --------------------------------------------------------------------
 
-int32_t newDataFolderCommand(Cursor& c) {
+int32_t makeDataFolder(Cursor& c, Undo& undo) {
     bool overwrite = false, makeCurrent = false;
     if (int32_t err = switchFlags(c, {{"O", &overwrite}, {"S", &makeCurrent}})) return err;
     Evaluator e(c);
@@ -328,10 +393,18 @@ int32_t newDataFolderCommand(Cursor& c) {
     if (int32_t err = e.folderAndName(parent, name)) return err;
     data::Folder* made = nullptr;
     int32_t err = data::createFolder(*parent, name, &made);
-    if (err == data::ERR_FOLDER_NAME_TAKEN && overwrite) err = 0;
+    if (err == data::ERR_FOLDER_NAME_TAKEN && overwrite)
+        err = 0;
+    else if (!err)
+        undo.madeObject(*parent, data::KIND_FOLDER, name);
     if (err) return err;
+    if (!c.atEnd()) return ERR_EXPECTED_END;
     if (makeCurrent) data::setCurrent(*made);
     return 0;
+}
+
+int32_t newDataFolderCommand(Cursor& c) {
+    return wholeOrNothing(c, makeDataFolder);
 }
 
 // A data-folder path: "root:a", ":b", "::", "a" or $text.
