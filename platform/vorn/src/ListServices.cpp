@@ -4,6 +4,7 @@
 #include "vorn/Memory.h"
 #include "vorn/WaveHeader.h"
 
+#include "Frame.h"
 #include "Match.h"
 #include "Services.h"
 #include "Text.h"
@@ -78,11 +79,28 @@ ZULResult waveList(CallbackCall& call) {
     return fillListHandle(call, list);
 }
 
+// A window as the window lists give it: the host's own windows first, then
+// the windows that modules reported, each with the name its module gives it.
+struct ListedWindow {
+    std::string name;
+    int32_t kind;
+    ZULItem reference;
+};
+
+std::vector<ListedWindow> listedWindows() {
+    std::vector<ListedWindow> out;
+    for (const HostWindow& w : windows())
+        out.push_back({w.name, w.kind, static_cast<ZULItem>(out.size() + 1)});
+    for (HWND w : frame::pluginWindows())
+        out.push_back({pluginWindowName(w), WINDOW_KIND_PLUGIN, reinterpret_cast<ZULItem>(w)});
+    return out;
+}
+
 ZULResult winList(CallbackCall& call) {
     const char* pattern = textItem(call, 1);
     const char* sep = textItem(call, 2);
     std::string list;
-    for (const HostWindow& w : windows())
+    for (const ListedWindow& w : listedWindows())
         if (matchesPattern(w.name, pattern ? pattern : "*"))
             appendToList(list, w.name, sep ? sep : ";");
     return fillListHandle(call, list);
@@ -115,11 +133,11 @@ ZULResult winInfo(CallbackCall& call) {
     const int32_t mask = wordItem(call, 1);
     char* name = pointerItem<char>(call, 2);
     int32_t seen = 0;
-    for (const HostWindow& w : windows()) {
+    for (const ListedWindow& w : listedWindows()) {
         if (mask != -1 && w.kind >= 0 && w.kind < 32 && !(mask & (1 << w.kind))) continue;
         if (seen++ != index) continue;
         copyText(name, NAME_BUFFER_SIZE, w.name);
-        if (auto* ref = pointerItem<ZULItem>(call, 3)) *ref = static_cast<ZULItem>(seen);
+        if (auto* ref = pointerItem<ZULItem>(call, 3)) *ref = w.reference;
         return w.kind;
     }
     return 0;

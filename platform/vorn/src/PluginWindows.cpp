@@ -71,8 +71,8 @@ std::string pluginWindowName(void* window) {
     ZulModule* module = frame::moduleOfWindow(w);
     if (!module || !IsWindow(w)) return {};
     char name[NAME_BUFFER_SIZE + 1] = "";
-    module->sendMessage(kWindowNameMessage,
-                        {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name)});
+    module->sendNestedMessage(kWindowNameMessage,
+                              {reinterpret_cast<ZULItem>(window), reinterpret_cast<ZULItem>(name)});
     name[NAME_BUFFER_SIZE] = '\0';
     return name;
 }

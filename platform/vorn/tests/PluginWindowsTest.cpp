@@ -165,6 +165,48 @@ TEST_F(PluginWindowsTest, WindowNamesAndTheirSpace) {
     EXPECT_EQ(suffix, 2);
 }
 
+// The window lists give every window: the host's own by their kinds, then
+// each module window, kind 14, under the name its module gives it.
+TEST_F(PluginWindowsTest, WindowListsGiveModuleWindowsWithTheirNames) {
+    auto winInfo = test::exportedRoutine<int(int32_t, int32_t, char*, ZULItem*)>(*probe, "WinInfo");
+    auto winList = test::exportedRoutine<int(TextHandle, const char*, const char*, const char*)>(
+        *probe, "WinList");
+    std::unique_ptr<ZulModule> windows = test::loadModule(test::testPluginPath("macroprobe.zul"));
+    ASSERT_TRUE(windows && windows->started());
+    addHostWindow({"Graph0", WINDOW_KIND_GRAPH});
+    ASSERT_EQ(test::run("MacroProbeNew/N=Trivex0"), 0) << history();
+    void* plot = pluginWindowNamed("Trivex0");
+    ASSERT_TRUE(plot);
+    const struct {
+        int32_t index, mask;
+        int kind;
+        const char* name;
+    } cases[] = {
+        {0, -1, WINDOW_KIND_GRAPH, "Graph0"},
+        {1, -1, 14, "Trivex0"},
+        {2, -1, 0, ""},
+        {0, 1 << 14, 14, "Trivex0"},
+        {1, 1 << WINDOW_KIND_GRAPH, 0, ""},
+    };
+    for (const auto& c : cases) {
+        char name[NAME_BUFFER_SIZE + 1] = "left";
+        ZULItem ref = 0;
+        EXPECT_EQ(winInfo(c.index, c.mask, name, &ref), c.kind) << c.index << " " << c.mask;
+        if (c.kind == 0) continue;
+        EXPECT_STREQ(name, c.name) << c.index << " " << c.mask;
+        if (c.kind == 14) {
+            EXPECT_EQ(reinterpret_cast<void*>(ref), plot);
+        }
+    }
+    TextHandle list = memory::newHandle(0);
+    ASSERT_EQ(winList(list, "*", ";", ""), 0);
+    EXPECT_EQ(memory::handleText(list), "Graph0;Trivex0;");
+    memory::disposeHandle(list);
+    windows.reset();
+    char name[NAME_BUFFER_SIZE + 1] = "";
+    EXPECT_EQ(winInfo(1, -1, name, nullptr), 0);  // the module's window went with it
+}
+
 TEST_F(PluginWindowsTest, ForwardedMessagesAreNotedAndMayBeClaimed) {
     auto forward = test::exportedRoutine<intptr_t(void*, uint32_t, uintptr_t, intptr_t, int32_t)>(
         *probe, "ForwardWinMessageToHost");

@@ -431,6 +431,31 @@ TEST_F(CommandsTest, TrivexCommandsFollowTheMatrixColumns) {
     }
 }
 
+// "AppendToTrivex" is offered while Vorn lists a module's window whose name
+// holds "Triv" (a test module's window stands for the plot window here).
+TEST_F(CommandsTest, AppendToTrivexIsOfferedWithATrivexWindowInFront) {
+    vorn::addRecordedCommand("AppendToTrivex");
+    runOk("Make/O/N=(100,50) m");
+    openBrowser();
+    ASSERT_EQ(modify("SELECTLIST=\"root:m;\""), 0);
+    const auto offers = [&](UINT id) {
+        bool offered = false;
+        for (const auto& i : rightClick("m")) offered |= i.id == id && !i.grayed;
+        return offered;
+    };
+    EXPECT_FALSE(offers(60));
+    std::unique_ptr<vorn::ZulModule> windows =
+        vorn::test::loadModule(vorn::test::testPluginPath("macroprobe.zul"));
+    ASSERT_TRUE(windows && windows->started());
+    runOk("MacroProbeNew/N=Other0");
+    EXPECT_FALSE(offers(60));
+    runOk("MacroProbeNew/N=Trivex0");
+    EXPECT_TRUE(offers(60));
+    vorn::clearCommandLog();
+    SendMessageA(tree(), WM_COMMAND, 60, 0);
+    EXPECT_EQ(sent(), std::vector<std::string>{"AppendToTrivex nextSurface=root:m"});
+}
+
 TEST_F(CommandsTest, ContextListsLongerThanOneCommandLineGiveTheAlert) {
     openBrowser();
     // Twelve paths of 31 characters with their commas, and one more whose

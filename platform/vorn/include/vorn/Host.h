@@ -135,9 +135,10 @@ const ClipboardContents& clipboard();
 // Symbolic paths: a name for a folder on disk. "Vorn" names the folder of
 // the host executable.
 void setSymbolicPath(const std::string& name, const std::string& folder);
-// Windows of the host that the list services report: graphs (3), tables (4).
-// Kinds of the host's own windows as WinInfo reports them.
-enum : int32_t { WINDOW_KIND_GRAPH = 3, WINDOW_KIND_TABLE = 4 };
+// Windows of the host that the list services report: graphs (3), tables (4),
+// and after them the windows that modules reported (14), named as their
+// modules name them. Kinds of the windows as WinInfo reports them.
+enum : int32_t { WINDOW_KIND_GRAPH = 3, WINDOW_KIND_TABLE = 4, WINDOW_KIND_PLUGIN = 14 };
 struct HostWindow {
     std::string name;
     int32_t kind = 0;
