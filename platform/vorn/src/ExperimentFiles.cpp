@@ -188,7 +188,7 @@ void fillWave(Wave& w, const packed::Object& o) {
 // Makes one object in a data folder. An object of the same kind and name is
 // replaced, as the data services replace an overwritten wave; a name taken by
 // another kind is an error.
-int32_t loadObject(const packed::Object& o, Folder& into) {
+int32_t makeObject(const packed::Object& o, Folder& into) {
     switch (o.kind) {
         case KIND_WAVE: {
             Wave* w = nullptr;
@@ -218,21 +218,52 @@ int32_t loadObject(const packed::Object& o, Folder& into) {
     }
 }
 
+const char* kindWord(int32_t kind) {
+    switch (kind) {
+        case KIND_WAVE: return "wave";
+        case KIND_NUMVAR: return "numeric variable";
+        case KIND_STRVAR: return "string variable";
+        case KIND_FOLDER: return "data folder";
+        default: return "object";
+    }
+}
+
+// A load that stops at an object or folder of the file names in the history
+// what it was loading, the name the experiment refused and why; the module
+// that asked gets the code and reports it as its own.
+int32_t stoppedAt(int32_t kind, const std::string& fileFolder, Folder& into,
+                  const std::string& name, int32_t err) {
+    appendHistory(std::string("Loading the ") + kindWord(kind) + " " + fileFolder +
+                  quotedName(name) + " of the experiment file as " + folderPath(into, 3) +
+                  quotedName(name) + " failed: " + vornErrorText(err) + "\r");
+    return err;
+}
+
+int32_t loadObject(const packed::Object& o, const std::string& fileFolder, Folder& into) {
+    const int32_t err = makeObject(o, into);
+    return err ? stoppedAt(o.kind, fileFolder, into, o.name, err) : 0;
+}
+
 // The data folder of that name in parent, made when missing.
-int32_t childFolder(Folder& parent, const std::string& name, Folder** out) {
-    const int32_t err = createFolder(parent, name, out);
-    return err == ERR_FOLDER_NAME_TAKEN ? 0 : err;
+int32_t childFolder(const std::string& fileFolder, Folder& parent, const std::string& name,
+                    Folder** out) {
+    int32_t err = createFolder(parent, name, out);
+    if (err == ERR_FOLDER_NAME_TAKEN) err = 0;
+    return err ? stoppedAt(KIND_FOLDER, fileFolder, parent, name, err) : 0;
 }
 
 // A whole folder: every object of the kinds allowed, and every folder below.
-int32_t loadWhole(const packed::Folder& f, Folder& into, const LoadKinds& kinds) {
+// fileFolder is the folder's path in the file, ending in ":".
+int32_t loadWhole(const packed::Folder& f, const std::string& fileFolder, Folder& into,
+                  const LoadKinds& kinds) {
     for (const packed::Object& o : f.objects)
         if (kinds.allows(o.kind))
-            if (int32_t err = loadObject(o, into)) return err;
+            if (int32_t err = loadObject(o, fileFolder, into)) return err;
     for (const packed::Folder& child : f.folders) {
         Folder* made = nullptr;
-        if (int32_t err = childFolder(into, child.name, &made)) return err;
-        if (int32_t err = loadWhole(child, *made, kinds)) return err;
+        if (int32_t err = childFolder(fileFolder, into, child.name, &made)) return err;
+        if (int32_t err = loadWhole(child, fileFolder + quotedName(child.name) + ":", *made, kinds))
+            return err;
     }
     return 0;
 }
@@ -248,21 +279,24 @@ HostHandle recordOf(const OpenExperiment& e, const packed::Folder& f) {
 // objects go into the destination itself, wherever they sit in the file;
 // a marked folder becomes a data folder of its name in the destination,
 // with all its contents (the top folder's contents go into the destination).
-int32_t loadMarked(const OpenExperiment& e, const packed::Folder& f, Folder& into,
-                   const LoadKinds& kinds, bool top) {
+// The top folder's path in the file is "root:".
+int32_t loadMarked(const OpenExperiment& e, const packed::Folder& f, const std::string& fileFolder,
+                   Folder& into, const LoadKinds& kinds) {
     HostHandle h = recordOf(e, f);
     if (!h) return VORN_ERR_NO_EXPERIMENT;
+    const bool top = &f == &e.root;
+    const std::string path = top ? "root:" : fileFolder + quotedName(f.name) + ":";
     if (folderRecord(h)->loadFolder == 1) {
-        if (top) return loadWhole(f, into, kinds);
+        if (top) return loadWhole(f, path, into, kinds);
         Folder* made = nullptr;
-        if (int32_t err = childFolder(into, f.name, &made)) return err;
-        return loadWhole(f, *made, kinds);
+        if (int32_t err = childFolder(fileFolder, into, f.name, &made)) return err;
+        return loadWhole(f, path, *made, kinds);
     }
     for (size_t i = 0; i < f.objects.size(); ++i)
         if (objectRecord(h, i)->load == 1 && kinds.allows(f.objects[i].kind))
-            if (int32_t err = loadObject(f.objects[i], into)) return err;
+            if (int32_t err = loadObject(f.objects[i], path, into)) return err;
     for (const packed::Folder& child : f.folders)
-        if (int32_t err = loadMarked(e, child, into, kinds, false)) return err;
+        if (int32_t err = loadMarked(e, child, path, into, kinds)) return err;
     return 0;
 }
 
@@ -394,7 +428,7 @@ ZULResult loadExperimentItems(CallbackCall& call) {
     // Vorn lets the module see its idle time while a load runs.
     deliverDuringCallback(call.module, MSG_IDLE);
 
-    if (into) return loadMarked(e, e.root, *into, kinds, true);
+    if (into) return loadMarked(e, e.root, "", *into, kinds);
     // The handle goes into the module's block: the one the module passed.
     auto* out = pointerItem<unsigned char>(call, 0);
     HostHandle loaded = nullptr;

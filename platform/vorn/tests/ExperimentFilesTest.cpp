@@ -390,6 +390,54 @@ TEST_F(ExperimentFilesTest, LoadingIntoAFolderTakesWhatIsMarked) {
     EXPECT_EQ(loadInto(nullptr), VORN_ERR_NO_LOAD_DESTINATION);
 }
 
+// A load that stops at a name the experiment refuses says in the history
+// which object or folder of the file it was loading and under which name;
+// what came before it stays loaded.
+TEST_F(ExperimentFilesTest, ALoadStoppedAtANameNamesTheObjectAndTheName) {
+    ASSERT_EQ(writePackedExperiment(folder + "names.vxp",
+                                    "string label x\nfolder sub\nwave image double 2\n"
+                                    "variable gain 2\nend\nfolder Print\nend\n"),
+              0);
+    chooseFile("names.vxp");
+    ASSERT_EQ(open(), 0);
+    data::Folder* into = nullptr;
+    ASSERT_EQ(data::createFolder(data::root(), "loaded", &into), 0);
+    ASSERT_EQ(test::run("NewDataFolder root:loaded:sub; Make root:loaded:sub:gain; "
+                        "NewDataFolder root:loaded:Print"),
+              0);
+    const struct {
+        const char* object;  // an object of the top folder, or a folder
+        int32_t err;
+        const char* history;
+    } cases[] = {
+        {"label", data::ERR_NAME_IN_USE,
+         "Loading the string variable root:label of the experiment file as root:loaded:label "
+         "failed: The name is already in use.\r"},
+        {"sub", data::ERR_NAME_IN_USE,
+         "Loading the numeric variable root:sub:gain of the experiment file as "
+         "root:loaded:sub:gain failed: The name is already in use.\r"},
+        {"Print", 0, ""},
+    };
+    for (const auto& c : cases) {
+        HostHandle folderRecord = child(tree, c.object);
+        if (folderRecord)
+            setWord(*folderRecord, kLoadFolderAt, 1);
+        else
+            setWord(objectNamed(tree, c.object), 300, 1);
+        clearHistory();
+        EXPECT_EQ(loadInto(into), c.err) << c.object;
+        EXPECT_EQ(history(), c.history) << c.object;
+        if (folderRecord)
+            setWord(*folderRecord, kLoadFolderAt, 0);
+        else
+            setWord(objectNamed(tree, c.object), 300, 0);
+    }
+    data::Folder* sub = data::findFolderByPath(*into, ":sub", nullptr);
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(data::findWave(*sub, "image"));
+    EXPECT_EQ(data::findObject(*sub, "gain").kind, data::KIND_WAVE);
+}
+
 TEST_F(ExperimentFilesTest, PreviewLoadsOneObjectIntoMemory) {
     chooseFile("fixture.vxp");
     ASSERT_EQ(open(), 0);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <direct.h>
 #include <fstream>
+#include <iterator>
 
 namespace vistreltest {
 namespace {
@@ -90,6 +91,18 @@ protected:
         vorn::scriptDrag(std::move(steps));
         SendMessageA(exptTree(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         settle();
+    }
+    // A press that selects the experiment list's row, then a drag of it
+    // onto the object list's row; the history holds what the drop wrote.
+    void dragOnto(const std::string& exptRow, const std::string& listRow) {
+        pressRow(exptRow);
+        const POINT target = rowPoint(item(15), rows(), listRow);
+        const POINT start = rowPoint(exptTree(), exptRows(), exptRow);
+        vorn::clearHistory();
+        pressRow(exptRow, {screenStep(exptTree(), {start.x + 8, start.y}),
+                           screenStep(item(15), {target.x, target.y}),
+                           screenStep(item(15), {target.x + 2, target.y}),
+                           screenStep(item(15), {target.x + 2, target.y}, false)});
     }
     // Browse Expt, the dialog answered from the script.
     static void browse(std::vector<vorn::DialogAnswer> answers) {
@@ -433,15 +446,7 @@ TEST_F(ExperimentTest, DraggedFolderLoadsIntoTheDroppedRowsFolder) {
     runOk("NewDataFolder root:a");
     ASSERT_TRUE(openFromMenu());
     browseFixture();
-    pressRow("sub");
-    const Rows list = rows();
-    const POINT target = rowPoint(item(15), list, "a");
-    const POINT start = rowPoint(exptTree(), exptRows(), "sub");
-    vorn::clearHistory();
-    pressRow("sub", {screenStep(exptTree(), {start.x + 8, start.y}),
-                     screenStep(item(15), {target.x, target.y}),
-                     screenStep(item(15), {target.x + 2, target.y}),
-                     screenStep(item(15), {target.x + 2, target.y}, false)});
+    dragOnto("sub", "a");
     int32_t err = 0;
     vorn::data::Folder* loaded =
         vorn::data::findFolderByPath(vorn::data::root(), "root:a:sub", &err);
@@ -453,6 +458,49 @@ TEST_F(ExperimentTest, DraggedFolderLoadsIntoTheDroppedRowsFolder) {
     const auto& messages = vorn::experimentLoadMessages();
     ASSERT_FALSE(messages.empty());
     for (const vorn::DeliveredMessage& m : messages) EXPECT_EQ(m.answer, 0) << m.code;
+}
+
+// The README's demo experiment (its description is copied beside the test
+// program) loads whole when its folder "sub" is dragged onto a folder row.
+// A load that Vorn stops at a name it refuses leaves in the history which
+// object of the file it stopped at and the name refused, then the
+// browser's report of the error.
+TEST_F(ExperimentTest, DraggedDemoFolderLoadsWholeOrNamesWhereItStopped) {
+    std::ifstream in(vorn::executableFolder() + "demo-experiment.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string demo{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const struct {
+        std::string text;
+        Rows loaded, missing;
+        std::string history;
+    } cases[] = {
+        {demo, {"image", "gain", "phase", "remark"}, {}, ""},
+        {"folder sub\nwave image double 2\nvariable gain 2\nstring label x\nvariable phase "
+         "1\nend\n",
+         {"image", "gain"},
+         {"label", "phase"},
+         "Loading the string variable root:sub:label of the experiment file as root:a:sub:label "
+         "failed: The name is already in use.\rBrowser : The name is already in use.\r"},
+    };
+    ASSERT_TRUE(openFromMenu());
+    for (const auto& c : cases) {
+        ASSERT_EQ(vorn::writePackedExperiment(folder_ + "demo.vxp", c.text), 0);
+        runOk("KillDataFolder/Z root:a; NewDataFolder root:a");
+        settle();
+        browse({chosen(folder_ + "demo.vxp")});
+        ASSERT_TRUE(shown(exptTree()));
+        dragOnto("sub", "a");
+        int32_t err = 0;
+        vorn::data::Folder* sub =
+            vorn::data::findFolderByPath(vorn::data::root(), "root:a:sub", &err);
+        ASSERT_TRUE(sub) << err;
+        for (const std::string& name : c.loaded)
+            EXPECT_TRUE(vorn::data::findObject(*sub, name)) << name;
+        for (const std::string& name : c.missing)
+            EXPECT_FALSE(vorn::data::findObject(*sub, name)) << name;
+        EXPECT_EQ(vorn::history(), c.history);
+        doneBrowsing();
+    }
 }
 
 TEST_F(ExperimentTest, FolderButtonTakesAFolderWithItsOwnName) {
