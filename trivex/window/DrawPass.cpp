@@ -213,9 +213,13 @@ double drawnZoom(double factor) {
 }
 
 void plotWindow::applyZoom() {
-    viewBoxZoom = zoomFactor;
-    if (zoomFactor == 1) return;
-    const double f = drawnZoom(zoomFactor);
+    zoomViewBox(zoomFactor);
+}
+
+void plotWindow::zoomViewBox(double factor) {
+    viewBoxZoom = factor;
+    if (factor == 1) return;
+    const double f = drawnZoom(factor);
     auto scale = [f](double& low, double& high) {
         const double m = (low + high) / 2;
         low = m - f * (m - low);
@@ -248,6 +252,12 @@ int plotWindow::computeViewBox() {
     const int result = display->computeViewBox(viewBox, limits, &objectsBox);
     const int lights = placeViewBox();
     return lightsMode ? lights : result;
+}
+
+int plotWindow::recomputeViewBox() {
+    const int result = computeViewBox();
+    applyZoom();
+    return result;
 }
 
 std::vector<bool> plotWindow::entriesGivingObjectsBox() const {
@@ -415,8 +425,7 @@ int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
     // none behind.
     if (autoScaling && (autoscaleNeeded || display->objectsMovedSinceViewBox() ||
                         display->projectionsMovedSinceViewBox())) {
-        computeViewBox();
-        applyZoom();
+        recomputeViewBox();
     } else if (display->projectionsMovedSinceViewBox()) {
         placeViewBox();
         applyZoom();

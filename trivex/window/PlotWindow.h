@@ -105,10 +105,19 @@ public:
     // a pick pass the pick region's matrix, which every projection is then
     // multiplied onto.
     void startProjection();
+    // The window's zoom factor on the view box (zoomViewBox).
     void applyZoom();
+    // Each interval of the view box scaled about its midpoint by the factor,
+    // which becomes the zoom the box was made with (viewBoxZoom).
+    void zoomViewBox(double factor);
     // The view box from the shown objects, the projection entries and (in
-    // lights mode) the lights; the objects' box is kept (objectsBox).
+    // lights mode) the lights, not zoomed; the objects' box is kept
+    // (objectsBox).
     int computeViewBox();
+    // The view box computed, then the window's zoom applied: what a draw
+    // with autoscaling makes, and what a command that computes the box
+    // again (the aspect-ratio lock, the user box) makes.
+    int recomputeViewBox();
     // The display entries that give the kept objects' box (computeViewBox
     // over them finds it): one flag an entry, empty when none do
     // (displayList::entriesGivingViewBox).
@@ -315,10 +324,11 @@ private:
     pickedItem picked;
     pickRegion pickArea;
     double zoomFactor = 1.0;
-    // The zoom factor the view box was made with: the one applyZoom applied
-    // after the box was computed or placed, 1 for a box computed or placed
-    // without it (by a command: the lock's, the user box's) or typed. With
-    // autoscaling off the box keeps it when the zoom factor changes.
+    // The zoom factor the view box was made with: the window's zoom when
+    // the box was computed (by a draw, the lock's command, the user box's),
+    // 1 for a typed box or one placed for the projection entries without
+    // it. With autoscaling off the box keeps it when the zoom factor
+    // changes.
     double viewBoxZoom = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;

@@ -42,8 +42,7 @@ int plotWindow::followChangedData() {
     if (!takeChangedData()) return 0;
     autoscaleNeeded = 1;
     makeCurrent();
-    computeViewBox();
-    applyZoom();
+    recomputeViewBox();
     display->fitAxesToLimits(limits);
     releaseCurrent();
     redraw();

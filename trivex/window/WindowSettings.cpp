@@ -123,9 +123,10 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
              w.scalingMode = kUserBoxMode | (w.aspectRatio ? kAspectBit : 0);
              w.autoScaling = 0;
              // With autoscaling off the draw pass keeps the view box: it is
-             // recomputed here, so that it does not depend on what was drawn
-             // before (a rebuilt window sets the box before its objects).
-             w.computeViewBox();
+             // recomputed here, at the window's zoom as a draw makes it, so
+             // that it does not depend on what was drawn before (a rebuilt
+             // window sets the box before its objects).
+             w.recomputeViewBox();
              w.autoscaleNeeded = 1;
              w.recompile();
              return 0;
@@ -211,7 +212,9 @@ std::span<const propertyRow<plotWindow>> windowSettings::rows() {
                  w.scalingMode &= ~kAspectBit;
                  w.display->resetAspectFactors();
              }
-             w.computeViewBox();
+             // The box of the objects for the lock as it is now, at the
+             // window's zoom as a draw makes it.
+             w.recomputeViewBox();
              w.autoscaleNeeded = 1;
              return 0;
          },
@@ -434,9 +437,15 @@ int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window,
             // (a surface's do), which would make the box anew: update=1
             // takes them without a box.
             if (newWindowBox) return text.appendLine("\tModifyTrivex update=1");
+            if (!writesUserBox(window)) return 0;
+            // A window without entries draws none: the box it holds is the
+            // one its user box computed, at the zoom set by the lines
+            // before.
+            if (window.displayItems()->count() == 0 && heldZoom(window) != 1)
+                if (int err = write(text, window, {MOD_SETOUTERBOX, MOD_SCALINGMODE})) return err;
             // A user box turns autoscaling off: on again, so that the first
             // draw computes the box of the objects.
-            return writesUserBox(window) ? text.appendLine("\tModifyTrivex autoscaling=1") : 0;
+            return text.appendLine("\tModifyTrivex autoscaling=1");
         case heldBoxStep::afterFirstDraw:
             if (newWindowBox) return 0;
             if (int err = text.appendLine("\tModifyTrivex autoscaling=0")) return err;
@@ -453,16 +462,14 @@ int windowSettings::writeHeldBox(recreationText& text, const plotWindow& window,
 }
 
 double windowSettings::heldZoom(const plotWindow& window) {
-    // A window without entries draws none: the box it holds is the one its
-    // user box computed, without the zoom.
-    return window.displayItems()->count() == 0 ? 1 : window.viewBoxZoom;
+    return window.viewBoxZoom;
 }
 
 int windowSettings::writeZoomOfFirstDraw(recreationText& text, const plotWindow& window) {
-    // A held box was made with the zoom of its own time (1 for a box a
-    // command computed): the first draw, and the draw of the entries
-    // shown after it, which places the box again for the projection
-    // entries among them, apply that zoom.
+    // A held box was made with the zoom of its own time (1 for a typed
+    // box): the first draw applies that zoom, and the draw of the entries
+    // shown after it places the box again for the projection entries
+    // among them at the same zoom.
     const bool held = window.autoScaling == 0 && !holdsNewWindowBox(window);
     const double zoom = held ? heldZoom(window) : window.zoomFactor;
     return zoom == 1 ? 0 : writeZoom(text, zoom);
