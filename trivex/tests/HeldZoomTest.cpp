@@ -1,8 +1,10 @@
 // A zoomed window without autoscaling keeps the zoom of the box it holds:
 // a box the aspect-ratio lock or the user box computes again takes the
-// window's zoom as a draw does. Held on every road a scene is drawn on:
-// from the compiled lists and drawn directly in the window, its BMP file,
-// its EPS and PDF pages, and the window rebuilt from its macro.
+// window's zoom as a draw does, and a box placed again for a projection
+// entry added and removed keeps the zoom it was made with. Held on every
+// road a scene is drawn on: from the compiled lists and drawn directly in
+// the window, its BMP file, its EPS and PDF pages, and the window rebuilt
+// from its macro.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,37 @@ TEST_F(HeldZoomTest, ABoxTheLockOrTheUserBoxComputesKeepsTheZoom) {
         std::vector<std::string> unzoomed = computed;
         unzoomed[0] = "ModifyTrivex zoomLevel=1";
         EXPECT_GT(differingBytes(drawn({}, unzoomed).pictures[0], scene.pictures[0]), 1000u);
+    }
+}
+
+// Without autoscaling, a projection entry added and removed again leaves
+// the window as it was: the box placed again keeps the zoom it was made
+// with, also where the window was zoomed since (a new window's box, held
+// before any was computed, is not zoomed). The box took the window's zoom:
+// the window with autoscaling off from the start turned white (its rebuilt
+// window showed both objects).
+TEST_F(HeldZoomTest, AProjectionAddedAndRemovedLeavesTheHeldZoom) {
+    const std::vector<std::string> projection = {
+        "ModifyTrivex opName=o, operation=ortho, data={-3,3,-3,3,-3,3}",
+        "RemoveFromTrivex/U=0 displayItem=o"};
+    const struct {
+        const char* label;
+        std::vector<std::string> before, after;
+    } cases[] = {
+        {"autoscaling off before any box",
+         {"ModifyTrivex autoscaling=0"},
+         {"ModifyTrivex zoomLevel=0.5"}},
+        {"held at zoom 0.6, zoomed to 2",
+         {},
+         {"ModifyTrivex zoomLevel=0.6", "ModifyTrivex update=0", "ModifyTrivex autoscaling=0",
+          "ModifyTrivex zoomLevel=2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const roads held = drawn(c.before, c.after);
+        std::vector<std::string> after = c.after;
+        after.insert(after.end(), projection.begin(), projection.end());
+        sameOnEveryRoad(drawn(c.before, after, true), held);
     }
 }
 

@@ -250,6 +250,8 @@ int plotWindow::computeViewBox() {
     for (double& v : limits.viewBox) v = 0;
     for (double& d : limits.data) d = std::numeric_limits<double>::quiet_NaN();
     const int result = display->computeViewBox(viewBox, limits, &objectsBox);
+    // A box made anew, not yet zoomed.
+    viewBoxZoom = 1;
     const int lights = placeViewBox();
     return lightsMode ? lights : result;
 }
@@ -265,11 +267,15 @@ std::vector<bool> plotWindow::entriesGivingObjectsBox() const {
 }
 
 int plotWindow::placeViewBox() {
+    // The box keeps the zoom it was made with: a zoom changed since
+    // changes no held box.
+    const double zoom = viewBoxZoom;
     viewBox = objectsBox;
-    viewBoxZoom = 1;
     display->projectViewBox(viewBox);
     // The lights widen the box the projections leave.
-    return lightsMode ? display->getLightBounds(viewBox, false) : 0;
+    const int result = lightsMode ? display->getLightBounds(viewBox, false) : 0;
+    zoomViewBox(zoom);
+    return result;
 }
 
 namespace {
@@ -428,7 +434,6 @@ int plotWindow::drawFrame(int32_t play, bool exporting, int& fontResult) {
         recomputeViewBox();
     } else if (display->projectionsMovedSinceViewBox()) {
         placeViewBox();
-        applyZoom();
     }
     check("autoScale", false);
 

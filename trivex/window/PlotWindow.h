@@ -123,7 +123,8 @@ public:
     // (displayList::entriesGivingViewBox).
     std::vector<bool> entriesGivingObjectsBox() const;
     // The view box from the kept objects' box, the projection entries the
-    // list holds now and the lights: what autoscaling off shows.
+    // list holds now and the lights, at the zoom the box was made with:
+    // what autoscaling off shows.
     int placeViewBox();
     // Autoscaling off, holding the view box the window shows and the
     // objects' box it keeps (each x min, x max, y min, y max, z min, z max):
@@ -326,9 +327,9 @@ private:
     double zoomFactor = 1.0;
     // The zoom factor the view box was made with: the window's zoom when
     // the box was computed (by a draw, the lock's command, the user box's),
-    // 1 for a typed box or one placed for the projection entries without
-    // it. With autoscaling off the box keeps it when the zoom factor
-    // changes.
+    // 1 for a typed box. With autoscaling off the box keeps it when the
+    // zoom factor changes, also when it is placed again for the projection
+    // entries.
     double viewBoxZoom = 1.0;
     int32_t scalingMode = 2;
     double renderScale = 1.0;
