@@ -16,7 +16,8 @@ by pixel.
 Then a seeded generator makes short scenes of held, typed and user boxes,
 zooms, the aspect-ratio lock, groups, projections, insertions and removals
 (TRIVEX_HELDBOX_SEED replays a seed, printed by the run;
-TRIVEX_HELDBOX_SCENES sets how many, default 100): each window, rebuilt
+TRIVEX_HELDBOX_SCENES sets how many, default 100; they run in batches of
+BATCH_SCENES, each a run of vorn.exe --batch): each window, rebuilt
 from its macro and rebuilt again from the rebuilt window's, must write
 the same macro each time, and the first rebuilt window must show the
 window's picture, pixel for pixel, unless the window holds a box that no
@@ -37,11 +38,17 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
 
+# Every run of vorn.exe --batch must end within RUN_SECONDS: the generated
+# scenes run in batches of BATCH_SCENES, each a small part of that time
+# alone (about 15 s), so that a batch ends within it also on a machine
+# whose cores other work shares.
 RUN_SECONDS = 240
+BATCH_SCENES = 20
 WAVE = "Make/O/N=(20,20) hills = sin(p/4) * cos(q/5)"
 OBJECTS = [
     "AppendToTrivex/D surface=hills,name=land",
@@ -79,6 +86,16 @@ SCENES = [
                                               "ModifyTrivex opName=o, operation=ortho, "
                                               "data={-3,3,-3,3,-3,3}", DRAW,
                                               "ModifyTrivex zoomLevel=0.6"], True),
+    # A box the lock computes again at the window's zoom, and a new
+    # window's box held through a projection entry added and removed
+    # after a zoom.
+    ("lockOffZoomed", OBJECTS + [DRAW, "ModifyTrivex zoomLevel=0.5", DRAW,
+                                 "ModifyTrivex autoscaling=0", "ModifyTrivex aspectRatio=0"],
+     True),
+    ("offBeforeProjectionZoomed", ["ModifyTrivex autoscaling=0"] + OBJECTS + [
+        "ModifyTrivex zoomLevel=0.5",
+        "ModifyTrivex opName=o, operation=ortho, data={-3,3,-3,3,-3,3}",
+        "RemoveFromTrivex/U=0 displayItem=o"], True),
     # Boxes given by objects since removed or changed: no documented line
     # holds them.
     ("offThenRemoved", OBJECTS + [LARGE, DRAW, "ModifyTrivex autoscaling=0",
@@ -278,7 +295,7 @@ def generated_scenes(binaries, work):
     count = int(os.environ.get("TRIVEX_HELDBOX_SCENES", "100"))
     print(f"generated scenes: seed {seed} (TRIVEX_HELDBOX_SEED={seed} replays it)")
     rnd = random.Random(seed)
-    lines, scenes = [], []
+    scenes = []
     # Scenes that once wrote another macro when rebuilt, or came back
     # otherwise, before the generated ones: a window without entries
     # holding a typed box, one with a user box and a zoom, and the two
@@ -297,18 +314,31 @@ def generated_scenes(binaries, work):
         else:
             scene = generated_scene(rnd, name)
         scenes.append((name, scene))
-        lines += scene + [f'ExportTrivex/O/P=out AS="{name}-window.bmp"']
-        for rebuild in range(3):
-            lines += [f"WindowMacro {name}", f"DoWindow/K {name}", "Execute S_WindowMacro"]
-            if rebuild == 0:
-                lines.append(f'ExportTrivex/O/P=out AS="{name}-rebuilt.bmp"')
-        lines.append(f"DoWindow/K {name}")
-    history, failure = run_batch(os.path.join(binaries, "vorn.exe"), work, "generated", lines)
-    if failure:
-        return [failure + "\n" + "\n".join((history or "").splitlines()[-8:])]
+    histories = {}
+    longest = 0
+    for first in range(0, len(scenes), BATCH_SCENES):
+        batch = scenes[first:first + BATCH_SCENES]
+        lines = []
+        for name, scene in batch:
+            lines += scene + [f'ExportTrivex/O/P=out AS="{name}-window.bmp"']
+            for rebuild in range(3):
+                lines += [f"WindowMacro {name}", f"DoWindow/K {name}", "Execute S_WindowMacro"]
+                if rebuild == 0:
+                    lines.append(f'ExportTrivex/O/P=out AS="{name}-rebuilt.bmp"')
+            lines.append(f"DoWindow/K {name}")
+        label = f"generated{first // BATCH_SCENES}"
+        started = time.monotonic()
+        history, failure = run_batch(os.path.join(binaries, "vorn.exe"), work, label, lines)
+        longest = max(longest, time.monotonic() - started)
+        if failure:
+            return [f"{failure} (seed {seed}, scenes {batch[0][0]} to {batch[-1][0]})\n"
+                    + "\n".join((history or "").splitlines()[-8:])]
+        for name, _ in batch:
+            histories[name] = history
     faults = []
     compared = exceptions = 0
     for name, scene in scenes:
+        history = histories[name]
         macros = re.findall(r"\nWindow %s\(\) : TrivexPlot.*?\nEnd" % name, history, re.S)
         if len(macros) != 3 or len(set(macros)) != 1:
             faults.append(f"{name} (seed {seed}) writes another macro once rebuilt:\n"
@@ -325,7 +355,9 @@ def generated_scenes(binaries, work):
                           f"{len(window) * len(window[0])} pixels differing:\n"
                           + "\n".join(scene) + "\n" + (macros[0] if macros else ""))
     print(f"generated scenes: {compared} rebuilt windows compared with their windows, "
-          f"{exceptions} holding a box no documented line holds passed over")
+          f"{exceptions} holding a box no documented line holds passed over; "
+          f"{len(range(0, len(scenes), BATCH_SCENES))} runs of vorn.exe, the longest "
+          f"{longest:.0f} s (of {RUN_SECONDS} s)")
     return faults
 
 
