@@ -491,20 +491,33 @@ TEST_F(ExportTest, CommandErrors) {
     }
 }
 
+// The title a page's file gives itself: the text of the EPS comment
+// "%%Title:" or of the PDF entry "/Title (...)"; "<none>" when the file
+// has none.
+std::string pageTitle(const std::string& file) {
+    const bool pdf = file.compare(0, 4, "%PDF") == 0;
+    const std::string head = pdf ? "/Title (" : "%%Title: ";
+    const size_t at = file.find(head);
+    if (at == std::string::npos) return "<none>";
+    const size_t from = at + head.size();
+    const size_t end = pdf ? file.find(')', from) : file.find_first_of("\r\n", from);
+    return file.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 // EPS and PDF take the file that AS names wherever AS stands in the
 // command; the file holds the vector picture (never a bitmap under the
-// vector file's name), and its title is the file's name.
+// vector file's name). Every page, EPS or PDF, is titled "EPS", whatever
+// the file is called.
 TEST_F(ExportTest, VectorFileIsNamedByAsBeforeOrAfterIt) {
     const struct {
         const char* name;
         const char* keyword;
         bool asFirst;
         const char* start;
-        const char* title;
     } cases[] = {
-        {"trivex-order-1.pdf", "PDF", true, "%PDF", "/Title (trivex-order-1.pdf)"},
-        {"trivex-order-2.pdf", "PDF", false, "%PDF", "/Title (trivex-order-2.pdf)"},
-        {"trivex-order-3.eps", "EPS", false, "%!PS", "%%Title: trivex-order-3.eps"},
+        {"trivex-order-1.pdf", "PDF", true, "%PDF"},   {"trivex-order-2.pdf", "PDF", false, "%PDF"},
+        {"trivex-order-3.eps", "EPS", false, "%!PS"},  {"trivex-order-4.eps", "EPS", true, "%!PS"},
+        {"trivex (order) 5.pdf", "PDF", true, "%PDF"},
     };
     vorn::clearDialogScript();
     for (const auto& c : cases) {
@@ -517,7 +530,7 @@ TEST_F(ExportTest, VectorFileIsNamedByAsBeforeOrAfterIt) {
         EXPECT_EQ(run(command), 0) << command << "\n" << vorn::history();
         const std::string file = readFile(path);
         EXPECT_EQ(file.substr(0, 4), c.start) << command;
-        EXPECT_NE(file.find(c.title), std::string::npos) << command;
+        EXPECT_EQ(pageTitle(file), "EPS") << command;
     }
     // No save dialog was needed for any of them.
     EXPECT_TRUE(vorn::seenDialogs().empty());

@@ -62,6 +62,8 @@ constexpr char kExportMemoryVariable[] = "TRIVEX_EXPORT_MEMORY_MB";
 // turned surface in box axes as a PDF: 3.9 s at 50 x 50, 45 s at
 // 100 x 100, where this sort takes half a second at 200 x 200).
 constexpr GLint kDepthSort = GL2PS_SIMPLE_SORT;
+// The title of every EPS and PDF page, whatever the file is called.
+constexpr char kPageTitle[] = "EPS";
 constexpr int32_t kFlagAskForFile = 4;
 constexpr int32_t kFlagPath = 0x10;
 constexpr int32_t kFlagNoError = 0x40;
@@ -700,8 +702,7 @@ void failIfInjectedAt(const char* stage) {
 // state of the page, or GL2PS_OVERFLOW when the recording did not hold the
 // whole scene. A failure (std::bad_alloc) leaves the pass through its
 // guards: the window and gl2ps are then as before it.
-int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size,
-                                   int* drawn) {
+int32_t plotWindow::drawVectorPage(int32_t format, FILE* stream, int32_t size, int* drawn) {
     *drawn = 0;
     makeCurrent();
     const undoOnExit current([this] { releaseCurrent(); });
@@ -716,9 +717,9 @@ int32_t plotWindow::drawVectorPage(int32_t format, const char* title, FILE* stre
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     // gl2ps's blocks of this page, all released when the page is done.
     const pageArena arena;
-    GLint state =
-        gl2psBeginPage(title, "QV Trivex", viewport, format, kDepthSort, GL2PS_USE_CURRENT_VIEWPORT,
-                       GL_RGBA, 0, nullptr, 0, 0, 0, kPageTextFloats, stream, "out.eps");
+    GLint state = gl2psBeginPage(kPageTitle, "QV Trivex", viewport, format, kDepthSort,
+                                 GL2PS_USE_CURRENT_VIEWPORT, GL_RGBA, 0, nullptr, 0, 0, 0,
+                                 kPageTextFloats, stream, "out.eps");
     if (state != GL2PS_SUCCESS) return state;
     // gl2ps keeps one page: one left begun would refuse every later one.
     undoOnExit page([] { gl2psEndPage(); });
@@ -774,13 +775,6 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
     // The page reaches the file in large writes (a PDF of a large surface
     // holds tens of MB).
     std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
-    // The document's title, which viewers show, is the file's name; gl2ps
-    // writes it into a PDF string as it stands, so a parenthesis (which
-    // could end that string) or a backslash becomes a blank.
-    char title[FILE_PATH_BUFFER_SIZE] = "";
-    if (ExtractFileLeaf(fullPath, title) != 0) title[0] = '\0';
-    for (char* c = title; *c; ++c)
-        if (*c == '(' || *c == ')' || *c == '\\') *c = ' ';
     const exportBudget budget = exportMemoryBudget();
     const GLint size = feedbackBufferSize(budget.bytes);
     GLint state = GL2PS_OVERFLOW;
@@ -796,7 +790,7 @@ int plotWindow::exportVector(int32_t format, int32_t flags, const char* pathName
         // first.
         if (compileNeeded) redraw();
         try {
-            state = drawVectorPage(format, title, stream, size, &drawn);
+            state = drawVectorPage(format, stream, size, &drawn);
         } catch (const std::bad_alloc&) {
             // The pass has undone its steps; the file is given up.
             result = ERR_NOMEM;

@@ -171,8 +171,7 @@ public:
     // The drawing pass of an EPS or PDF page into the stream, with a
     // feedback buffer of size floats: gl2ps's state of the page; drawn
     // receives the drawing pass's code.
-    int32_t drawVectorPage(int32_t format, const char* title, FILE* stream, int32_t size,
-                           int* drawn);
+    int32_t drawVectorPage(int32_t format, FILE* stream, int32_t size, int* drawn);
     // EPS (gl2ps format 1) or PDF (3) into the file.
     int exportVector(int32_t format, int32_t flags, const char* pathName, const char* fileName);
     // ExportTrivex on the window: its keywords, with the flags and the /P
