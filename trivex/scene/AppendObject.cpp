@@ -567,8 +567,8 @@ int appendString(trivexBase& scene, char* name) {
 }
 
 // What the items of one AppendToTrivex made, and what showing them asks
-// for: the display entries of a default surface or scatter and the default
-// axes, and the redraw of a next surface or scatter, wait for the end of
+// for: the display entries of a default or next surface or scatter, the
+// default axes and the redraw of a next surface or scatter wait for the end of
 // the command, so that a refused command can take back all it made and
 // leaves the scene as it was.
 struct appendRecord {
@@ -577,8 +577,13 @@ struct appendRecord {
         bool attribute;
     };
     std::vector<made> items;
-    // The names of default plots, each shown with the default axes.
-    std::vector<std::string> defaultPlots;
+    // The plots a default or next surface or scatter shows at the end of
+    // the command; a default plot also brings the default axes.
+    struct shownPlot {
+        std::string name;
+        bool defaultAxes;
+    };
+    std::vector<shownPlot> shownPlots;
     bool redraw = false;
     // The name S_NewGroupName takes.
     std::string newGroupName;
@@ -609,12 +614,12 @@ int appendItem(trivexBase& scene, int32_t keyword, char* lastName, int32_t* entr
         if (k.keyword != keyword) continue;
         if (int err = scene.appendWaveObject(k.kind, name)) return err;
         copyName(lastName, name);
-        if (keyword == APP_DEFAULTSURFACE || keyword == APP_DEFAULTSCATTER) {
+        const bool defaultPlot = keyword == APP_DEFAULTSURFACE || keyword == APP_DEFAULTSCATTER;
+        if (defaultPlot || keyword == APP_NEXTSURFACE || keyword == APP_NEXTSCATTER) {
             char shown[32] = "";
             scene.objectItems()->lastObjectName(shown);
-            record.defaultPlots.emplace_back(shown);
-        } else if (keyword == APP_NEXTSURFACE || keyword == APP_NEXTSCATTER) {
-            record.redraw = true;
+            record.shownPlots.push_back({shown, defaultPlot});
+            record.redraw = record.redraw || !defaultPlot;
         }
         return 0;
     }
@@ -721,8 +726,9 @@ int trivexBase::parseAppend(int32_t showIt) {
                 objects->removeByName(item->name.c_str());
         }
     } else {
-        for (const std::string& plot : record.defaultPlots)
-            if (display->appendEntry(plot.c_str(), -1, ENTRY_OBJECT, nullptr, 0, 0) == 0)
+        for (const appendRecord::shownPlot& plot : record.shownPlots)
+            if (display->appendEntry(plot.name.c_str(), -1, ENTRY_OBJECT, nullptr, 0, 0) == 0 &&
+                plot.defaultAxes)
                 if ((result = addDefaultAxes()) != 0) break;
         if (result == 0 && !record.newGroupName.empty())
             result = SetOrCreateStrVar("S_NewGroupName", record.newGroupName.c_str(), 0);

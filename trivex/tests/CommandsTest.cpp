@@ -41,6 +41,7 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
     runOk("Make/N=(5,4) quadruples");
     runOk("Make/N=(3,3,3) cube");
     runOk("Make/N=(4,4) rotation4x4");
+    runOk("Make/N=(6,3) triples");
     const appendCase cases[] = {
         {{"AppendToTrivex sphere={0.25,25,25}"}, 0, "sphere0;", "", ""},
         {{"AppendToTrivex sphere={0.25,25,25}", "AppendToTrivex sphere={0.5,10,10}"},
@@ -82,6 +83,14 @@ TEST_F(CommandsTest, AppendToTrivexMakesNamedItems) {
         {{"AppendToTrivex freeAxesCue={0,0,0,1}, texture=skin"}, 83, "", "", ""},
         {{"AppendToTrivex light=Positional,name=lamp, light=glow"}, 0, "lamp;glow;", "", ""},
         {{"AppendToTrivex matrix4x4=rotation4x4"}, 0, "matrix0;", "", ""},
+        // A next surface or scatter is shown as a default one is, without
+        // the default axes.
+        {{"AppendToTrivex nextSurface=quadruples"}, 0, "surface0;", "surface0;", ""},
+        {{"AppendToTrivex nextScatter=triples", "AppendToTrivex nextSurface=quadruples"},
+         0,
+         "scatter0;surface0;",
+         "scatter0;surface0;",
+         ""},
     };
     for (const appendCase& c : cases) {
         runOk("RemoveFromTrivex object=*, attribute=*, displayItemNumber=-1");
