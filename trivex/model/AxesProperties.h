@@ -218,17 +218,21 @@ inline constexpr propertyRow<axisEntry> kEntryRows[]{
     {"TICKMARKTYPE", valueShape::plainNumbers, 1, setNumber<&axisEntry::tickmarkType>,
      getNumber<&axisEntry::tickmarkType>, ",tickmarkType,", valueFormat::integer,
      [](const axisEntry& e) { return e.tickmarkType != 0; }},
-    // The tick waves of one axis: a command names the axis by its index.
+    // The tick waves of one axis: a command names the axis by its index. A
+    // value that names no wave lets go of the axis's wave, as every wave
+    // keyword does.
     {"TICKLEVELWAVE", valueShape::wave, 0,
      [](axisEntry& e, const propertyValue& value) -> int {
-         return e.setTickLevelWave(value.wave) ? ERR_NOMEM : 0;
+         if (e.setTickLevelWave(value.wave)) return ERR_NOMEM;
+         return value.wave ? 0 : ERR_NO_WAVE;
      },
      [](const axisEntry& e, propertyValue& value) { value.wave = e.tickLevelWave; },
      ",tickLevelWave,", valueFormat::wavePath,
      [](const axisEntry& e) { return e.tickLevelWave != nullptr; }, nullptr, true},
     {"TICKLABELWAVE", valueShape::wave, 0,
      [](axisEntry& e, const propertyValue& value) -> int {
-         return e.setTickLabelWave(value.wave) ? ERR_NOMEM : 0;
+         if (e.setTickLabelWave(value.wave)) return ERR_NOMEM;
+         return value.wave ? 0 : ERR_NO_WAVE;
      },
      [](const axisEntry& e, propertyValue& value) { value.wave = e.tickLabelWave; },
      ",tickLabelWave,", valueFormat::wavePath,

@@ -97,19 +97,30 @@ static int ensureTickRecord(std::unique_ptr<axisRecord>& record) {
     return record ? 0 : 1;
 }
 
+// Validates the entry's pair into the record. A pair is often set one wave
+// at a time: the first of the two is refused until the second arrives, so
+// the result is not reported. A refused pair leaves the record no wave
+// the entry no longer holds: the entry's waves are the ones it answers
+// for as in use, and a wave it has let go of may be killed.
+static void revalidatePair(axisRecord& record, WaveHandle level, WaveHandle label) {
+    if (record.setTickWaves(level, label) == 0) return;
+    if (record.levelWave != level || record.labelWave != label) {
+        record.levelWave = nullptr;
+        record.labelWave = nullptr;
+    }
+}
+
 int axisEntry::setTickLevelWave(WaveHandle wave) {
     tickLevelWave = wave;
     if (ensureTickRecord(tickRecord)) return 1;
-    // A pair is often set one wave at a time: the first of the two is
-    // refused until the second arrives, so the result is not reported.
-    (void)tickRecord->setTickWaves(tickLevelWave, tickLabelWave);
+    revalidatePair(*tickRecord, tickLevelWave, tickLabelWave);
     return 0;
 }
 
 int axisEntry::setTickLabelWave(WaveHandle wave) {
     tickLabelWave = wave;
     if (ensureTickRecord(tickRecord)) return 1;
-    (void)tickRecord->setTickWaves(tickLevelWave, tickLabelWave);
+    revalidatePair(*tickRecord, tickLevelWave, tickLabelWave);
     return 0;
 }
 

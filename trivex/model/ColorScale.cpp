@@ -332,7 +332,7 @@ using scalingRows = ctabScalingRows<colorScale, &colorScale::scaling, ERR_OUT_OF
 constexpr propertyRow<colorScale> kColorScaleRows[] = {
     // The colour wave's line before the mode's: setting the wave sets mode
     // 4, and the mode's line then gives back the mode the scale has.
-    {"COLORWAVE", valueShape::waveOrNone, 0,
+    {"COLORWAVE", valueShape::wave, 0,
      [](colorScale& item, const propertyValue& value) -> int {
          if (int err = item.setColorWave(value.wave)) return err;
          item.mode = 4;

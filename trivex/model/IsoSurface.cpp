@@ -123,7 +123,7 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
     sharedRow<isoSurface, surfaceRow::backColor>(),
     sharedRow<isoSurface, surfaceRow::lineColor>(),
     // A volume of colours, or a matrix of them.
-    {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
+    {"SURFACECOLORWAVE", valueShape::wave, 0,
      [](isoSurface& item, const propertyValue& value) -> int {
          return setColorWave(item.surfaceColorWave, value.wave, 3, 4, 2, 4);
      },
@@ -135,7 +135,7 @@ constexpr propertyRow<isoSurface> kIsoRows[] = {
          return item.surfaceColorType == COLOR_TYPE_WAVE && item.surfaceColorWave &&
                 item.surfaceColorWave->wave;
      }},
-    {"LINECOLORWAVE", valueShape::waveOrNone, 0,
+    {"LINECOLORWAVE", valueShape::wave, 0,
      [](isoSurface& item, const propertyValue& value) -> int {
          return setColorWave(item.lineColorWave, value.wave, 2, 4, -1, -1);
      },

@@ -267,7 +267,7 @@ inline constexpr propertyRow<itemObject> textureType{
 // no wave lets go of the wave the object had.
 inline constexpr propertyRow<itemObject> textureCoordWave{
     "TEXTURECWAVE",
-    valueShape::waveOrNone,
+    valueShape::wave,
     0,
     [](itemObject& item, const propertyValue& value) -> int {
         item.textureCoordWave = value.wave;

@@ -92,7 +92,7 @@ constexpr propertyRow<path> kPathRows[] = {
     {"PATHCOLOR", valueShape::listNumbers, 4, setNumbers<&path::pathColor>,
      getNumbers<&path::pathColor>, " property={ pathColor,", valueFormat::exactDouble,
      [](const path& item) { return item.pathColorType == PATH_COLOR_FIXED; }},
-    {"PATHCOLORWAVE", valueShape::waveOrNone, 0,
+    {"PATHCOLORWAVE", valueShape::wave, 0,
      [](path& item, const propertyValue& value) -> int {
          std::unique_ptr<waveRef> colors = makeWaveReference(value.wave, 2, 4, -1, 0);
          // A wave without rows has no colour for any vertex.

@@ -38,14 +38,14 @@ void noteOutOfRange(const char* keyword, valueFormat format, const numberRange& 
     ZULHistoryNotice(text);
 }
 
-// Whether a number or a text stands where a wave's name belongs.
-bool noWaveFollows(int next) {
-    return numberFollows(next) || next == '"';
-}
-
-// A number or a text in a wave's place names no wave, as a name that is no
-// wave's does: it is read, so that the setter answers all of them alike.
-int readNoWave() {
+// A wave's name or path after an optional ",". Whatever stands in its
+// place and names no wave (a name or path of none, a number, a text, or
+// nothing before the list's end) is read all the same and leaves the wave
+// null, so that every wave keyword's setter answers each alike.
+int readWave(propertyValue& value) {
+    skipComma();
+    value.wave = ParseCmdWave();
+    if (value.wave) return 0;
     const int next = PeekCmdChar();
     if (numberFollows(next)) {
         double number = 0;
@@ -94,14 +94,7 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             value.text = buffer;
             return 0;
         }
-        case valueShape::wave:
-            skipComma();
-            value.wave = ParseCmdWave();
-            return value.wave ? 0 : ERR_BAD_WAVE_SPEC;
-        case valueShape::waveOrNone:
-            skipComma();
-            value.wave = ParseCmdWave();
-            return value.wave ? 0 : readNoWave();
+        case valueShape::wave: return readWave(value);
         case valueShape::ignoredNumber:
             if (PeekCmdChar() == CMD_NUMBER_NEXT) return readIgnoredNumber();
             return 0;
@@ -166,16 +159,6 @@ int readPropertyValue(valueShape shape, int32_t count, propertyValue& value) {
             for (int i = 0; i < 4; ++i) rgba[i] = static_cast<float>(value.numbers[i]);
             if (int err = parseRGBA(&rgba[0], &rgba[1], &rgba[2], &rgba[3], false)) return err;
             for (int i = 0; i < 4; ++i) value.numbers[i] = rgba[i];
-            return 0;
-        }
-        case valueShape::folderWave: {
-            skipComma();
-            value.wave = nullptr;
-            if (noWaveFollows(PeekCmdChar())) return readNoWave();
-            char name[NAME_BUFFER_SIZE] = "";
-            FolderHandle folder = nullptr;
-            if (int err = ParseCmdFolderAndName(&folder, name, 0)) return err;
-            value.wave = folder ? FindWaveInFolder(folder, name) : FindWaveByName(name);
             return 0;
         }
     }

@@ -87,9 +87,7 @@ constexpr int32_t listCount(valueShape shape, int32_t count) {
         case valueShape::name:
         case valueShape::colorTableName:
         case valueShape::wave:
-        case valueShape::waveOrNone:
-        case valueShape::longText:
-        case valueShape::folderWave: return 1;
+        case valueShape::longText: return 1;
         default: return count;
     }
 }

@@ -42,11 +42,11 @@ enum class valueShape : uint8_t {
     name,
     // The name of a colour table that Vorn knows, after an optional ",".
     colorTableName,
-    // A wave, after an optional ",".
+    // A wave, after an optional ","; a value that names no wave (a name
+    // or path of none, a number, a text, or nothing before the list's end)
+    // is read all the same and leaves the wave null, and the setter lets
+    // go of the wave the target had and answers it.
     wave,
-    // The same, where the setter answers a command that names no wave:
-    // the wave is then null.
-    waveOrNone,
     // An optional number, read and passed over.
     ignoredNumber,
     // A colour of count (3 or 4) components: all but the last as
@@ -69,9 +69,6 @@ enum class valueShape : uint8_t {
     // count plain numbers, each of which must be there; the last one may
     // be ended by a "," or a "}", which is consumed.
     numberRun,
-    // A wave named by a folder path and a name, after an optional ",";
-    // a name that is no wave leaves the value's wave null.
-    folderWave,
     // count numbers with or without braces around them, each not given
     // keeping the reader's: four as a colour ("{r,g,b}" keeps the fourth,
     // and without braces all four must be there), others one by one.
@@ -311,8 +308,7 @@ inline constexpr char kModifyObjectCommand[] = "ModifyObject=";
 
 // Whether the value of a row of the shape is a wave.
 constexpr bool holdsWave(valueShape shape) {
-    return shape == valueShape::wave || shape == valueShape::waveOrNone ||
-           shape == valueShape::folderWave;
+    return shape == valueShape::wave;
 }
 
 // Whether a wave-valued row of the rows reads the wave from the target: the

@@ -167,18 +167,18 @@ constexpr propertyRow<scatter> kScatterRows[] = {
     {"COLOR", valueShape::listNumbers, 4, setNumbers<&scatter::color>, getNumbers<&scatter::color>,
      " property={ color,", valueFormat::exactDouble,
      [](const scatter& item) { return item.scatterColorType == SCATTER_COLOR_FIXED; }},
-    {"TYPEWAVE", valueShape::waveOrNone, 0, setWave<&scatter::typeWave, 1, 0>,
+    {"TYPEWAVE", valueShape::wave, 0, setWave<&scatter::typeWave, 1, 0>,
      getWave<&scatter::typeWave>, " property={ typeWave,", valueFormat::wavePath,
      [](const scatter& item) { return item.markerType == 1 && item.typeWave; }},
-    {"COLORWAVE", valueShape::waveOrNone, 0, setWave<&scatter::colorWave, 2, 4>,
+    {"COLORWAVE", valueShape::wave, 0, setWave<&scatter::colorWave, 2, 4>,
      getWave<&scatter::colorWave>, " property={ colorWave,", valueFormat::wavePath,
      [](const scatter& item) {
          return item.scatterColorType == SCATTER_COLOR_WAVE && item.colorWave;
      }},
-    {"ROTATIONWAVE", valueShape::waveOrNone, 0, setWave<&scatter::rotationWave, 2, 4>,
+    {"ROTATIONWAVE", valueShape::wave, 0, setWave<&scatter::rotationWave, 2, 4>,
      getWave<&scatter::rotationWave>, " property={ rotationWave,", valueFormat::wavePath,
      [](const scatter& item) { return item.rotationType == 1 && item.rotationWave; }},
-    {"SIZEWAVE", valueShape::waveOrNone, 0, setWave<&scatter::sizeWave, 2, 3>,
+    {"SIZEWAVE", valueShape::wave, 0, setWave<&scatter::sizeWave, 2, 3>,
      getWave<&scatter::sizeWave>, " property={ sizeWave,", valueFormat::wavePath,
      [](const scatter& item) { return item.sizeType == 1 && item.sizeWave; }},
     {"MARKERCTAB", valueShape::colorTableName, 0,
@@ -205,7 +205,7 @@ constexpr propertyRow<scatter> kScatterRows[] = {
          return (item.shape == MARKER_OBJECT && item.markerObject) ||
                 (item.shape == MARKER_PENDING_OBJECT && item.pendingMarkerName());
      }},
-    {"TEXTWAVE", valueShape::waveOrNone, 0,
+    {"TEXTWAVE", valueShape::wave, 0,
      [](scatter& item, const propertyValue& value) -> int {
          if (int err = setWave<&scatter::textWave, 0, 0>(item, value)) return err;
          // The markers' texts: a numeric wave is refused.

@@ -185,7 +185,7 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
     sharedRow<surface, surfaceRow::frontColor>(),
     sharedRow<surface, surfaceRow::backColor>(),
     sharedRow<surface, surfaceRow::lineColor>(),
-    {"SURFACECOLORWAVE", valueShape::waveOrNone, 0,
+    {"SURFACECOLORWAVE", valueShape::wave, 0,
      [](surface& item, const propertyValue& value) -> int {
          return setColorWave(item.surfaceColorWave, value.wave, 2, 4, 3, 4);
      },
@@ -197,7 +197,7 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
          return item.surfaceColorType == COLOR_TYPE_WAVE &&
                 wavePathKnown(item.surfaceColorWave.get());
      }},
-    {"LINECOLORWAVE", valueShape::waveOrNone, 0,
+    {"LINECOLORWAVE", valueShape::wave, 0,
      [](surface& item, const propertyValue& value) -> int {
          return setColorWave(item.lineColorWave, value.wave, 2, 4, 3, 4);
      },
@@ -244,7 +244,7 @@ constexpr propertyRow<surface> kSurfaceRows[] = {
      },
      nullptr},
     // Its reader tells that the wave is in use; the base writes its line.
-    {"TEXTURECWAVE", valueShape::waveOrNone, 0,
+    {"TEXTURECWAVE", valueShape::wave, 0,
      [](surface& item, const propertyValue& value) -> int {
          item.textureCoordWave = value.wave;
          return value.wave ? 0 : ERR_NO_WAVE;

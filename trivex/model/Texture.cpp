@@ -239,7 +239,7 @@ constexpr propertyRow<texture> kTextureRows[] = {
      getNumber<&texture::dataType>, " property={ DATATYPE,", valueFormat::integer,
      [](const texture& item) { return item.dataType != GLV_UNSIGNED_BYTE; }},
     settingRow<&texture::dataFormat, GLV_RGB>("DATAFORMAT", " property={ DATAFORMAT,"),
-    {"SRCWAVE", valueShape::folderWave, 0,
+    {"SRCWAVE", valueShape::wave, 0,
      // A name that is no wave lets go of the wave the texture had.
      [](texture& item, const propertyValue& value) -> int {
          item.setSourceWave(value.wave);

@@ -59,6 +59,18 @@ TEST_F(AxisEntryTest, TickWavesAreValidatedThenRead) {
     EXPECT_EQ(record.levels, vorn::test::waveValues("lev"));
     EXPECT_EQ(newHistory(), "");
 
+    // A wave the entry lets go of, or trades for one that does not pair,
+    // is no wave of the record either (it may then be killed); the pair
+    // given again is read again.
+    for (WaveHandle other : {WaveHandle(nullptr), makeWave("short", {0, 0}, 0)}) {
+        EXPECT_EQ(axisCall(entry, "labelWave", other), 0);
+        EXPECT_EQ(record.levelWave, nullptr);
+        EXPECT_EQ(record.labelWave, nullptr);
+        EXPECT_EQ(axisCall(entry, "labelWave", labels), 0);
+        EXPECT_EQ(record.labelWave, labels);
+        EXPECT_EQ(record.levelWave, levels);
+    }
+
     const struct {
         const char* what;
         std::vector<double> level;
