@@ -4,6 +4,7 @@
 #include "PropertyTable.h"
 #include "TrivexErrors.h"
 
+#include <hostsupport/NumberText.h>
 #include <hostsupport/ZULHost.h>
 
 #include <cstdio>
@@ -16,14 +17,25 @@ bool endOfCommand(int c) {
     return c == CMD_END || c == ';';
 }
 
-// A name or a string, looked up as a GL constant.
+// A name or a string, looked up as a GL constant. A name that is no GL
+// constant but a number of the command language (NaN, Inf) is that
+// number, as a number reader reads it where a value stands, so that the
+// rule of every number judges it on this road as on the others.
 int readConstant(int next, double* value) {
     char text[TEXT_BUFFER_SIZE] = "";
     const int err = next == CMD_NAME_NEXT ? ParseCmdName(text) : ParseCmdString(text);
     if (err) return err;
     uint32_t constant = 0;
     const int found = lookupGLConstant(text, &constant);
-    if (found == 0) *value = constant;
+    if (found == 0) {
+        *value = constant;
+        return 0;
+    }
+    double number = 0;
+    if (next == CMD_NAME_NEXT && ReadNumberText(text, &number) == NUMBER_TEXT_NUMBER) {
+        *value = number;
+        return 0;
+    }
     return found;
 }
 

@@ -27,7 +27,8 @@ int parseRGBA(float* r, float* g, float* b, float* a, bool braceRequired);
 bool numberFollows(int c);
 
 // One value that is a number or a GL constant name, without a leading
-// comma. At the end of the command or at ";" nothing is read and that
+// comma. A name the command language reads as a number (NaN, Inf) is that
+// number. At the end of the command or at ";" nothing is read and that
 // character's code (0 or ';') is the result.
 int parseConstantOrNumber(double* value);
 

@@ -51,6 +51,7 @@ int parseNamePair(int32_t keyword, char* first, char* second, int emptyFirst) {
 
 int runModifyItems(trivexBase& scene, int32_t keyword, modifyState& state) {
     for (;;) {
+        state.valueGiven = PeekCmdChar() == '=';
         skipEqualSign();
         const int err = scene.modifyItem(keyword, state);
         if (err != 0 && err != kItemNotHandled) return err;

@@ -118,6 +118,9 @@ struct modifyState {
     char objectName[32] = "";
     // Set by an item after which the command ends at once with result 0.
     bool finished = false;
+    // Whether the item's keyword stood before "=": a value follows then,
+    // also where the item's value may be left out.
+    bool valueGiven = false;
 };
 
 // An operation keyword: true with its value count (-16 for the matrix

@@ -5,7 +5,8 @@
 // that has a text and the window's macro as it was, or taken; a number
 // that is no finite number is refused by every field (but where a NaN has
 // a meaning of its own), and one beyond 32 bits is never cut to the
-// nearest whole number a field holds. Then the macro, replayed as Vorn
+// nearest whole number a field holds; the values that are no finite number
+// get one answer in each place. Then the macro, replayed as Vorn
 // reopens an experiment, rebuilds every window with the same macro.
 //
 // The rows come from the tables the module declares (a probe module built
@@ -75,6 +76,31 @@ const char* clampedTwin(const std::string& value) {
     if (value == "-2147483649") return "-2147483648";
     return nullptr;
 }
+
+// The answers to the values that are no finite number, given one at a time
+// in one place of one row (but where a NaN is the field's own value): one
+// answer for all, whichever way the number is written.
+class notFiniteAnswers {
+public:
+    void note(const std::string& value, const std::string& command, int code) {
+        if (!notFinite(value)) return;
+        if (codes_.empty()) first_ = command;
+        codes_[value] = code;
+    }
+    // Checks the answers noted since the last check and forgets them.
+    void expectOne() {
+        std::string seen;
+        for (const auto& [value, code] : codes_) seen += " " + value + ":" + std::to_string(code);
+        const int first = codes_.empty() ? 0 : codes_.begin()->second;
+        for (const auto& [value, code] : codes_)
+            EXPECT_EQ(code, first) << first_ << " answers" << seen;
+        codes_.clear();
+    }
+
+private:
+    std::map<std::string, int> codes_;
+    std::string first_;
+};
 
 // What a taken value left in the lines it changed: no number that is no
 // finite number, and no whole number beyond 32 bits cut to fit.
@@ -455,10 +481,11 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
             held = 0;
         };
         newWindow();
+        notFiniteAnswers answers;
         for (const numberRow& row : rows) {
             walked.insert(std::to_string(table.kind) + ":" + std::to_string(table.part) + ":" +
                           row.keyword);
-            for (int at = 0; at < row.count; ++at)
+            for (int at = 0; at < row.count; ++at, answers.expectOne())
                 for (const char* value : kValues) {
                     if (held == (table.perWindow ? table.perWindow : kObjectsPerWindow))
                         newWindow();
@@ -466,7 +493,9 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                     runOk("AppendToTrivex " + withName(table.append, name));
                     if (table.prepare) runOk(withName(table.prepare, name));
                     const std::string command = table.command(name, row, numbers(row, at, value));
-                    const bool accepted = tryCommand(hwnd, command) == 0;
+                    const int code = tryCommand(hwnd, command);
+                    if (!keepsNaN(row.keyword, at, value)) answers.note(value, command, code);
+                    const bool accepted = code == 0;
                     if (accepted && !keepsNaN(row.keyword, at, value)) {
                         const std::string fault =
                             takenFault(value, objectLines(macroOf(hwnd), name));
@@ -531,8 +560,9 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
     HWND hwnd = nullptr;
     std::string window;
     written.clear();
+    notFiniteAnswers answers;
     for (const windowCase& c : cases)
-        for (int at = 0; at < c.row.count; ++at)
+        for (int at = 0; at < c.row.count; ++at, answers.expectOne())
             for (const char* value : kValues) {
                 if (!hwnd) {
                     window = "W" + std::to_string(++windowCount);
@@ -544,7 +574,9 @@ TEST_F(EveryNumberTest, EveryNumberIsRefusedOrReplaysToTheSameMacro) {
                 }
                 const std::string command = withName(c.command.c_str(), numbers(c.row, at, value));
                 const std::string was = macroOf(hwnd);
-                if (tryCommand(hwnd, command) != 0) continue;
+                const int code = tryCommand(hwnd, command);
+                answers.note(value, command, code);
+                if (code != 0) continue;
                 const std::string fault = takenFault(value, firstDifference(was, macroOf(hwnd)));
                 EXPECT_TRUE(fault.empty()) << command << " " << fault;
                 taken[window] += command + "\n";

@@ -2,7 +2,8 @@
 // a name, a number or a text that is no wave lets go of the wave the object
 // had, on every kind alike; an AppendToTrivex that is refused makes
 // nothing; a value of the wrong kind gets one answer that names what is
-// wrong; and an attribute's width of 0 is one verdict on both roads.
+// wrong; a number that is no finite number gets one answer on every road;
+// and an attribute's width of 0 is one verdict on both roads.
 #include "TrivexFixture.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST_F(RefusedCommandsTest, AValueOfTheWrongKindIsNamed) {
     } rows[] = {
         {"ModifyTrivex ModifyObject=tx property={SRCWAVE,5}", kNoWave, nullptr},
         {"ModifyTrivex ModifyObject=tx property={SRCWAVE,\"abc\"}", kNoWave, nullptr},
-        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,NaN}", kBadParameter, "takes numbers"},
+        {"ModifyTrivex autoscaling={-1,1,-1,1,-1,NaN}", kBadParameter, nullptr},
         {"ModifyTrivex autoscaling={-1,1,-1,abc,-1,1}", kBadParameter, "takes numbers"},
         {"ModifyTrivex autoscaling={-1,1,-1,1,-1,1,-1,1,-1,1,-1,1,7}", kBadValue,
          "takes 6 or 12 values: the list given holds more"},
@@ -189,6 +190,51 @@ TEST_F(RefusedCommandsTest, AValueOfTheWrongKindIsNamed) {
         }
         EXPECT_EQ(windowMacro("Plot"), macro);
     }
+}
+
+// A number that is no finite number, written as a word (NaN, Inf) or
+// with a sign, gets one answer where an object or an attribute is made
+// and where its value is given again: the rule of every number refuses it
+// (10067; an attribute's values answer with the attribute's own code), and
+// nothing is made or changed.
+TEST_F(RefusedCommandsTest, ANumberThatIsNoFiniteNumberIsOneAnswerOnEveryRoad) {
+    runOk("AppendToTrivex sphere={0.5,12,8},name=ball");
+    runOk("AppendToTrivex cylinder={0.2,0.1,0.5,12,4},name=can");
+    runOk("AppendToTrivex disk={0.1,0.5,12,2,0,360},name=plate");
+    runOk("AppendToTrivex line={0,0,0,1,1,1},name=rod");
+    runOk("AppendToTrivex attribute lineWidth=2,name=thick");
+    runOk("AppendToTrivex attribute color={1,0,0,1},name=red");
+    constexpr int kBadParameter = 10067, kBadAttributeData = 10036;
+    // The same value made and given again, "%" where the number goes.
+    const struct {
+        const char* made;
+        const char* given;
+        int code;
+    } roads[] = {
+        {"sphere={%,12,8}", "ModifyObject=ball property={RADIUS,%}", kBadParameter},
+        {"sphere={0.5,%,8}", "ModifyObject=ball property={SLICES,%}", kBadParameter},
+        {"cylinder={0.2,0.1,%,12,4}", "ModifyObject=can property={HEIGHT,%}", kBadParameter},
+        {"disk={0.1,0.5,12,2,%,360}", "ModifyObject=plate property={STARTANGLE,%}", kBadParameter},
+        {"line={0,0,0,%,1,1}", "ModifyObject=rod property={VERTEX,0,0,0,%,1,1}", kBadParameter},
+        {"attribute lineWidth=%", "modifyAttribute={thick,%}", kBadAttributeData},
+        {"attribute color={%,0,0,1}", "modifyAttribute={red,%,0,0,1}", kBadAttributeData},
+    };
+    const std::string macro = windowMacro("Plot");
+    const std::string objects = objectNames(), attributes = attributeNames();
+    for (const auto& r : roads)
+        for (const char* value : {"NaN", "Inf", "-Inf", "-NaN", "nan", "INF"}) {
+            for (const std::string& command : {std::string("AppendToTrivex ") + r.made,
+                                               std::string("ModifyTrivex ") + r.given}) {
+                std::string line = command;
+                line.replace(line.find('%'), 1, value);
+                SCOPED_TRACE(line);
+                vorn::clearHistory();
+                EXPECT_EQ(run(line), r.code) << vorn::history();
+                EXPECT_EQ(windowMacro("Plot"), macro);
+                EXPECT_EQ(objectNames(), objects);
+                EXPECT_EQ(attributeNames(), attributes);
+            }
+        }
 }
 
 // A width of 0 passes the attribute's check: a new attribute and one given

@@ -33,9 +33,13 @@ int readNumber(double* value) {
     return ParseCmdNumber(value);
 }
 
-bool numberFollows() {
+// Whether the optional number of an item follows: what starts as a
+// number, and after "=" any value (a word, NaN too, is read by the number
+// reader, which refuses it or reads the number it names).
+bool numberFollows(const modifyState& s) {
     const int next = PeekCmdChar();
-    return next == CMD_NUMBER_NEXT || next == '-';
+    if (next == CMD_NUMBER_NEXT || next == '-') return true;
+    return s.valueGiven && next != ',' && next != ';' && next != CMD_END;
 }
 
 // Whether each value can be kept as the view keeps it, in single
@@ -163,7 +167,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_COMPILE: {
             bool erase = false;
-            if (numberFollows()) {
+            if (numberFollows(s)) {
                 if (int err = readNumber(&v)) return err;
                 if (!numberKept(valueFormat::exactDouble, v)) return ERR_BAD_PARAMETER;
                 erase = v == 0;
@@ -237,7 +241,7 @@ int plotWindow::modifyItem(int32_t keyword, modifyState& s) {
             return 0;
         case MOD_STARTRECMACRO:
             recordingMacro = 1;
-            if (numberFollows()) return readIgnoredNumber();
+            if (numberFollows(s)) return readIgnoredNumber();
             return 0;
         case MOD_ENDRECMACRO:
             if (hwnd) {

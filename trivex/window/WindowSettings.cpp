@@ -389,7 +389,7 @@ int windowSettings::readHeldBox(plotWindow& window, const char* list) {
         return code;
     };
     if (err == ERR_UNKNOWN_GL_CONSTANT)
-        return refuse("takes numbers: a word in the list (NaN too) is none", ERR_BAD_PARAMETER);
+        return refuse("takes numbers: a word in the list is none", ERR_BAD_PARAMETER);
     if (err == ERR_BAD_VALUE && given == 12 && !atEnd)
         return refuse("takes 6 or 12 values: the list given holds more", ERR_BAD_VALUE);
     if (err == ERR_BAD_VALUE && atEnd && (given == 6 || given == 12))
