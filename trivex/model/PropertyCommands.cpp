@@ -46,6 +46,16 @@ int readWave(propertyValue& value) {
     skipComma();
     value.wave = ParseCmdWave();
     if (value.wave) return 0;
+    // A path through a folder that is none: the wave reader stops at that
+    // folder, and the rest of the path is read here.
+    for (int next = PeekCmdChar(); next == ':' || next == CMD_NAME_NEXT; next = PeekCmdChar()) {
+        if (next == ':') {
+            TakeCmdChar();
+            continue;
+        }
+        char name[NAME_BUFFER_SIZE] = "";
+        if (int err = ParseCmdName(name)) return err;
+    }
     const int next = PeekCmdChar();
     if (numberFollows(next)) {
         double number = 0;

@@ -53,10 +53,10 @@ const waveKeyword kWaveKeywords[] = {
     {"axes=tripletAxes", nullptr, "2,TICKLABELWAVE", "labels", 2},
 };
 
-// A name, a number, a text and nothing in a wave's place name no wave:
-// each is answered with the keyword's code for no wave, and the object
-// lets go of the wave it had (its macro no longer names it), as every kind
-// does.
+// A name, a path through no folder, a number, a text and nothing in a
+// wave's place name no wave: each is answered with the keyword's code for
+// no wave, and the object lets go of the wave it had (its macro no longer
+// names it), as every kind does.
 TEST_F(RefusedCommandsTest, AWaveKeywordGivenNoWaveLetsGoOfItsWave) {
     runOk("Make/O/N=(6,3) track = p + q");
     runOk("Make/O/N=(6,6) hills = p * q");
@@ -68,7 +68,8 @@ TEST_F(RefusedCommandsTest, AWaveKeywordGivenNoWaveLetsGoOfItsWave) {
     runOk("Make/T/O/N=6 labels = \"a\"");
     runOk("Make/O/N=(2,36) coords = 0.5");
     runOk("Make/O/B/U/N=(12288) pixels = 200");
-    const char* const kNoWaves[] = {"noSuchWave", "\"abc\"", "5", "-2.5", ""};
+    const char* const kNoWaves[] = {
+        "noSuchWave", "root:noFolder:inner:noWave", "\"abc\"", "5", "-2.5", ""};
     for (const waveKeyword& k : kWaveKeywords) {
         for (const char* noWave : kNoWaves) {
             SCOPED_TRACE(std::string(k.object) + " " + k.keyword + "," + noWave);
