@@ -762,8 +762,14 @@ int DEMLoad::Load() {
             ZULHistoryNotice(
                 "DEMLoadWave: no elevation could be placed in the target projection\r");
     }
+    // The grid takes the place of a wave it overwrites only once it is
+    // read whole, or as far as the user let it be read.
+    if ((!err || err == ERR_USER_ABORT) && demWave) {
+        if (int commitErr = demWave->Commit()) err = commitErr;
+    }
     if (err && err != ERR_USER_ABORT) {
-        // A damaged file or a failed step leaves no partial outputs.
+        // A damaged file or a failed step leaves no partial outputs, and a
+        // wave that the load would have overwritten as it was.
         DiscardOutputs();
         return err;
     }

@@ -102,8 +102,26 @@ int DEMWave::MakeWave() {
         sizes[0] = 1;
         sizes[1] = 0;
     }
-    const int err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
+    // A wave that would be overwritten keeps what it holds until the whole
+    // grid has been read: a load that fails on the way leaves it as it was.
+    const char* madeName = name.c_str();
+    char freeName[NAME_BUFFER_SIZE];
+    if (overWrite && FindWaveByName(name.c_str())) {
+        int32_t suffix = 0;
+        int changed = 0, willOverwrite = 0;
+        if (int err = CreateValidDataObjectName(nullptr, name.c_str(), freeName, &suffix, OBJ_WAVE,
+                                                1, 0, 1, 0, &changed, &willOverwrite)) {
+            if (grid) DisposePtr(grid);
+            grid = nullptr;
+            return err;
+        }
+        madeName = freeName;
+        replacing = true;
+    }
+    const int err =
+        CreateWaveDims(&wave, madeName, nullptr, sizes, numType, replacing ? 0 : overWrite);
     if (err) {
+        replacing = false;
         wave = nullptr;
         if (grid) DisposePtr(grid);
         grid = nullptr;
@@ -329,12 +347,45 @@ int DEMWave::Finish() {
     return 0;
 }
 
+int DEMWave::Commit() {
+    if (!replacing || !wave) return 0;
+    int32_t dimensions = 0, sizes[4] = {};
+    double delta[2], offset[2], high = 0, low = 0;
+    int32_t size = 0, kind = 0, isComplex = 0;
+    FolderHandle folder = nullptr;
+    if (int err = GetWaveDimSizes(wave, &dimensions, sizes)) return err;
+    for (int32_t d = 0; d < 2 && d < dimensions; ++d)
+        if (int err = GetWaveDimScale(wave, d, &delta[d], &offset[d])) return err;
+    if (int err = GetWaveXScale(wave, nullptr, nullptr, &high, &low)) return err;
+    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
+    if (int err = GetWaveFolder(wave, &folder)) return err;
+    // Overwriting keeps the wave itself (what shows it or refers to it),
+    // as a load straight into it would.
+    WaveHandle kept = nullptr;
+    if (int err = CreateWaveDims(&kept, name.c_str(), folder, sizes, numType, 1)) return err;
+    std::memcpy(GetWaveDataPtr(kept), GetWaveDataPtr(wave),
+                static_cast<size_t>(GetWavePointCount(wave)) * static_cast<size_t>(size));
+    SetWaveXScale(kept, nullptr, nullptr, &high, &low);
+    for (int32_t d = 0; d < 2 && d < dimensions; ++d)
+        if (int err = SetWaveDimScale(kept, d, &delta[d], &offset[d])) return err;
+    DeleteWave(wave);
+    wave = kept;
+    replacing = false;
+    if (pendingNote.Get()) SetNote(std::move(pendingNote));
+    return 0;
+}
+
 void DEMWave::SetNoteFromString(const std::string& text) {
     OwnedHandle note;
     if (StringToHandle(text, note.Out()) == 0) SetNote(std::move(note));
 }
 
 void DEMWave::SetNote(OwnedHandle note) {
+    // Until Commit the note waits for the wave that keeps it.
+    if (replacing) {
+        pendingNote = std::move(note);
+        return;
+    }
     // The wave owns the note once Vorn has taken it; otherwise it goes here.
     if (wave && SetWaveNoteHandle(wave, note.Get()) == 0) note.Release();
 }

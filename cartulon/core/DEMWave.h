@@ -31,8 +31,15 @@ public:
     // Makes the wave in the current data folder (and, when resampling, the
     // grid the values are kept in): 0, or the error code (VORN_ERR_NOMEM for
     // a grid that no wave can hold or memory that cannot be had, or Vorn's
-    // error). Nothing else may be called after a failure.
+    // error). Nothing else may be called after a failure. A wave of the name
+    // that is to be overwritten is left as it is until Commit: the grid is
+    // filled in a wave of a free name beside it.
     int MakeWave();
+    // Puts the grid into the wave of its name: the wave to be overwritten
+    // takes the grid's shape, values, scaling and note, and the wave of the
+    // free name goes. 0 or Vorn's error; on an error the free-named wave is
+    // still Wave(). Nothing to do when no wave was overwritten.
+    int Commit();
 
     void SetFillValue(double value) { voidValue = value; }
     int SetScaling(double zMin, double zMax, double x0, double dx, double y0, double dy);
@@ -57,10 +64,18 @@ public:
     // note that the wave cannot take is disposed of.
     void SetNote(OwnedHandle note);
 
+    // The wave being filled: until Commit, the free-named one when a wave
+    // is overwritten.
     WaveHandle Wave() const { return wave; }
     const std::string& Name() const { return name; }
+    // Wave() has a free name and waits for Commit to replace the wave of
+    // Name().
+    bool Replacing() const { return replacing; }
     // The wave was killed by the loader: nothing more is done to it.
-    void ForgetWave() { wave = nullptr; }
+    void ForgetWave() {
+        wave = nullptr;
+        replacing = false;
+    }
 
 private:
     // count values into the wave from its cell (column, waveRow) on, a step
@@ -80,6 +95,8 @@ private:
     int32_t overWrite;
     int32_t numType;
     WaveHandle wave = nullptr;
+    bool replacing = false;   // wave has a free name; the wave of name waits for Commit
+    OwnedHandle pendingNote;  // the note, given to the wave of name by Commit
     double voidValue;
     bool flipVertical;
     bool transposeRC;

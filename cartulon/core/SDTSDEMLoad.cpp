@@ -543,7 +543,16 @@ int SDTSDEMLoad::Load() {
         ScopedCurrentFolder keep;
         err = LoadSteps();
     }
+    // The grid takes the place of a wave it overwrites only once it is
+    // read whole; a failed load leaves that wave as it was.
+    if (!err && demWave) err = demWave->Commit();
     if (err) {
+        if (demWave && demWave->Replacing()) {
+            DeleteWave(demWave->Wave());
+            demWave->ForgetWave();
+            waveNameList.clear();
+            waveCount = 0;
+        }
         // An output folder this call made and left empty goes again.
         DiscardOutputDataFolder();
         return err;

@@ -83,6 +83,34 @@ inline void expectFailedLoadLeftNothing(const vorn::data::Folder* sub, const std
     EXPECT_FALSE(hasStrVar(folderVariable));
 }
 
+// Everything a user has in a folder and below it, as text: each wave whole
+// (the wave itself, its block of header and data, note, units and labels),
+// each variable and string but the outputs that every load sets.
+inline std::string treeText(const vorn::data::Folder& f) {
+    std::string t = "folder " + f.name() + "\n";
+    for (const auto& w : f.waves()) {
+        char id[32];
+        std::snprintf(id, sizeof id, "%p", static_cast<void*>(w->handle));
+        t += "wave " + w->name + " " + id + " note [" + waveNote(w.get()) + "] block [";
+        t.append(*w->handle, static_cast<size_t>(vorn::memory::handleSize(w->handle)));
+        t += "] units";
+        for (const std::string& u : w->units) t += " [" + u + "]";
+        for (const auto& labels : w->dimTexts)
+            for (const auto& [index, label] : labels)
+                t += " " + std::to_string(index) + "=" + label;
+        t += "\n";
+    }
+    const std::string outputs = ";V_flag;S_fileName;S_path;S_waveNames;";
+    for (const auto& v : f.numVars())
+        if (outputs.find(";" + v->name + ";") == std::string::npos)
+            t += "variable " + v->name + "=" + std::to_string(v->re) + "\n";
+    for (const auto& v : f.strVars())
+        if (outputs.find(";" + v->name + ";") == std::string::npos)
+            t += "string " + v->name + "=" + vorn::data::strVarText(*v) + "\n";
+    for (const auto& child : f.children()) t += treeText(*child);
+    return t;
+}
+
 class CartulonTest : public ModuleFixture {
 protected:
     CartulonTest() : ModuleFixture("cartulon.zul") {}

@@ -514,6 +514,95 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
     }
 }
 
+// A load that fails leaves a wave it would have overwritten, and all else
+// the user had, as it was; the same wave loaded whole takes the grid, and
+// stays the wave it was. Into the current folder and into an existing
+// output folder, with and without reprojection.
+TEST_F(DEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
+    using Edit = std::function<void(DemFile&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        int error;
+        const char* flags = "";
+        bool truncate = false;
+    };
+    const auto voidEverywhere = [](DemFile& s) {
+        for (demgen::Profile& p : s.profiles)
+            for (int& e : p.elevations) e = -32767;
+    };
+    const Case cases[] = {
+        {"an elevation field that is no number",
+         [](DemFile& s) {
+             s.profiles[2].elevationTexts = {{1, "  12ab"}};
+         },
+         cartulon::ERR_DEM_BAD_NUMBER},
+        {"the same, reprojected",
+         [](DemFile& s) {
+             s.profiles[2].elevationTexts = {{1, "  12ab"}};
+         },
+         cartulon::ERR_DEM_BAD_NUMBER, "/M={2,13,17,2}"},
+        {"no elevation to place in the target projection", voidEverywhere,
+         cartulon::ERR_LOADER_FAILED, "/M={2,13,17,2}"},
+        {"a file that ends in a profile", [](DemFile&) {}, kEndOfFile, "", true},
+        {"a record A with a garbage cell height", [](DemFile& s) { s.cellHeight = "3O.0"; },
+         cartulon::ERR_DEM_BAD_NUMBER},
+        {"a profile below the rows", [](DemFile& s) { s.profiles[0].y -= 5 * 30; },
+         cartulon::ERR_DEM_PROFILE_OUTSIDE},
+    };
+    const auto setUp = [] {
+        vorn::data::resetData();
+        runOk("Make/N=5 w = p*3");
+        runOk("Note w, \"mine\"");
+        runOk("SetScale/P x 10, 2, \"m\", w");
+        runOk("Variable keepMe = 7");
+        runOk("NewDataFolder keep");
+        runOk("Make/N=2 :keep:w = {4, 5}");
+    };
+    for (const char* where : {"/N=w", "/F=keep/N=w", "/O/A=w"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + where);
+            setUp();
+            const std::string before = treeText(vorn::data::root());
+            DemFile s = irregularDem();
+            c.edit(s);
+            std::string bytes = demgen::buildDem(s, Layout::NoBreaks);
+            if (c.truncate) bytes.resize(1024 + 1024 + 500);
+            const std::string path = writeFile("damaged.dem", bytes);
+            EXPECT_EQ(run("DEMLoadWave" + std::string(where) + c.flags + " " + quoted(path)),
+                      c.error);
+            EXPECT_EQ(treeText(vorn::data::root()), before);
+        }
+        // Loaded whole, the wave of the name takes the grid in place: the
+        // same wave, no other wave beside it.
+        for (const char* flags : {"", "/M={2,13,17,2}"}) {
+            SCOPED_TRACE(std::string("whole ") + where + flags);
+            setUp();
+            const bool inKeep = std::string(where).find("/F") != std::string::npos;
+            vorn::data::Folder& folder =
+                inKeep ? *vorn::data::findFolderByPath(vorn::data::root(), "keep", nullptr)
+                       : vorn::data::root();
+            const WaveHandle mine = vorn::data::findWave(folder, "w")->handle;
+            ASSERT_EQ(load(irregularDem(), std::string(where) + flags), 0) << vorn::history();
+            const vorn::data::StrVar* names = vorn::data::findStrVar(folder, "S_waveNames");
+            ASSERT_TRUE(names);
+            EXPECT_EQ(vorn::data::strVarText(*names), "w;");
+            ASSERT_EQ(folder.waves().size(), 1u);
+            const vorn::data::Wave* w = folder.waves()[0].get();
+            EXPECT_EQ(w->handle, mine);
+            EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
+            EXPECT_NE(waveNote(w).find("TITLE=GENERATEDTESTQUAD\r"), std::string::npos);
+            double delta, offset;
+            vorn::waveDimScale(w->handle, 1, delta, offset);
+            EXPECT_NEAR(offset, 3999990, 1);
+            EXPECT_NEAR(delta, 30, 0.01);
+            const std::vector<double> v = waveValues(w);
+            EXPECT_EQ(v[0], 100);
+            EXPECT_EQ(v[2], 125);
+        }
+    }
+}
+
 TEST_F(DEMLoadTest, AbortWhileReadingKeepsThePartialWave) {
     vorn::setAbortAfter(1);  // the second profile's check aborts
     EXPECT_EQ(load(irregularDem(), "/F=out"), cartulon::ERR_USER_ABORT);

@@ -885,6 +885,32 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
         << "the peak working set grew by " << (grown >> 20) << " MB";
 }
 
+// A transfer that fails once its wave is made leaves a wave it would have
+// overwritten, and all else the user had, as it was.
+TEST_F(SDTSDEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
+    const Modules good = standardModules();
+    const std::string cells = good.at("TESTCEL0.DDF");
+    const std::map<std::string, std::string> damaged = {
+        {"CEL0 cut in half", cut(cells, cells.size() / 2)},
+        {"CEL0 a row short", fixture::makeCEL0({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}})}};
+    for (const auto& [what, bytes] : damaged) {
+        for (const char* flags : {"/O", "/N=w", "/O/M={2,13,17,2}"}) {
+            SCOPED_TRACE(what + " " + flags);
+            Modules modules = good;
+            modules["TESTCEL0.DDF"] = bytes;
+            writeTransfer("damaged", modules);
+            vorn::data::resetData();
+            runOk("Make/N=5 w = p*3");
+            runOk("Make/N=3 DEMWave = p");
+            runOk("Note w, \"mine\"");
+            runOk("Note DEMWave, \"mine too\"");
+            const std::string before = treeText(vorn::data::root());
+            EXPECT_EQ(run(loadCommand(flags)), cartulon::ERR_LOADER_FAILED);
+            EXPECT_EQ(treeText(vorn::data::root()), before);
+        }
+    }
+}
+
 // 300 deterministic mutations of the good transfer's modules (bytes
 // flipped or set to characters that matter to ISO 8211, files cut short),
 // each loaded through DEMSDTSLoadWave, a third of them with /M: no crash, no
