@@ -556,12 +556,16 @@ int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
     if (int err = NextField(24, &f)) return err;
     const double y = RealOf(f);
     if (!std::isfinite(y)) return ERR_DEM_BAD_NUMBER;
-    // The first elevation's row counts whole cells up from the southern
-    // corner (a millionth of a cell short of a whole number counts as it).
-    // A profile that starts within half a cell of the corners starts in
-    // their first or last row; one further out lies outside the grid.
+    // The first elevation's row counts whole cells between it and the
+    // southern corner (a millionth of a cell short of a whole number counts
+    // as it). One less than a cell south of the corner starts in the first
+    // row; one a whole cell or more south of it would be counted into the
+    // rows north of the corner, as far up as it lies down, and lies outside
+    // the grid. So does one more than half a cell north of the northernmost
+    // corner.
     const double south = (y - minY) / cellHeight;
-    if (!(south >= -0.5 && y <= maxY + cellHeight / 2)) {
+    const double cellsApart = std::floor(std::fabs(south) + 1e-6);
+    if (!(south >= 0 || cellsApart < 1) || !(y <= maxY + cellHeight / 2)) {
         if (!quiet) {
             char line[160];
             std::snprintf(line, sizeof line,
@@ -572,10 +576,10 @@ int DEMLoad::ReadProfileHeader(int32_t profile, ProfileStart* start) {
         }
         return ERR_DEM_PROFILE_OUTSIDE;
     }
-    start->firstRow = south < 0 ? 0 : static_cast<int32_t>(std::floor(south + 1e-6));
+    start->firstRow = static_cast<int32_t>(cellsApart);
     // The elevations from the first up to the northernmost corner (with the
-    // same millionth of a cell); the first always counts, as it lies within
-    // half a cell of the corners.
+    // same millionth of a cell); the first always counts, as it lies in the
+    // grid's rows.
     const double upToCorner = std::floor((maxY - y) / cellHeight + 1e-6) + 1;
     start->withinCorners = static_cast<int32_t>(std::clamp<double>(upToCorner, 1, start->count));
     if (int err = NextField(24, &f)) return err;

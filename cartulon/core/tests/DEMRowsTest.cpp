@@ -176,15 +176,50 @@ TEST_F(DEMRowsTest, AOneArcSecondGridWithCornersHalfASecondOffKeepsItsNorthernRo
                 << column << ", " << row;
 }
 
-// A profile whose first elevation lies more than half a cell outside the
-// corners cannot be placed: an error named in the history, and no wave.
+// A profile whose first elevation lies less than a cell south of the
+// southern corners counts no whole cell up from them: it starts in the
+// first row. The one-column file (corners at y 4000020 and 4000050,
+// the profile from 3999997.5), and a profile of the 3 x 5 grid moved down.
+TEST_F(DEMRowsTest, AProfileStartingLessThanACellSouthStartsInTheFirstRow) {
+    DemFile one = gridFrom(4000020, 2, 1);
+    one.profiles[0].y = 3999997.5;
+    one.profiles[0].elevations = {100, 101};
+    for (const char* flags : {"/O", "/O/V"}) {
+        SCOPED_TRACE(flags);
+        ASSERT_EQ(load(one, flags), 0) << history();
+        const Grid g = waveGrid(findWave("DEMWave"));
+        ASSERT_EQ(g.sizes, (std::array<int32_t, 4>{1, 2, 0, 0}));
+        const bool flipped = std::string(flags) == "/O/V";
+        // South first, 100 in the southern row; north first with /V.
+        EXPECT_EQ(g.values,
+                  flipped ? (std::vector<double>{101, 100}) : (std::vector<double>{100, 101}));
+        EXPECT_EQ(g.x0, 500000);
+        EXPECT_EQ(g.y0, flipped ? 4000050 : 4000020);
+        EXPECT_EQ(g.dy, flipped ? -kCell : kCell);
+    }
+    for (const double shift : {-0.6, -0.75, -0.99}) {
+        SCOPED_TRACE(shift);
+        DemFile s = gridFrom(3999990, 5);
+        s.profiles[1].y += shift * kCell;
+        ASSERT_EQ(load(s, "/O"), 0) << history();
+        const Grid g = waveGrid(findWave("DEMWave"));
+        ASSERT_EQ(g.sizes, (std::array<int32_t, 4>{3, 5, 0, 0}));
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(g.values[static_cast<size_t>(1 + 3 * row)], 110 + row) << row;
+    }
+}
+
+// A profile whose first elevation lies a whole cell or more south of the
+// corners, or more than half a cell north of them, cannot be placed: an
+// error named in the history, and no wave.
 TEST_F(DEMRowsTest, AProfileStartingOutsideTheGridIsAnError) {
     struct Case {
         const char* what;
         double shift;  // of the second profile's y, in cells
     };
     const Case cases[] = {{"one row below the corners", -1},
-                          {"0.6 of a row below the corners", -0.6},
+                          {"1.25 rows below the corners", -1.25},
+                          {"0.6 of a row above the corners", 4.6},
                           {"one row above the corners", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
