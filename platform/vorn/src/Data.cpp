@@ -939,6 +939,69 @@ int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& 
     return 0;
 }
 
+namespace {
+
+// Memory of a kept block that is no longer needed, for the next one. Taking
+// new memory for a block of megabytes costs far more than copying into
+// memory at hand; a block above the limit is given back at once.
+std::vector<char>& spareBlock() {
+    static std::vector<char> spare;
+    return spare;
+}
+constexpr size_t kSpareBlockLimit = size_t{64} << 20;
+
+}  // namespace
+
+KeptWave::~KeptWave() {
+    std::vector<char>& spare = spareBlock();
+    if (block.capacity() > spare.capacity() && block.capacity() <= kSpareBlockLimit)
+        spare = std::move(block);
+}
+
+KeptWave keepWave(const Wave& w) {
+    KeptWave kept;
+    const WaveHandle h = w.handle;
+    kept.block = std::move(spareBlock());
+    spareBlock() = {};
+    kept.block.assign(*h, *h + memory::handleSize(h));
+    if (waveNumType(h) == NT_TEXT) {
+        const int32_t n = wavePoints(h);
+        kept.texts.reserve(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            const TextHandle t = waveTextSlot(h, i);
+            kept.texts.push_back(t ? std::make_unique<std::string>(memory::handleText(t))
+                                   : nullptr);
+        }
+    }
+    if (w.note) kept.note = std::make_unique<std::string>(memory::handleText(w.note));
+    kept.units = w.units;
+    kept.dimTexts = w.dimTexts;
+    return kept;
+}
+
+int32_t restoreWave(Wave& w, const KeptWave& kept) {
+    const WaveHandle h = w.handle;
+    disposeWaveData(w);
+    const auto size = static_cast<int32_t>(kept.block.size());
+    if (memory::handleSize(h) != size) {
+        memory::setHandleSize(h, size);
+        if (int32_t err = memory::lastError()) return err;
+    }
+    std::memcpy(*h, kept.block.data(), kept.block.size());
+    // The kept block's text handles were disposed of with the wave's data:
+    // each point gets its text anew.
+    for (size_t i = 0; i < kept.texts.size(); ++i) {
+        const std::string* text = kept.texts[i].get();
+        setWaveTextSlot(h, static_cast<int64_t>(i),
+                        text ? memory::handleFromBytes(text->data(), text->size()) : nullptr);
+    }
+    setWaveNote(
+        w, kept.note ? memory::handleFromBytes(kept.note->data(), kept.note->size()) : nullptr);
+    w.units = kept.units;
+    w.dimTexts = kept.dimTexts;
+    return 0;
+}
+
 void setWaveNote(Wave& w, TextHandle note) {
     if (w.note == note) return;
     memory::disposeHandle(w.note);

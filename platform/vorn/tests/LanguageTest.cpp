@@ -129,6 +129,62 @@ TEST_F(LanguageTest, ARefusedDeclarationMakesNothing) {
     EXPECT_EQ(data::strVarText(*data::findStrVar(data::root(), "t")), "xy");
 }
 
+// A Make line refused anywhere, also at a later item or while it fills
+// its waves, leaves every wave it named as it was: under the same handle,
+// with its shape, type, values, note, units, scaling, dimension texts and
+// change counters. The whole data tree is compared before and after.
+TEST_F(LanguageTest, ARefusedMakeLeavesEveryWaveAsItWas) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"Make/O w = \"a\"", "Expected a number."},
+        {"Make/O/N=5 w = w + nosuchname", "Unknown name."},
+        {"Make/O/N=3 m, fresh = nosuchname", "Unknown name."},
+        {"Make/O/N=3 w, m, c = w[2 - 2 * p]", "Index out of range."},
+        {"Make/O/N=4 w, m, str", "The name is already in use."},
+        {"Make/O/N=4 old, :sub:s, held", "The object is in use."},
+        {"Make/O/T/N=(2,2) m, w = \"x\" + nosuchname", "Unknown name."},
+        {"Make/O/C/D t, c = {1, 2} junk", "Expected the end of the command."},
+        {"Make/O/N=5 w, w = nosuchname", "Unknown name."},
+        {"Make/O/I/N=(3,3) m = m[p][q] + nosuchname", "Unknown name."},
+        {"Make/O/N=2 :sub:s = {5, 6}, w = {7, nosuchname}", "Unknown name."},
+        {"Make/O/T/N=2 t, old = 1", "Expected a string."},
+    };
+    for (const auto& c : cases) {
+        resetHostState();
+        data::resetData();
+        // Waves of every kind: scaled with units, a note and dimension
+        // texts, a matrix, text, complex, an old-format one, one in a child
+        // folder and a locked one; a variable and a string beside them.
+        data::setNewWaveFormat(WAVE_FORMAT_0);
+        run("Make/O/N=3 old = p * 4");
+        data::setNewWaveFormat(WAVE_FORMAT_1);
+        run("Make/O/N=3 w = {1, 2, 3}; Note w, \"keep\"; SetScale/P x 10, 2, \"m\", w");
+        run("SetScale d -1, 1, \"V\", w; Make/O/N=(2,3) m = p + 10 * q");
+        run("SetScale/P y 5, 0.25, \"s\", m; Make/O/T/N=2 t = {\"a\", \"b\"}");
+        run("Make/O/C/N=2 c = {1.5, -2}; NewDataFolder sub; Make/O/N=2 :sub:s = 7");
+        run("Make/O/N=2 held = 9; Variable var = 3; String str = \"x\"");
+        data::Wave* m = data::findWave(data::root(), "m");
+        m->dimTexts[0][-1] = "rows";
+        m->dimTexts[1][2] = "third";
+        writeWaveValue(NT_FP32, waveData(data::findWave(data::root(), "c")->handle), 3, 0.5);
+        data::setWaveLocked(*data::findWave(data::root(), "held"), true);
+        const std::string before = test::dataTreeText();
+        clearHistory();
+        EXPECT_NE(executeCommandReportingError(c.line, false), 0) << c.line;
+        EXPECT_EQ(history(), std::string("  Error: ") + c.error + "\r") << c.line;
+        EXPECT_EQ(test::dataTreeText(), before) << c.line;
+    }
+    // Taken back is only what a refused line did: one that runs keeps its
+    // waves' handles and gives them their new contents.
+    const WaveHandle h = data::findWave(data::root(), "w")->handle;
+    run("Make/O/N=5 w = p; Make/O/N=2 w2 = w[p + 3]");
+    EXPECT_EQ(data::findWave(data::root(), "w")->handle, h);
+    EXPECT_EQ(test::waveValues("w"), (std::vector<double>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(test::waveValues("w2"), (std::vector<double>{3, 4}));
+}
+
 TEST_F(LanguageTest, DataFoldersAndObjects) {
     run("NewDataFolder/S sub; Make/O/N=4 a; Variable k = 1");
     EXPECT_EQ(&data::current(), data::findFolderByPath(data::root(), "root:sub", nullptr));

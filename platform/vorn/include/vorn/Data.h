@@ -221,6 +221,30 @@ void noteWaveModified(Wave& w);
 // cleared. Scaling, units and the texts of remaining elements stay.
 int32_t redimensionWave(Wave& w, int32_t numType, const std::array<int32_t, 4>& sizes,
                         bool keepData);
+// What a wave holds, kept aside so that a command refused after it changed
+// the wave can put it back: the block (header and data, with the scaling,
+// the state word, the change stamp and the modification counter), a text
+// wave's texts, the note, the units and the dimension texts.
+struct KeptWave {
+    KeptWave() = default;
+    KeptWave(KeptWave&&) = default;
+    KeptWave& operator=(KeptWave&&) = default;
+    // The block's memory goes to the next wave kept (up to a limit), so that
+    // a command run in a loop does not take new memory each time.
+    ~KeptWave();
+
+    std::vector<char> block;
+    std::vector<std::unique_ptr<std::string>> texts;  // per point; null for a null handle
+    std::unique_ptr<std::string> note;                // null when the wave had none
+    std::array<std::string, 5> units;
+    std::array<std::map<int32_t, std::string>, 4> dimTexts;
+};
+KeptWave keepWave(const Wave& w);
+// Puts what keepWave kept back into the wave, under its own handle, so that
+// whoever holds the handle finds the wave as it was, its counters included:
+// a wave put back as it was has not changed. Fails only when the block
+// cannot take its old size again.
+int32_t restoreWave(Wave& w, const KeptWave& kept);
 // Replaces the note; the wave takes the handle (null: no note).
 void setWaveNote(Wave& w, TextHandle note);
 void setWaveLocked(Wave& w, bool locked);

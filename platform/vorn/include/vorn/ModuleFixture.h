@@ -195,6 +195,73 @@ inline std::string strVar(const std::string& name) {
     return v ? data::strVarText(*v) : "<none>";
 }
 
+// ---- the whole data tree ------------------------------------------------------
+// Every folder from root: down and everything each one holds, as text: two
+// trees that give the same text hold the same data. A wave gives its handle
+// (whose identity modules rely on), its header bytes (format, type, sizes,
+// scaling, full scale, state word, change stamp and modification counter),
+// every value or text, its note, units, dimension texts, lock and use count;
+// a variable its value, a string its text; and the current folder is named.
+inline std::string dataTreeText() {
+    std::string out;
+    auto add = [&out](const char* format, auto... values) {
+        char line[256];
+        std::snprintf(line, sizeof line, format, values...);
+        out += line;
+    };
+    auto addFolder = [&](auto& self, data::Folder& f) -> void {
+        out += "folder " + data::folderPath(f, 1) + "\n";
+        for (const auto& w : f.waves()) {
+            const WaveHandle h = w->handle;
+            // The header's fields, and a hash of all of its bytes for what
+            // the fields do not name.
+            uint32_t hash = 2166136261u;
+            for (int32_t i = 0; i < waveDataOffset(h); ++i)
+                hash = (hash ^ static_cast<unsigned char>((*h)[i])) * 16777619u;
+            const int32_t type = waveNumType(h);
+            const auto sizes = waveDimSizes(h);
+            add("wave %s handle %p locked %d used %d\n  header %08x format %d type %d sizes %d %d "
+                "%d %d state %d stamp %d count %d\n  scaling",
+                w->name.c_str(), static_cast<void*>(h), w->locked ? 1 : 0, w->useCount, hash,
+                waveFormat(h), type, sizes[0], sizes[1], sizes[2], sizes[3], waveStateWord(h),
+                waveChangeStamp(h), waveModCount(h));
+            for (int32_t d = 0; d < 4; ++d) {
+                double delta = 0, offset = 0;
+                waveDimScale(h, d, delta, offset);
+                add(" %.17g %.17g", delta, offset);
+            }
+            double full1 = 0, full2 = 0;
+            if (waveFullScale(h, full1, full2)) add(" full %.17g %.17g", full1, full2);
+            out += "\n  values";
+            if (type == NT_TEXT) {
+                for (int32_t i = 0; i < wavePoints(h); ++i) {
+                    const TextHandle t = waveTextSlot(h, i);
+                    out += t ? " " + quoted(memory::handleText(t)) : std::string(" <null>");
+                }
+            } else {
+                for (double v : waveValues(w.get())) add(" %.17g", v);
+            }
+            out += "\n  note " + (w->note ? quoted(memory::handleText(w->note)) : "<none>");
+            out += "\n  units";
+            for (const std::string& u : w->units) out += " " + quoted(u);
+            for (size_t d = 0; d < w->dimTexts.size(); ++d)
+                for (const auto& [index, text] : w->dimTexts[d]) {
+                    add("\n  dimension %d text %d ", static_cast<int>(d), index);
+                    out += quoted(text);
+                }
+            out += "\n";
+        }
+        for (const auto& v : f.numVars())
+            add("variable %s %.17g %.17g complex %d\n", v->name.c_str(), v->re, v->im,
+                v->complex ? 1 : 0);
+        for (const auto& v : f.strVars())
+            out += "string " + v->name + " " + quoted(data::strVarText(*v)) + "\n";
+        for (const auto& child : f.children()) self(self, *child);
+    };
+    addFolder(addFolder, data::root());
+    return out + "current " + data::folderPath(data::current(), 1) + "\n";
+}
+
 // ---- saving and reopening windows -----------------------------------------------
 // The recreation macro of the plug-in window of that name, as Vorn asks its
 // module for it when it saves an experiment; empty (with a test failure)

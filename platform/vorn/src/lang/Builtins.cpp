@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vorn::lang {
@@ -86,6 +87,14 @@ public:
     void changingStrVar(data::Folder& f, const data::StrVar& v) {
         steps_.push_back([&f, name = v.name, text = data::strVarText(v)] {
             if (data::StrVar* now = data::findStrVar(f, name)) data::setStrVarText(*now, text);
+        });
+    }
+    // Before a wave that exists is changed: it is put back whole, under
+    // the handle that modules may hold.
+    void changingWave(const data::Wave& w) {
+        auto kept = std::make_shared<data::KeptWave>(data::keepWave(w));
+        steps_.push_back([handle = w.handle, kept] {
+            if (data::Wave* now = data::waveFromHandle(handle)) data::restoreWave(*now, *kept);
         });
     }
     void takeBack() {
@@ -189,10 +198,15 @@ int32_t makeWaves(Cursor& c, Undo& undo) {
         } else {
             c.setPos(afterName);
         }
-        const bool existed = data::findWave(*folder, name) != nullptr;
+        // A wave that exists is kept aside, to be put back, when anything of
+        // the line is still to come once it is made anew: only then can the
+        // line fail after changing it. The last wave of a line without a
+        // fill is not copied, so that Make/O of a large wave costs no more.
+        const data::Wave* old = data::findWave(*folder, name);
+        if (old && overwrite && (!list.empty() || !c.atEnd())) undo.changingWave(*old);
         data::Wave* w = nullptr;
         if (int32_t er = data::createWave(*folder, name, type, sizes, overwrite, &w)) return er;
-        if (!existed) undo.madeObject(*folder, data::KIND_WAVE, name);
+        if (!old) undo.madeObject(*folder, data::KIND_WAVE, name);
         for (size_t i = 0; i < list.size() && i < static_cast<size_t>(wavePoints(w->handle)); ++i) {
             if (int32_t er = writeWavePoint(*w, {static_cast<int32_t>(i), 0, 0, 0}, list[i].re,
                                             list[i].im, &list[i].text))
