@@ -33,6 +33,34 @@ protected:
         return history();
     }
 
+    // A fresh experiment with waves of every kind: scaled with units, a
+    // note and dimension texts, a matrix, text, complex, an old-format one,
+    // one in a child folder and a locked one; a variable and a string
+    // beside them. Then the line is refused with the error and leaves the
+    // whole data tree as it was.
+    void expectRefusedLineChangesNothing(const std::string& line, const std::string& error) {
+        resetHostState();
+        data::resetData();
+        data::setNewWaveFormat(WAVE_FORMAT_0);
+        run("Make/O/N=3 old = p * 4");
+        data::setNewWaveFormat(WAVE_FORMAT_1);
+        run("Make/O/N=3 w = {1, 2, 3}; Note w, \"keep\"; SetScale/P x 10, 2, \"m\", w");
+        run("SetScale d -1, 1, \"V\", w; Make/O/N=(2,3) m = p + 10 * q");
+        run("SetScale/P y 5, 0.25, \"s\", m; Make/O/T/N=2 t = {\"a\", \"b\"}");
+        run("Make/O/C/N=2 c = {1.5, -2}; NewDataFolder sub; Make/O/N=2 :sub:s = 7");
+        run("Make/O/N=2 held = 9; Variable var = 3; String str = \"x\"");
+        data::Wave* m = data::findWave(data::root(), "m");
+        m->dimTexts[0][-1] = "rows";
+        m->dimTexts[1][2] = "third";
+        writeWaveValue(NT_FP32, waveData(data::findWave(data::root(), "c")->handle), 3, 0.5);
+        data::setWaveLocked(*data::findWave(data::root(), "held"), true);
+        const std::string before = test::dataTreeText();
+        clearHistory();
+        EXPECT_NE(executeCommandReportingError(line, false), 0) << line;
+        EXPECT_EQ(history(), "  Error: " + error + "\r") << line;
+        EXPECT_EQ(test::dataTreeText(), before) << line;
+    }
+
     double point(const std::string& wave, int32_t i) {
         data::Wave* w = data::findWave(data::current(), wave);
         EXPECT_TRUE(w) << wave;
@@ -152,29 +180,7 @@ TEST_F(LanguageTest, ARefusedMakeLeavesEveryWaveAsItWas) {
         {"Make/O/T/N=2 t, old = 1", "Expected a string."},
     };
     for (const auto& c : cases) {
-        resetHostState();
-        data::resetData();
-        // Waves of every kind: scaled with units, a note and dimension
-        // texts, a matrix, text, complex, an old-format one, one in a child
-        // folder and a locked one; a variable and a string beside them.
-        data::setNewWaveFormat(WAVE_FORMAT_0);
-        run("Make/O/N=3 old = p * 4");
-        data::setNewWaveFormat(WAVE_FORMAT_1);
-        run("Make/O/N=3 w = {1, 2, 3}; Note w, \"keep\"; SetScale/P x 10, 2, \"m\", w");
-        run("SetScale d -1, 1, \"V\", w; Make/O/N=(2,3) m = p + 10 * q");
-        run("SetScale/P y 5, 0.25, \"s\", m; Make/O/T/N=2 t = {\"a\", \"b\"}");
-        run("Make/O/C/N=2 c = {1.5, -2}; NewDataFolder sub; Make/O/N=2 :sub:s = 7");
-        run("Make/O/N=2 held = 9; Variable var = 3; String str = \"x\"");
-        data::Wave* m = data::findWave(data::root(), "m");
-        m->dimTexts[0][-1] = "rows";
-        m->dimTexts[1][2] = "third";
-        writeWaveValue(NT_FP32, waveData(data::findWave(data::root(), "c")->handle), 3, 0.5);
-        data::setWaveLocked(*data::findWave(data::root(), "held"), true);
-        const std::string before = test::dataTreeText();
-        clearHistory();
-        EXPECT_NE(executeCommandReportingError(c.line, false), 0) << c.line;
-        EXPECT_EQ(history(), std::string("  Error: ") + c.error + "\r") << c.line;
-        EXPECT_EQ(test::dataTreeText(), before) << c.line;
+        expectRefusedLineChangesNothing(c.line, c.error);
     }
     // Taken back is only what a refused line did: one that runs keeps its
     // waves' handles and gives them their new contents.
@@ -183,6 +189,22 @@ TEST_F(LanguageTest, ARefusedMakeLeavesEveryWaveAsItWas) {
     EXPECT_EQ(data::findWave(data::root(), "w")->handle, h);
     EXPECT_EQ(test::waveValues("w"), (std::vector<double>{0, 1, 2, 3, 4}));
     EXPECT_EQ(test::waveValues("w2"), (std::vector<double>{3, 4}));
+}
+
+// An assignment to a whole wave that is refused at any point, half-way
+// through its points or at its end, leaves the wave as it was.
+TEST_F(LanguageTest, ARefusedWaveAssignmentLeavesTheWaveAsItWas) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"w = w[2 - 2 * p]", "Index out of range."},
+        {"m = m[p][q + 1]", "Index out of range."},
+        {"c = 5 junk", "Expected the end of the command."},
+        {"t = \"z\" junk", "Expected the end of the command."},
+        {":sub:s = 1, 2", "Expected the end of the command."},
+    };
+    for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error);
 }
 
 TEST_F(LanguageTest, DataFoldersAndObjects) {

@@ -152,6 +152,16 @@ int32_t assignPoint(data::Wave& w, Cursor& c) {
 
 // "name = expression" for a variable or a wave, "wave[i] = expression", or
 // a bare expression such as a function call.
+// "wave = expression" as a command of its own: refused anywhere, half-way
+// through the points or at its end, it leaves the wave as it was.
+int32_t assignWholeWave(data::Wave& w, Cursor& c) {
+    const data::KeptWave kept = data::keepWave(w);
+    int32_t err = assignWave(w, c);
+    if (!err && !c.atEnd()) err = ERR_EXPECTED_END;
+    if (err) data::restoreWave(w, kept);
+    return err;
+}
+
 int32_t assignment(Cursor& c) {
     const size_t start = c.pos();
     Evaluator e(c);
@@ -175,7 +185,7 @@ int32_t assignment(Cursor& c) {
         const data::ObjectRef r = data::findObject(*folder, name);
         if (r.kind == data::KIND_WAVE) {
             if (c.peekAt(0) == '[') return assignPoint(*r.wave, c);
-            if (c.takeIf('=')) return assignWave(*r.wave, c);
+            if (c.takeIf('=')) return assignWholeWave(*r.wave, c);
         } else if (r.kind == data::KIND_NUMVAR && c.peek() == '=' && c.peekAt(1) != '=') {
             c.take();
             Value v;
