@@ -674,10 +674,8 @@ int infoPane::applyField(int32_t index) {
             if (name == object.objectName || object.objectKind == KIND_FOLDER ||
                 object.objectKind == KIND_FOLDER_ROW)
                 return 0;
-            if (int err = CheckNameConflict(object.folderHandle, object.objectKind, name.c_str()))
-                return err;
-            return RenameFolderObject(object.folderHandle, object.objectKind, object.objectName,
-                                      name.c_str());
+            return renameObjectInFolder(object.folderHandle, object.objectKind, object.objectName,
+                                        name.c_str());
         }
         default: break;
     }

@@ -38,15 +38,6 @@ constexpr char kDeleteRoot[] =
     "Deleting root data folder will delete all waves, variables, strings and child data "
     "folders.\rDo you wish to proceed?";
 
-bool sameIgnoringCase(const char* a, const char* b) {
-    char x[NAME_BUFFER_SIZE + 1] = "", y[NAME_BUFFER_SIZE + 1] = "";
-    std::snprintf(x, sizeof x, "%s", a);
-    std::snprintf(y, sizeof y, "%s", b);
-    UpperCaseText(x);
-    UpperCaseText(y);
-    return std::strcmp(x, y) == 0;
-}
-
 void setLabel(HWND tree, HTREEITEM item, const char* text) {
     TVITEMA tv{};
     tv.mask = TVIF_TEXT;
@@ -191,7 +182,7 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
         endEdit();
         return;
     }
-    const bool caseOnly = sameIgnoringCase(newName, oldName);
+    const bool caseOnly = sameNameIgnoringCase(newName, oldName);
     FolderHandle folder = nullptr;
     int answer = FolderFromID(node->data.folderID, &folder);
     if (answer == 0 && node->data.isFolder()) {
@@ -201,8 +192,7 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
         if (answer == 0) answer = RenameFolder(folder, newName);
         if (answer == 0 && folder == displayedFolder) browser->showFolder(folder);
     } else if (answer == 0) {
-        if (!caseOnly) answer = CheckNameConflict(folder, node->data.nodeKind, newName);
-        if (answer == 0) answer = RenameFolderObject(folder, node->data.nodeKind, oldName, newName);
+        answer = renameObjectInFolder(folder, node->data.nodeKind, oldName, newName);
         if (answer == 0) std::snprintf(newNameText, sizeof newNameText, "%s", newName);
     }
     newNameFolder = folder;

@@ -260,4 +260,19 @@ void upperCaseBytes(char* text, size_t length) {
             text[i] = static_cast<char>(text[i] - 32);
 }
 
+// The host's names tell the letters a to z from A to Z only.
+bool sameNameIgnoringCase(const char* a, const char* b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (; *a && *b; ++a, ++b)
+        if (upper(*a) != upper(*b)) return false;
+    return *a == *b;
+}
+
+int renameObjectInFolder(FolderHandle folder, int32_t kind, const char* oldName,
+                         const char* newName) {
+    if (!sameNameIgnoringCase(oldName, newName))
+        if (int answer = CheckNameConflict(folder, kind, newName)) return answer;
+    return RenameFolderObject(folder, kind, oldName, newName);
+}
+
 }  // namespace vistrel

@@ -212,6 +212,15 @@ int samePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 bool keyHeld(int key);
 // Subtracts 32 from every lower-case letter a to z.
 void upperCaseBytes(char* text, size_t length);
+// Whether two names are the same but for the case of their letters.
+bool sameNameIgnoringCase(const char* a, const char* b);
+// Renames a wave, variable or string of a folder, as the object list and
+// the info pane both do: a new name that differs from the old one only in
+// the case of its letters is the object's own and renames at once; any
+// other is first put to the host, which answers 1 when it is taken. 0, 1
+// or the host's error.
+int renameObjectInFolder(FolderHandle folder, int32_t kind, const char* oldName,
+                         const char* newName);
 inline int32_t rectWidth(const RECT& r) {
     return r.right - r.left;
 }

@@ -332,6 +332,22 @@ TEST_F(InfoEditTest, ATakenNameIsRefusedAndCancelRestoresIt) {
     EXPECT_EQ(text().rfind("Wave: w\r\n", 0), 0u) << text();
 }
 
+// The wave's own name in other letter cases is no name taken.
+TEST_F(InfoEditTest, AChangeOfCaseOnlyRenames) {
+    describeWave();
+    const data::Wave* w = findWave("w");
+    const int32_t name = after("Wave: ");
+    selectText(name, name + 1);
+    type("W");
+    ASSERT_TRUE(editPending());
+    accept();
+    EXPECT_FALSE(editPending());
+    ASSERT_EQ(findWave("W"), w);
+    EXPECT_EQ(w->name, "W");
+    select("root:W;");
+    EXPECT_EQ(text().rfind("Wave: W\r\n", 0), 0u) << text();
+}
+
 TEST_F(InfoEditTest, ShiftTabFromTheNameGoesToTheNote) {
     describeWave();
     caretAt(after("Wave: "));
