@@ -115,10 +115,12 @@ int itemsList::beginEditAt(int32_t x, int32_t y) {
     SendMessageA(treeWindow, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
     if (!hit.hItem || !(hit.flags & TVHT_ONITEMLABEL)) return 0;
     editLabel(hit.hItem);
-    editing = 1;
     return 0;
 }
 
+// An edit runs only while the control has an edit box open for it (or one
+// is about to open again at the next idle): a box the control would not
+// open leaves no edit behind that nothing could end.
 void itemsList::editLabel(HTREEITEM item) {
     // While an edit box is open the tree view draws no text for its caret
     // item, which it takes for the edited one: the edited row becomes the
@@ -127,7 +129,23 @@ void itemsList::editLabel(HTREEITEM item) {
     SendMessageA(treeWindow, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     editControl = reinterpret_cast<HWND>(
         SendMessageA(treeWindow, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));
-    editedItem = item;
+    editedItem = editControl ? item : nullptr;
+    editing = editControl ? 1 : 0;
+}
+
+// The row must still be the edited one: rows rebuilt or moved meanwhile
+// end the edit.
+void itemsList::reopenRefusedEdit() {
+    HTREEITEM item = reopenItem;
+    if (!item) return;
+    reopenItem = nullptr;
+    const treeNode* node = nodeAtRow(editRow);
+    if (node && node->data.treeItem == item) {
+        editLabel(item);
+    } else {
+        editing = 0;
+        editedItem = nullptr;
+    }
 }
 
 void itemsList::labelEditBegins(const char* text, HTREEITEM item) {
@@ -144,14 +162,20 @@ void itemsList::labelEditBegins(const char* text, HTREEITEM item) {
 
 void itemsList::endEditing(const char* text, HTREEITEM item) {
     if (!editing) return;
-    if (!text) {
-        SendMessageA(treeWindow, TVM_ENDEDITLABELNOW, FALSE, 0);
-        return;
-    }
     auto endEdit = [this]() {
         editing = 0;
         editedItem = nullptr;
+        editControl = nullptr;
+        reopenItem = nullptr;
     };
+    if (!text) {
+        // An edit waiting to open again has no box to close: it ends here.
+        if (reopenItem)
+            endEdit();
+        else
+            SendMessageA(treeWindow, TVM_ENDEDITLABELNOW, FALSE, 0);
+        return;
+    }
     if (auto first = reinterpret_cast<HTREEITEM>(
             SendMessageA(treeWindow, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0))) {
         RECT r{};
@@ -202,9 +226,13 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
         return;
     }
     // The host refused the name: the old name comes back and the user may
-    // correct the new one.
+    // correct the new one. The control closes its edit box once this
+    // notification returns, also a box opened from within it, so the edit
+    // opens again at the next idle; until then it still runs.
     setLabel(treeWindow, node->data.treeItem, oldName);
-    editLabel(node->data.treeItem);
+    editControl = nullptr;
+    editedItem = node->data.treeItem;
+    reopenItem = node->data.treeItem;
 }
 
 void itemsList::undoNameEdit() {
@@ -213,7 +241,6 @@ void itemsList::undoNameEdit() {
     HTREEITEM item = savedLabelItem;
     endEditing(label.c_str(), item);
     editLabel(item);
-    editing = 1;
 }
 
 // ---- dragging onto a folder ------------------------------------------------------------

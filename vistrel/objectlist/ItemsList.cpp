@@ -233,9 +233,11 @@ void itemsList::update() {
     if (marker) marker->drawMarker(treeWindow);
 }
 
-// A click on a selected row's text starts a name edit once the double-click
-// time has passed without a second click, or when the mouse has moved.
+// A name the host refused is edited again. A click on a selected row's
+// text starts a name edit once the double-click time has passed without a
+// second click, or when the mouse has moved.
 int itemsList::idle() {
+    reopenRefusedEdit();
     if (!pendingClickRow) return 0;
     const POINT p = cursorIn(treeWindow);
     const bool waited = TickCount() - pendingClickTime > GetDblTime();

@@ -249,6 +249,8 @@ public:
     void undoNameEdit();
     // Opens the edit box over the row's name.
     void editLabel(HTREEITEM item);
+    // Opens the edit of a name the host refused again (at idle).
+    void reopenRefusedEdit();
     void trackDropTarget(int32_t x, int32_t y, dropState* state, int32_t phase,
                          int32_t inParent) override;
     void dropOn(int32_t row) override;
@@ -290,6 +292,9 @@ public:
     int32_t editRow = 0;
     HTREEITEM editedItem = nullptr;
     HWND editControl = nullptr;
+    // The row whose edit opens again at the next idle after the host
+    // refused its new name; the edit runs meanwhile.
+    HTREEITEM reopenItem = nullptr;
     char newNameText[32] = "";
     int32_t newNameKind = 0;
     FolderHandle newNameFolder = nullptr;

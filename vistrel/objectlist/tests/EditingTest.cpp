@@ -29,6 +29,30 @@ protected:
         vorn::useRealClock();
         idle();
     }
+    // The open edit field of a row's name; none when no edit is open.
+    static HWND editField() {
+        return reinterpret_cast<HWND>(SendMessageA(tree(), TVM_GETEDITCONTROL, 0, 0));
+    }
+    static std::string textOfWindow(HWND w) {
+        char text[256] = "";
+        GetWindowTextA(w, text, sizeof text);
+        return text;
+    }
+    // A name edit opened on a row as the user opens it: a click on the
+    // selected row's text, then the double-click time passing.
+    void openEdit(const std::string& row) {
+        ObjectListTest::click(rowOf(row));
+        ObjectListTest::click(rowOf(row));
+        vorn::advanceClock(120);
+        idle();
+        vorn::useRealClock();
+    }
+    // A name typed over the edit field's text, key by key, then Enter.
+    static void typeAndEnter(HWND edit, const std::string& name) {
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        for (char c : name) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+        SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    }
 };
 
 TEST_F(EditingTest, ANameTooLongIsCutToThirtyOneCharacters) {
@@ -76,6 +100,58 @@ TEST_F(EditingTest, ANameTakenInTheFolderEndsTheEditWithoutARename) {
     }
     EXPECT_EQ(findWave("b"), b);
     EXPECT_TRUE(vorn::data::findNumVar(vorn::data::root(), "v"));
+}
+
+// A name the host refuses for the row's kind (a colon in a wave's name, a
+// blank in a variable's): the row keeps its old name and the edit opens on
+// it again, where a correct name then renames; every edit after it works.
+// A click on another row before the edit has opened again gives it up.
+TEST_F(EditingTest, ARefusedNameOpensTheEditAgainForACorrectOne) {
+    makeWave("a", {1});
+    runOk("Variable v = 3");
+    runOk("Variable u = 4");
+    openBrowser();
+    ShownFrame shown;
+    const struct {
+        const char* row;
+        const char* refused;
+        const char* corrected;  // null: another row is clicked instead
+    } cases[] = {
+        {"a", "a:b", "ab"},
+        {"v", "my var", "my_var"},
+        {"u", "u u", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        vorn::clearHistory();
+        vorn::clearDialogScript();
+        openEdit(c.row);
+        ASSERT_TRUE(editField()) << "no edit of " << c.row;
+        const HTREEITEM item = rowItem(rowOf(c.row));
+        typeAndEnter(editField(), c.refused);
+        EXPECT_EQ(textOf(item), c.row);
+        if (!c.corrected) {
+            ObjectListTest::click(rowOf("root"));
+            idle();
+            EXPECT_FALSE(editField()) << "the given-up edit opened again";
+            EXPECT_EQ(textOf(item), c.row);
+            continue;
+        }
+        idle();
+        HWND edit = editField();
+        ASSERT_TRUE(edit) << "the edit did not open again";
+        EXPECT_EQ(textOfWindow(edit), c.row);
+        EXPECT_EQ(textOf(item), c.row);
+        typeAndEnter(edit, c.corrected);
+        idle();
+        EXPECT_FALSE(editField());
+        EXPECT_EQ(print(std::string("exists(\"") + c.row + "\")").text, "0");
+        EXPECT_NE(print(std::string("exists(\"") + c.corrected + "\")").text, "0");
+        EXPECT_EQ(alerts(), std::vector<std::string>{});
+    }
+    // The next edit after them all renames.
+    rename("u", "u2");
+    EXPECT_EQ(print("u2").text, "4");
 }
 
 TEST_F(EditingTest, TheRootRowKeepsItsLabelWhileANameIsEdited) {
