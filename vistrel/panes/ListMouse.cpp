@@ -205,6 +205,8 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
         if (mayDrag) {
             const POINT p = cursorIn(treeWindow);
             if (std::abs(p.x - start.x) + std::abs(p.y - start.y) > kDragThreshold) {
+                // A press that drags is no click: no name edit follows it.
+                pendingClickRow = 0;
                 mouseHeld = 0;
                 dragSelection(start, inParent);
                 return;

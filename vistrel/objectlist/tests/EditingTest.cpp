@@ -154,6 +154,25 @@ TEST_F(EditingTest, ARefusedNameOpensTheEditAgainForACorrectOne) {
     EXPECT_EQ(print("u2").text, "4");
 }
 
+// A press on a selected row that becomes a drag is no click on it: after
+// the drop no name edit opens, however long the wait. (Folder G dropped on
+// F leaves F's row under the cursor.)
+TEST_F(EditingTest, ADragOfASelectedRowOpensNoNameEdit) {
+    runOk("NewDataFolder/O F");
+    runOk("NewDataFolder/O G");
+    openBrowser();
+    ShownFrame shown;
+    ObjectListTest::click(rowOf("G"));
+    drag("G", "F");
+    for (int ticks : {0, 120}) {
+        vorn::advanceClock(static_cast<uint32_t>(ticks));
+        idle();
+    }
+    vorn::useRealClock();
+    EXPECT_FALSE(editField()) << "an edit opened on " << textOfWindow(editField());
+    EXPECT_TRUE(vorn::data::findFolderByPath(vorn::data::root(), "F:G", nullptr));
+}
+
 TEST_F(EditingTest, TheRootRowKeepsItsLabelWhileANameIsEdited) {
     makeWave("a", {1});
     openBrowser();
