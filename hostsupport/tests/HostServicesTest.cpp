@@ -46,6 +46,11 @@ TEST_P(HostServicesTest, FinishDialogCmdDestinations) {
     EXPECT_EQ(put, (Put{{"Make wave0", PUT_CMD_EXECUTE}, {"Make wave1", PUT_CMD_REPLACE}}));
     EXPECT_EQ(clipboard().bytes, "Make wave2");
     EXPECT_EQ(clipboard().kind, ('T' << 24) | ('E' << 16) | ('X' << 8) | 'T');
+    EXPECT_EQ(systemClipboardText(), "Make wave2");
+    // Pasted elsewhere, each of the host's line ends is a Windows one.
+    finish("Make a\rMake b\nMake c\r\n", FINISH_TO_CLIPBOARD);
+    EXPECT_EQ(clipboard().bytes, "Make a\rMake b\nMake c\r\n");
+    EXPECT_EQ(systemClipboardText(), "Make a\r\nMake b\r\nMake c\r\n");
 }
 
 TEST_P(HostServicesTest, PutCmdLinePlacesOrExecutes) {

@@ -262,6 +262,7 @@ TEST_F(DialogTest, DoItExecutesTheCommandAndToClipCopiesIt) {
     vorn::scriptDialogAnswer(clip);
     chooseInterpolate();
     EXPECT_EQ(vorn::clipboard().bytes.substr(0, 38), "Interpolate2/T=1/N=200/Y=wave0_L wave0");
+    EXPECT_EQ(vorn::systemClipboardText().substr(0, 38), "Interpolate2/T=1/N=200/Y=wave0_L wave0");
 }
 
 TEST_F(DialogTest, NamesThatClashShowTheirError) {

@@ -4,10 +4,14 @@
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 
+#include "Frame.h"
 #include "Services.h"
 #include "Text.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <string>
 
 namespace vorn {
 namespace {
@@ -157,6 +161,19 @@ void setClipboard(uint32_t kind, const void* data, int32_t length) {
                                   static_cast<size_t>(length > 0 ? length : 0));
 }
 
+std::string systemClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(data))) {
+            text.assign(p, strnlen(p, GlobalSize(data)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 void refuseThreadSafeCallbacks(bool refuse) {
     misc().refuseThreadSafe = refuse;
 }
@@ -176,9 +193,67 @@ void resetMiscState() {
 
 }  // namespace vorn
 
+namespace {
+
+constexpr uint32_t kScrapText = 'T' << 24 | 'E' << 16 | 'X' << 8 | 'T';
+constexpr int kClipboardAttempts = 20;
+constexpr DWORD kClipboardRetryMs = 10;
+
+// The host's text as Windows programs take it from the clipboard: up to its
+// first NUL, each line end (CR, LF or CR LF) as CR LF.
+std::string windowsText(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 16 + 1);
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            text += "\r\n";
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Puts text on the system clipboard as CF_TEXT, owned by the frame while
+// there is one, so that the command line and other programs can paste it.
+int32_t putOnSystemClipboard(const std::string& bytes) {
+    const std::string text = windowsText(bytes);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block) return VORN_ERR_NOMEM;
+    if (void* p = GlobalLock(block)) {
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+    } else {
+        GlobalFree(block);
+        return VORN_ERR_NOMEM;
+    }
+    // Another program may hold the clipboard open for a moment.
+    bool opened = false;
+    for (int attempt = 0; attempt < kClipboardAttempts && !opened; ++attempt) {
+        if (attempt) Sleep(kClipboardRetryMs);
+        opened = OpenClipboard(vorn::frame::existingFrame()) != 0;
+    }
+    if (!opened) {
+        GlobalFree(block);
+        return vorn::ERR_CLIPBOARD;
+    }
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    if (taken) return 0;
+    GlobalFree(block);
+    return vorn::ERR_CLIPBOARD;
+}
+
+}  // namespace
+
+// Vorn's clipboard routine. Every kind is kept in the host's own record;
+// text also goes on the system clipboard.
 extern "C" __declspec(dllexport) int32_t ZUL_CDECL
     SetScrapData(int32_t length, uint32_t kind, const void* data) {
     if (length < 0 || (length > 0 && !data)) return VORN_ERR_NULL_HANDLE;
     vorn::setClipboard(kind, data, length);
-    return 0;
+    return kind == kScrapText ? putOnSystemClipboard(vorn::clipboard().bytes) : 0;
 }

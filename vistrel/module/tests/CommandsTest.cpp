@@ -402,6 +402,19 @@ TEST_F(CommandsTest, ContextMenuOffersWhatFitsTheRow) {
     EXPECT_EQ(folder[2].id, 54u);
 }
 
+// "Copy Full Path(s)" puts the paths on the system clipboard, where the
+// command line and other programs paste them from.
+TEST_F(CommandsTest, CopyFullPathsReachTheSystemClipboard) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    openBrowser();
+    contextCommand("a", 53);
+    EXPECT_EQ(vorn::systemClipboardText(), "root:a");
+    select({"root:a", "root:b"});
+    contextCommand("b", 53);
+    EXPECT_EQ(vorn::systemClipboardText(), "root:a,root:b");
+}
+
 TEST_F(CommandsTest, TrivexCommandsFollowTheMatrixColumns) {
     vorn::addRecordedCommand("NewTrivex");
     vorn::addRecordedCommand("AppendToTrivex");

@@ -706,10 +706,13 @@ TEST_F(ObjectListTest, CopyPutsTheSelectedPathsOnTheClipboard) {
     }
     ASSERT_EQ(markedRows(), (std::vector<int>{1, 2}));
     ASSERT_EQ(GetFocus(), tree());
+    // On the system clipboard too, where the command line pastes from.
     module->sendMessage(MSG_COPY);
     EXPECT_EQ(vorn::clipboard().bytes, "root:w1,root:w2");
+    EXPECT_EQ(vorn::systemClipboardText(), "root:w1,root:w2");
     SendMessageA(tree(), WM_COPY, 0, 0);
     EXPECT_EQ(vorn::clipboard().bytes, "root:w1;root:w2");
+    EXPECT_EQ(vorn::systemClipboardText(), "root:w1;root:w2");
 }
 
 // The root row of a displayed sub-folder stands for that folder.

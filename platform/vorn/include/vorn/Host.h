@@ -131,6 +131,12 @@ struct ClipboardContents {
     std::string bytes;
 };
 const ClipboardContents& clipboard();
+// SetScrapData's answer when the system clipboard did not take the text
+// (another program held it open); the record above still has it.
+enum : int32_t { ERR_CLIPBOARD = 9070 };
+// The text on the system clipboard (CF_TEXT) as a program that pastes it
+// reads it; empty when it holds none.
+std::string systemClipboardText();
 
 // Symbolic paths: a name for a folder on disk. "Vorn" names the folder of
 // the host executable.
