@@ -62,6 +62,7 @@ std::string vornErrorText(ZULResult code) {
         {VORN_ERR_BAD_LOAD_BLOCK, "The experiment load block is of an unknown version."},
         {VORN_ERR_NO_DIRECTORY, "No folder has that volume and directory."},
         {VORN_ERR_NO_LOAD_DESTINATION, "No data folder to load into."},
+        {VORN_ERR_LOAD_COMMAND_NAME, "The name is a command or function name."},
         // Codes of the command parsers and of the operations that modules
         // run.
         {3, "Expected \"{\", or a value that is not allowed here."},

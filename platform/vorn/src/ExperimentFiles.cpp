@@ -240,7 +240,11 @@ int32_t stoppedAt(int32_t kind, const std::string& fileFolder, Folder& into,
 }
 
 int32_t loadObject(const packed::Object& o, const std::string& fileFolder, Folder& into) {
-    const int32_t err = makeObject(o, into);
+    int32_t err = makeObject(o, into);
+    // A command's or function's name is never free: the load says so, where
+    // "in use" would send the user looking for an object of that name.
+    if (err == ERR_NAME_IN_USE && ZulModule::knowsCommandOrFunction(o.name))
+        err = VORN_ERR_LOAD_COMMAND_NAME;
     return err ? stoppedAt(o.kind, fileFolder, into, o.name, err) : 0;
 }
 

@@ -395,7 +395,8 @@ TEST_F(ExperimentFilesTest, LoadingIntoAFolderTakesWhatIsMarked) {
 // what came before it stays loaded.
 TEST_F(ExperimentFilesTest, ALoadStoppedAtANameNamesTheObjectAndTheName) {
     ASSERT_EQ(writePackedExperiment(folder + "names.vxp",
-                                    "string label x\nfolder sub\nwave image double 2\n"
+                                    "string label x\nvariable sin 1\nfolder sub\n"
+                                    "wave image double 2\n"
                                     "variable gain 2\nend\nfolder Print\nend\n"),
               0);
     chooseFile("names.vxp");
@@ -410,9 +411,13 @@ TEST_F(ExperimentFilesTest, ALoadStoppedAtANameNamesTheObjectAndTheName) {
         int32_t err;
         const char* history;
     } cases[] = {
-        {"label", data::ERR_NAME_IN_USE,
+        // A command's or a function's name says so.
+        {"label", VORN_ERR_LOAD_COMMAND_NAME,
          "Loading the string variable root:label of the experiment file as root:loaded:label "
-         "failed: The name is already in use.\r"},
+         "failed: The name is a command or function name.\r"},
+        {"sin", VORN_ERR_LOAD_COMMAND_NAME,
+         "Loading the numeric variable root:sin of the experiment file as root:loaded:sin "
+         "failed: The name is a command or function name.\r"},
         {"sub", data::ERR_NAME_IN_USE,
          "Loading the numeric variable root:sub:gain of the experiment file as "
          "root:loaded:sub:gain failed: The name is already in use.\r"},

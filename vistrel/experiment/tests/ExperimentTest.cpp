@@ -480,7 +480,8 @@ TEST_F(ExperimentTest, DraggedDemoFolderLoadsWholeOrNamesWhereItStopped) {
          {"image", "gain"},
          {"label", "phase"},
          "Loading the string variable root:sub:label of the experiment file as root:a:sub:label "
-         "failed: The name is already in use.\rBrowser : The name is already in use.\r"},
+         "failed: The name is a command or function name.\rBrowser : The name is a command or "
+         "function name.\r"},
     };
     ASSERT_TRUE(openFromMenu());
     for (const auto& c : cases) {

@@ -426,6 +426,7 @@ enum : int32_t {
     VORN_ERR_BAD_LOAD_BLOCK = 9092,       // a load block of another version
     VORN_ERR_NO_DIRECTORY = 9093,         // a volume and directory the host never gave
     VORN_ERR_NO_LOAD_DESTINATION = 9094,  // no data folder, and no preview asked for
+    VORN_ERR_LOAD_COMMAND_NAME = 9095,    // an object named as a command or function
 };
 // Writes a packed experiment file from a text description, one entry per
 // line ("#" starts a comment):
