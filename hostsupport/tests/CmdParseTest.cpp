@@ -253,6 +253,31 @@ TEST_P(CmdParseTest, FolderAndNameFromVorn300) {
     });
 }
 
+// A name followed by ":" is a folder, also where a wave, a variable or a
+// string of the folder's name stands beside it.
+TEST_P(CmdParseTest, PathsReachAFolderBesideANamesake) {
+    makeObjects();
+    const struct {
+        const char* made;
+        const char* killed;
+    } namesakes[] = {
+        {"Make/N=1 sub", "KillWaves sub"},
+        {"Variable sub = 1", "KillVariables sub"},
+        {"String sub = \"x\"", "KillStrings sub"},
+    };
+    for (const auto& n : namesakes) {
+        SCOPED_TRACE(n.made);
+        ASSERT_EQ(executeCommand(n.made, false), 0);
+        expectCases({
+            {"ParseArgs wave root:sub:w1, wave :sub:w1", 0, "wave=w1 wave=w1"},
+            {"ParseArgs folder root:sub:w1, folder :SUB:x", 0,
+             "folder=root:sub:|w1 folder=root:sub:|x"},
+            {"ParseFlags /X=:sub:w1", 0, "X=root:sub:|w1"},
+        });
+        ASSERT_EQ(executeCommand(n.killed, false), 0);
+    }
+}
+
 TEST_P(CmdParseTest, FolderAndNameBeforeVorn300) {
     makeObjects();
     ASSERT_TRUE(setHostVersion(2, 9, 9));

@@ -403,9 +403,12 @@ TEST_P(OperationsTest, StringsNamesFoldersAndOptionalParameters) {
     EXPECT_FALSE(memory::isLiveHandle(field<TextHandle>(b, L.text)));
     EXPECT_FALSE(memory::isLiveHandle(field<TextHandle>(b, L.label)));
 
-    // The optional parameters left out; a fresh reference word for /X.
+    // The optional parameters left out; a fresh reference word for /X. A
+    // variable of the folder's name beside it leaves the path to the folder.
+    ASSERT_EQ(data::createNumVar(*run, "dest", false, nullptr), 0);
     ASSERT_EQ(executeCommand("ProbeOpts/X=root:run:dest:xw \"only\"", false), 0);
     b = lastBlock();
+    EXPECT_EQ(field<FolderHandle>(b, L.xFolder), reinterpret_cast<FolderHandle>(dest));
     EXPECT_EQ(field<int32_t>(b, L.wPresent), 0);
     EXPECT_EQ(field<WaveHandle>(b, L.w), nullptr);
     EXPECT_EQ(field<int32_t>(b, L.nParamPresent), 0);

@@ -425,6 +425,16 @@ bool isAncestorOf(const Folder& ancestor, const Folder& f) {
     return false;
 }
 
+Folder* childFolder(Folder& f, const std::string& name) {
+    return FolderContents::find<Folder>(f, name);
+}
+
+Folder* folderPathStep(Folder& f, const std::string& step, bool firstOfAbsolute) {
+    if (step.empty()) return f.parent();
+    if (firstOfAbsolute && namesEqual(step, "root")) return &root();
+    return childFolder(f, step);
+}
+
 Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error) {
     auto fail = [&](int32_t code) -> Folder* {
         if (error) *error = code;
@@ -449,24 +459,13 @@ Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error)
     parts.push_back(part);
 
     Folder* f = &start;
-    size_t i = 0;
-    if (!path.empty() && path[0] != ':' && namesEqual(parts[0], "root")) {
-        f = &root();
-        i = 1;
-    } else if (!path.empty() && path[0] == ':') {
-        i = 1;  // a leading colon only says "relative"
-    }
-    for (; i < parts.size(); ++i) {
-        if (parts[i].empty()) {
-            // "::" climbs to the parent; a trailing colon names the folder.
-            if (i + 1 == parts.size()) break;
-            if (!f->parent()) return fail(ERR_NO_FOLDER);
-            f = f->parent();
-            continue;
-        }
-        Folder* child = FolderContents::find<Folder>(*f, parts[i]);
-        if (!child) return fail(ERR_NO_FOLDER);
-        f = child;
+    // A leading colon only says "relative"; "::" climbs to the parent; a
+    // trailing colon names the folder.
+    const bool relative = !path.empty() && path[0] == ':';
+    for (size_t i = relative ? 1 : 0; i < parts.size(); ++i) {
+        if (parts[i].empty() && i + 1 == parts.size()) break;
+        f = folderPathStep(*f, parts[i], !relative && i == 0);
+        if (!f) return fail(ERR_NO_FOLDER);
     }
     if (error) *error = 0;
     return f;

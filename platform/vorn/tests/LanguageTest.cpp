@@ -224,6 +224,51 @@ TEST_F(LanguageTest, DataFoldersAndObjects) {
     EXPECT_EQ(executeCommand("KillWaves/Z nothing", false), 0);
 }
 
+// Folders have a name space of their own: beside a wave, a variable or a
+// string of its name, a name followed by ":" still steps into the folder,
+// in commands, in expressions and in a path given as text, and the name at
+// the end is still the namesake.
+TEST_F(LanguageTest, APathReachesItsFolderBesideANamesake) {
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"Make/N=2 :f1:x = p + 1", ""},
+        {"Print :f1:x[1], root:f1:x[0], numpnts(root:F1:x)", "  2  1  2\r"},
+        {"root:f1:x[0] = 7; :f1:x = root:f1:x[p] * 2", ""},
+        {"SetScale/P x 5, 0.5, \"m\", :f1:x; Note root:f1:x, \"kept\"", ""},
+        {"Print DimOffset(root:f1:x, 0), DimDelta(:f1:x, 0), :f1:x[0], :f1:x[1]",
+         "  5  0.5  14  4\r"},
+        {"Duplicate root:f1:x, :f1:y; NewDataFolder root:f1:g; Make/N=1 :f1:g:z = 3", ""},
+        {"Print exists(\"root:f1:x\"), exists(\":f1:y\"), $\"root:f1:g:z\"[0]", "  1  1  3\r"},
+        {"SetDataFolder root:f1:g; Print ::y[1], :::f1:x[0]; SetDataFolder root:", "  4  14\r"},
+        {"KillWaves :f1:y, root:f1:g:z; Print exists(\"root:f1:y\")", "  0\r"},
+    };
+    const struct {
+        const char* made;
+        const char* shown;  // the namesake, as it stands at the end
+        const char* printed;
+    } namesakes[] = {
+        {"Make/N=1 f1 = 9", "Print f1[0]", "  9\r"},
+        {"Variable f1 = 3", "Print f1", "  3\r"},
+        {"String f1 = \"s\"", "Print f1", "  s\r"},
+    };
+    for (const auto& n : namesakes) {
+        SCOPED_TRACE(n.made);
+        resetHostState();
+        run("NewDataFolder f1");
+        run(n.made);
+        for (const auto& s : steps) EXPECT_EQ(run(s.line), s.printed) << s.line;
+        data::Folder* f1 = data::findFolderByPath(data::root(), "root:f1", nullptr);
+        ASSERT_TRUE(f1);
+        EXPECT_EQ(f1->waves().size(), 1u);
+        EXPECT_EQ(f1->children().size(), 1u);
+        EXPECT_EQ(run(n.shown), n.printed);
+        run("KillWaves root:f1:x; KillDataFolder root:f1");
+        EXPECT_TRUE(data::root().children().empty());
+    }
+}
+
 // A folder finds its objects by name, ASCII case aside, after whatever was
 // done to them, and keeps them in the order they were made.
 TEST_F(LanguageTest, ObjectsAreFoundByNameAfterEveryChange) {

@@ -161,7 +161,18 @@ Folder* validFolder(const void* reference);
 Folder* folderFromId(int32_t id);
 // Mode 0 the name, 1 the full path, 3 the full path ending in ":".
 std::string folderPath(const Folder& f, int mode);
-// A path relative to start (or absolute from root:); null when none.
+// The child folder of that name; null when there is none. Folders have a
+// name space of their own: a wave, variable or string of the name beside
+// the folder does not hide it.
+Folder* childFolder(Folder& f, const std::string& name);
+// One step of a data-folder path; every reader of a path walks it with
+// this. From f, a name steps into the child folder of that name
+// (childFolder) and an empty step climbs to the parent; the first step of a
+// path that does not begin with ":" may be "root", which begins at root:.
+// Null when the step leads nowhere.
+Folder* folderPathStep(Folder& f, const std::string& step, bool firstOfAbsolute);
+// A path's text relative to start (or absolute from root:), its names quoted
+// where they need it, "::" climbing; null when none.
 Folder* findFolderByPath(Folder& start, const std::string& path, int32_t* error);
 bool isAncestorOf(const Folder& ancestor, const Folder& f);
 

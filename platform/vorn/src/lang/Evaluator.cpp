@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vorn::lang {
 namespace {
@@ -295,37 +296,34 @@ int32_t Evaluator::folderAndName(data::Folder*& folder, std::string& name) {
         name = text.substr(colon + 1);
         return name.empty() ? ERR_EXPECTED_NAME : 0;
     }
-    bool first = true;
+    // A name followed by ":" steps into a folder, the name at the end is
+    // the object's.
+    data::Folder* at = folder;
+    bool first = true;   // no leading ":" and no step yet: "root" may begin
+    auto climbs = [&] {  // "::" climbs to the parent
+        while (at && c_.peekAt(0) == ':') {
+            c_.setPos(c_.pos() + 1);
+            at = data::folderPathStep(*at, std::string(), false);
+        }
+        return at != nullptr;
+    };
     if (c_.peek() == ':') {
         c_.take();
         first = false;
-        while (c_.peekAt(0) == ':') {  // "::" climbs to the parent
-            c_.setPos(c_.pos() + 1);
-            if (!folder->parent()) return data::ERR_NO_FOLDER;
-            folder = folder->parent();
-        }
+        if (!climbs()) return data::ERR_NO_FOLDER;
     }
     for (;;) {
         std::string part;
         if (!c_.name(part)) return ERR_EXPECTED_NAME;
         if (c_.peekAt(0) != ':') {
-            name = part;
+            folder = at;
+            name = std::move(part);
             return 0;
         }
         c_.setPos(c_.pos() + 1);
-        if (first && data::namesEqual(part, "root")) {
-            folder = &data::root();
-        } else {
-            data::ObjectRef child = data::findObject(*folder, part);
-            if (child.kind != data::KIND_FOLDER) return data::ERR_NO_FOLDER;
-            folder = child.folder;
-        }
+        at = data::folderPathStep(*at, part, first);
         first = false;
-        while (c_.peekAt(0) == ':') {
-            c_.setPos(c_.pos() + 1);
-            if (!folder->parent()) return data::ERR_NO_FOLDER;
-            folder = folder->parent();
-        }
+        if (!at || !climbs()) return data::ERR_NO_FOLDER;
     }
 }
 
