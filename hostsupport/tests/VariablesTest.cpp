@@ -155,6 +155,15 @@ TEST_P(VariablesTest, NamesAreMadeLegalUniqueAndQuoted) {
     EXPECT_STREQ(name, "wave1");
     EXPECT_EQ(suffix, 2);
 
+    // A folder's unique name passes over a folder that stands beside a wave
+    // of its name, and over the wave's name alone.
+    ASSERT_EQ(data::createFolder(data::root(), "dir0", nullptr), 0);
+    ASSERT_EQ(data::createWave(data::root(), "dir0", 4, {1, 0, 0, 0}, false, nullptr), 0);
+    ASSERT_EQ(data::createWave(data::root(), "dir1", 4, {1, 0, 0, 0}, false, nullptr), 0);
+    suffix = 0;
+    EXPECT_EQ(unique(UNIQUE_FOLDER_NAME, "dir", name, &suffix), 0);
+    EXPECT_STREQ(name, "dir1");
+
     EXPECT_EQ(conflict(nullptr, OBJ_WAVE, "probe"), 0);  // a module's name holds none
 
     char quoted[NAME_BUFFER_SIZE + 2] = "my wave";

@@ -123,7 +123,7 @@ ZULResult stringList(CallbackCall& call) {
 
 bool nameFree(int32_t space, const std::string& name) {
     if (space == UNIQUE_NAME_WINDOW) return !windowNameTaken(name);
-    if (space == UNIQUE_NAME_FOLDER) return !findObject(current(), name).folder;
+    if (space == UNIQUE_NAME_FOLDER) return !childFolder(current(), name);
     return !nameConflict(current(), KIND_WAVE, name);
 }
 
