@@ -208,6 +208,24 @@ TEST_F(IsoSurfaceTest, ASingleLayerHasNoIsosurface) {
     EXPECT_FALSE(findWave("taken0") == nullptr && findWave("taken1") == nullptr);
 }
 
+// A save named as a folder makes a wave of that name beside it (a folder's
+// name is no wave's); a path through the folder still reaches its waves,
+// typed or as the browser's context menu writes it.
+TEST_F(IsoSurfaceTest, ASaveNamedAsAFolderLeavesPathsThroughTheFolder) {
+    makeVolume("ramp", 2, 2, 2, [](int i, int, int) { return i; });
+    runOk("AppendToTrivex isoSurface=ramp,name=iso");
+    runOk("ModifyTrivex ModifyObject=iso property={isoValue,0.5}");
+    runOk("NewDataFolder qq; Make/N=(5,4) :qq:m2 = p * q");
+    runOk("ModifyTrivex ModifyObject=iso property={saveToWave,\"qq\"}");
+    ASSERT_TRUE(findWave("qq"));
+    EXPECT_EQ(waveGrid(findWave("qq")).sizes[1], 3);
+    for (const char* line :
+         {"AppendToTrivex surface=root:qq:m2,name=s1", "AppendToTrivex surface=:QQ:m2,name=s2",
+          "AppendToTrivex DefaultSurface=root:qq:m2"})
+        EXPECT_EQ(run(line), 0) << line << "\n" << vorn::history();
+    EXPECT_EQ(objectNames().rfind("iso;s1;s2;", 0), 0u) << objectNames();
+}
+
 TEST_F(IsoSurfaceTest, AppendRefusesAWaveThatIsNotAVolume) {
     runOk("Make/N=(3,3) plane");
     EXPECT_EQ(run("AppendToTrivex isoSurface=plane"), 10056);
