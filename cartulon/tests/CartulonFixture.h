@@ -83,32 +83,26 @@ inline void expectFailedLoadLeftNothing(const vorn::data::Folder* sub, const std
     EXPECT_FALSE(hasStrVar(folderVariable));
 }
 
-// Everything a user has in a folder and below it, as text: each wave whole
-// (the wave itself, its block of header and data, note, units and labels),
-// each variable and string but the outputs that every load sets.
-inline std::string treeText(const vorn::data::Folder& f) {
-    std::string t = "folder " + f.name() + "\n";
-    for (const auto& w : f.waves()) {
-        char id[32];
-        std::snprintf(id, sizeof id, "%p", static_cast<void*>(w->handle));
-        t += "wave " + w->name + " " + id + " note [" + waveNote(w.get()) + "] block [";
-        t.append(*w->handle, static_cast<size_t>(vorn::memory::handleSize(w->handle)));
-        t += "] units";
-        for (const std::string& u : w->units) t += " [" + u + "]";
-        for (const auto& labels : w->dimTexts)
-            for (const auto& [index, label] : labels)
-                t += " " + std::to_string(index) + "=" + label;
-        t += "\n";
+// Everything a user has, as text (the stand-in's whole data tree), but the
+// output variables that every load sets.
+inline std::string treeText() {
+    const std::string tree = vorn::test::dataTreeText();
+    std::string kept;
+    size_t at = 0;
+    while (at < tree.size()) {
+        size_t end = tree.find('\n', at);
+        end = end == std::string::npos ? tree.size() : end + 1;
+        const std::string line = tree.substr(at, end - at);
+        bool output = false;
+        for (const char* name : {"V_flag", "S_fileName", "S_path", "S_waveNames"}) {
+            const std::string var = std::string("variable ") + name + " ";
+            const std::string str = std::string("string ") + name + " ";
+            output = output || line.rfind(var, 0) == 0 || line.rfind(str, 0) == 0;
+        }
+        if (!output) kept += line;
+        at = end;
     }
-    const std::string outputs = ";V_flag;S_fileName;S_path;S_waveNames;";
-    for (const auto& v : f.numVars())
-        if (outputs.find(";" + v->name + ";") == std::string::npos)
-            t += "variable " + v->name + "=" + std::to_string(v->re) + "\n";
-    for (const auto& v : f.strVars())
-        if (outputs.find(";" + v->name + ";") == std::string::npos)
-            t += "string " + v->name + "=" + vorn::data::strVarText(*v) + "\n";
-    for (const auto& child : f.children()) t += treeText(*child);
-    return t;
+    return kept;
 }
 
 class CartulonTest : public ModuleFixture {

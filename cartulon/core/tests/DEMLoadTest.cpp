@@ -563,7 +563,7 @@ TEST_F(DEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " " + where);
             setUp();
-            const std::string before = treeText(vorn::data::root());
+            const std::string before = treeText();
             DemFile s = irregularDem();
             c.edit(s);
             std::string bytes = demgen::buildDem(s, Layout::NoBreaks);
@@ -571,7 +571,7 @@ TEST_F(DEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
             const std::string path = writeFile("damaged.dem", bytes);
             EXPECT_EQ(run("DEMLoadWave" + std::string(where) + c.flags + " " + quoted(path)),
                       c.error);
-            EXPECT_EQ(treeText(vorn::data::root()), before);
+            EXPECT_EQ(treeText(), before);
         }
         // Loaded whole, the wave of the name takes the grid in place: the
         // same wave, no other wave beside it.

@@ -138,11 +138,11 @@ TEST_F(Reproject, AGridWithNoCornerInTheTargetIsAnError) {
     }
     s.cellWidth = s.cellHeight = "0.300000E+02";
     ASSERT_EQ(load(s, "/O"), 0) << "without /M it loads";
-    const std::string loaded = treeText(vorn::data::root());
+    const std::string loaded = treeText();
     vorn::clearHistory();
     EXPECT_EQ(load(s, "/O/M={2,13,17,2}"), cartulon::ERR_LOADER_FAILED);
     EXPECT_EQ(numVar("V_flag"), 0);
-    EXPECT_EQ(treeText(vorn::data::root()), loaded) << "the wave it would overwrite stays";
+    EXPECT_EQ(treeText(), loaded) << "the wave it would overwrite stays";
     EXPECT_NE(vorn::history().find(
                   "DEMLoadWave: no elevation could be placed in the target projection\r"),
               std::string::npos)

@@ -904,9 +904,9 @@ TEST_F(SDTSDEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
             runOk("Make/N=3 DEMWave = p");
             runOk("Note w, \"mine\"");
             runOk("Note DEMWave, \"mine too\"");
-            const std::string before = treeText(vorn::data::root());
+            const std::string before = treeText();
             EXPECT_EQ(run(loadCommand(flags)), cartulon::ERR_LOADER_FAILED);
-            EXPECT_EQ(treeText(vorn::data::root()), before);
+            EXPECT_EQ(treeText(), before);
         }
     }
 }
