@@ -150,8 +150,6 @@ int32_t assignPoint(data::Wave& w, Cursor& c) {
     return 0;
 }
 
-// "name = expression" for a variable or a wave, "wave[i] = expression", or
-// a bare expression such as a function call.
 // "wave = expression" as a command of its own: refused anywhere, half-way
 // through the points or at its end, it leaves the wave as it was.
 int32_t assignWholeWave(data::Wave& w, Cursor& c) {
@@ -162,6 +160,8 @@ int32_t assignWholeWave(data::Wave& w, Cursor& c) {
     return err;
 }
 
+// "name = expression" for a variable or a wave, "wave[i] = expression", or
+// a bare expression such as a function call.
 int32_t assignment(Cursor& c) {
     const size_t start = c.pos();
     Evaluator e(c);
