@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,21 @@ TEST(ErrorTexts, EveryCodeTheModulesReturnHasItsText) {
         EXPECT_EQ(vorn::commandErrorText(code), text);
     }
     EXPECT_EQ(vorn::vornErrorText(4321), "Error 4321.");  // a code Vorn does not know
+}
+
+// The stand-in's own codes, which its commands and services answer: none
+// reaches the history as a bare number.
+TEST(ErrorTexts, EveryCodeOfTheHostsOwnHasItsText) {
+    std::vector<int> codes;
+    for (int code = 9001; code <= 9016; ++code) codes.push_back(code);
+    for (int code = 9020; code <= 9037; ++code) codes.push_back(code);
+    for (int code : {9050, 9051, 9060, 9061, 9062, 9063, 9070, 9080, 9081}) codes.push_back(code);
+    for (int code = 9090; code <= 9095; ++code) codes.push_back(code);
+    for (int code = 9995; code <= 9999; ++code) codes.push_back(code);
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(vorn::commandErrorText(code), "Error " + std::to_string(code) + ".");
+    }
 }
 
 }  // namespace
