@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace cartulon {
@@ -16,6 +17,17 @@ namespace cartulon {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A load that overwrites a wave fills a block of its own first; the block
+// is kept for the next such load (up to this size), so that loading one
+// file after another into the same name does not take fresh memory from
+// the system each time.
+constexpr size_t kKeptStagingBytes = size_t{64} << 20;
+
+std::vector<char>& keptStaging() {
+    static std::vector<char> block;
+    return block;
+}
 
 // The spacing of count points from first to last; a single point (or an
 // extent of no width) keeps the native spacing.
@@ -104,24 +116,20 @@ int DEMWave::MakeWave() {
     }
     // A wave that would be overwritten keeps what it holds until the whole
     // grid has been read: a load that fails on the way leaves it as it was.
-    const char* madeName = name.c_str();
-    char freeName[NAME_BUFFER_SIZE];
+    // The grid is filled in a block of the loader's own until Commit.
     if (overWrite && FindWaveByName(name.c_str())) {
-        int32_t suffix = 0;
-        int changed = 0, willOverwrite = 0;
-        if (int err = CreateValidDataObjectName(nullptr, name.c_str(), freeName, &suffix, OBJ_WAVE,
-                                                1, 0, 1, 0, &changed, &willOverwrite)) {
-            if (grid) DisposePtr(grid);
-            grid = nullptr;
-            return err;
+        int err = GetCurrentFolder(&stagedFolder);
+        if (!err) err = Stage(sizes);
+        if (!err) {
+            replacing = true;
+            return 0;
         }
-        madeName = freeName;
-        replacing = true;
+        if (grid) DisposePtr(grid);
+        grid = nullptr;
+        return err;
     }
-    const int err =
-        CreateWaveDims(&wave, madeName, nullptr, sizes, numType, replacing ? 0 : overWrite);
+    const int err = CreateWaveDims(&wave, name.c_str(), nullptr, sizes, numType, overWrite);
     if (err) {
-        replacing = false;
         wave = nullptr;
         if (grid) DisposePtr(grid);
         grid = nullptr;
@@ -131,18 +139,68 @@ int DEMWave::MakeWave() {
 
 DEMWave::~DEMWave() {
     if (grid) DisposePtr(grid);
+    DropStaging();
+}
+
+int DEMWave::Stage(const int32_t* sizes) {
+    int32_t size = 0, kind = 0, isComplex = 0;
+    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
+    int64_t points = 1;
+    for (int d = 0; d < 2; ++d) {
+        stagedSizes[d] = sizes[d];
+        if (sizes[d] > 0) points *= sizes[d];
+    }
+    if (stagedSizes[0] <= 0) points = 0;
+    if (points * size > INT32_MAX) return VORN_ERR_NOMEM;
+    if (staging.empty() && staging.capacity() == 0) staging.swap(keptStaging());
+    // A block of the size a new wave would have, zero-filled as its data.
+    try {
+        staging.assign(static_cast<size_t>(points * size), 0);
+    } catch (const std::bad_alloc&) {
+        return VORN_ERR_NOMEM;
+    }
+    return 0;
+}
+
+void DEMWave::DropStaging() {
+    replacing = false;
+    if (staging.capacity() <= kKeptStagingBytes && staging.capacity() > keptStaging().capacity())
+        keptStaging().swap(staging);
+    std::vector<char>().swap(staging);
+}
+
+char* DEMWave::Data() {
+    return replacing ? staging.data() : static_cast<char*>(GetWaveDataPtr(wave));
+}
+
+int DEMWave::SetZRange(double zMax, double zMin) {
+    if (replacing) {
+        stagedZ[0] = zMax;
+        stagedZ[1] = zMin;
+        return 0;
+    }
+    return SetWaveXScale(wave, nullptr, nullptr, &zMax, &zMin);
+}
+
+int DEMWave::SetDimScale(int32_t dimension, double delta, double offset) {
+    if (replacing) {
+        stagedDelta[dimension] = delta;
+        stagedOffset[dimension] = offset;
+        return 0;
+    }
+    return SetWaveDimScale(wave, dimension, &delta, &offset);
 }
 
 int DEMWave::SetRowColumnScaling(double x0, double dx, double y0, double dy) {
     const int32_t columnDim = transposeRC ? 1 : 0;
     const int32_t rowDim = transposeRC ? 0 : 1;
-    if (int err = SetWaveDimScale(wave, columnDim, &dx, &x0)) return err;
+    if (int err = SetDimScale(columnDim, dx, x0)) return err;
     double offset = y0, delta = dy;
     if (flipVertical) {
         offset = y0 + (rowCount - 1) * dy;
         delta = -dy;
     }
-    return SetWaveDimScale(wave, rowDim, &delta, &offset);
+    return SetDimScale(rowDim, delta, offset);
 }
 
 int DEMWave::SetScaling(double zMin, double zMax, double x0, double dx, double y0, double dy) {
@@ -155,7 +213,7 @@ int DEMWave::SetScaling(double zMin, double zMax, double x0, double dx, double y
         cellHeight = dy;
         return 0;
     }
-    SetWaveXScale(wave, nullptr, nullptr, &zMax, &zMin);
+    SetZRange(zMax, zMin);
     return SetRowColumnScaling(x0, dx, y0, dy);
 }
 
@@ -188,7 +246,7 @@ int DEMWave::SetCells(int32_t row, int32_t column, int32_t rowStep, int32_t colu
         }
         return 0;
     }
-    if (!wave) return -1;
+    if (!HasGrid()) return -1;
     return WriteWave(column, flipVertical ? row : rowCount - 1 - row, columnStep,
                      flipVertical ? rowStep : -rowStep, count, values);
 }
@@ -204,7 +262,7 @@ int DEMWave::SetColumns(int32_t column, int32_t columns, const double* values) {
                 return err;
         return 0;
     }
-    if (!wave) return -1;
+    if (!HasGrid()) return -1;
     // A row of the wave holds the grid's columns side by side: it takes the
     // columns' cells of that row together, converted straight into the
     // wave's number type, so that nothing the size of a column is needed
@@ -212,7 +270,7 @@ int DEMWave::SetColumns(int32_t column, int32_t columns, const double* values) {
     int32_t size = 0, kind = 0, isComplex = 0;
     if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
     voided.resize(static_cast<size_t>(columns));
-    char* data = static_cast<char*>(GetWaveDataPtr(wave));
+    char* data = Data();
     for (int32_t south = 0; south < rowCount; ++south) {
         const double* cell = values + south;
         for (int32_t k = 0; k < columns; ++k, cell += rowCount)
@@ -241,7 +299,7 @@ int DEMWave::WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int3
 int DEMWave::ConvertIntoWave(int64_t first, int32_t count, int64_t step) {
     int32_t size = 0, kind = 0, isComplex = 0;
     if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
-    char* data = static_cast<char*>(GetWaveDataPtr(wave));
+    char* data = Data();
     // Cells side by side are converted in place; others by way of typed.
     if (step == 1) {
         if (ConvertBetweenNumTypes(voided.data(), data + first * size, count, NT_FP64, numType) ==
@@ -265,11 +323,12 @@ int DEMWave::ConvertIntoWave(int64_t first, int32_t count, int64_t step) {
 int DEMWave::SizeWave() {
     const int32_t sizes[4] = {transposeRC ? rowCount : columnCount,
                               transposeRC ? columnCount : rowCount, 0, 0};
+    if (replacing) return Stage(sizes);
     return SetWaveDimSizes(wave, -1, sizes);
 }
 
 int DEMWave::Finish() {
-    if (!resampling || !wave) return 0;
+    if (!resampling || !HasGrid()) return 0;
     // Every cell void: there is nothing to place.
     if (!(extentMinX <= extentMaxX && extentMinY <= extentMaxY)) return ERR_LOADER_FAILED;
     double tx0 = PositiveInfinity(), tx1 = -PositiveInfinity();
@@ -290,7 +349,7 @@ int DEMWave::Finish() {
     if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_LOADER_FAILED;
 
     if (int err = SizeWave()) return err;
-    SetWaveXScale(wave, nullptr, nullptr, &maxElevation, &minElevation);
+    SetZRange(maxElevation, minElevation);
     // The target grid's first and last points lie on the extent's edges, so
     // that a grid resampled into its own projection comes back unchanged.
     const double tdx = Step(tx0, tx1, columnCount, cellWidth);
@@ -348,29 +407,18 @@ int DEMWave::Finish() {
 }
 
 int DEMWave::Commit() {
-    if (!replacing || !wave) return 0;
-    int32_t dimensions = 0, sizes[4] = {};
-    double delta[2], offset[2], high = 0, low = 0;
-    int32_t size = 0, kind = 0, isComplex = 0;
-    FolderHandle folder = nullptr;
-    if (int err = GetWaveDimSizes(wave, &dimensions, sizes)) return err;
-    for (int32_t d = 0; d < 2 && d < dimensions; ++d)
-        if (int err = GetWaveDimScale(wave, d, &delta[d], &offset[d])) return err;
-    if (int err = GetWaveXScale(wave, nullptr, nullptr, &high, &low)) return err;
-    if (int err = SplitNumType(numType, &size, &kind, &isComplex)) return err;
-    if (int err = GetWaveFolder(wave, &folder)) return err;
+    if (!replacing) return 0;
     // Overwriting keeps the wave itself (what shows it or refers to it),
     // as a load straight into it would.
     WaveHandle kept = nullptr;
-    if (int err = CreateWaveDims(&kept, name.c_str(), folder, sizes, numType, 1)) return err;
-    std::memcpy(GetWaveDataPtr(kept), GetWaveDataPtr(wave),
-                static_cast<size_t>(GetWavePointCount(wave)) * static_cast<size_t>(size));
-    SetWaveXScale(kept, nullptr, nullptr, &high, &low);
-    for (int32_t d = 0; d < 2 && d < dimensions; ++d)
-        if (int err = SetWaveDimScale(kept, d, &delta[d], &offset[d])) return err;
-    DeleteWave(wave);
+    const int32_t sizes[4] = {stagedSizes[0], stagedSizes[1], 0, 0};
+    if (int err = CreateWaveDims(&kept, name.c_str(), stagedFolder, sizes, numType, 1)) return err;
+    if (!staging.empty()) std::memcpy(GetWaveDataPtr(kept), staging.data(), staging.size());
+    SetWaveXScale(kept, nullptr, nullptr, &stagedZ[0], &stagedZ[1]);
+    for (int32_t d = 0; d < 2 && stagedSizes[d] > 0; ++d)
+        if (int err = SetWaveDimScale(kept, d, &stagedDelta[d], &stagedOffset[d])) return err;
+    DropStaging();
     wave = kept;
-    replacing = false;
     if (pendingNote.Get()) SetNote(std::move(pendingNote));
     return 0;
 }

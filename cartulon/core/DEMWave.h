@@ -33,12 +33,12 @@ public:
     // a grid that no wave can hold or memory that cannot be had, or Vorn's
     // error). Nothing else may be called after a failure. A wave of the name
     // that is to be overwritten is left as it is until Commit: the grid is
-    // filled in a wave of a free name beside it.
+    // filled in a block of the loader's own (Replacing()).
     int MakeWave();
     // Puts the grid into the wave of its name: the wave to be overwritten
-    // takes the grid's shape, values, scaling and note, and the wave of the
-    // free name goes. 0 or Vorn's error; on an error the free-named wave is
-    // still Wave(). Nothing to do when no wave was overwritten.
+    // takes the grid's shape, values, scaling and note. 0 or Vorn's error;
+    // on an error the wave is as it was. Nothing to do when no wave is
+    // overwritten.
     int Commit();
 
     void SetFillValue(double value) { voidValue = value; }
@@ -64,17 +64,17 @@ public:
     // note that the wave cannot take is disposed of.
     void SetNote(OwnedHandle note);
 
-    // The wave being filled: until Commit, the free-named one when a wave
-    // is overwritten.
+    // The wave being filled; none until Commit when a wave is overwritten.
     WaveHandle Wave() const { return wave; }
     const std::string& Name() const { return name; }
-    // Wave() has a free name and waits for Commit to replace the wave of
-    // Name().
+    // The grid waits in the loader's block for Commit to put it into the
+    // wave of Name().
     bool Replacing() const { return replacing; }
-    // The wave was killed by the loader: nothing more is done to it.
+    // The wave was killed by the loader, or the grid waiting for Commit is
+    // given up: nothing more is done to either.
     void ForgetWave() {
         wave = nullptr;
-        replacing = false;
+        DropStaging();
     }
 
 private:
@@ -88,6 +88,16 @@ private:
     int ConvertIntoWave(int64_t first, int32_t count, int64_t step);
     int SizeWave();
     int SetRowColumnScaling(double x0, double dx, double y0, double dy);
+    // Where the grid goes: the wave, or the staging block while replacing.
+    bool HasGrid() const { return wave || replacing; }
+    char* Data();
+    int SetZRange(double zMax, double zMin);
+    int SetDimScale(int32_t dimension, double delta, double offset);
+    // The staging block for a grid of these sizes (first two used), zeroed
+    // as a new wave's data: 0 or VORN_ERR_NOMEM.
+    int Stage(const int32_t* sizes);
+    // Gives the staging block up, keeping its memory for the next load.
+    void DropStaging();
 
     std::string name;
     int32_t rowCount;
@@ -95,7 +105,13 @@ private:
     int32_t overWrite;
     int32_t numType;
     WaveHandle wave = nullptr;
-    bool replacing = false;   // wave has a free name; the wave of name waits for Commit
+    // Replacing: the grid, its sizes, scaling and folder wait for Commit.
+    bool replacing = false;
+    std::vector<char> staging;
+    int32_t stagedSizes[2] = {0, 0};
+    double stagedDelta[2] = {1, 1}, stagedOffset[2] = {0, 0};
+    double stagedZ[2] = {0, 0};
+    FolderHandle stagedFolder = nullptr;
     OwnedHandle pendingNote;  // the note, given to the wave of name by Commit
     double voidValue;
     bool flipVertical;

@@ -548,7 +548,6 @@ int SDTSDEMLoad::Load() {
     if (!err && demWave) err = demWave->Commit();
     if (err) {
         if (demWave && demWave->Replacing()) {
-            DeleteWave(demWave->Wave());
             demWave->ForgetWave();
             waveNameList.clear();
             waveCount = 0;

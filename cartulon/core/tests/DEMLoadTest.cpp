@@ -603,21 +603,38 @@ TEST_F(DEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
     }
 }
 
+// An abort keeps the profiles read so far: in a wave the load makes, and
+// in a wave it overwrites (the same wave, which takes the partial grid).
 TEST_F(DEMLoadTest, AbortWhileReadingKeepsThePartialWave) {
-    vorn::setAbortAfter(1);  // the second profile's check aborts
-    EXPECT_EQ(load(irregularDem(), "/F=out"), cartulon::ERR_USER_ABORT);
-    EXPECT_EQ(&vorn::data::current(), &vorn::data::root());
-    vorn::data::Folder* out = vorn::data::findFolderByPath(vorn::data::root(), "out", nullptr);
-    ASSERT_TRUE(out);
-    vorn::data::Wave* w = vorn::data::findWave(*out, "DEMWave");
-    ASSERT_TRUE(w);
-    const std::vector<double> v = waveValues(w);
-    EXPECT_EQ(v[0], 100);
-    EXPECT_EQ(v[1 + 3], 110) << "the second profile was stored before the abort";
-    EXPECT_EQ(v[2 + 3], 0) << "the third profile was never read";
-    vorn::data::NumVar* flag = vorn::data::findNumVar(*out, "V_flag");
-    ASSERT_TRUE(flag);
-    EXPECT_EQ(flag->re, 0);
+    struct Case {
+        const char* flags;
+        const char* folder;  // where the wave and V_flag land
+        const char* wave;
+    };
+    for (const Case& c : {Case{"/F=out", "out", "DEMWave"}, Case{"/O/N=w", "", "w"}}) {
+        SCOPED_TRACE(c.flags);
+        vorn::data::resetData();
+        runOk("Make/N=5 w = p*3");
+        const WaveHandle before = vorn::data::findWave(vorn::data::root(), "w")->handle;
+        vorn::setAbortAfter(1);  // the second profile's check aborts
+        EXPECT_EQ(load(irregularDem(), c.flags), cartulon::ERR_USER_ABORT);
+        EXPECT_EQ(&vorn::data::current(), &vorn::data::root());
+        vorn::data::Folder* out =
+            *c.folder ? vorn::data::findFolderByPath(vorn::data::root(), c.folder, nullptr)
+                      : &vorn::data::root();
+        ASSERT_TRUE(out);
+        vorn::data::Wave* w = vorn::data::findWave(*out, c.wave);
+        ASSERT_TRUE(w);
+        if (!*c.folder) EXPECT_EQ(w->handle, before) << "the overwritten wave is the same wave";
+        EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
+        const std::vector<double> v = waveValues(w);
+        EXPECT_EQ(v[0], 100);
+        EXPECT_EQ(v[1 + 3], 110) << "the second profile was stored before the abort";
+        EXPECT_EQ(v[2 + 3], 0) << "the third profile was never read";
+        vorn::data::NumVar* flag = vorn::data::findNumVar(*out, "V_flag");
+        ASSERT_TRUE(flag);
+        EXPECT_EQ(flag->re, 0);
+    }
     EXPECT_EQ(vorn::commandErrorText(cartulon::ERR_USER_ABORT), "Operation cancelled by user.");
 }
 
