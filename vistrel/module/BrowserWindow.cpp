@@ -157,7 +157,9 @@ void vornObjectBrowser::takeInHostChanges() {
     setFolderText(nullptr);
     refreshAfterChange();
     if (pendingTopRow >= 0) scrollListTo(pendingTopRow);
-    if (objectList && changes == 1) objectList->reselectNewName();
+    // A renamed row selected again enables what a selection enables: the
+    // buttons were set for the rebuilt list, which had no selection yet.
+    if (objectList && changes == 1 && objectList->reselectNewName()) enableButtons();
     pendingTopRow = -1;
     // The rebuilt list's selection (perhaps none now) is what the panes
     // show; an unchanged one leaves them as they are.

@@ -844,7 +844,8 @@ void itemsList::revealNode(treeNode* node) {
     syncTopRow();
 }
 
-void itemsList::reselectNewName() {
+bool itemsList::reselectNewName() {
+    bool selected = false;
     if (newNameText[0] && newNameFolder) {
         treeNode* row = nodeOfFolder(newNameFolder);
         if (row && row->data.nodeKind != newNameKind) {
@@ -860,10 +861,12 @@ void itemsList::reselectNewName() {
             markRow(treeWindow, row->data.treeItem, true, true);
             ensureVisible(row->data.treeItem);
             row->data.nodeFlags |= NODE_SELECTED;
+            selected = true;
         }
     }
     newNameText[0] = '\0';
     newNameFolder = nullptr;
+    return selected;
 }
 
 }  // namespace vistrel

@@ -159,7 +159,9 @@ public:
     // folders. 0 or the host's error.
     int saveExpandedFolders();
     void revealNode(treeNode* node);
-    void reselectNewName();
+    // Selects the row a name edit renamed once the list is rebuilt: true
+    // when a row was selected.
+    bool reselectNewName();
 
     // ---- the current-folder marker ------------------------------------------------------
     // The marker column is a strip of the control's frame, leftMargin wide,

@@ -97,6 +97,11 @@ TEST_F(EditingTest, ANameTakenInTheFolderEndsTheEditWithoutARename) {
         EXPECT_FALSE(SendMessageA(tree(), TVM_GETEDITCONTROL, 0, 0)) << "the edit is open";
         EXPECT_EQ(alerts(), std::vector<std::string>{});
         EXPECT_EQ(vorn::history(), "");
+        // The row is selected again, and what a selection enables is
+        // enabled: Delete, Exec. Cmd, Save Copy.
+        EXPECT_EQ(selection(0), std::string("root:") + (c.renamed ? c.name : "a"));
+        for (int button : {18, 16, 40})
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(browser(), button))) << button;
     }
     EXPECT_EQ(findWave("b"), b);
     EXPECT_TRUE(vorn::data::findNumVar(vorn::data::root(), "v"));
