@@ -7,10 +7,10 @@
 // (or an answer of the two functions other than the rows show) fails the
 // test with the seed that replays the run:
 //   VISTREL_COMMAND_SEED=<seed> vistrel_module_test.exe --gtest_filter=*Generated*
-#include "HangWatch.h"
 #include "ObjectListFixture.h"
 
 #include "vorn/Data.h"
+#include "vorn/HangWatch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -295,7 +295,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
     std::fflush(stdout);
     SCOPED_TRACE("replay with VISTREL_COMMAND_SEED=" + std::to_string(seed));
     LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
+    vorn::test::hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
     commandMaker make(seed);
     int commands = 0, refused = 0, checked = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {

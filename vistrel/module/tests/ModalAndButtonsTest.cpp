@@ -1,9 +1,9 @@
 // The modal browser of CreateBrowser's PROMPT, the info and plot panes
 // shown and hidden, and the user buttons, through the real vistrel.zul.
-#include "HangWatch.h"
 #include "ObjectListFixture.h"
 
 #include "vorn/Data.h"
+#include "vorn/HangWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -621,7 +621,7 @@ TEST_F(ModalAndButtonsTest, DeletingUserButtonsEndsWhereverTheyWereSet) {
          1,
          {{0, "A"}, {1, "C"}}},
     };
-    hangWatch watch(std::chrono::seconds(20));
+    vorn::test::hangWatch watch(std::chrono::seconds(20));
     for (const auto& setup : setups) {
         for (const std::string& deletion :
              {std::string("*"), std::to_string(setup.indexOfU), std::string("U")}) {

@@ -4,7 +4,8 @@
 // (cmake/run-gtest.sh) names as the watch's, so that a command that never
 // returns fails the test at once instead of holding the run until the test
 // runner's own limit (the test's thread is the one that hangs, so only
-// another thread can say so).
+// another thread can say so). Header-only, for the test programs of the
+// stand-in and of every module.
 #pragma once
 
 #include <atomic>
@@ -17,7 +18,7 @@
 #include <thread>
 #include <utility>
 
-namespace vistreltest {
+namespace vorn::test {
 
 class hangWatch {
 public:
@@ -82,4 +83,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace vistreltest
+}  // namespace vorn::test
