@@ -361,6 +361,40 @@ void writeDestWavesSkippingNaN(int32_t m, const double* destX, const double* des
     FreeDoubles(xs);
 }
 
+// A destination to be made anew: where, the wave of its name before the
+// run (null when none), its number type, and where its handle goes.
+struct DestToMake {
+    FolderHandle folder;
+    const char* name;
+    int32_t ref;
+    WaveHandle old;
+    int32_t numType;
+    WaveHandle* made;
+};
+
+// Makes the destinations anew, each of the given point count, so that a
+// refusal of any of them leaves every wave as it was: first an existing one
+// that is locked (the host refuses it before anything changed), then those
+// that do not exist yet (killed again when a later one is refused), then the
+// other existing ones, which only a lack of memory can refuse.
+int makeDestWaves(DestToMake* dests, int32_t count, int32_t points) {
+    auto rank = [](const DestToMake& d) {
+        return !d.old ? 1 : GetWaveLockState(d.old) > 0 ? 0 : 2;
+    };
+    std::stable_sort(dests, dests + count,
+                     [&](const DestToMake& a, const DestToMake& b) { return rank(a) < rank(b); });
+    const int32_t sizes[MAX_WAVE_DIMENSIONS] = {points, 0, 0, 0};
+    for (int32_t i = 0; i < count; ++i) {
+        if (int err = PrepareDestWave(dests[i].folder, dests[i].name, dests[i].ref, kRemake, sizes,
+                                      dests[i].numType, dests[i].made, nullptr)) {
+            for (int32_t j = 0; j < i; ++j)
+                if (!dests[j].old) DeleteWave(*dests[j].made);
+            return err;
+        }
+    }
+    return 0;
+}
+
 int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCount,
                        WaveHandle xSource, WaveHandle ySource, WaveHandle stdDevWave,
                        double yScale) {
@@ -436,25 +470,21 @@ int writeInterpolation(InterpolationRun* run, NodeArrays& nodes, int32_t nodeCou
         if (mode == DEST_X_FROM_DEST) restoreDestOrder(xSupplier, oldY, m, destX, destY);
     }
 
-    const int32_t sizes[MAX_WAVE_DIMENSIONS] = {run->numOutputPoints, 0, 0, 0};
     WaveHandle yDest = nullptr;
-    if (int err = PrepareDestWave(run->yDestFolder, run->yDestName, run->yDestRef, kRemake, sizes,
-                                  destWaveNumType(oldY), &yDest, nullptr)) {
+    WaveHandle xDest = xSupplier;
+    DestToMake dests[2] = {
+        {run->yDestFolder, run->yDestName, run->yDestRef, oldY, destWaveNumType(oldY), &yDest}};
+    int32_t destCount = 1;
+    if (hasXDest && !xDest)
+        dests[destCount++] = {run->xDestFolder,      run->xDestName, run->xDestRef, oldX,
+                              destWaveNumType(oldX), &xDest};
+    if (int err = makeDestWaves(dests, destCount, run->numOutputPoints)) {
         FreeDoubles(out);
         return err;
     }
     SetDestWaveRef(yDest, run->yDestRef);
     if (keepScaling) SetWaveXScale(yDest, &delta, &offset, &fullHigh, &fullLow);
-
-    WaveHandle xDest = xSupplier;
-    if (hasXDest && !xDest) {
-        if (int err = PrepareDestWave(run->xDestFolder, run->xDestName, run->xDestRef, kRemake,
-                                      sizes, destWaveNumType(oldX), &xDest, nullptr)) {
-            FreeDoubles(out);
-            return err;
-        }
-        SetDestWaveRef(xDest, run->xDestRef);
-    }
+    if (xDest != xSupplier) SetDestWaveRef(xDest, run->xDestRef);
     const bool skippingNaN = xSupplier && nanCount > 0;
     if (skippingNaN)
         writeDestWavesSkippingNaN(m, destX, destY, xDest, yDest);

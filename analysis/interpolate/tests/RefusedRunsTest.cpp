@@ -168,4 +168,42 @@ TEST_F(RefusedRunsTest, ARunTheNumbersRefuseLeavesTheDestinations) {
     }
 }
 
+// A destination the host refuses to make (a name an operation, a function
+// or a variable holds; a locked wave) refuses the run before the other
+// destination changed: an existing one keeps its values, and one that did
+// not exist is not made (or is killed again when it was made first).
+TEST_F(RefusedRunsTest, ADestinationTheHostRefusesLeavesTheOther) {
+    runOk("Make/O/D/N=100 spectrum = 5 * exp(-((p - 40.46) / 6)^2) + 0.3 * sin(p / 3)");
+    runOk("Variable/G gv = 1");
+    struct Case {
+        const char* command;
+        const char* locked;  // the wave locked before the command, or ""
+    };
+    const Case cases[] = {
+        {"Interpolate2/N=200/X=sin/Y=fine spectrum", ""},
+        {"Interpolate/N=200/X=gv/Y=fine spectrum", ""},
+        {"Interpolate2/N=200/X=sin/Y=fresh spectrum", ""},
+        {"Interpolate/N=200/Y=fresh/X=gv spectrum", ""},
+        {"Interpolate2/N=200/X=fineX/Y=fresh spectrum", "fineX"},
+        {"Interpolate2/N=200/X=fineX/Y=fine spectrum", "fineX"},
+        {"Interpolate/N=200/X=fresh/Y=fine spectrum", "fine"},
+        {"Interpolate2/N=200/X=fineX/Y=gv spectrum", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_NO_FATAL_FAILURE(goodRun());
+        runOk("KillWaves/Z fresh");
+        if (*c.locked) vorn::data::setWaveLocked(*findWave(c.locked), true);
+        const std::string before = dataTreeText();
+        const int code = run(c.command);
+        EXPECT_NE(code, 0);
+        EXPECT_NE(vorn::commandErrorText(code), "") << code;
+        if (*c.locked) vorn::data::setWaveLocked(*findWave(c.locked), false);
+        expectKept(c.command);
+        if (*c.locked) vorn::data::setWaveLocked(*findWave(c.locked), true);
+        EXPECT_TRUE(dataTreeText() == before) << "the data changed";
+        if (*c.locked) vorn::data::setWaveLocked(*findWave(c.locked), false);
+    }
+}
+
 }  // namespace
