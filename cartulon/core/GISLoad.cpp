@@ -360,6 +360,8 @@ int ReportWaveFailure(const char* name, int err, bool quiet) {
     return err;
 }
 
+}  // namespace
+
 int MakeOneWave(char* name, WaveHandle* wave, int32_t points, TextHandle note, int32_t numType,
                 int32_t overWrite, bool quiet) {
     *wave = nullptr;
@@ -371,8 +373,6 @@ int MakeOneWave(char* name, WaveHandle* wave, int32_t points, TextHandle note, i
     if (err) return ReportWaveFailure(name, err, quiet);
     return 0;
 }
-
-}  // namespace
 
 int MakeXYWavePair(char* xName, WaveHandle* xWave, char* yName, WaveHandle* yWave, int32_t points,
                    TextHandle note, int32_t numType, int32_t overWrite, bool quiet) {

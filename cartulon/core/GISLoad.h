@@ -115,6 +115,13 @@ protected:
 // back as the same number; NaN and the infinities by name.
 std::string FlagNumberText(double value);
 
+// Makes one one-dimensional wave in the current data folder, as each wave of
+// a pair below is made: the name (a NAME_BUFFER_SIZE buffer) made a legal
+// wave name in place, a copy of the note. 0, or the error, which is named in
+// the history unless quiet.
+int MakeOneWave(char* name, WaveHandle* wave, int32_t points, TextHandle note, int32_t numType,
+                int32_t overWrite, bool quiet);
+
 // Makes a pair of one-dimensional waves in the current data folder. Each
 // name (a NAME_BUFFER_SIZE buffer) is made a legal wave name in place first;
 // each wave gets its own copy of the note when one is given (the caller

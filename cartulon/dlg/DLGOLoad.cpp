@@ -256,31 +256,52 @@ void DLGOLoad::StorePoint(WaveHandle wave, int32_t type, int32_t index, double v
     }
 }
 
-int DLGOLoad::MakePair(const std::string& xName, const std::string& yName,
-                       const std::vector<DLGPoint>& points, TextHandle note) {
-    char x[NAME_BUFFER_SIZE] = "";
-    char y[NAME_BUFFER_SIZE] = "";
-    std::strncpy(x, xName.c_str(), MAX_OBJ_NAME);
-    std::strncpy(y, yName.c_str(), MAX_OBJ_NAME);
-    WaveHandle xWave = nullptr, yWave = nullptr;
-    const int32_t count = static_cast<int32_t>(points.size());
-    const int err = MakeXYWavePair(x, &xWave, y, &yWave, count, note, numType, overWrite, quiet);
-    if (xWave) madeWaves.push_back(xWave);
-    if (yWave) madeWaves.push_back(yWave);
-    if (err) return err;
-    waveNameList += std::string(x) + ";" + y + ";";
-    waveCount += 2;
-    const int32_t xType = GetWaveNumType(xWave);
-    const int32_t yType = GetWaveNumType(yWave);
-    for (int32_t i = 0; i < count; ++i) {
-        double px = points[static_cast<size_t>(i)].x;
-        double py = points[static_cast<size_t>(i)].y;
-        Project(&px, &py);
-        StorePoint(xWave, xType, i, px);
-        StorePoint(yWave, yType, i, py);
+int DLGOLoad::MakeWaves(std::vector<PlannedWave>& plan, TextHandle note) {
+    // A wave of a name that is already a wave, to be overwritten.
+    std::vector<bool> overwrites(plan.size(), false);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        PlannedWave& p = plan[i];
+        p.name[MAX_OBJ_NAME] = '\0';
+        if (MakeHostLegalName(1, p.name, MAX_OBJ_NAME) == 0)
+            overwrites[i] = overWrite && FindWaveByName(p.name) != nullptr;
     }
-    NoteWaveModified(xWave);
-    NoteWaveModified(yWave);
+    auto make = [&](size_t i) {
+        PlannedWave& p = plan[i];
+        const int32_t count = static_cast<int32_t>(p.points->size());
+        const int err = MakeOneWave(p.name, &p.wave, count, note, numType, overWrite, quiet);
+        if (p.wave && !overwrites[i]) madeWaves.push_back(p.wave);
+        return err;
+    };
+    // The new waves first: a name that cannot be had (taken by a variable or
+    // a folder, say) fails the load before any wave of the user's is
+    // touched; only then are the existing waves overwritten.
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (!overwrites[i])
+            if (int err = make(i)) return err;
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (overwrites[i])
+            if (int err = make(i)) return err;
+    for (const PlannedWave& p : plan) {
+        waveNameList += std::string(p.name) + ";";
+        ++waveCount;
+    }
+    // The waves come in pairs, X then Y: each point is reprojected once.
+    for (size_t w = 0; w + 1 < plan.size(); w += 2) {
+        const PlannedWave& xs = plan[w];
+        const PlannedWave& ys = plan[w + 1];
+        const int32_t xType = GetWaveNumType(xs.wave);
+        const int32_t yType = GetWaveNumType(ys.wave);
+        const int32_t count = static_cast<int32_t>(xs.points->size());
+        for (int32_t i = 0; i < count; ++i) {
+            double px = (*xs.points)[static_cast<size_t>(i)].x;
+            double py = (*xs.points)[static_cast<size_t>(i)].y;
+            Project(&px, &py);
+            StorePoint(xs.wave, xType, i, px);
+            StorePoint(ys.wave, yType, i, py);
+        }
+        NoteWaveModified(xs.wave);
+        NoteWaveModified(ys.wave);
+    }
     return 0;
 }
 
@@ -354,25 +375,31 @@ int DLGOLoad::Load() {
     }
 
     const std::string cut = base.substr(0, kNameBase);
-    std::vector<DLGPoint> points;
+    // Every wave of the load, nodes, areas and lines in turn, each X then Y.
+    std::vector<DLGPoint> nodePoints, areaPoints;
+    std::vector<PlannedWave> plan;
+    auto planPair = [&plan](const std::string& stem, const std::vector<DLGPoint>* points) {
+        for (bool isY : {false, true}) {
+            PlannedWave p;
+            std::strncpy(p.name, (stem + (isY ? "_Y" : "_X")).c_str(), MAX_OBJ_NAME);
+            p.points = points;
+            plan.push_back(p);
+        }
+    };
     int err = 0;
     // Out of memory while the waves are made: the waves made so far go too.
     try {
-        for (int g = 0; g < 2 && !err; ++g) {
-            const std::vector<DLGPointElement>& list = g == 0 ? contents.nodes : contents.areas;
-            points.clear();
-            points.reserve(list.size());
-            for (const DLGPointElement& e : list) points.push_back(e.position);
-            const char* kind = g == 0 ? "NO" : "AR";
-            err = MakePair(cut + kind + "_X", cut + kind + "_Y", points, note.Get());
-        }
-        for (size_t i = 0; i < contents.lines.size() && !err; ++i) {
+        for (const DLGPointElement& e : contents.nodes) nodePoints.push_back(e.position);
+        for (const DLGPointElement& e : contents.areas) areaPoints.push_back(e.position);
+        planPair(cut + "NO", &nodePoints);
+        planPair(cut + "AR", &areaPoints);
+        for (size_t i = 0; i < contents.lines.size(); ++i) {
             const std::string s = std::to_string(i);
             const size_t room =
                 static_cast<size_t>(kNameBase) - std::min<size_t>(s.size(), kNameBase);
-            const std::string stem = base.substr(0, room) + "LI" + s;
-            err = MakePair(stem + "_X", stem + "_Y", contents.lines[i].coordinates, note.Get());
+            planPair(base.substr(0, room) + "LI" + s, &contents.lines[i].coordinates);
         }
+        err = MakeWaves(plan, note.Get());
     } catch (...) {
         DiscardOutputs();
         throw;

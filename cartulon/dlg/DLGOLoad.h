@@ -43,8 +43,18 @@ private:
     };
 
     int ReadContents(std::istream& in, const DLGCategory& category, Contents* contents);
-    int MakePair(const std::string& xName, const std::string& yName,
-                 const std::vector<DLGPoint>& points, TextHandle note);
+    // One wave the load makes: its name (made legal in place), the points
+    // whose x or y it holds, and the wave once made. The plan holds pairs,
+    // each X wave followed by its Y wave.
+    struct PlannedWave {
+        char name[NAME_BUFFER_SIZE] = "";
+        const std::vector<DLGPoint>* points = nullptr;
+        WaveHandle wave = nullptr;
+    };
+    // Makes the waves of the plan and fills them: 0, or the error of the
+    // wave that failed (named in the history unless quiet), with no wave of
+    // the user's overwritten yet.
+    int MakeWaves(std::vector<PlannedWave>& plan, TextHandle note);
     void StorePoint(WaveHandle wave, int32_t type, int32_t index, double value);
     void Project(double* x, double* y);
     void DiscardOutputs();

@@ -407,3 +407,26 @@ TEST_F(DLGOLoadTest, MutatedFilesNeverCrash) {
 }
 
 }  // namespace
+
+// A load that fails while it makes its waves (a line wave's name is taken
+// by a variable) leaves the waves it would have overwritten as they were,
+// and makes nothing: with /O, /N and into an existing /F folder.
+TEST_F(DLGOLoadTest, AFailedLoadLeavesTheWavesItWouldOverwrite) {
+    const std::string path =
+        writeFile("clash.do", dlggen::build(dlggen::sampleDlg(), Layout::LineBreaks));
+    for (const std::string flags : {"/O/A=t", "/N=t", "/F=keep/O/A=t"}) {
+        SCOPED_TRACE(flags);
+        vorn::data::resetData();
+        if (flags.rfind("/F", 0) == 0) {
+            ASSERT_EQ(run("NewDataFolder/S keep"), 0);
+        }
+        ASSERT_EQ(run("Make/N=5 tNO_X = 7"), 0);
+        ASSERT_EQ(run("Make/N=5 tAR_Y = 8"), 0);
+        ASSERT_EQ(run("Variable tLI1_X = 3"), 0);
+        ASSERT_EQ(run("SetDataFolder root:"), 0);
+        const std::string before = treeText();
+        EXPECT_EQ(run("DLGOLoadWave" + flags + " " + quoted(path)), vorn::data::ERR_NAME_IN_USE)
+            << vorn::history();
+        EXPECT_EQ(treeText(), before);
+    }
+}
