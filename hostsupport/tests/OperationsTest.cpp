@@ -535,6 +535,17 @@ TEST_P(OperationsTest, OutputVariablesAreMadeBeforeTheCallAndSetByName) {
     EXPECT_EQ(lateWorkerResult, data::ERR_NO_NUMVAR);
     EXPECT_EQ(numVar(*run, "V_late"), 41);
 
+    // A call whose outputs cannot all be made makes none of them: with the
+    // string output's name held by a variable, the missing numeric output
+    // is not made either, and the routine is not called.
+    ASSERT_EQ(executeCommand("KillVariables V_late; KillStrings S_late", false), 0);
+    ASSERT_EQ(executeCommand("Variable/G S_late = 7", false), 0);
+    const int callsBefore = testCalls;
+    EXPECT_EQ(executeCommand("ProbeLate 5", false), data::ERR_NAME_IN_USE);
+    EXPECT_EQ(testCalls, callsBefore);
+    EXPECT_FALSE(data::findNumVar(*run, "V_late")) << "made by a refused call";
+    EXPECT_EQ(numVar(*run, "S_late"), 7);
+
     // Outside a running operation there are no output variables.
     EXPECT_EQ(lateSetNum("V_late", 5), data::ERR_NO_NUMVAR);
     EXPECT_EQ(lateSetStr("S_late", "x"), data::ERR_NO_STRVAR);

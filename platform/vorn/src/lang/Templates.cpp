@@ -29,8 +29,9 @@
 //
 // Around the call:
 // - The output variables listed at registration are made in the current data
-//   folder when missing: numeric ones 0, string ones empty. Existing ones keep
-//   their values until the routine sets them.
+//   folder when missing: numeric ones 0, string ones empty; when the name of
+//   one is taken, none is made and the call fails. Existing ones keep their
+//   values until the routine sets them.
 // - Every wave passed in the block is held (it cannot be killed) while the
 //   routine runs, so that its handle stays good.
 // - String handles belong to the host: the routine copies their text. The
@@ -505,8 +506,21 @@ int32_t readParams(const OperationTemplate& t, Cursor& c, CallState& s) {
     return c.atEnd() ? 0 : ERR_EXPECTED_END;
 }
 
+// Makes the missing output variables, or none: every missing name is judged
+// before the first is made, so that a refused call leaves the folder as it
+// was.
 int32_t makeOutputVariables(const Registration& r) {
     data::Folder& f = data::current();
+    const auto refused = [&f](const std::string& name, int32_t kind) -> int32_t {
+        if (!data::isStandardName(name)) return data::ERR_BAD_NAME;
+        return data::nameConflict(f, kind, name) ? data::ERR_NAME_IN_USE : 0;
+    };
+    for (const std::string& name : r.numOutputs)
+        if (!data::findNumVar(f, name))
+            if (int32_t err = refused(name, data::KIND_NUMVAR)) return err;
+    for (const std::string& name : r.strOutputs)
+        if (!data::findStrVar(f, name))
+            if (int32_t err = refused(name, data::KIND_STRVAR)) return err;
     for (const std::string& name : r.numOutputs)
         if (!data::findNumVar(f, name))
             if (int32_t err = data::createNumVar(f, name, false, nullptr)) return err;
