@@ -5,6 +5,7 @@
 #include "RidgelErrors.h"
 #include "RidgelOps.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ridgel {
@@ -16,8 +17,9 @@ struct PeakSizeWaves {
     WaveHandle base, x, edges, centres, peak, amplitudes, widths;
 };
 
-int EstimatePeakSizesCore(const PeakSizeWaves& w, double edgePct, double maxWidth, int32_t box,
-                          int32_t npks) {
+// The edges go to w.edges, or without it to workEdges (2 * npks doubles).
+int EstimatePeakSizesCore(const PeakSizeWaves& w, double* workEdges, double edgePct,
+                          double maxWidth, int32_t box, int32_t npks) {
     if (!w.peak) return ERR_NO_WAVE;
     PeakSizeArrays arrays;
     GetWaveXScale(w.peak, &arrays.delta, &arrays.offset, nullptr, nullptr);
@@ -27,6 +29,11 @@ int EstimatePeakSizesCore(const PeakSizeWaves& w, double edgePct, double maxWidt
     arrays.base = locked.Array(1);
     arrays.x = locked.Array(2);
     arrays.edges = locked.Array(3);
+    if (!w.edges) {
+        arrays.edges.data = workEdges;
+        arrays.edges.type = FLOAT64;
+        arrays.edges.n = 2 * static_cast<int64_t>(npks);
+    }
     arrays.centres = locked.Array(4);
     arrays.amplitudes = locked.Array(5);
     arrays.widths = locked.Array(6);
@@ -101,23 +108,37 @@ extern "C" int ZUL_CDECL ExecuteEstimatePeakSizes(void* params) {
     }
 
     // Without /E the edges go to a scratch wave of the current data folder,
-    // which lives on after the call only when it was there before.
+    // which lives on after the call only when it was there before. When that
+    // wave is one of the call's own (the data, baseline, X wave, centres,
+    // amplitudes or widths), making it anew would destroy what the call
+    // reads and writes, and leave it shorter than the checks found it: the
+    // edges then go to a work array, and the wave plays only its own part.
     const int64_t edgeCount = 2 * static_cast<int64_t>(npks);
     bool keepEdges = true;
+    double* workEdges = nullptr;
     if (w.edges) {
         if (GetWavePointCount(w.edges) < edgeCount) return ERR_EDGES_TOO_SHORT;
     } else {
-        keepEdges = FindWaveByName(kScratchEdgesName) != nullptr;
+        const WaveHandle existing = FindWaveByName(kScratchEdgesName);
+        keepEdges = existing != nullptr;
         if (edgeCount > INT32_MAX) return ERR_NOMEM;
-        if (int err = CreateWave1D(&w.edges, kScratchEdgesName, static_cast<int32_t>(edgeCount),
-                                   NT_FP64, 1))
+        const WaveHandle own[6] = {w.peak, w.base, w.x, w.centres, w.amplitudes, w.widths};
+        if (existing && std::find(own, own + 6, existing) != own + 6) {
+            if (edgeCount > INT32_MAX / static_cast<int64_t>(sizeof(double))) return ERR_NOMEM;
+            workEdges =
+                static_cast<double*>(NewPtr(static_cast<int32_t>(edgeCount * sizeof(double))));
+            if (!workEdges) return ERR_NOMEM;
+        } else if (int err = CreateWave1D(&w.edges, kScratchEdgesName,
+                                          static_cast<int32_t>(edgeCount), NT_FP64, 1)) {
             return err;
+        }
     }
 
-    const int err = EstimatePeakSizesCore(w, edgePct, maxWidth, box, npks);
+    const int err = EstimatePeakSizesCore(w, workEdges, edgePct, maxWidth, box, npks);
 
-    NoteWaveModified(w.edges);
-    if (!keepEdges) DeleteWave(w.edges);
+    if (workEdges) DisposePtr(workEdges);
+    if (w.edges) NoteWaveModified(w.edges);
+    if (w.edges && !keepEdges) DeleteWave(w.edges);
     NoteWaveModified(w.amplitudes);
     NoteWaveModified(w.widths);
     return err;

@@ -353,6 +353,56 @@ TEST_F(EstimatePeakSizesTest, ScratchEdgesWaveLivesOnlyWhenItExistedBefore) {
     EXPECT_EQ(waveValues("wid2"), (std::vector<double>{-3, -3}));
 }
 
+// Without /E, a "W_EstimateEdges" that is one of the call's own waves is not
+// made anew for the edges (which would wipe the data, or leave the baseline
+// shorter than the data it was checked against): the call measures as with
+// the wave under another name, and the wave keeps its own part.
+TEST_F(EstimatePeakSizesTest, AScratchEdgesWaveThatTheCallUsesKeepsItsPart) {
+    struct Case {
+        const char* role;
+        const char* command;  // W_EstimateEdges plays the role
+        const char* copyOf;   // the wave it is a copy of
+    };
+    const Case cases[] = {
+        {"peak", "EstimatePeakSizes/B=bl/X=gx 50, 1000, 3, 2, ctr, W_EstimateEdges, amp, wid", "g"},
+        {"baseline", "EstimatePeakSizes/B=W_EstimateEdges/X=gx 50, 1000, 3, 2, ctr, g, amp, wid",
+         "bl"},
+        {"X", "EstimatePeakSizes/B=bl/X=W_EstimateEdges 50, 1000, 3, 2, ctr, g, amp, wid", "gx"},
+        {"centres", "EstimatePeakSizes/B=bl/X=gx 50, 1000, 3, 2, W_EstimateEdges, g, amp, wid",
+         "ctr"},
+        {"amplitudes", "EstimatePeakSizes/B=bl/X=gx 50, 1000, 3, 2, ctr, g, W_EstimateEdges, wid",
+         "amp"},
+        {"widths", "EstimatePeakSizes/B=bl/X=gx 50, 1000, 3, 2, ctr, g, amp, W_EstimateEdges",
+         "wid"},
+    };
+    runOk("Make/O/D/N=200 g = 10 * exp(-((p - 60)^2) / 50) + 6 * exp(-((p - 130)^2) / 90)");
+    runOk("Make/O/D/N=200 bl = 0.01 * p");
+    runOk("Make/O/D/N=200 gx = p^2 / 10");
+    makeWave("ctr", {60, 130});
+    makeWave("amp", {0, 0});
+    makeWave("wid", {0, 0});
+    makeWave("edg", {0, 0, 0, 0});
+    runOk("EstimatePeakSizes/B=bl/X=gx/E=edg 50, 1000, 3, 2, ctr, g, amp, wid");
+    const std::vector<double> amplitudes = waveValues("amp"), widths = waveValues("wid");
+    ASSERT_GT(widths[0], 0);
+    ASSERT_GT(widths[1], 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("W_EstimateEdges as the ") + c.role);
+        makeWave("amp", {0, 0});
+        makeWave("wid", {0, 0});
+        runOk(std::string("Duplicate/O ") + c.copyOf + ", W_EstimateEdges");
+        const std::vector<double> before = waveValues("W_EstimateEdges");
+        runOk(c.command);
+        ASSERT_TRUE(findWave("W_EstimateEdges"));
+        const std::string role = c.role;
+        EXPECT_EQ(role == "amplitudes" ? amplitudes : waveValues("amp"), amplitudes);
+        EXPECT_EQ(role == "widths" ? widths : waveValues("wid"), widths);
+        EXPECT_EQ(waveValues("W_EstimateEdges"), role == "amplitudes" ? amplitudes
+                                                 : role == "widths"   ? widths
+                                                                      : before);
+    }
+}
+
 TEST_F(EstimatePeakSizesTest, ChecksInOrderAndWriteNothing) {
     runOk("Make/O/D/N=50 pk = 10 * exp(-((p - 20)^2) / 18)");
     runOk("Make/O/D/N=50 base = 0");
