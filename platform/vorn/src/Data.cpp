@@ -572,7 +572,24 @@ ObjectRef objectAt(Folder& f, int32_t kind, int32_t index) {
     return r;
 }
 
+int32_t objectDeletionRefused(Folder& f, int32_t kind, const std::string& name) {
+    switch (kind) {
+        case KIND_WAVE: {
+            const Wave* w = FolderContents::find<Wave>(f, name);
+            return !w ? ERR_NO_WAVE : waveInUse(*w) ? ERR_OBJECT_IN_USE : 0;
+        }
+        case KIND_NUMVAR: return FolderContents::find<NumVar>(f, name) ? 0 : ERR_NO_NUMVAR;
+        case KIND_STRVAR: return FolderContents::find<StrVar>(f, name) ? 0 : ERR_NO_STRVAR;
+        case KIND_FOLDER: {
+            const Folder* child = FolderContents::find<Folder>(f, name);
+            return !child ? ERR_NO_FOLDER : folderInUse(*child) ? ERR_OBJECT_IN_USE : 0;
+        }
+        default: return ERR_BAD_KIND;
+    }
+}
+
 int32_t deleteObject(Folder& f, int32_t kind, const std::string& name) {
+    if (int32_t err = objectDeletionRefused(f, kind, name)) return err;
     switch (kind) {
         case KIND_WAVE: {
             Wave* w = FolderContents::find<Wave>(f, name);

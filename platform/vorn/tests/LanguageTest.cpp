@@ -207,11 +207,49 @@ TEST_F(LanguageTest, ARefusedWaveAssignmentLeavesTheWaveAsItWas) {
     for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error);
 }
 
+// Every command reads the whole of itself, and judges every object it
+// names, before it changes anything: one refused at its end or at a later
+// name kills, copies, sets, prints and stores nothing.
+TEST_F(LanguageTest, ARefusedCommandChangesNothing) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"KillWaves w, m junk", "Expected the end of the command."},
+        {"KillWaves w, nosuch", "Expected the name of a wave."},
+        {"KillWaves w, :sub:s, held", "The object is in use."},
+        {"KillWaves w, m, W", "Expected the name of a wave."},
+        {"KillWaves/A/Z w junk", "Expected the end of the command."},
+        {"KillVariables var, nosuch", "No such numeric variable."},
+        {"KillStrings str, str", "No such string variable."},
+        {"KillDataFolder sub junk", "Expected the end of the command."},
+        {"KillDataFolder/Z sub junk", "Expected the end of the command."},
+        {"SetDataFolder sub junk", "Expected the end of the command."},
+        {"Duplicate w, copy junk", "Expected the end of the command."},
+        {"Duplicate/O w, m junk", "Expected the end of the command."},
+        {"Note w, \"more\" junk", "Expected the end of the command."},
+        {"SetScale x 0, 1, \"u\", w, m, nosuch", "Expected the name of a wave."},
+        {"SetScale/P y 0, 1, m junk", "Expected the end of the command."},
+        {"var = 5 junk", "Expected the end of the command."},
+        {"str = \"y\" junk", "Expected the end of the command."},
+        {"w[0] = 5 junk", "Expected the end of the command."},
+        {"m[1][2] = 5, 6", "Expected the end of the command."},
+        {"Print w[0], 1 junk", "Expected the end of the command."},
+    };
+    for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error);
+}
+
 TEST_F(LanguageTest, DataFoldersAndObjects) {
     run("NewDataFolder/S sub; Make/O/N=4 a; Variable k = 1");
     EXPECT_EQ(&data::current(), data::findFolderByPath(data::root(), "root:sub", nullptr));
     run("SetDataFolder ::");
     EXPECT_EQ(&data::current(), &data::root());
+    // A quoted liberal name in a path may hold a blank.
+    run("NewDataFolder :sub:'a b'; SetDataFolder root:sub:'a b'");
+    EXPECT_EQ(&data::current(), data::findFolderByPath(data::root(), "root:sub:'a b'", nullptr));
+    run("SetDataFolder :: ; KillDataFolder ::sub:'a b'; SetDataFolder ::");
+    EXPECT_EQ(&data::current(), &data::root());
+    EXPECT_FALSE(data::findFolderByPath(data::root(), "root:sub:'a b'", nullptr));
     EXPECT_EQ(run("Print numpnts(root:sub:a), numpnts(:sub:a)"), "  4  4\r");
     run("Duplicate/O root:sub:a, copy; Note copy, \"first\"; Note copy, \"second\"");
     data::Wave* copy = data::findWave(data::root(), "copy");

@@ -191,6 +191,10 @@ ObjectRef findObject(Folder& f, const std::string& name);
 int32_t countObjects(const Folder& f, int32_t kind);
 ObjectRef objectAt(Folder& f, int32_t kind, int32_t index);
 int32_t deleteObject(Folder& f, int32_t kind, const std::string& name);
+// The error with which deleteObject would refuse to kill the object (it is
+// missing, or in use); 0 when it would kill it. A command that kills several
+// objects asks first for each, so that a refused one kills none.
+int32_t objectDeletionRefused(Folder& f, int32_t kind, const std::string& name);
 int32_t moveObject(Folder& f, int32_t kind, const std::string& name, Folder& dest);
 int32_t renameObject(Folder& f, int32_t kind, const std::string& name, const std::string& newName);
 int32_t copyObject(Folder& f, int32_t kind, const std::string& name, Folder& dest,

@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,12 @@ int32_t flagNumber(Cursor& c, double& out) {
 
 bool takeComma(Cursor& c) {
     return c.takeIf(',');
+}
+
+// A command reads the whole of itself before it changes anything: text left
+// after what it takes refuses it, and a refused command changes nothing.
+int32_t needEnd(Cursor& c) {
+    return c.atEnd() ? 0 : ERR_EXPECTED_END;
 }
 
 // ---- commands that make objects ------------------------------------------------
@@ -255,9 +262,14 @@ int32_t setScaleCommand(Cursor& c) {
         hasUnits = true;
         if (!takeComma(c)) return ERR_EXPECTED_COMMA;
     }
+    std::vector<data::Wave*> waves;
     do {
         data::Wave* w = nullptr;
         if (int32_t err = e.waveReference(w)) return err;
+        waves.push_back(w);
+    } while (takeComma(c));
+    if (int32_t err = needEnd(c)) return err;
+    for (data::Wave* w : waves) {
         WaveHandle h = w->handle;
         if (dataRange) {
             setWaveFullScale(h, a, b);
@@ -273,7 +285,7 @@ int32_t setScaleCommand(Cursor& c) {
             if (hasUnits) w->units[dim] = units;
         }
         data::noteWaveModified(*w);
-    } while (takeComma(c));
+    }
     return 0;
 }
 
@@ -392,6 +404,7 @@ int32_t printCommand(Cursor& c) {
             line += formatNumber(v.re);
         }
     } while (takeComma(c));
+    if (int32_t err = needEnd(c)) return err;
     appendHistory("  " + line + "\r");
     return 0;
 }
@@ -428,13 +441,25 @@ int32_t folderPath(Cursor& c, data::Folder*& folder) {
     if (c.peek() == '$') {
         if (int32_t err = e.nameOrReference(path)) return err;
     } else {
+        // Up to a blank, a comma or the end of the command outside a quoted
+        // name: "root:'a b':c" is one path.
+        c.skipSpaces();
+        const std::string& text = c.text();
         const size_t start = c.pos();
-        while (!c.atEnd() && c.peek() != ',') {
-            c.setPos(c.pos() + 1);
-            if (c.peekAt(0) == ' ') break;
+        size_t end = start;
+        for (bool quoted = false; end < text.size(); ++end) {
+            const char ch = text[end];
+            if (ch == '\'') {
+                quoted = !quoted;
+                continue;
+            }
+            if (quoted) continue;
+            if (ch == ' ' || ch == '\t' || ch == ',' || ch == ';' || ch == '|' || ch == '\r' ||
+                ch == '\n' || (ch == '/' && end + 1 < text.size() && text[end + 1] == '/'))
+                break;
         }
-        path = c.text().substr(start, c.pos() - start);
-        while (!path.empty() && path.front() == ' ') path.erase(path.begin());
+        path = text.substr(start, end - start);
+        c.setPos(end);
     }
     int32_t err = 0;
     folder = data::findFolderByPath(data::current(), path, &err);
@@ -444,6 +469,7 @@ int32_t folderPath(Cursor& c, data::Folder*& folder) {
 int32_t setDataFolderCommand(Cursor& c) {
     data::Folder* f = nullptr;
     if (int32_t err = folderPath(c, f)) return err;
+    if (int32_t err = needEnd(c)) return err;
     data::setCurrent(*f);
     return 0;
 }
@@ -453,21 +479,44 @@ int32_t killDataFolderCommand(Cursor& c) {
     if (int32_t err = switchFlags(c, {{"Z", &quiet}})) return err;
     data::Folder* f = nullptr;
     int32_t err = folderPath(c, f);
+    // /Z passes over a folder that is missing or in use, not a command
+    // with text after its path.
+    if (int32_t end = needEnd(c)) return end;
     if (!err) err = data::deleteFolder(*f);
     return quiet ? 0 : err;
 }
 
 // The objects named, in order; /Z: one that cannot be killed (missing, in
-// use) is passed over without an error.
+// use) is passed over without an error. Without /Z, one that cannot be
+// killed refuses the command before any is killed; so does a name given
+// twice, whose object is gone at its second turn.
 int32_t killNamedObjects(Cursor& c, int32_t kind, bool quiet) {
+    struct named {
+        data::Folder* folder;
+        std::string name;
+        const void* object;
+    };
+    std::vector<named> killed;
     do {
         Evaluator e(c);
         data::Folder* folder = nullptr;
         std::string name;
         if (int32_t err = e.folderAndName(folder, name)) return err;
-        const int32_t err = data::deleteObject(*folder, kind, name);
+        const data::ObjectRef r = data::findObject(*folder, name);
+        const void* object = r.wave     ? static_cast<const void*>(r.wave)
+                             : r.numVar ? static_cast<const void*>(r.numVar)
+                                        : static_cast<const void*>(r.strVar);
+        int32_t err = data::objectDeletionRefused(*folder, kind, name);
+        if (!err && std::any_of(killed.begin(), killed.end(),
+                                [&](const named& k) { return k.object == object; }))
+            err = kind == data::KIND_WAVE     ? data::ERR_NO_WAVE
+                  : kind == data::KIND_NUMVAR ? data::ERR_NO_NUMVAR
+                                              : data::ERR_NO_STRVAR;
         if (err && !quiet) return err;
+        if (!err) killed.push_back({folder, name, object});
     } while (takeComma(c));
+    if (int32_t err = needEnd(c)) return err;
+    for (const named& k : killed) data::deleteObject(*k.folder, kind, k.name);
     return 0;
 }
 
@@ -485,6 +534,7 @@ int32_t killWavesCommand(Cursor& c) {
     if (int32_t err = switchFlags(c, {{"A", &all}, {"Z", &quiet}})) return err;
     if (!all || !c.atEnd())
         if (int32_t err = killNamedObjects(c, data::KIND_WAVE, quiet)) return err;
+    if (int32_t err = needEnd(c)) return err;
     if (all) data::deleteUnusedWaves(data::current());
     return 0;
 }
@@ -507,6 +557,7 @@ int32_t duplicateCommand(Cursor& c) {
     data::Folder* folder = nullptr;
     std::string name;
     if (int32_t err = e.folderAndName(folder, name)) return err;
+    if (int32_t err = needEnd(c)) return err;
     return data::copyObject(*source->folder, data::KIND_WAVE, source->name, *folder, name,
                             overwrite);
 }
@@ -521,6 +572,7 @@ int32_t noteCommand(Cursor& c) {
     if (takeComma(c)) {
         if (int32_t err = e.string(text)) return err;
     }
+    if (int32_t err = needEnd(c)) return err;
     std::string note = (w->note && !replace) ? memory::handleText(w->note) : std::string();
     if (!text.empty()) note += (note.empty() ? "" : "\r") + text;
     TextHandle h = memory::handleFromBytes(note.data(), note.size());

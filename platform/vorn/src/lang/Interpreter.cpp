@@ -145,6 +145,7 @@ int32_t assignPoint(data::Wave& w, Cursor& c) {
     if (int32_t err = e.expression(v)) return err;
     if ((waveNumType(w.handle) == NT_TEXT) != v.isString())
         return v.isString() ? ERR_EXPECTED_NUMBER : ERR_EXPECTED_STRING;
+    if (!c.atEnd()) return ERR_EXPECTED_END;
     if (int32_t err = writeWavePoint(w, index, v.re, v.im, &v.text)) return err;
     data::noteWaveModified(w);
     return 0;
@@ -161,7 +162,8 @@ int32_t assignWholeWave(data::Wave& w, Cursor& c) {
 }
 
 // "name = expression" for a variable or a wave, "wave[i] = expression", or
-// a bare expression such as a function call.
+// a bare expression such as a function call. The whole statement is read
+// before the value is stored: text left after it stores nothing.
 int32_t assignment(Cursor& c) {
     const size_t start = c.pos();
     Evaluator e(c);
@@ -174,6 +176,7 @@ int32_t assignment(Cursor& c) {
             if (int32_t err = e.expression(v)) return err;
             if (v.isString() != local->isString())
                 return local->isString() ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
+            if (!c.atEnd()) return ERR_EXPECTED_END;
             *local = std::move(v);
             return 0;
         }
@@ -191,6 +194,7 @@ int32_t assignment(Cursor& c) {
             Value v;
             if (int32_t err = e.expression(v)) return err;
             if (!v.isNumber()) return ERR_EXPECTED_NUMBER;
+            if (!c.atEnd()) return ERR_EXPECTED_END;
             r.numVar->re = v.re;
             r.numVar->im = r.numVar->complex ? v.im : 0;
             data::noteChange(*folder, data::CHANGE_VALUES);
@@ -199,6 +203,7 @@ int32_t assignment(Cursor& c) {
             c.take();
             std::string text;
             if (int32_t err = e.string(text)) return err;
+            if (!c.atEnd()) return ERR_EXPECTED_END;
             data::setStrVarText(*r.strVar, text);
             data::noteChange(*folder, data::CHANGE_VALUES);
             return 0;
