@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vorn::data {
 namespace {
@@ -829,9 +830,16 @@ int32_t createWave(Folder& f, const std::string& name, int32_t numType,
         if (existing->locked) return ERR_OBJECT_IN_USE;
         for (int32_t s : sizes)
             if (s < 0) return ERR_BAD_SIZES;
-        disposeWaveData(*existing);
+        // The texts of a text wave go only once the new shape is made: a
+        // shape refused (too big, no memory) leaves the wave as it was.
+        std::vector<TextHandle> texts;
+        if (waveNumType(existing->handle) == NT_TEXT) {
+            for (int32_t i = 0; i < wavePoints(existing->handle); ++i)
+                texts.push_back(waveTextSlot(existing->handle, i));
+        }
         if (int32_t err = shapeWave(existing->handle, numType, sizes, state().newWaveFormat))
             return err;
+        for (TextHandle t : texts) memory::disposeHandle(t);
         existing->units = {};
         existing->dimTexts = {};
         setWaveNote(*existing, nullptr);

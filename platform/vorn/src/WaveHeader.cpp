@@ -197,6 +197,9 @@ int32_t shapeWave(WaveHandle h, int32_t numType, const std::array<int32_t, 4>& s
         if (s <= 0) break;
         dims[static_cast<size_t>(count++)] = s;
         points *= s;
+        // No block holds more points than this; checked at each step, the
+        // product of four sizes cannot overflow.
+        if (points > std::numeric_limits<int32_t>::max()) return WAVE_ERR_TOO_BIG;
     }
     if (count == 0) points = 0;
     format = shapedFormat(format, sizes);
