@@ -178,6 +178,10 @@ TEST_F(LanguageTest, ARefusedMakeLeavesEveryWaveAsItWas) {
         {"Make/O/I/N=(3,3) m = m[p][q] + nosuchname", "Unknown name."},
         {"Make/O/N=2 :sub:s = {5, 6}, w = {7, nosuchname}", "Unknown name."},
         {"Make/O/T/N=2 t, old = 1", "Expected a string."},
+        // A list gives a text wave texts and any other wave numbers.
+        {"Make/O/N=2 w = {1, \"a\"}", "Expected a number."},
+        {"Make/O/T/N=2 t = {\"a\", 2}", "Expected a string."},
+        {"Make/O m = {w}", "Expected a number."},
         // More points than a wave holds: refused before the old contents go.
         {"Make/O/T/N=(1e9,1e9) t", "Out of memory."},
         {"Make/O/N=(65536,65536,65536,65536) w", "Out of memory."},

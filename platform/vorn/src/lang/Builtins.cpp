@@ -9,6 +9,7 @@
 #include "../Frame.h"
 #include "../Services.h"
 #include "../Text.h"
+#include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
 #include "vorn/Memory.h"
@@ -214,6 +215,13 @@ int32_t makeWaves(Cursor& c, Undo& undo) {
         data::Wave* w = nullptr;
         if (int32_t er = data::createWave(*folder, name, type, sizes, overwrite, &w)) return er;
         if (!old) undo.madeObject(*folder, data::KIND_WAVE, name);
+        // A text wave takes texts, any other wave numbers, as an assignment
+        // does: a value of the other kind refuses the line.
+        const bool textWave = waveNumType(w->handle) == NT_TEXT;
+        for (const Value& v : list) {
+            if (textWave ? !v.isString() : !v.isNumber())
+                return textWave ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
+        }
         for (size_t i = 0; i < list.size() && i < static_cast<size_t>(wavePoints(w->handle)); ++i) {
             if (int32_t er = writeWavePoint(*w, {static_cast<int32_t>(i), 0, 0, 0}, list[i].re,
                                             list[i].im, &list[i].text))
