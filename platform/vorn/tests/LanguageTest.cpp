@@ -89,6 +89,13 @@ TEST_F(LanguageTest, MakeFillsWavesFromExpressionsAndLists) {
     EXPECT_EQ(point("w", 1), -7);
     EXPECT_EQ(executeCommand("w[5] = 1", false), lang::ERR_INDEX_RANGE);
     EXPECT_EQ(executeCommand("Make lst", false), data::ERR_DEST_EXISTS);
+    // A wave of no points takes a fill over p, q and x as any other does;
+    // the fill is still judged, its kind too.
+    run("Make/O/D/N=0 e0 = p; Make/O/D/N=(0,4) e2 = sin(p / 3) + q + x");
+    EXPECT_EQ(run("Print numpnts(e0), numpnts(e2)"), "  0  0\r");
+    EXPECT_EQ(executeCommand("Make/O/D/N=0 e0 = nosuchname", false), lang::ERR_UNKNOWN_NAME);
+    EXPECT_EQ(executeCommand("Make/O/D/N=0 e0 = \"a\"", false), lang::ERR_EXPECTED_NUMBER);
+    EXPECT_EQ(executeCommand("Make/O/T/N=0 e0 = p", false), lang::ERR_EXPECTED_STRING);
 }
 
 TEST_F(LanguageTest, IntegerWavesStoreByVornsRules) {

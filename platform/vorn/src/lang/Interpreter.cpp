@@ -115,10 +115,20 @@ int32_t assignWave(data::Wave& w, Cursor& c) {
         if (text != v.isString()) return text ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
         if (int32_t err = writeWavePoint(w, index, v.re, v.im, &v.text)) return err;
     }
-    if (points == 0) {  // still check the expression once
-        Evaluator e(c);
+    if (points == 0) {
+        // A wave of no points still has its expression judged as at a
+        // first point: p, q, x ... are known, and its kind must fit the
+        // wave.
+        PointContext pc;
+        for (int d = 0; d < dims; ++d) {
+            double delta = 1, offset = 0;
+            waveDimScale(h, d, delta, offset);
+            pc.scaled[static_cast<size_t>(d)] = offset;
+        }
+        Evaluator e(c, &pc);
         Value v;
         if (int32_t err = e.expression(v)) return err;
+        if (text != v.isString()) return text ? ERR_EXPECTED_STRING : ERR_EXPECTED_NUMBER;
     }
     data::noteWaveModified(w);
     return 0;
