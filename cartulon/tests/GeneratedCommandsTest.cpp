@@ -20,6 +20,7 @@
 
 #include "vorn/Data.h"
 #include "vorn/HangWatch.h"
+#include "vorn/SeededRun.h"
 
 #include <windows.h>
 
@@ -41,37 +42,6 @@ using namespace cartulontest;
 constexpr int kSequences = 150;
 // A command that runs longer than this counts as a hang.
 constexpr auto kHangLimit = std::chrono::seconds(30);
-
-// What the run is doing, for the reports of a crash or a hang, which end
-// the program before the test can say anything.
-struct runNote {
-    std::mutex lock;
-    uint32_t seed = 0;
-    int sequence = 0;
-    std::string command;
-};
-runNote note;
-
-void report(const char* what) {
-    std::lock_guard guard(note.lock);
-    std::fprintf(stderr, "\n%s in sequence %d at: %s\nreplay with CARTULON_COMMAND_SEED=%u\n", what,
-                 note.sequence, note.command.c_str(), note.seed);
-    std::fflush(stderr);
-}
-
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
-    char what[64];
-    std::snprintf(what, sizeof what, "crash (exception 0x%08lX)",
-                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0UL);
-    report(what);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
-uint32_t chosenSeed() {
-    if (const char* s = std::getenv("CARTULON_COMMAND_SEED"); s && *s)
-        return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
 
 enum Op { kDEM, kSDTSDEM, kDLGO, kSDTSDLG };
 const char* const kOpNames[] = {"DEMLoadWave", "DEMSDTSLoadWave", "DLGOLoadWave",
@@ -504,13 +474,12 @@ bool hasFlag(const std::string& line, char letter) {
 class GeneratedCommandsTest : public CartulonTest {};
 
 TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText) {
-    const uint32_t seed = chosenSeed();
-    note.seed = seed;
-    std::printf("seed %u (CARTULON_COMMAND_SEED=%u replays it)\n", seed, seed);
+    vorn::test::seededRun seeded("CARTULON_COMMAND_SEED");
+    const uint32_t seed = seeded.seed();
     std::fflush(stdout);
     SCOPED_TRACE("replay with CARTULON_COMMAND_SEED=" + std::to_string(seed));
-    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    vorn::test::hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
+    vorn::test::hangWatch watch(kHangLimit,
+                                [&seeded](const std::string&) { seeded.report("hang"); });
     commandMaker make(seed);
     make.makeFiles();
     int commands = 0, loaded = 0, refused = 0, failed = 0;
@@ -528,11 +497,7 @@ TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText
             const Op op = static_cast<Op>(make.below(4));
             GenFile chosen{"", false};
             const std::string line = planned == "load" ? make.load(op, &chosen) : planned;
-            {
-                std::lock_guard guard(note.lock);
-                note.sequence = sequence;
-                note.command = line;
-            }
+            seeded.at(sequence, line);
             watch.step(line);
             sofar += line + "\n";
             auto fail = [&](const std::string& what) {
@@ -656,7 +621,6 @@ TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText
             if (HasFailure()) break;
         }
     }
-    SetUnhandledExceptionFilter(previous);
     std::printf("%d sequences, %d loads: %d loaded, %d refused unchanged, %d failed\n", kSequences,
                 commands, loaded, refused, failed);
 }

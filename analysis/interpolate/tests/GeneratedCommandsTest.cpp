@@ -17,6 +17,7 @@
 
 #include "vorn/Data.h"
 #include "vorn/HangWatch.h"
+#include "vorn/SeededRun.h"
 
 #include <windows.h>
 
@@ -38,39 +39,6 @@ namespace {
 constexpr int kSequences = 3000;
 // A command that runs longer than this counts as a hang.
 constexpr auto kHangLimit = std::chrono::seconds(30);
-
-// What the run is doing, for the reports of a crash or a hang, which end
-// the program before the test can say anything.
-struct runNote {
-    std::mutex lock;
-    uint32_t seed = 0;
-    int sequence = 0;
-    std::string sofar;
-};
-runNote note;
-
-void report(const char* what) {
-    std::lock_guard guard(note.lock);
-    std::fprintf(stderr,
-                 "\n%s in sequence %d, at its last line:\n%s\nreplay with "
-                 "INTERPOLATE_COMMAND_SEED=%u\n",
-                 what, note.sequence, note.sofar.c_str(), note.seed);
-    std::fflush(stderr);
-}
-
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
-    char what[64];
-    std::snprintf(what, sizeof what, "crash (exception 0x%08lX)",
-                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0UL);
-    report(what);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
-uint32_t chosenSeed() {
-    if (const char* s = std::getenv("INTERPOLATE_COMMAND_SEED"); s && *s)
-        return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
 
 // The waves a sequence may make, by full path: sources, destinations and
 // names the module derives from them (29 characters: with "_CS" one too
@@ -402,13 +370,12 @@ std::vector<std::string> namesIn(const std::string& command) {
 }  // namespace
 
 TEST_F(InterpolateTest, GeneratedCommandSequencesNeitherCrashNorHangNorFailWithoutText) {
-    const uint32_t seed = chosenSeed();
-    note.seed = seed;
-    std::printf("seed %u (INTERPOLATE_COMMAND_SEED=%u replays it)\n", seed, seed);
+    vorn::test::seededRun seeded("INTERPOLATE_COMMAND_SEED");
+    const uint32_t seed = seeded.seed();
     std::fflush(stdout);
     SCOPED_TRACE("replay with INTERPOLATE_COMMAND_SEED=" + std::to_string(seed));
-    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    vorn::test::hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
+    vorn::test::hangWatch watch(kHangLimit,
+                                [&seeded](const std::string&) { seeded.report("hang"); });
     commandMaker make(seed);
     int commands = 0, refused = 0, finiteRuns = 0;
     std::map<int, int> codes;  // how often each refusal came
@@ -429,11 +396,7 @@ TEST_F(InterpolateTest, GeneratedCommandSequencesNeitherCrashNorHangNorFailWitho
                 line = make.command();
             }
             sofar += line + "\n";
-            {
-                std::lock_guard guard(note.lock);
-                note.sequence = sequence;
-                note.sofar = sofar;
-            }
+            seeded.at(sequence, sofar);
             watch.step(line);
             if (line[0] == '(') continue;  // made here, not by a command
             if (data) {
@@ -498,7 +461,6 @@ TEST_F(InterpolateTest, GeneratedCommandSequencesNeitherCrashNorHangNorFailWitho
             }
         }
     }
-    SetUnhandledExceptionFilter(previous);
     std::printf(
         "%d sequences, %d commands, %d refused with a text and changing nothing, "
         "%d successes over finite data checked for NaN\n",

@@ -20,6 +20,7 @@
 
 #include "vorn/Data.h"
 #include "vorn/HangWatch.h"
+#include "vorn/SeededRun.h"
 
 #include <windows.h>
 // Windows' headers define these away; the fixture's near() is meant.
@@ -55,37 +56,6 @@ void mustRun(const std::string& line) {
 constexpr int kSequences = 2000;
 // A command that runs longer than this counts as a hang.
 constexpr auto kHangLimit = std::chrono::seconds(30);
-
-// What the run is doing, for the reports of a crash or a hang, which end
-// the program before the test can say anything.
-struct RunNote {
-    std::mutex lock;
-    uint32_t seed = 0;
-    int sequence = 0;
-    std::string command;
-};
-RunNote note;
-
-void report(const char* what) {
-    std::lock_guard guard(note.lock);
-    std::fprintf(stderr, "\n%s in sequence %d at: %s\nreplay with RIDGEL_COMMAND_SEED=%u\n", what,
-                 note.sequence, note.command.c_str(), note.seed);
-    std::fflush(stderr);
-}
-
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
-    char what[64];
-    std::snprintf(what, sizeof what, "crash (exception 0x%08lX)",
-                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0UL);
-    report(what);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
-uint32_t chosenSeed() {
-    if (const char* s = std::getenv("RIDGEL_COMMAND_SEED"); s && *s)
-        return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
 
 // The waves a sequence plays with, in root: and in root:sub:.
 const std::vector<std::string> kNames = {"src", "dst",   "base",           "xw", "ctrs", "ampl",
@@ -524,13 +494,12 @@ std::string described(const std::map<std::string, std::string>& before,
 class GeneratedCommandsTest : public RidgelTest {};
 
 TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTheyRefuse) {
-    const uint32_t seed = chosenSeed();
-    note.seed = seed;
-    std::printf("seed %u (RIDGEL_COMMAND_SEED=%u replays it)\n", seed, seed);
+    vorn::test::seededRun seeded("RIDGEL_COMMAND_SEED");
+    const uint32_t seed = seeded.seed();
     std::fflush(stdout);
     SCOPED_TRACE("replay with RIDGEL_COMMAND_SEED=" + std::to_string(seed));
-    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    vorn::test::hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
+    vorn::test::hangWatch watch(kHangLimit,
+                                [&seeded](const std::string&) { seeded.report("hang"); });
     CommandMaker make(seed);
     std::map<int, int> codes;
     int commands = 0, finiteChecked = 0;
@@ -554,11 +523,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTh
             const int r = make.below(100);
             if (r < 30) {
                 const std::string line = make.dataChange();
-                {
-                    std::lock_guard guard(note.lock);
-                    note.sequence = sequence;
-                    note.command = line;
-                }
+                seeded.at(sequence, line);
                 watch.step(line);
                 sofar += line + "\n";
                 run(line);
@@ -567,11 +532,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTh
             const Command c = r < 50   ? make.boxSmooth()
                               : r < 75 ? make.findAPeak()
                                        : make.estimatePeakSizes();
-            {
-                std::lock_guard guard(note.lock);
-                note.sequence = sequence;
-                note.command = c.line;
-            }
+            seeded.at(sequence, c.line);
             watch.step(c.line);
             sofar += c.line + "\n";
             const auto failed = [&](const std::string& what) {
@@ -796,7 +757,6 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTh
             }
         }
     }
-    SetUnhandledExceptionFilter(previous);
     std::printf("%d sequences, %d commands, %d successes on finite input checked; results:",
                 kSequences, commands, finiteChecked);
     for (const auto& [code, count] : codes) std::printf(" %d:%d", code, count);

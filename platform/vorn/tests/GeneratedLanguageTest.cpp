@@ -11,6 +11,7 @@
 //   LANGUAGE_COMMAND_SEED=<seed> vornhost_test.exe --gtest_filter=*Generated*
 #include "vorn/Data.h"
 #include "vorn/HangWatch.h"
+#include "vorn/SeededRun.h"
 #include "vorn/Host.h"
 #include "vorn/Module.h"
 #include "vorn/ModuleFixture.h"
@@ -37,37 +38,6 @@ using namespace vorn;
 constexpr int kSequences = 3000;
 // A command that runs longer than this counts as a hang.
 constexpr auto kHangLimit = std::chrono::seconds(30);
-
-// What the run is doing, for the reports of a crash or a hang, which end
-// the program before the test can say anything.
-struct runNote {
-    std::mutex lock;
-    uint32_t seed = 0;
-    int sequence = 0;
-    std::string line;
-};
-runNote note;
-
-void report(const char* what) {
-    std::lock_guard guard(note.lock);
-    std::fprintf(stderr, "\n%s in sequence %d at: %s\nreplay with LANGUAGE_COMMAND_SEED=%u\n", what,
-                 note.sequence, note.line.c_str(), note.seed);
-    std::fflush(stderr);
-}
-
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
-    char what[64];
-    std::snprintf(what, sizeof what, "crash (exception 0x%08lX)",
-                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0UL);
-    report(what);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
-uint32_t chosenSeed() {
-    if (const char* s = std::getenv("LANGUAGE_COMMAND_SEED"); s && *s)
-        return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
 
 using words = std::vector<std::string>;
 
@@ -467,30 +437,21 @@ TEST_F(GeneratedLanguageTest, CommandLinesNeitherCrashNorHangNorChangeDataWhenRe
     // A module's functions and operations are loaded: their names are taken.
     auto probe = test::loadModule(test::testPluginPath("probe5x.zul"));
     ASSERT_TRUE(probe && probe->started());
-    const uint32_t seed = chosenSeed();
-    note.seed = seed;
-    std::printf("seed %u (LANGUAGE_COMMAND_SEED=%u replays it)\n", seed, seed);
+    vorn::test::seededRun seeded("LANGUAGE_COMMAND_SEED");
+    const uint32_t seed = seeded.seed();
     std::fflush(stdout);
     SCOPED_TRACE("replay with LANGUAGE_COMMAND_SEED=" + std::to_string(seed));
-    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    test::hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
+    test::hangWatch watch(kHangLimit, [&seeded](const std::string&) { seeded.report("hang"); });
     lineMaker make(seed);
     int lines = 0, refused = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
         make.inSub = make.percent(25);
-        {
-            std::lock_guard guard(note.lock);
-            note.sequence = sequence;
-            note.line = "(the experiment)";
-        }
+        seeded.at(sequence, "(the experiment)");
         ASSERT_EQ(makeExperiment(make.below(3), make.inSub), "");
         std::string sofar;
         for (int step = 2 + make.below(7); step > 0 && !HasFailure(); --step) {
             const std::string line = make.line();
-            {
-                std::lock_guard guard(note.lock);
-                note.line = line;
-            }
+            seeded.at(sequence, line);
             watch.step(line);
             sofar += "  " + line + "\n";
             make.inSub = &data::current() != &data::root();
@@ -524,7 +485,6 @@ TEST_F(GeneratedLanguageTest, CommandLinesNeitherCrashNorHangNorChangeDataWhenRe
         }
         watch.step("the next sequence");
     }
-    SetUnhandledExceptionFilter(previous);
     std::printf("%d sequences, %d lines, %d refused with a text and changing nothing\n", kSequences,
                 lines, refused);
 }

@@ -11,6 +11,7 @@
 
 #include "vorn/Data.h"
 #include "vorn/HangWatch.h"
+#include "vorn/SeededRun.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,37 +27,6 @@ namespace {
 constexpr int kSequences = 300;
 // A command that runs longer than this counts as a hang.
 constexpr auto kHangLimit = std::chrono::seconds(30);
-
-// What the run is doing, for the reports of a crash or a hang, which end
-// the program before the test can say anything.
-struct runNote {
-    std::mutex lock;
-    uint32_t seed = 0;
-    int sequence = 0;
-    std::string command;
-};
-runNote note;
-
-void report(const char* what) {
-    std::lock_guard guard(note.lock);
-    std::fprintf(stderr, "\n%s in sequence %d at: %s\nreplay with VISTREL_COMMAND_SEED=%u\n", what,
-                 note.sequence, note.command.c_str(), note.seed);
-    std::fflush(stderr);
-}
-
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
-    char what[64];
-    std::snprintf(what, sizeof what, "crash (exception 0x%08lX)",
-                  e && e->ExceptionRecord ? e->ExceptionRecord->ExceptionCode : 0UL);
-    report(what);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
-uint32_t chosenSeed() {
-    if (const char* s = std::getenv("VISTREL_COMMAND_SEED"); s && *s)
-        return static_cast<uint32_t>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
 
 // The commands of one run, drawn from the seed.
 class commandMaker {
@@ -289,13 +259,12 @@ bool holdsObject(const std::string& path) {
 class GeneratedCommandsTest : public ObjectListTest {};
 
 TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutText) {
-    const uint32_t seed = chosenSeed();
-    note.seed = seed;
-    std::printf("seed %u (VISTREL_COMMAND_SEED=%u replays it)\n", seed, seed);
+    vorn::test::seededRun seeded("VISTREL_COMMAND_SEED");
+    const uint32_t seed = seeded.seed();
     std::fflush(stdout);
     SCOPED_TRACE("replay with VISTREL_COMMAND_SEED=" + std::to_string(seed));
-    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(reportCrash);
-    vorn::test::hangWatch watch(kHangLimit, [](const std::string&) { report("hang"); });
+    vorn::test::hangWatch watch(kHangLimit,
+                                [&seeded](const std::string&) { seeded.report("hang"); });
     commandMaker make(seed);
     int commands = 0, refused = 0, checked = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
@@ -333,11 +302,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
         }
         std::string sofar;
         for (const std::string& line : lines) {
-            {
-                std::lock_guard guard(note.lock);
-                note.sequence = sequence;
-                note.command = line;
-            }
+            seeded.at(sequence, line);
             watch.step(line);
             sofar += line + "\n";
             if (line == "idle") {
@@ -412,7 +377,6 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
         idle();
         watch.step("idle");
     }
-    SetUnhandledExceptionFilter(previous);
     std::printf(
         "%d sequences, %d commands, %d refused with a text, %d answers checked against "
         "the rows\n",
