@@ -54,16 +54,9 @@ struct GenFile {
     bool good;
 };
 
-class commandMaker {
+class commandMaker : public vorn::test::seededDraw {
 public:
-    explicit commandMaker(uint32_t seed) : rng_(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool percent(int p) { return below(100) < p; }
-    template <typename T>
-    const T& oneOf(const std::vector<T>& v) {
-        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
-    }
+    explicit commandMaker(uint32_t seed) : seededDraw(seed) {}
 
     // ---- files ----------------------------------------------------------------
     // Bytes with a random stretch overwritten, or cut short.
@@ -362,7 +355,6 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
 };
 
 bool isOutputLine(const std::string& line) {
@@ -474,12 +466,9 @@ bool hasFlag(const std::string& line, char letter) {
 class GeneratedCommandsTest : public CartulonTest {};
 
 TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText) {
-    vorn::test::seededRun seeded("CARTULON_COMMAND_SEED");
+    vorn::test::seededRun seeded("CARTULON_COMMAND_SEED", kHangLimit);
     const uint32_t seed = seeded.seed();
-    std::fflush(stdout);
-    SCOPED_TRACE("replay with CARTULON_COMMAND_SEED=" + std::to_string(seed));
-    vorn::test::hangWatch watch(kHangLimit,
-                                [&seeded](const std::string&) { seeded.report("hang"); });
+    SCOPED_TRACE(seeded.replay());
     commandMaker make(seed);
     make.makeFiles();
     int commands = 0, loaded = 0, refused = 0, failed = 0;
@@ -498,7 +487,6 @@ TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText
             GenFile chosen{"", false};
             const std::string line = planned == "load" ? make.load(op, &chosen) : planned;
             seeded.at(sequence, line);
-            watch.step(line);
             sofar += line + "\n";
             auto fail = [&](const std::string& what) {
                 ADD_FAILURE() << what << "\nat: " << line << "\nin sequence " << sequence << ":\n"

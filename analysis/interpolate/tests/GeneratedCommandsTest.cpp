@@ -65,19 +65,9 @@ const std::vector<std::string> kOtherNames = {
 };
 
 // The commands and data of one run, drawn from the seed.
-class commandMaker {
+class commandMaker : public vorn::test::seededDraw {
 public:
-    explicit commandMaker(uint32_t seed) : rng_(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool percent(int p) { return below(100) < p; }
-    double uniform(double a, double b) {
-        return std::uniform_real_distribution<double>(a, b)(rng_);
-    }
-    template <typename T>
-    const T& oneOf(const std::vector<T>& v) {
-        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
-    }
+    explicit commandMaker(uint32_t seed) : seededDraw(seed) {}
 
     int baseLength = 10;
 
@@ -289,7 +279,6 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
 };
 
 // Each wave of the data tree (by folder and name) and the text that
@@ -370,12 +359,9 @@ std::vector<std::string> namesIn(const std::string& command) {
 }  // namespace
 
 TEST_F(InterpolateTest, GeneratedCommandSequencesNeitherCrashNorHangNorFailWithoutText) {
-    vorn::test::seededRun seeded("INTERPOLATE_COMMAND_SEED");
+    vorn::test::seededRun seeded("INTERPOLATE_COMMAND_SEED", kHangLimit);
     const uint32_t seed = seeded.seed();
-    std::fflush(stdout);
-    SCOPED_TRACE("replay with INTERPOLATE_COMMAND_SEED=" + std::to_string(seed));
-    vorn::test::hangWatch watch(kHangLimit,
-                                [&seeded](const std::string&) { seeded.report("hang"); });
+    SCOPED_TRACE(seeded.replay());
     commandMaker make(seed);
     int commands = 0, refused = 0, finiteRuns = 0;
     std::map<int, int> codes;  // how often each refusal came
@@ -397,7 +383,6 @@ TEST_F(InterpolateTest, GeneratedCommandSequencesNeitherCrashNorHangNorFailWitho
             }
             sofar += line + "\n";
             seeded.at(sequence, sofar);
-            watch.step(line);
             if (line[0] == '(') continue;  // made here, not by a command
             if (data) {
                 run(line);

@@ -88,19 +88,9 @@ struct Command {
     std::map<std::string, NumberArg> numbers;
 };
 
-class CommandMaker {
+class CommandMaker : public vorn::test::seededDraw {
 public:
-    explicit CommandMaker(uint32_t seed) : rng_(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool percent(int p) { return below(100) < p; }
-    double uniform(double a, double b) {
-        return std::uniform_real_distribution<double>(a, b)(rng_);
-    }
-    template <typename T>
-    const T& oneOf(const std::vector<T>& v) {
-        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
-    }
+    explicit CommandMaker(uint32_t seed) : seededDraw(seed) {}
 
     std::string currentFolder = "root:";
 
@@ -408,7 +398,6 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
 };
 
 // ---- what the checks read ---------------------------------------------------------
@@ -494,12 +483,9 @@ std::string described(const std::map<std::string, std::string>& before,
 class GeneratedCommandsTest : public RidgelTest {};
 
 TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTheyRefuse) {
-    vorn::test::seededRun seeded("RIDGEL_COMMAND_SEED");
+    vorn::test::seededRun seeded("RIDGEL_COMMAND_SEED", kHangLimit);
     const uint32_t seed = seeded.seed();
-    std::fflush(stdout);
-    SCOPED_TRACE("replay with RIDGEL_COMMAND_SEED=" + std::to_string(seed));
-    vorn::test::hangWatch watch(kHangLimit,
-                                [&seeded](const std::string&) { seeded.report("hang"); });
+    SCOPED_TRACE(seeded.replay());
     CommandMaker make(seed);
     std::map<int, int> codes;
     int commands = 0, finiteChecked = 0;
@@ -524,7 +510,6 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTh
             if (r < 30) {
                 const std::string line = make.dataChange();
                 seeded.at(sequence, line);
-                watch.step(line);
                 sofar += line + "\n";
                 run(line);
                 continue;
@@ -533,7 +518,6 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorChangeWhatTh
                               : r < 75 ? make.findAPeak()
                                        : make.estimatePeakSizes();
             seeded.at(sequence, c.line);
-            watch.step(c.line);
             sofar += c.line + "\n";
             const auto failed = [&](const std::string& what) {
                 ADD_FAILURE() << what << "\nat: " << c.line << "\nin sequence " << sequence << ":\n"

@@ -42,15 +42,9 @@ constexpr auto kHangLimit = std::chrono::seconds(30);
 using words = std::vector<std::string>;
 
 // The lines of one run, drawn from the seed.
-class lineMaker {
+class lineMaker : public vorn::test::seededDraw {
 public:
-    explicit lineMaker(uint32_t seed) : rng_(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool percent(int p) { return below(100) < p; }
-    const std::string& oneOf(const words& v) {
-        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
-    }
+    explicit lineMaker(uint32_t seed) : seededDraw(seed) {}
 
     // The current folder of the sequence: "root:" or "root:sub:".
     bool inSub = false;
@@ -363,7 +357,6 @@ public:
     }
 
 private:
-    std::mt19937 rng_;
 };
 
 // A fresh experiment with waves of every kind: scaled with units, a note and
@@ -437,11 +430,9 @@ TEST_F(GeneratedLanguageTest, CommandLinesNeitherCrashNorHangNorChangeDataWhenRe
     // A module's functions and operations are loaded: their names are taken.
     auto probe = test::loadModule(test::testPluginPath("probe5x.zul"));
     ASSERT_TRUE(probe && probe->started());
-    vorn::test::seededRun seeded("LANGUAGE_COMMAND_SEED");
+    vorn::test::seededRun seeded("LANGUAGE_COMMAND_SEED", kHangLimit);
     const uint32_t seed = seeded.seed();
-    std::fflush(stdout);
-    SCOPED_TRACE("replay with LANGUAGE_COMMAND_SEED=" + std::to_string(seed));
-    test::hangWatch watch(kHangLimit, [&seeded](const std::string&) { seeded.report("hang"); });
+    SCOPED_TRACE(seeded.replay());
     lineMaker make(seed);
     int lines = 0, refused = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
@@ -452,7 +443,6 @@ TEST_F(GeneratedLanguageTest, CommandLinesNeitherCrashNorHangNorChangeDataWhenRe
         for (int step = 2 + make.below(7); step > 0 && !HasFailure(); --step) {
             const std::string line = make.line();
             seeded.at(sequence, line);
-            watch.step(line);
             sofar += "  " + line + "\n";
             make.inSub = &data::current() != &data::root();
             const std::string before = test::dataTreeText();
@@ -483,7 +473,7 @@ TEST_F(GeneratedLanguageTest, CommandLinesNeitherCrashNorHangNorChangeDataWhenRe
                 break;
             }
         }
-        watch.step("the next sequence");
+        seeded.step("the next sequence");
     }
     std::printf("%d sequences, %d lines, %d refused with a text and changing nothing\n", kSequences,
                 lines, refused);

@@ -29,16 +29,9 @@ constexpr int kSequences = 300;
 constexpr auto kHangLimit = std::chrono::seconds(30);
 
 // The commands of one run, drawn from the seed.
-class commandMaker {
+class commandMaker : public vorn::test::seededDraw {
 public:
-    explicit commandMaker(uint32_t seed) : rng_(seed) {}
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool percent(int p) { return below(100) < p; }
-    template <typename T>
-    const T& oneOf(const std::vector<T>& v) {
-        return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
-    }
+    explicit commandMaker(uint32_t seed) : seededDraw(seed) {}
 
     // The folders a sequence made (paths ending in ':'), and how many
     // waves each may hold (named w0, w1, ...).
@@ -241,7 +234,6 @@ public:
     void setRows(int rows) { rows_ = rows; }
 
 private:
-    std::mt19937 rng_;
     int rows_ = 10;
 };
 
@@ -259,12 +251,9 @@ bool holdsObject(const std::string& path) {
 class GeneratedCommandsTest : public ObjectListTest {};
 
 TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutText) {
-    vorn::test::seededRun seeded("VISTREL_COMMAND_SEED");
+    vorn::test::seededRun seeded("VISTREL_COMMAND_SEED", kHangLimit);
     const uint32_t seed = seeded.seed();
-    std::fflush(stdout);
-    SCOPED_TRACE("replay with VISTREL_COMMAND_SEED=" + std::to_string(seed));
-    vorn::test::hangWatch watch(kHangLimit,
-                                [&seeded](const std::string&) { seeded.report("hang"); });
+    SCOPED_TRACE(seeded.replay());
     commandMaker make(seed);
     int commands = 0, refused = 0, checked = 0;
     for (int sequence = 0; sequence < kSequences && !HasFailure(); ++sequence) {
@@ -303,7 +292,6 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
         std::string sofar;
         for (const std::string& line : lines) {
             seeded.at(sequence, line);
-            watch.step(line);
             sofar += line + "\n";
             if (line == "idle") {
                 idle();
@@ -375,7 +363,7 @@ TEST_F(GeneratedCommandsTest, CommandSequencesNeitherCrashNorHangNorFailWithoutT
             }
         }
         idle();
-        watch.step("idle");
+        seeded.step("idle");
     }
     std::printf(
         "%d sequences, %d commands, %d refused with a text, %d answers checked against "
