@@ -366,17 +366,24 @@ bool isOutputLine(const std::string& line) {
     return false;
 }
 
+// The lines of the data tree's dump, each with its line end.
+std::vector<std::string> treeLines(const std::string& tree) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < tree.size();) {
+        size_t end = tree.find('\n', at);
+        end = end == std::string::npos ? tree.size() : end + 1;
+        lines.push_back(tree.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
 // The data tree cut into its objects, each under its folder's path, without
 // the four output variables of every load.
 std::map<std::string, std::string> objects(const std::string& tree) {
     std::map<std::string, std::string> out;
     std::string folder, key;
-    size_t at = 0;
-    while (at < tree.size()) {
-        size_t end = tree.find('\n', at);
-        end = end == std::string::npos ? tree.size() : end + 1;
-        const std::string line = tree.substr(at, end - at);
-        at = end;
+    for (const std::string& line : treeLines(tree)) {
         if (line.rfind("  ", 0) == 0) {  // a wave's further lines
             if (!key.empty()) out[key] += line;
             continue;
@@ -402,12 +409,7 @@ std::map<std::string, std::string> objects(const std::string& tree) {
 std::set<std::string> outputLines(const std::string& tree) {
     std::set<std::string> out;
     std::string folder;
-    size_t at = 0;
-    while (at < tree.size()) {
-        size_t end = tree.find('\n', at);
-        end = end == std::string::npos ? tree.size() : end + 1;
-        const std::string line = tree.substr(at, end - at);
-        at = end;
+    for (const std::string& line : treeLines(tree)) {
         if (line.rfind("folder ", 0) == 0) folder = line;
         if (isOutputLine(line)) out.insert(folder + line);
     }
