@@ -7,6 +7,7 @@
 #include "hostsupport/Files.h"
 #include "hostsupport/Waves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,14 @@ std::string FormatInt(const char* format, int32_t value) {
 bool TypeIs(const std::string& recordType, char upper) {
     return recordType.size() == 1 &&
            (recordType[0] == upper || recordType[0] == static_cast<char>(upper - 'A' + 'a'));
+}
+
+// Vorn's text for an error code.
+std::string ErrorText(int err) {
+    char message[TEXT_BUFFER_SIZE] = "";
+    if (GetVornErrorMessage(err, message) != 0 || !message[0])
+        return "error " + std::to_string(err);
+    return message;
 }
 
 int DecimalDigits(int32_t value) {
@@ -256,6 +265,63 @@ void DLGOLoad::StorePoint(WaveHandle wave, int32_t type, int32_t index, double v
     }
 }
 
+int DLGOLoad::MakeLoadWave(char* name, WaveHandle* wave, int32_t points, TextHandle note,
+                           int32_t type) {
+    *wave = nullptr;
+    name[MAX_OBJ_NAME] = '\0';
+    WaveHandle existing = nullptr;
+    bool keptNow = false;
+    if (overWrite && MakeHostLegalName(1, name, MAX_OBJ_NAME) == 0) {
+        existing = FindWaveByName(name);
+        const bool made =
+            std::find(madeWaves.begin(), madeWaves.end(), existing) != madeWaves.end();
+        if (existing && !made && !keptWaves.Holds(existing)) {
+            FolderHandle folder = nullptr;
+            int err = GetCurrentFolder(&folder);
+            if (!err) err = keptWaves.Keep(existing, folder);
+            if (err) {
+                Report(std::string("Failed to keep wave '") + name +
+                       "' before overwriting it: " + ErrorText(err) + "\r");
+                return err;
+            }
+            keptNow = true;
+        }
+    }
+    const int err = MakeOneWave(name, wave, points, note, type, overWrite, quiet);
+    if (!*wave) {
+        // Refused before it changed anything (a locked wave, say).
+        if (keptNow) keptWaves.Forget(existing);
+    } else if (!existing) {
+        madeWaves.push_back(*wave);
+    }
+    return err;
+}
+
+void DLGOLoad::PutBackKeptWaves(const char* operation) {
+    const std::vector<std::string> names = keptWaves.Names();
+    if (int err = keptWaves.PutBack())
+        Report(std::string(operation) +
+               ": Could not put back every wave the load overwrote: " + ErrorText(err) + "\r");
+    // S_waveNames names what the load made; a wave put back holds none of it.
+    std::string kept;
+    size_t at = 0;
+    while (at < waveNameList.size()) {
+        size_t end = waveNameList.find(';', at);
+        if (end == std::string::npos) end = waveNameList.size();
+        const std::string entry = waveNameList.substr(at, end - at);
+        const bool putBack =
+            std::any_of(names.begin(), names.end(), [&entry](const std::string& n) {
+                return CompareTextNoCase(n.c_str(), entry.c_str()) == 0;
+            });
+        if (putBack)
+            --waveCount;
+        else
+            kept += entry + ";";
+        at = end + 1;
+    }
+    waveNameList = kept;
+}
+
 int DLGOLoad::MakeWaves(std::vector<PlannedWave>& plan, TextHandle note) {
     // A wave of a name that is already a wave, to be overwritten.
     std::vector<bool> overwrites(plan.size(), false);
@@ -268,13 +334,13 @@ int DLGOLoad::MakeWaves(std::vector<PlannedWave>& plan, TextHandle note) {
     auto make = [&](size_t i) {
         PlannedWave& p = plan[i];
         const int32_t count = static_cast<int32_t>(p.points->size());
-        const int err = MakeOneWave(p.name, &p.wave, count, note, numType, overWrite, quiet);
-        if (p.wave && !overwrites[i]) madeWaves.push_back(p.wave);
-        return err;
+        return MakeLoadWave(p.name, &p.wave, count, note, numType);
     };
     // The new waves first: a name that cannot be had (taken by a variable or
     // a folder, say) fails the load before any wave of the user's is
-    // touched; only then are the existing waves overwritten.
+    // touched; only then are the existing waves overwritten, each kept aside
+    // first, so that one refused (a locked wave) lets the load put back
+    // those overwritten before it.
     for (size_t i = 0; i < plan.size(); ++i)
         if (!overwrites[i])
             if (int err = make(i)) return err;
@@ -306,6 +372,7 @@ int DLGOLoad::MakeWaves(std::vector<PlannedWave>& plan, TextHandle note) {
 }
 
 void DLGOLoad::DiscardOutputs() {
+    PutBackKeptWaves("DLGOLoadWave");
     for (WaveHandle w : madeWaves) DeleteWave(w);
     madeWaves.clear();
     waveNameList.clear();

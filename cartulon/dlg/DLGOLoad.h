@@ -9,6 +9,7 @@
 
 #include "DLGRecords.h"
 #include "GISLoad.h"
+#include "KeptWaves.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ public:
 
 protected:
     bool MakeNativeProjection(const DLGHeader& header);
+    // Makes one wave of the load in the current data folder, as MakeOneWave
+    // does (the name made legal in place, a copy of the note). A wave of the
+    // user's that it overwrites is kept aside first (a wave that cannot be
+    // kept is not overwritten: its error, named in the history unless
+    // quiet); a wave made anew is listed in madeWaves. 0 or the error.
+    int MakeLoadWave(char* name, WaveHandle* wave, int32_t points, TextHandle note, int32_t type);
+    // After a failure: every wave of the user's that the load overwrote is
+    // put back as it was, and its name leaves waveNameList (with waveCount).
+    void PutBackKeptWaves(const char* operation);
+
+    // Waves the load made anew, and the user's waves it overwrote.
+    std::vector<WaveHandle> madeWaves;
+    KeptWaves keptWaves;
 
 private:
     struct Contents {
@@ -60,7 +74,6 @@ private:
     void DiscardOutputs();
     void Report(const std::string& line, bool evenWhenQuiet = false);
 
-    std::vector<WaveHandle> madeWaves;
     int32_t unprojectedPoints = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "CartulonErrors.h"
 #include "DlgGenerator.h"
+#include "UserWaves.h"
 
 #include "hostsupport/NumberTypes.h"
 
@@ -428,5 +429,49 @@ TEST_F(DLGOLoadTest, AFailedLoadLeavesTheWavesItWouldOverwrite) {
         EXPECT_EQ(run("DLGOLoadWave" + flags + " " + quoted(path)), vorn::data::ERR_NAME_IN_USE)
             << vorn::history();
         EXPECT_EQ(treeText(), before);
+    }
+}
+
+// A locked wave among those the load overwrites refuses the load after the
+// waves before it were overwritten: each of those is put back whole (type,
+// sizes, values or texts, note, scaling, full scale, units, dimension
+// texts) under its own handle, and the waves made anew go.
+TEST_F(DLGOLoadTest, ALockedWaveAmongThoseOverwrittenLeavesEveryWaveAsItWas) {
+    const std::string path =
+        writeFile("locked.do", dlggen::build(dlggen::sampleDlg(), Layout::LineBreaks));
+    const std::vector<std::string> all = {"tNO_X",  "tNO_Y",  "tAR_X",  "tAR_Y",  "tLI0_X",
+                                          "tLI0_Y", "tLI1_X", "tLI1_Y", "tLI2_X", "tLI2_Y"};
+    struct Case {
+        const char* flags;
+        std::vector<std::string> users;  // the waves the user has
+        const char* locked;
+    };
+    const Case cases[] = {
+        {"/O/A=t", all, "tLI2_Y"},
+        {"/O/A=t", all, "tAR_X"},
+        {"/N=t", {"tNO_Y", "tAR_X", "tLI1_X", "tLI1_Y", "tLI2_X"}, "tLI2_X"},
+        {"/F=keep/O/A=t", all, "tLI1_X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flags) + " locked " + c.locked);
+        vorn::data::resetData();
+        const bool folder = std::string(c.flags).rfind("/F", 0) == 0;
+        if (folder) {
+            ASSERT_EQ(run("NewDataFolder/S keep"), 0);
+        }
+        makeUserWaves(c.users);
+        vorn::data::setWaveLocked(*findWave(c.locked), true);
+        ASSERT_EQ(run("SetDataFolder root:"), 0);
+        const std::string before = userTreeText();
+        vorn::clearHistory();
+        EXPECT_EQ(run("DLGOLoadWave" + std::string(c.flags) + " " + quoted(path)),
+                  vorn::data::ERR_OBJECT_IN_USE)
+            << vorn::history();
+        // The output variables aside (they are made in the output folder).
+        if (folder) ASSERT_EQ(run("SetDataFolder keep"), 0);
+        EXPECT_EQ(strVar("S_waveNames"), "");
+        EXPECT_EQ(numVar("V_flag"), 0);
+        ASSERT_EQ(run("SetDataFolder root:"), 0);
+        EXPECT_EQ(userTreeText(), before);
     }
 }
