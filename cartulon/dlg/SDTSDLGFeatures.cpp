@@ -27,7 +27,6 @@ namespace {
 
 // Vorn's own codes, passed through unchanged.
 constexpr int kVornFileNotOpened = 242;
-constexpr int kVornUserAbort = 57;
 
 constexpr size_t kNameBase = 27;  // characters of the base name in a wave name
 
@@ -158,10 +157,13 @@ int SDTS_DLGLoad::LoadPointFamily(const char* letters, int32_t count) {
 
     const std::string stem = baseName.substr(0, kNameBase) + letters;
     const std::vector<std::string> names = {stem + "_X", stem + "_Y", stem + "AT"};
-    std::vector<WaveHandle> waves;
-    if (MakeWaveList(names, {numType, numType, NT_TEXT}, &waves, count, nullptr, overWrite,
-                     quiet) != 3)
-        return ERR_LOADER_FAILED;
+    const int32_t types[3] = {numType, numType, NT_TEXT};
+    WaveHandle waves[3] = {nullptr, nullptr, nullptr};
+    for (size_t k = 0; k < 3; ++k) {
+        char name[NAME_BUFFER_SIZE] = "";
+        std::strncpy(name, names[k].c_str(), MAX_OBJ_NAME);
+        if (MakeLoadWave(name, &waves[k], count, nullptr, types[k])) return ERR_LOADER_FAILED;
+    }
     for (const std::string& name : names) waveNameList += name + ";";
     waveCount += 3;
 
@@ -367,9 +369,8 @@ int SDTS_DLGLoad::ReadLines() {
         std::strncpy(yName, (stem + "_Y").c_str(), MAX_OBJ_NAME);
         WaveHandle xWave = nullptr, yWave = nullptr;
         const int32_t count = static_cast<int32_t>(vertices.size());
-        if (int err = MakeXYWavePair(xName, &xWave, yName, &yWave, count, nullptr, numType,
-                                     overWrite, quiet))
-            return err;
+        if (int err = MakeLoadWave(xName, &xWave, count, nullptr, numType)) return err;
+        if (int err = MakeLoadWave(yName, &yWave, count, nullptr, numType)) return err;
         waveNameList += std::string(xName) + ";" + yName + ";";
         waveCount += 2;
 
@@ -397,7 +398,7 @@ int SDTS_DLGLoad::ReadLines() {
     }
     if (aborted) {
         Report("User cancelled while loading lines.\r");
-        return kVornUserAbort;
+        return kLinesCancelled;
     }
     return 0;
 }

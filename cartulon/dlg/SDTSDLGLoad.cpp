@@ -683,6 +683,10 @@ int SDTS_DLGLoad::Load() {
         Report(std::string("Error while loading the transfer: ") + e.what() + "\r");
         result = ERR_LOADER_FAILED;
     }
+    // A load that fails puts back every wave of the user's it overwrote; the
+    // waves it made anew stay, as does what a load the user stopped read.
+    if (result != 0 && result != ERR_USER_ABORT && result != kLinesCancelled)
+        PutBackKeptWaves("DLGSDTSLoadWave");
     keep.Restore();
     // A failure before any output leaves nothing to finish.
     if (outputBegun) FinishLoad();

@@ -79,6 +79,10 @@ public:
     bool ReadNodes(WaveHandle x, WaveHandle y, WaveHandle text);
     int ReadLines();
 
+    // Vorn's own code for a user who stopped the line reader, passed on
+    // unchanged.
+    static constexpr int kLinesCancelled = 57;
+
 private:
     // One CATS entry chosen as a layer.
     struct LayerDescriptor {

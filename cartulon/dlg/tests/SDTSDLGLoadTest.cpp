@@ -5,8 +5,10 @@
 
 #include "CartulonErrors.h"
 #include "SdtsDlgGenerator.h"
+#include "UserWaves.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -435,6 +437,54 @@ TEST_F(SDTSDLGLoadTest, StartingFolderIsCurrentAgainAfterAFailure) {
     EXPECT_EQ(&vorn::data::current(), sub);
     EXPECT_EQ(strVar("S_DLG_DataFolder"), "root:sub:out:");
     EXPECT_EQ(numVar("V_flag"), 0);
+}
+
+// A load that fails after it overwrote waves of the user's (/O) puts each
+// back whole, under its own handle; the waves it made anew stay, and only
+// they are named in S_waveNames.
+TEST_F(SDTSDLGLoadTest, AFailedLoadPutsBackTheWavesItOverwrote) {
+    const std::vector<std::string> all = {"QD12HYAR_X",  "QD12HYAR_Y", "QD12HYARAT", "QD12HYLI1_X",
+                                          "QD12HYLI1_Y", "QD12HYEN_X", "QD12HYEN_Y", "QD12HYENAT",
+                                          "QD12HYNO_X",  "QD12HYNO_Y", "QD12HYNOAT"};
+    struct Case {
+        const char* omit;    // the module left out of the transfer, or ""
+        const char* locked;  // the wave of the user's locked, or ""
+        std::vector<std::string> users;
+        int code;
+        const char* line;
+        const char* madeNames;  // S_waveNames
+    };
+    const Case cases[] = {
+        {"NO01", "", all, cartulon::ERR_LOADER_FAILED, "Error reading nodes.\r", ""},
+        {"NE01", "", all, cartulon::ERR_LOADER_FAILED, "Error reading degenerate lines.\r", ""},
+        {"NA01", "", all, cartulon::ERR_LOADER_FAILED, "Error reading areas.\r", ""},
+        {"LE01", "", all, 242, "Error reading lines.\r", ""},
+        {"", "QD12HYNOAT", all, cartulon::ERR_LOADER_FAILED, "Failed to make wave 'QD12HYNOAT'",
+         ""},
+        {"NO01",
+         "",
+         {"QD12HYAR_Y", "QD12HYLI1_X", "QD12HYENAT", "QD12HYNO_X", "QD12HYNOAT"},
+         cartulon::ERR_LOADER_FAILED,
+         "Error reading nodes.\r",
+         "QD12HYAR_X;QD12HYARAT;QD12HYLI1_Y;QD12HYEN_X;QD12HYEN_Y;QD12HYNO_Y;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.omit) + " " + c.locked + " " + c.madeNames);
+        Transfer t;
+        if (*c.omit) t.omit = {c.omit};
+        vorn::data::resetData();
+        makeUserWaves(c.users);
+        if (*c.locked) vorn::data::setWaveLocked(*findWave(c.locked), true);
+        const std::set<std::string> users(c.users.begin(), c.users.end());
+        const std::string before = userTreeText(users);
+        vorn::clearHistory();
+        EXPECT_EQ(load(t, "/O"), c.code);
+        EXPECT_TRUE(historyHas(c.line)) << vorn::history();
+        EXPECT_EQ(userTreeText(users), before);
+        EXPECT_EQ(strVar("S_waveNames"), c.madeNames);
+        for (const std::string& name : all)
+            EXPECT_TRUE(findWave(name)) << name << ": a wave the load made stays";
+    }
 }
 
 class SDTSDLGReprojectionTest : public SDTSDLGLoadTest {
