@@ -235,7 +235,10 @@ void itemsList::update() {
 
 // A name the host refused is edited again. A click on a selected row's
 // text starts a name edit once the double-click time has passed without a
-// second click, or when the mouse has moved.
+// second click, or when the mouse has moved. The edit is the clicked
+// item's, on the row that shows it now: the cursor may have moved on to
+// another row, whose edit would rename nothing (the edited row is the one
+// renamed). A clicked row no longer shown opens no edit.
 int itemsList::idle() {
     reopenRefusedEdit();
     if (!pendingClickRow) return 0;
@@ -243,9 +246,11 @@ int itemsList::idle() {
     const bool waited = TickCount() - pendingClickTime > GetDblTime();
     const bool moved = p.x != pendingClickPoint.x || p.y != pendingClickPoint.y;
     if (!waited && !moved) return 1;
-    beginEditAt(p.x, p.y);
-    editRow = topRow + pendingClickRow - 1;
     pendingClickRow = 0;
+    const int32_t row = rowOfItem(pendingClickItem);
+    if (row < 0 || editing) return 1;
+    editRow = row;
+    editLabel(pendingClickItem);
     return 1;
 }
 

@@ -274,6 +274,9 @@ public:
     int32_t pendingClickRow = 0;  // row + 1, 0 for none
     uint32_t pendingClickTime = 0;
     POINT pendingClickPoint{};
+    // The item the pending click hit: the name edit it starts is this
+    // item's, wherever the cursor has gone meanwhile.
+    HTREEITEM pendingClickItem = nullptr;
     RECT clientRect{};
     int32_t mouseHeld = 0;
     char typedText[32] = "";

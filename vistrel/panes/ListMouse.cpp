@@ -186,6 +186,7 @@ void listBase::mouseDown(int32_t row, int32_t x, HTREEITEM item, int32_t inParen
         pendingClickRow = row + 1;
         pendingClickTime = TickCount();
         pendingClickPoint = start;
+        pendingClickItem = item;
     }
     if (!ctrl && !shift) {
         if (!node->data.isSelected()) deselectAll();

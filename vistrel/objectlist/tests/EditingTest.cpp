@@ -178,6 +178,61 @@ TEST_F(EditingTest, ADragOfASelectedRowOpensNoNameEdit) {
     EXPECT_TRUE(vorn::data::findFolderByPath(vorn::data::root(), "F:G", nullptr));
 }
 
+// A click on a selected row's name and the cursor moved on before the
+// double-click time has passed (the clock stands still): the edit opens on
+// the clicked row wherever the cursor went, and what is typed renames it.
+// Waiting out the double-click time without a move does the same.
+TEST_F(EditingTest, AClickThenAMoveEditsTheClickedRow) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    const vorn::data::Wave* a = findWave("a");
+    openBrowser();
+    ShownFrame shown;
+    const auto below = [] {
+        const RECT last = textRect(rowOf("b"));
+        return POINT{last.left + 3, last.bottom + 2 * (last.bottom - last.top)};
+    };
+    const struct {
+        const char* what;
+        POINT (*to)();
+        uint32_t ticks;
+    } cases[] = {
+        {"onto the next row", [] { return onText(rowOf("b")); }, 0},
+        {"onto the root row", [] { return onText(rowOf("root")); }, 0},
+        {"below the rows", below, 0},
+        {"nowhere, waiting", nullptr, 120},
+    };
+    std::string name = "a";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t clicked = rowOf(name);
+        const HTREEITEM item = rowItem(clicked);
+        vorn::setClock(1000);
+        ObjectListTest::click(clicked);
+        ObjectListTest::click(clicked);
+        if (c.to) {
+            POINT p = c.to();
+            ClientToScreen(tree(), &p);
+            SetCursorPos(p.x, p.y);
+        }
+        vorn::advanceClock(c.ticks);
+        idle();
+        vorn::useRealClock();
+        HWND edit = editField();
+        ASSERT_TRUE(edit) << "no edit opened";
+        EXPECT_EQ(textOfWindow(edit), name);
+        EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree(), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+                  item);
+        const std::string renamed = name + "1";
+        typeAndEnter(edit, renamed);
+        idle();
+        EXPECT_FALSE(editField());
+        EXPECT_EQ(findWave(renamed), a) << "typed into the edit, " << renamed << " is lost";
+        name = a->name;
+    }
+    EXPECT_EQ(rows(), (std::vector<std::string>{"root", name, "b"}));
+}
+
 TEST_F(EditingTest, TheRootRowKeepsItsLabelWhileANameIsEdited) {
     makeWave("a", {1});
     openBrowser();
