@@ -235,11 +235,16 @@ void itemsList::endEditing(const char* text, HTREEITEM item) {
     reopenItem = node->data.treeItem;
 }
 
+// The edit ends with the label it began with (no rename), and the edit
+// box, which still holds what was typed, closes without it: the edit has
+// ended, so the control's notification of the closing changes nothing. The
+// box that opens then shows the label as it was.
 void itemsList::undoNameEdit() {
-    if (!savedLabel || !savedLabelItem) return;
+    if (!editing || !savedLabel || !savedLabelItem) return;
     const std::string label = savedLabel;
     HTREEITEM item = savedLabelItem;
     endEditing(label.c_str(), item);
+    if (!editing) SendMessageA(treeWindow, TVM_ENDEDITLABELNOW, TRUE, 0);
     editLabel(item);
 }
 

@@ -233,6 +233,47 @@ TEST_F(EditingTest, AClickThenAMoveEditsTheClickedRow) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"root", name, "b"}));
 }
 
+// Edit > "Undo name editing" while a name is typed: the edit field shows
+// the name as it was when the edit began, Enter then keeps that name, and
+// a name typed after the Undo renames.
+TEST_F(EditingTest, UndoNameEditingShowsTheNameTheEditBeganWith) {
+    makeWave("a", {1});
+    makeWave("c", {2});
+    openBrowser();
+    ShownFrame shown;
+    const auto typeInto = [](HWND edit, const std::string& text) {
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+    };
+    const auto undo = [] {
+        ASSERT_TRUE(vorn::openMenu(vorn::hostMenu(vorn::HOST_MENU_EDIT)));
+        EXPECT_EQ(vorn::windowCommandItem(521)->text, "Undo name editing");
+        ASSERT_TRUE(vorn::chooseHostMenuItem(vorn::HOST_MENU_EDIT, 1));
+    };
+    const struct {
+        const char* row;
+        const char* typed;  // before the Undo
+        const char* after;  // typed after the Undo; null: Enter alone
+        const char* name;   // the wave's name then
+    } cases[] = {{"a", "x1", nullptr, "a"}, {"c", "x2", "d", "d"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        openEdit(c.row);
+        ASSERT_TRUE(editField());
+        typeInto(editField(), c.typed);
+        undo();
+        HWND edit = editField();
+        ASSERT_TRUE(edit) << "the Undo ended the edit";
+        EXPECT_EQ(textOfWindow(edit), c.row);
+        if (c.after) typeInto(edit, c.after);
+        SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+        idle();
+        EXPECT_FALSE(editField());
+        EXPECT_FALSE(findWave(c.typed)) << "renamed to the undone text";
+        EXPECT_TRUE(findWave(c.name));
+    }
+}
+
 TEST_F(EditingTest, TheRootRowKeepsItsLabelWhileANameIsEdited) {
     makeWave("a", {1});
     openBrowser();
