@@ -264,9 +264,20 @@ int DEMLoad::NextRecord() {
     if (int err = records->Next(lineBuffer, kRecordLength, &count)) return err;
     std::memset(lineBuffer + count, ' ', static_cast<size_t>(kRecordLength + 1 - count));
     lineBuffer[kRecordLength + 1] = '\0';
-    lineLength = kUsableLength;
+    lineLength = UsableLength(count);
     linePosition = 0;
     return 0;
+}
+
+int32_t DEMLoad::UsableLength(int32_t count) const {
+    // A record that a line end or its full length ends reads blank-padded.
+    // One that the end of the file cuts short holds only what arrived: a
+    // field beyond it asks for the next record, which is not there, and the
+    // read ends with the end-of-file error rather than reading the blanks
+    // (a cut field "  1359" would read as 13, a missing one as 0). A last
+    // record without its trailing blanks still holds every field.
+    if (records && records->EndedByFile()) return std::min(count, kUsableLength);
+    return kUsableLength;
 }
 
 int DEMLoad::NextField(int width, std::string_view* field) {
@@ -597,7 +608,7 @@ int DEMLoad::SkipFields(int32_t count, int width) {
         if (here == 0) {
             int32_t length = 0;
             if (int err = records->Next(nullptr, kRecordLength, &length)) return err;
-            lineLength = kUsableLength;
+            lineLength = UsableLength(length);
             linePosition = 0;
             continue;
         }

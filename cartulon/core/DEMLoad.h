@@ -31,6 +31,9 @@ public:
 
 private:
     int NextRecord();
+    // How many characters of a record of count characters that Next just
+    // read carry fields (lineLength).
+    int32_t UsableLength(int32_t count) const;
     // The next field of width characters (at most a record's), as it
     // stands in lineBuffer: valid until the next record is read.
     int NextField(int width, std::string_view* field);

@@ -78,6 +78,7 @@ int RecordReader::Seek(int64_t position) {
 
 int RecordReader::Next(char* out, int32_t capacity, int32_t* count) {
     *count = 0;
+    endedByFile = false;
     // Line ends before the record are empty lines.
     for (;;) {
         if (at == size && !Fill()) return readError ? VORN_ERR_FILE_READ : VORN_ERR_FILE_EOF;
@@ -90,6 +91,7 @@ int RecordReader::Next(char* out, int32_t capacity, int32_t* count) {
         if (at == size && !Fill()) {
             // The last line of a file need not end with a line end.
             if (readError) return VORN_ERR_FILE_READ;
+            endedByFile = true;
             break;
         }
         const size_t n = FindLineEnd(block.get() + at, std::min(size - at, wanted - length));

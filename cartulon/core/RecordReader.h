@@ -26,6 +26,10 @@ public:
     // record is passed over. 0, VORN_ERR_FILE_EOF when no record is left,
     // or VORN_ERR_FILE_READ.
     int Next(char* out, int32_t capacity, int32_t* count);
+    // Whether the record Next gave last was ended by the end of the file,
+    // before a line end and before capacity characters: the file may have
+    // been cut inside it.
+    bool EndedByFile() const { return endedByFile; }
     // The file position of the next character to be read, and a return to
     // one that Tell gave.
     int64_t Tell() const { return blockStart + static_cast<int64_t>(at); }
@@ -43,6 +47,7 @@ private:
     size_t size = 0;  // characters in the block
     int64_t blockStart = 0;
     bool readError = false;
+    bool endedByFile = false;
 };
 
 }  // namespace cartulon

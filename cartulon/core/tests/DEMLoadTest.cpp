@@ -514,6 +514,66 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
     }
 }
 
+// A file cut inside its last record, where a field it needs stands or
+// should stand, ends with the end-of-file error, as GDAL refuses it (the
+// cut field "  1359" would read as 13, a missing elevation as 0), and makes
+// nothing. A last record that lacks only its blank padding, and files with
+// a line end after every record (with or without the last one), load whole.
+TEST_F(DEMLoadTest, AFileCutInsideItsLastRecordIsRefused) {
+    DemFile s = irregularDem();
+    s.profiles[2].elevations.back() = 1359;  // the last elevation of the file
+    const auto g = expectedGrid(s, 4);
+    // The bytes up to the end of the last elevation field's text, less drop.
+    const auto upTo = [&](Layout layout, const std::string& field, int drop) {
+        const std::string bytes = demgen::buildDem(s, layout);
+        const size_t at = bytes.rfind(field);
+        EXPECT_NE(at, std::string::npos) << field;
+        return bytes.substr(0, at + field.size() - static_cast<size_t>(drop));
+    };
+    const auto whole = [&](Layout layout, size_t drop) {
+        const std::string bytes = demgen::buildDem(s, layout);
+        return bytes.substr(0, bytes.size() - drop);
+    };
+    const std::string lastHeader = demgen::intField(4) + demgen::intField(1);  // count, columns
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"cut inside the last elevation", upTo(Layout::NoBreaks, "  1359", 2), kEndOfFile},
+        {"cut before the last elevation", upTo(Layout::NoBreaks, "  1359", 6), kEndOfFile},
+        {"cut inside the last profile's header", upTo(Layout::NoBreaks, lastHeader, 0), kEndOfFile},
+        {"line ends, cut inside the last elevation", upTo(Layout::TrimmedCRLF, "  1359", 2),
+         kEndOfFile},
+        {"the last record without its blank padding", upTo(Layout::NoBreaks, "  1359", 0), 0},
+        {"a line end after every record", whole(Layout::LineBreaks, 0), 0},
+        {"blanks cut, CR LF after every record", whole(Layout::TrimmedCRLF, 0), 0},
+        {"blanks cut, CR LF after every record but the last", whole(Layout::TrimmedCRLF, 2), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn::data::resetData();
+        vorn::data::Folder* sub = startInSub();
+        ASSERT_TRUE(sub);
+        const std::string path = writeFile("cut.dem", c.bytes);
+        EXPECT_EQ(run("DEMLoadWave " + quoted(path)), c.error) << vorn::history();
+        if (c.error) {
+            expectFailedLoadLeftNothing(sub, "cut.dem", "S_DEM_DataFolder");
+            continue;
+        }
+        vorn::data::Wave* w = findWave("DEMWave");
+        ASSERT_TRUE(w);
+        const std::vector<double> v = waveValues(w);
+        ASSERT_EQ(v.size(), 12u);
+        for (int i = 0; i < 3; ++i)
+            for (int r = 0; r < 4; ++r)
+                EXPECT_TRUE(same(v[static_cast<size_t>(i + 3 * r)], g[i][r]))
+                    << "column " << i << " row " << r << ": " << v[static_cast<size_t>(i + 3 * r)];
+        EXPECT_EQ(numVar("V_flag"), 1);
+    }
+}
+
 // A load that fails leaves a wave it would have overwritten, and all else
 // the user had, as it was; the same wave loaded whole takes the grid, and
 // stays the wave it was. Into the current folder and into an existing
