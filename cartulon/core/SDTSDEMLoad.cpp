@@ -94,16 +94,22 @@ int SDTSDEMLoad::CheckFileName() {
     return IsCatalogFileName(fileName) ? 0 : ERR_NOT_SDTS_CATALOG;
 }
 
-void SDTSDEMLoad::ReportOpenFailure(const std::string& moduleFile) {
-    if (!quiet) HistoryLine("Error opening file:" + moduleFile);
+void SDTSDEMLoad::ReportOpenFailure(const char* module, const std::string& moduleFile) {
+    if (quiet) return;
+    // A module the catalog does not list has no file to name: the catalog
+    // is named instead, with the module it lacks.
+    if (moduleFile.empty())
+        HistoryLine(std::string("No ") + module + " module in file:" + fileName);
+    else
+        HistoryLine("Error opening file:" + moduleFile);
 }
 
 template <class Builder>
-bool SDTSDEMLoad::ReadFirstRecord(const std::string& moduleFile, bool report,
+bool SDTSDEMLoad::ReadFirstRecord(const char* module, const std::string& moduleFile,
                                   std::unique_ptr<Builder>* out) {
     std::ifstream in;
     if (!OpenModuleFile(folderPath, moduleFile, in)) {
-        if (report) ReportOpenFailure(moduleFile);
+        ReportOpenFailure(module, moduleFile);
         return false;
     }
     *out = ReadFirstModuleRecord<Builder>(in, nullptr);
@@ -111,32 +117,26 @@ bool SDTSDEMLoad::ReadFirstRecord(const std::string& moduleFile, bool report,
 }
 
 bool SDTSDEMLoad::ReadCatalog() {
-    std::ifstream in(folderPath + fileName, std::ios::binary);
-    if (!in.is_open()) return false;
+    // A damaged catalog is not read: the modules it no longer lists would
+    // be reported as missing from the transfer.
+    std::vector<CatalogEntry> entries;
+    if (!ReadCatalogEntries(folderPath + fileName, &entries)) return false;
     static const char* const kNames[] = {"XREF", "IREF", "IDEN", "SPDM", "DDOM",
                                          "DDSH", "RSDF", "CATS", "CEL0"};
     std::string* const targets[] = {&xrefModuleFile,          &irefModuleFile,   &identModuleFile,
                                     &spatialDomainModuleFile, &domainModuleFile, &schemaModuleFile,
                                     &rasterModuleFile,        nullptr,           &cellModuleFile};
-    sio_8211Reader reader(in, nullptr);
-    sc_Record record;
-    for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
-        if (!it.get(record)) continue;
-        sb_CatalogDir entry(record);
-        std::string name, file;
-        entry.getNAME(name);
-        entry.getFILE(file);
-        TrimRight(name);
+    for (const CatalogEntry& entry : entries) {
         for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
-            if (CompareNoCase(name, kNames[i]) != 0) continue;
+            if (CompareNoCase(entry.name, kNames[i]) != 0) continue;
             // A module must be a plain file of the transfer's own folder.
-            if (!IsPlainFileName(file)) {
+            if (!IsPlainFileName(entry.file)) {
                 if (!quiet)
-                    HistoryLine("The catalog names a module file outside its folder: \"" + file +
-                                "\"");
+                    HistoryLine("The catalog names a module file outside its folder: \"" +
+                                entry.file + "\"");
                 return false;
             }
-            if (targets[i]) *targets[i] = file;
+            if (targets[i]) *targets[i] = entry.file;
             break;
         }
     }
@@ -144,11 +144,11 @@ bool SDTSDEMLoad::ReadCatalog() {
 }
 
 bool SDTSDEMLoad::ReadRasterDefinition() {
-    return ReadFirstRecord(rasterModuleFile, true, &rasterRecord);
+    return ReadFirstRecord("RSDF", rasterModuleFile, &rasterRecord);
 }
 
 bool SDTSDEMLoad::ReadInternalSpatialReference() {
-    if (!ReadFirstRecord(irefModuleFile, true, &irefRecord)) return false;
+    if (!ReadFirstRecord("IREF", irefModuleFile, &irefRecord)) return false;
     // The cell width and height scale the grid: a damaged module whose
     // sizes are missing, 0, negative or not numbers is refused rather than
     // giving a wave whose scaling is meaningless.
@@ -162,19 +162,19 @@ bool SDTSDEMLoad::ReadInternalSpatialReference() {
 }
 
 bool SDTSDEMLoad::ReadExternalSpatialReference() {
-    return ReadFirstRecord(xrefModuleFile, true, &xrefRecord);
+    return ReadFirstRecord("XREF", xrefModuleFile, &xrefRecord);
 }
 
 bool SDTSDEMLoad::ReadSchema() {
-    return ReadFirstRecord(schemaModuleFile, true, &schemaRecord);
+    return ReadFirstRecord("DDSH", schemaModuleFile, &schemaRecord);
 }
 
 bool SDTSDEMLoad::ReadIdentification() {
-    return ReadFirstRecord(identModuleFile, false, &identRecord);
+    return ReadFirstRecord("IDEN", identModuleFile, &identRecord);
 }
 
 bool SDTSDEMLoad::ReadSpatialDomain() {
-    if (!ReadFirstRecord(spatialDomainModuleFile, true, &spatialDomainRecord)) return false;
+    if (!ReadFirstRecord("SPDM", spatialDomainModuleFile, &spatialDomainRecord)) return false;
     // The four corners SW, NW, NE, SE are needed; fewer is a damaged module.
     if (spatialDomainRecord->getDomainSpatialAddress().size() < 4) {
         if (!quiet) HistoryLine("Fewer than four corner points in file:" + spatialDomainModuleFile);
@@ -186,7 +186,7 @@ bool SDTSDEMLoad::ReadSpatialDomain() {
 bool SDTSDEMLoad::ReadDomain() {
     std::ifstream in;
     if (!OpenModuleFile(folderPath, domainModuleFile, in)) {
-        ReportOpenFailure(domainModuleFile);
+        ReportOpenFailure("DDOM", domainModuleFile);
         return false;
     }
     sio_8211Reader reader(in, nullptr);
@@ -427,7 +427,7 @@ bool SDTSDEMLoad::ReadCells() {
     std::vector<char> buffer(size_t{1} << 18);
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (!OpenModuleFile(folderPath, cellModuleFile, in)) {
-        ReportOpenFailure(cellModuleFile);
+        ReportOpenFailure("CEL0", cellModuleFile);
         return false;
     }
     sio_8211Converter_BI16 converter;
@@ -530,7 +530,11 @@ int SDTSDEMLoad::LoadSteps() {
     irefRecord->getYHRS(yhrs);
     demWave->SetScaling(minElevation, maxElevation, x0, xhrs, y0, yhrs);
     if (!ReadCells()) return ERR_LOADER_FAILED;
-    if (demWave->Finish() != 0) return ERR_LOADER_FAILED;
+    if (const int err = demWave->Finish()) {
+        if (!quiet && err == ERR_LOADER_FAILED)
+            HistoryLine("DEMSDTSLoadWave: no elevation could be placed in the target projection");
+        return ERR_LOADER_FAILED;
+    }
     return 0;
 }
 

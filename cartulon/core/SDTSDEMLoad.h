@@ -55,9 +55,12 @@ private:
     // stored bytes kept), or NaN for a void, fill or unreadable cell;
     // `floats` when the schema stores the cells as 32-bit floats.
     double CellElevation(const sc_Subfield& cell, bool floats) const;
-    void ReportOpenFailure(const std::string& moduleFile);
+    // The history line (unless quiet) for the module (its catalog name) that
+    // did not open.
+    void ReportOpenFailure(const char* module, const std::string& moduleFile);
     template <class Builder>
-    bool ReadFirstRecord(const std::string& moduleFile, bool report, std::unique_ptr<Builder>* out);
+    bool ReadFirstRecord(const char* module, const std::string& moduleFile,
+                         std::unique_ptr<Builder>* out);
 
     std::string cellModuleFile, schemaModuleFile, domainModuleFile, irefModuleFile,
         rasterModuleFile, spatialDomainModuleFile, xrefModuleFile, identModuleFile;

@@ -2,7 +2,11 @@
 
 #include "GISText.h"
 
+#include "sdts/sb_Modules.h"
+#include "sdts/sc_Record.h"
+
 #include <cctype>
+#include <utility>
 
 namespace cartulon {
 
@@ -23,6 +27,26 @@ bool IsCatalogFileName(const std::string& fileName) {
     const size_t dot = fileName.rfind('.');
     if (dot == std::string::npos || dot < 4) return false;
     return CompareNoCase(fileName.substr(dot - 4), "CATD.DDF") == 0;
+}
+
+bool ReadCatalogEntries(const std::string& path, std::vector<CatalogEntry>* entries) {
+    entries->clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    sio_8211Reader reader(in, nullptr);
+    sc_Record record;
+    for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
+        if (!it.get(record)) continue;
+        const sb_CatalogDir dir(record);
+        CatalogEntry entry;
+        dir.getNAME(entry.name);
+        dir.getTYPE(entry.type);
+        dir.getFILE(entry.file);
+        TrimRight(entry.name);
+        TrimRight(entry.type);
+        entries->push_back(std::move(entry));
+    }
+    return reader.isValid() && !reader.failed();
 }
 
 int32_t SDTSDatumCode(const std::string& hdat) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cartulon {
 
@@ -36,6 +37,20 @@ std::unique_ptr<Builder> ReadFirstModuleRecord(std::istream& in,
     it.get(record);
     return std::make_unique<Builder>(record);
 }
+
+// One entry of a catalog module (CATD): the module's NAME and TYPE with
+// their trailing white space removed, its FILE as the catalog gives it.
+struct CatalogEntry {
+    std::string name;
+    std::string type;
+    std::string file;
+};
+
+// The entries of the catalog module at path, in the catalog's order. False
+// when it does not open or it is damaged (a record that cannot be read, or
+// no descriptive record): what it lists past the damage is lost, and a
+// module it no longer names would be taken for one the transfer lacks.
+bool ReadCatalogEntries(const std::string& path, std::vector<CatalogEntry>* entries);
 
 // The datum code of an HDAT text (ASCII case ignored), -1 when unknown:
 // NAS 13 (NAD27), NAX 14 (NAD83), OHD or Old Hawaiian 15, PRD or Puerto Rico

@@ -133,8 +133,10 @@ void SDTS_DLGLoad::ReadLayerEntries(const std::string& type) {
 }
 
 bool SDTS_DLGLoad::ReadCatalog() {
-    std::ifstream in(folderPath + fileName, std::ios::binary);
-    if (!in.is_open()) return false;
+    // A damaged catalog is not read: the modules it no longer lists would
+    // be taken for ones the transfer lacks.
+    std::vector<CatalogEntry> entries;
+    if (!ReadCatalogEntries(folderPath + fileName, &entries)) return false;
     const std::pair<std::string, std::string SDTS_DLGLoad::*> modules[] = {
         {"XREF", &SDTS_DLGLoad::xrefModuleFile},
         {"IREF", &SDTS_DLGLoad::irefModuleFile},
@@ -156,16 +158,10 @@ bool SDTS_DLGLoad::ReadCatalog() {
         {"DQPA", &SDTS_DLGLoad::positionalAccuracyModuleFile},
         {"MDEF", nullptr},  // the master data dictionary: nothing to keep
     };
-    sio_8211Reader reader(in, nullptr);
-    sc_Record record;
-    for (sio_8211ForwardIterator it(reader); !it.done(); ++it) {
-        if (!it.get(record)) continue;
-        const sb_CatalogDir entry(record);
-        std::string name, type, file;
-        entry.getNAME(name);
-        entry.getTYPE(type);
-        entry.getFILE(file);
-        TrimRight(name);
+    for (const CatalogEntry& entry : entries) {
+        const std::string& name = entry.name;
+        const std::string& type = entry.type;
+        const std::string& file = entry.file;
         bool known = false;
         for (const auto& module : modules) {
             if (!SameNoCase(name, module.first)) continue;
@@ -174,7 +170,6 @@ bool SDTS_DLGLoad::ReadCatalog() {
             break;
         }
         if (known) continue;
-        TrimRight(type);
         if (!SameNoCase(type, "Attribute Primary") && !SameNoCase(type, "Attribute Secondary"))
             continue;
         if (collectAttModules) {

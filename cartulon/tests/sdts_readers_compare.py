@@ -17,6 +17,19 @@ half-cell rule: our wave's scaling places each value at its cell's centre
 geotransform gives the cells' outer edges, so GDAL's origin lies half a cell
 west and half a cell north of our north-western cell centre.
 
+Transfers that lack a module file the raster loader reads: ours fails with
+10005 ("File loader failed. See History for details.") and its history
+names the missing file or module; GDAL's reading of the same transfer is
+noted beside it.
+
+Native DEMs (DEMLoadWave, as 32-bit and as 64-bit float waves): a file cut
+inside its last record is refused by ours with the stream's end-of-file
+error (610) and no wave (GDAL refuses one whose last elevation is missing,
+and reads a cut field as what is left of it: noted); the same DEM whose
+last record lacks only its blank padding, or with a line end after every
+record, is read by both cell for cell (GDAL's no-data value is a void, NaN
+in ours).
+
 DLGs (DLGSDTSLoadWave, with /D so that coordinates are compared exactly,
 and as 32-bit floats): the layers; the number of lines, nodes, area points
 and entity points; each line's and point's coordinates vertex for vertex
@@ -50,8 +63,15 @@ def windows(path):
     return 'Z:' + os.path.abspath(path).replace('/', '\\')
 
 
+class LoadFailed(RuntimeError):
+    def __init__(self, error, text, history):
+        super().__init__(f'failed with {error} ({text}): {history}')
+        self.error, self.history = error, history
+
+
 def load(args, folder, command):
-    """Runs one load through wavedump; the waves by name and the variables."""
+    """Runs one load through wavedump; the waves by name and the variables.
+    A load that fails raises LoadFailed."""
     run = subprocess.run(
         [args.wine, os.path.join(args.bin, 'wavedump.exe'), '--path', f'case={windows(folder)}',
          'cartulon.zul', '--', command],
@@ -60,8 +80,7 @@ def load(args, folder, command):
     for line in run.stdout.splitlines():
         item = json.loads(line)
         if 'error' in item:
-            raise RuntimeError(f'{command} failed with {item["error"]} ({item["text"]}): '
-                               f'{item["history"]}')
+            raise LoadFailed(item['error'], item['text'], item['history'])
         if 'wave' in item:
             waves[item['wave']] = item
         elif 'variable' in item or 'string' in item:
@@ -107,6 +126,75 @@ def compare_raster(args, name, folder, catalog, voids):
             for c in range(columns):
                 g, o = theirs[r, c], ours[r, c]
                 if int(g) in voids and g == int(g):
+                    if not math.isnan(o):
+                        fail(label, f'cell ({r}, {c}): GDAL {g} is a void, ours {o}')
+                elif dtype(g) != o:
+                    fail(label, f'cell ({r}, {c}): GDAL {g}, ours {o}')
+
+
+def compare_lacking(args, name, folder, catalog, missing):
+    try:
+        ds = gdal.Open(os.path.join(folder, catalog))
+        ds.GetRasterBand(1).ReadAsArray()
+        theirs = 'GDAL reads it'
+    except RuntimeError as e:
+        theirs = f'GDAL refuses it ({e})'
+    try:
+        load(args, folder, f'DEMSDTSLoadWave/P=case "{catalog}"')
+        fail(name, f'ours loads a transfer without {missing}; {theirs}')
+    except LoadFailed as e:
+        module = missing[-8:-4]
+        if e.error != 10005:
+            fail(name, f'ours fails with {e.error}, not 10005; {theirs}')
+        lines = e.history.split('\r')[1:]
+        if not any(missing in line or f'No {module} module' in line for line in lines):
+            fail(name, f'the history does not say that {missing} is missing: {e.history!r}')
+    print(f'lacking {name}: {theirs}', flush=True)
+
+
+def compare_dem(args, name, folder, file, whole):
+    try:
+        ds = gdal.Open(os.path.join(folder, file))
+        band = ds.GetRasterBand(1)
+        theirs = band.ReadAsArray()
+        nodata = band.GetNoDataValue()
+    except RuntimeError as e:
+        theirs = None
+        if whole:
+            fail(name, f'GDAL refuses a whole file: {e}')
+            return
+    if not whole:
+        # GDAL refuses a file whose last elevation is missing, but reads a
+        # field cut short ("  1359" cut to "  13") as what is left of it.
+        print(f'dem {name}: GDAL ' + ('refuses it' if theirs is None else
+                                      f'reads its last elevation as {theirs[0, -1]}'),
+              flush=True)
+    for flags, dtype in (('', np.float32), ('/D', np.float64)):
+        label = f'{name} DEMLoadWave{flags}'
+        try:
+            waves, variables = load(args, folder, f'DEMLoadWave{flags}/P=case "{file}"')
+        except LoadFailed as e:
+            if whole:
+                fail(label, str(e))
+            elif e.error != 610:
+                fail(label, f'a cut file fails with {e.error}, not the end of file (610)')
+            continue
+        if not whole:
+            fail(label, f'a cut file loads (V_flag {variables.get("V_flag")})')
+            continue
+        w = waves.get('DEMWave')
+        if variables.get('V_flag') != 1 or w is None:
+            fail(label, f'no wave (V_flag {variables.get("V_flag")})')
+            continue
+        columns, rows = w['sizes'][0], w['sizes'][1]
+        if (rows, columns) != theirs.shape:
+            fail(label, f'{columns} x {rows} cells, GDAL {theirs.shape[1]} x {theirs.shape[0]}')
+            continue
+        ours = np.array(w['values'], dtype=np.float64).reshape(rows, columns)[::-1]
+        for r in range(rows):
+            for c in range(columns):
+                g, o = theirs[r, c], ours[r, c]
+                if nodata is not None and g == nodata:
                     if not math.isnan(o):
                         fail(label, f'cell ({r}, {c}): GDAL {g} is a void, ours {o}')
                 elif dtype(g) != o:
@@ -256,13 +344,18 @@ def main():
         try:
             if kind == 'raster':
                 compare_raster(args, name, folder, catalog, {int(v) for v in case[3].split(',')})
+            elif kind == 'lacking':
+                compare_lacking(args, name, folder, catalog, case[3])
+            elif kind == 'dem':
+                compare_dem(args, name, folder, catalog, case[3] == 'whole')
             else:
                 compare_dlg(args, name, folder, catalog)
         except (RuntimeError, subprocess.SubprocessError) as e:
             fail(name, str(e))
         print(f'{kind} {name}: compared', flush=True)
-    if not any(c[0] == 'raster' for c in cases) or not any(c[0] == 'dlg' for c in cases):
-        fail('cases', 'the case writer listed no raster or no DLG transfer')
+    for kind in ('raster', 'lacking', 'dem', 'dlg'):
+        if not any(c[0] == kind for c in cases):
+            fail('cases', f'the case writer listed no case of the kind {kind}')
     for line in failures:
         print('DIFFERENCE ' + line)
     print(f'{len(cases)} transfers, {len(failures)} differences')

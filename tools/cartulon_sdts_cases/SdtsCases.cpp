@@ -1,13 +1,18 @@
-// Writes SDTS transfers for comparing Cartulon's loaders with independent
-// readers, each in a folder of its own under FOLDER, and lists them in
-// FOLDER\cases.tsv, one line each, fields separated by tabs:
-//   raster  NAME  CATALOG  VOIDS (the domain's void and fill values, "," between)
-//   dlg     NAME  CATALOG
+// Writes SDTS transfers and native DEMs for comparing Cartulon's loaders
+// with independent readers, each in a folder of its own under FOLDER, and
+// lists them in FOLDER\cases.tsv, one line each, fields separated by tabs:
+//   raster   NAME  CATALOG  VOIDS (the domain's void and fill values, "," between)
+//   lacking  NAME  CATALOG  FILE (the module file the transfer lacks)
+//   dlg      NAME  CATALOG
+//   dem      NAME  FILE     whole | cut (a file cut inside its last record)
 //   cartulon_sdts_cases.exe FOLDER
 // The cases: 16-bit integer and 32-bit float cells, void and fill cells,
-// grids that are not square, UTM and geographic references; DLG transfers
-// with integer and with float coordinates, scaled and offset, with text,
-// integer and real attributes.
+// grids that are not square, UTM and geographic references; a transfer
+// without each of the modules the raster loader reads; DLG transfers with
+// integer and with float coordinates, scaled and offset, with text, integer
+// and real attributes; native DEMs whose last record is cut inside its
+// elevations, or lacks only its blank padding, or ends with a line end.
+#include "DemGenerator.h"
 #include "Iso8211Writer.h"
 #include "SdtsDlgGenerator.h"
 
@@ -147,6 +152,31 @@ std::vector<sdtsdlggen::Transfer> dlgCases() {
     return cases;
 }
 
+// The same DEM written as files of several forms, each with what a reader
+// should make of it: its name, its bytes, whole or cut.
+struct DemCase {
+    std::string name;
+    std::string bytes;
+    bool whole;
+};
+
+std::vector<DemCase> demCases() {
+    demgen::DemFile s = demgen::regularDem(4, 6, 300);
+    s.profiles.back().elevations.back() = 1359;  // the file's last elevation
+    const std::string noBreaks = demgen::buildDem(s, demgen::Layout::NoBreaks);
+    const std::string trimmed = demgen::buildDem(s, demgen::Layout::TrimmedCRLF);
+    const size_t last = noBreaks.rfind("  1359");
+    const size_t lastTrimmed = trimmed.rfind("  1359");
+    return {
+        {"DEMPAD", noBreaks.substr(0, last + 6), true},  // the last record without its blanks
+        {"DEMCRLF", trimmed, true},                      // blanks cut, CR LF after each record
+        {"DEMLF", demgen::buildDem(s, demgen::Layout::LineBreaks), true},
+        {"DEMCUT", noBreaks.substr(0, last + 4), false},  // "  1359" cut to "  13"
+        {"DEMCUTN", noBreaks.substr(0, last), false},     // the last elevation missing
+        {"DEMCUTCRLF", trimmed.substr(0, lastTrimmed + 4), false},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +194,25 @@ int main(int argc, char** argv) {
             if (rava != "MIN" && rava != "MAX")
                 voids += (voids.empty() ? "" : ",") + std::to_string(dval);
         list += "raster\t" + t.prefix + "\t" + t.prefix + "CATD.DDF\t" + voids + "\n";
+    }
+    // The first transfer without each module the raster loader reads.
+    const fixture::RasterTransfer whole = rasterCases().front();
+    for (const char* module : {"IDEN", "IREF", "XREF", "SPDM", "DDOM", "DDSH", "RSDF", "CEL0"}) {
+        fixture::RasterTransfer t = whole;
+        t.prefix = std::string("NO") + module;
+        const std::string missing = t.prefix + module + ".DDF";
+        std::vector<std::pair<std::string, std::string>> files;
+        for (auto& file : fixture::makeRasterTransfer(t))
+            if (file.first != missing) files.push_back(file);
+        if (!writeFiles(folder + "\\" + t.prefix, files)) return 1;
+        list += "lacking\t" + t.prefix + "\t" + t.prefix + "CATD.DDF\t" + missing + "\n";
+    }
+    for (const DemCase& c : demCases()) {
+        const std::string file = c.name + ".DEM";
+        if (!writeFiles(folder + "\\" + c.name,
+                        std::vector<std::pair<std::string, std::string>>{{file, c.bytes}}))
+            return 1;
+        list += "dem\t" + c.name + "\t" + file + "\t" + (c.whole ? "whole" : "cut") + "\n";
     }
     for (const sdtsdlggen::Transfer& t : dlgCases()) {
         if (!writeFiles(folder + "\\" + t.prefix, sdtsdlggen::buildTransfer(t))) return 1;

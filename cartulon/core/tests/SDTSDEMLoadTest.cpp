@@ -156,7 +156,8 @@ TEST_F(SDTSDEMLoadTest, MissingCellModuleFailsAndRestoresTheFolder) {
     vorn::data::Folder* sub = startInSub();
     ASSERT_TRUE(sub);
     EXPECT_EQ(run("DEMSDTSLoadWave/F=out/P=sdts \"TESTCATD.DDF\""), cartulon::ERR_LOADER_FAILED);
-    EXPECT_NE(vorn::history().find("Error opening file:\r"), std::string::npos) << vorn::history();
+    EXPECT_NE(vorn::history().find("No CEL0 module in file:TESTCATD.DDF\r"), std::string::npos)
+        << vorn::history();
     EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
 }
 
@@ -734,6 +735,7 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
     };
     const double nan = kNaN;
     const int failed = cartulon::ERR_LOADER_FAILED;
+    const std::string unreadCatalog = "Unable to read CATD file:TESTCATD.DDF\r";
     struct Case {
         const char* what;
         Edit edit;
@@ -742,42 +744,44 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
         bool waveMade;
     };
     const Case cases[] = {
-        // The catalog: nothing or part of it read; the first module it no
-        // longer names cannot be opened.
-        {"empty catalog", set("TESTCATD.DDF", ""), failed, "Error opening file:\r", false},
-        {"catalog cut in its leader", set("TESTCATD.DDF", cut(catalog, 12)), failed,
-         "Error opening file:\r", false},
-        {"catalog cut in its descriptive record", set("TESTCATD.DDF", cut(catalog, 100)), failed,
-         "Error opening file:\r", false},
-        {"catalog cut in half", set("TESTCATD.DDF", cut(catalog, catalog.size() / 2)), failed,
-         "Error opening file:\r", false},
-        {"catalog one byte short", set("TESTCATD.DDF", cut(catalog, catalog.size() - 1)), failed,
-         "Error opening file:\r", true},
-        {"catalog of nothing known", set("TESTCATD.DDF", fixture::makeCATD({{"CATD", "X.DDF"}})),
-         failed, "Error opening file:\r", false},
-        // Modules the catalog does not name, or names but are not there.
-        {"no RSDF", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("RSDF"))), failed,
-         "Error opening file:\r", false},
-        {"no IREF", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("IREF"))), failed,
-         "Error opening file:\r", false},
-        {"no XREF", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("XREF"))), failed,
-         "Error opening file:\r", false},
-        {"no DDOM", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("DDOM"))), failed,
-         "Error opening file:\r", false},
-        {"no DDSH", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("DDSH"))), failed,
-         "Error opening file:\r", false},
-        {"no SPDM", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("SPDM"))), failed,
-         "Error opening file:\r", false},
-        {"no IDEN", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("IDEN"))), failed, "",
+        // The catalog damaged: it is not read (what it lists past the damage
+        // is lost, and its modules would be reported missing).
+        {"empty catalog", set("TESTCATD.DDF", ""), failed, unreadCatalog, false},
+        {"catalog cut in its leader", set("TESTCATD.DDF", cut(catalog, 12)), failed, unreadCatalog,
          false},
+        {"catalog cut in its descriptive record", set("TESTCATD.DDF", cut(catalog, 100)), failed,
+         unreadCatalog, false},
+        {"catalog cut in half", set("TESTCATD.DDF", cut(catalog, catalog.size() / 2)), failed,
+         unreadCatalog, false},
+        {"catalog one byte short", set("TESTCATD.DDF", cut(catalog, catalog.size() - 1)), failed,
+         unreadCatalog, false},
+        // Modules the catalog does not name: the catalog and the module are
+        // named; or it names them but they are not there.
+        {"catalog of nothing known", set("TESTCATD.DDF", fixture::makeCATD({{"CATD", "X.DDF"}})),
+         failed, "No RSDF module in file:TESTCATD.DDF\r", false},
+        {"no RSDF", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("RSDF"))), failed,
+         "No RSDF module in file:TESTCATD.DDF\r", false},
+        {"no IREF", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("IREF"))), failed,
+         "No IREF module in file:TESTCATD.DDF\r", false},
+        {"no XREF", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("XREF"))), failed,
+         "No XREF module in file:TESTCATD.DDF\r", false},
+        {"no DDOM", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("DDOM"))), failed,
+         "No DDOM module in file:TESTCATD.DDF\r", false},
+        {"no DDSH", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("DDSH"))), failed,
+         "No DDSH module in file:TESTCATD.DDF\r", false},
+        {"no SPDM", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("SPDM"))), failed,
+         "No SPDM module in file:TESTCATD.DDF\r", false},
+        {"no IDEN", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("IDEN"))), failed,
+         "No IDEN module in file:TESTCATD.DDF\r", false},
         {"no CEL0", set("TESTCATD.DDF", fixture::makeCATD(catalogWithout("CEL0"))), failed,
-         "Error opening file:\r", true},
+         "No CEL0 module in file:TESTCATD.DDF\r", true},
         {"RSDF file missing",
          set("TESTCATD.DDF", fixture::makeCATD(catalogNaming("RSDF", "NOSUCH.DDF"))), failed,
          "Error opening file:NOSUCH.DDF\r", false},
         {"DDOM file missing", drop("TESTDDOM.DDF"), failed, "Error opening file:TESTDDOM.DDF\r",
          false},
-        {"IDEN file missing", drop("TESTIDEN.DDF"), failed, "", false},
+        {"IDEN file missing", drop("TESTIDEN.DDF"), failed, "Error opening file:TESTIDEN.DDF\r",
+         false},
         // A domain module cut short may have lost its void and fill values.
         {"DDOM cut in half", set("TESTDDOM.DDF", cut(domain, domain.size() / 2)), failed,
          "Damaged record in file:TESTDDOM.DDF\r", false},
