@@ -666,32 +666,34 @@ int DEMLoad::ReadElevations(const ProfileStart& start, double* column) {
     return 0;
 }
 
-int DEMLoad::ReadProfiles() {
+int DEMLoad::ReserveColumns() {
     // A profile is a column of the grid: its elevations go into one column,
     // void below and above them. The columns go into the wave up to
     // kColumnsAtOnce at a time, a row of the wave at a time: one column alone
     // would visit a cell in every row of the wave's memory. They wait in one
     // of Vorn's pointer blocks, no wider than the grid, so that a narrow,
-    // tall grid needs no more than a double for each of its cells.
+    // tall grid needs no more than a double for each of its cells. The block
+    // is taken before the wave is made, so that its lack leaves nothing.
     constexpr int32_t kColumnsAtOnce = 64;
     // Without that block the load fails as a loader's step does, saying why.
-    const int32_t width = std::min(columnCount, kColumnsAtOnce);
-    const int64_t bytes = static_cast<int64_t>(rowCount) * width * int64_t{sizeof(double)};
-    const std::unique_ptr<double, void (*)(double*)> columns(
-        rowCount < 1 || bytes > INT32_MAX
-            ? nullptr
-            : static_cast<double*>(NewPtr(static_cast<int32_t>(bytes))),
-        [](double* block) { DisposePtr(block); });
-    if (!columns) {
-        if (!quiet) {
-            char line[160];
-            std::snprintf(
-                line, sizeof line, "DEMLoadWave: no memory for %d profiles of %d rows (%lld bytes)",
-                static_cast<int>(width), static_cast<int>(rowCount), static_cast<long long>(bytes));
-            HistoryLine(line);
-        }
-        return ERR_LOADER_FAILED;
+    columnsAtOnce = std::min(columnCount, kColumnsAtOnce);
+    const int64_t bytes = static_cast<int64_t>(rowCount) * columnsAtOnce * int64_t{sizeof(double)};
+    if (rowCount >= 1 && bytes <= INT32_MAX)
+        columns.reset(static_cast<double*>(NewPtr(static_cast<int32_t>(bytes))));
+    if (columns) return 0;
+    if (!quiet) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "DEMLoadWave: no memory for %d profiles of %d rows (%lld bytes)",
+                      static_cast<int>(columnsAtOnce), static_cast<int>(rowCount),
+                      static_cast<long long>(bytes));
+        HistoryLine(line);
     }
+    return ERR_LOADER_FAILED;
+}
+
+int DEMLoad::ReadProfiles() {
+    const int32_t width = columnsAtOnce;
     int32_t held = 0;  // columns read and not yet stored, from profile i - held on
     const auto store = [&](int32_t next) {
         const int32_t first = next - held;
@@ -703,10 +705,13 @@ int DEMLoad::ReadProfiles() {
                           static_cast<int>(first + 1), err);
             HistoryLine(line);
         }
+        if (!err) columnsStored = next;
         return err == -1 ? ERR_DEM_PROFILE_OUTSIDE : err;
     };
     for (int32_t i = 0; i < columnCount; ++i) {
         ProfileStart start;
+        // A load that stops keeps the profiles read before, each in the wave
+        // once it was read.
         if (int err = ReadProfileHeader(i, &start)) {
             store(i);
             return err;
@@ -728,8 +733,6 @@ int DEMLoad::ReadProfiles() {
         double* column = columns.get() + static_cast<size_t>(held) * rowCount;
         std::fill(column, column + start.firstRow, kNaN);
         if (int err = ReadElevations(start, column)) {
-            // The profiles before this one are in the wave, as each went in
-            // once it was read.
             store(i);
             return err;
         }
@@ -747,10 +750,7 @@ int DEMLoad::ReadProfiles() {
 }
 
 void DEMLoad::DiscardOutputs() {
-    if (demWave && demWave->Wave()) {
-        DeleteWave(demWave->Wave());
-        demWave->ForgetWave();
-    }
+    if (demWave) demWave->ForgetWave();  // the grid that waited to overwrite a wave
     waveNameList.clear();
     waveCount = 0;
     DiscardOutputDataFolder();
@@ -769,6 +769,7 @@ int DEMLoad::Load() {
     int err = ReadRecordA();
     if (!err) err = FitRowsToProfiles();
     if (!err && !SetupProjections()) err = ERR_LOADER_FAILED;
+    if (!err) err = ReserveColumns();
     if (!err) err = MakeDEMWave();
     if (!err) err = ReadProfiles();
     if (!err) {
@@ -777,12 +778,25 @@ int DEMLoad::Load() {
             ZULHistoryNotice(
                 "DEMLoadWave: no elevation could be placed in the target projection\r");
     }
-    // The grid takes the place of a wave it overwrites only once it is
-    // read whole, or as far as the user let it be read.
+    // A wave the load made stays when the load stops early, named in the
+    // outputs, with the grid read so far and its other cells void. The grid
+    // takes the place of a wave it overwrites only once it is read whole,
+    // or as far as the user let it be read.
+    const bool madeWave = demWave && !demWave->Replacing();
+    if (err && demWave && (madeWave || err == ERR_USER_ABORT)) {
+        // The profiles not stored (none after Finish began) hold no
+        // elevation.
+        demWave->VoidCells(0, rowCount, columnsStored, columnCount - columnsStored);
+        // The load's own error stays the one told: a grid that does not fit
+        // a wave the load made (memory) leaves it the void point it was made
+        // as; over a wave it overwrites, it leaves that wave as it was.
+        const int keepErr = demWave->KeepGridAsRead();
+        if (keepErr && !madeWave) err = keepErr;
+    }
     if ((!err || err == ERR_USER_ABORT) && demWave) {
         if (int commitErr = demWave->Commit()) err = commitErr;
     }
-    if (err && err != ERR_USER_ABORT) {
+    if (err && err != ERR_USER_ABORT && !madeWave) {
         // A damaged file or a failed step leaves no partial outputs, and a
         // wave that the load would have overwritten as it was.
         DiscardOutputs();

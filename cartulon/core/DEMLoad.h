@@ -62,6 +62,9 @@ private:
     // The profile's elevations (NaN for void) into column from its first
     // row up.
     int ReadElevations(const ProfileStart& start, double* column);
+    // Takes the block in which profiles wait to go into the wave: 0, or
+    // 10005 with a history line unless quiet.
+    int ReserveColumns();
     int ReadProfiles();
     void DiscardOutputs();
     void TrimTrailingBlanks(char* buffer);
@@ -86,6 +89,10 @@ private:
     double minElevation = 0, maxElevation = 0;
     std::vector<double> cornerX, cornerY;
     bool hasAccuracyRecord = false;
+    // The profiles waiting to go into the wave, columnsAtOnce of them.
+    std::unique_ptr<double, decltype(&DisposePtr)> columns{nullptr, &DisposePtr};
+    int32_t columnsAtOnce = 0;
+    int32_t columnsStored = 0;  // the grid's columns in the wave, from the first
 };
 
 }  // namespace cartulon

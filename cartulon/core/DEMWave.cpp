@@ -5,6 +5,7 @@
 
 #include "hostsupport/NumberTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +111,7 @@ int DEMWave::MakeWave() {
         if (!nativeProjection || !targetProjection) return VORN_ERR_NOMEM;
         grid = static_cast<double*>(NewPtr(static_cast<int32_t>(cells * 8)));
         if (!grid) return VORN_ERR_NOMEM;
+        std::fill(grid, grid + cells, kNaN);  // no cell read yet
         // One point until Finish lays the resampled grid out.
         sizes[0] = 1;
         sizes[1] = 0;
@@ -133,8 +135,12 @@ int DEMWave::MakeWave() {
         wave = nullptr;
         if (grid) DisposePtr(grid);
         grid = nullptr;
+        return err;
     }
-    return err;
+    // The one point holds no elevation either (a void of the number type
+    // the constructor took is always stored).
+    if (resampling) WriteWave(0, 0, 0, 0, 1, &kNaN);
+    return 0;
 }
 
 DEMWave::~DEMWave() {
@@ -284,6 +290,30 @@ int DEMWave::SetColumns(int32_t column, int32_t columns, const double* values) {
     return 0;
 }
 
+void DEMWave::VoidCells(int32_t row, int32_t rows, int32_t column, int32_t columns) {
+    const int32_t firstRow = std::max(row, 0), firstColumn = std::max(column, 0);
+    const int32_t endRow = std::min<int64_t>(int64_t{row} + rows, rowCount);
+    const int32_t endColumn = std::min<int64_t>(int64_t{column} + columns, columnCount);
+    if (firstRow >= endRow || firstColumn >= endColumn) return;
+    const std::vector<double> none(static_cast<size_t>(endColumn - firstColumn), kNaN);
+    for (int32_t r = firstRow; r < endRow; ++r)
+        SetCells(r, firstColumn, 0, 1, endColumn - firstColumn, none.data());
+}
+
+int DEMWave::KeepGridAsRead() {
+    if (!resampling || resized || !grid || !HasGrid()) return 0;
+    // From here on the wave is the native grid: SetCells stores into it.
+    resampling = 0;
+    if (int err = SizeWave()) return err;
+    SetZRange(maxElevation, minElevation);
+    if (int err = SetRowColumnScaling(originX, cellWidth, originY, cellHeight)) return err;
+    for (int32_t row = 0; row < rowCount; ++row)
+        if (int err =
+                SetCells(row, 0, 0, 1, columnCount, grid + static_cast<int64_t>(row) * columnCount))
+            return err;
+    return 0;
+}
+
 int DEMWave::WriteWave(int32_t column, int32_t waveRow, int32_t columnStep, int32_t waveRowStep,
                        int32_t count, const double* values) {
     // The wave's first dimension is the grid's columns unless transposed.
@@ -349,6 +379,7 @@ int DEMWave::Finish() {
     if (!(tx0 <= tx1 && ty0 <= ty1)) return ERR_LOADER_FAILED;
 
     if (int err = SizeWave()) return err;
+    resized = true;
     SetZRange(maxElevation, minElevation);
     // The target grid's first and last points lie on the extent's edges, so
     // that a grid resampled into its own projection comes back unchanged.
@@ -362,7 +393,13 @@ int DEMWave::Finish() {
     std::vector<double> column(static_cast<size_t>(rowCount));
     for (int32_t i = 0; i < columnCount; ++i) {
         const double tx = tx0 + i * tdx;
-        if (SpinProcess()) return ERR_USER_ABORT;
+        if (SpinProcess()) {
+            // The columns not resampled hold no elevation.
+            std::fill(column.begin(), column.end(), kNaN);
+            for (; i < columnCount; ++i)
+                if (int err = WriteWave(i, 0, 0, 1, rowCount, column.data())) return err;
+            return ERR_USER_ABORT;
+        }
         for (int32_t j = 0; j < rowCount; ++j) {
             const double ty = ty0 + j * tdy;
             double v = voidValue;

@@ -55,10 +55,24 @@ public:
     // at a time, so that the wave's memory is visited in order. -1, and
     // nothing stored, when a column lies outside the grid.
     int SetColumns(int32_t column, int32_t columns, const double* values);
+    // The cells of rows rows from row (counted from the north) and columns
+    // columns from column on hold no elevation: void. For the cells that a
+    // load which stops early never read; those outside the grid are left
+    // out. Storing a void cannot fail otherwise: the number type is one
+    // the constructor took.
+    void VoidCells(int32_t row, int32_t rows, int32_t column, int32_t columns);
     // Resamples into the target projection when reprojecting. 0, Vorn's
     // code, ERR_USER_ABORT, or ERR_LOADER_FAILED when no elevation has a
     // place in the target projection (the loader says so in the history).
+    // Stopped by the user, it leaves the columns not yet resampled void.
     int Finish();
+    // A load that stops before Finish: the wave keeps the grid as read so
+    // far, its cells that were never given void. When reprojecting, that
+    // grid goes into the wave unresampled, in the file's own coordinates
+    // and scaling, in place of the one point the wave holds until Finish
+    // (resampling part of a grid would take the time the user stopped the
+    // load to save). Nothing to do otherwise. 0 or Vorn's error.
+    int KeepGridAsRead();
     void SetNoteFromString(const std::string& text);
     // Gives the note (or none) to the wave, which owns it from then on; a
     // note that the wave cannot take is disposed of.
@@ -119,7 +133,8 @@ private:
     std::unique_ptr<Projection> nativeProjection;
     std::unique_ptr<Projection> targetProjection;
     int32_t resampling = 0;
-    double* grid = nullptr;
+    bool resized = false;              // Finish laid the wave out in the target projection
+    double* grid = nullptr;            // NaN until a value is given
     std::vector<double> voided;        // values with void cells as the wave keeps them
     std::vector<unsigned char> typed;  // the same in the wave's number type
     double minElevation = 0, maxElevation = 0;

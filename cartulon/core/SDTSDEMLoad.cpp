@@ -428,6 +428,7 @@ bool SDTSDEMLoad::ReadCells() {
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (!OpenModuleFile(folderPath, cellModuleFile, in)) {
         ReportOpenFailure("CEL0", cellModuleFile);
+        demWave->VoidCells(0, RowCount(), 0, ColumnCount());  // no cell was read
         return false;
     }
     sio_8211Converter_BI16 converter;
@@ -457,7 +458,8 @@ bool SDTSDEMLoad::ReadCells() {
         return width ? reader.readRecord(record, "CVLS", raw) : reader.readRecord(record);
     };
     // A record is a row of the grid, north first.
-    for (int32_t row = 0; next(); ++row) {
+    int32_t row = 0;
+    for (; next(); ++row) {
         int32_t column = 0;
         // Cells past the row's last column are dropped: they must not land
         // in the next row of the grid.
@@ -487,16 +489,20 @@ bool SDTSDEMLoad::ReadCells() {
                 cells[column++] = CellElevation(sub, floats);
             }
         }
-        if (demWave->SetCells(row, 0, 0, 1, column, cells.data()) != 0) break;
+        // The cells a short record does not give are void.
+        std::fill(cells.begin() + column, cells.end(), voidCell);
+        if (demWave->SetCells(row, 0, 0, 1, columns, cells.data()) != 0) break;
         stored += column;
     }
     // A module that ends (or breaks off) before every cell of the raster was
     // given would leave cells that were never read, holding 0 as if it were
-    // an elevation: the load fails instead. Records beyond the last row, and
-    // damage after it, do not matter.
+    // an elevation: the load fails instead, and those cells are void in the
+    // wave it made. Records beyond the last row, and damage after it, do not
+    // matter.
     if (stored < static_cast<int64_t>(RowCount()) * columns) {
         const char* why = reader.failed() ? "Damaged record in file:" : "Too few cells in file:";
         if (!quiet) HistoryLine(why + cellModuleFile);
+        if (row < RowCount()) demWave->VoidCells(row, RowCount() - row, 0, columns);
         return false;
     }
     return true;
@@ -548,13 +554,19 @@ int SDTSDEMLoad::Load() {
         err = LoadSteps();
     }
     // The grid takes the place of a wave it overwrites only once it is
-    // read whole; a failed load leaves that wave as it was.
+    // read whole; a failed load leaves that wave as it was. A wave the load
+    // made stays, named in the outputs, with the grid read so far and its
+    // other cells void.
     if (!err && demWave) err = demWave->Commit();
     if (err) {
         if (demWave && demWave->Replacing()) {
             demWave->ForgetWave();
             waveNameList.clear();
             waveCount = 0;
+        } else if (demWave) {
+            // The load's own error stays the one told. A grid that does not
+            // fit the wave (memory) leaves it the void point it was made as.
+            demWave->KeepGridAsRead();
         }
         // An output folder this call made and left empty goes again.
         DiscardOutputDataFolder();

@@ -539,8 +539,9 @@ TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText
                 ++failed;
                 if (err == 10008 || (!loading && quiet)) continue;
                 // A failed load: the DEM loaders and the optional-format
-                // loader leave every object as it was; the native DEM loader
-                // and the optional-format loader make nothing either.
+                // loader leave every object as it was; the optional-format
+                // loader makes nothing either (a DEM loader keeps a wave it
+                // made).
                 if (op == kSDTSDLG) continue;
                 const auto was = objects(before), is = objects(after);
                 for (const auto& [key, text] : was) {
@@ -552,7 +553,7 @@ TEST_F(GeneratedCommandsTest, LoadSequencesNeitherCrashNorHangNorFailWithoutText
                         break;
                     }
                 }
-                if (op != kSDTSDEM && !HasFailure()) {
+                if (op == kDLGO && !HasFailure()) {
                     for (const auto& [key, text] : is)
                         if (!was.count(key)) {
                             fail("failed with " + std::to_string(err) + " and left " + text);

@@ -447,8 +447,9 @@ TEST_F(DEMLoadTest, QuietWritesNoLoadingLine) {
     EXPECT_NE(vorn::history().find("Loading GIS data from"), std::string::npos);
 }
 
-// Damaged files: each gives its code and leaves no partial outputs, no
-// leaked memory, and the data folder where it was.
+// Damaged files found before the wave is made (record A and the profiles'
+// headers are read first): each gives its code and leaves no partial
+// outputs, no leaked memory, and the data folder where it was.
 TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
     using Edit = std::function<void(DemFile&)>;
     struct Case {
@@ -475,11 +476,6 @@ TEST_F(DEMLoadTest, DamagedFilesGiveTheirErrorAndLeaveNothing) {
         {"profile with no elevations", [](DemFile& s) { s.profiles[1].countText = "     0"; },
          cartulon::ERR_DEM_BAD_NUMBER},
         {"garbage profile y", [](DemFile& s) { s.profiles[2].yText = "        4.0E+06.5       "; },
-         cartulon::ERR_DEM_BAD_NUMBER},
-        {"garbage elevation",
-         [](DemFile& s) {
-             s.profiles[1].elevationTexts = {{1, "  1x23"}};
-         },
          cartulon::ERR_DEM_BAD_NUMBER},
         {"profile above the rows", [](DemFile& s) { s.profiles[2].y += 4 * 30; },
          cartulon::ERR_DEM_PROFILE_OUTSIDE},
@@ -574,6 +570,51 @@ TEST_F(DEMLoadTest, AFileCutInsideItsLastRecordIsRefused) {
     }
 }
 
+// A load that stops after it made its wave keeps that wave, named in
+// S_waveNames with V_flag 0: the profiles read before the stop as they are,
+// every other cell void (never 0, which would read as an elevation). A load
+// that was to reproject keeps the grid as read, in the file's own
+// coordinates.
+TEST_F(DEMLoadTest, AFailedLoadKeepsTheWaveItMadeWithUnreadCellsVoid) {
+    DemFile s = irregularDem();
+    s.profiles[1].elevationTexts = {{2, "  1x23"}};  // the second profile cannot be read
+    const auto g = expectedGrid(irregularDem(), 4);
+    const std::string path = writeFile("damaged.dem", demgen::buildDem(s, Layout::NoBreaks));
+    for (const std::string flags : {"", "/M={2,13,17,2}", "/F=out", "/D/X"}) {
+        SCOPED_TRACE(flags);
+        vorn::data::resetData();
+        EXPECT_EQ(run("DEMLoadWave" + flags + " " + quoted(path)), cartulon::ERR_DEM_BAD_NUMBER);
+        vorn::data::Folder* out =
+            flags == "/F=out" ? vorn::data::findFolderByPath(vorn::data::root(), "out", nullptr)
+                              : &vorn::data::root();
+        ASSERT_TRUE(out);
+        vorn::data::Wave* w = vorn::data::findWave(*out, "DEMWave");
+        ASSERT_TRUE(w) << vorn::history();
+        const bool transposed = flags == "/D/X";
+        EXPECT_EQ(vorn::waveDimSizes(w->handle), (transposed ? std::array<int32_t, 4>{4, 3, 0, 0}
+                                                             : std::array<int32_t, 4>{3, 4, 0, 0}));
+        double delta, offset;
+        vorn::waveDimScale(w->handle, transposed ? 1 : 0, delta, offset);
+        EXPECT_EQ(offset, 500000) << "the file's own coordinates";
+        EXPECT_EQ(delta, 30);
+        const std::vector<double> v = waveValues(w);
+        ASSERT_EQ(v.size(), 12u);
+        for (int i = 0; i < 3; ++i)
+            for (int r = 0; r < 4; ++r) {
+                const double got = v[static_cast<size_t>(transposed ? r + 4 * i : i + 3 * r)];
+                EXPECT_TRUE(same(got, i == 0 ? g[i][r] : kNaN))
+                    << "column " << i << " row " << r << ": " << got;
+            }
+        const vorn::data::NumVar* flag = vorn::data::findNumVar(*out, "V_flag");
+        ASSERT_TRUE(flag);
+        EXPECT_EQ(flag->re, 0);
+        const vorn::data::StrVar* names = vorn::data::findStrVar(*out, "S_waveNames");
+        ASSERT_TRUE(names);
+        EXPECT_EQ(vorn::data::strVarText(*names), "DEMWave;");
+        EXPECT_NE(waveNote(w).find("TITLE=GENERATEDTESTQUAD\r"), std::string::npos);
+    }
+}
+
 // A load that fails leaves a wave it would have overwritten, and all else
 // the user had, as it was; the same wave loaded whole takes the grid, and
 // stays the wave it was. Into the current folder and into an existing
@@ -663,15 +704,18 @@ TEST_F(DEMLoadTest, AFailedLoadLeavesTheWaveItWouldOverwrite) {
     }
 }
 
-// An abort keeps the profiles read so far: in a wave the load makes, and
-// in a wave it overwrites (the same wave, which takes the partial grid).
+// An abort keeps the profiles read so far, the others void: in a wave the
+// load makes, and in a wave it overwrites (the same wave, which takes the
+// partial grid); reprojecting, as read, in the file's own coordinates.
 TEST_F(DEMLoadTest, AbortWhileReadingKeepsThePartialWave) {
     struct Case {
         const char* flags;
         const char* folder;  // where the wave and V_flag land
         const char* wave;
     };
-    for (const Case& c : {Case{"/F=out", "out", "DEMWave"}, Case{"/O/N=w", "", "w"}}) {
+    for (const Case& c :
+         {Case{"/F=out", "out", "DEMWave"}, Case{"/O/N=w", "", "w"},
+          Case{"/M={2,13,17,2}", "", "DEMWave"}, Case{"/O/N=w/M={2,13,17,2}", "", "w"}}) {
         SCOPED_TRACE(c.flags);
         vorn::data::resetData();
         runOk("Make/N=5 w = p*3");
@@ -685,12 +729,13 @@ TEST_F(DEMLoadTest, AbortWhileReadingKeepsThePartialWave) {
         ASSERT_TRUE(out);
         vorn::data::Wave* w = vorn::data::findWave(*out, c.wave);
         ASSERT_TRUE(w);
-        if (!*c.folder) EXPECT_EQ(w->handle, before) << "the overwritten wave is the same wave";
+        if (std::string(c.wave) == "w")
+            EXPECT_EQ(w->handle, before) << "the overwritten wave is the same wave";
         EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
         const std::vector<double> v = waveValues(w);
         EXPECT_EQ(v[0], 100);
         EXPECT_EQ(v[1 + 3], 110) << "the second profile was stored before the abort";
-        EXPECT_EQ(v[2 + 3], 0) << "the third profile was never read";
+        EXPECT_TRUE(std::isnan(v[2 + 3])) << "the third profile was never read: void";
         vorn::data::NumVar* flag = vorn::data::findNumVar(*out, "V_flag");
         ASSERT_TRUE(flag);
         EXPECT_EQ(flag->re, 0);

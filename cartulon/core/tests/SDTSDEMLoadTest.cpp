@@ -872,6 +872,17 @@ TEST_F(SDTSDEMLoadTest, DamagedTransfersFailCleanly) {
             vorn::clearHistory();
             EXPECT_EQ(run(loadCommand(flags)), c.error);
             EXPECT_EQ(&vorn::data::current(), sub) << "the starting folder is current again";
+            // A wave the failed load made keeps the grid as read (also when it
+            // was to reproject it): two dimensions, its unread cells void,
+            // never 0, which no cell of these transfers holds.
+            vorn::data::Folder* out =
+                flags == "/F=out" ? vorn::data::findFolderByPath(*sub, "out", nullptr) : sub;
+            if (c.error && c.waveMade && out) {
+                const vorn::data::Wave* w = vorn::data::findWave(*out, "DEMWave");
+                ASSERT_TRUE(w);
+                EXPECT_GT(vorn::waveDimSizes(w->handle)[1], 0) << "a grid, not one point";
+                for (double v : waveValues(w)) EXPECT_NE(v, 0);
+            }
             if (!flags.empty()) continue;
             EXPECT_EQ(vorn::history(),
                       "Loading GIS data from " + folder + "TESTCATD.DDF\r" + c.line);
