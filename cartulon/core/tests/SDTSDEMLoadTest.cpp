@@ -598,6 +598,30 @@ TEST_F(SDTSDEMLoadTest, ReprojectionMovesTheGrid) {
     }
 }
 
+// A transfer whose every cell is a void or fill cell has no elevation to
+// place in a target projection: the load fails saying so (unless /Q), and
+// keeps the wave it made with the grid as read, every cell void.
+TEST_F(SDTSDEMLoadTest, NothingToReprojectSaysWhy) {
+    Modules modules = standardModules();
+    modules["TESTCEL0.DDF"] =
+        fixture::makeCEL0({{-1, -1, -1}, {-1, -2, -1}, {-2, -1, -1}, {-1, -1, -2}});
+    writeTransfer("allvoid", modules);
+    for (const std::string flags : {"/M={2,13,17,2}", "/Q/M={2,13,17,2}"}) {
+        SCOPED_TRACE(flags);
+        vorn::data::resetData();
+        vorn::clearHistory();
+        EXPECT_EQ(run(loadCommand(flags)), cartulon::ERR_LOADER_FAILED);
+        const bool told = vorn::history().find(
+                              "DEMSDTSLoadWave: no elevation could be placed in the target "
+                              "projection\r") != std::string::npos;
+        EXPECT_EQ(told, flags[1] != 'Q') << vorn::history();
+        vorn::data::Wave* w = findWave("DEMWave");
+        ASSERT_TRUE(w);
+        EXPECT_EQ(vorn::waveDimSizes(w->handle), (std::array<int32_t, 4>{3, 4, 0, 0}));
+        for (double v : waveValues(w)) EXPECT_TRUE(std::isnan(v)) << v;
+    }
+}
+
 // A zone that is none of its system's is refused before the transfer is
 // read, with its own code and a line naming the number; an unknown datum,
 // units other than 1, 2 or 5 and native systems the loader cannot reproject
