@@ -32,7 +32,7 @@ TEST(ErrorTexts, EveryCodeTheModulesReturnHasItsText) {
 TEST(ErrorTexts, EveryCodeOfTheHostsOwnHasItsText) {
     std::vector<int> codes;
     for (int code = 9001; code <= 9016; ++code) codes.push_back(code);
-    for (int code = 9020; code <= 9037; ++code) codes.push_back(code);
+    for (int code = 9020; code <= 9038; ++code) codes.push_back(code);
     for (int code : {9050, 9051, 9060, 9061, 9062, 9063, 9070, 9080, 9081}) codes.push_back(code);
     for (int code = 9090; code <= 9095; ++code) codes.push_back(code);
     for (int code = 9995; code <= 9999; ++code) codes.push_back(code);

@@ -254,6 +254,68 @@ TEST_F(LanguageTest, ARefusedCommandChangesNothing) {
     for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error);
 }
 
+// An expression nests levels: its innermost operand is one, and each
+// bracket, sign, power, index, call or "$" around it one more. As many
+// levels as the host reads are read; one more is refused with its text, as
+// is one nested far deeper than a stack would hold; the host goes on after
+// either.
+TEST_F(LanguageTest, AnExpressionNestedTooDeeplyIsRefusedAndTheHostGoesOn) {
+    const auto repeat = [](const char* text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    const struct {
+        const char* form;
+        std::function<std::string(int)> nest;  // n levels around the innermost operand
+        std::function<std::string(int)> printed;
+        int far;
+    } cases[] = {
+        {"brackets", [&](int n) { return repeat("(", n) + "1" + repeat(")", n); },
+         [](int) { return "1"; }, 1500},
+        {"signs", [&](int n) { return repeat("-", n) + "1"; },
+         [](int n) { return n % 2 ? "-1" : "1"; }, 20000},
+        {"powers", [&](int n) { return "1" + repeat("^1", n); }, [](int) { return "1"; }, 100000},
+        {"indexes", [&](int n) { return repeat("ix[", n) + "0" + repeat("]", n); },
+         [](int) { return "0"; }, 1000},
+        {"calls", [&](int n) { return repeat("abs(", n) + "1" + repeat(")", n); },
+         [](int) { return "1"; }, 1500},
+        {"references", [&](int n) { return repeat("$", n) + "s"; }, [](int) { return "s"; }, 20000},
+    };
+    run("Make/O/N=1 ix = 0; String s = \"s\"");
+    const int most = lang::kMaxExpressionLevels - 1;
+    for (const auto& c : cases) {
+        EXPECT_EQ(run("Print " + c.nest(most)), "  " + c.printed(most) + "\r") << c.form;
+        for (int n : {most + 1, c.far}) {
+            clearHistory();
+            EXPECT_EQ(executeCommandReportingError("Print " + c.nest(n), false),
+                      lang::ERR_EXPRESSION_TOO_DEEP)
+                << c.form << " " << n;
+            EXPECT_EQ(history(), "  Error: The expression is nested too deeply.\r") << c.form;
+        }
+        EXPECT_EQ(executeCommand("Make/O/N=3 w = " + c.nest(c.far), false),
+                  lang::ERR_EXPRESSION_TOO_DEEP)
+            << c.form;
+        EXPECT_EQ(run("Print 1 + 1"), "  2\r") << c.form;
+    }
+}
+
+// A text that executes itself stops where procedures that call themselves
+// stop, with their text, and the host goes on.
+TEST_F(LanguageTest, ExecuteNestsNoDeeperThanProcedureCalls) {
+    ASSERT_EQ(loadProcedures("Macro Again()\r\tcalls = calls + 1\r\tAgain()\rEnd\r"), 0);
+    run("Variable calls = 0, runs = 0; String q = \"runs = runs + 1\\rExecute q\"");
+    for (const char* line : {"Again()", "Execute q"}) {
+        clearHistory();
+        EXPECT_EQ(executeCommandReportingError(line, false), lang::ERR_CALLS_TOO_DEEP) << line;
+        EXPECT_EQ(history(), "  Error: Procedure calls are nested too deeply.\r") << line;
+    }
+    const double calls = data::findNumVar(data::root(), "calls")->re;
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(data::findNumVar(data::root(), "runs")->re, calls);
+    EXPECT_EQ(run("Print calls + 1"), "  " + std::to_string(static_cast<int>(calls) + 1) + "\r");
+}
+
 TEST_F(LanguageTest, DataFoldersAndObjects) {
     run("NewDataFolder/S sub; Make/O/N=4 a; Variable k = 1");
     EXPECT_EQ(&data::current(), data::findFolderByPath(data::root(), "root:sub", nullptr));

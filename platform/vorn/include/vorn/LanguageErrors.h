@@ -44,7 +44,17 @@ enum : int32_t {
     // and one that a module cannot call (a function of the procedure text).
     ERR_FUNCTION_FORM = 9062,
     ERR_FUNCTION_NOT_CALLABLE = 9063,
+    // An expression whose brackets, signs, powers, indexes or calls nest
+    // deeper than the host reads (kMaxExpressionLevels).
+    ERR_EXPRESSION_TOO_DEEP = 9038,
     ERR_UNKNOWN_COMMAND = 9998,
 };
+
+// The deepest expression the host reads: its innermost operand is one
+// level, and every bracket, sign, power, index, call and "$" around it one
+// more. Each level takes stack, so that "((((...1...))))" nested without
+// end would end the host; this many levels fit its stack with room to
+// spare, on the 32-bit and the 64-bit build alike.
+constexpr int kMaxExpressionLevels = 256;
 
 }  // namespace vorn::lang

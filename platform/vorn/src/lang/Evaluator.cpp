@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Functions.h"
 #include "Macros.h"
+#include "Nesting.h"
 #include "hostsupport/NumberTypes.h"
 #include "vorn/Data.h"
 #include "vorn/Memory.h"
@@ -23,6 +24,16 @@ bool truthy(const Value& v) {
 
 int32_t needNumber(const Value& v) {
     return v.isNumber() ? 0 : ERR_EXPECTED_NUMBER;
+}
+
+// The levels of the expressions being read, over every evaluator at work
+// (a level is held while its operand is read): a procedure that an
+// expression calls reads its own expressions deeper still on the same
+// stack. Commands are read on the host's main thread.
+int openLevels = 0;
+
+bool tooDeep() {
+    return openLevels > kMaxExpressionLevels;
 }
 
 // The data address and the number of points of a wave.
@@ -187,6 +198,8 @@ int32_t Evaluator::power(Value& v) {
     if (int32_t err = primary(v)) return err;
     if (c_.peek() != '^') return 0;
     c_.take();
+    const NestingLevel level(openLevels);
+    if (tooDeep()) return ERR_EXPRESSION_TOO_DEEP;
     Value rhs;
     if (int32_t err = unary(rhs)) return err;  // right-associative
     if (needNumber(v) || needNumber(rhs)) return ERR_EXPECTED_NUMBER;
@@ -198,6 +211,8 @@ int32_t Evaluator::unary(Value& v) {
     const char c = c_.peek();
     if (c == '-' || c == '+' || (c == '!' && c_.peekAt(1) != '=')) {
         c_.take();
+        const NestingLevel level(openLevels);
+        if (tooDeep()) return ERR_EXPRESSION_TOO_DEEP;
         if (int32_t err = unary(v)) return err;
         if (int32_t err = needNumber(v)) return err;
         if (c == '-') {
@@ -212,6 +227,8 @@ int32_t Evaluator::unary(Value& v) {
 }
 
 int32_t Evaluator::primary(Value& v) {
+    const NestingLevel level(openLevels);
+    if (tooDeep()) return ERR_EXPRESSION_TOO_DEEP;
     const char c = c_.peek();
     if (c == '(') {
         c_.take();

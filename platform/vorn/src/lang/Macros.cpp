@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Evaluator.h"
 #include "Interpreter.h"
+#include "Nesting.h"
 #include "../Text.h"
 #include "vorn/Data.h"
 #include "vorn/Host.h"
@@ -14,10 +15,11 @@
 namespace vorn::lang {
 namespace {
 
-// Procedures may call procedures; a macro that calls itself stops here
-// instead of exhausting the stack.
+// Procedures may call procedures, and a text run by Execute may run
+// Execute again; a macro that calls itself, or a text that executes itself,
+// stops here instead of exhausting the stack.
 constexpr int kMaxCallDepth = 64;
-int callDepth = 0;
+int callDepth = 0;  // a level held while a procedure or an Execute text runs
 
 Frame*& activeFrame() {
     static Frame* frame = nullptr;
@@ -214,10 +216,9 @@ int32_t runDefinition(const Definition& d, const std::vector<Value>& args) {
         frame.set(d.params[i], args[i]);
     }
     FrameScope scope(&frame);
-    ++callDepth;
+    const NestingLevel level(callDepth);
     size_t failed = 0;
     const int32_t err = runBlock(d.body, failed);
-    --callDepth;
     // Where a procedure stopped, as Vorn shows it, innermost first.
     if (err && failed < d.body.size() && err != ERR_CALLS_TOO_DEEP)
         appendHistory("  in " + d.name + ": " + trimmedLine(d.body[failed]) + "\r");
@@ -283,6 +284,8 @@ int32_t splitProcedureText(const std::string& text, std::vector<TextPiece>& out)
 }
 
 int32_t runCommandText(const std::string& text) {
+    if (callDepth >= kMaxCallDepth) return ERR_CALLS_TOO_DEEP;
+    const NestingLevel level(callDepth);
     std::vector<TextPiece> pieces;
     if (int32_t err = splitProcedureText(text, pieces)) return err;
     FrameScope global(nullptr);
