@@ -36,9 +36,11 @@ protected:
     // A fresh experiment with waves of every kind: scaled with units, a
     // note and dimension texts, a matrix, text, complex, an old-format one,
     // one in a child folder and a locked one; a variable and a string
-    // beside them. Then the line is refused with the error and leaves the
-    // whole data tree as it was.
-    void expectRefusedLineChangesNothing(const std::string& line, const std::string& error) {
+    // beside them; then what the case prepares. Then the line is refused
+    // with the error and leaves the whole data tree, and the host's
+    // windows, as they were.
+    void expectRefusedLineChangesNothing(const std::string& line, const std::string& error,
+                                         const std::function<void()>& prepare = {}) {
         resetHostState();
         data::resetData();
         data::setNewWaveFormat(WAVE_FORMAT_0);
@@ -54,11 +56,14 @@ protected:
         m->dimTexts[1][2] = "third";
         writeWaveValue(NT_FP32, waveData(data::findWave(data::root(), "c")->handle), 3, 0.5);
         data::setWaveLocked(*data::findWave(data::root(), "held"), true);
+        if (prepare) prepare();
         const std::string before = test::dataTreeText();
+        const size_t windows = hostWindows().size();
         clearHistory();
         EXPECT_NE(executeCommandReportingError(line, false), 0) << line;
         EXPECT_EQ(history(), "  Error: " + error + "\r") << line;
         EXPECT_EQ(test::dataTreeText(), before) << line;
+        EXPECT_EQ(hostWindows().size(), windows) << line;
     }
 
     double point(const std::string& wave, int32_t i) {
@@ -252,6 +257,49 @@ TEST_F(LanguageTest, ARefusedCommandChangesNothing) {
         {"Print w[0], 1 junk", "Expected the end of the command."},
     };
     for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error);
+}
+
+// Commands that act on windows, alerts, help, the operation queue or a
+// procedure read the whole of themselves, and are refused, before they act:
+// the text that Execute would run runs not at all, a window stays open and
+// a macro is not called. A graph or table command that names what is not
+// there, or holds what it cannot read, opens no window and puts no wave in
+// use.
+TEST_F(LanguageTest, ACommandIsJudgedWholeBeforeItActs) {
+    const auto graph = [this] { run("Display m"); };
+    const auto macro = [] { ASSERT_EQ(loadProcedures("Macro KillW(a)\r\tKillWaves w\rEnd\r"), 0); };
+    const char* end = "Expected the end of the command.";
+    const struct {
+        const char* line;
+        const char* error;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"Execute \"Make/N=3 zz\" junk", end, {}},
+        {"Execute \"KillWaves w\" junk", end, {}},
+        {"Execute/P \"KillWaves w\" junk", end, {}},
+        {"DoAlert 0, \"Sure?\" junk", end, {}},
+        {"MoveWindow 10, 20, 300, 400 junk", end, {}},
+        {"WindowMacro Graph0 junk", end, graph},
+        {"DoWindow/K Graph0 junk", end, graph},
+        {"DisplayHelpTopic \"Make\" junk", end, {}},
+        {"KillW(1) junk", end, macro},
+        {"KillW(KillW(1)) + 2 junk", end, macro},
+        {"Display nosuch", "Expected the name of a wave.", {}},
+        {"Display w junk", end, {}},
+        {"Display/W=(0,0,nosuch) c", "Unknown name.", {}},
+        {"Display w vs nosuch", "Expected the name of a wave.", {}},
+        {"Display w, m as \"title\" junk", end, {}},
+        {"Edit/K=1 w, m, 3", "Expected the name of a wave.", {}},
+        {"NewImage/N=3 m", "Expected a name.", {}},
+    };
+    for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error, c.prepare);
+    // What is read whole acts: the graph shows its waves, which are in use.
+    run("Make/O/N=2 a, b, c; Display/W=(0,0,100,100)/K=1/N=g a vs b, c as \"t\"");
+    ASSERT_EQ(hostWindows().size(), 1u);
+    EXPECT_EQ(hostWindows()[0].waves.size(), 3u);
+    EXPECT_EQ(executeCommand("KillWaves c", false), data::ERR_OBJECT_IN_USE);
+    run("Execute \"KillWaves/Z zz\"; DoWindow/K Graph0; KillWaves a, b, c");
+    EXPECT_TRUE(hostWindows().empty());
 }
 
 // An expression nests levels: its innermost operand is one, and each

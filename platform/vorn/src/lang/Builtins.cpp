@@ -599,6 +599,7 @@ int32_t executeCommandCommand(Cursor& c) {
     Evaluator e(c);
     std::string text;
     if (int32_t err = e.string(text)) return err;
+    if (int32_t err = needEnd(c)) return err;
     if (queued) {
         queueCommand(text);
         return 0;
@@ -616,6 +617,7 @@ int32_t doAlertCommand(Cursor& c) {
     if (!takeComma(c)) return ERR_EXPECTED_COMMA;
     std::string message;
     if (int32_t err = e.string(message)) return err;
+    if (int32_t err = needEnd(c)) return err;
     const UINT buttons = type == 1 ? MB_YESNO : type == 2 ? MB_YESNOCANCEL : MB_OK;
     const int answer = MessageBoxA(static_cast<HWND>(frameWindow()), message.c_str(), "Vorn",
                                    buttons | MB_ICONEXCLAMATION);
@@ -640,6 +642,7 @@ int32_t moveWindowCommand(Cursor& c) {
         if (i > 0 && !takeComma(c)) return ERR_EXPECTED_COMMA;
         if (int32_t err = e.number(points[i])) return err;
     }
+    if (int32_t err = needEnd(c)) return err;
     HWND window = frame::topPluginWindow();
     if (!window) return ERR_NO_TARGET_WINDOW;
     HDC screen = GetDC(nullptr);
@@ -670,6 +673,7 @@ int32_t windowMacroCommand(Cursor& c) {
     Evaluator e(c);
     std::string name;
     if (int32_t err = e.nameOrReference(name)) return err;
+    if (int32_t err = needEnd(c)) return err;
     HWND window = static_cast<HWND>(pluginWindowNamed(name));
     ZulModule* module = window ? frame::moduleOfWindow(window) : nullptr;
     if (!module) return ERR_NO_SUCH_WINDOW;
@@ -734,6 +738,7 @@ int32_t doWindowCommand(Cursor& c) {
     Evaluator e(c);
     std::string name;
     if (int32_t err = e.nameOrReference(name)) return err;
+    if (int32_t err = needEnd(c)) return err;
     if (HWND window = static_cast<HWND>(pluginWindowNamed(name))) {
         ZulModule* module = frame::moduleOfWindow(window);
         const ZULResult result = module->sendMessage(
@@ -757,25 +762,71 @@ int counter(int32_t kind) {
     return n;
 }
 
+// The value of a window command's flag, which the stand-in only records:
+// "(left, top, right, bottom)" or another list of numbers in brackets, a
+// name for the flags that name the window or an axis, or a number.
+int32_t windowFlagValue(Cursor& c, const std::string& flag) {
+    if (!c.takeIf('=')) return 0;  // a flag that only switches something on
+    Evaluator e(c);
+    if (c.takeIf('(')) {
+        for (;;) {
+            double ignored = 0;
+            if (int32_t err = e.number(ignored)) return err;
+            if (c.takeIf(')')) return 0;
+            if (!takeComma(c)) return ERR_EXPECTED_CLOSE;
+        }
+    }
+    if (flag == "N" || flag == "L" || flag == "R" || flag == "B" || flag == "T") {
+        std::string ignored;
+        return e.nameOrReference(ignored);
+    }
+    double ignored = 0;
+    return e.flagValue(ignored);
+}
+
+// The next word, taken when it is the one asked for (without regard to
+// case).
+bool takeWord(Cursor& c, const char* word) {
+    const size_t start = c.pos();
+    std::string found;
+    if (c.name(found) && data::namesEqual(found, word)) return true;
+    c.setPos(start);
+    return false;
+}
+
 // Display and NewImage make a graph window, Edit a table: the window is
 // listed by WinInfo under a name of its kind, and the waves it shows are in
-// use while it lives (they cannot be killed). The text is recorded as for
+// use while it lives (they cannot be killed). The command is read whole
+// first, its flags, its waves ("w", "y vs x", separated by commas) and its
+// title ("as \"title\""): a wave that is missing, or text the command does
+// not read, refuses it and no window is made. The text is recorded as for
 // the other window commands.
 int32_t recordNewWindow(Cursor& c, int32_t kind, const char* baseName) {
     const std::string text = c.text();
-    const int32_t flagsErr = flags(c, [&c](const std::string&) -> int32_t {
-        if (c.takeIf('=')) {
-            double ignored = 0;
-            Evaluator e(c);
-            return e.flagValue(ignored);
-        }
-        return 0;
-    });
+    if (int32_t err = flags(c, [&c](const std::string& f) { return windowFlagValue(c, f); }))
+        return err;
+    Evaluator e(c);
+    std::vector<data::Wave*> waves;
+    bool titled = takeWord(c, "as");
+    if (!titled && !c.atEnd()) {
+        do {
+            data::Wave* w = nullptr;
+            if (int32_t err = e.waveReference(w)) return err;
+            waves.push_back(w);
+            if (takeWord(c, "vs")) {
+                if (int32_t err = e.waveReference(w)) return err;
+                waves.push_back(w);
+            }
+        } while (takeComma(c));
+        titled = takeWord(c, "as");
+    }
+    if (titled) {
+        std::string title;
+        if (int32_t err = e.string(title)) return err;
+    }
+    if (int32_t err = needEnd(c)) return err;
     HostWindow window{baseName + std::to_string(counter(kind)), kind, {}};
-    for (bool more = flagsErr == 0 && !c.atEnd(); more; more = takeComma(c)) {
-        data::Wave* w = nullptr;
-        Evaluator e(c);
-        if (e.waveReference(w) != 0 || !w) break;
+    for (data::Wave* w : waves) {
         ++w->useCount;
         window.waves.push_back(w);
     }
@@ -798,6 +849,7 @@ int32_t displayHelpTopicCommand(Cursor& c) {
     Evaluator e(c);
     std::string topic;
     if (int32_t err = e.string(topic)) return err;
+    if (int32_t err = needEnd(c)) return err;
     showHelpTopic("", topic, 0);
     return 0;
 }

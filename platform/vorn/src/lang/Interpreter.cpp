@@ -13,7 +13,9 @@
 #include "vorn/Module.h"
 #include "vorn/WaveHeader.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -171,6 +173,106 @@ int32_t assignWholeWave(data::Wave& w, Cursor& c) {
     return err;
 }
 
+// Reads past a bracketed part, "(...)" or "[...]", to its closing bracket,
+// over the brackets, texts and quoted names inside it. False when it is
+// not closed; calls is set when a name inside it is followed by "(".
+bool skipBracketed(Cursor& c, bool& calls) {
+    const std::string& text = c.text();
+    int depth = 0;
+    for (size_t i = c.pos(); i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '"' || ch == '\'') {
+            for (++i; i < text.size() && text[i] != ch; ++i)
+                if (ch == '"' && text[i] == '\\') ++i;
+            if (i >= text.size()) return false;
+        } else if (ch == '(' || ch == '[' || ch == '{') {
+            if (ch == '(' && i > 0 && (isNameChar(text[i - 1]) || text[i - 1] == '\''))
+                calls = true;
+            ++depth;
+        } else if ((ch == ')' || ch == ']' || ch == '}') && --depth == 0) {
+            c.setPos(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads past one operand with its signs: a number, a text, a bracketed
+// expression, or a name (with its folder path, the "$" references before
+// it, and the call or the indexes after it), as the evaluator reads them.
+// calls is set when the operand holds a call.
+bool skipOperand(Cursor& c, bool& calls) {
+    for (char ch = c.peek(); ch == '-' || ch == '+' || (ch == '!' && c.peekAt(1) != '=');
+         ch = c.peek())
+        c.take();
+    bool reference = false;
+    while (c.takeIf('$')) reference = true;
+    const char ch = c.peek();
+    if (ch == '(') {
+        if (!skipBracketed(c, calls)) return false;
+    } else if (ch == '"') {
+        c.take();
+        for (char t = c.peekAt(0); t != '"'; t = c.peekAt(0)) {
+            if (t == '\0') return false;
+            c.setPos(c.pos() + (t == '\\' ? 2 : 1));
+        }
+        c.setPos(c.pos() + 1);
+    } else if (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.') {
+        const char* start = c.text().c_str() + c.pos();
+        char* end = nullptr;
+        if (start[0] == '0' && (start[1] == 'x' || start[1] == 'X'))
+            std::strtoull(start + 2, &end, 16);
+        else
+            std::strtod(start, &end);
+        if (end == start) return false;
+        c.setPos(c.pos() + static_cast<size_t>(end - start));
+        return true;
+    } else {
+        auto colons = [&c] {
+            while (c.peekAt(0) == ':') c.setPos(c.pos() + 1);
+        };
+        if (ch == ':') colons();
+        std::string part;
+        if (!c.name(part)) return false;
+        while (c.peekAt(0) == ':') {
+            colons();
+            if (!c.name(part)) return false;
+        }
+        if (c.peekAt(0) == '#') {
+            c.setPos(c.pos() + 1);
+            if (!c.name(part)) return false;
+        }
+        reference = true;
+    }
+    if (!reference) return true;
+    if (c.peekAt(0) == '(') {
+        calls = true;
+        if (!skipBracketed(c, calls)) return false;
+    }
+    while (c.peekAt(0) == '[')
+        if (!skipBracketed(c, calls)) return false;
+    return true;
+}
+
+// Reads past an expression without evaluating it: nothing is called and no
+// name is looked up. False when no expression starts at the cursor; calls
+// is set when the expression holds a call of a function or procedure.
+bool skipExpression(Cursor& c, bool& calls) {
+    for (;;) {
+        if (!skipOperand(c, calls)) return false;
+        const char a = c.peek();
+        const char b = c.peekAt(1);
+        if ((a == '|' && b == '|') || (a == '&' && b == '&') ||
+            ((a == '=' || a == '!' || a == '<' || a == '>') && b == '='))
+            c.setPos(c.pos() + 2);
+        else if (a == '<' || a == '>' || a == '+' || a == '-' || a == '*' || a == '^' ||
+                 (a == '/' && b != '/'))
+            c.setPos(c.pos() + 1);
+        else
+            return true;
+    }
+}
+
 // "name = expression" for a variable or a wave, "wave[i] = expression", or
 // a bare expression such as a function call. The whole statement is read
 // before the value is stored: text left after it stores nothing.
@@ -221,6 +323,12 @@ int32_t assignment(Cursor& c) {
             return ERR_UNKNOWN_NAME;
         }
     }
+    // An expression alone that calls a procedure or a function runs for what
+    // the call does: it is read to its end first, so that text after it
+    // refuses the statement before anything is called.
+    c.setPos(start);
+    bool calls = false;
+    if (skipExpression(c, calls) && calls && !c.atEnd()) return ERR_EXPECTED_END;
     c.setPos(start);
     Value ignored;
     return e.expression(ignored);
