@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -982,25 +983,33 @@ KeptWave::~KeptWave() {
         spare = std::move(block);
 }
 
-KeptWave keepWave(const Wave& w) {
-    KeptWave kept;
+int32_t keepWave(const Wave& w, KeptWave& kept) {
     const WaveHandle h = w.handle;
-    kept.block = std::move(spareBlock());
-    spareBlock() = {};
-    kept.block.assign(*h, *h + memory::handleSize(h));
-    if (waveNumType(h) == NT_TEXT) {
-        const int32_t n = wavePoints(h);
-        kept.texts.reserve(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; ++i) {
-            const TextHandle t = waveTextSlot(h, i);
-            kept.texts.push_back(t ? std::make_unique<std::string>(memory::handleText(t))
-                                   : nullptr);
+    const auto size = static_cast<size_t>(memory::handleSize(h));
+    if (memory::newPtrFails(size)) return VORN_ERR_NOMEM;
+    // A copy as large as the wave may not be had: the command that wanted
+    // it is refused, and the host goes on.
+    try {
+        kept.block = std::move(spareBlock());
+        spareBlock() = {};
+        kept.block.assign(*h, *h + size);
+        if (waveNumType(h) == NT_TEXT) {
+            const int32_t n = wavePoints(h);
+            kept.texts.reserve(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) {
+                const TextHandle t = waveTextSlot(h, i);
+                kept.texts.push_back(t ? std::make_unique<std::string>(memory::handleText(t))
+                                       : nullptr);
+            }
         }
+        if (w.note) kept.note = std::make_unique<std::string>(memory::handleText(w.note));
+        kept.units = w.units;
+        kept.dimTexts = w.dimTexts;
+    } catch (const std::bad_alloc&) {
+        kept = KeptWave();
+        return VORN_ERR_NOMEM;
     }
-    if (w.note) kept.note = std::make_unique<std::string>(memory::handleText(w.note));
-    kept.units = w.units;
-    kept.dimTexts = w.dimTexts;
-    return kept;
+    return 0;
 }
 
 int32_t restoreWave(Wave& w, const KeptWave& kept) {

@@ -3,6 +3,7 @@
 // not locked, so that a plug-in that keeps a stale pointer is caught early.
 #include "vorn/Memory.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +341,10 @@ void failNewPtrsFrom(int32_t minSize) {
     Manager& m = manager();
     std::lock_guard guard(m.lock);
     m.failingNewPtrs = minSize;
+}
+
+bool newPtrFails(size_t size) {
+    return newPtrsFailAt(static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)));
 }
 
 void clearFailures() {

@@ -64,6 +64,7 @@ protected:
         EXPECT_EQ(history(), "  Error: " + error + "\r") << line;
         EXPECT_EQ(test::dataTreeText(), before) << line;
         EXPECT_EQ(hostWindows().size(), windows) << line;
+        memory::clearFailures();
     }
 
     double point(const std::string& wave, int32_t i) {
@@ -264,10 +265,12 @@ TEST_F(LanguageTest, ARefusedCommandChangesNothing) {
 // the text that Execute would run runs not at all, a window stays open and
 // a macro is not called. A graph or table command that names what is not
 // there, or holds what it cannot read, opens no window and puts no wave in
-// use.
+// use. A wave that must be kept aside, to be put back when the line fails,
+// and for which no memory is left refuses the line at once.
 TEST_F(LanguageTest, ACommandIsJudgedWholeBeforeItActs) {
     const auto graph = [this] { run("Display m"); };
     const auto macro = [] { ASSERT_EQ(loadProcedures("Macro KillW(a)\r\tKillWaves w\rEnd\r"), 0); };
+    const auto noMemory = [] { memory::failNewPtrsFrom(1); };
     const char* end = "Expected the end of the command.";
     const struct {
         const char* line;
@@ -291,6 +294,9 @@ TEST_F(LanguageTest, ACommandIsJudgedWholeBeforeItActs) {
         {"Display w, m as \"title\" junk", end, {}},
         {"Edit/K=1 w, m, 3", "Expected the name of a wave.", {}},
         {"NewImage/N=3 m", "Expected a name.", {}},
+        {"Make/O/N=3 w, m", "Out of memory.", noMemory},
+        {"Make/O/N=2 m = {1, 2}", "Out of memory.", noMemory},
+        {"w = p", "Out of memory.", noMemory},
     };
     for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error, c.prepare);
     // What is read whole acts: the graph shows its waves, which are in use.

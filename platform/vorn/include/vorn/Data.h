@@ -254,7 +254,9 @@ struct KeptWave {
     std::array<std::string, 5> units;
     std::array<std::map<int32_t, std::string>, 4> dimTexts;
 };
-KeptWave keepWave(const Wave& w);
+// Keeps what the wave holds in kept; 0, or VORN_ERR_NOMEM when the copy
+// cannot be had (nothing is kept then).
+int32_t keepWave(const Wave& w, KeptWave& kept);
 // Puts what keepWave kept back into the wave, under its own handle, so that
 // whoever holds the handle finds the wave as it was, its counters included:
 // a wave put back as it was has not changed. Fails only when the block

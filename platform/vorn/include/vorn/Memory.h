@@ -61,6 +61,9 @@ void failResizesOf(HostHandle h, int32_t minSize);
 void failNewHandlesFrom(int32_t minSize);
 // Every new pointer block of at least minSize bytes fails (until cleared).
 void failNewPtrsFrom(int32_t minSize);
+// Whether a new pointer block of that size fails now (failNewPtrsFrom): the
+// copies that the host keeps for itself follow the same setting.
+bool newPtrFails(size_t size);
 void clearFailures();
 
 }  // namespace vorn::memory

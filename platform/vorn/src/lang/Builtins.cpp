@@ -99,11 +99,14 @@ public:
     }
     // Before a wave that exists is changed: it is put back whole, under
     // the handle that modules may hold.
-    void changingWave(const data::Wave& w) {
-        auto kept = std::make_shared<data::KeptWave>(data::keepWave(w));
+    // 0, or VORN_ERR_NOMEM when no copy can be kept.
+    int32_t changingWave(const data::Wave& w) {
+        auto kept = std::make_shared<data::KeptWave>();
+        if (int32_t err = data::keepWave(w, *kept)) return err;
         steps_.push_back([handle = w.handle, kept] {
             if (data::Wave* now = data::waveFromHandle(handle)) data::restoreWave(*now, *kept);
         });
+        return 0;
     }
     void takeBack() {
         for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)();
@@ -211,7 +214,8 @@ int32_t makeWaves(Cursor& c, Undo& undo) {
         // line fail after changing it. The last wave of a line without a
         // fill is not copied, so that Make/O of a large wave costs no more.
         const data::Wave* old = data::findWave(*folder, name);
-        if (old && overwrite && (!list.empty() || !c.atEnd())) undo.changingWave(*old);
+        if (old && overwrite && (!list.empty() || !c.atEnd()))
+            if (int32_t er = undo.changingWave(*old)) return er;
         data::Wave* w = nullptr;
         if (int32_t er = data::createWave(*folder, name, type, sizes, overwrite, &w)) return er;
         if (!old) undo.madeObject(*folder, data::KIND_WAVE, name);

@@ -166,7 +166,8 @@ int32_t assignPoint(data::Wave& w, Cursor& c) {
 // "wave = expression" as a command of its own: refused anywhere, half-way
 // through the points or at its end, it leaves the wave as it was.
 int32_t assignWholeWave(data::Wave& w, Cursor& c) {
-    const data::KeptWave kept = data::keepWave(w);
+    data::KeptWave kept;
+    if (int32_t err = data::keepWave(w, kept)) return err;
     int32_t err = assignWave(w, c);
     if (!err && !c.atEnd()) err = ERR_EXPECTED_END;
     if (err) data::restoreWave(w, kept);
