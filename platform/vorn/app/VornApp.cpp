@@ -6,7 +6,9 @@
 // defined, its command lines outside them run, so that a saved window
 // macro followed by a call of its name rebuilds the window), then either
 // runs the script's command lines and prints the history to standard
-// output, or opens its frame (whose modules get idle messages while
+// output as it is written (each text at once, the output flushed, so that
+// a run that a crash or a kill ends shows how far it got), or opens its
+// frame (whose modules get idle messages while
 // nothing else happens). A failing command line puts its error into
 // the history; the script goes on unless --stop-on-error is given (the exit
 // status is then 1; a failing --macros file then also ends the run). Each
@@ -177,8 +179,8 @@ bool runScript(const std::string& file, bool stopOnError) {
     return true;
 }
 
-void printHistory() {
-    std::string text = vorn::history();
+void printHistory(const std::string& written) {
+    std::string text = written;
     for (char& c : text)
         if (c == '\r') c = '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -246,8 +248,12 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    // A script runs unattended: modal windows it did not expect are cancelled.
-    if (!options.batchFile.empty()) vorn::answerDialogsFromScript();
+    // A script runs unattended: modal windows it did not expect are
+    // cancelled, and what it writes to the history is printed at once.
+    if (!options.batchFile.empty()) {
+        vorn::answerDialogsFromScript();
+        vorn::setHistoryWatcher(printHistory);
+    }
     std::vector<std::unique_ptr<vorn::ZulModule>> modules;
     for (const auto& [name, folder] : options.paths) vorn::setSymbolicPath(name, folder);
     if (!options.preferencesFolder.empty()) vorn::setPreferencesFolder(options.preferencesFolder);
@@ -266,6 +272,5 @@ int main(int argc, char** argv) {
         status = runInteractive(modules);
     }
     vorn::quitApplication(modules);
-    if (!options.batchFile.empty()) printHistory();
     return status;
 }

@@ -20,6 +20,8 @@ std::string& historyText() {
     return *text;
 }
 
+void (*historyWatcher)(const std::string&) = nullptr;
+
 std::vector<CommandLine>& commands() {
     static auto* log = new std::vector<CommandLine>;
     return *log;
@@ -60,6 +62,12 @@ std::string history() {
 void appendHistory(const std::string& text) {
     std::lock_guard guard(historyLock());
     historyText() += text;
+    if (historyWatcher) historyWatcher(text);
+}
+
+void setHistoryWatcher(void (*watcher)(const std::string& text)) {
+    std::lock_guard guard(historyLock());
+    historyWatcher = watcher;
 }
 
 void clearHistory() {

@@ -32,6 +32,9 @@ void useRealClock();
 std::string history();
 void appendHistory(const std::string& text);
 void clearHistory();
+// Called with each text as it goes into the history (null: none), so that
+// an application can show it at once.
+void setHistoryWatcher(void (*watcher)(const std::string& text));
 
 struct CommandLine {
     int callback = 0;  // 9, 70, 181 or 215
