@@ -76,7 +76,38 @@ endfunction()
 
 # A test program run once by ctest (under Wine in the 64-bit build).
 function(add_vorn_test name)
+    add_vorn_test_program(${name} ${ARGN})
+    add_vorn_gtest(${name} ${name})
+endfunction()
+
+# A test program that ctest runs in parts (add_vorn_gtest_parts), built as
+# add_vorn_test builds one.
+function(add_vorn_test_program name)
     add_vorn_host_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
-    add_vorn_gtest(${name} ${name})
+endfunction()
+
+# The GoogleTest program of target TARGET as several tests, each test of the
+# program in exactly one of them:
+#   add_vorn_gtest_parts(TARGET target PARTS name filter [name filter ...]
+#                        REST name)
+# Each part runs the tests that its GoogleTest filter takes (patterns of
+# full test names joined by ':', such as DialogTest.*:*Clipboard*) and no
+# earlier part took; the test REST runs all the others, so that a test added
+# later runs in one of them. The caller sets each part's properties (a part
+# that reads the keyboard focus runs alone, RUN_SERIAL).
+function(add_vorn_gtest_parts)
+    cmake_parse_arguments(P "" "TARGET;REST" "PARTS" ${ARGN})
+    set(taken "")
+    while(P_PARTS)
+        list(POP_FRONT P_PARTS part filter)
+        if(taken)
+            add_vorn_gtest(${part} ${P_TARGET} --gtest_filter=${filter}-${taken})
+            string(APPEND taken ":${filter}")
+        else()
+            add_vorn_gtest(${part} ${P_TARGET} --gtest_filter=${filter})
+            set(taken "${filter}")
+        endif()
+    endwhile()
+    add_vorn_gtest(${P_REST} ${P_TARGET} --gtest_filter=-${taken})
 endfunction()
