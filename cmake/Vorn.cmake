@@ -111,3 +111,10 @@ function(add_vorn_gtest_parts)
     endwhile()
     add_vorn_gtest(${P_REST} ${P_TARGET} --gtest_filter=-${taken})
 endfunction()
+
+# The lock that every test program taking or reading the system clipboard
+# holds (RESOURCE_LOCK): there is one clipboard for all the programs under
+# the tests' Wine server, and a program's text or picture would be another's
+# by the time that one reads it. Programs that run alone (RUN_SERIAL) need
+# not take it.
+set(VORN_CLIPBOARD_LOCK system_clipboard)
