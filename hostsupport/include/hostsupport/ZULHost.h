@@ -426,6 +426,7 @@ int CallbackWrapper229(ZULItem a);
 #include "hostsupport/Menus.h"
 #include "hostsupport/Files.h"
 #include "hostsupport/Dialogs.h"
+#include "hostsupport/Clipboard.h"
 #include "hostsupport/Operations.h"
 #include "hostsupport/Waves.h"
 #include "hostsupport/CmdParse.h"

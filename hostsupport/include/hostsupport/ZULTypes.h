@@ -137,6 +137,8 @@ enum {
     VORN_ERR_NOMEM = 1,
     VORN_ERR_VORN_TOO_OLD = 163,
     VORN_ERR_NULL_HANDLE = 185,
+    // The clipboard did not take a copy: another program held it open.
+    VORN_ERR_CLIPBOARD = 9070,
 };
 
 // Resource IDs of the module resources Vorn reads.

@@ -33,7 +33,7 @@ std::string vornErrorText(ZULResult code) {
         {610, "The end of the file was reached."},
         {9080, "The path is not a legal file path."},
         {9081, "Windows reported an error with the file."},
-        {ERR_CLIPBOARD, "The text could not be put on the clipboard."},
+        {ERR_CLIPBOARD, "Nothing was copied to the clipboard: another program may hold it open."},
         {17, "No such number type."},
         {27, "The destination already exists."},
         {374, "Text waves are not allowed here."},

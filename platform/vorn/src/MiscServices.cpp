@@ -10,8 +10,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace vorn {
 namespace {
@@ -25,6 +27,7 @@ struct MiscState {
     int paused = 0;
     std::vector<HelpRequest> help;
     ClipboardContents clipboard;
+    bool clipboardHeld = false;
     bool refuseThreadSafe = false;
 };
 
@@ -174,6 +177,72 @@ std::string systemClipboardText() {
     return text;
 }
 
+void markClipboardHeld(bool held) {
+    misc().clipboardHeld = held;
+}
+
+namespace {
+
+bool clipboardMarkedHeld() {
+    return misc().clipboardHeld;
+}
+
+// The thread that holds the system clipboard for a test, and its stop.
+struct ClipboardHolder {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+};
+
+ClipboardHolder*& holder() {
+    static ClipboardHolder* h = nullptr;
+    return h;
+}
+
+}  // namespace
+
+bool holdSystemClipboard(int heldMs, int periodMs) {
+    releaseSystemClipboard();
+    auto* h = new ClipboardHolder;
+    HANDLE begun = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> first{false};
+    h->thread = std::thread([h, begun, &first, heldMs, periodMs] {
+        // Held for a window of its own, as a program holds it: a clipboard
+        // opened for no window opens again for anyone else who names none.
+        HWND own = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                   nullptr);
+        bool signalled = false;
+        while (!h->stop) {
+            const bool opened = own && OpenClipboard(own) != 0;
+            if (!signalled) {
+                first = opened;
+                SetEvent(begun);
+                signalled = true;
+            }
+            if (periodMs <= 0) {
+                while (!h->stop) Sleep(1);
+            } else {
+                Sleep(static_cast<DWORD>(heldMs));
+            }
+            if (opened) CloseClipboard();
+            if (periodMs > heldMs && !h->stop) Sleep(static_cast<DWORD>(periodMs - heldMs));
+        }
+        if (own) DestroyWindow(own);
+    });
+    WaitForSingleObject(begun, INFINITE);
+    CloseHandle(begun);
+    holder() = h;
+    return first;
+}
+
+void releaseSystemClipboard() {
+    ClipboardHolder* h = holder();
+    if (!h) return;
+    h->stop = true;
+    h->thread.join();
+    delete h;
+    holder() = nullptr;
+}
+
 void refuseThreadSafeCallbacks(bool refuse) {
     misc().refuseThreadSafe = refuse;
 }
@@ -188,6 +257,8 @@ void resetMiscState() {
     m.paused = 0;
     m.help.clear();
     m.clipboard = ClipboardContents{};
+    m.clipboardHeld = false;
+    releaseSystemClipboard();
     m.refuseThreadSafe = false;
 }
 
@@ -233,7 +304,7 @@ int32_t putOnSystemClipboard(const std::string& bytes) {
     bool opened = false;
     for (int attempt = 0; attempt < kClipboardAttempts && !opened; ++attempt) {
         if (attempt) Sleep(kClipboardRetryMs);
-        opened = OpenClipboard(vorn::frame::existingFrame()) != 0;
+        opened = !vorn::clipboardMarkedHeld() && OpenClipboard(vorn::frame::existingFrame()) != 0;
     }
     if (!opened) {
         GlobalFree(block);

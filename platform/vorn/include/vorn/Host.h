@@ -136,7 +136,19 @@ struct ClipboardContents {
 const ClipboardContents& clipboard();
 // SetScrapData's answer when the system clipboard did not take the text
 // (another program held it open); the record above still has it.
-enum : int32_t { ERR_CLIPBOARD = 9070 };
+enum : int32_t { ERR_CLIPBOARD = VORN_ERR_CLIPBOARD };
+// Tests: while marked held, SetScrapData finds the system clipboard held
+// by another program at every try, as a program that keeps it open would
+// leave it, without the system clipboard being touched (so no other program
+// on the machine takes part). resetHostState clears the mark.
+void markClipboardHeld(bool held);
+// Tests of a module that opens the system clipboard itself: a thread of the
+// host holds the real clipboard open, from now until releaseSystemClipboard,
+// for heldMs of every periodMs (periodMs 0: the whole time). True once the
+// first hold has begun; false when the clipboard could not be had.
+// resetHostState releases it.
+bool holdSystemClipboard(int heldMs, int periodMs);
+void releaseSystemClipboard();
 // The text on the system clipboard (CF_TEXT) as a program that pastes it
 // reads it; empty when it holds none.
 std::string systemClipboardText();
