@@ -550,7 +550,10 @@ void itemAction(HWND dialog, int item) {
 
 // Do It, To Cmd Line, To Clip: the command goes where the button says. A
 // command that cannot be built goes nowhere and the dialog stays, with a
-// beep, or with the field whose text is no number refused.
+// beep, or with the field whose text is no number refused. A copy that the
+// clipboard did not take is reported and the dialog stays, so that To Clip
+// can be pressed again; a command that Do It ran and that failed has its
+// error in the history from Vorn, and the dialog ends.
 bool finishWithCommand(HWND dialog, int item) {
     char command[COMMAND_SIZE], message[MESSAGE_SIZE];
     NumberField refused;
@@ -564,8 +567,8 @@ bool finishWithCommand(HWND dialog, int item) {
     const int mode = item == IDC_DO_IT         ? FINISH_EXECUTE
                      : item == IDC_TO_CMD_LINE ? FINISH_TO_COMMAND_LINE
                                                : FINISH_TO_CLIPBOARD;
-    FinishDialogCmd(command, mode);
-    return true;
+    const int err = FinishDialogCmd(command, mode);
+    return mode != FINISH_TO_CLIPBOARD || ReportFailedCopy(dialog, "Interpolate", err) == 0;
 }
 
 INT_PTR CALLBACK interpolateDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

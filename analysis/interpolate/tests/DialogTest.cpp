@@ -265,6 +265,40 @@ TEST_F(DialogTest, DoItExecutesTheCommandAndToClipCopiesIt) {
     EXPECT_EQ(vorn::systemClipboardText().substr(0, 38), "Interpolate2/T=1/N=200/Y=wave0_L wave0");
 }
 
+// To Clip with the clipboard held by another program: the alert says so,
+// the history too, and the dialog stays for another try (here Cancel).
+class DialogClipboardTest : public DialogTest {
+protected:
+    void TearDown() override {
+        vorn::markClipboardHeld(false);
+        DialogTest::TearDown();
+    }
+};
+
+TEST_F(DialogClipboardTest, AToClipTheClipboardRefusesIsToldAndTheDialogStays) {
+    vorn::markClipboardHeld(true);
+    vorn::clearHistory();
+    vorn::DialogAnswer clip;
+    clip.choices = {{8, 0}};
+    clip.button = 4;  // To Clip
+    vorn::scriptDialogAnswer(clip);
+    vorn::DialogAnswer ok;  // the alert
+    vorn::scriptDialogAnswer(ok);
+    vorn::DialogAnswer cancel;  // the dialog, still open
+    cancel.button = 2;
+    vorn::scriptDialogAnswer(cancel);
+    chooseInterpolate();
+    const std::string text = vorn::vornErrorText(vorn::ERR_CLIPBOARD);
+    const auto seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].title, "Interpolate");
+    EXPECT_EQ(seen[1].message, text);
+    EXPECT_EQ(seen[2].title, "Interpolate");
+    EXPECT_EQ(seen[2].buttonText, "Cancel");
+    EXPECT_NE(vorn::history().find("Interpolate: " + text + "\r"), std::string::npos)
+        << vorn::history();
+}
+
 TEST_F(DialogTest, NamesThatClashShowTheirError) {
     runOk("Make/O/N=150 other = p");
     runOk("Make/O/N=10 shortX = p");
