@@ -196,20 +196,27 @@ bool infoPane::showPieces(textPieces text) {
     return true;
 }
 
-void infoPane::copySelection() {
-    if (!editWindow || !OpenClipboard(editWindow)) return;
+int infoPane::copySelection() {
+    if (!editWindow) return 0;
+    if (int err = OpenClipboardPatiently(editWindow)) return err;
     EmptyClipboard();
     CHARRANGE sel{};
     SendMessageA(editWindow, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
     const size_t n = static_cast<size_t>(std::max<LONG>(sel.cpMax - sel.cpMin, 0));
+    int result = VORN_ERR_NOMEM;
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n + 1)) {
         auto* text = static_cast<char*>(GlobalLock(block));
         text[0] = '\0';
         SendMessageA(editWindow, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text));
         GlobalUnlock(block);
-        if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+        result = 0;
+        if (!SetClipboardData(CF_TEXT, block)) {
+            GlobalFree(block);
+            result = VORN_ERR_CLIPBOARD;
+        }
     }
     CloseClipboard();
+    return result;
 }
 
 void infoPane::selectAll() {
@@ -363,7 +370,7 @@ void infoPane::commitEdits() {
 }
 
 int infoPane::editCommand(int32_t code) {
-    if (code == 6) copySelection();
+    if (code == 6) ReportFailedCopy(editWindow, "Vistrel", copySelection());
     if (code == 7) paste();
     return 1;
 }
@@ -752,7 +759,7 @@ LRESULT CALLBACK infoPaneProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam
             PostMessageA(w, WM_VSCROLL,
                          GET_WHEEL_DELTA_WPARAM(wParam) <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
             return 0;
-        case WM_COPY: pane->copySelection(); return 0;
+        case WM_COPY: ReportFailedCopy(w, "Vistrel", pane->copySelection()); return 0;
         case WM_PASTE: pane->paste(); return 0;
         default: break;
     }

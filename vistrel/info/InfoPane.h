@@ -86,7 +86,10 @@ public:
     virtual void refreshWave();
     void reset();
     void clearText();
-    void copySelection();
+    // Puts the selected text on the clipboard: 0 (also with no edit window)
+    // or the error, VORN_ERR_CLIPBOARD when another program kept the
+    // clipboard; the caller reports it.
+    int copySelection();
     void redrawButtons();
     void refreshString();
     // Inserts a value at the caret.

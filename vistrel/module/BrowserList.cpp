@@ -175,7 +175,8 @@ LRESULT CALLBACK treeWindowProcedure(HWND w, UINT message, WPARAM wParam, LPARAM
             return standard(w, message, wParam, lParam);
         case WM_COPY: {
             itemText paths;
-            if (list->selectionText(paths, SEPARATOR_SEMICOLON)) paths.copyItemsToClipboard();
+            if (list->selectionText(paths, SEPARATOR_SEMICOLON))
+                ReportFailedCopy(browser->window, "Vistrel", paths.copyItemsToClipboard());
             return 0;
         }
         default: return standard(w, message, wParam, lParam);

@@ -208,7 +208,7 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
             case MSG_SIZE_CHANGED:
             case MSG_MINIMUM_SIZE: break;
             case MSG_CUT: return 0;
-            case MSG_COPY: info->copySelection(); return 0;
+            case MSG_COPY: ReportFailedCopy(window, "Vistrel", info->copySelection()); return 0;
             case MSG_PASTE: info->paste(); return 0;
             case MSG_SELECT_ALL: info->selectAll(); return 0;
             default:
@@ -289,7 +289,8 @@ ZULResult vornObjectBrowser::handleBrowserMessage(int32_t code, ZULItem item0, Z
             // The focused object list's selection as full paths.
             if (objectList && GetFocus() == objectTree) {
                 itemText paths;
-                if (objectList->selectionText(paths, SEPARATOR_COMMA)) paths.copyItemsToClipboard();
+                if (objectList->selectionText(paths, SEPARATOR_COMMA))
+                    ReportFailedCopy(window, "Vistrel", paths.copyItemsToClipboard());
             }
             return 0;
         case MSG_SELECT_ALL:

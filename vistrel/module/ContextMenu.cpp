@@ -246,7 +246,7 @@ bool vornObjectBrowser::contextCommand(HWND tree, UINT id) {
         }
         case CMD_COPY_PATHS: {
             if (haveList) {
-                list.copyItemsToClipboard();
+                ReportFailedCopy(window, "Vistrel", list.copyItemsToClipboard());
                 return true;
             }
             if (!q) return true;
@@ -259,7 +259,7 @@ bool vornObjectBrowser::contextCommand(HWND tree, UINT id) {
             // The whole text: an item with a separator the clipboard copy drops.
             itemText one;
             one.appendItem(text.c_str(), SEPARATOR_SEMICOLON);
-            one.copyItemsToClipboard();
+            ReportFailedCopy(window, "Vistrel", one.copyItemsToClipboard());
             return true;
         }
         case CMD_DELETE:

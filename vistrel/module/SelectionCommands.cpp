@@ -173,7 +173,8 @@ int vornObjectBrowser::objectListEditCommand(int32_t code) {
     if (code < 5 || code > 8) return 0;
     if (code == 6) {
         itemText text;
-        if (objectList->selectionText(text, SEPARATOR_COMMA)) text.copyItemsToClipboard();
+        if (objectList->selectionText(text, SEPARATOR_COMMA))
+            ReportFailedCopy(window, "Vistrel", text.copyItemsToClipboard());
     } else {
         MessageBeep(MB_ICONWARNING);
     }

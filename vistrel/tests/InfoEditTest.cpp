@@ -294,6 +294,39 @@ TEST_F(InfoEditTest, ALongNumberIsPastedWhole) {
     EXPECT_EQ(evaluate("DIMOFFSET(w, 0)"), 1e299);
 }
 
+// The pane's own copy of its selected text, with the clipboard held by
+// another thread of the host as another program holds it.
+class InfoEditClipboardTest : public InfoEditTest {
+protected:
+    void TearDown() override {
+        vorn::releaseSystemClipboard();
+        InfoEditTest::TearDown();
+    }
+};
+
+// Held for a moment, again and again, the clipboard takes every copy; held
+// throughout, the copy says so.
+TEST_F(InfoEditClipboardTest, ACopyWaitsForTheClipboardOrIsTold) {
+    describeWave();
+    selectText(0, 4);
+    ASSERT_TRUE(vorn::holdSystemClipboard(25, 75));
+    for (int i = 0; i < 16; ++i) SendMessageA(pane(), WM_COPY, 0, 0);
+    vorn::releaseSystemClipboard();
+    EXPECT_TRUE(vorn::seenDialogs().empty());
+    EXPECT_EQ(vorn::systemClipboardText(), "Wave");
+
+    ASSERT_TRUE(vorn::holdSystemClipboard(0, 0));
+    vorn::clearHistory();
+    SendMessageA(pane(), WM_COPY, 0, 0);
+    const std::string text = vorn::vornErrorText(vorn::ERR_CLIPBOARD);
+    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Vistrel");
+    EXPECT_EQ(seen[0].message, text);
+    EXPECT_NE(vorn::history().find("Vistrel: " + text + "\r"), std::string::npos)
+        << vorn::history();
+}
+
 // Not a test: the pane after Accept refused a start of "3-3", kept on the
 // screen for VORN_SHOW_SECONDS seconds (10 by default) for a person or a
 // screenshot. Run with --gtest_also_run_disabled_tests.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,55 @@ TEST_F(CommandsTest, CopyFullPathsReachTheSystemClipboard) {
     select({"root:a", "root:b"});
     contextCommand("b", 53);
     EXPECT_EQ(vorn::systemClipboardText(), "root:a,root:b");
+}
+
+// A copy that the clipboard does not take is told, on every road that
+// copies the selection: an alert over the browser with Vorn's text and the
+// same in the history, so that nobody pastes the older contents unawares.
+class CommandsClipboardTest : public CommandsTest {
+protected:
+    void TearDown() override {
+        vorn::markClipboardHeld(false);
+        CommandsTest::TearDown();
+    }
+};
+
+TEST_F(CommandsClipboardTest, ACopyTheClipboardRefusesIsTold) {
+    makeWave("a", {1});
+    makeWave("b", {2});
+    openBrowser();
+    const struct {
+        const char* road;
+        std::function<void()> copy;
+    } roads[] = {
+        {"Copy Full Paths", [&] { contextCommand("b", 53); }},
+        {"Edit > Copy", [] { EXPECT_TRUE(vorn::chooseHostMenuItem(vorn::HOST_MENU_EDIT, 4)); }},
+        {"message 522", [&] { module->sendMessage(MSG_COPY); }},
+        {"WM_COPY", [] { SendMessageA(tree(), WM_COPY, 0, 0); }},
+    };
+    const std::string text = vorn::vornErrorText(vorn::ERR_CLIPBOARD);
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        select({"root:a", "root:b"});
+        SetFocus(tree());
+        vorn::markClipboardHeld(true);
+        vorn::clearHistory();
+        vorn::clearDialogScript();
+        r.copy();
+        const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, "Vistrel");
+        EXPECT_EQ(seen[0].message, text);
+        EXPECT_NE(vorn::history().find("Vistrel: " + text + "\r"), std::string::npos)
+            << vorn::history();
+        // Once the clipboard is free the same road copies, without a word.
+        vorn::markClipboardHeld(false);
+        vorn::clearDialogScript();
+        SetFocus(tree());  // back from the alert
+        r.copy();
+        EXPECT_TRUE(vorn::seenDialogs().empty());
+        EXPECT_NE(vorn::systemClipboardText().find("root:a"), std::string::npos);
+    }
 }
 
 TEST_F(CommandsTest, TrivexCommandsFollowTheMatrixColumns) {
