@@ -318,13 +318,7 @@ TEST_F(InfoEditClipboardTest, ACopyWaitsForTheClipboardOrIsTold) {
     ASSERT_TRUE(vorn::holdSystemClipboard(0, 0));
     vorn::clearHistory();
     SendMessageA(pane(), WM_COPY, 0, 0);
-    const std::string text = vorn::vornErrorText(vorn::ERR_CLIPBOARD);
-    const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].title, "Vistrel");
-    EXPECT_EQ(seen[0].message, text);
-    EXPECT_NE(vorn::history().find("Vistrel: " + text + "\r"), std::string::npos)
-        << vorn::history();
+    expectRefusedCopyTold("Vistrel");
 }
 
 // Not a test: the pane after Accept refused a start of "3-3", kept on the

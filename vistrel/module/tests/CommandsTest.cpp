@@ -440,7 +440,6 @@ TEST_F(CommandsClipboardTest, ACopyTheClipboardRefusesIsTold) {
         {"message 522", [&] { module->sendMessage(MSG_COPY); }},
         {"WM_COPY", [] { SendMessageA(tree(), WM_COPY, 0, 0); }},
     };
-    const std::string text = vorn::vornErrorText(vorn::ERR_CLIPBOARD);
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
         select({"root:a", "root:b"});
@@ -449,12 +448,7 @@ TEST_F(CommandsClipboardTest, ACopyTheClipboardRefusesIsTold) {
         vorn::clearHistory();
         vorn::clearDialogScript();
         r.copy();
-        const std::vector<vorn::SeenDialog> seen = vorn::seenDialogs();
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].title, "Vistrel");
-        EXPECT_EQ(seen[0].message, text);
-        EXPECT_NE(vorn::history().find("Vistrel: " + text + "\r"), std::string::npos)
-            << vorn::history();
+        expectRefusedCopyTold("Vistrel");
         // Once the clipboard is free the same road copies, without a word.
         vorn::markClipboardHeld(false);
         vorn::clearDialogScript();

@@ -295,6 +295,20 @@ inline int loadMacroFile(const std::string& path) {
     return loadProcedureFile(path);
 }
 
+// ---- the clipboard ----------------------------------------------------------
+// Whether a copy that the clipboard refused was told as the plug-ins tell
+// it: one alert, titled so, with the host's text for the clipboard error,
+// and "title: text" in the history.
+inline void expectRefusedCopyTold(const std::string& title) {
+    const std::string text = vornErrorText(ERR_CLIPBOARD);
+    const std::vector<SeenDialog> seen = seenDialogs();
+    EXPECT_EQ(seen.size(), 1u);
+    if (seen.size() != 1) return;
+    EXPECT_EQ(seen[0].title, title);
+    EXPECT_EQ(seen[0].message, text);
+    EXPECT_NE(history().find(title + ": " + text + "\r"), std::string::npos) << history();
+}
+
 // ---- the fixture ------------------------------------------------------------
 // Each test starts from a fresh host with the module loaded and started,
 // and every modal window it opens is answered from the dialog script (an
