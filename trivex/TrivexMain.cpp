@@ -612,7 +612,8 @@ ZULResult handleMessage(int code) {
                                     reinterpret_cast<const char*>(items[1]));
             return 0;
         case MSG_COPY:
-            if (plotWindow* w = front()) w->copyImageToClipboard();
+            if (plotWindow* w = front())
+                ReportFailedCopy(w->nativeHandle(), "Trivex", w->copyImageToClipboard());
             return 0;
         case MSG_PRINT:
             if (plotWindow* w = front()) w->printImage(0);

@@ -621,6 +621,71 @@ TEST_F(ExportTest, ABusyClipboardIsAnError) {
     runOk("ExportTrivex CLIP");
 }
 
+// Copies with the clipboard held by another thread of the host, as another
+// program holds it.
+class ExportClipboardTest : public ExportTest {
+protected:
+    void TearDown() override {
+        vorn::releaseSystemClipboard();
+        ExportTest::TearDown();
+    }
+};
+
+// A clipboard that another program holds for a moment, again and again
+// (25 ms of every 75), takes every copy: the copy waits for it.
+TEST_F(ExportClipboardTest, ACopyWaitsForAClipboardHeldForAMoment) {
+    ASSERT_TRUE(vorn::holdSystemClipboard(25, 75));
+    int failed = 0;
+    for (int i = 0; i < 32; ++i)
+        if (run("ExportTrivex CLIP") != 0) ++failed;
+    vorn::releaseSystemClipboard();
+    EXPECT_EQ(failed, 0) << "of 32 copies";
+    EXPECT_TRUE(readClipboardDib().whole);
+}
+
+// A clipboard that stays held: every road that copies the picture fails
+// with the clipboard's error; a command answers it, and what the user
+// chose in a menu says so in an alert and the history.
+TEST_F(ExportClipboardTest, ACopyThatTheClipboardRefusesIsTold) {
+    HWND w = windowNamed("Plot");
+    constexpr int kNoAnswer = -1;  // a menu choice or a message answers nothing
+    const struct {
+        const char* road;
+        bool command;  // answers its error rather than showing it
+        std::function<int()> copy;
+    } roads[] = {
+        {"ExportTrivex CLIP", true, [] { return run("ExportTrivex CLIP"); }},
+        {"savePict=0", true, [] { return run("ModifyTrivex savePict=0"); }},
+        {"WM_COPY", false,
+         [w] {
+             SendMessageA(w, WM_COPY, 0, 0);
+             return kNoAnswer;
+         }},
+        {"Copy Image to Clipboard", false,
+         [w] {
+             SendMessageA(w, WM_COMMAND, 102, 0);
+             return kNoAnswer;
+         }},
+        {"Edit > Copy", false,
+         [this] {
+             module->sendMessage(MSG_COPY);
+             return kNoAnswer;
+         }},
+    };
+    ASSERT_TRUE(vorn::holdSystemClipboard(0, 0));
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        vorn::clearHistory();
+        vorn::clearDialogScript();
+        const int answer = r.copy();
+        if (answer != kNoAnswer) EXPECT_EQ(answer, vorn::ERR_CLIPBOARD);
+        if (r.command)
+            EXPECT_TRUE(vorn::seenDialogs().empty());
+        else
+            expectRefusedCopyTold("Trivex");
+    }
+}
+
 // The output factor is a preference: set in one window, the next window's
 // captures use it; the host's copy message and savePict=0 copy as well.
 TEST_F(ExportTest, AnOutputFactorCarriesOverToTheNextWindowsCaptures) {

@@ -520,16 +520,17 @@ int plotWindow::copyImageToClipboard() {
     GlobalUnlock(memory);
     DeleteObject(bitmap);
 
-    SetLastError(0);
-    if (!OpenClipboard(static_cast<HWND>(nativeWindow->hwnd))) {
-        const int err = windowsFailure();
+    // Another program may hold the clipboard for a moment: it is tried
+    // again for a while, as Vorn's own copy does, and a clipboard that
+    // stays held, or does not take the picture, is the clipboard's error.
+    if (int err = OpenClipboardPatiently(nativeWindow->hwnd)) {
         GlobalFree(memory);
         return err;
     }
     int result = 0;
     EmptyClipboard();
     if (!SetClipboardData(CF_DIB, memory)) {
-        result = windowsFailure();
+        result = VORN_ERR_CLIPBOARD;
         GlobalFree(memory);
     }
     CloseClipboard();

@@ -161,6 +161,8 @@ public:
     // the factor: its picture held (captureFits) and within the viewport
     // that the window's GL renders.
     bool captureUsable(double factor);
+    // The capture on the clipboard as a DIB: 0, the capture's error, or
+    // VORN_ERR_CLIPBOARD when the clipboard stayed held or refused it.
     int copyImageToClipboard();
     int printImage(int32_t useDefaultPrinter);
     // SAVEPICT: 0 copies the picture to the clipboard, 1 prints it after

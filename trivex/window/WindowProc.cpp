@@ -117,7 +117,7 @@ LRESULT plotWindow::handleWindowMessage(HWND window, UINT message, WPARAM wParam
                 ReportWindowStatus(window, WINDOW_ACTIVATED, nullptr);
             }
             return 0;
-        case WM_COPY: return copyImageToClipboard();
+        case WM_COPY: return ReportFailedCopy(window, "Trivex", copyImageToClipboard());
         default: return 0;
     }
 }
@@ -216,7 +216,7 @@ void plotWindow::doContextCommand(int32_t id) {
             redraw();
             break;
         case CMD_KILL_THREAD: killDrawingThread(); break;
-        case CMD_COPY: copyImageToClipboard(); break;
+        case CMD_COPY: ReportFailedCopy(nativeHandle(), "Trivex", copyImageToClipboard()); break;
         case CMD_PRINT: printImage(0); break;
         case CMD_REMOVE_PICKED:
             // The object leaves the display, not the scene's object list.
