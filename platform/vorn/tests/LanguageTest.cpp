@@ -272,6 +272,9 @@ TEST_F(LanguageTest, ACommandIsJudgedWholeBeforeItActs) {
     const auto macro = [] { ASSERT_EQ(loadProcedures("Macro KillW(a)\r\tKillWaves w\rEnd\r"), 0); };
     const auto noMemory = [] { memory::failNewPtrsFrom(1); };
     const char* end = "Expected the end of the command.";
+    const char* rect =
+        "A window's rectangle is four numbers, left, top, right, bottom, each within 1e6 points "
+        "either side of 0.";
     const struct {
         const char* line;
         const char* error;
@@ -290,6 +293,16 @@ TEST_F(LanguageTest, ACommandIsJudgedWholeBeforeItActs) {
         {"Display nosuch", "Expected the name of a wave.", {}},
         {"Display w junk", end, {}},
         {"Display/W=(0,0,nosuch) c", "Unknown name.", {}},
+        {"Display/W=(0/0,0,100,100) c", rect, {}},
+        {"Display/W=(0,1/0,100,100) c", rect, {}},
+        {"Display/W=(0,0,-1/0,100) c", rect, {}},
+        {"Display/W=(0,0,100,1e999) c", rect, {}},
+        {"Display/W=(0,0,100) c", rect, {}},
+        {"Display/W=(0,0,100,100,5) c", rect, {}},
+        {"Display/W=0 c", rect, {}},
+        {"MoveWindow 0/0, 20, 300, 400", rect, {}},
+        {"MoveWindow 10, 20, 300, 2^31", rect, {}},
+        {"MoveWindow 10, 20, 300", rect, {}},
         {"Display w vs nosuch", "Expected the name of a wave.", {}},
         {"Display w, m as \"title\" junk", end, {}},
         {"Edit/K=1 w, m, 3", "Expected the name of a wave.", {}},
@@ -300,7 +313,7 @@ TEST_F(LanguageTest, ACommandIsJudgedWholeBeforeItActs) {
     };
     for (const auto& c : cases) expectRefusedLineChangesNothing(c.line, c.error, c.prepare);
     // What is read whole acts: the graph shows its waves, which are in use.
-    run("Make/O/N=2 a, b, c; Display/W=(0,0,100,100)/K=1/N=g a vs b, c as \"t\"");
+    run("Make/O/N=2 a, b, c; Display/W=(3-3,0,2^10,100)/K=1/N=g a vs b, c as \"t\"");
     ASSERT_EQ(hostWindows().size(), 1u);
     EXPECT_EQ(hostWindows()[0].waves.size(), 3u);
     EXPECT_EQ(executeCommand("KillWaves c", false), data::ERR_OBJECT_IN_USE);

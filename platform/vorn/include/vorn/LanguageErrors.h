@@ -47,6 +47,9 @@ enum : int32_t {
     // An expression whose brackets, signs, powers, indexes or calls nest
     // deeper than the host reads (kMaxExpressionLevels).
     ERR_EXPRESSION_TOO_DEEP = 9038,
+    // A window rectangle (MoveWindow, Display/W=) that is not four finite
+    // numbers.
+    ERR_BAD_WINDOW_RECT = 9039,
     ERR_UNKNOWN_COMMAND = 9998,
 };
 

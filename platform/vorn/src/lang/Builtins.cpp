@@ -639,13 +639,23 @@ int32_t doAlertCommand(Cursor& c) {
 // plug-in window on top of the MDI client's windows) so that its restored client rectangle is
 // the one given in points, as a recreation macro wrote it from the
 // window's own rectangle (72 points an inch, 20 added to top and bottom).
-int32_t moveWindowCommand(Cursor& c) {
+// Reads a window rectangle, "left, top, right, bottom", as MoveWindow and
+// Display/W= take it: four numbers, no more and no fewer, each finite and
+// small enough that the pixels it gives fit a window's coordinates.
+int32_t windowRectangle(Cursor& c, double points[4]) {
+    constexpr double kMaxPoints = 1e6;
     Evaluator e(c);
-    double points[4];
     for (int i = 0; i < 4; ++i) {
-        if (i > 0 && !takeComma(c)) return ERR_EXPECTED_COMMA;
+        if (i > 0 && !takeComma(c)) return ERR_BAD_WINDOW_RECT;
         if (int32_t err = e.number(points[i])) return err;
+        if (!(std::fabs(points[i]) <= kMaxPoints)) return ERR_BAD_WINDOW_RECT;
     }
+    return 0;
+}
+
+int32_t moveWindowCommand(Cursor& c) {
+    double points[4];
+    if (int32_t err = windowRectangle(c, points)) return err;
     if (int32_t err = needEnd(c)) return err;
     HWND window = frame::topPluginWindow();
     if (!window) return ERR_NO_TARGET_WINDOW;
@@ -772,6 +782,12 @@ int counter(int32_t kind) {
 int32_t windowFlagValue(Cursor& c, const std::string& flag) {
     if (!c.takeIf('=')) return 0;  // a flag that only switches something on
     Evaluator e(c);
+    if (flag == "W") {
+        double points[4];
+        if (!c.takeIf('(')) return ERR_BAD_WINDOW_RECT;
+        if (int32_t err = windowRectangle(c, points)) return err;
+        return c.takeIf(')') ? 0 : ERR_BAD_WINDOW_RECT;
+    }
     if (c.takeIf('(')) {
         for (;;) {
             double ignored = 0;

@@ -31,6 +31,9 @@ const char* languageErrorText(int32_t code) {
         case ERR_NO_TARGET_WINDOW: return "There is no window to act on.";
         case ERR_NO_WINDOW_MACRO: return "The window gave no recreation macro.";
         case ERR_EXPRESSION_TOO_DEEP: return "The expression is nested too deeply.";
+        case ERR_BAD_WINDOW_RECT:
+            return "A window's rectangle is four numbers, left, top, right, bottom, each within "
+                   "1e6 points either side of 0.";
         case ERR_NOT_PARSING: return "No command is being parsed.";
         case ERR_BAD_ITEM: return "A parse service was called without its output.";
         case ERR_TEMPLATE_BLOCK_SIZE:
